@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace tallowmark {
+
+// A failed file operation; what() is a readable description.
+class FileManagerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// File operations on local paths and the base folder for application data ("Application Support").
+// The operations are virtual so that tests can make one of them fail.
+class FileManager {
+public:
+    // An empty base means the user's data location ($XDG_DATA_HOME).
+    explicit FileManager(QString applicationSupportBase = {});
+    virtual ~FileManager() = default;
+
+    static FileManager &defaultManager();
+
+    virtual std::optional<QString> applicationSupportDirectory() const;
+
+    // True for any entry at the path, a dangling symbolic link included.
+    virtual bool exists(const QString &path) const;
+    // Names of the immediate children, hidden ones included.
+    virtual QStringList contentsOfDirectory(const QString &path) const;
+    // Copies a file, a symbolic link (as a link) or a folder with its contents; symbolic links
+    // inside are copied as links and never followed. Fails when the destination exists.
+    virtual void copyItem(const QString &from, const QString &to) const;
+    // Renames within one file system. Fails when the destination exists.
+    virtual void moveItem(const QString &from, const QString &to) const;
+    // Creates the folder and any missing parents; an existing folder is no failure.
+    virtual void createDirectory(const QString &path) const;
+
+private:
+    QString m_applicationSupportBase;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,31 @@
+#include "platform/SystemLog.h"
+#include "support/SilentSystemLog.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Every test program owns its world: user data, settings and caches live in a temporary folder,
+// and log lines go nowhere unless a test records them.
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+    qputenv("QT_QPA_PLATFORM", TALLOWMARK_TEST_PLATFORM);
+
+    tallowmark::SilentSystemLog silentLog;
+    tallowmark::SystemLog::setShared(&silentLog);
+
+    QApplication app(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    tallowmark::SystemLog::setShared(nullptr);
+    return result;
+}
