@@ -4,6 +4,8 @@
 #include "core/ProjectDetectionConfidence.h"
 #include "core/ResolvedContext.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace tallowmark {

@@ -1,0 +1,49 @@
+#include "capture/DomainDisplayNameFormatter.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace tallowmark {
+namespace {
+
+TEST(DomainDisplayNameFormatterTest, DisplayName)
+{
+    struct Case {
+        const char *intent;
+        QString domain;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"known site with www and capitals", QStringLiteral(" WWW.GitHub.com "), QStringLiteral("GitHub")},
+        {"known subdomain has its own name", QStringLiteral("developer.apple.com"), QStringLiteral("Apple Developer")},
+        {"known parent domain", QStringLiteral("apple.com"), QStringLiteral("Apple")},
+        {"unknown subdomain of a known site uses the main label", QStringLiteral("gist.github.com"),
+         QStringLiteral("Github")},
+        {"two-part suffix", QStringLiteral("example.co.uk"), QStringLiteral("Example")},
+        {"two-part suffix with subdomain", QStringLiteral("news.example.co.uk"), QStringLiteral("Example")},
+        {"japanese two-part suffix", QStringLiteral("example.co.jp"), QStringLiteral("Example")},
+        {"australian two-part suffix", QStringLiteral("example.com.au"), QStringLiteral("Example")},
+        {"suffix alone has a two-letter label", QStringLiteral("co.uk"), QStringLiteral("co.uk")},
+        {"short label under a two-part suffix", QStringLiteral("x.com.au"), QStringLiteral("x.com.au")},
+        {"subdomain is skipped", QStringLiteral("sub.example.org"), QStringLiteral("Example")},
+        {"dashes and underscores split words", QStringLiteral("my-cool_site.net"), QStringLiteral("My Cool Site")},
+        {"two letters give the domain", QStringLiteral("ab.com"), QStringLiteral("ab.com")},
+        {"three letters are title-cased", QStringLiteral("abc.com"), QStringLiteral("Abc")},
+        {"single label", QStringLiteral("localhost"), QStringLiteral("Localhost")},
+        {"empty", QString(), QString()},
+        {"dots only come back unchanged", QStringLiteral("..."), QStringLiteral("...")},
+        {"blanks only come back unchanged", QStringLiteral("   "), QStringLiteral("   ")},
+        {"hyphens only give an empty name", QStringLiteral("---.com"), QString()},
+        {"decomposed accent counts as one character", QStringLiteral("e\u0301e.com"), QStringLiteral("e\u0301e.com")},
+        {"decomposed accent is capitalised whole", QStringLiteral("e\u0301cole.fr"), QStringLiteral("E\u0301cole")},
+        {"punycode label is shown in its own script", QStringLiteral("xn--mnchen-3ya.de"), QStringLiteral("M\u00fcnchen")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        EXPECT_EQ(DomainDisplayNameFormatter::displayName(c.domain), c.expected);
+    }
+}
+
+} // namespace
+} // namespace tallowmark
