@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace tallowmark {
+
+// The import's own failures; what() is the sentence shown for them.
+class TallowMarkImportError final : public std::runtime_error {
+public:
+    enum class Case { invalidBackupBundle, unreadableBackupPayload };
+
+    static TallowMarkImportError invalidBackupBundle() { return TallowMarkImportError(Case::invalidBackupBundle); }
+    static TallowMarkImportError unreadableBackupPayload() { return TallowMarkImportError(Case::unreadableBackupPayload); }
+
+    Case errorCase() const { return m_case; }
+    QString errorDescription() const { return QString::fromUtf8(what()); }
+
+    bool operator==(const TallowMarkImportError &other) const { return m_case == other.m_case; }
+
+private:
+    explicit TallowMarkImportError(Case errorCase);
+
+    Case m_case;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace tallowmark {
+
+// What a finished import inserted and how many records it found already stored.
+struct TallowMarkImportSummary {
+    qint64 contextsImported = 0;
+    qint64 notesImported = 0;
+    qint64 attachmentsImported = 0;
+    qint64 projectsImported = 0;
+    qint64 contextProjectLinksImported = 0;
+    qint64 skippedDuplicates = 0;
+
+    bool operator==(const TallowMarkImportSummary &) const = default;
+};
+
+} // namespace tallowmark
