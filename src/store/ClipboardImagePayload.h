@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QImage>
+#include <QString>
+#include <QUuid>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace tallowmark {
+
+// An image taken from the clipboard and not yet stored.
+struct ClipboardImagePayload {
+    QUuid id;
+    // What will be stored: the clipboard's own bytes, or the PNG encoding of its image object.
+    QByteArray imageData;
+    QImage previewImage;
+    QString mimeType;      // "image/png", "image/jpeg" or "image/tiff"
+    QString fileExtension; // "png", "jpg" or "tiff", without a dot
+    // Size in points (72 per inch of the image's own resolution), rounded halves away from zero.
+    std::optional<qint64> width;
+    std::optional<qint64> height;
+    // The clipboard's plain text trimmed at both ends; absent when it holds no plain text.
+    std::optional<QString> suggestedCaption;
+
+    bool operator==(const ClipboardImagePayload &) const = default;
+};
+
+// The preview image is left out: equal payloads hash alike all the same.
+inline size_t qHash(const ClipboardImagePayload &payload, size_t seed = 0)
+{
+    using ::qHash;
+    const auto value = [](const auto &optional) -> size_t { return optional ? qHash(*optional) + 1 : 0; };
+    return qHashMulti(seed, payload.id, payload.imageData, payload.mimeType, payload.fileExtension,
+                      value(payload.width), value(payload.height), value(payload.suggestedCaption));
+}
+
+} // namespace tallowmark
