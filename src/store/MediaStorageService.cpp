@@ -1,0 +1,256 @@
+#include "store/MediaStorageService.h"
+
+#include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPromise>
+#include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
+
+namespace tallowmark {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString logPrefix = QStringLiteral("[TallowMarkMediaStorage]");
+
+const Logger &logger()
+{
+    static const Logger logger(QStringLiteral("MediaStorage"));
+    return logger;
+}
+
+fs::path nativePath(const QString &path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
+{
+    throw FileManagerError(QStringLiteral("%1 “%2”: %3").arg(what, path, reason).toStdString());
+}
+
+// The note id and the extension become one file name; neither may lead out of its folder.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// A temporary file beside the target, renamed over it: readers see the old file or the new one,
+// and a link at the target is replaced, never written through.
+void writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo target(path);
+    QTemporaryFile temporary(target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!temporary.open())
+        fail(QStringLiteral("Couldn't write"), path, temporary.errorString());
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
+        fail(QStringLiteral("Couldn't write"), path, temporary.errorString());
+    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                             | QFileDevice::ReadOther);
+    std::error_code error;
+    fs::rename(nativePath(temporary.fileName()), nativePath(path), error);
+    if (error)
+        fail(QStringLiteral("Couldn't write"), path, QString::fromLocal8Bit(error.message()));
+    temporary.setAutoRemove(false);
+}
+
+void removeQuietly(const QString &path)
+{
+    std::error_code error;
+    fs::remove(nativePath(path), error);
+}
+
+QSize thumbnailSize(const QSize &stored, int maxPixelSize)
+{
+    const int longer = std::max(stored.width(), stored.height());
+    if (longer <= maxPixelSize)
+        return stored;
+    const double scale = double(maxPixelSize) / longer;
+    return {std::max(1, int(std::lround(stored.width() * scale))), std::max(1, int(std::lround(stored.height() * scale)))};
+}
+
+} // namespace
+
+MediaStorageService &MediaStorageService::shared()
+{
+    static MediaStorageService service(FileManager::defaultManager());
+    return service;
+}
+
+MediaStorageService::MediaStorageService(FileManager &fileManager)
+    : m_fileManager(fileManager)
+{
+    // Image storing is background work the user does not wait on.
+    m_pool.setMaxThreadCount(1);
+    m_pool.setThreadPriority(QThread::LowPriority);
+}
+
+MediaStorageService::~MediaStorageService()
+{
+    m_pool.waitForDone();
+}
+
+QFuture<StoredMediaFile> MediaStorageService::storeImage(const ClipboardImagePayload &payload, const QString &noteId)
+{
+    ImageToStore image{payload.imageData, payload.mimeType, payload.fileExtension, payload.width, payload.height};
+    return QtConcurrent::run(&m_pool, [image = std::move(image), noteId, &fileManager = m_fileManager](
+                                          QPromise<StoredMediaFile> &promise) {
+        try {
+            promise.addResult(storeImageSync(image, noteId, fileManager));
+        } catch (...) {
+            promise.setException(std::current_exception());
+        }
+    });
+}
+
+StoredMediaFile MediaStorageService::storeImageSync(const ImageToStore &image, const QString &noteId,
+                                                    FileManager &fileManager)
+{
+    if (!isPlainName(noteId) || !isPlainName(image.fileExtension))
+        throw FileManagerError(QStringLiteral("Invalid media file name “%1.%2”.")
+                                   .arg(noteId, image.fileExtension)
+                                   .toStdString());
+
+    const QString attachments =
+        QDir(TallowMarkReleaseConfiguration::applicationSupportURL(fileManager)).filePath(QLatin1String(attachmentsFolderName));
+    const QString thumbnails =
+        QDir(TallowMarkReleaseConfiguration::applicationSupportURL(fileManager)).filePath(QLatin1String(thumbnailsFolderName));
+    fileManager.createDirectory(attachments);
+    fileManager.createDirectory(thumbnails);
+
+    const QString filePath = QDir(attachments).filePath(noteId + QLatin1Char('.') + image.fileExtension);
+    writeAtomically(filePath, image.imageData);
+
+    // From here on a failure must not leave the image file behind.
+    try {
+        const std::optional<QSize> pixelSize = imageMetadata(image.imageData);
+        std::optional<QString> thumbnailPath;
+        if (const std::optional<QByteArray> thumbnail = thumbnailData(image.imageData, thumbnailMaxPixelSize)) {
+            const QString path = QDir(thumbnails).filePath(noteId + QStringLiteral(".png"));
+            writeAtomically(path, *thumbnail);
+            thumbnailPath = path;
+        }
+        return StoredMediaFile{
+            .filePath = filePath,
+            .thumbnailPath = thumbnailPath,
+            .mimeType = image.mimeType,
+            .width = pixelSize ? std::optional<qint64>(pixelSize->width()) : image.width,
+            .height = pixelSize ? std::optional<qint64>(pixelSize->height()) : image.height,
+            .fileSize = fileSize(filePath),
+        };
+    } catch (...) {
+        removeQuietly(filePath);
+        throw;
+    }
+}
+
+// The stored pixel size, before any orientation is applied.
+std::optional<QSize> MediaStorageService::imageMetadata(const QByteArray &imageData)
+{
+    QBuffer buffer;
+    buffer.setData(imageData);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (const QSize size = reader.size(); size.isValid() && !size.isEmpty())
+        return size;
+    // A format that cannot tell its size without decoding.
+    const QImage decoded = reader.read();
+    if (decoded.isNull())
+        return std::nullopt;
+    return decoded.size();
+}
+
+// Decoded straight at the thumbnail size where the format can (JPEG, PNG), never at full size first
+// when it can be helped; the orientation is applied afterwards.
+std::optional<QByteArray> MediaStorageService::thumbnailData(const QByteArray &imageData, int maxPixelSize)
+{
+    QBuffer input;
+    input.setData(imageData);
+    if (!input.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&input);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isValid() && !stored.isEmpty())
+        reader.setScaledSize(thumbnailSize(stored, maxPixelSize));
+    QImage thumbnail = reader.read();
+    if (thumbnail.isNull())
+        return std::nullopt;
+    if (std::max(thumbnail.width(), thumbnail.height()) > maxPixelSize)
+        thumbnail = thumbnail.scaled(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    QByteArray png;
+    QBuffer output(&png);
+    if (!output.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    QImageWriter writer(&output, "png");
+    if (!writer.write(thumbnail) || png.isEmpty())
+        return std::nullopt;
+    return png;
+}
+
+std::optional<qint64> MediaStorageService::fileSize(const QString &path)
+{
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(nativePath(path), error);
+    if (error)
+        return std::nullopt;
+    return qint64(size);
+}
+
+void MediaStorageService::removeFileIfPresent(const QString &path) const
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(nativePath(path), error);
+    if (status.type() == fs::file_type::not_found)
+        return;
+    if (error)
+        fail(QStringLiteral("Couldn't remove"), path, QString::fromLocal8Bit(error.message()));
+
+    // The paths come from database rows that an import can fill.
+    if (status.type() != fs::file_type::regular || !liesInsideMediaFolders(path)) {
+        TallowMarkDiagnostics::log(QStringLiteral("refused to remove a path that is not a media file path=") + path,
+                                   logPrefix, logger(), TallowMarkDiagnosticsLevel::warning);
+        fail(QStringLiteral("Refused to remove"), path,
+             QStringLiteral("only files inside Attachments or Thumbnails are removed"));
+    }
+
+    fs::remove(nativePath(path), error);
+    if (error)
+        fail(QStringLiteral("Couldn't remove"), path, QString::fromLocal8Bit(error.message()));
+}
+
+bool MediaStorageService::liesInsideMediaFolders(const QString &path) const
+{
+    const QString realFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    if (realFolder.isEmpty())
+        return false;
+    const QDir root(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
+    for (const char *name : {attachmentsFolderName, thumbnailsFolderName}) {
+        const QString mediaFolder = QFileInfo(root.filePath(QLatin1String(name))).canonicalFilePath();
+        if (!mediaFolder.isEmpty()
+            && (realFolder == mediaFolder || realFolder.startsWith(mediaFolder + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/FileManager.h"
+#include "store/ClipboardImagePayload.h"
+#include "store/StoredMediaFile.h"
+
+#include <QFuture>
+#include <QSize>
+#include <QThreadPool>
+
+#include <optional>
+
+namespace tallowmark {
+
+// Stores a pasted image and its PNG thumbnail in the application-support folder:
+// "Attachments/<note id>.<extension>" and "Thumbnails/<note id>.png".
+class MediaStorageService final {
+public:
+    static MediaStorageService &shared();
+
+    // The file manager must outlive the service; its base folder decides where files go.
+    explicit MediaStorageService(FileManager &fileManager);
+    ~MediaStorageService();
+
+    MediaStorageService(const MediaStorageService &) = delete;
+    MediaStorageService &operator=(const MediaStorageService &) = delete;
+
+    // The file work runs on a worker thread; continue the future on the main thread
+    // (QFuture::then with a context object). Fails with FileManagerError or TallowMarkDatabaseError,
+    // having removed whatever it had written.
+    QFuture<StoredMediaFile> storeImage(const ClipboardImagePayload &payload, const QString &noteId);
+
+    // Removes a regular file that lies inside "Attachments" or "Thumbnails"; nothing there is no
+    // error. Anything else is refused with a log line and FileManagerError.
+    void removeFileIfPresent(const QString &path) const;
+
+    FileManager &fileManager() const { return m_fileManager; }
+
+    static constexpr const char *attachmentsFolderName = "Attachments";
+    static constexpr const char *thumbnailsFolderName = "Thumbnails";
+    static constexpr int thumbnailMaxPixelSize = 256;
+
+private:
+    struct ImageToStore {
+        QByteArray imageData;
+        QString mimeType;
+        QString fileExtension;
+        std::optional<qint64> width;
+        std::optional<qint64> height;
+    };
+
+    static StoredMediaFile storeImageSync(const ImageToStore &image, const QString &noteId, FileManager &fileManager);
+    static std::optional<QSize> imageMetadata(const QByteArray &imageData);
+    static std::optional<QByteArray> thumbnailData(const QByteArray &imageData, int maxPixelSize);
+    static std::optional<qint64> fileSize(const QString &path);
+
+    bool liesInsideMediaFolders(const QString &path) const;
+
+    FileManager &m_fileManager;
+    QThreadPool m_pool;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,297 @@
+#include "store/MediaStorageService.h"
+#include "support/MediaImageFixtures.h"
+#include "support/RecordingSystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+using namespace tallowmark;
+namespace Fixtures = MediaImageFixtures;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+ClipboardImagePayload payload(QByteArray bytes, const char *mimeType, const char *extension,
+                              std::optional<qint64> width = std::nullopt, std::optional<qint64> height = std::nullopt)
+{
+    return ClipboardImagePayload{.id = QUuid::createUuid(),
+                                 .imageData = std::move(bytes),
+                                 .previewImage = {},
+                                 .mimeType = QString::fromLatin1(mimeType),
+                                 .fileExtension = QString::fromLatin1(extension),
+                                 .width = width,
+                                 .height = height,
+                                 .suggestedCaption = std::nullopt};
+}
+
+// Remembers the threads the file work ran on; fails folder creation on request.
+class ThreadRecordingFileManager final : public FileManager {
+public:
+    using FileManager::FileManager;
+
+    void createDirectory(const QString &path) const override
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_threads.insert(QThread::currentThread());
+        }
+        if (failCreateDirectory)
+            throw FileManagerError("disk full");
+        FileManager::createDirectory(path);
+    }
+
+    std::set<QThread *> threads() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_threads;
+    }
+
+    bool failCreateDirectory = false;
+
+private:
+    mutable QMutex m_mutex;
+    mutable std::set<QThread *> m_threads;
+};
+
+struct StoreOutcome {
+    std::optional<StoredMediaFile> file;
+    QString error;
+    bool continuedOnMainThread = false;
+};
+
+class MediaStorage : public testing::Test {
+protected:
+    QString support(const QString &relative = {}) const { return m_base.filePath(QStringLiteral("TallowMark/") + relative); }
+    QString attachment(const QString &name) const { return support(QStringLiteral("Attachments/") + name); }
+    QString thumbnail(const QString &name) const { return support(QStringLiteral("Thumbnails/") + name); }
+
+    // Continues the future on the main thread, as the overlay does.
+    StoreOutcome store(const ClipboardImagePayload &image, const QString &noteId)
+    {
+        StoreOutcome outcome;
+        bool done = false;
+        QObject context;
+        m_service.storeImage(image, noteId)
+            .then(&context,
+                  [&](const StoredMediaFile &file) {
+                      outcome.file = file;
+                      outcome.continuedOnMainThread = QThread::currentThread() == qApp->thread();
+                      done = true;
+                  })
+            .onFailed(&context, [&](const std::exception &error) {
+                outcome.error = QString::fromUtf8(error.what());
+                outcome.continuedOnMainThread = QThread::currentThread() == qApp->thread();
+                done = true;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+        return outcome;
+    }
+
+    QTemporaryDir m_base;
+    ThreadRecordingFileManager m_fileManager{m_base.path()};
+    MediaStorageService m_service{m_fileManager};
+};
+
+} // namespace
+
+TEST_F(MediaStorage, StoresTheBytesUnchangedWithAnUprightThumbnailAndThePixelSize)
+{
+    const QImage redLeftBlueRight = Fixtures::twoColourImage({400, 200}, Qt::red, Qt::blue);
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *mimeType;
+        const char *extension;
+        QSize pixelSize;
+        QSize thumbnailSize;
+        QColor firstColour; // at the thumbnail's top (upright) or left edge
+        bool turned;
+    };
+    const Case cases[] = {
+        // Orientation 6: the stored picture is turned a quarter clockwise for display, so its left
+        // half ends up on top.
+        {"jpeg turned by its orientation tag",
+         Fixtures::withExifOrientation(Fixtures::encoded(redLeftBlueRight, "jpeg"), 6), "image/jpeg", "jpg",
+         {400, 200}, {128, 256}, Qt::red, true},
+        {"large png", Fixtures::encoded(Fixtures::twoColourImage({1000, 750}, Qt::green, Qt::blue), "png"),
+         "image/png", "png", {1000, 750}, {256, 192}, Qt::green, false},
+        {"small tiff is not enlarged", Fixtures::encoded(Fixtures::twoColourImage({100, 40}, Qt::blue, Qt::red), "tiff"),
+         "image/tiff", "tiff", {100, 40}, {100, 40}, Qt::blue, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString noteId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString imageName = noteId + QLatin1Char('.') + QString::fromLatin1(c.extension);
+
+        const StoreOutcome outcome = store(payload(c.bytes, c.mimeType, c.extension, 1, 1), noteId);
+
+        ASSERT_TRUE(outcome.file.has_value()) << outcome.error.toStdString();
+        EXPECT_TRUE(outcome.continuedOnMainThread);
+        const StoredMediaFile expected{.filePath = attachment(imageName),
+                                       .thumbnailPath = thumbnail(noteId + QStringLiteral(".png")),
+                                       .mimeType = QString::fromLatin1(c.mimeType),
+                                       .width = c.pixelSize.width(),
+                                       .height = c.pixelSize.height(),
+                                       .fileSize = c.bytes.size()};
+        EXPECT_EQ(*outcome.file, expected);
+        EXPECT_EQ(readFile(expected.filePath), c.bytes);
+
+        QImageReader reader(*expected.thumbnailPath, "png");
+        const QImage thumb = reader.read();
+        ASSERT_FALSE(thumb.isNull()) << "a PNG thumbnail";
+        EXPECT_EQ(thumb.size(), c.thumbnailSize);
+        const QPoint first = c.turned ? QPoint(thumb.width() / 2, 8) : QPoint(8, thumb.height() / 2);
+        const QColor seen = thumb.pixelColor(first);
+        EXPECT_LT(std::abs(seen.red() - c.firstColour.red()) + std::abs(seen.green() - c.firstColour.green())
+                      + std::abs(seen.blue() - c.firstColour.blue()),
+                  60)
+            << "thumbnail drawn the wrong way round, saw " << seen.name().toStdString();
+    }
+    EXPECT_EQ(entries(support(QStringLiteral("Attachments"))).size(), 3) << "no temporary files left";
+    EXPECT_EQ(entries(support(QStringLiteral("Thumbnails"))).size(), 3);
+    const std::set<QThread *> threads = m_fileManager.threads();
+    EXPECT_FALSE(threads.contains(qApp->thread())) << "file work ran on the main thread";
+}
+
+TEST_F(MediaStorage, UndecodableBytesAreStoredWithoutThumbnailAndWithThePayloadsSize)
+{
+    const QByteArray bytes("definitely not an image");
+
+    const StoreOutcome outcome = store(payload(bytes, "image/png", "png", 12, 34), QStringLiteral("NOTE"));
+
+    ASSERT_TRUE(outcome.file.has_value()) << outcome.error.toStdString();
+    EXPECT_EQ(*outcome.file, (StoredMediaFile{.filePath = attachment(QStringLiteral("NOTE.png")),
+                                              .thumbnailPath = std::nullopt,
+                                              .mimeType = QStringLiteral("image/png"),
+                                              .width = 12,
+                                              .height = 34,
+                                              .fileSize = bytes.size()}));
+    EXPECT_EQ(readFile(attachment(QStringLiteral("NOTE.png"))), bytes);
+    EXPECT_TRUE(entries(support(QStringLiteral("Thumbnails"))).isEmpty());
+}
+
+TEST_F(MediaStorage, StoringAgainReplacesBothFilesAndNeverWritesThroughALink)
+{
+    const QString outside = m_base.filePath(QStringLiteral("outside.png"));
+    writeFile(outside, "keep me");
+    const QByteArray first = Fixtures::encoded(Fixtures::twoColourImage({30, 30}, Qt::red, Qt::red), "png");
+    const QByteArray second = Fixtures::encoded(Fixtures::twoColourImage({60, 20}, Qt::blue, Qt::blue), "png");
+    ASSERT_TRUE(store(payload(first, "image/png", "png"), QStringLiteral("NOTE")).file);
+    ASSERT_TRUE(QFile::remove(thumbnail(QStringLiteral("NOTE.png"))));
+    ASSERT_TRUE(QFile::link(outside, thumbnail(QStringLiteral("NOTE.png"))));
+
+    const StoreOutcome outcome = store(payload(second, "image/png", "png"), QStringLiteral("NOTE"));
+
+    ASSERT_TRUE(outcome.file.has_value()) << outcome.error.toStdString();
+    EXPECT_EQ(readFile(attachment(QStringLiteral("NOTE.png"))), second);
+    EXPECT_EQ(outcome.file->width, 60);
+    const QFileInfo thumbInfo(thumbnail(QStringLiteral("NOTE.png")));
+    EXPECT_FALSE(thumbInfo.isSymLink()) << "the link itself is replaced";
+    EXPECT_EQ(QImage(thumbInfo.filePath()).size(), QSize(60, 20));
+    EXPECT_EQ(readFile(outside), QByteArray("keep me"));
+}
+
+TEST_F(MediaStorage, AFailureLeavesNoFilesBehind)
+{
+    const QByteArray png = Fixtures::encoded(Fixtures::twoColourImage({30, 30}, Qt::red, Qt::red), "png");
+    struct Case {
+        const char *name;
+        QString noteId;
+        std::function<void()> arrange;
+        const char *errorPart;
+    };
+    const Case cases[] = {
+        {"thumbnail cannot be written", QStringLiteral("BLOCKED"),
+         [&] { writeFile(thumbnail(QStringLiteral("BLOCKED.png/occupied")), "x"); }, "Couldn't write"},
+        {"folder cannot be created", QStringLiteral("NOFOLDER"), [&] { m_fileManager.failCreateDirectory = true; },
+         "disk full"},
+        {"note id that is not a plain name", QStringLiteral("../escaped"), [] {}, "Invalid media file name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+
+        const StoreOutcome outcome = store(payload(png, "image/png", "png"), c.noteId);
+        m_fileManager.failCreateDirectory = false;
+
+        EXPECT_FALSE(outcome.file.has_value());
+        EXPECT_TRUE(outcome.continuedOnMainThread);
+        EXPECT_TRUE(outcome.error.contains(QLatin1String(c.errorPart))) << outcome.error.toStdString();
+        EXPECT_TRUE(entries(support(QStringLiteral("Attachments"))).isEmpty());
+        EXPECT_EQ(entries(support(QStringLiteral("Thumbnails"))), QStringList{QStringLiteral("BLOCKED.png")});
+        EXPECT_FALSE(QFileInfo::exists(support(QStringLiteral("escaped.png"))));
+    }
+}
+
+TEST_F(MediaStorage, RemovesOnlyRegularFilesInsideItsOwnFolders)
+{
+    RecordingSystemLog log;
+    writeFile(attachment(QStringLiteral("A.png")), "a");
+    writeFile(thumbnail(QStringLiteral("A.png")), "t");
+
+    m_service.removeFileIfPresent(attachment(QStringLiteral("A.png")));
+    m_service.removeFileIfPresent(thumbnail(QStringLiteral("A.png")));
+    m_service.removeFileIfPresent(attachment(QStringLiteral("missing.png")));
+    m_service.removeFileIfPresent(m_base.filePath(QStringLiteral("nowhere/missing.png")));
+
+    EXPECT_FALSE(QFileInfo::exists(attachment(QStringLiteral("A.png"))));
+    EXPECT_FALSE(QFileInfo::exists(thumbnail(QStringLiteral("A.png"))));
+    EXPECT_TRUE(log.standardOutput().isEmpty());
+
+    const QString secret = m_base.filePath(QStringLiteral("secret.txt"));
+    writeFile(secret, "secret");
+    writeFile(support(QStringLiteral("tallowmark.sqlite")), "db");
+    writeFile(attachment(QStringLiteral("folder/inside.png")), "x");
+    ASSERT_TRUE(QFile::link(secret, attachment(QStringLiteral("link.png"))));
+    ASSERT_TRUE(QFile::link(m_base.path(), attachment(QStringLiteral("linkedFolder"))));
+
+    const QString refused[] = {
+        secret,
+        support(QStringLiteral("tallowmark.sqlite")),
+        attachment(QStringLiteral("../tallowmark.sqlite")),
+        attachment(QStringLiteral("folder")),
+        attachment(QStringLiteral("link.png")),
+        attachment(QStringLiteral("linkedFolder/secret.txt")),
+    };
+    for (const QString &path : refused) {
+        SCOPED_TRACE(path.toStdString());
+        log.clear();
+        EXPECT_THROW(m_service.removeFileIfPresent(path), FileManagerError);
+        ASSERT_EQ(log.standardOutput().size(), 1);
+        EXPECT_TRUE(log.standardOutput()[0].startsWith(QStringLiteral("[TallowMarkMediaStorage] refused to remove")));
+    }
+    EXPECT_EQ(readFile(secret), QByteArray("secret"));
+    EXPECT_EQ(readFile(support(QStringLiteral("tallowmark.sqlite"))), QByteArray("db"));
+    EXPECT_TRUE(QFileInfo::exists(attachment(QStringLiteral("folder/inside.png"))));
+    EXPECT_TRUE(QFileInfo(attachment(QStringLiteral("link.png"))).isSymLink());
+}
