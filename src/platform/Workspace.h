@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace tallowmark {
+
+// One running application as the desktop reports it.
+struct RunningApplication {
+    // Empty when the desktop knows no name for it.
+    QString localizedName;
+    // The desktop-file id where one is known, else the window class.
+    std::optional<QString> bundleIdentifier;
+    qint32 processIdentifier = 0;
+    // The application's .desktop file, else its executable; an absolute path.
+    std::optional<QString> bundlePath;
+    // Null when the application shows no icon of its own.
+    QImage icon;
+};
+
+// The desktop's applications: which one is in front, which run, where they are installed.
+class Workspace : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // False where the desktop cannot be asked (no X11 display); every answer is then empty.
+    virtual bool isAvailable() const = 0;
+
+    virtual std::optional<RunningApplication> frontmostApplication() = 0;
+    // Applications with a window on the desktop, front to back, each once.
+    virtual QList<RunningApplication> runningApplications() = 0;
+    // The installed application's location (its .desktop file) for an identifier.
+    virtual std::optional<QString> urlForApplication(const QString &bundleIdentifier) = 0;
+    // The icon that stands for the file: an application's icon for its .desktop file; null otherwise.
+    virtual QImage iconForFile(const QString &path) = 0;
+    // The user's file manager (default handler of folders), running or not (process id 0).
+    virtual std::optional<RunningApplication> fileManagerApplication() = 0;
+    virtual bool openURL(const QUrl &url) = 0;
+
+    // Running applications whose identifier equals the given one exactly (letter case included).
+    QList<RunningApplication> runningApplications(const QString &bundleIdentifier);
+
+    static Workspace &shared();
+
+signals:
+    // Another application (or window) came to the front.
+    void applicationActivated();
+};
+
+} // namespace tallowmark

@@ -1,0 +1,204 @@
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace tallowmark {
+
+namespace {
+
+// A new application installed while we run is found on the next miss, at most this often.
+constexpr auto reloadInterval = std::chrono::seconds(10);
+
+QStringList dataDirectories()
+{
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    QStringList dirs{home};
+    QString system = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (system.isEmpty())
+        system = QStringLiteral("/usr/local/share:/usr/share");
+    dirs += system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return dirs;
+}
+
+// Keys of one group of a key file, without the locale choice.
+QHash<QString, QString> readGroup(const QString &path, const QString &group)
+{
+    QHash<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    bool inGroup = false;
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (inGroup)
+                break;
+            inGroup = line == header;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        if (!values.contains(key))
+            values.insert(key, line.mid(equals + 1).trimmed());
+    }
+    return values;
+}
+
+QString localizedValue(const QHash<QString, QString> &values, const QString &key)
+{
+    const QString locale = QLocale().name(); // ll_CC
+    for (const QString &candidate : {locale, locale.section(QLatin1Char('_'), 0, 0)}) {
+        const QString localized = values.value(key + QLatin1Char('[') + candidate + QLatin1Char(']'));
+        if (!localized.isEmpty())
+            return localized;
+    }
+    return values.value(key);
+}
+
+} // namespace
+
+DesktopEntryIndex::DesktopEntryIndex(QStringList applicationDirectories, QStringList mimeAppsFiles)
+    : m_applicationDirectories(std::move(applicationDirectories))
+    , m_mimeAppsFiles(std::move(mimeAppsFiles))
+{
+}
+
+QStringList DesktopEntryIndex::standardApplicationDirectories()
+{
+    QStringList dirs;
+    for (const QString &dir : dataDirectories())
+        dirs.append(dir + QStringLiteral("/applications"));
+    return dirs;
+}
+
+QStringList DesktopEntryIndex::standardMimeAppsFiles()
+{
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (configHome.isEmpty())
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    QStringList configDirs{configHome};
+    QString system = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (system.isEmpty())
+        system = QStringLiteral("/etc/xdg");
+    configDirs += system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    configDirs += standardApplicationDirectories();
+    QStringList files;
+    for (const QString &dir : configDirs)
+        files.append(dir + QStringLiteral("/mimeapps.list"));
+    return files;
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::parse(const QString &path, const QString &id)
+{
+    const QHash<QString, QString> values = readGroup(path, QStringLiteral("Desktop Entry"));
+    if (values.isEmpty() || values.value(QStringLiteral("Type")) != QLatin1String("Application"))
+        return std::nullopt;
+    if (values.value(QStringLiteral("Hidden")) == QLatin1String("true"))
+        return std::nullopt;
+    return DesktopEntry{id, path, localizedValue(values, QStringLiteral("Name")),
+                        values.value(QStringLiteral("Icon")), values.value(QStringLiteral("StartupWMClass"))};
+}
+
+void DesktopEntryIndex::load()
+{
+    m_byId.clear();
+    m_idByWMClass.clear();
+    m_idByPath.clear();
+    QSet<QString> seen;
+    for (const QString &root : std::as_const(m_applicationDirectories)) {
+        const QDir rootDir(root);
+        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QString id = rootDir.relativeFilePath(path);
+            id.chop(int(qstrlen(".desktop")));
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id))
+                continue;
+            seen.insert(id); // a hidden entry still hides the same id further down
+            const auto entry = parse(path, id);
+            if (!entry)
+                continue;
+            m_byId.insert(id, *entry);
+            m_idByPath.insert(path, id);
+            if (!entry->startupWMClass.isEmpty() && !m_idByWMClass.contains(entry->startupWMClass))
+                m_idByWMClass.insert(entry->startupWMClass, id);
+        }
+    }
+    m_loaded = true;
+    m_loadedAt = std::chrono::steady_clock::now();
+}
+
+void DesktopEntryIndex::ensureLoaded(bool missed)
+{
+    if (!m_loaded || (missed && std::chrono::steady_clock::now() - m_loadedAt >= reloadInterval))
+        load();
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::entryForId(const QString &id)
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    ensureLoaded(false);
+    auto it = m_byId.constFind(id);
+    if (it == m_byId.cend()) {
+        ensureLoaded(true);
+        it = m_byId.constFind(id);
+        if (it == m_byId.cend())
+            return std::nullopt;
+    }
+    return *it;
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::entryForStartupWMClass(const QString &wmClass)
+{
+    if (wmClass.isEmpty())
+        return std::nullopt;
+    ensureLoaded(false);
+    if (!m_idByWMClass.contains(wmClass))
+        ensureLoaded(true);
+    const QString id = m_idByWMClass.value(wmClass);
+    return id.isEmpty() ? std::nullopt : entryForId(id);
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::entryForPath(const QString &path)
+{
+    ensureLoaded(false);
+    const QString id = m_idByPath.value(path);
+    if (!id.isEmpty())
+        return entryForId(id);
+    return parse(path, QFileInfo(path).completeBaseName());
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::defaultApplication(const QString &mimeType)
+{
+    for (const QString &file : std::as_const(m_mimeAppsFiles)) {
+        const QHash<QString, QString> defaults = readGroup(file, QStringLiteral("Default Applications"));
+        const QStringList candidates = defaults.value(mimeType).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString candidate : candidates) {
+            candidate = candidate.trimmed();
+            if (candidate.endsWith(QLatin1String(".desktop")))
+                candidate.chop(int(qstrlen(".desktop")));
+            if (auto entry = entryForId(candidate))
+                return entry;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,24 @@
+#include "platform/linux/X11AccessibilityTrust.h"
+
+#include "platform/linux/X11Session.h"
+
+namespace tallowmark {
+
+bool X11AccessibilityTrust::isProcessTrusted()
+{
+    X11Session *session = X11Session::shared();
+    return session && session->supportsActiveWindow();
+}
+
+bool X11AccessibilityTrust::isProcessTrustedWithPrompt()
+{
+    return isProcessTrusted();
+}
+
+AccessibilityTrust &AccessibilityTrust::shared()
+{
+    static X11AccessibilityTrust trust;
+    return trust;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/AccessibilityTrust.h"
+
+namespace tallowmark {
+
+// X11 asks no permission to read other windows: trusted wherever an EWMH window manager reports the
+// active window, since that is what window titles are read from. There is no prompt to show.
+class X11AccessibilityTrust final : public AccessibilityTrust {
+public:
+    bool isProcessTrusted() override;
+    bool isProcessTrustedWithPrompt() override;
+};
+
+} // namespace tallowmark

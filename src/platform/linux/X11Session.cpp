@@ -1,0 +1,310 @@
+#include "platform/linux/X11Session.h"
+
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace tallowmark {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void *pointer) const { std::free(pointer); }
+};
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
+
+// Icons larger than this are not worth their transfer; 256 px holds every size we draw.
+constexpr quint32 maximumIconSide = 256;
+// _NET_WM_ICON may hold many sizes; a few MiB covers any sane set.
+constexpr uint32_t maximumIconLongs = 4 * 1024 * 1024 / 4;
+
+} // namespace
+
+struct X11Session::Private {
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = 0;
+    xcb_ewmh_connection_t ewmh{};
+    xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;
+    xcb_atom_t kdeDesktopFile = XCB_ATOM_NONE;
+    QSocketNotifier *notifier = nullptr;
+    bool activationPending = false;
+
+    ~Private()
+    {
+        if (connection) {
+            xcb_ewmh_connection_wipe(&ewmh);
+            xcb_disconnect(connection);
+        }
+    }
+
+    xcb_get_property_cookie_t request(xcb_window_t window, xcb_atom_t atom, uint32_t longs = 1024) const
+    {
+        return xcb_get_property(connection, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, longs);
+    }
+
+    PropertyReply reply(xcb_get_property_cookie_t cookie) const
+    {
+        xcb_generic_error_t *error = nullptr;
+        PropertyReply result(xcb_get_property_reply(connection, cookie, &error));
+        std::free(error);
+        if (result && result->type == XCB_ATOM_NONE)
+            return nullptr;
+        return result;
+    }
+
+    static QByteArray bytes(const PropertyReply &property)
+    {
+        if (!property || property->format != 8)
+            return {};
+        return QByteArray(static_cast<const char *>(xcb_get_property_value(property.get())),
+                          xcb_get_property_value_length(property.get()));
+    }
+
+    static std::optional<uint32_t> cardinal(const PropertyReply &property)
+    {
+        if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) < 4)
+            return std::nullopt;
+        return *static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
+    }
+
+    static QList<uint32_t> cardinals(const PropertyReply &property)
+    {
+        QList<uint32_t> values;
+        if (!property || property->format != 32)
+            return values;
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
+        const int count = xcb_get_property_value_length(property.get()) / 4;
+        values.reserve(count);
+        for (int i = 0; i < count; ++i)
+            values.append(data[i]);
+        return values;
+    }
+
+    QString text(const PropertyReply &property) const
+    {
+        QByteArray raw = bytes(property);
+        while (raw.endsWith('\0'))
+            raw.chop(1);
+        if (property && property->type == XCB_ATOM_STRING)
+            return QString::fromLatin1(raw);
+        return QString::fromUtf8(raw);
+    }
+};
+
+X11Session::X11Session(std::unique_ptr<Private> data)
+    : d(std::move(data))
+{
+    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read, this);
+    connect(d->notifier, &QSocketNotifier::activated, this, &X11Session::readEvents);
+}
+
+X11Session::~X11Session() = default;
+
+X11Session *X11Session::shared()
+{
+    static X11Session *session = []() -> X11Session * {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        auto data = std::make_unique<Private>();
+        int screenNumber = 0;
+        xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+        if (!connection || xcb_connection_has_error(connection)) {
+            if (connection)
+                xcb_disconnect(connection);
+            return nullptr;
+        }
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && screens.rem; ++i)
+            xcb_screen_next(&screens);
+        if (!screens.rem) {
+            xcb_disconnect(connection);
+            return nullptr;
+        }
+        data->connection = connection;
+        data->root = screens.data->root;
+
+        xcb_intern_atom_cookie_t *ewmhCookies = xcb_ewmh_init_atoms(connection, &data->ewmh);
+        const auto gtkCookie = xcb_intern_atom(connection, 0, 18, "_GTK_APPLICATION_ID");
+        const auto kdeCookie = xcb_intern_atom(connection, 0, 24, "_KDE_NET_WM_DESKTOP_FILE");
+        if (!xcb_ewmh_init_atoms_replies(&data->ewmh, ewmhCookies, nullptr)) {
+            data->connection = nullptr;
+            xcb_disconnect(connection);
+            return nullptr;
+        }
+        for (auto [cookie, atom] : {std::pair{gtkCookie, &data->gtkApplicationId}, std::pair{kdeCookie, &data->kdeDesktopFile}}) {
+            if (xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr)) {
+                *atom = reply->atom;
+                std::free(reply);
+            }
+        }
+        // Active-window changes arrive as property changes of the root window.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection, data->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
+        return new X11Session(std::move(data)); // lives for the whole run
+    }();
+    return session;
+}
+
+void X11Session::readEvents()
+{
+    bool activated = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
+            if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW)
+                activated = true;
+        }
+        std::free(event);
+    }
+    if (activated && !d->activationPending) {
+        // Delivered on a later turn of the loop, never inside a request of ours.
+        d->activationPending = true;
+        QTimer::singleShot(0, this, [this] {
+            d->activationPending = false;
+            emit activeWindowChanged();
+        });
+    }
+}
+
+bool X11Session::supportsActiveWindow()
+{
+    const PropertyReply supported = d->reply(d->request(d->root, d->ewmh._NET_SUPPORTED, 4096));
+    const bool result = Private::cardinals(supported).contains(d->ewmh._NET_ACTIVE_WINDOW);
+    readEvents();
+    return result;
+}
+
+quint32 X11Session::activeWindow()
+{
+    const PropertyReply active = d->reply(d->request(d->root, d->ewmh._NET_ACTIVE_WINDOW));
+    readEvents();
+    return Private::cardinal(active).value_or(0);
+}
+
+QList<quint32> X11Session::clientWindows()
+{
+    PropertyReply list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST_STACKING, 65536));
+    if (!list)
+        list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST, 65536));
+    readEvents();
+    return Private::cardinals(list);
+}
+
+X11WindowFacts X11Session::facts(quint32 window)
+{
+    const auto pidCookie = d->request(window, d->ewmh._NET_WM_PID);
+    const auto classCookie = d->request(window, XCB_ATOM_WM_CLASS);
+    const auto gtkCookie = d->request(window, d->gtkApplicationId);
+    const auto kdeCookie = d->request(window, d->kdeDesktopFile);
+
+    X11WindowFacts facts;
+    if (const auto pid = Private::cardinal(d->reply(pidCookie)); pid && *pid > 0 && *pid <= 0x7fffffffu)
+        facts.pid = static_cast<qint32>(*pid);
+    const QByteArray wmClass = Private::bytes(d->reply(classCookie));
+    const QList<QByteArray> parts = wmClass.split('\0');
+    if (!parts.isEmpty())
+        facts.wmClassInstance = QString::fromLatin1(parts.value(0));
+    if (parts.size() > 1)
+        facts.wmClassClass = QString::fromLatin1(parts.value(1));
+    facts.gtkApplicationId = d->text(d->reply(gtkCookie));
+    facts.kdeDesktopFile = d->text(d->reply(kdeCookie));
+    readEvents();
+    return facts;
+}
+
+std::optional<QString> X11Session::title(quint32 window)
+{
+    const auto netCookie = d->request(window, d->ewmh._NET_WM_NAME);
+    const auto icccmCookie = d->request(window, XCB_ATOM_WM_NAME);
+    const PropertyReply netName = d->reply(netCookie);
+    const PropertyReply icccmName = d->reply(icccmCookie);
+    readEvents();
+    if (netName && netName->format == 8)
+        return d->text(netName);
+    if (icccmName && icccmName->format == 8)
+        return d->text(icccmName);
+    return std::nullopt;
+}
+
+X11WindowPlacement X11Session::placement(quint32 window)
+{
+    const auto attributesCookie = xcb_get_window_attributes(d->connection, window);
+    const auto typeCookie = d->request(window, d->ewmh._NET_WM_WINDOW_TYPE);
+    const auto stateCookie = d->request(window, d->ewmh._NET_WM_STATE);
+
+    X11WindowPlacement placement;
+    if (auto *attributes = xcb_get_window_attributes_reply(d->connection, attributesCookie, nullptr)) {
+        placement.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+    }
+    const QList<uint32_t> types = Private::cardinals(d->reply(typeCookie));
+    const QList<uint32_t> states = Private::cardinals(d->reply(stateCookie));
+    readEvents();
+
+    const auto &e = d->ewmh;
+    if (states.contains(e._NET_WM_STATE_HIDDEN))
+        placement.viewable = false;
+    const xcb_atom_t type = types.isEmpty() ? e._NET_WM_WINDOW_TYPE_NORMAL : types.first();
+    if (type == e._NET_WM_WINDOW_TYPE_DESKTOP) {
+        placement.desktop = true;
+        placement.layer = -1;
+    } else if (type == e._NET_WM_WINDOW_TYPE_DOCK) {
+        placement.layer = 20;
+    } else if (type == e._NET_WM_WINDOW_TYPE_MENU || type == e._NET_WM_WINDOW_TYPE_DROPDOWN_MENU
+               || type == e._NET_WM_WINDOW_TYPE_POPUP_MENU || type == e._NET_WM_WINDOW_TYPE_TOOLTIP
+               || type == e._NET_WM_WINDOW_TYPE_NOTIFICATION || type == e._NET_WM_WINDOW_TYPE_COMBO
+               || type == e._NET_WM_WINDOW_TYPE_DND) {
+        placement.layer = 101;
+    } else if (type == e._NET_WM_WINDOW_TYPE_UTILITY || type == e._NET_WM_WINDOW_TYPE_TOOLBAR
+               || type == e._NET_WM_WINDOW_TYPE_SPLASH || states.contains(e._NET_WM_STATE_ABOVE)) {
+        placement.layer = 3;
+    }
+    return placement;
+}
+
+QImage X11Session::icon(quint32 window)
+{
+    const PropertyReply property = d->reply(d->request(window, d->ewmh._NET_WM_ICON, maximumIconLongs));
+    readEvents();
+    const QList<uint32_t> data = Private::cardinals(property);
+    qsizetype bestOffset = -1;
+    quint32 bestWidth = 0;
+    quint32 bestHeight = 0;
+    for (qsizetype offset = 0; offset + 2 <= data.size();) {
+        const quint32 width = data[offset];
+        const quint32 height = data[offset + 1];
+        if (width == 0 || height == 0 || width > 4096 || height > 4096)
+            break;
+        const qsizetype pixels = qsizetype(width) * height;
+        if (offset + 2 + pixels > data.size())
+            break;
+        const bool fits = width <= maximumIconSide && height <= maximumIconSide;
+        const bool bestFits = bestWidth <= maximumIconSide && bestHeight <= maximumIconSide;
+        const bool better = bestOffset < 0 || (fits && !bestFits)
+            || (fits == bestFits && (fits ? width * height > bestWidth * bestHeight : width * height < bestWidth * bestHeight));
+        if (better) {
+            bestOffset = offset;
+            bestWidth = width;
+            bestHeight = height;
+        }
+        offset += 2 + pixels;
+    }
+    if (bestOffset < 0)
+        return {};
+    QImage image(int(bestWidth), int(bestHeight), QImage::Format_ARGB32);
+    for (quint32 y = 0; y < bestHeight; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(int(y)));
+        for (quint32 x = 0; x < bestWidth; ++x)
+            line[x] = data[bestOffset + 2 + qsizetype(y) * bestWidth + x];
+    }
+    return image;
+}
+
+} // namespace tallowmark

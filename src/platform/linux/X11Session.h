@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/linux/X11AppIdentity.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tallowmark {
+
+// Where a top-level window stands, read from its EWMH properties.
+struct X11WindowPlacement {
+    bool viewable = false;
+    bool desktop = false;
+    // 0 for ordinary windows; higher for floating, dock, menu and notification windows.
+    int layer = 0;
+};
+
+// Our own connection to the X server, shared by the X11 platform objects. Its events (the root
+// window's active-window changes) are read through the Qt event loop.
+class X11Session final : public QObject {
+    Q_OBJECT
+
+public:
+    ~X11Session() override;
+
+    // Nothing when Qt does not run on xcb or the server cannot be reached.
+    static X11Session *shared();
+
+    // An EWMH window manager that reports the active window runs.
+    bool supportsActiveWindow();
+    // 0 when no window is active.
+    quint32 activeWindow();
+    // _NET_CLIENT_LIST_STACKING, bottom to top; _NET_CLIENT_LIST when the other is missing.
+    QList<quint32> clientWindows();
+    X11WindowFacts facts(quint32 window);
+    // _NET_WM_NAME, else WM_NAME; absent when the window has neither.
+    std::optional<QString> title(quint32 window);
+    X11WindowPlacement placement(quint32 window);
+    // The largest _NET_WM_ICON picture up to 256 pixels a side; null when none.
+    QImage icon(quint32 window);
+
+signals:
+    void activeWindowChanged();
+
+private:
+    struct Private;
+    explicit X11Session(std::unique_ptr<Private> d);
+    void readEvents();
+
+    std::unique_ptr<Private> d;
+};
+
+} // namespace tallowmark

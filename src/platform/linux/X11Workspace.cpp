@@ -1,0 +1,155 @@
+#include "platform/linux/X11Workspace.h"
+
+#include "platform/InfoDictionary.h"
+#include "platform/linux/X11AppIdentity.h"
+#include "platform/linux/X11Session.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSet>
+
+namespace tallowmark {
+
+namespace {
+
+// Window icons are read once per window; this bounds the memory they take.
+constexpr qsizetype maximumCachedIcons = 64;
+constexpr int themeIconSize = 128;
+
+X11AppIdentity::OwnProcess ownProcess()
+{
+    const InfoDictionary &info = InfoDictionary::main();
+    return {qint32(QCoreApplication::applicationPid()), info.bundleIdentifier(),
+            info.value(QStringLiteral("CFBundleDisplayName")).toString(), info.bundlePath()};
+}
+
+} // namespace
+
+X11Workspace::X11Workspace(QObject *parent)
+    : Workspace(parent)
+    , m_session(X11Session::shared())
+    , m_index(DesktopEntryIndex::standardApplicationDirectories(), DesktopEntryIndex::standardMimeAppsFiles())
+{
+    if (m_session)
+        connect(m_session, &X11Session::activeWindowChanged, this, &Workspace::applicationActivated);
+}
+
+bool X11Workspace::isAvailable() const
+{
+    return m_session != nullptr;
+}
+
+QImage X11Workspace::themeIcon(const QString &iconName)
+{
+    if (iconName.isEmpty())
+        return {};
+    auto it = m_themeIcons.constFind(iconName);
+    if (it != m_themeIcons.cend())
+        return *it;
+    QImage image;
+    if (QFileInfo(iconName).isAbsolute())
+        image = QImage(iconName);
+    else
+        image = QIcon::fromTheme(iconName).pixmap(themeIconSize, themeIconSize).toImage();
+    m_themeIcons.insert(iconName, image);
+    return image;
+}
+
+QImage X11Workspace::windowIcon(quint32 window)
+{
+    auto it = m_windowIcons.constFind(window);
+    if (it != m_windowIcons.cend())
+        return *it;
+    if (m_windowIcons.size() >= maximumCachedIcons)
+        m_windowIcons.clear();
+    const QImage image = m_session->icon(window);
+    m_windowIcons.insert(window, image);
+    return image;
+}
+
+std::optional<RunningApplication> X11Workspace::applicationOfWindow(quint32 window)
+{
+    if (!m_session || window == 0)
+        return std::nullopt;
+    std::optional<DesktopEntry> entry;
+    RunningApplication application = X11AppIdentity::resolve(m_session->facts(window), m_index, ownProcess(), &entry);
+    application.icon = windowIcon(window);
+    if (application.icon.isNull() && entry)
+        application.icon = themeIcon(entry->icon);
+    return application;
+}
+
+std::optional<RunningApplication> X11Workspace::frontmostApplication()
+{
+    if (!m_session)
+        return std::nullopt;
+    return applicationOfWindow(m_session->activeWindow());
+}
+
+QList<RunningApplication> X11Workspace::runningApplications()
+{
+    QList<RunningApplication> applications;
+    if (!m_session)
+        return applications;
+    QList<quint32> windows = m_session->clientWindows();
+    std::reverse(windows.begin(), windows.end());
+    QSet<QString> seen;
+    for (quint32 window : std::as_const(windows)) {
+        auto application = applicationOfWindow(window);
+        if (!application)
+            continue;
+        const QString key = QString::number(application->processIdentifier) + QLatin1Char('|')
+            + application->bundleIdentifier.value_or(application->localizedName);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        applications.append(*application);
+    }
+    return applications;
+}
+
+std::optional<QString> X11Workspace::urlForApplication(const QString &bundleIdentifier)
+{
+    if (const auto entry = m_index.entryForId(bundleIdentifier))
+        return entry->path;
+    return std::nullopt;
+}
+
+QImage X11Workspace::iconForFile(const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".desktop")))
+        return {};
+    const auto entry = m_index.entryForPath(path);
+    return entry ? themeIcon(entry->icon) : QImage();
+}
+
+std::optional<RunningApplication> X11Workspace::fileManagerApplication()
+{
+    const auto entry = m_index.defaultApplication(QStringLiteral("inode/directory"));
+    if (!entry)
+        return std::nullopt;
+    const QList<RunningApplication> running = runningApplications(entry->id);
+    if (!running.isEmpty())
+        return running.first();
+    RunningApplication application;
+    application.localizedName = entry->name;
+    application.bundleIdentifier = entry->id;
+    application.bundlePath = entry->path;
+    application.icon = themeIcon(entry->icon);
+    return application;
+}
+
+bool X11Workspace::openURL(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+Workspace &Workspace::shared()
+{
+    static X11Workspace *workspace = new X11Workspace; // lives for the whole run
+    return *workspace;
+}
+
+} // namespace tallowmark

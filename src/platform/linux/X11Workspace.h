@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <QHash>
+
+namespace tallowmark {
+
+class X11Session;
+
+// The frontmost application from the window manager's active window (_NET_ACTIVE_WINDOW), its
+// identity from the window's properties and the installed .desktop files.
+class X11Workspace final : public Workspace {
+    Q_OBJECT
+
+public:
+    explicit X11Workspace(QObject *parent = nullptr);
+
+    bool isAvailable() const override;
+    std::optional<RunningApplication> frontmostApplication() override;
+    QList<RunningApplication> runningApplications() override;
+    using Workspace::runningApplications;
+    std::optional<QString> urlForApplication(const QString &bundleIdentifier) override;
+    QImage iconForFile(const QString &path) override;
+    std::optional<RunningApplication> fileManagerApplication() override;
+    bool openURL(const QUrl &url) override;
+
+private:
+    std::optional<RunningApplication> applicationOfWindow(quint32 window);
+    QImage windowIcon(quint32 window);
+    QImage themeIcon(const QString &iconName);
+
+    X11Session *m_session;
+    DesktopEntryIndex m_index;
+    QHash<quint32, QImage> m_windowIcons;
+    QHash<QString, QImage> m_themeIcons;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,142 @@
+#include "platform/linux/X11AccessibilityTrust.h"
+#include "platform/linux/X11WindowList.h"
+#include "platform/linux/X11Workspace.h"
+#include "support/X11TestClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+QImage solidIcon(int side, QRgb colour)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+class X11WorkspaceTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+        QDir().mkpath(applications);
+        QFile file(applications + QStringLiteral("/tallowmark-test-editor.desktop"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nName=Test Editor\nStartupWMClass=TestEditor\n");
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_client.isValid()); }
+
+    X11TestClient m_client;
+};
+
+} // namespace
+
+TEST_F(X11WorkspaceTest, FollowsTheActiveWindowAndNamesItsApplication)
+{
+    X11Workspace workspace;
+    ASSERT_TRUE(workspace.isAvailable());
+    QSignalSpy activations(&workspace, &Workspace::applicationActivated);
+
+    const quint32 editor = m_client.createWindow({QStringLiteral("main.cpp - my-app - Test Editor"),
+                                                  QStringLiteral("testeditor"), QStringLiteral("TestEditor"),
+                                                  solidIcon(32, qRgb(255, 0, 0)), false});
+    const quint32 scratch = m_client.createWindow({QStringLiteral("Scratch"), QStringLiteral("scratch"),
+                                                   QStringLiteral("Scratchpad"), {}, false});
+
+    ASSERT_TRUE(m_client.activate(editor));
+    auto frontmost = workspace.frontmostApplication();
+    ASSERT_TRUE(frontmost.has_value());
+    EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
+    EXPECT_EQ(frontmost->localizedName, QStringLiteral("Test Editor"));
+    EXPECT_EQ(frontmost->processIdentifier, m_client.pid());
+    EXPECT_TRUE(frontmost->bundlePath->endsWith(QLatin1String("/applications/tallowmark-test-editor.desktop")));
+    EXPECT_EQ(frontmost->icon.size(), QSize(32, 32));
+    EXPECT_EQ(frontmost->icon.pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_TRUE(activations.wait(2000) || !activations.isEmpty());
+
+    activations.clear();
+    ASSERT_TRUE(m_client.activate(scratch));
+    EXPECT_TRUE(activations.wait(2000) || !activations.isEmpty());
+    frontmost = workspace.frontmostApplication();
+    ASSERT_TRUE(frontmost.has_value());
+    EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("Scratchpad"));
+    EXPECT_EQ(frontmost->localizedName, QStringLiteral("Scratchpad"));
+    // No desktop entry: the executable of the owning process.
+    ASSERT_TRUE(frontmost->bundlePath.has_value());
+    EXPECT_TRUE(frontmost->bundlePath->endsWith(QLatin1String("/sleep")));
+
+    const auto running = workspace.runningApplications(QStringLiteral("tallowmark-test-editor"));
+    ASSERT_EQ(running.size(), 1);
+    EXPECT_EQ(running.first().processIdentifier, m_client.pid());
+}
+
+TEST_F(X11WorkspaceTest, OurOwnWindowsAreReportedUnderOurOwnIdentity)
+{
+    X11Workspace workspace;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Some Editor - looks like another app"));
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(m_client.activate(quint32(window.winId())));
+
+    const auto frontmost = workspace.frontmostApplication();
+    ASSERT_TRUE(frontmost.has_value());
+    EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("com.tallowmark.app"));
+    EXPECT_EQ(frontmost->processIdentifier, qint32(QCoreApplication::applicationPid()));
+}
+
+TEST_F(X11WorkspaceTest, WindowListReadsTitlesAndLayers)
+{
+    X11WindowList list;
+    const quint32 window = m_client.createWindow({QStringLiteral("Report – draft ✓"), QStringLiteral("writer"),
+                                                  QStringLiteral("Writer"), {}, false});
+    const quint32 dock = m_client.createWindow({QStringLiteral("Panel"), QStringLiteral("panel"),
+                                                QStringLiteral("Panel"), {}, true});
+    ASSERT_TRUE(m_client.activate(window));
+    ASSERT_TRUE(m_client.waitUntilManaged(dock));
+
+    const auto focused = list.focusedWindow(m_client.pid());
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_EQ(focused->name, QStringLiteral("Report – draft ✓"));
+    EXPECT_EQ(focused->windowNumber, window);
+    // The focused window of another process is not this one's.
+    EXPECT_FALSE(list.focusedWindow(m_client.pid() + 100000).has_value());
+
+    m_client.setTitle(window, QStringLiteral("Report – final"));
+    EXPECT_EQ(list.focusedWindow(m_client.pid())->name, QStringLiteral("Report – final"));
+
+    const auto onScreen = list.onScreenWindows();
+    ASSERT_TRUE(onScreen.has_value());
+    std::optional<int> windowLayer;
+    std::optional<int> dockLayer;
+    for (const WindowListEntry &entry : *onScreen) {
+        if (entry.windowNumber == window) {
+            windowLayer = entry.layer;
+            EXPECT_EQ(entry.ownerPID, m_client.pid());
+            EXPECT_EQ(entry.ownerName, QStringLiteral("Writer"));
+        }
+        if (entry.windowNumber == dock)
+            dockLayer = entry.layer;
+    }
+    EXPECT_EQ(windowLayer, 0);
+    ASSERT_TRUE(dockLayer.has_value());
+    EXPECT_GT(*dockLayer, 0);
+    EXPECT_EQ(list.windows(m_client.pid()).size(), 2);
+}
+
+TEST_F(X11WorkspaceTest, AnEwmhWindowManagerMakesWindowTitlesReadable)
+{
+    X11AccessibilityTrust trust;
+    EXPECT_TRUE(trust.isProcessTrusted());
+    EXPECT_TRUE(trust.isProcessTrustedWithPrompt());
+}

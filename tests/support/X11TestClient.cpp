@@ -1,0 +1,167 @@
+#include "support/X11TestClient.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace tallowmark {
+
+struct X11TestClient::Private {
+    xcb_connection_t *connection = nullptr;
+    xcb_screen_t *screen = nullptr;
+    QProcess owner;
+
+    xcb_atom_t atom(const char *name) const
+    {
+        const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return result;
+    }
+
+    void setProperty(xcb_window_t window, const char *name, xcb_atom_t type, uint8_t format, const void *data, uint32_t count)
+    {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(name), type, format, count, data);
+    }
+
+    quint32 rootCardinal(const char *name) const
+    {
+        const auto cookie = xcb_get_property(connection, 0, screen->root, atom(name), XCB_ATOM_WINDOW, 0, 1);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+        quint32 value = 0;
+        if (reply && xcb_get_property_value_length(reply) >= 4)
+            value = *static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        std::free(reply);
+        return value;
+    }
+
+    bool viewable(xcb_window_t window) const
+    {
+        auto *reply = xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+        const bool result = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return result;
+    }
+};
+
+X11TestClient::X11TestClient()
+    : d(std::make_unique<Private>())
+{
+    // The windows claim this child's process id: another program as far as the desktop can tell.
+    d->owner.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    d->owner.waitForStarted();
+    int screenNumber = 0;
+    d->connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(d->connection))
+        return;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(d->connection));
+    for (int i = 0; i < screenNumber && it.rem; ++i)
+        xcb_screen_next(&it);
+    d->screen = it.rem ? it.data : nullptr;
+}
+
+X11TestClient::~X11TestClient()
+{
+    if (d->connection)
+        xcb_disconnect(d->connection);
+    d->owner.kill();
+    d->owner.waitForFinished();
+}
+
+bool X11TestClient::isValid() const
+{
+    return d->connection && !xcb_connection_has_error(d->connection) && d->screen
+        && d->owner.state() == QProcess::Running;
+}
+
+qint32 X11TestClient::pid() const
+{
+    return qint32(d->owner.processId());
+}
+
+quint32 X11TestClient::createWindow(const WindowSpec &spec)
+{
+    const xcb_window_t window = xcb_generate_id(d->connection);
+    const uint32_t values[] = {d->screen->white_pixel, XCB_EVENT_MASK_PROPERTY_CHANGE};
+    xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, 100, 100, 400, 300, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, d->screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    const uint32_t pid = uint32_t(this->pid());
+    d->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
+    const QByteArray wmClass = spec.wmInstance.toLatin1() + '\0' + spec.wmClass.toLatin1() + '\0';
+    xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(wmClass.size()), wmClass.constData());
+    setTitle(window, spec.title);
+    if (!spec.icon.isNull()) {
+        const QImage image = spec.icon.convertToFormat(QImage::Format_ARGB32);
+        std::vector<uint32_t> data{uint32_t(image.width()), uint32_t(image.height())};
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
+            data.insert(data.end(), line, line + image.width());
+        }
+        d->setProperty(window, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 32, data.data(), uint32_t(data.size()));
+    }
+    if (spec.dock) {
+        const xcb_atom_t dock = d->atom("_NET_WM_WINDOW_TYPE_DOCK");
+        d->setProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, 32, &dock, 1);
+    }
+    xcb_map_window(d->connection, window);
+    xcb_flush(d->connection);
+    return window;
+}
+
+void X11TestClient::setTitle(quint32 window, const QString &title)
+{
+    const QByteArray utf8 = title.toUtf8();
+    d->setProperty(window, "_NET_WM_NAME", d->atom("UTF8_STRING"), 8, utf8.constData(), uint32_t(utf8.size()));
+    const QByteArray latin1 = title.toLatin1();
+    xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(latin1.size()), latin1.constData());
+    xcb_flush(d->connection);
+}
+
+bool X11TestClient::waitUntilManaged(quint32 window, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (d->viewable(window))
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+bool X11TestClient::activate(quint32 window, int timeoutMs)
+{
+    if (!waitUntilManaged(window, timeoutMs))
+        return false;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = d->atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2; // from a pager: honoured without focus-stealing checks
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(d->connection, 0, d->screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(d->connection);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (d->rootCardinal("_NET_ACTIVE_WINDOW") == window)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace tallowmark

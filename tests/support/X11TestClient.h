@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace tallowmark {
+
+// Another program's windows on the test display: a connection of its own that creates top-level
+// windows claiming the process id of a child process (so they are not ours), and asks the window
+// manager to activate them as a pager would.
+class X11TestClient {
+public:
+    struct WindowSpec {
+        QString title;
+        QString wmInstance;
+        QString wmClass;
+        QImage icon;
+        bool dock = false;
+    };
+
+    X11TestClient();
+    ~X11TestClient();
+
+    bool isValid() const;
+    qint32 pid() const;
+
+    quint32 createWindow(const WindowSpec &spec);
+    void setTitle(quint32 window, const QString &title);
+    // Asks for activation and waits until the window manager reports the window active.
+    bool activate(quint32 window, int timeoutMs = 2000);
+    // The window manager manages (reparents and maps) a new window; waits until it shows.
+    bool waitUntilManaged(quint32 window, int timeoutMs = 2000);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace tallowmark
