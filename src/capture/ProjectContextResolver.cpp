@@ -1,0 +1,316 @@
+#include "capture/ProjectContextResolver.h"
+
+#include "capture/QuotedTextList.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace tallowmark {
+
+namespace {
+
+// Unicode-aware classes and case folding, as the title patterns were written for.
+constexpr auto patternOptions =
+    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+
+const QStringList &knownEditorNames()
+{
+    static const QStringList names{
+        QStringLiteral("Cursor"),        QStringLiteral("Visual Studio Code"), QStringLiteral("VS Code Insiders"),
+        QStringLiteral("VS Code"),       QStringLiteral("Code"),               QStringLiteral("Code - Insiders"),
+        QStringLiteral("Xcode"),         QStringLiteral("Windsurf"),           QStringLiteral("IntelliJ IDEA"),
+        QStringLiteral("PyCharm"),       QStringLiteral("WebStorm"),           QStringLiteral("PhpStorm"),
+        QStringLiteral("RubyMine"),      QStringLiteral("CLion"),              QStringLiteral("GoLand"),
+        QStringLiteral("Rider"),         QStringLiteral("DataSpell"),
+        // The Linux build of the Insiders edition ends its titles with its full name.
+        QStringLiteral("Visual Studio Code - Insiders"),
+    };
+    return names;
+}
+
+const QSet<QString> &panelWords()
+{
+    static const QSet<QString> words{
+        QStringLiteral("welcome"),   QStringLiteral("settings"),   QStringLiteral("preferences"),
+        QStringLiteral("untitled"),  QStringLiteral("new window"), QStringLiteral("extension"),
+        QStringLiteral("extensions"), QStringLiteral("output"),    QStringLiteral("terminal"),
+        QStringLiteral("problems"),  QStringLiteral("debug console"), QStringLiteral("edited"),
+    };
+    return words;
+}
+
+const QSet<QString> &fileNames()
+{
+    static const QSet<QString> names{
+        QStringLiteral(".env"),           QStringLiteral("readme.md"),      QStringLiteral("package.json"),
+        QStringLiteral("tsconfig.json"),  QStringLiteral("next.config.js"), QStringLiteral("next.config.mjs"),
+        QStringLiteral("next.config.ts"), QStringLiteral("vite.config.js"), QStringLiteral("vite.config.ts"),
+    };
+    return names;
+}
+
+const QRegularExpression &fileNamePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^.+\\.(swift|ts|tsx|js|jsx|json|md|mdx|css|scss|html|py|rb|go|rs|java|kt|php|yml|yaml|"
+                       "toml|lock|env|txt|xml|plist|storyboard|xib)$"),
+        patternOptions);
+    return pattern;
+}
+
+bool containsPathSeparator(const QString &text)
+{
+    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+}
+
+QString withFirstGraphemeUpper(const QString &word)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+    const qsizetype end = finder.toNextBoundary();
+    if (end <= 0)
+        return word;
+    return word.left(end).toUpper() + word.mid(end);
+}
+
+// Each blank-separated word with its first character upper-cased and the rest lower-cased.
+QString capitalized(const QString &text)
+{
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i).isSpace()) {
+            if (i > start)
+                result += withFirstGraphemeUpper(text.mid(start, i - start).toLower());
+            if (i < text.size())
+                result += text.at(i);
+            start = i + 1;
+        }
+    }
+    return result;
+}
+
+bool hasUpperCaseLetter(const QString &text)
+{
+    for (const char32_t scalar : QStringView(text).toUcs4()) {
+        if (QChar::category(scalar) == QChar::Letter_Uppercase)
+            return true;
+    }
+    return false;
+}
+
+QString orNil(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("nil"));
+}
+
+} // namespace
+
+ProjectContextResolver::ProjectContextResolver()
+    : m_logger(QStringLiteral("ProjectContext"))
+{
+}
+
+QString ProjectContextResolver::projectSlug(const QString &text)
+{
+    // Folding never consults the user's locale: the slug ends up in a stored key, and a Turkish
+    // locale would otherwise fold "I" to a dotless i.
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const char32_t scalar : QStringView(decomposed).toUcs4()) {
+        if (QChar::category(scalar) == QChar::Mark_NonSpacing)
+            continue;
+        folded.append(QString::fromUcs4(&scalar, 1));
+    }
+    folded = folded.toCaseFolded().toLower();
+
+    QString slug;
+    bool pendingDash = false;
+    for (const QChar ch : folded) {
+        const bool kept = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
+            || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
+        if (!kept) {
+            pendingDash = true;
+            continue;
+        }
+        if (pendingDash && !slug.isEmpty())
+            slug.append(QLatin1Char('-'));
+        pendingDash = false;
+        slug.append(ch);
+    }
+    return slug.isEmpty() ? QStringLiteral("unknown-project") : slug;
+}
+
+QString ProjectContextResolver::displayProjectName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return name;
+    if (projectSlug(trimmed) == QLatin1String("tallowmark"))
+        return QStringLiteral("TallowMark");
+    if (hasUpperCaseLetter(trimmed))
+        return trimmed;
+
+    static const QRegularExpression separators(QStringLiteral("[-_\\s]+"), QRegularExpression::UseUnicodePropertiesOption);
+    QStringList words = trimmed.split(separators, Qt::SkipEmptyParts);
+    if (words.isEmpty() || words.size() > 4)
+        return capitalized(trimmed);
+    for (QString &word : words)
+        word = withFirstGraphemeUpper(word);
+    return words.join(QLatin1Char(' '));
+}
+
+ProjectContextResolver::StrippedTitle ProjectContextResolver::stripEditorSuffix(const QString &title,
+                                                                                const QString &editorDisplayName)
+{
+    StrippedTitle stripped{title.trimmed(), false};
+    QStringList names{editorDisplayName};
+    names += knownEditorNames();
+    for (const QString &name : names) {
+        const QRegularExpression suffix(
+            QStringLiteral("\\s*(\u2014|-)\\s*") + QRegularExpression::escape(name) + QStringLiteral("\\s*$"),
+            patternOptions);
+        const QString before = stripped.title;
+        stripped.title.remove(suffix);
+        if (stripped.title != before)
+            stripped.hadEditorSuffix = true;
+    }
+    stripped.title = stripped.title.trimmed();
+    return stripped;
+}
+
+QStringList ProjectContextResolver::splitTitleSegments(const QString &text)
+{
+    QStringList segments;
+    for (const QString &emPiece : text.split(QChar(0x2014))) {
+        for (const QString &enPiece : emPiece.split(QChar(0x2013))) {
+            for (const QString &piece : enPiece.split(QStringLiteral(" - "))) {
+                const QString trimmed = piece.trimmed();
+                if (!trimmed.isEmpty())
+                    segments.append(trimmed);
+            }
+        }
+    }
+    return segments;
+}
+
+bool ProjectContextResolver::isFileOrPathSegment(const QString &segment)
+{
+    const QString trimmed = segment.trimmed();
+    return containsPathSeparator(trimmed) || fileNames().contains(trimmed.toLower())
+        || fileNamePattern().match(trimmed).hasMatch();
+}
+
+std::optional<QString> ProjectContextResolver::xcodeProjectName(const QString &segment)
+{
+    static const QRegularExpression package(
+        QStringLiteral("^(.+?)\\.(xcodeproj|xcworkspace|playground)(?:\\s|$)"), patternOptions);
+    static const QRegularExpression removal(QStringLiteral("\\.(xcodeproj|xcworkspace|playground).*$"),
+                                            patternOptions);
+    const QRegularExpressionMatch match = package.match(segment);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString name = match.captured(0).remove(removal).trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+QString ProjectContextResolver::stripDecorations(const QString &segment)
+{
+    static const QRegularExpression bracketedTag(QStringLiteral("^\\[[^\\]]+\\]\\s*"), patternOptions);
+    static const QRegularExpression parenthesisedTag(QStringLiteral("^\\([^\\)]+\\)\\s*"), patternOptions);
+    QString text = segment;
+    text.remove(bracketedTag);
+    text.remove(parenthesisedTag);
+    return text.trimmed();
+}
+
+std::optional<ProjectContextResolver::Candidate> ProjectContextResolver::projectCandidate(const QString &segment)
+{
+    const QString trimmed = segment.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (const auto packageName = xcodeProjectName(trimmed))
+        return Candidate{*packageName, QStringLiteral("xcode project package")};
+
+    const QString plain = stripDecorations(trimmed);
+    if (plain.isEmpty())
+        return std::nullopt;
+    const QString lowered = plain.toLower();
+    if (panelWords().contains(lowered) || fileNames().contains(lowered))
+        return std::nullopt;
+    if (fileNamePattern().match(plain).hasMatch() || containsPathSeparator(plain))
+        return std::nullopt;
+    return Candidate{plain, QStringLiteral("usable title segment")};
+}
+
+ProjectDetectionResult ProjectContextResolver::detectProject(const std::optional<QString> &windowTitle,
+                                                             const QString &editorDisplayName,
+                                                             const QString &editorSlug)
+{
+    if (!windowTitle) {
+        ProjectDetectionResult result{std::nullopt, editorSlug, {}, std::nullopt, std::nullopt,
+                                      ProjectDetectionConfidence::low, QStringLiteral("missing window title")};
+        log(result);
+        return result;
+    }
+
+    const StrippedTitle stripped = stripEditorSuffix(*windowTitle, editorDisplayName);
+    const QStringList segments = splitTitleSegments(stripped.title);
+
+    std::optional<Candidate> chosen;
+    qsizetype position = -1;
+    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
+        chosen = projectCandidate(segments.at(i));
+        if (chosen) {
+            position = i;
+            break;
+        }
+    }
+
+    if (!chosen) {
+        ProjectDetectionResult result{windowTitle, editorSlug, segments, std::nullopt, std::nullopt,
+                                      ProjectDetectionConfidence::low,
+                                      QStringLiteral("no confident project segment")};
+        log(result);
+        return result;
+    }
+
+    const bool fileOrPathBefore = std::any_of(segments.cbegin(), segments.cbegin() + position,
+                                              [](const QString &segment) { return isFileOrPathSegment(segment); });
+    ProjectDetectionConfidence confidence = ProjectDetectionConfidence::high;
+    if (chosen->reason == QLatin1String("xcode project package") || stripped.hadEditorSuffix || fileOrPathBefore)
+        confidence = ProjectDetectionConfidence::high;
+    else if (editorSlug == QLatin1String("xcode") || segments.size() == 1)
+        confidence = ProjectDetectionConfidence::medium;
+
+    ProjectDetectionResult result{windowTitle,           editorSlug,  segments, displayProjectName(chosen->name),
+                                  projectSlug(chosen->name), confidence, chosen->reason};
+    log(result);
+    return result;
+}
+
+void ProjectContextResolver::log(const ProjectDetectionResult &result)
+{
+    const QString confidence = rawValue(result.confidence);
+    const QString signature = orNil(result.windowTitle) + QLatin1Char('|') + result.editorSlug + QLatin1Char('|')
+        + orNil(result.projectName) + QLatin1Char('|') + confidence;
+    if (m_lastLogSignature == signature)
+        return;
+    m_lastLogSignature = signature;
+    TallowMarkDiagnostics::log(QStringLiteral("[TallowMarkProjectContext] editorSlug=") + result.editorSlug
+                                   + QStringLiteral(" windowTitle=") + orNil(result.windowTitle)
+                                   + QStringLiteral(" segments=") + quotedTextList(result.segments)
+                                   + QStringLiteral(" parsedProjectName=") + orNil(result.projectName)
+                                   + QStringLiteral(" normalizedProjectName=") + orNil(result.normalizedProjectName)
+                                   + QStringLiteral(" confidence=") + confidence + QStringLiteral(" reason=")
+                                   + result.reason,
+                               QString(), m_logger);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ProjectDetectionResult.h"
+#include "platform/Logger.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tallowmark {
+
+// Reads which project a code editor's window shows from its title: drops the editor's own name
+// from the end, cuts the title at dashes and takes the rightmost segment that looks like a
+// project rather than a file, a path or a panel. Logs each new outcome once.
+class ProjectContextResolver final {
+public:
+    ProjectContextResolver();
+
+    ProjectDetectionResult detectProject(const std::optional<QString> &windowTitle,
+                                         const QString &editorDisplayName, const QString &editorSlug);
+
+    // The key-safe project name: folded without any locale, a-z and 0-9 kept, every other run
+    // one "-"; "unknown-project" when nothing is left.
+    static QString projectSlug(const QString &text);
+    // How a project name is shown: written capitals kept, otherwise words title-cased.
+    static QString displayProjectName(const QString &name);
+
+    struct StrippedTitle {
+        QString title;
+        bool hadEditorSuffix = false;
+    };
+    static StrippedTitle stripEditorSuffix(const QString &title, const QString &editorDisplayName);
+    static QStringList splitTitleSegments(const QString &text);
+    static bool isFileOrPathSegment(const QString &segment);
+
+private:
+    struct Candidate {
+        QString name;
+        QString reason;
+    };
+    static std::optional<Candidate> projectCandidate(const QString &segment);
+    static std::optional<QString> xcodeProjectName(const QString &segment);
+    static QString stripDecorations(const QString &segment);
+    void log(const ProjectDetectionResult &result);
+
+    Logger m_logger;
+    std::optional<QString> m_lastLogSignature;
+};
+
+} // namespace tallowmark
