@@ -1,0 +1,247 @@
+#include "capture/ActiveContextResolver.h"
+
+#include "capture/AppIconProvider.h"
+#include "capture/BrowserTabReader.h"
+#include "capture/ContextKeys.h"
+#include "capture/FileManagerLocator.h"
+#include "capture/ProjectContextResolver.h"
+#include "capture/QuotedTextList.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace tallowmark {
+
+namespace {
+
+const QString appNotesSubtitle = QStringLiteral("App notes");
+const QString fileManagerBundleIdentifier = QStringLiteral("com.apple.finder");
+// "Finder" names a macOS program; a Linux desktop's file manager is called by its own name.
+const QString fileManagerFallbackName = QStringLiteral("File Manager");
+
+bool containsAny(const QString &text, const QStringList &fragments)
+{
+    for (const QString &fragment : fragments) {
+        if (text.contains(fragment))
+            return true;
+    }
+    return false;
+}
+
+QString orNil(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("nil"));
+}
+
+} // namespace
+
+ActiveContextResolver::ActiveContextResolver(BrowserTabReader &browserTabs, ProjectContextResolver &projects,
+                                             AppIconProvider &appIcons, FileManagerLocator &fileManager,
+                                             Logger logger)
+    : m_browserTabs(browserTabs)
+    , m_projects(projects)
+    , m_appIcons(appIcons)
+    , m_fileManager(fileManager)
+    , m_logger(std::move(logger))
+{
+}
+
+bool ActiveContextResolver::isBrowser(const std::optional<QString> &bundleIdentifier, const QString &appName)
+{
+    static const QStringList identifiers{
+        QStringLiteral("com.apple.Safari"), QStringLiteral("com.google.Chrome"),
+        QStringLiteral("company.thebrowser.Browser"), QStringLiteral("com.brave.Browser"),
+        QStringLiteral("com.microsoft.edgemac"), QStringLiteral("org.mozilla.firefox"),
+        // The same browsers as Linux desktop ids (packages, Flatpak, Snap).
+        QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("firefox_firefox"),
+        QStringLiteral("google-chrome"), QStringLiteral("google-chrome-beta"), QStringLiteral("chromium"),
+        QStringLiteral("chromium-browser"), QStringLiteral("chromium_chromium"), QStringLiteral("org.chromium.Chromium"),
+        QStringLiteral("brave-browser"), QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-beta"),
+        QStringLiteral("com.microsoft.Edge"),
+    };
+    static const QStringList nameFragments{
+        QStringLiteral("safari"), QStringLiteral("chrome"), QStringLiteral("arc"),
+        QStringLiteral("brave"), QStringLiteral("edge"), QStringLiteral("firefox"),
+    };
+    if (bundleIdentifier && identifiers.contains(*bundleIdentifier))
+        return true;
+    return containsAny(appName.toLower(), nameFragments);
+}
+
+bool ActiveContextResolver::isCodeEditor(const std::optional<QString> &bundleIdentifier, const QString &appName)
+{
+    static const QStringList identifiers{
+        QStringLiteral("com.apple.dt.xcode"), QStringLiteral("com.exafunction.windsurf"),
+        QStringLiteral("com.microsoft.vscode"), QStringLiteral("com.microsoft.vscodeinsiders"),
+        QStringLiteral("com.todesktop.230313mzl4w4u92"),
+        // Linux desktop ids of the same editors (packages, Flatpak, Snap).
+        QStringLiteral("code"), QStringLiteral("code-insiders"), QStringLiteral("code-url-handler"),
+        QStringLiteral("code_code"), QStringLiteral("com.visualstudio.code"), QStringLiteral("cursor"),
+        QStringLiteral("windsurf"),
+    };
+    static const QStringList nameFragments{
+        QStringLiteral("cursor"),   QStringLiteral("visual studio code"), QStringLiteral("vs code"),
+        QStringLiteral("code - insiders"), QStringLiteral("vscode"), QStringLiteral("windsurf"),
+        QStringLiteral("xcode"),    QStringLiteral("intellij"),  QStringLiteral("pycharm"),
+        QStringLiteral("webstorm"), QStringLiteral("phpstorm"),  QStringLiteral("rubymine"),
+        QStringLiteral("clion"),    QStringLiteral("goland"),    QStringLiteral("rider"),
+        QStringLiteral("dataspell"), QStringLiteral("android studio"),
+    };
+    const QString identifier = bundleIdentifier.value_or(QString()).toLower();
+    const QString name = appName.toLower();
+    if (identifier.startsWith(QLatin1String("com.jetbrains.")))
+        return true;
+    if (identifiers.contains(identifier))
+        return true;
+    if (containsAny(name, nameFragments))
+        return true;
+    // JetBrains Toolbox names its desktop entries "jetbrains-<product>".
+    return identifier.startsWith(QLatin1String("jetbrains-"));
+}
+
+QString ActiveContextResolver::editorIdentifier(const ActiveAppContext &app)
+{
+    const QString identifier = app.bundleIdentifier.value_or(QString()).toLower();
+    const QString name = app.appName.toLower();
+    if (name.contains(QLatin1String("cursor")) || identifier == QLatin1String("com.todesktop.230313mzl4w4u92"))
+        return QStringLiteral("cursor");
+    if (name.contains(QLatin1String("visual studio code")) || name.contains(QLatin1String("vs code"))
+        || name.contains(QLatin1String("code - insiders")) || identifier.contains(QLatin1String("vscode")))
+        return QStringLiteral("vscode");
+    if (name.contains(QLatin1String("windsurf")) || identifier.contains(QLatin1String("windsurf")))
+        return QStringLiteral("windsurf");
+    if (name.contains(QLatin1String("xcode")) || identifier == QLatin1String("com.apple.dt.xcode"))
+        return QStringLiteral("xcode");
+    if (identifier.startsWith(QLatin1String("com.jetbrains.")))
+        return QStringLiteral("jetbrains");
+    // Linux desktop ids of the same editors.
+    static const QStringList vscodeIdentifiers{QStringLiteral("code"), QStringLiteral("code-insiders"),
+                                               QStringLiteral("code-url-handler"), QStringLiteral("code_code"),
+                                               QStringLiteral("com.visualstudio.code")};
+    if (vscodeIdentifiers.contains(identifier))
+        return QStringLiteral("vscode");
+    if (identifier == QLatin1String("cursor"))
+        return QStringLiteral("cursor");
+    if (identifier.startsWith(QLatin1String("jetbrains-")))
+        return QStringLiteral("jetbrains");
+    return app.normalizedAppName();
+}
+
+QString ActiveContextResolver::editorDisplayName(const ActiveAppContext &app)
+{
+    const QString slug = editorIdentifier(app);
+    if (slug == QLatin1String("cursor"))
+        return QStringLiteral("Cursor");
+    if (slug == QLatin1String("vscode"))
+        return QStringLiteral("Visual Studio Code");
+    if (slug == QLatin1String("windsurf"))
+        return QStringLiteral("Windsurf");
+    if (slug == QLatin1String("xcode"))
+        return QStringLiteral("Xcode");
+    return app.appName;
+}
+
+ResolvedContext ActiveContextResolver::appLevelContext(const ActiveAppContext &app,
+                                                       const std::optional<ActiveWindowContext> &windowContext)
+{
+    ResolvedContext context;
+    context.contextType = AppContextType::app;
+    context.contextKey = ContextKeys::appLevelKey(app);
+    context.displayTitle = app.appName;
+    context.displaySubtitle = appNotesSubtitle;
+    context.activeApp = app;
+    context.windowContext = windowContext;
+    return context;
+}
+
+ResolvedContext ActiveContextResolver::resolveRealContext(const ActiveAppContext &app,
+                                                          const std::optional<ActiveWindowContext> &windowContext)
+{
+    if (isBrowser(app.bundleIdentifier, app.appName)) {
+        const std::optional<BrowserTabContext> tab = m_browserTabs.activeTabContext(app);
+        if (!tab)
+            return appLevelContext(app, windowContext);
+        ResolvedContext context;
+        context.contextType = AppContextType::browserDomain;
+        context.contextKey = ContextKeys::domainKey(tab->domain);
+        context.displayTitle = tab->displayTitle;
+        context.displaySubtitle = tab->domain;
+        context.activeApp = app;
+        context.windowContext = windowContext;
+        context.displayIcon = tab->icon;
+        context.iconPath = tab->iconPath;
+        context.browserURL = tab->url;
+        context.browserTitle = tab->title;
+        context.browserDomain = tab->domain;
+        return context;
+    }
+
+    if (!isCodeEditor(app.bundleIdentifier, app.appName))
+        return appLevelContext(app, windowContext);
+
+    const std::optional<QString> title = windowContext ? windowContext->title : std::nullopt;
+    const ProjectDetectionResult detection =
+        m_projects.detectProject(title, editorDisplayName(app), editorIdentifier(app));
+
+    ResolvedContext result;
+    if (detection.projectName && detection.confidence != ProjectDetectionConfidence::low
+        && detection.normalizedProjectName) {
+        result.contextType = AppContextType::project;
+        result.contextKey = ContextKeys::projectKey(*detection.normalizedProjectName);
+        result.displayTitle = *detection.projectName;
+        result.displaySubtitle = QStringLiteral("Project");
+        result.activeApp = app;
+        result.windowContext = windowContext;
+    } else {
+        result = appLevelContext(app, windowContext);
+    }
+    logProjectContextResolution(app, detection, result);
+    return result;
+}
+
+std::optional<ResolvedContext> ActiveContextResolver::finderFallbackContext()
+{
+    const std::optional<FileManagerLocator::RunningCopy> running = m_fileManager.runningFileManager();
+    const std::optional<QUrl> location = m_fileManager.fileManagerLocation();
+
+    ActiveAppContext app;
+    app.appName = m_fileManager.fileManagerName().value_or(fileManagerFallbackName);
+    app.bundleIdentifier = fileManagerBundleIdentifier;
+    app.processIdentifier = running ? running->processIdentifier : 0;
+    app.bundleURL = running && running->bundleURL ? running->bundleURL : location;
+    app.detectedAt = QDateTime::currentDateTimeUtc();
+    app.icon = m_appIcons.icon(app);
+
+    ResolvedContext context;
+    context.contextType = AppContextType::app;
+    context.contextKey = ContextKeys::fileManagerKey;
+    context.displayTitle = app.appName;
+    context.displaySubtitle = appNotesSubtitle;
+    context.activeApp = app;
+    return context;
+}
+
+void ActiveContextResolver::logProjectContextResolution(const ActiveAppContext &app,
+                                                        const ProjectDetectionResult &detection,
+                                                        const ResolvedContext &finalContext)
+{
+    const QString confidence = rawValue(detection.confidence);
+    const QString signature = QStringList{app.bundleIdentifier.value_or(app.appName), orNil(detection.windowTitle),
+                                          orNil(detection.projectName), confidence, finalContext.contextKey}
+                                  .join(QLatin1Char('|'));
+    if (m_lastProjectContextDebugSignature == signature)
+        return;
+    m_lastProjectContextDebugSignature = signature;
+    TallowMarkDiagnostics::log(
+        QStringLiteral("[TallowMarkContextDebug] appName=") + app.appName + QStringLiteral(" bundleIdentifier=")
+            + orNil(app.bundleIdentifier) + QStringLiteral(" windowTitle=") + orNil(detection.windowTitle)
+            + QStringLiteral(" parserSegments=") + quotedTextList(detection.segments) + QStringLiteral(" editorSlug=")
+            + detection.editorSlug + QStringLiteral(" detectedProjectName=") + orNil(detection.projectName)
+            + QStringLiteral(" normalizedProjectName=") + orNil(detection.normalizedProjectName)
+            + QStringLiteral(" confidence=") + confidence + QStringLiteral(" finalContextType=")
+            + rawValue(finalContext.contextType) + QStringLiteral(" finalContextKey=") + finalContext.contextKey,
+        QString(), m_logger);
+}
+
+} // namespace tallowmark

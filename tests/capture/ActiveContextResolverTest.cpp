@@ -1,0 +1,243 @@
+#include "capture/ActiveContextResolver.h"
+#include "capture/ProjectContextResolver.h"
+
+#include "QStringPrinter.h"
+#include "VerboseLogCapture.h"
+#include "support/FakeAppIconProvider.h"
+#include "support/FakeBrowserTabReader.h"
+#include "support/FakeFileManagerLocator.h"
+
+#include <gtest/gtest.h>
+
+namespace tallowmark {
+namespace {
+
+ActiveAppContext makeApp(const QString &name, std::optional<QString> bundleIdentifier, qint32 pid = 100)
+{
+    return ActiveAppContext{name, std::move(bundleIdentifier), pid, std::nullopt, std::nullopt,
+                            QDateTime::currentDateTimeUtc()};
+}
+
+ActiveWindowContext makeWindow(std::optional<QString> title)
+{
+    return ActiveWindowContext{std::move(title), std::nullopt, 100, std::nullopt, QDateTime::currentDateTimeUtc()};
+}
+
+BrowserTabContext exampleTab()
+{
+    QImage favicon(4, 4, QImage::Format_ARGB32);
+    favicon.fill(Qt::red);
+    return BrowserTabContext{QUrl(QStringLiteral("https://www.example.com/docs")), QStringLiteral("Docs"),
+                             QStringLiteral("example.com"), QStringLiteral("Example"), favicon,
+                             QStringLiteral("/cache/example.com.png")};
+}
+
+class ActiveContextResolverTest : public ::testing::Test {
+protected:
+    FakeBrowserTabReader m_tabs;
+    ProjectContextResolver m_projects;
+    FakeAppIconProvider m_icons;
+    FakeFileManagerLocator m_fileManager;
+    ActiveContextResolver m_resolver{m_tabs, m_projects, m_icons, m_fileManager};
+};
+
+TEST_F(ActiveContextResolverTest, BrowserTableKeepsItsRowsAndAddsLinuxIds)
+{
+    struct Case {
+        const char *intent;
+        std::optional<QString> bundleIdentifier;
+        QString name;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"Safari by identifier", QStringLiteral("com.apple.Safari"), QStringLiteral("S"), true},
+        {"identifier compared with its letter case", QStringLiteral("com.apple.safari"), QStringLiteral("S"), false},
+        {"Firefox identifier", QStringLiteral("org.mozilla.firefox"), QStringLiteral("F"), true},
+        {"name contains chrome", std::nullopt, QStringLiteral("Google Chrome"), true},
+        {"archive utility counts by its name", QStringLiteral("org.example.unzip"), QStringLiteral("The Archiver"), true},
+        {"Linux Firefox ESR desktop id", QStringLiteral("firefox-esr"), QStringLiteral("Web"), true},
+        {"Linux Chromium desktop id", QStringLiteral("chromium"), QStringLiteral("Chromium"), true},
+        {"Linux Chrome desktop id", QStringLiteral("google-chrome"), QStringLiteral("G"), true},
+        {"Linux Brave desktop id", QStringLiteral("brave-browser"), QStringLiteral("B"), true},
+        {"Linux Edge desktop id", QStringLiteral("microsoft-edge"), QStringLiteral("M"), true},
+        {"text editor", QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        EXPECT_EQ(ActiveContextResolver::isBrowser(c.bundleIdentifier, c.name), c.expected);
+    }
+}
+
+TEST_F(ActiveContextResolverTest, EditorTablesGiveKindSlugAndName)
+{
+    struct Case {
+        const char *intent;
+        std::optional<QString> bundleIdentifier;
+        QString name;
+        bool isEditor;
+        QString slug;
+        QString displayName;
+    };
+    const Case cases[] = {
+        {"JetBrains identifier in any case", QStringLiteral("COM.JetBrains.Rustrover"), QStringLiteral("RustRover"),
+         true, QStringLiteral("jetbrains"), QStringLiteral("RustRover")},
+        {"Insiders identifier in other case", QStringLiteral("com.microsoft.VSCodeInsiders"),
+         QStringLiteral("Visual Studio Code - Insiders"), true, QStringLiteral("vscode"),
+         QStringLiteral("Visual Studio Code")},
+        {"Cursor by its packaged identifier", QStringLiteral("com.todesktop.230313mzl4w4u92"), QStringLiteral("Editor"),
+         true, QStringLiteral("cursor"), QStringLiteral("Cursor")},
+        {"Xcode", QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), true, QStringLiteral("xcode"),
+         QStringLiteral("Xcode")},
+        {"Windsurf by identifier", QStringLiteral("com.exafunction.windsurf"), QStringLiteral("W"), true,
+         QStringLiteral("windsurf"), QStringLiteral("Windsurf")},
+        {"Android Studio by name falls to its own slug", std::nullopt, QStringLiteral("Android Studio"), true,
+         QStringLiteral("android-studio"), QStringLiteral("Android Studio")},
+        {"Linux VS Code desktop id", QStringLiteral("code"), QStringLiteral("Code"), true, QStringLiteral("vscode"),
+         QStringLiteral("Visual Studio Code")},
+        {"Linux VS Code Insiders desktop id", QStringLiteral("code-insiders"), QStringLiteral("Code - Insiders"), true,
+         QStringLiteral("vscode"), QStringLiteral("Visual Studio Code")},
+        {"Flatpak VS Code", QStringLiteral("com.visualstudio.code"), QStringLiteral("Code"), true,
+         QStringLiteral("vscode"), QStringLiteral("Visual Studio Code")},
+        {"Linux Cursor desktop id", QStringLiteral("cursor"), QStringLiteral("Editor"), true, QStringLiteral("cursor"),
+         QStringLiteral("Cursor")},
+        {"JetBrains Toolbox desktop id", QStringLiteral("jetbrains-idea"), QStringLiteral("IntelliJ IDEA Ultimate"),
+         true, QStringLiteral("jetbrains"), QStringLiteral("IntelliJ IDEA Ultimate")},
+        {"not an editor", QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), false,
+         QStringLiteral("terminal"), QStringLiteral("Terminal")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        const ActiveAppContext app = makeApp(c.name, c.bundleIdentifier);
+        EXPECT_EQ(ActiveContextResolver::isCodeEditor(c.bundleIdentifier, c.name), c.isEditor);
+        EXPECT_EQ(ActiveContextResolver::editorIdentifier(app), c.slug);
+        EXPECT_EQ(ActiveContextResolver::editorDisplayName(app), c.displayName);
+    }
+}
+
+TEST_F(ActiveContextResolverTest, BrowserWithReadableTabBecomesWebsiteContext)
+{
+    m_tabs.tab = exampleTab();
+    const ActiveAppContext safari = makeApp(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari"));
+    const auto window = makeWindow(QStringLiteral("Docs"));
+    const ResolvedContext context = m_resolver.resolveRealContext(safari, window);
+
+    EXPECT_EQ(context.contextType, AppContextType::browserDomain);
+    EXPECT_EQ(context.contextKey, QStringLiteral("domain:example.com"));
+    EXPECT_EQ(context.displayTitle, QStringLiteral("Example"));
+    EXPECT_EQ(context.displaySubtitle, QStringLiteral("example.com"));
+    EXPECT_EQ(context.activeApp, safari);
+    EXPECT_EQ(context.windowContext, window);
+    EXPECT_EQ(context.displayIcon, m_tabs.tab->icon);
+    EXPECT_EQ(context.iconPath, QStringLiteral("/cache/example.com.png"));
+    EXPECT_EQ(context.browserURL, QUrl(QStringLiteral("https://www.example.com/docs")));
+    EXPECT_EQ(context.browserTitle, QStringLiteral("Docs"));
+    EXPECT_EQ(context.browserDomain, QStringLiteral("example.com"));
+}
+
+TEST_F(ActiveContextResolverTest, FallsBackToTheApplicationContext)
+{
+    struct Case {
+        const char *intent;
+        ActiveAppContext app;
+        std::optional<QString> windowTitle;
+        QString expectedKey;
+        QString expectedTitle;
+    };
+    const Case cases[] = {
+        {"browser without a tab keeps the identifier's letter case",
+         makeApp(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")), QStringLiteral("Page"),
+         QStringLiteral("app:com.apple.Safari"), QStringLiteral("Safari")},
+        {"browser name that looks like a project is never one",
+         makeApp(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox")),
+         QStringLiteral("main.cpp - my-app - Visual Studio Code"), QStringLiteral("app:org.mozilla.firefox"),
+         QStringLiteral("Firefox")},
+        {"no identifier gives the normalised name", makeApp(QStringLiteral("My Tool 2"), std::nullopt),
+         QStringLiteral("x"), QStringLiteral("app-name:my-tool-2"), QStringLiteral("My Tool 2")},
+        {"empty identifier gives the normalised name", makeApp(QStringLiteral("Notes"), QString()), std::nullopt,
+         QStringLiteral("app-name:notes"), QStringLiteral("Notes")},
+        {"name of symbols only", makeApp(QStringLiteral("***"), std::nullopt), std::nullopt,
+         QStringLiteral("app-name:unknown-app"), QStringLiteral("***")},
+        {"editor with a panel title", makeApp(QStringLiteral("Visual Studio Code"), QStringLiteral("code")),
+         QStringLiteral("Welcome - Visual Studio Code"), QStringLiteral("app:code"),
+         QStringLiteral("Visual Studio Code")},
+        {"editor without a title", makeApp(QStringLiteral("Cursor"), QStringLiteral("com.todesktop.230313mzl4w4u92")),
+         std::nullopt, QStringLiteral("app:com.todesktop.230313mzl4w4u92"), QStringLiteral("Cursor")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        const std::optional<ActiveWindowContext> window =
+            c.windowTitle ? std::optional(makeWindow(c.windowTitle)) : std::nullopt;
+        const ResolvedContext context = m_resolver.resolveRealContext(c.app, window);
+        EXPECT_EQ(context.contextType, AppContextType::app);
+        EXPECT_EQ(context.contextKey, c.expectedKey);
+        EXPECT_EQ(context.displayTitle, c.expectedTitle);
+        EXPECT_EQ(context.displaySubtitle, QStringLiteral("App notes"));
+        EXPECT_EQ(context.windowContext, window);
+        EXPECT_FALSE(context.displayIcon || context.iconPath || context.browserURL || context.browserTitle
+                     || context.browserDomain);
+    }
+}
+
+TEST_F(ActiveContextResolverTest, EditorWithProjectTitleBecomesProjectContext)
+{
+    const ActiveAppContext code = makeApp(QStringLiteral("Visual Studio Code"), QStringLiteral("code"));
+    const auto window = makeWindow(QStringLiteral("main.cpp - my-app - Visual Studio Code"));
+    const ResolvedContext context = m_resolver.resolveRealContext(code, window);
+    EXPECT_EQ(context.contextType, AppContextType::project);
+    EXPECT_EQ(context.contextKey, QStringLiteral("project:my-app"));
+    EXPECT_EQ(context.displayTitle, QStringLiteral("My App"));
+    EXPECT_EQ(context.displaySubtitle, QStringLiteral("Project"));
+    EXPECT_EQ(context.windowContext, window);
+    EXPECT_FALSE(context.displayIcon.has_value());
+    EXPECT_TRUE(m_tabs.askedApps.isEmpty());
+}
+
+TEST_F(ActiveContextResolverTest, ProjectLineIsWrittenOncePerChange)
+{
+    VerboseLogCapture log;
+    const ActiveAppContext code = makeApp(QStringLiteral("Visual Studio Code"), QStringLiteral("code"));
+    const auto window = makeWindow(QStringLiteral("main.cpp - \"q\" - Visual Studio Code"));
+    m_resolver.resolveRealContext(code, window);
+    m_resolver.resolveRealContext(code, window);
+    const QStringList lines = log.linesWith(QStringLiteral("[TallowMarkContextDebug]"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first(),
+              QStringLiteral("[TallowMarkContextDebug] appName=Visual Studio Code bundleIdentifier=code "
+                             "windowTitle=main.cpp - \"q\" - Visual Studio Code parserSegments=[\"main.cpp\", "
+                             "\"\\\"q\\\"\"] editorSlug=vscode detectedProjectName=\"q\" normalizedProjectName=q "
+                             "confidence=high finalContextType=project finalContextKey=project:q"));
+
+    // A low-confidence detection still writes its line, with the app context it fell back to.
+    m_resolver.resolveRealContext(code, makeWindow(QStringLiteral("Welcome")));
+    const QStringList after = log.linesWith(QStringLiteral("[TallowMarkContextDebug]"));
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_TRUE(after.at(1).endsWith(QStringLiteral("confidence=low finalContextType=app finalContextKey=app:code")));
+}
+
+TEST_F(ActiveContextResolverTest, FileManagerFallbackIsAlwaysGiven)
+{
+    const std::optional<ResolvedContext> idle = m_resolver.finderFallbackContext();
+    ASSERT_TRUE(idle.has_value());
+    EXPECT_EQ(idle->contextKey, QStringLiteral("app:com.apple.finder"));
+    EXPECT_EQ(idle->contextType, AppContextType::app);
+    EXPECT_EQ(idle->displaySubtitle, QStringLiteral("App notes"));
+    EXPECT_EQ(idle->activeApp.processIdentifier, 0);
+    EXPECT_EQ(idle->activeApp.bundleURL, std::nullopt);
+    EXPECT_EQ(idle->activeApp.icon, m_icons.image);
+    EXPECT_FALSE(idle->windowContext.has_value());
+
+    m_fileManager.location = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"));
+    m_fileManager.name = QStringLiteral("Files");
+    EXPECT_EQ(m_resolver.finderFallbackContext()->activeApp.bundleURL, m_fileManager.location);
+    EXPECT_EQ(m_resolver.finderFallbackContext()->displayTitle, QStringLiteral("Files"));
+
+    m_fileManager.running = FileManagerLocator::RunningCopy{
+        4242, QUrl::fromLocalFile(QStringLiteral("/opt/files/files.desktop"))};
+    const ResolvedContext running = *m_resolver.finderFallbackContext();
+    EXPECT_EQ(running.activeApp.processIdentifier, 4242);
+    EXPECT_EQ(running.activeApp.bundleURL, QUrl::fromLocalFile(QStringLiteral("/opt/files/files.desktop")));
+    EXPECT_EQ(running.contextKey, QStringLiteral("app:com.apple.finder"));
+}
+
+} // namespace
+} // namespace tallowmark
