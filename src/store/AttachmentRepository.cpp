@@ -1,0 +1,109 @@
+#include "store/AttachmentRepository.h"
+
+#include "store/RowId.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <algorithm>
+
+namespace tallowmark {
+
+namespace {
+// A long media library must not run into SQLite's limit on "?" arguments.
+constexpr qsizetype preferredChunkSize = 500;
+} // namespace
+
+AttachmentRepository::AttachmentRepository(DatabaseManager &databaseManager, const Clock &clock)
+    : m_databaseManager(databaseManager)
+    , m_clock(clock)
+    , m_logger(QStringLiteral("AttachmentRepository"))
+{
+}
+
+AttachmentRecord AttachmentRepository::createAttachment(const QString &noteId, const QString &contextId,
+                                                        const QString &filePath,
+                                                        const std::optional<QString> &thumbnailPath,
+                                                        const QString &mimeType, std::optional<qint64> width,
+                                                        std::optional<qint64> height, std::optional<qint64> fileSize)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    const AttachmentRecord record{newRowId(), noteId, contextId, filePath, thumbnailPath, mimeType,
+                                  width,      height, fileSize,  now,      now};
+    queue->write([&](DatabaseConnection &db) { db.insert(record); });
+    TallowMarkDiagnostics::log(QStringLiteral("saved attachment id=") + record.id + QStringLiteral(" noteId=") + noteId,
+                               QStringLiteral("[TallowMarkAttachmentRepository]"), m_logger);
+    return record;
+}
+
+std::optional<AttachmentRecord> AttachmentRepository::attachment(const QString &noteId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) {
+        return db.fetchOne<AttachmentRecord>(
+            "SELECT * FROM attachments WHERE note_id = ? ORDER BY created_at DESC LIMIT 1", {noteId});
+    });
+}
+
+QHash<QString, AttachmentRecord> AttachmentRepository::attachmentsByNoteID(const QStringList &noteIds)
+{
+    QStringList distinct = noteIds;
+    distinct.removeDuplicates();
+    if (distinct.isEmpty())
+        return {};
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) {
+        QHash<QString, AttachmentRecord> newest;
+        const qsizetype chunkSize = std::max<qsizetype>(1, std::min<qsizetype>(preferredChunkSize, db.variableLimit()));
+        for (qsizetype from = 0; from < distinct.size(); from += chunkSize) {
+            const qsizetype count = std::min(chunkSize, distinct.size() - from);
+            std::string sql = "SELECT * FROM attachments\nWHERE note_id IN (";
+            DatabaseArguments arguments;
+            arguments.reserve(static_cast<std::size_t>(count));
+            for (qsizetype i = 0; i < count; ++i) {
+                sql += i == 0 ? "?" : ", ?";
+                arguments.emplace_back(distinct[from + i]);
+            }
+            sql += ")\nORDER BY created_at DESC";
+            // Rows come newest first: the first row of an item wins.
+            for (AttachmentRecord &record : db.fetchAll<AttachmentRecord>(sql, arguments)) {
+                if (!newest.contains(record.noteId))
+                    newest.insert(record.noteId, std::move(record));
+            }
+        }
+        return newest;
+    });
+}
+
+std::vector<MediaItem> AttachmentRepository::mediaItems(const std::optional<QString> &contextId,
+                                                        std::optional<qint64> limit)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    std::string sql = "SELECT * FROM notes\nWHERE type = ? AND archived_at IS NULL";
+    DatabaseArguments arguments{rawValue(NoteType::media)};
+    if (contextId) {
+        sql += " AND context_id = ?";
+        arguments.emplace_back(*contextId);
+    }
+    sql += " ORDER BY updated_at DESC, created_at DESC";
+    if (limit) {
+        sql += " LIMIT ?";
+        arguments.emplace_back(*limit);
+    }
+    const auto notes = queue->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(sql, arguments); });
+
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(notes.size()));
+    for (const NoteRecord &note : notes)
+        ids.append(note.id);
+    const auto attachments = attachmentsByNoteID(ids);
+
+    std::vector<MediaItem> items;
+    items.reserve(notes.size());
+    for (const NoteRecord &note : notes) {
+        if (const auto found = attachments.constFind(note.id); found != attachments.constEnd())
+            items.push_back(MediaItem{note, *found});
+    }
+    return items;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,122 @@
+#include "store/ContextRepository.h"
+
+#include "store/RowId.h"
+#include "store/TallowMarkDiagnostics.h"
+
+namespace tallowmark {
+
+namespace {
+
+bool unicodeEqual(const QString &a, const QString &b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+ContextRepository::ContextRepository(DatabaseManager &databaseManager, const Clock &clock)
+    : m_databaseManager(databaseManager)
+    , m_clock(clock)
+    , m_logger(QStringLiteral("ContextRepository"))
+{
+}
+
+QString ContextRepository::storedTypeWord(AppContextType type)
+{
+    switch (type) {
+    case AppContextType::app: return QStringLiteral("app");
+    case AppContextType::project: return QStringLiteral("project");
+    case AppContextType::browserDomain: return QStringLiteral("browser_domain");
+    case AppContextType::browserURL: return QStringLiteral("browser_url");
+    case AppContextType::global: return QStringLiteral("global");
+    }
+    return {};
+}
+
+ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &context)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    bool created = false;
+    const ContextRecord record = queue->write([&](DatabaseConnection &db) {
+        auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
+        if (!stored) {
+            ContextRecord inserted{newRowId(),
+                                   storedTypeWord(context.contextType),
+                                   context.contextKey,
+                                   context.displayTitle,
+                                   context.displaySubtitle,
+                                   context.iconPath,
+                                   context.activeApp.bundleIdentifier,
+                                   context.activeApp.appName,
+                                   now,
+                                   now,
+                                   now};
+            db.insert(inserted);
+            created = true;
+            return inserted;
+        }
+
+        // A title the user chose stays, unless it is blank, the key itself or the app's name.
+        const bool titleReplaceable = stored->title.trimmed().isEmpty() || unicodeEqual(stored->title, stored->key)
+            || (stored->sourceAppName && unicodeEqual(*stored->sourceAppName, stored->title));
+        ContextRecord changed = *stored;
+        changed.type = storedTypeWord(context.contextType);
+        if (titleReplaceable)
+            changed.title = context.displayTitle;
+        changed.subtitle = context.displaySubtitle;
+        if (context.iconPath)
+            changed.iconPath = context.iconPath;
+        changed.sourceAppBundleId = context.activeApp.bundleIdentifier;
+        changed.sourceAppName = context.activeApp.appName;
+        changed.updatedAt = now;
+        changed.lastSeenAt = now;
+        db.update(changed);
+        return changed;
+    });
+    TallowMarkDiagnostics::log(QString::fromLatin1(created ? "context created key=" : "context updated key=")
+                                   + record.key + QStringLiteral(" id=") + record.id,
+                               QStringLiteral("[TallowMarkContextRepository]"), m_logger);
+    return record;
+}
+
+void ContextRepository::updateIconPath(const QString &contextId, const QString &iconPath)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    queue->write([&](DatabaseConnection &db) {
+        db.execute("UPDATE contexts SET icon_path = ?, updated_at = ? WHERE id = ?", {iconPath, now, contextId});
+    });
+}
+
+void ContextRepository::updateLastSeen(const QString &contextId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    queue->write([&](DatabaseConnection &db) {
+        db.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
+    });
+}
+
+void ContextRepository::renameContext(const QString &contextId, const QString &title)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const QDateTime now = m_clock.now();
+    queue->write([&](DatabaseConnection &db) {
+        db.execute("UPDATE contexts SET title = ?, updated_at = ? WHERE id = ?", {trimmed, now, contextId});
+    });
+}
+
+std::vector<ContextRecord> ContextRepository::listContexts()
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([](DatabaseConnection &db) {
+        return db.fetchAll<ContextRecord>(
+            "SELECT * FROM contexts ORDER BY COALESCE(last_seen_at, updated_at, created_at) DESC");
+    });
+}
+
+} // namespace tallowmark

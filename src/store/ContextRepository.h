@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/AppContextType.h"
+#include "core/ResolvedContext.h"
+#include "platform/Clock.h"
+#include "platform/Logger.h"
+#include "store/ContextRecord.h"
+#include "store/DatabaseManager.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tallowmark {
+
+// Stored contexts: turns a captured context into its row and keeps the row's descriptive columns
+// in step with later captures, without overwriting a title the user chose. Every operation is one
+// read or one write of the manager's queue and throws TallowMarkDatabaseError::unavailable while
+// the store is unavailable; database errors pass through unchanged.
+class ContextRepository final {
+public:
+    explicit ContextRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system());
+
+    ContextRecord getOrCreateContext(const ResolvedContext &context);
+    void updateIconPath(const QString &contextId, const QString &iconPath);
+    void updateLastSeen(const QString &contextId);
+    // A title blank after trimming changes nothing and throws nothing.
+    void renameContext(const QString &contextId, const QString &title);
+    // Most recently seen first (else most recently updated).
+    std::vector<ContextRecord> listContexts();
+
+    // The word a context type is stored as ("browser_domain", not "browserDomain").
+    static QString storedTypeWord(AppContextType type);
+
+private:
+    DatabaseManager &m_databaseManager;
+    const Clock &m_clock;
+    Logger m_logger;
+};
+
+} // namespace tallowmark

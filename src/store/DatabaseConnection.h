@@ -1,0 +1,120 @@
+#pragma once
+
+#include "store/DatabaseArgument.h"
+#include "store/DatabaseRow.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace SQLite {
+class Database;
+}
+
+namespace tallowmark {
+
+// What a block of DatabaseQueue::read or write works with: parameterised statements with
+// positional "?" arguments, rows fetched as records, single values, whole-record inserts and
+// updates. SQL texts are always literals of the store or built from them; values only ever travel
+// as arguments. Errors of SQLite arrive as SQLite::Exception, others as DatabaseAccessError.
+//
+// A record type R provides: R::databaseTableName, R::databaseColumns (column names in record order,
+// the first being the primary key "id"), R::fromRow(const DatabaseRow &) reading those columns by
+// their position in that list, and R::databaseArguments() giving their values in the same order.
+class DatabaseConnection final {
+public:
+    explicit DatabaseConnection(SQLite::Database &database);
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    // Runs one statement to its end; returns the number of rows it changed.
+    int execute(std::string_view sql, const DatabaseArguments &arguments = {});
+
+    // Calls onRow for each row until it returns false or the rows end.
+    void forEachRow(std::string_view sql, const DatabaseArguments &arguments,
+                    const std::function<bool(const DatabaseRow &)> &onRow);
+
+    template <typename R>
+    std::vector<R> fetchAll(std::string_view sql, const DatabaseArguments &arguments = {})
+    {
+        std::vector<R> records;
+        run(sql, arguments, R::databaseColumns, [&](const DatabaseRow &row) {
+            records.push_back(R::fromRow(row));
+            return true;
+        });
+        return records;
+    }
+
+    template <typename R>
+    std::optional<R> fetchOne(std::string_view sql, const DatabaseArguments &arguments = {})
+    {
+        std::optional<R> record;
+        run(sql, arguments, R::databaseColumns, [&](const DatabaseRow &row) {
+            record = R::fromRow(row);
+            return false;
+        });
+        return record;
+    }
+
+    // The first column of the first row; absent when there is no row or the value is NULL.
+    std::optional<QString> fetchText(std::string_view sql, const DatabaseArguments &arguments = {});
+    std::optional<qint64> fetchInteger(std::string_view sql, const DatabaseArguments &arguments = {});
+
+    // Inserts every column of the record.
+    template <typename R>
+    void insert(const R &record)
+    {
+        static const std::string sql = insertStatement(R::databaseTableName, R::databaseColumns);
+        execute(sql, record.databaseArguments());
+    }
+
+    // Writes every column of the record but the id into the row of its id; returns whether a row
+    // had that id.
+    template <typename R>
+    bool update(const R &record)
+    {
+        static const std::string sql = updateStatement(R::databaseTableName, R::databaseColumns);
+        DatabaseArguments arguments = record.databaseArguments();
+        std::rotate(arguments.begin(), arguments.begin() + 1, arguments.end());
+        return execute(sql, arguments) > 0;
+    }
+
+    bool tableExists(const QString &name);
+
+    // SQLite's limit on "?" arguments in one statement on this connection.
+    int variableLimit() const;
+
+    SQLite::Database &database() { return m_database; }
+    sqlite3 *handle() const;
+
+    // Finalizes every kept statement (after schema changes, before closing).
+    void clearStatementCache();
+
+private:
+    class Lease;
+
+    void run(std::string_view sql, const DatabaseArguments &arguments, std::span<const char *const> recordColumns,
+             const std::function<bool(const DatabaseRow &)> &onRow);
+    Lease prepare(std::string_view sql);
+    void bind(sqlite3_stmt *statement, const DatabaseArguments &arguments);
+    [[noreturn]] void fail(int resultCode);
+
+    static std::string insertStatement(const char *table, std::span<const char *const> columns);
+    static std::string updateStatement(const char *table, std::span<const char *const> columns);
+
+    SQLite::Database &m_database;
+    std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,66 @@
+#include "store/DatabaseManager.h"
+
+#include "store/Migrations.h"
+#include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+
+#include <QDir>
+
+namespace tallowmark {
+
+DatabaseManager &DatabaseManager::shared()
+{
+    static DatabaseManager manager(FileManager::defaultManager());
+    return manager;
+}
+
+DatabaseManager::DatabaseManager(FileManager &fileManager, QObject *parent)
+    : QObject(parent)
+    , m_logger(QStringLiteral("Database"))
+{
+    open(fileManager);
+}
+
+DatabaseManager::DatabaseManager(const QString &applicationSupportBase, QObject *parent)
+    : QObject(parent)
+    , m_logger(QStringLiteral("Database"))
+{
+    FileManager fileManager(applicationSupportBase);
+    open(fileManager);
+}
+
+DatabaseManager::~DatabaseManager() = default;
+
+void DatabaseManager::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger);
+}
+
+void DatabaseManager::open(FileManager &fileManager)
+{
+    try {
+        const QString folder = TallowMarkReleaseConfiguration::applicationSupportURL(fileManager);
+        fileManager.createDirectory(folder);
+        m_databaseURL = QDir(folder).filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
+        log(QStringLiteral("Database path=") + *m_databaseURL);
+        m_queue = std::make_shared<DatabaseQueue>(*m_databaseURL);
+        log(QStringLiteral("migration started"));
+        Migrations::migrate(*m_queue);
+        log(QStringLiteral("migration completed"));
+    } catch (const std::exception &error) {
+        // TallowMarkDatabaseError, FileManagerError and SQLite's errors all describe themselves.
+        m_errorMessage = QString::fromUtf8(error.what());
+        m_queue.reset();
+        log(QStringLiteral("errors=") + *m_errorMessage);
+    }
+}
+
+std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueue() const
+{
+    if (!m_queue)
+        throw TallowMarkDatabaseError::unavailable(m_errorMessage);
+    return m_queue;
+}
+
+} // namespace tallowmark

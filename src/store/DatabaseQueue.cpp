@@ -1,0 +1,87 @@
+#include "store/DatabaseQueue.h"
+
+#include "store/DatabaseAccessError.h"
+
+#include <QFile>
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+namespace tallowmark {
+
+DatabaseQueue::DatabaseQueue(const QString &path)
+    : m_path(path)
+    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(),
+                                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
+    , m_connection(std::make_unique<DatabaseConnection>(*m_database))
+{
+    // The connection's one preparation step.
+    m_database->exec("PRAGMA foreign_keys = ON");
+}
+
+DatabaseQueue::~DatabaseQueue()
+{
+    // Kept statements must be finalized before the connection closes.
+    m_connection.reset();
+}
+
+DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
+    : m_queue(queue)
+{
+    if (m_queue.m_owner.load() == std::this_thread::get_id())
+        throw DatabaseAccessError("a database access cannot start inside another access of the same queue");
+    m_queue.m_mutex.lock();
+    m_queue.m_owner.store(std::this_thread::get_id());
+}
+
+DatabaseQueue::Hold::~Hold()
+{
+    m_queue.m_owner.store(std::thread::id());
+    m_queue.m_mutex.unlock();
+}
+
+void DatabaseQueue::begin(Mode mode)
+{
+    switch (mode) {
+    case Mode::read:
+        m_connection->execute("PRAGMA query_only = 1");
+        try {
+            m_connection->execute("BEGIN DEFERRED TRANSACTION");
+        } catch (...) {
+            m_connection->execute("PRAGMA query_only = 0");
+            throw;
+        }
+        break;
+    case Mode::write:
+        m_connection->execute("BEGIN IMMEDIATE TRANSACTION");
+        break;
+    case Mode::exclusive:
+        break;
+    }
+}
+
+void DatabaseQueue::end(Mode mode)
+{
+    switch (mode) {
+    case Mode::read:
+        m_connection->execute("COMMIT TRANSACTION");
+        m_connection->execute("PRAGMA query_only = 0");
+        break;
+    case Mode::write:
+        m_connection->execute("COMMIT TRANSACTION");
+        break;
+    case Mode::exclusive:
+        break;
+    }
+}
+
+void DatabaseQueue::abort(Mode mode) noexcept
+{
+    sqlite3 *handle = m_connection->handle();
+    if (mode != Mode::exclusive && !sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr);
+    if (mode == Mode::read)
+        sqlite3_exec(handle, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+}
+
+} // namespace tallowmark

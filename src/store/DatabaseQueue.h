@@ -1,0 +1,102 @@
+#pragma once
+
+#include "store/DatabaseConnection.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+
+namespace SQLite {
+class Database;
+}
+
+namespace tallowmark {
+
+// The one connection to the database file, shared by every thread. Each access holds the
+// connection alone until it ends, so work queued by another thread waits its turn. An access
+// started inside another access of the same queue throws DatabaseAccessError instead of waiting
+// for itself.
+class DatabaseQueue final {
+public:
+    // Opens (creating when missing) the file and switches foreign-key enforcement on. Opening does
+    // not read the file, so a file that is not a database fails at its first access, untouched.
+    // Throws SQLite::Exception.
+    explicit DatabaseQueue(const QString &path);
+    ~DatabaseQueue();
+    DatabaseQueue(const DatabaseQueue &) = delete;
+    DatabaseQueue &operator=(const DatabaseQueue &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // Runs fn(DatabaseConnection &) read-only ("PRAGMA query_only") inside one deferred transaction,
+    // so every statement of the block sees the same state. A write inside fails.
+    template <typename Fn>
+    std::invoke_result_t<Fn, DatabaseConnection &> read(Fn &&fn)
+    {
+        return access(Mode::read, std::forward<Fn>(fn));
+    }
+
+    // Runs fn(DatabaseConnection &) inside one immediate write transaction: commits when fn
+    // returns, rolls back and rethrows when it throws.
+    template <typename Fn>
+    std::invoke_result_t<Fn, DatabaseConnection &> write(Fn &&fn)
+    {
+        return access(Mode::write, std::forward<Fn>(fn));
+    }
+
+    // Exclusive access with no transaction around it, for work that manages its own (pragmas
+    // that cannot change inside a transaction, the migrations).
+    template <typename Fn>
+    std::invoke_result_t<Fn, DatabaseConnection &> writeWithoutTransaction(Fn &&fn)
+    {
+        return access(Mode::exclusive, std::forward<Fn>(fn));
+    }
+
+private:
+    enum class Mode { read, write, exclusive };
+
+    class Hold {
+    public:
+        explicit Hold(DatabaseQueue &queue);
+        ~Hold();
+
+    private:
+        DatabaseQueue &m_queue;
+    };
+
+    template <typename Fn>
+    std::invoke_result_t<Fn, DatabaseConnection &> access(Mode mode, Fn &&fn)
+    {
+        Hold hold(*this);
+        begin(mode);
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn, DatabaseConnection &>>) {
+                fn(*m_connection);
+                end(mode);
+            } else {
+                auto result = fn(*m_connection);
+                end(mode);
+                return result;
+            }
+        } catch (...) {
+            abort(mode);
+            throw;
+        }
+    }
+
+    void begin(Mode mode);
+    void end(Mode mode);
+    void abort(Mode mode) noexcept;
+
+    QString m_path;
+    std::unique_ptr<SQLite::Database> m_database;
+    std::unique_ptr<DatabaseConnection> m_connection;
+    std::mutex m_mutex;
+    std::atomic<std::thread::id> m_owner;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "store/DatabaseQueue.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tallowmark {
+
+// The schema migrations of the store, in their order.
+namespace Migrations {
+
+inline constexpr const char *createInitialSchema = "createInitialSchema";
+inline constexpr const char *mergeEditorSpecificProjectContexts = "mergeEditorSpecificProjectContexts";
+inline constexpr const char *addMediaAttachmentsSupport = "addMediaAttachmentsSupport";
+
+QStringList identifiers();
+
+// Applies the pending ones; throws the first error.
+void migrate(DatabaseQueue &queue);
+
+} // namespace Migrations
+
+} // namespace tallowmark

@@ -1,0 +1,197 @@
+#include "store/NoteRepository.h"
+
+#include "store/MemoryChangeNotifier.h"
+#include "store/RowId.h"
+#include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
+
+namespace tallowmark {
+
+NoteRepository::NoteRepository(DatabaseManager &databaseManager, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_databaseManager(databaseManager)
+    , m_clock(clock)
+    , m_logger(QStringLiteral("NoteRepository"))
+{
+}
+
+NoteRecord NoteRepository::createNote(const QString &contextId, const QString &content, NoteType type)
+{
+    return insertItem(contextId, content, type, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+NoteRecord NoteRepository::createMedia(const QString &contextId, const QString &caption)
+{
+    return insertItem(contextId, caption, NoteType::media, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+}
+
+NoteRecord NoteRepository::createLink(const QString &contextId, const QString &content, const QString &url,
+                                      const QString &domain, const QString &linkTitle,
+                                      const std::optional<QString> &faviconPath)
+{
+    return insertItem(contextId, content, NoteType::link, url, domain, linkTitle, faviconPath);
+}
+
+NoteRecord NoteRepository::insertItem(const QString &contextId, const QString &content, NoteType type,
+                                      const std::optional<QString> &url, const std::optional<QString> &domain,
+                                      const std::optional<QString> &linkTitle,
+                                      const std::optional<QString> &faviconPath)
+{
+    const QString trimmed = content.trimmed();
+    // Checked before the connection, so empty text reports this even while the store is unavailable.
+    if (trimmed.isEmpty() && type != NoteType::media)
+        throw TallowMarkDatabaseError::unavailable(QStringLiteral("Cannot save an empty item."));
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    const NoteRecord record{newRowId(), contextId, std::nullopt, type,     std::nullopt, trimmed,
+                            QStringLiteral("plain"), url,       domain,       linkTitle, faviconPath,
+                            false,      false,     std::nullopt, now,  now};
+    queue->write([&](DatabaseConnection &db) { db.insert(record); });
+    MemoryChangeNotifier::shared().post(this);
+    TallowMarkDiagnostics::log(QStringLiteral("saved item id=") + record.id + QStringLiteral(" type=") + rawValue(type)
+                                   + QStringLiteral(" contextId=") + contextId + QStringLiteral(" domain=")
+                                   + domain.value_or(QStringLiteral("nil")),
+                               QStringLiteral("[TallowMarkNoteRepository]"), m_logger);
+    return record;
+}
+
+std::optional<NoteRecord> NoteRepository::updateAndReadBack(std::string_view sql, DatabaseArguments arguments,
+                                                            const QString &noteId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const auto stored = queue->write([&](DatabaseConnection &db) {
+        db.execute(sql, arguments);
+        return db.fetchOne<NoteRecord>("SELECT * FROM notes WHERE id = ?", {noteId});
+    });
+    MemoryChangeNotifier::shared().post(this);
+    return stored;
+}
+
+std::optional<NoteRecord> NoteRepository::updateNote(const QString &noteId, const QString &content)
+{
+    return updateAndReadBack("UPDATE notes SET content = ?, updated_at = ? WHERE id = ?",
+                             {content, m_clock.now(), noteId}, noteId);
+}
+
+std::optional<NoteRecord> NoteRepository::updateLinkMetadata(const QString &noteId, const QString &linkTitle,
+                                                             const std::optional<QString> &faviconPath)
+{
+    return updateAndReadBack("UPDATE notes SET link_title = ?, favicon_path = ?, updated_at = ? WHERE id = ?",
+                             {linkTitle, faviconPath, m_clock.now(), noteId}, noteId);
+}
+
+void NoteRepository::writeOne(std::string_view sql, const DatabaseArguments &arguments)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    queue->write([&](DatabaseConnection &db) { db.execute(sql, arguments); });
+    MemoryChangeNotifier::shared().post(this);
+}
+
+void NoteRepository::archiveNote(const QString &noteId)
+{
+    const QDateTime now = m_clock.now();
+    writeOne("UPDATE notes SET archived_at = ?, updated_at = ? WHERE id = ?", {now, now, noteId});
+}
+
+void NoteRepository::deleteNote(const QString &noteId)
+{
+    writeOne("DELETE FROM notes WHERE id = ?", {noteId});
+}
+
+void NoteRepository::pinNote(const QString &noteId, bool pinned)
+{
+    writeOne("UPDATE notes SET pinned = ?, updated_at = ? WHERE id = ?", {pinned, m_clock.now(), noteId});
+}
+
+void NoteRepository::completeTask(const QString &noteId, bool completed)
+{
+    writeOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
+}
+
+std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const DatabaseArguments &arguments)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(sql, arguments); });
+}
+
+std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(const QString &contextId, qint64 limit)
+{
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+                   "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
+                   {contextId, rawValue(NoteType::note), limit});
+}
+
+std::vector<NoteRecord> NoteRepository::getRecentTasks(const QString &contextId, qint64 limit)
+{
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+                   "ORDER BY completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                   {contextId, rawValue(NoteType::task), limit});
+}
+
+std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId)
+{
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND pinned = 1 AND archived_at IS NULL\n"
+                   "ORDER BY updated_at DESC, created_at DESC",
+                   {contextId});
+}
+
+std::vector<NoteRecord> NoteRepository::getOpenTasks(const QString &contextId)
+{
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND completed = 0 AND archived_at IS NULL\n"
+                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC",
+                   {contextId, rawValue(NoteType::task)});
+}
+
+std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId)
+{
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC",
+                   {contextId, rawValue(NoteType::link)});
+}
+
+std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId)
+{
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC",
+                   {contextId});
+}
+
+std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
+{
+    return readAll("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
+                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                   {limit});
+}
+
+QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([](DatabaseConnection &db) {
+        QHash<QString, qint64> counts;
+        db.forEachRow("SELECT context_id, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL\n"
+                      "AND type IN (?, ?, ?, ?)\nGROUP BY context_id",
+                      {rawValue(NoteType::note), rawValue(NoteType::link), rawValue(NoteType::task),
+                       rawValue(NoteType::media)},
+                      [&](const DatabaseRow &row) {
+                          counts.insert(row.text(row.columnIndex("context_id")),
+                                        row.integer(row.columnIndex("item_count")));
+                          return true;
+                      });
+        return counts;
+    });
+}
+
+std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, const QString &query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // Not escaped: a typed "%" or "_" acts as a wildcard.
+    const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
+    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                   "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
+                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100",
+                   {contextId, pattern, pattern, pattern, pattern, pattern});
+}
+
+} // namespace tallowmark

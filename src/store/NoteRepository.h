@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Logger.h"
+#include "store/DatabaseManager.h"
+#include "store/NoteRecord.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tallowmark {
+
+// Every operation on items. Each is one read or one write of the manager's queue on the caller's
+// thread and throws TallowMarkDatabaseError::unavailable while the store is unavailable; database
+// errors pass through unchanged. Every successful write posts tallowMarkMemoryDidChange
+// (MemoryChangeNotifier) with this repository as object, after the commit; reads and failed
+// writes post nothing.
+class NoteRepository final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit NoteRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system(),
+                            QObject *parent = nullptr);
+
+    // Content is trimmed; empty content is refused ("Cannot save an empty item.") except for media.
+    NoteRecord createNote(const QString &contextId, const QString &content, NoteType type);
+    // An empty caption is accepted.
+    NoteRecord createMedia(const QString &contextId, const QString &caption);
+    NoteRecord createLink(const QString &contextId, const QString &content, const QString &url, const QString &domain,
+                          const QString &linkTitle, const std::optional<QString> &faviconPath);
+
+    // Stores the content unchanged; returns the row read back, absent when no item has the id.
+    std::optional<NoteRecord> updateNote(const QString &noteId, const QString &content);
+    std::optional<NoteRecord> updateLinkMetadata(const QString &noteId, const QString &linkTitle,
+                                                 const std::optional<QString> &faviconPath);
+    // An id that names no item is no error (and still posts).
+    void archiveNote(const QString &noteId);
+    // Attachment rows go by cascade; image files stay for their owner to remove.
+    void deleteNote(const QString &noteId);
+    void pinNote(const QString &noteId, bool pinned);
+    void completeTask(const QString &noteId, bool completed);
+
+    // Active items only. A negative limit means no limit.
+    std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
+    std::vector<NoteRecord> getRecentTasks(const QString &contextId, qint64 limit);
+    std::vector<NoteRecord> getPinnedNotes(const QString &contextId);
+    std::vector<NoteRecord> getOpenTasks(const QString &contextId);
+    std::vector<NoteRecord> getLinks(const QString &contextId);
+    std::vector<NoteRecord> getAllNotesForContext(const QString &contextId);
+    std::vector<NoteRecord> getAllItems(qint64 limit);
+    // Contexts without active items have no entry.
+    QHash<QString, qint64> getActiveItemCountsByContext();
+    // Content, title, address, domain or link title containing the trimmed query (LIKE, so "%" and
+    // "_" act as wildcards), at most 100. A blank query returns nothing without touching the store.
+    std::vector<NoteRecord> searchNotes(const QString &contextId, const QString &query);
+
+private:
+    NoteRecord insertItem(const QString &contextId, const QString &content, NoteType type,
+                          const std::optional<QString> &url, const std::optional<QString> &domain,
+                          const std::optional<QString> &linkTitle, const std::optional<QString> &faviconPath);
+    std::optional<NoteRecord> updateAndReadBack(std::string_view sql, DatabaseArguments arguments,
+                                                const QString &noteId);
+    void writeOne(std::string_view sql, const DatabaseArguments &arguments);
+    std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
+
+    DatabaseManager &m_databaseManager;
+    const Clock &m_clock;
+    Logger m_logger;
+};
+
+} // namespace tallowmark

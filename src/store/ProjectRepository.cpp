@@ -1,0 +1,72 @@
+#include "store/ProjectRepository.h"
+
+#include "store/RowId.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QRegularExpression>
+
+namespace tallowmark {
+
+ProjectRepository::ProjectRepository(DatabaseManager &databaseManager, const Clock &clock)
+    : m_databaseManager(databaseManager)
+    , m_clock(clock)
+    , m_logger(QStringLiteral("ProjectRepository"))
+{
+}
+
+QString ProjectRepository::normalizedProjectName(const QString &name)
+{
+    static const QRegularExpression outside(QStringLiteral("[^a-z0-9._-]+"));
+    QString normalized = name.toLower();
+    normalized.replace(outside, QStringLiteral("-"));
+    const auto isEdge = [](QChar c) { return c == u'-' || c == u'.' || c == u'_'; };
+    qsizetype begin = 0;
+    qsizetype end = normalized.size();
+    while (begin < end && isEdge(normalized[begin]))
+        ++begin;
+    while (end > begin && isEdge(normalized[end - 1]))
+        --end;
+    normalized = normalized.mid(begin, end - begin);
+    return normalized.isEmpty() ? QStringLiteral("unknown-project") : normalized;
+}
+
+ProjectRecord ProjectRepository::getOrCreateProject(const QString &name)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    const QString normalized = normalizedProjectName(name);
+    bool created = false;
+    const ProjectRecord record = queue->write([&](DatabaseConnection &db) {
+        if (auto stored = db.fetchOne<ProjectRecord>("SELECT * FROM projects WHERE normalized_name = ?", {normalized})) {
+            stored->name = name;
+            stored->updatedAt = now;
+            db.update(*stored);
+            return *stored;
+        }
+        const ProjectRecord inserted{newRowId(), name, normalized, std::nullopt, std::nullopt, now, now};
+        db.insert(inserted);
+        created = true;
+        return inserted;
+    });
+    if (created) {
+        TallowMarkDiagnostics::log(QStringLiteral("project created name=") + name + QStringLiteral(" normalized=")
+                                       + normalized,
+                                   QStringLiteral("[TallowMarkProjectRepository]"), m_logger);
+    }
+    return record;
+}
+
+void ProjectRepository::linkContextToProject(const QString &contextId, const QString &projectId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    queue->write([&](DatabaseConnection &db) {
+        if (db.fetchText("SELECT id FROM context_project_links WHERE context_id = ? AND project_id = ?",
+                         {contextId, projectId}))
+            return;
+        db.execute("INSERT INTO context_project_links (id, context_id, project_id, created_at) VALUES (?, ?, ?, ?)",
+                   {newRowId(), contextId, projectId, now});
+    });
+}
+
+} // namespace tallowmark

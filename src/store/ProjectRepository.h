@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Logger.h"
+#include "store/DatabaseManager.h"
+#include "store/ProjectRecord.h"
+
+#include <QString>
+
+namespace tallowmark {
+
+// Projects and the links that tie contexts to them. Each operation is one write of the manager's
+// queue and throws TallowMarkDatabaseError::unavailable while the store is unavailable.
+class ProjectRepository final {
+public:
+    explicit ProjectRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system());
+
+    // Finds the project by normalized name (refreshing its name and update time) or inserts it.
+    ProjectRecord getOrCreateProject(const QString &name);
+    // Inserts the link unless the pair is linked already; unknown ids fail by foreign key.
+    void linkContextToProject(const QString &contextId, const QString &projectId);
+
+    // The project's identity: lower-cased, runs of characters other than a-z, 0-9, ".", "_" and
+    // "-" replaced by one "-", "-", "." and "_" removed from both ends; "unknown-project" when
+    // nothing is left. Not the project part of a context key.
+    static QString normalizedProjectName(const QString &name);
+
+private:
+    DatabaseManager &m_databaseManager;
+    const Clock &m_clock;
+    Logger m_logger;
+};
+
+} // namespace tallowmark

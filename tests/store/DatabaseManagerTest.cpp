@@ -1,0 +1,162 @@
+#include "store/DatabaseManager.h"
+#include "store/DatabaseMigrator.h"
+#include "store/Migrations.h"
+#include "store/TallowMarkDatabaseError.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/RecordingSystemLog.h"
+#include "support/TemporaryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class NoSupportFolderFileManager final : public FileManager {
+public:
+    using FileManager::FileManager;
+    std::optional<QString> applicationSupportDirectory() const override { return std::nullopt; }
+};
+
+class ReadOnlyFileManager final : public FileManager {
+public:
+    using FileManager::FileManager;
+    void createDirectory(const QString &) const override { throw FileManagerError("permission denied"); }
+};
+
+class DatabaseManagerTest : public testing::Test {
+protected:
+    DatabaseManagerTest()
+    {
+        m_defaults.installAsStandard();
+        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    }
+
+    QString folder() const { return QDir(m_base.path()).filePath(QStringLiteral("TallowMark")); }
+    QString databasePath() const { return QDir(folder()).filePath(QStringLiteral("tallowmark.sqlite")); }
+
+    InMemoryUserDefaults m_defaults;
+    QTemporaryDir m_base;
+    RecordingSystemLog m_log;
+};
+
+} // namespace
+
+TEST(TallowMarkDatabaseErrorTest, DescriptionAppendsOnlyANonEmptyMessage)
+{
+    struct Case {
+        std::optional<QString> message;
+        const char *description;
+    };
+    const Case cases[] = {
+        {std::nullopt, "Local storage unavailable."},
+        {QString(), "Local storage unavailable."},
+        {QStringLiteral("Cannot save an empty item."), "Local storage unavailable. Cannot save an empty item."},
+        {QStringLiteral(" padded "), "Local storage unavailable.  padded "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_STREQ(TallowMarkDatabaseError::unavailable(c.message).what(), c.description);
+    }
+}
+
+TEST_F(DatabaseManagerTest, FirstLaunchCreatesFolderAndFileAndAppliesAllMigrations)
+{
+    DatabaseManager manager(m_base.path());
+
+    ASSERT_TRUE(manager.queue());
+    EXPECT_FALSE(manager.errorMessage());
+    EXPECT_EQ(manager.databaseURL(), databasePath());
+    EXPECT_TRUE(QFileInfo(databasePath()).isFile());
+    EXPECT_EQ(DatabaseMigrator::appliedIdentifiers(*manager.queue()), Migrations::identifiers());
+    EXPECT_EQ(m_log.standardOutput(),
+              (QStringList{QStringLiteral("[TallowMarkDatabase] Database path=") + databasePath(),
+                           QStringLiteral("[TallowMarkDatabase] migration started"),
+                           QStringLiteral("[TallowMarkDatabase] migration completed")}));
+    ASSERT_FALSE(m_log.systemLog().empty());
+    EXPECT_EQ(m_log.systemLog().front().category, QStringLiteral("Database"));
+    EXPECT_EQ(manager.queue()->read([](DatabaseConnection &db) { return db.fetchInteger("PRAGMA foreign_keys"); }), 1);
+}
+
+TEST_F(DatabaseManagerTest, SecondLaunchAppliesNothingAndLogsTheSameLines)
+{
+    { DatabaseManager first(m_base.path()); }
+    m_log.clear();
+
+    DatabaseManager second(m_base.path());
+
+    ASSERT_TRUE(second.queue());
+    EXPECT_EQ(DatabaseMigrator::appliedIdentifiers(*second.queue()), Migrations::identifiers());
+    EXPECT_EQ(m_log.standardOutput().size(), 3);
+    EXPECT_EQ(m_log.standardOutput().last(), QStringLiteral("[TallowMarkDatabase] migration completed"));
+}
+
+TEST_F(DatabaseManagerTest, AFileThatIsNotADatabaseIsLeftUntouchedAndEveryOperationFails)
+{
+    QDir().mkpath(folder());
+    const QByteArray bytes("these bytes are a shopping list, not a database file at all. milk, eggs, bread.");
+    {
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    DatabaseManager manager(m_base.path());
+
+    EXPECT_FALSE(manager.queue());
+    ASSERT_TRUE(manager.errorMessage());
+    EXPECT_EQ(manager.databaseURL(), databasePath());
+    QFile file(databasePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("tallowmark.sqlite")})
+        << "no journal or other file was made";
+    EXPECT_EQ(m_log.standardOutput().last(), QStringLiteral("[TallowMarkDatabase] errors=") + *manager.errorMessage());
+    EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Error);
+
+    const QString expected = QStringLiteral("Local storage unavailable. ") + *manager.errorMessage();
+    ContextRepository contexts(manager);
+    NoteRepository notes(manager);
+    AttachmentRepository attachments(manager);
+    ProjectRepository projects(manager);
+    const std::function<void()> operations[] = {
+        [&] { contexts.listContexts(); },
+        [&] { contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))); },
+        [&] { contexts.renameContext(QStringLiteral("id"), QStringLiteral("   ")); },
+        [&] { notes.createNote(QStringLiteral("c"), QStringLiteral("text"), NoteType::note); },
+        [&] { notes.getAllItems(10); },
+        [&] { notes.archiveNote(QStringLiteral("n")); },
+        [&] { attachments.mediaItems(); },
+        [&] { attachments.attachmentsByNoteID({QStringLiteral("n")}); },
+        [&] { projects.getOrCreateProject(QStringLiteral("p")); },
+    };
+    for (const auto &operation : operations) {
+        try {
+            operation();
+            ADD_FAILURE() << "did not throw";
+        } catch (const TallowMarkDatabaseError &error) {
+            EXPECT_EQ(error.errorDescription(), expected);
+        }
+    }
+}
+
+TEST_F(DatabaseManagerTest, FolderFailuresLeaveTheURLAbsent)
+{
+    NoSupportFolderFileManager noFolder;
+    DatabaseManager unresolved(noFolder);
+    EXPECT_FALSE(unresolved.queue());
+    EXPECT_FALSE(unresolved.databaseURL());
+    EXPECT_EQ(unresolved.errorMessage(),
+              QStringLiteral("Local storage unavailable. Application Support could not be resolved."));
+
+    ReadOnlyFileManager readOnly(m_base.path());
+    DatabaseManager uncreated(readOnly);
+    EXPECT_FALSE(uncreated.queue());
+    EXPECT_FALSE(uncreated.databaseURL());
+    EXPECT_EQ(uncreated.errorMessage(), QStringLiteral("permission denied"));
+}

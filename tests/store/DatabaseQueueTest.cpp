@@ -1,0 +1,149 @@
+#include "store/DatabaseAccessError.h"
+#include "store/DatabaseDateFormat.h"
+#include "store/DatabaseQueue.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Exception.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace tallowmark;
+
+namespace {
+
+class DatabaseQueueTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_queue = std::make_unique<DatabaseQueue>(QDir(m_folder.path()).filePath(QStringLiteral("q.sqlite")));
+        m_queue->write([](DatabaseConnection &db) {
+            db.execute("CREATE TABLE parents (id TEXT PRIMARY KEY)");
+            db.execute("CREATE TABLE children (id INTEGER PRIMARY KEY, parent TEXT NOT NULL REFERENCES parents(id))");
+            db.execute("INSERT INTO parents (id) VALUES ('p')");
+        });
+    }
+
+    qint64 childCount()
+    {
+        return m_queue->read([](DatabaseConnection &db) { return *db.fetchInteger("SELECT COUNT(*) FROM children"); });
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<DatabaseQueue> m_queue;
+};
+
+} // namespace
+
+TEST_F(DatabaseQueueTest, ReadRefusesWritesAndLeavesTheConnectionWritableAfterwards)
+{
+    EXPECT_THROW(m_queue->read([](DatabaseConnection &db) {
+        db.execute("INSERT INTO children (parent) VALUES ('p')");
+    }),
+                 SQLite::Exception);
+    EXPECT_EQ(childCount(), 0);
+    m_queue->write([](DatabaseConnection &db) { db.execute("INSERT INTO children (parent) VALUES ('p')"); });
+    EXPECT_EQ(childCount(), 1);
+}
+
+TEST_F(DatabaseQueueTest, WriteIsOneTransactionRolledBackWhenTheBlockThrows)
+{
+    EXPECT_THROW(m_queue->write([](DatabaseConnection &db) {
+        db.execute("INSERT INTO children (parent) VALUES ('p')");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(childCount(), 0);
+
+    // Foreign keys are enforced on every write.
+    EXPECT_THROW(m_queue->write([](DatabaseConnection &db) {
+        db.execute("INSERT INTO children (parent) VALUES ('p')");
+        db.execute("INSERT INTO children (parent) VALUES ('missing')");
+    }),
+                 SQLite::Exception);
+    EXPECT_EQ(childCount(), 0);
+}
+
+TEST_F(DatabaseQueueTest, NestedAccessThrowsInsteadOfDeadlocking)
+{
+    EXPECT_THROW(m_queue->write([&](DatabaseConnection &) { m_queue->read([](DatabaseConnection &) {}); }),
+                 DatabaseAccessError);
+    EXPECT_THROW(m_queue->read([&](DatabaseConnection &) { m_queue->read([](DatabaseConnection &) {}); }),
+                 DatabaseAccessError);
+    EXPECT_EQ(childCount(), 0) << "the queue stays usable";
+}
+
+TEST_F(DatabaseQueueTest, TwoThreadsWritingAtOnceAreSerialised)
+{
+    constexpr int perThread = 200;
+    const auto writer = [&] {
+        for (int i = 0; i < perThread; ++i) {
+            m_queue->write([](DatabaseConnection &db) {
+                const qint64 before = *db.fetchInteger("SELECT COUNT(*) FROM children");
+                db.execute("INSERT INTO children (parent) VALUES ('p')");
+                // Nothing of the other thread can fall between the two statements.
+                EXPECT_EQ(*db.fetchInteger("SELECT COUNT(*) FROM children"), before + 1);
+            });
+        }
+    };
+    std::thread first(writer);
+    std::thread second(writer);
+    first.join();
+    second.join();
+    EXPECT_EQ(childCount(), 2 * perThread);
+}
+
+TEST_F(DatabaseQueueTest, ArgumentsAreBoundNeverSpliced)
+{
+    const QString hostile = QStringLiteral("p'); DROP TABLE children; --");
+    m_queue->write([&](DatabaseConnection &db) { db.execute("INSERT INTO parents (id) VALUES (?)", {hostile}); });
+    EXPECT_EQ(m_queue->read([&](DatabaseConnection &db) {
+        return db.fetchText("SELECT id FROM parents WHERE id = ?", {hostile});
+    }),
+              hostile);
+    EXPECT_EQ(childCount(), 0);
+}
+
+TEST(DatabaseDateFormatTest, WritesFixedWidthUtcAndReadsSQLiteForms)
+{
+    const QDateTime date(QDate(2025, 3, 1), QTime(9, 5, 7, 42), Qt::UTC);
+    EXPECT_EQ(DatabaseDateFormat::text(date), QStringLiteral("2025-03-01 09:05:07.042"));
+    EXPECT_EQ(DatabaseDateFormat::text(date.toOffsetFromUtc(3600)), QStringLiteral("2025-03-01 09:05:07.042"))
+        << "always written in UTC";
+
+    struct Case {
+        const char *text;
+        std::optional<QDateTime> expected;
+    };
+    const Case cases[] = {
+        {"2025-03-01 09:05:07.042", date},
+        {"2025-03-01T09:05:07.0429", date},
+        {"2025-03-01 09:05:07", QDateTime(QDate(2025, 3, 1), QTime(9, 5, 7), Qt::UTC)},
+        {"2025-03-01 09:05", QDateTime(QDate(2025, 3, 1), QTime(9, 5), Qt::UTC)},
+        {"2025-03-01", QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)},
+        {"1969-12-31 23:59:59.999", QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC)},
+        {"2025-02-30 00:00:00.000", std::nullopt},
+        {"2025-03-01 24:00:00.000", std::nullopt},
+        {"2025-03-01 09:05:07.", std::nullopt},
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DatabaseDateFormat::parse(QByteArrayView(c.text)), c.expected);
+    }
+}
+
+TEST(DatabaseDateFormatTest, TextOrderIsTimeOrder)
+{
+    QDateTime moment(QDate(1999, 12, 31), QTime(23, 59, 59, 998), Qt::UTC);
+    QString previous = DatabaseDateFormat::text(moment);
+    for (const qint64 step : {1LL, 1LL, 999LL, 60'000LL, 86'400'000LL * 400}) {
+        moment = moment.addMSecs(step);
+        const QString next = DatabaseDateFormat::text(moment);
+        EXPECT_LT(previous, next);
+        previous = next;
+    }
+}

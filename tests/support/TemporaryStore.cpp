@@ -1,0 +1,50 @@
+#include "support/TemporaryStore.h"
+
+#include <QDir>
+
+namespace tallowmark {
+
+TemporaryStore::TemporaryStore()
+    : manager(std::make_unique<DatabaseManager>(m_base.path()))
+    , contexts(std::make_unique<ContextRepository>(*manager, clock))
+    , notes(std::make_unique<NoteRepository>(*manager, clock))
+    , attachments(std::make_unique<AttachmentRepository>(*manager, clock))
+    , projects(std::make_unique<ProjectRepository>(*manager, clock))
+{
+}
+
+QString TemporaryStore::databasePath() const
+{
+    return QDir(m_base.path()).filePath(QStringLiteral("TallowMark/tallowmark.sqlite"));
+}
+
+ResolvedContext TemporaryStore::resolved(const QString &key, const QString &title, AppContextType type,
+                                         const std::optional<QString> &bundleIdentifier, const QString &appName)
+{
+    ResolvedContext context;
+    context.contextType = type;
+    context.contextKey = key;
+    context.displayTitle = title;
+    context.displaySubtitle = QStringLiteral("App notes");
+    context.activeApp.appName = appName;
+    context.activeApp.bundleIdentifier = bundleIdentifier;
+    context.activeApp.processIdentifier = 42;
+    return context;
+}
+
+ContextRecord TemporaryStore::makeContext(const QString &key)
+{
+    return contexts->getOrCreateContext(resolved(key, key.section(QLatin1Char(':'), 1)));
+}
+
+UnavailableStore::UnavailableStore()
+{
+    QDir(m_base.path()).mkpath(QStringLiteral("TallowMark/tallowmark.sqlite"));
+    manager = std::make_unique<DatabaseManager>(m_base.path());
+    contexts = std::make_unique<ContextRepository>(*manager);
+    notes = std::make_unique<NoteRepository>(*manager);
+    attachments = std::make_unique<AttachmentRepository>(*manager);
+    projects = std::make_unique<ProjectRepository>(*manager);
+}
+
+} // namespace tallowmark
