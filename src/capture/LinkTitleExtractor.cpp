@@ -1,0 +1,267 @@
+#include "capture/LinkTitleExtractor.h"
+
+#include "capture/DomainDisplayNameFormatter.h"
+#include "capture/HtmlEntityDecoder.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace tallowmark {
+
+namespace {
+
+constexpr auto caseInsensitive = QRegularExpression::CaseInsensitiveOption;
+
+const QRegularExpression &linkTagPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<link\\b[^>]*>"), caseInsensitive);
+    return pattern;
+}
+
+const QRegularExpression &metaTagPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<meta\\b[^>]*>"), caseInsensitive);
+    return pattern;
+}
+
+// Only the opening tags are matched by pattern; the closing tag is then found by a plain search, which
+// gives the same first, shortest match without rescanning the page from every opening tag.
+const QRegularExpression &jsonLDOpeningPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("<script[^>]*type=[\"']application/ld\\+json[\"'][^>]*>"), caseInsensitive);
+    return pattern;
+}
+
+const QRegularExpression &titleOpeningPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("<title[^>]*>"), caseInsensitive);
+    return pattern;
+}
+
+const QRegularExpression &whiteSpaceRunPattern()
+{
+    // Unicode white space, the no-break space of "&nbsp;" included.
+    static const QRegularExpression pattern(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+QRegularExpression makeAttributePattern(const QString &name)
+{
+    return QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(name)
+                                  + QStringLiteral("\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
+                              caseInsensitive);
+}
+
+const QRegularExpression &attributePattern(const QString &name, QRegularExpression &scratch)
+{
+    // The names the extractors ask for, compiled once; any other name is compiled per call.
+    static const QHash<QString, QRegularExpression> known = [] {
+        QHash<QString, QRegularExpression> patterns;
+        for (const char *name : {"rel", "type", "href", "property", "name", "content"})
+            patterns.insert(QString::fromLatin1(name), makeAttributePattern(QString::fromLatin1(name)));
+        return patterns;
+    }();
+    if (const auto it = known.constFind(name); it != known.constEnd())
+        return *it;
+    scratch = makeAttributePattern(name);
+    return scratch;
+}
+
+QStringList genericTitles()
+{
+    return {QStringLiteral("youtube"), QStringLiteral("x"),     QStringLiteral("twitter"),
+            QStringLiteral("github"),  QStringLiteral("apple"), QStringLiteral("google")};
+}
+
+// Bytes at the end that begin a UTF-8 sequence the body no longer holds whole.
+qsizetype incompleteUtf8Tail(const QByteArray &bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte; its lead lies further back
+        const qsizetype expected = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return back < expected ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+namespace LinkTitleExtractor {
+
+PageTitles extractPageTitles(const QString &html, const QUrl &baseURL)
+{
+    return {extractJSONOEmbedURL(html, baseURL), extractMetaTitle(html), extractJSONLDTitle(html), extractTitle(html)};
+}
+
+std::optional<QString> decodePageText(const QByteArray &body, bool truncated)
+{
+    QByteArray bytes = body;
+    if (truncated)
+        bytes.chop(incompleteUtf8Tail(bytes));
+    // Stateless, so that a sequence left open at the end counts as an error.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(body);
+}
+
+std::optional<QUrl> extractJSONOEmbedURL(const QString &html, const QUrl &baseURL)
+{
+    auto tags = linkTagPattern().globalMatch(html);
+    while (tags.hasNext()) {
+        const QString tag = tags.next().captured(0);
+        const std::optional<QString> rel = extractAttribute(QStringLiteral("rel"), tag);
+        if (!rel || !rel->toLower().contains(QLatin1String("alternate")))
+            continue;
+        const std::optional<QString> type = extractAttribute(QStringLiteral("type"), tag);
+        if (!type || !type->toLower().contains(QLatin1String("application/json+oembed")))
+            continue;
+        const std::optional<QString> href = extractAttribute(QStringLiteral("href"), tag);
+        if (!href)
+            continue;
+        // An attribute's "&amp;" is a plain "&" in the address it names.
+        const QUrl reference(HtmlEntityDecoder::decode(*href).trimmed(), QUrl::StrictMode);
+        if (!reference.isValid())
+            continue;
+        const QUrl resolved = baseURL.resolved(reference);
+        if (!resolved.isValid() || resolved.isRelative())
+            continue;
+        return resolved;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> extractMetaTitle(const QString &html)
+{
+    for (const QString &tag : extractMetaTags(html)) {
+        std::optional<QString> key = extractAttribute(QStringLiteral("property"), tag);
+        if (!key)
+            key = extractAttribute(QStringLiteral("name"), tag);
+        if (!key)
+            continue;
+        const QString lowered = key->toLower();
+        if (lowered != QLatin1String("og:title") && lowered != QLatin1String("twitter:title"))
+            continue;
+        if (const std::optional<QString> content = extractAttribute(QStringLiteral("content"), tag))
+            if (std::optional<QString> title = cleanTitle(*content))
+                return title;
+    }
+    return std::nullopt;
+}
+
+QStringList extractMetaTags(const QString &html)
+{
+    QStringList tags;
+    auto matches = metaTagPattern().globalMatch(html);
+    while (matches.hasNext())
+        tags.append(matches.next().captured(0));
+    return tags;
+}
+
+std::optional<QString> extractJSONLDTitle(const QString &html)
+{
+    static const QString closing = QStringLiteral("</script>");
+    qsizetype from = 0;
+    while (true) {
+        const QRegularExpressionMatch opening = jsonLDOpeningPattern().match(html, from);
+        if (!opening.hasMatch())
+            return std::nullopt;
+        const qsizetype contentStart = opening.capturedEnd();
+        const qsizetype contentEnd = html.indexOf(closing, contentStart, Qt::CaseInsensitive);
+        if (contentEnd < 0)
+            return std::nullopt;
+        from = contentEnd + closing.size();
+
+        const QString block = html.mid(contentStart, contentEnd - contentStart).trimmed();
+        if (block.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(block.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            continue;
+        const QJsonValue root = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+        if (const std::optional<QString> value = extractTitleValue(root))
+            if (std::optional<QString> title = cleanTitle(*value))
+                return title;
+    }
+}
+
+std::optional<QString> extractTitleValue(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (const QJsonValue headline = object.value(QLatin1String("headline")); headline.isString())
+            return headline.toString();
+        if (const QJsonValue name = object.value(QLatin1String("name")); name.isString())
+            return name.toString();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+            if (std::optional<QString> found = extractTitleValue(it.value()))
+                return found;
+        return std::nullopt;
+    }
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue &element : array)
+            if (std::optional<QString> found = extractTitleValue(element))
+                return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> extractTitle(const QString &html)
+{
+    const QRegularExpressionMatch opening = titleOpeningPattern().match(html);
+    if (!opening.hasMatch())
+        return std::nullopt;
+    const qsizetype contentStart = opening.capturedEnd();
+    const qsizetype contentEnd = html.indexOf(QLatin1String("</title>"), contentStart, Qt::CaseInsensitive);
+    if (contentEnd < 0)
+        return std::nullopt;
+    return cleanTitle(html.mid(contentStart, contentEnd - contentStart));
+}
+
+std::optional<QString> extractAttribute(const QString &name, const QString &tag)
+{
+    QRegularExpression scratch;
+    const QRegularExpressionMatch match = attributePattern(name, scratch).match(tag);
+    if (!match.hasMatch())
+        return std::nullopt;
+    if (match.capturedStart(1) >= 0)
+        return match.captured(1);
+    if (match.capturedStart(2) >= 0)
+        return match.captured(2);
+    return std::nullopt;
+}
+
+std::optional<QString> cleanTitle(const QString &text)
+{
+    QString cleaned = HtmlEntityDecoder::decode(text);
+    cleaned.replace(whiteSpaceRunPattern(), QStringLiteral(" "));
+    cleaned = cleaned.trimmed();
+    if (cleaned.isEmpty())
+        return std::nullopt;
+    return cleaned;
+}
+
+bool isGenericTitle(const QString &title, const QString &domain)
+{
+    const QString lowered = title.toLower().trimmed();
+    if (lowered.isEmpty())
+        return true;
+    if (genericTitles().contains(lowered))
+        return true;
+    return lowered == DomainDisplayNameFormatter::displayName(domain).toLower();
+}
+
+} // namespace LinkTitleExtractor
+
+} // namespace tallowmark
