@@ -93,6 +93,13 @@ double DatabaseRow::real(int column) const
     return sqlite3_column_double(m_statement, index);
 }
 
+QString DatabaseRow::anyValueAsText(int column) const
+{
+    const int index = resolve(column);
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+    return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, index)) : QString();
+}
+
 QByteArray DatabaseRow::blob(int column) const
 {
     const int index = resolve(column);

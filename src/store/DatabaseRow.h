@@ -29,6 +29,8 @@ public:
     qint64 integer(int column) const;
     std::optional<qint64> optionalInteger(int column) const;
     double real(int column) const;
+    // Any value as SQLite renders it as text (empty for NULL); for diagnostics and dumps.
+    QString anyValueAsText(int column) const;
     QByteArray blob(int column) const;
     // Integers 0 and 1 (any non-zero integer reads as true).
     bool flag(int column) const;
