@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace tallowmark {
+
+// Log lines carry addresses without query strings, user info or fragments: those hold tokens,
+// search terms and session ids.
+namespace CaptureLogRedaction {
+
+QString redactedURL(const QUrl &url);
+// The text with every address in it ("scheme://...") redacted; the rest unchanged.
+QString redactedText(const QString &text);
+
+} // namespace CaptureLogRedaction
+
+} // namespace tallowmark
