@@ -1,0 +1,198 @@
+#include "store/TallowMarkDatabaseError.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/RecordingSystemLog.h"
+#include "support/TemporaryStore.h"
+
+#include <SQLiteCpp/Exception.h>
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class ContextRepositoryTest : public testing::Test {
+protected:
+    ContextRepositoryTest()
+    {
+        m_defaults.installAsStandard();
+        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    }
+
+    InMemoryUserDefaults m_defaults;
+    TemporaryStore m_store;
+    RecordingSystemLog m_log;
+};
+
+} // namespace
+
+TEST_F(ContextRepositoryTest, FirstCaptureInsertsWithOneInstantAndTheStoredTypeWord)
+{
+    ResolvedContext website = TemporaryStore::resolved(QStringLiteral("domain:example.com"), QStringLiteral("Example"),
+                                                       AppContextType::browserDomain);
+    website.displaySubtitle = QStringLiteral("example.com");
+    website.iconPath = QStringLiteral("/cache/example.com.png");
+
+    const ContextRecord record = m_store.contexts->getOrCreateContext(website);
+
+    EXPECT_EQ(record.id.size(), 36);
+    EXPECT_EQ(record.id, record.id.toUpper());
+    EXPECT_EQ(record.type, QStringLiteral("browser_domain"));
+    EXPECT_EQ(record.subtitle, QStringLiteral("example.com"));
+    EXPECT_EQ(record.iconPath, QStringLiteral("/cache/example.com.png"));
+    EXPECT_EQ(record.sourceAppBundleId, QStringLiteral("com.example.app"));
+    EXPECT_EQ(record.sourceAppName, QStringLiteral("Example"));
+    EXPECT_EQ(record.createdAt, m_store.clock.now());
+    EXPECT_EQ(record.updatedAt, record.createdAt);
+    EXPECT_EQ(record.lastSeenAt, record.createdAt);
+    EXPECT_EQ(m_store.contexts->listContexts(), std::vector<ContextRecord>{record});
+    EXPECT_EQ(m_log.standardOutput().last(), QStringLiteral("[TallowMarkContextRepository] context created key=")
+                                                 + record.key + QStringLiteral(" id=") + record.id);
+
+    const struct {
+        AppContextType type;
+        const char *word;
+    } words[] = {{AppContextType::app, "app"},
+                 {AppContextType::project, "project"},
+                 {AppContextType::browserDomain, "browser_domain"},
+                 {AppContextType::browserURL, "browser_url"},
+                 {AppContextType::global, "global"}};
+    for (const auto &w : words)
+        EXPECT_EQ(ContextRepository::storedTypeWord(w.type), QString::fromLatin1(w.word));
+}
+
+TEST_F(ContextRepositoryTest, LaterCapturesRefreshTheRowButKeepAChosenTitleAndAKnownIcon)
+{
+    ResolvedContext capture = TemporaryStore::resolved(QStringLiteral("app:com.example.app"), QStringLiteral("Example"));
+    capture.iconPath = QStringLiteral("/icon.png");
+    const ContextRecord first = m_store.contexts->getOrCreateContext(capture);
+    m_store.contexts->renameContext(first.id, QStringLiteral("  My own name\n"));
+
+    m_store.clock.advance(5000);
+    capture.displayTitle = QStringLiteral("Example 2");
+    capture.displaySubtitle = QStringLiteral("Something else");
+    capture.iconPath = std::nullopt;
+    capture.activeApp.bundleIdentifier = std::nullopt;
+    capture.activeApp.appName = QStringLiteral("Example Helper");
+    const ContextRecord second = m_store.contexts->getOrCreateContext(capture);
+
+    EXPECT_EQ(second.id, first.id);
+    EXPECT_EQ(second.createdAt, first.createdAt);
+    EXPECT_EQ(second.title, QStringLiteral("My own name"));
+    EXPECT_EQ(second.subtitle, QStringLiteral("Something else"));
+    EXPECT_EQ(second.iconPath, QStringLiteral("/icon.png")) << "an absent icon path keeps the stored one";
+    EXPECT_EQ(second.sourceAppBundleId, std::nullopt);
+    EXPECT_EQ(second.sourceAppName, QStringLiteral("Example Helper"));
+    EXPECT_EQ(second.updatedAt, m_store.clock.now());
+    EXPECT_EQ(second.lastSeenAt, m_store.clock.now());
+    EXPECT_EQ(m_store.contexts->listContexts().front(), second) << "the returned record is what is stored";
+}
+
+TEST_F(ContextRepositoryTest, StoredTitlesThatMayBeReplaced)
+{
+    struct Case {
+        const char *name;
+        QString storedTitle; // set by a rename-like direct write
+        std::optional<QString> storedAppName;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"blank", QStringLiteral(" \n "), QStringLiteral("Example"), true},
+        {"equal to the key", QStringLiteral("app:key"), QStringLiteral("Example"), true},
+        {"equal to the app name", QStringLiteral("Example"), QStringLiteral("Example"), true},
+        {"app name in another normal form", QStringLiteral("Cafe\u0301"), QStringLiteral("Caf\u00e9"), true},
+        {"app name differing in case", QStringLiteral("example"), QStringLiteral("Example"), false},
+        {"no app name", QStringLiteral("Chosen"), std::nullopt, false},
+        {"chosen", QStringLiteral("Chosen"), QStringLiteral("Example"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ContextRecord stored = m_store.contexts->getOrCreateContext(
+            TemporaryStore::resolved(QStringLiteral("app:key"), QStringLiteral("First")));
+        m_store.manager->queue()->write([&](DatabaseConnection &db) {
+            db.execute("UPDATE contexts SET title = ?, source_app_name = ? WHERE id = ?",
+                       {c.storedTitle, c.storedAppName, stored.id});
+        });
+        const ContextRecord after = m_store.contexts->getOrCreateContext(
+            TemporaryStore::resolved(QStringLiteral("app:key"), QStringLiteral("Captured")));
+        EXPECT_EQ(after.title, c.replaced ? QStringLiteral("Captured") : c.storedTitle);
+    }
+}
+
+TEST_F(ContextRepositoryTest, SmallUpdatesAndTheListOrder)
+{
+    const ContextRecord a = m_store.makeContext(QStringLiteral("app:a"));
+    m_store.clock.advance(1000);
+    const ContextRecord b = m_store.makeContext(QStringLiteral("app:b"));
+    m_store.clock.advance(1000);
+    const ContextRecord c = m_store.makeContext(QStringLiteral("app:c"));
+    // A row without a last-seen time sorts by its update time.
+    m_store.manager->queue()->write([&](DatabaseConnection &db) {
+        db.execute("UPDATE contexts SET last_seen_at = NULL, updated_at = ? WHERE id = ?",
+                   {m_store.clock.now().addMSecs(500), b.id});
+    });
+    m_store.clock.advance(1000);
+    m_store.contexts->updateLastSeen(a.id);
+
+    std::vector<QString> order;
+    for (const ContextRecord &record : m_store.contexts->listContexts())
+        order.push_back(record.key);
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("app:a"), QStringLiteral("app:b"), QStringLiteral("app:c")}));
+
+    m_store.contexts->updateIconPath(c.id, QStringLiteral("/x.png"));
+    m_store.contexts->renameContext(c.id, QStringLiteral(" \t\n "));
+    const ContextRecord stored = m_store.contexts->listContexts().back();
+    EXPECT_EQ(stored.iconPath, QStringLiteral("/x.png"));
+    EXPECT_EQ(stored.title, c.title) << "a blank title changes nothing";
+    EXPECT_EQ(stored.updatedAt, m_store.clock.now());
+
+    EXPECT_NO_THROW(m_store.contexts->updateIconPath(QStringLiteral("missing"), QStringLiteral("/y.png")));
+    EXPECT_NO_THROW(m_store.contexts->updateLastSeen(QStringLiteral("missing")));
+}
+
+TEST(ProjectRepositoryTest, NormalizedNames)
+{
+    const struct {
+        QString given;
+        const char *normalized;
+    } cases[] = {
+        {QStringLiteral("My App"), "my-app"},
+        {QStringLiteral("my app"), "my-app"},
+        {QStringLiteral("MY-APP"), "my-app"},
+        {QStringLiteral("  Hello, World!  "), "hello-world"},
+        {QStringLiteral("a - b"), "a---b"},
+        {QStringLiteral("my.notes_app"), "my.notes_app"},
+        {QStringLiteral("...x..."), "x"},
+        {QStringLiteral("Caf\u00e9"), "caf"},
+        {QStringLiteral("\u65e5\u672c\u8a9e"), "unknown-project"},
+        {QString(), "unknown-project"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        EXPECT_EQ(ProjectRepository::normalizedProjectName(c.given), QString::fromLatin1(c.normalized));
+    }
+}
+
+TEST(ProjectRepositoryTest, OneProjectPerNormalizedNameAndOneLinkPerPair)
+{
+    TemporaryStore store;
+    const ProjectRecord first = store.projects->getOrCreateProject(QStringLiteral("My App"));
+    store.clock.advance(10);
+    store.projects->getOrCreateProject(QStringLiteral("my app"));
+    store.clock.advance(10);
+    const ProjectRecord last = store.projects->getOrCreateProject(QStringLiteral("MY-APP"));
+    EXPECT_EQ(last.id, first.id);
+    EXPECT_EQ(last.createdAt, first.createdAt);
+    EXPECT_EQ(last.updatedAt, store.clock.now());
+    EXPECT_EQ(last.name, QStringLiteral("MY-APP"));
+    EXPECT_EQ(last.color, std::nullopt);
+
+    const ContextRecord context = store.makeContext(QStringLiteral("project:my-app"));
+    store.projects->linkContextToProject(context.id, first.id);
+    store.clock.advance(10);
+    store.projects->linkContextToProject(context.id, first.id);
+    const auto links = store.manager->queue()->read([](DatabaseConnection &db) {
+        return db.fetchInteger("SELECT COUNT(*) FROM context_project_links");
+    });
+    EXPECT_EQ(links, 1);
+    EXPECT_THROW(store.projects->linkContextToProject(context.id, QStringLiteral("missing")), SQLite::Exception);
+}

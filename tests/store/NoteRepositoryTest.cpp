@@ -1,0 +1,284 @@
+#include "store/MemoryChangeNotifier.h"
+#include "store/RowId.h"
+#include "store/TallowMarkDatabaseError.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/RecordingSystemLog.h"
+#include "support/TemporaryStore.h"
+
+#include <QSignalSpy>
+
+#include <SQLiteCpp/Exception.h>
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class NoteRepositoryTest : public testing::Test {
+protected:
+    NoteRepositoryTest()
+    {
+        m_defaults.installAsStandard();
+        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        m_context = m_store.makeContext(QStringLiteral("app:a")).id;
+        m_other = m_store.makeContext(QStringLiteral("app:b")).id;
+    }
+
+    // Creates an item a millisecond after the previous one and shapes it as asked.
+    NoteRecord item(const char *content, NoteType type = NoteType::note, bool pinned = false, bool completed = false,
+                    bool archived = false, const QString &context = {})
+    {
+        m_store.clock.advance(1);
+        const NoteRecord record = m_store.notes->createNote(context.isEmpty() ? m_context : context,
+                                                            QString::fromLatin1(content), type);
+        if (pinned)
+            m_store.notes->pinNote(record.id, true);
+        if (completed)
+            m_store.notes->completeTask(record.id, true);
+        if (archived)
+            m_store.notes->archiveNote(record.id);
+        return record;
+    }
+
+    static QStringList contents(const std::vector<NoteRecord> &records)
+    {
+        QStringList list;
+        for (const NoteRecord &record : records)
+            list.append(record.content);
+        return list;
+    }
+
+    InMemoryUserDefaults m_defaults;
+    TemporaryStore m_store;
+    RecordingSystemLog m_log;
+    QString m_context;
+    QString m_other;
+};
+
+} // namespace
+
+TEST_F(NoteRepositoryTest, CreatedItemsHoldTrimmedContentAndTheirDefaults)
+{
+    m_store.clock.advance(1);
+    const NoteRecord note = m_store.notes->createNote(m_context, QStringLiteral("  \tBuy milk\n"), NoteType::task);
+    EXPECT_EQ(note.content, QStringLiteral("Buy milk"));
+    EXPECT_EQ(note.type, NoteType::task);
+    EXPECT_EQ(note.format, QStringLiteral("plain"));
+    EXPECT_EQ(note.createdAt, m_store.clock.now());
+    EXPECT_EQ(note.updatedAt, note.createdAt);
+    EXPECT_FALSE(note.pinned || note.completed || note.archivedAt || note.projectId || note.title || note.url);
+    EXPECT_EQ(m_store.notes->getAllNotesForContext(m_context), std::vector<NoteRecord>{note});
+    EXPECT_EQ(m_log.standardOutput().last(), QStringLiteral("[TallowMarkNoteRepository] saved item id=") + note.id
+                                                 + QStringLiteral(" type=task contextId=") + m_context
+                                                 + QStringLiteral(" domain=nil"));
+
+    const NoteRecord link = m_store.notes->createLink(m_context, QStringLiteral(" https://example.com/a "),
+                                                      QStringLiteral("https://example.com/a"),
+                                                      QStringLiteral("example.com"), QStringLiteral("Example"),
+                                                      std::nullopt);
+    EXPECT_EQ(link.type, NoteType::link);
+    EXPECT_EQ(link.domain, QStringLiteral("example.com"));
+    EXPECT_EQ(link.faviconPath, std::nullopt);
+    EXPECT_TRUE(m_log.standardOutput().last().endsWith(QStringLiteral(" domain=example.com")));
+
+    EXPECT_EQ(m_store.notes->createMedia(m_context, QStringLiteral("   ")).content, QString());
+    EXPECT_EQ(m_store.notes->createNote(m_context, QStringLiteral(" \n"), NoteType::media).content, QString());
+
+    const auto updated = m_store.notes->updateNote(note.id, QStringLiteral("  spaced  "));
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(updated->content, QStringLiteral("  spaced  ")) << "updates store the text as given";
+    EXPECT_EQ(m_store.notes->updateNote(QStringLiteral("missing"), QStringLiteral("x")), std::nullopt);
+
+    const auto withTitle = m_store.notes->updateLinkMetadata(link.id, QStringLiteral("Page"), QStringLiteral("/f.png"));
+    ASSERT_TRUE(withTitle);
+    EXPECT_EQ(withTitle->linkTitle, QStringLiteral("Page"));
+    EXPECT_EQ(withTitle->faviconPath, QStringLiteral("/f.png"));
+    EXPECT_EQ(m_store.notes->updateLinkMetadata(link.id, QStringLiteral("Page"), std::nullopt)->faviconPath, std::nullopt);
+}
+
+TEST_F(NoteRepositoryTest, BadInputFailsWithItsDescriptionChangesNothingAndPostsNothing)
+{
+    QSignalSpy posted(&MemoryChangeNotifier::shared(), &MemoryChangeNotifier::tallowMarkMemoryDidChange);
+    struct Case {
+        const char *name;
+        std::function<void()> call;
+        std::optional<QString> description; // absent: a database error
+    };
+    const Case cases[] = {
+        {"empty note", [&] { m_store.notes->createNote(m_context, QStringLiteral(" \t\n"), NoteType::note); },
+         QStringLiteral("Local storage unavailable. Cannot save an empty item.")},
+        {"empty link",
+         [&] {
+             m_store.notes->createLink(m_context, QString(), QStringLiteral("https://x"), QStringLiteral("x"),
+                                       QStringLiteral("x"), std::nullopt);
+         },
+         QStringLiteral("Local storage unavailable. Cannot save an empty item.")},
+        {"missing context", [&] { m_store.notes->createNote(QStringLiteral("nowhere"), QStringLiteral("x"), NoteType::note); },
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.call();
+            ADD_FAILURE() << "did not throw";
+        } catch (const TallowMarkDatabaseError &error) {
+            EXPECT_EQ(error.errorDescription(), c.description);
+        } catch (const SQLite::Exception &error) {
+            EXPECT_FALSE(c.description) << error.what();
+        }
+    }
+    EXPECT_EQ(posted.count(), 0);
+    EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
+
+    UnavailableStore closed;
+    QSignalSpy closedPosts(&MemoryChangeNotifier::shared(), &MemoryChangeNotifier::tallowMarkMemoryDidChange);
+    EXPECT_THROW(closed.notes->createNote(m_context, QStringLiteral("x"), NoteType::note), TallowMarkDatabaseError);
+    EXPECT_THROW(closed.notes->pinNote(QStringLiteral("x"), true), TallowMarkDatabaseError);
+    try {
+        closed.notes->createNote(m_context, QStringLiteral("  "), NoteType::task);
+    } catch (const TallowMarkDatabaseError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot save an empty item.")) << "empty text is checked first";
+    }
+    EXPECT_TRUE(closed.notes->searchNotes(m_context, QStringLiteral("  ")).empty());
+    EXPECT_EQ(closedPosts.count(), 0);
+}
+
+TEST_F(NoteRepositoryTest, EverySuccessfulItemWritePostsOnceWithTheRepository)
+{
+    const NoteRecord note = item("n");
+    QSignalSpy posted(&MemoryChangeNotifier::shared(), &MemoryChangeNotifier::tallowMarkMemoryDidChange);
+    const std::function<void()> writes[] = {
+        [&] { m_store.notes->createNote(m_context, QStringLiteral("x"), NoteType::note); },
+        [&] { m_store.notes->createMedia(m_context, QString()); },
+        [&] {
+            m_store.notes->createLink(m_context, QStringLiteral("x"), QStringLiteral("https://x"), QStringLiteral("x"),
+                                      QStringLiteral("x"), std::nullopt);
+        },
+        [&] { m_store.notes->updateNote(note.id, QStringLiteral("y")); },
+        [&] { m_store.notes->updateLinkMetadata(note.id, QStringLiteral("t"), std::nullopt); },
+        [&] { m_store.notes->pinNote(note.id, true); },
+        [&] { m_store.notes->completeTask(note.id, true); },
+        [&] { m_store.notes->archiveNote(QStringLiteral("missing")); },
+        [&] { m_store.notes->deleteNote(QStringLiteral("missing")); },
+    };
+    for (const auto &write : writes)
+        write();
+    EXPECT_EQ(posted.count(), static_cast<int>(std::size(writes)));
+    EXPECT_EQ(posted.last().at(0).value<QObject *>(), m_store.notes.get());
+
+    posted.clear();
+    m_store.notes->getAllItems(10);
+    m_store.notes->searchNotes(m_context, QStringLiteral("x"));
+    m_store.contexts->renameContext(m_context, QStringLiteral("New"));
+    const NoteRecord media = m_store.notes->createMedia(m_context, QString());
+    posted.clear();
+    m_store.attachments->createAttachment(media.id, m_context, QStringLiteral("/a.png"), std::nullopt,
+                                          QStringLiteral("image/png"), 1, 1, 1);
+    EXPECT_EQ(posted.count(), 0) << "reads, contexts and attachments post nothing";
+}
+
+TEST_F(NoteRepositoryTest, ListOrders)
+{
+    // Oldest first; each later item is a millisecond newer.
+    item("note old");
+    item("note pinned", NoteType::note, true);
+    item("task done", NoteType::task, false, true);
+    item("task open", NoteType::task);
+    item("task pinned", NoteType::task, true);
+    item("link", NoteType::link);
+    item("link pinned", NoteType::link, true);
+    item("note archived", NoteType::note, false, false, true);
+    item("task archived", NoteType::task, true, false, true);
+    item("note elsewhere", NoteType::note, true, false, false, m_other);
+    item("note new");
+
+    struct Case {
+        const char *name;
+        std::vector<NoteRecord> result;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"recent notes", m_store.notes->getRecentNotesOnly(m_context, 10),
+         {"note new", "note pinned", "note old"}},
+        {"recent notes limited", m_store.notes->getRecentNotesOnly(m_context, 2), {"note new", "note pinned"}},
+        {"recent notes limit 0", m_store.notes->getRecentNotesOnly(m_context, 0), {}},
+        {"recent tasks", m_store.notes->getRecentTasks(m_context, -1), {"task pinned", "task open", "task done"}},
+        {"pinned of every kind", m_store.notes->getPinnedNotes(m_context), {"link pinned", "task pinned", "note pinned"}},
+        {"open tasks", m_store.notes->getOpenTasks(m_context), {"task pinned", "task open"}},
+        {"links", m_store.notes->getLinks(m_context), {"link pinned", "link"}},
+        {"all of the context", m_store.notes->getAllNotesForContext(m_context),
+         {"link pinned", "task pinned", "note pinned", "note new", "link", "task open", "note old", "task done"}},
+        {"all items", m_store.notes->getAllItems(4), {"note elsewhere", "link pinned", "task pinned", "note pinned"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(contents(c.result), c.expected);
+    }
+
+    // A pin of a pinned item still moves it to the front of its group.
+    const NoteRecord first = m_store.notes->getPinnedNotes(m_context).back();
+    m_store.clock.advance(1);
+    m_store.notes->pinNote(first.id, true);
+    EXPECT_EQ(m_store.notes->getPinnedNotes(m_context).front().id, first.id);
+}
+
+TEST_F(NoteRepositoryTest, CountsAndSearch)
+{
+    item("alpha");
+    item("Beta 50% off", NoteType::task);
+    item("gamma archived", NoteType::note, false, false, true);
+    item("delta", NoteType::note, false, false, false, m_other);
+    const QString allArchived = m_store.makeContext(QStringLiteral("app:c")).id;
+    item("gone", NoteType::note, false, false, true, allArchived);
+    const NoteRecord link = m_store.notes->createLink(m_context, QStringLiteral("read later"),
+                                                      QStringLiteral("https://docs.example.org/x"),
+                                                      QStringLiteral("docs.example.org"), QStringLiteral("Manual"),
+                                                      std::nullopt);
+
+    const QHash<QString, qint64> counts = m_store.notes->getActiveItemCountsByContext();
+    EXPECT_EQ(counts, (QHash<QString, qint64>{{m_context, 3}, {m_other, 1}}));
+
+    struct Case {
+        const char *query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"ALPHA", {"alpha"}},
+        {"  beta ", {"Beta 50% off"}},
+        {"manual", {"read later"}},
+        {"EXAMPLE.ORG", {"read later"}},
+        {"gamma", {}},
+        {"delta", {}},
+        {"%", {"read later", "Beta 50% off", "alpha"}},
+        {"5_%", {"Beta 50% off"}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(contents(m_store.notes->searchNotes(m_context, QString::fromLatin1(c.query))), c.expected);
+    }
+    EXPECT_EQ(link.linkTitle, QStringLiteral("Manual"));
+}
+
+TEST_F(NoteRepositoryTest, SearchStopsAtOneHundred)
+{
+    m_store.manager->queue()->write([&](DatabaseConnection &db) {
+        for (int i = 0; i < 130; ++i) {
+            db.insert(NoteRecord{newRowId(), m_context, std::nullopt, NoteType::note, std::nullopt,
+                                 QStringLiteral("row %1").arg(i), QStringLiteral("plain"), std::nullopt, std::nullopt,
+                                 std::nullopt, std::nullopt, false, false, std::nullopt, m_store.clock.now(),
+                                 m_store.clock.now()});
+        }
+    });
+    EXPECT_EQ(m_store.notes->searchNotes(m_context, QStringLiteral("row")).size(), 100u);
+}
+
+TEST_F(NoteRepositoryTest, DeletingAMediaItemTakesItsAttachmentRowsButNotItsFiles)
+{
+    const NoteRecord media = m_store.notes->createMedia(m_context, QStringLiteral("caption"));
+    m_store.attachments->createAttachment(media.id, m_context, QStringLiteral("/files/a.png"), std::nullopt,
+                                          QStringLiteral("image/png"), std::nullopt, std::nullopt, std::nullopt);
+    m_store.notes->deleteNote(media.id);
+    EXPECT_EQ(m_store.attachments->attachment(media.id), std::nullopt);
+    EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
+}
