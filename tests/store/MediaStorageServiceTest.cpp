@@ -1,11 +1,14 @@
+#include "store/ClipboardImageService.h"
 #include "store/MediaStorageService.h"
 #include "support/MediaImageFixtures.h"
 #include "support/RecordingSystemLog.h"
+#include "support/TemporaryStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeData>
 #include <QMutex>
 #include <QObject>
 #include <QTemporaryDir>
@@ -89,32 +92,37 @@ struct StoreOutcome {
     bool continuedOnMainThread = false;
 };
 
+// Continues the future on the main thread, as the overlay does.
+StoreOutcome storeAndWait(MediaStorageService &service, const ClipboardImagePayload &image, const QString &noteId)
+{
+    StoreOutcome outcome;
+    bool done = false;
+    QObject context;
+    service.storeImage(image, noteId)
+        .then(&context,
+              [&](const StoredMediaFile &file) {
+                  outcome.file = file;
+                  outcome.continuedOnMainThread = QThread::currentThread() == qApp->thread();
+                  done = true;
+              })
+        .onFailed(&context, [&](const std::exception &error) {
+            outcome.error = QString::fromUtf8(error.what());
+            outcome.continuedOnMainThread = QThread::currentThread() == qApp->thread();
+            done = true;
+        });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    return outcome;
+}
+
 class MediaStorage : public testing::Test {
 protected:
     QString support(const QString &relative = {}) const { return m_base.filePath(QStringLiteral("TallowMark/") + relative); }
     QString attachment(const QString &name) const { return support(QStringLiteral("Attachments/") + name); }
     QString thumbnail(const QString &name) const { return support(QStringLiteral("Thumbnails/") + name); }
 
-    // Continues the future on the main thread, as the overlay does.
     StoreOutcome store(const ClipboardImagePayload &image, const QString &noteId)
     {
-        StoreOutcome outcome;
-        bool done = false;
-        QObject context;
-        m_service.storeImage(image, noteId)
-            .then(&context,
-                  [&](const StoredMediaFile &file) {
-                      outcome.file = file;
-                      outcome.continuedOnMainThread = QThread::currentThread() == qApp->thread();
-                      done = true;
-                  })
-            .onFailed(&context, [&](const std::exception &error) {
-                outcome.error = QString::fromUtf8(error.what());
-                outcome.continuedOnMainThread = QThread::currentThread() == qApp->thread();
-                done = true;
-            });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
-        return outcome;
+        return storeAndWait(m_service, image, noteId);
     }
 
     QTemporaryDir m_base;
@@ -294,4 +302,49 @@ TEST_F(MediaStorage, RemovesOnlyRegularFilesInsideItsOwnFolders)
     EXPECT_EQ(readFile(support(QStringLiteral("tallowmark.sqlite"))), QByteArray("db"));
     EXPECT_TRUE(QFileInfo::exists(attachment(QStringLiteral("folder/inside.png"))));
     EXPECT_TRUE(QFileInfo(attachment(QStringLiteral("link.png"))).isSymLink());
+}
+
+// The quick card's road: pasted image, media item, stored files, attachment row; then the item's
+// deletion with its files.
+TEST(MediaStorageWithStore, PastedImageIsStoredRecordedAndRemovedAgain)
+{
+    TemporaryStore store;
+    FileManager fileManager(store.applicationSupportBase());
+    MediaStorageService service(fileManager);
+    const QByteArray jpeg = Fixtures::withExifOrientation(
+        Fixtures::encoded(Fixtures::twoColourImage({400, 200}, Qt::red, Qt::blue), "jpeg"), 6);
+    QMimeData pasteboard;
+    pasteboard.setData(QStringLiteral("image/jpeg"), jpeg);
+    pasteboard.setText(QStringLiteral(" Whiteboard "));
+    const std::optional<ClipboardImagePayload> payload = ClipboardImageService().imagePayload(pasteboard);
+    ASSERT_TRUE(payload.has_value());
+
+    const ContextRecord context = store.makeContext(QStringLiteral("app:com.example.app"));
+    const NoteRecord item = store.notes->createMedia(context.id, payload->suggestedCaption.value_or(QString()));
+    const StoreOutcome outcome = storeAndWait(service, *payload, item.id);
+    ASSERT_TRUE(outcome.file.has_value()) << outcome.error.toStdString();
+    const StoredMediaFile &file = *outcome.file;
+    store.attachments->createAttachment(item.id, context.id, file.filePath, file.thumbnailPath, file.mimeType,
+                                        file.width, file.height, file.fileSize);
+
+    const std::vector<MediaItem> media = store.attachments->mediaItems(context.id);
+    ASSERT_EQ(media.size(), 1u);
+    const AttachmentRecord &row = media[0].attachment;
+    EXPECT_EQ(media[0].note.content, QStringLiteral("Whiteboard"));
+    EXPECT_EQ(QFileInfo(row.filePath).dir(), QFileInfo(store.databasePath()).dir().filePath(QStringLiteral("Attachments")));
+    EXPECT_EQ(QFileInfo(row.filePath).fileName(), item.id + QStringLiteral(".jpg"));
+    EXPECT_EQ(readFile(row.filePath), jpeg);
+    EXPECT_EQ(row.mimeType, QStringLiteral("image/jpeg"));
+    EXPECT_EQ(row.width, 400);
+    EXPECT_EQ(row.height, 200);
+    EXPECT_EQ(row.fileSize, jpeg.size());
+    ASSERT_TRUE(row.thumbnailPath.has_value());
+    EXPECT_EQ(QImage(*row.thumbnailPath).size(), QSize(128, 256));
+
+    store.notes->deleteNote(item.id);
+    EXPECT_FALSE(store.attachments->attachment(item.id).has_value()) << "the row goes with its item";
+    service.removeFileIfPresent(row.filePath);
+    service.removeFileIfPresent(*row.thumbnailPath);
+    EXPECT_FALSE(QFileInfo::exists(row.filePath));
+    EXPECT_FALSE(QFileInfo::exists(*row.thumbnailPath));
 }
