@@ -215,7 +215,7 @@ std::optional<ResolvedContext> ActiveContextResolver::finderFallbackContext()
 
     ResolvedContext context;
     context.contextType = AppContextType::app;
-    context.contextKey = ContextKeys::fileManagerKey;
+    context.contextKey = ContextKeys::fileManagerKey();
     context.displayTitle = app.appName;
     context.displaySubtitle = appNotesSubtitle;
     context.activeApp = app;

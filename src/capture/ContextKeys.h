@@ -9,8 +9,16 @@ namespace tallowmark {
 // The one text scheme of context keys. Keys are stored for good: never change their form.
 namespace ContextKeys {
 
-inline const QString placeholderKey = QStringLiteral("app-name:no-active-app");
-inline const QString fileManagerKey = QStringLiteral("app:com.apple.finder");
+inline QString placeholderKey()
+{
+    return QStringLiteral("app-name:no-active-app");
+}
+
+// Kept from the original platform so stored file-manager contexts stay where they are.
+inline QString fileManagerKey()
+{
+    return QStringLiteral("app:com.apple.finder");
+}
 
 // "app:" + the bundle identifier as reported, else "app-name:" + the normalised name.
 inline QString appLevelKey(const ActiveAppContext &app)

@@ -102,9 +102,19 @@ TEST(ResolvedContextTest, EqualityCoversTitlesButNotWindowDetectionTime)
     reread.windowContext->detectedAt = QDateTime::fromMSecsSinceEpoch(99, Qt::UTC);
     EXPECT_EQ(site, reread);
 
+    QImage favicon(2, 2, QImage::Format_ARGB32);
+    favicon.fill(Qt::red);
     ResolvedContext withIcon = site;
-    withIcon.displayIcon = QImage(2, 2, QImage::Format_ARGB32);
+    withIcon.displayIcon = favicon;
     EXPECT_NE(site, withIcon);
+
+    // The favicon is read from its cache file on every tab read: the same picture loaded again
+    // must not count as a change.
+    QImage reloaded(2, 2, QImage::Format_ARGB32);
+    reloaded.fill(Qt::red);
+    ResolvedContext withReloadedIcon = site;
+    withReloadedIcon.displayIcon = reloaded;
+    EXPECT_EQ(withIcon, withReloadedIcon);
 }
 
 } // namespace
