@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 #include <filesystem>
@@ -116,6 +117,40 @@ void removeItemQuietly(const QString &path)
 {
     std::error_code error;
     std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+}
+
+void removeItem(const QString &path)
+{
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (error) {
+        throw FileManagerError(QStringLiteral("Couldn't remove “%1”: %2")
+                                   .arg(path, QString::fromLocal8Bit(error.message()))
+                                   .toStdString());
+    }
+}
+
+void copyItemIfPresent(const QString &fromPath, const QString &to, const FileManager &fileManager)
+{
+    if (fileManager.exists(to))
+        removeItem(to);
+    // A stored file that is a link is copied as the file it names, never as a link.
+    const QFileInfo source(fromPath);
+    fileManager.copyItem(source.isSymLink() ? source.canonicalFilePath() : fromPath, to);
+}
+
+void writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        throw FileManagerError(
+            QStringLiteral("Couldn't write “%1”: %2").arg(path, file.errorString()).toStdString());
+    }
+}
+
+bool isFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
 }
 
 } // namespace TransferDestination

@@ -38,6 +38,18 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
 // Removes a file, link or folder tree without following symbolic links; errors are ignored.
 void removeItemQuietly(const QString &path);
 
+// The same, throwing FileManagerError when something stays.
+void removeItem(const QString &path);
+
+// Copies a file to `to`, first removing whatever is there. The caller has tested the source.
+void copyItemIfPresent(const QString &fromPath, const QString &to, const FileManager &fileManager);
+
+// Writes the whole file through a temporary file and a rename; throws FileManagerError.
+void writeFileAtomically(const QString &path, const QByteArray &data);
+
+// A regular file, or a link to one.
+bool isFile(const QString &path);
+
 } // namespace TransferDestination
 
 } // namespace tallowmark

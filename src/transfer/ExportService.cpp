@@ -1,0 +1,330 @@
+#include "transfer/ExportService.h"
+
+#include "store/AttachmentRecord.h"
+#include "store/ContextRecord.h"
+#include "store/DatabaseManager.h"
+#include "store/NoteRecord.h"
+#include "store/ProjectRecord.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "transfer/BackupPackagePaths.h"
+#include "transfer/BackupPackageType.h"
+#include "transfer/MarkdownExportFormat.h"
+#include "transfer/TallowMarkContextProjectLinkRecord.h"
+#include "transfer/TallowMarkExportBundle.h"
+#include "transfer/TransferDestination.h"
+#include "transfer/TransferFileNames.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace tallowmark {
+
+namespace {
+
+const QString logPrefix = QStringLiteral("[TallowMarkExport]");
+
+struct ExportSnapshot {
+    std::vector<ContextRecord> contexts;
+    std::vector<NoteRecord> notes;
+    std::vector<AttachmentRecord> attachments;
+    std::vector<ProjectRecord> projects;
+    std::vector<TallowMarkContextProjectLinkRecord> contextProjectLinks;
+};
+
+// Every table in one read, so the five lists show one state of the store.
+ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
+{
+    return queue.read([](DatabaseConnection &db) {
+        ExportSnapshot snapshot;
+        snapshot.contexts = db.fetchAll<ContextRecord>("SELECT * FROM contexts ORDER BY created_at ASC");
+        snapshot.notes = db.fetchAll<NoteRecord>("SELECT * FROM notes ORDER BY created_at ASC");
+        snapshot.attachments = db.fetchAll<AttachmentRecord>("SELECT * FROM attachments ORDER BY created_at ASC");
+        snapshot.projects = db.fetchAll<ProjectRecord>("SELECT * FROM projects ORDER BY created_at ASC");
+        snapshot.contextProjectLinks = db.fetchAll<TallowMarkContextProjectLinkRecord>(
+            "SELECT * FROM context_project_links ORDER BY created_at ASC");
+        return snapshot;
+    });
+}
+
+void updateProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress::Kind kind,
+                    const QString &title, const QString &detail, qint64 completed, qint64 total)
+{
+    TransferWork::postProgress(handler, {kind, title, detail, completed, total});
+}
+
+TallowMarkBackupAttachmentRecord exportedBackupAttachment(const AttachmentRecord &attachment,
+                                                          const QString &attachmentsDirectory,
+                                                          const QString &thumbnailsDirectory,
+                                                          const FileManager &fileManager)
+{
+    TallowMarkBackupAttachmentRecord entry{attachment.id,
+                                           attachment.noteId,
+                                           attachment.contextId,
+                                           attachment.mimeType,
+                                           attachment.width,
+                                           attachment.height,
+                                           attachment.fileSize,
+                                           TransferFileNames::lastPathComponent(attachment.filePath),
+                                           std::nullopt,
+                                           std::nullopt,
+                                           attachment.createdAt,
+                                           attachment.updatedAt};
+    // A row taken in from an older backup may carry an id that is no plain file name; its files
+    // stay out of the package rather than land outside its folders.
+    if (!BackupPackagePaths::isSafeIdentifier(attachment.id))
+        return entry;
+
+    if (TransferDestination::isFile(attachment.filePath)) {
+        const QString name = TransferFileNames::bundleAssetName(attachment.id, attachment.filePath,
+                                                                TransferFileNames::mimeExtension(attachment.mimeType));
+        TransferDestination::copyItemIfPresent(attachment.filePath, attachmentsDirectory + QLatin1Char('/') + name,
+                                               fileManager);
+        entry.bundleFilePath = QLatin1String(BackupPackagePaths::attachmentsFolder) + QLatin1Char('/') + name;
+    }
+    if (attachment.thumbnailPath && TransferDestination::isFile(*attachment.thumbnailPath)) {
+        const QString name = TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"),
+                                                                *attachment.thumbnailPath, QStringLiteral("png"));
+        TransferDestination::copyItemIfPresent(*attachment.thumbnailPath, thumbnailsDirectory + QLatin1Char('/') + name,
+                                               fileManager);
+        entry.bundleThumbnailPath = QLatin1String(BackupPackagePaths::thumbnailsFolder) + QLatin1Char('/') + name;
+    }
+    return entry;
+}
+
+template <typename T>
+ExportService::Completion<T> liftedToOptional(ExportService::Completion<std::optional<T>> completion)
+{
+    return [completion = std::move(completion)](TransferOutcome<T> outcome) {
+        if (!completion)
+            return;
+        if (outcome)
+            completion(std::optional<T>(std::move(*outcome)));
+        else
+            completion(std::unexpected(outcome.error()));
+    };
+}
+
+} // namespace
+
+ExportService::ExportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs,
+                             const Clock &clock)
+    : m_databaseManager(databaseManager)
+    , m_fileManager(fileManager)
+    , m_fileDialogs(fileDialogs)
+    , m_clock(clock)
+    , m_logger(QStringLiteral("Export"))
+{
+}
+
+QString ExportService::proposedBackupName(const QDate &date)
+{
+    return QStringLiteral("TallowMark Backup - ") + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('.')
+        + BackupPackageType::tallowmarkBackupPackage().extension;
+}
+
+QString ExportService::proposedMarkdownName(const QDate &date)
+{
+    return QStringLiteral("TallowMark Markdown Export - ") + date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void ExportService::exportJSONBackup(TransferProgressHandler progress,
+                                     Completion<std::optional<TallowMarkExportResult>> completion)
+{
+    const BackupPackageType &type = BackupPackageType::tallowmarkBackupPackage();
+    const FileDialogs::SaveRequest request{QStringLiteral("Export TallowMark Backup"),
+                                           proposedBackupName(m_clock.now().toLocalTime().date()), type.extension,
+                                           type.description, true};
+    const std::optional<QString> destination = m_fileDialogs.chooseSaveLocation(request);
+    if (!destination) {
+        if (completion)
+            completion(std::optional<TallowMarkExportResult>());
+        return;
+    }
+    exportJSONBackup(*destination, std::move(progress), liftedToOptional<TallowMarkExportResult>(std::move(completion)));
+}
+
+void ExportService::exportJSONBackup(const QString &destination, TransferProgressHandler progress,
+                                     Completion<TallowMarkExportResult> completion)
+{
+    TransferWork::run<TallowMarkExportResult>(
+        [this, destination, progress = std::move(progress)] { return exportJSONBackupSync(destination, progress); },
+        std::move(completion));
+}
+
+void ExportService::exportMarkdown(TransferProgressHandler progress,
+                                   Completion<std::optional<TallowMarkExportResult>> completion)
+{
+    const FileDialogs::SaveRequest request{QStringLiteral("Export TallowMark Markdown"),
+                                           proposedMarkdownName(m_clock.now().toLocalTime().date()), QString(),
+                                           QString(), true};
+    const std::optional<QString> destination = m_fileDialogs.chooseSaveLocation(request);
+    if (!destination) {
+        if (completion)
+            completion(std::optional<TallowMarkExportResult>());
+        return;
+    }
+    exportMarkdown(*destination, std::move(progress), liftedToOptional<TallowMarkExportResult>(std::move(completion)));
+}
+
+void ExportService::exportMarkdown(const QString &destination, TransferProgressHandler progress,
+                                   Completion<TallowMarkExportResult> completion)
+{
+    TransferWork::run<TallowMarkExportResult>(
+        [this, destination, progress = std::move(progress)] { return exportMarkdownSync(destination, progress); },
+        std::move(completion));
+}
+
+TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destination,
+                                                           const TransferProgressHandler &progress) const
+{
+    const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
+    ExportSnapshot snapshot = fetchSnapshot(*queue);
+
+    // Icon and favicon paths name files of this machine only.
+    for (ContextRecord &context : snapshot.contexts)
+        context.iconPath.reset();
+    for (NoteRecord &note : snapshot.notes)
+        note.faviconPath.reset();
+
+    qint64 total = static_cast<qint64>(snapshot.attachments.size()) + 1;
+    for (const AttachmentRecord &attachment : snapshot.attachments) {
+        if (attachment.thumbnailPath)
+            ++total;
+    }
+
+    const auto kind = TallowMarkDataTransferProgress::Kind::exportJSONBackup;
+    const QString title = QStringLiteral("Exporting JSON backup");
+    TallowMarkDiagnostics::log(QStringLiteral("export started format=json destination=%1 contexts=%2 items=%3 attachments=%4")
+                                   .arg(destination)
+                                   .arg(snapshot.contexts.size())
+                                   .arg(snapshot.notes.size())
+                                   .arg(snapshot.attachments.size()),
+                               logPrefix, m_logger);
+    updateProgress(progress, kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total);
+
+    QString staging;
+    try {
+        TransferDestination::checkReplaceable(destination);
+        staging = TransferDestination::createStagingFolder(destination, QStringLiteral("TallowMarkBackup-"), m_fileManager);
+        const QString attachmentsDirectory = staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::attachmentsFolder);
+        const QString thumbnailsDirectory = staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::thumbnailsFolder);
+        m_fileManager.createDirectory(attachmentsDirectory);
+        m_fileManager.createDirectory(thumbnailsDirectory);
+
+        qint64 completed = 0;
+        const QString copying = QStringLiteral("Copying media and thumbnails…");
+        std::vector<TallowMarkBackupAttachmentRecord> entries;
+        entries.reserve(snapshot.attachments.size());
+        for (const AttachmentRecord &attachment : snapshot.attachments) {
+            entries.push_back(
+                exportedBackupAttachment(attachment, attachmentsDirectory, thumbnailsDirectory, m_fileManager));
+            updateProgress(progress, kind, title, copying, ++completed, total);
+            if (entries.back().bundleThumbnailPath)
+                updateProgress(progress, kind, title, copying, ++completed, total);
+        }
+
+        TallowMarkExportBundle bundle;
+        bundle.schemaVersion = 1;
+        bundle.exportedAt = m_clock.now();
+        bundle.app = TallowMarkExportBundle::AppMetadata::current();
+        bundle.contexts = std::move(snapshot.contexts);
+        bundle.notes = std::move(snapshot.notes);
+        bundle.attachments = std::move(entries);
+        bundle.projects = std::move(snapshot.projects);
+        bundle.contextProjectLinks = std::move(snapshot.contextProjectLinks);
+        TransferDestination::writeFileAtomically(staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
+                                                 bundle.encoded());
+        updateProgress(progress, kind, title, QStringLiteral("Writing backup bundle…"), ++completed, total);
+
+        TransferDestination::replaceItem(destination, staging, m_fileManager);
+        staging.clear();
+
+        TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, logPrefix,
+                                   m_logger);
+        return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
+                static_cast<qint64>(bundle.attachments.size())};
+    } catch (...) {
+        if (!staging.isEmpty())
+            TransferDestination::removeItemQuietly(staging);
+        TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
+                                       + TransferWork::description(std::current_exception()),
+                                   logPrefix, m_logger);
+        throw;
+    }
+}
+
+TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destination,
+                                                         const TransferProgressHandler &progress) const
+{
+    const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
+    const ExportSnapshot snapshot = fetchSnapshot(*queue);
+
+    QHash<QString, std::vector<NoteRecord>> notesByContext;
+    for (const NoteRecord &note : snapshot.notes)
+        notesByContext[note.contextId].push_back(note);
+    // Ascending creation order, so the newest attachment of an item is the one kept.
+    QHash<QString, AttachmentRecord> attachmentByNoteID;
+    for (const AttachmentRecord &attachment : snapshot.attachments) {
+        const auto existing = attachmentByNoteID.constFind(attachment.noteId);
+        if (existing == attachmentByNoteID.constEnd() || existing->createdAt <= attachment.createdAt)
+            attachmentByNoteID.insert(attachment.noteId, attachment);
+    }
+    std::vector<const ContextRecord *> contextsToExport;
+    for (const ContextRecord &context : snapshot.contexts) {
+        if (notesByContext.contains(context.id))
+            contextsToExport.push_back(&context);
+    }
+    const qint64 total = std::max<qint64>(1, static_cast<qint64>(contextsToExport.size()));
+
+    const auto kind = TallowMarkDataTransferProgress::Kind::exportMarkdown;
+    const QString title = QStringLiteral("Exporting Markdown");
+    TallowMarkDiagnostics::log(
+        QStringLiteral("export started format=markdown destination=%1 contexts=%2 items=%3 attachments=%4")
+            .arg(destination)
+            .arg(contextsToExport.size())
+            .arg(snapshot.notes.size())
+            .arg(snapshot.attachments.size()),
+        logPrefix, m_logger);
+    updateProgress(progress, kind, title, QStringLiteral("Building grouped markdown files…"), 0, total);
+
+    QString staging;
+    try {
+        TransferDestination::checkReplaceable(destination);
+        staging = TransferDestination::createStagingFolder(destination, QStringLiteral("TallowMarkMarkdownExport-"),
+                                                           m_fileManager);
+        const QString mediaDirectory = staging + QStringLiteral("/Media");
+        m_fileManager.createDirectory(mediaDirectory);
+
+        // Names already given in each kind folder: equal titles must not overwrite each other.
+        QHash<QString, QSet<QString>> usedNames;
+        qint64 written = 0;
+        for (const ContextRecord *context : contextsToExport) {
+            const QString folderName = MarkdownExportFormat::folderName(context->type);
+            const QString folder = staging + QLatin1Char('/') + folderName;
+            m_fileManager.createDirectory(folder);
+            const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
+            const QString text = MarkdownExportFormat::markdownDocument(
+                *context, notesByContext.value(context->id), attachmentByNoteID, mediaDirectory, m_fileManager);
+            TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, text.toUtf8());
+            updateProgress(progress, kind, title, QStringLiteral("Writing ") + context->title + QStringLiteral("…"),
+                           ++written, total);
+        }
+
+        TransferDestination::replaceItem(destination, staging, m_fileManager);
+        staging.clear();
+
+        TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,
+                                   logPrefix, m_logger);
+        return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
+                static_cast<qint64>(snapshot.attachments.size())};
+    } catch (...) {
+        if (!staging.isEmpty())
+            TransferDestination::removeItemQuietly(staging);
+        TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
+                                       + TransferWork::description(std::current_exception()),
+                                   logPrefix, m_logger);
+        throw;
+    }
+}
+
+} // namespace tallowmark

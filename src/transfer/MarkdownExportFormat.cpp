@@ -1,0 +1,138 @@
+#include "transfer/MarkdownExportFormat.h"
+
+#include "transfer/BackupPackagePaths.h"
+#include "transfer/TransferDestination.h"
+#include "transfer/TransferFileNames.h"
+
+#include <QStringList>
+
+namespace tallowmark::MarkdownExportFormat {
+
+namespace {
+
+bool isWebsite(const QString &storedType)
+{
+    return storedType == QLatin1String("browser_domain") || storedType == QLatin1String("browser_url");
+}
+
+} // namespace
+
+QString readableContextType(const QString &storedType)
+{
+    if (storedType == QLatin1String("project"))
+        return QStringLiteral("Project");
+    if (isWebsite(storedType))
+        return QStringLiteral("Website");
+    if (storedType == QLatin1String("global"))
+        return QStringLiteral("Global");
+    return QStringLiteral("App");
+}
+
+QString folderName(const QString &storedType)
+{
+    if (storedType == QLatin1String("project"))
+        return QStringLiteral("Projects");
+    if (isWebsite(storedType))
+        return QStringLiteral("Websites");
+    return QStringLiteral("Apps");
+}
+
+std::optional<QString> domainForContext(const ContextRecord &context)
+{
+    if (context.key.startsWith(QLatin1String("domain:")))
+        return context.key.mid(7);
+    if (context.key.startsWith(QLatin1String("url:")))
+        return context.key.mid(4);
+    return std::nullopt;
+}
+
+QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
+                         const QHash<QString, AttachmentRecord> &attachmentByNoteID, const QString &mediaDirectory,
+                         const FileManager &fileManager)
+{
+    std::vector<const NoteRecord *> plainNotes, tasks, links, media;
+    for (const NoteRecord &note : notes) {
+        if (note.archivedAt)
+            continue;
+        switch (note.type) {
+        case NoteType::note:
+            plainNotes.push_back(&note);
+            break;
+        case NoteType::task:
+            tasks.push_back(&note);
+            break;
+        case NoteType::link:
+            links.push_back(&note);
+            break;
+        case NoteType::media:
+            media.push_back(&note);
+            break;
+        }
+    }
+
+    QStringList lines;
+    lines << QStringLiteral("# ") + context.title;
+    lines << QStringLiteral("Type: ") + readableContextType(context.type);
+    if (isWebsite(context.type)) {
+        if (const auto domain = domainForContext(context))
+            lines << QStringLiteral("Domain: ") + *domain;
+    }
+    if (context.subtitle && !context.subtitle->isEmpty())
+        lines << QStringLiteral("Subtitle: ") + *context.subtitle;
+    lines << QString();
+
+    if (!plainNotes.empty()) {
+        lines << QStringLiteral("## Notes");
+        for (const NoteRecord *note : plainNotes)
+            lines << QStringLiteral("- ") + note->content;
+        lines << QString();
+    }
+    if (!tasks.empty()) {
+        lines << QStringLiteral("## Tasks");
+        for (const NoteRecord *task : tasks)
+            lines << QStringLiteral("- [") + (task->completed ? QStringLiteral("x") : QStringLiteral(" "))
+                    + QStringLiteral("] ") + task->content;
+        lines << QString();
+    }
+    if (!links.empty()) {
+        lines << QStringLiteral("## Links");
+        for (const NoteRecord *link : links) {
+            const QString label = link->linkTitle ? *link->linkTitle
+                : link->domain                    ? *link->domain
+                : link->url                       ? *link->url
+                                                  : link->content;
+            if (link->url && !link->url->isEmpty())
+                lines << QStringLiteral("- [") + label + QStringLiteral("](") + *link->url + QStringLiteral(")");
+            else
+                lines << QStringLiteral("- ") + label;
+        }
+        lines << QString();
+    }
+    if (!media.empty()) {
+        lines << QStringLiteral("## Media");
+        for (const NoteRecord *item : media) {
+            const auto attachment = attachmentByNoteID.constFind(item->id);
+            // Ids from an older backup that are no plain file names get no copy.
+            if (attachment != attachmentByNoteID.constEnd() && BackupPackagePaths::isSafeIdentifier(context.id)
+                && BackupPackagePaths::isSafeIdentifier(attachment->id)
+                && TransferDestination::isFile(attachment->filePath)) {
+                const QString name = TransferFileNames::bundleAssetName(
+                    context.id + QLatin1Char('-') + attachment->id, attachment->filePath,
+                    TransferFileNames::mimeExtension(attachment->mimeType));
+                TransferDestination::copyItemIfPresent(attachment->filePath,
+                                                       mediaDirectory + QLatin1Char('/') + name, fileManager);
+                QString alternative = item->content.isEmpty() ? context.title : item->content;
+                alternative.replace(QLatin1String("]"), QLatin1String("\\]"));
+                lines << QStringLiteral("![") + alternative + QStringLiteral("](../Media/") + name + QStringLiteral(")");
+            } else if (!item->content.isEmpty()) {
+                lines << QStringLiteral("- ") + item->content + QStringLiteral(" (media file unavailable)");
+            } else {
+                lines << QStringLiteral("- Media file unavailable");
+            }
+        }
+        lines << QString();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace tallowmark::MarkdownExportFormat

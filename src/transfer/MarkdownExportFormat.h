@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/FileManager.h"
+#include "store/AttachmentRecord.h"
+#include "store/ContextRecord.h"
+#include "store/NoteRecord.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tallowmark {
+
+// The readable Markdown form of one context's items.
+namespace MarkdownExportFormat {
+
+// "Project", "Website", "Global" or "App" for a stored context type word.
+QString readableContextType(const QString &storedType);
+
+// "Projects", "Websites" or "Apps": the folder a context's file goes in.
+QString folderName(const QString &storedType);
+
+// The rest of a "domain:" or "url:" key (may be empty), else nothing.
+std::optional<QString> domainForContext(const ContextRecord &context);
+
+// The file's text. Only items without an archive time appear. Each media item whose image file
+// exists is copied into `mediaDirectory` as "<context id>-<attachment id>.<ext>" (a failed copy
+// throws); the others get an "unavailable" line.
+QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
+                         const QHash<QString, AttachmentRecord> &attachmentByNoteID, const QString &mediaDirectory,
+                         const FileManager &fileManager);
+
+} // namespace MarkdownExportFormat
+
+} // namespace tallowmark

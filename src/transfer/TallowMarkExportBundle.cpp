@@ -1,0 +1,181 @@
+#include "transfer/TallowMarkExportBundle.h"
+
+#include "store/RecordHashing.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+#include "transfer/BackupJson.h"
+#include "transfer/BackupPackagePaths.h"
+#include "transfer/TallowMarkImportError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+template <typename R>
+QJsonArray encodedArray(const std::vector<R> &records, const KeyedDateCoding &dates)
+{
+    QJsonArray array;
+    for (const R &record : records)
+        array.append(record.encode(dates));
+    return array;
+}
+
+[[noreturn]] void unreadable()
+{
+    throw TallowMarkImportError::unreadableBackupPayload();
+}
+
+QJsonValue requiredMember(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        unreadable();
+    return value;
+}
+
+template <typename R>
+std::vector<R> decodedArray(const QJsonObject &document, const char *key, const KeyedDateCoding &dates)
+{
+    const QJsonValue value = requiredMember(document, key);
+    if (!value.isArray())
+        unreadable();
+    std::vector<R> records;
+    const QJsonArray array = value.toArray();
+    records.reserve(static_cast<size_t>(array.size()));
+    for (const QJsonValue &element : array) {
+        if (!element.isObject())
+            unreadable();
+        records.push_back(R::decode(element.toObject(), dates));
+    }
+    return records;
+}
+
+bool allIdentifiersSafe(const TallowMarkExportBundle &bundle)
+{
+    using BackupPackagePaths::isSafeIdentifier;
+    const auto safeOptional = [](const std::optional<QString> &id) { return !id || isSafeIdentifier(*id); };
+    for (const ContextRecord &context : bundle.contexts) {
+        if (!isSafeIdentifier(context.id))
+            return false;
+    }
+    for (const NoteRecord &note : bundle.notes) {
+        if (!isSafeIdentifier(note.id) || !isSafeIdentifier(note.contextId) || !safeOptional(note.projectId))
+            return false;
+    }
+    for (const TallowMarkBackupAttachmentRecord &attachment : bundle.attachments) {
+        if (!isSafeIdentifier(attachment.id) || !isSafeIdentifier(attachment.noteId)
+            || !isSafeIdentifier(attachment.contextId))
+            return false;
+    }
+    for (const ProjectRecord &project : bundle.projects) {
+        if (!isSafeIdentifier(project.id))
+            return false;
+    }
+    for (const TallowMarkContextProjectLinkRecord &link : bundle.contextProjectLinks) {
+        if (!isSafeIdentifier(link.id) || !isSafeIdentifier(link.contextId) || !isSafeIdentifier(link.projectId))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TallowMarkExportBundle::AppMetadata TallowMarkExportBundle::AppMetadata::current()
+{
+    return {TallowMarkReleaseConfiguration::resolvedDisplayName(), TallowMarkReleaseConfiguration::resolvedShortVersion(),
+            TallowMarkReleaseConfiguration::resolvedString(QStringLiteral("CFBundleVersion")).value_or(QStringLiteral("1"))};
+}
+
+KeyedDateCoding TallowMarkExportBundle::dateCoding()
+{
+    return {[](const QDateTime &date) { return QJsonValue(BackupJson::formatDate(date)); },
+            [](const QJsonValue &value) -> std::optional<QDateTime> {
+                if (!value.isString())
+                    return std::nullopt;
+                return BackupJson::parseDate(value.toString());
+            }};
+}
+
+QByteArray TallowMarkExportBundle::encoded() const
+{
+    const KeyedDateCoding dates = dateCoding();
+    QJsonObject document;
+    document.insert(QStringLiteral("schemaVersion"), schemaVersion);
+    document.insert(QStringLiteral("exportedAt"), dates.encode(exportedAt));
+    document.insert(QStringLiteral("app"), QJsonObject{{QStringLiteral("name"), app.name},
+                                                       {QStringLiteral("version"), app.version},
+                                                       {QStringLiteral("build"), app.build}});
+    document.insert(QStringLiteral("contexts"), encodedArray(contexts, dates));
+    document.insert(QStringLiteral("notes"), encodedArray(notes, dates));
+    document.insert(QStringLiteral("attachments"), encodedArray(attachments, dates));
+    document.insert(QStringLiteral("projects"), encodedArray(projects, dates));
+    document.insert(QStringLiteral("contextProjectLinks"), encodedArray(contextProjectLinks, dates));
+    return BackupJson::write(document);
+}
+
+TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data)
+{
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(data, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !json.isObject())
+        unreadable();
+    const QJsonObject document = json.object();
+    const KeyedDateCoding dates = dateCoding();
+
+    TallowMarkExportBundle bundle;
+    try {
+        const QJsonValue version = requiredMember(document, "schemaVersion");
+        const double number = version.toDouble();
+        if (!version.isDouble() || std::trunc(number) != number)
+            unreadable();
+        bundle.schemaVersion = version.toInteger();
+        bundle.exportedAt = KeyedDocument::requireDate(document, "exportedAt", dates);
+        const QJsonValue app = requiredMember(document, "app");
+        if (!app.isObject())
+            unreadable();
+        const QJsonObject appObject = app.toObject();
+        bundle.app = {KeyedDocument::requireText(appObject, "name"), KeyedDocument::requireText(appObject, "version"),
+                      KeyedDocument::requireText(appObject, "build")};
+        bundle.contexts = decodedArray<ContextRecord>(document, "contexts", dates);
+        bundle.notes = decodedArray<NoteRecord>(document, "notes", dates);
+        bundle.attachments = decodedArray<TallowMarkBackupAttachmentRecord>(document, "attachments", dates);
+        bundle.projects = decodedArray<ProjectRecord>(document, "projects", dates);
+        bundle.contextProjectLinks = decodedArray<TallowMarkContextProjectLinkRecord>(document, "contextProjectLinks", dates);
+    } catch (const TallowMarkImportError &) {
+        throw;
+    } catch (const std::exception &) {
+        unreadable();
+    }
+    if (!allIdentifiersSafe(bundle))
+        unreadable();
+    return bundle;
+}
+
+size_t qHash(const TallowMarkExportBundle::AppMetadata &app, size_t seed)
+{
+    return RecordHashing::Hasher(seed).add(app.name).add(app.version).add(app.build).result();
+}
+
+size_t qHash(const TallowMarkExportBundle &bundle, size_t seed)
+{
+    RecordHashing::Hasher hasher(seed);
+    hasher.add(bundle.schemaVersion).add(bundle.exportedAt);
+    hasher.add(qHash(bundle.app));
+    const auto addAll = [&hasher](const auto &records) {
+        hasher.add(records.size());
+        for (const auto &record : records)
+            hasher.add(qHash(record));
+    };
+    addAll(bundle.contexts);
+    addAll(bundle.notes);
+    addAll(bundle.attachments);
+    addAll(bundle.projects);
+    addAll(bundle.contextProjectLinks);
+    return hasher.result();
+}
+
+} // namespace tallowmark

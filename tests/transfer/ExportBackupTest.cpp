@@ -1,0 +1,440 @@
+#include "TransferTestStore.h"
+
+#include "store/TallowMarkDatabaseError.h"
+#include "support/FakeFileDialogs.h"
+#include "support/RecordingSystemLog.h"
+#include "transfer/ExportService.h"
+#include "transfer/TallowMarkExportBundle.h"
+#include "transfer/TransferDestination.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+using namespace tallowmark::transfertest;
+
+namespace {
+
+// Fails the copy of the n-th file (1-based).
+class FailingCopyFileManager final : public FileManager {
+public:
+    FailingCopyFileManager(const QString &base, int failingCopy)
+        : FileManager(base)
+        , m_failingCopy(failingCopy)
+    {
+    }
+    void copyItem(const QString &from, const QString &to) const override
+    {
+        if (++m_copies == m_failingCopy)
+            throw FileManagerError("disk full");
+        FileManager::copyItem(from, to);
+    }
+
+private:
+    int m_failingCopy;
+    mutable int m_copies = 0;
+};
+
+class ExportBackupTest : public testing::Test {
+protected:
+    QString out(const QString &relative = {}) const
+    {
+        return m_out.path() + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    }
+
+    // A small store with every optional field both present and absent.
+    void fillSmallStore()
+    {
+        ProjectRecord myApp = project(QStringLiteral("P1"), QStringLiteral("My App"), QStringLiteral("my-app"),
+                                      at(1, 9, 0, 0, 250));
+        myApp.color = QStringLiteral("#ff0000");
+        m_store.insert(myApp);
+
+        ContextRecord full = context(QStringLiteral("C1"), QStringLiteral("project"), QStringLiteral("project:my-app"),
+                                     QStringLiteral("My App"), at(1, 9, 0, 1));
+        full.subtitle = QStringLiteral("Project");
+        full.iconPath = QStringLiteral("/icons/x.png");
+        full.sourceAppBundleId = QStringLiteral("com.microsoft.VSCode");
+        full.sourceAppName = QStringLiteral("Code");
+        full.updatedAt = at(1, 9, 30);
+        full.lastSeenAt = at(1, 10, 15, 30, 750);
+        m_store.insert(full);
+        m_store.insert(context(QStringLiteral("C2"), QStringLiteral("browser_domain"), QStringLiteral("domain:example.com"),
+                               QStringLiteral("example.com"), at(1, 9, 0, 2)));
+        m_store.insert(TallowMarkContextProjectLinkRecord{QStringLiteral("L1"), QStringLiteral("C1"), QStringLiteral("P1"),
+                                                          at(1, 9, 0, 3)});
+
+        NoteRecord shipIt = note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::note,
+                                 QStringLiteral("Ship it / today \"now\""), at(1, 9, 1));
+        shipIt.projectId = QStringLiteral("P1");
+        m_store.insert(shipIt);
+        NoteRecord done = note(QStringLiteral("N2"), QStringLiteral("C1"), NoteType::task, QStringLiteral("Done"), at(1, 9, 2));
+        done.completed = true;
+        done.pinned = true;
+        done.archivedAt = at(1, 12, 0);
+        m_store.insert(done);
+        NoteRecord link = note(QStringLiteral("N3"), QStringLiteral("C2"), NoteType::link, QStringLiteral("https://example.com/a?b=1"),
+                               at(1, 9, 3));
+        link.url = QStringLiteral("https://example.com/a?b=1");
+        link.domain = QStringLiteral("example.com");
+        link.linkTitle = QStringLiteral("Example");
+        link.faviconPath = QStringLiteral("/fav/e.png");
+        m_store.insert(link);
+        m_store.insert(note(QStringLiteral("N4"), QStringLiteral("C1"), NoteType::media, QStringLiteral("Screenshot"), at(1, 9, 4)));
+        m_store.insert(note(QStringLiteral("N5"), QStringLiteral("C2"), NoteType::media, QString(), at(1, 9, 5)));
+        m_store.insert(note(QStringLiteral("N6"), QStringLiteral("C2"), NoteType::media, QString(), at(1, 9, 6)));
+
+        writeFile(m_store.support(QStringLiteral("Attachments/ABC.JPG")), "jpeg bytes");
+        writeFile(m_store.support(QStringLiteral("Thumbnails/a1.png")), "thumb bytes");
+        writeFile(m_store.support(QStringLiteral("Attachments/noext")), "heic bytes");
+        AttachmentRecord first = attachment(QStringLiteral("A1"), QStringLiteral("N4"), QStringLiteral("C1"),
+                                            m_store.support(QStringLiteral("Attachments/ABC.JPG")),
+                                            m_store.support(QStringLiteral("Thumbnails/a1.png")), QStringLiteral("image/jpeg"),
+                                            at(1, 9, 4));
+        first.width = 640;
+        first.height = 480;
+        first.fileSize = 10;
+        m_store.insert(first);
+        m_store.insert(attachment(QStringLiteral("A2"), QStringLiteral("N5"), QStringLiteral("C2"),
+                                  m_store.support(QStringLiteral("Attachments/noext")),
+                                  m_store.support(QStringLiteral("Thumbnails/gone.png")), QStringLiteral("IMAGE/HEIC"),
+                                  at(1, 9, 5)));
+        m_store.insert(attachment(QStringLiteral("A3"), QStringLiteral("N6"), QStringLiteral("C2"),
+                                  m_store.support(QStringLiteral("Attachments/gone.png")), std::nullopt,
+                                  QStringLiteral("image/png"), at(1, 9, 6)));
+    }
+
+    FixedInfoDictionary m_info;
+    QTemporaryDir m_base;
+    QTemporaryDir m_out;
+    TestStore m_store{m_base.path()};
+    FixedClock m_clock{at(2, 8, 30, 5, 999)};
+    FakeFileDialogs m_dialogs;
+    ExportService m_service{m_store.manager(), m_store.fileManager(), m_dialogs, m_clock};
+    ProgressRecorder m_progress;
+};
+
+} // namespace
+
+TEST_F(ExportBackupTest, WritesTheGoldenDocumentAndCopiesWhatExists)
+{
+    fillSmallStore();
+    const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
+
+    const TallowMarkExportResult result = m_service.exportJSONBackupSync(destination, m_progress.handler());
+
+    EXPECT_EQ(result, (TallowMarkExportResult{destination, 2, 6, 3}));
+    EXPECT_EQ(tree(destination), (QStringList{QStringLiteral("attachments/"), QStringLiteral("attachments/A1.JPG"),
+                                              QStringLiteral("attachments/A2.heic"), QStringLiteral("data.json"),
+                                              QStringLiteral("thumbnails/"),
+                                              QStringLiteral("thumbnails/A1-thumbnail.png")}));
+    EXPECT_EQ(readFile(destination + QStringLiteral("/attachments/A1.JPG")), QByteArray("jpeg bytes"));
+    EXPECT_EQ(readFile(destination + QStringLiteral("/thumbnails/A1-thumbnail.png")), QByteArray("thumb bytes"));
+    EXPECT_EQ(tree(out()), QStringList{QStringLiteral("b.tallowmarkbackup/")} + [&] {
+        QStringList inside;
+        for (const QString &entry : tree(destination))
+            inside.append(QStringLiteral("b.tallowmarkbackup/") + entry);
+        return inside;
+    }()) << "no staging folder left beside it";
+
+    const QByteArray golden = R"({
+  "app" : {
+    "build" : "45",
+    "name" : "TallowMark",
+    "version" : "1.2.3"
+  },
+  "attachments" : [
+    {
+      "bundleFilePath" : "attachments\/A1.JPG",
+      "bundleThumbnailPath" : "thumbnails\/A1-thumbnail.png",
+      "contextId" : "C1",
+      "createdAt" : "2025-03-01T09:04:00Z",
+      "fileSize" : 10,
+      "height" : 480,
+      "id" : "A1",
+      "mimeType" : "image\/jpeg",
+      "noteId" : "N4",
+      "originalFilename" : "ABC.JPG",
+      "updatedAt" : "2025-03-01T09:04:00Z",
+      "width" : 640
+    },
+    {
+      "bundleFilePath" : "attachments\/A2.heic",
+      "contextId" : "C2",
+      "createdAt" : "2025-03-01T09:05:00Z",
+      "id" : "A2",
+      "mimeType" : "IMAGE\/HEIC",
+      "noteId" : "N5",
+      "originalFilename" : "noext",
+      "updatedAt" : "2025-03-01T09:05:00Z"
+    },
+    {
+      "contextId" : "C2",
+      "createdAt" : "2025-03-01T09:06:00Z",
+      "id" : "A3",
+      "mimeType" : "image\/png",
+      "noteId" : "N6",
+      "originalFilename" : "gone.png",
+      "updatedAt" : "2025-03-01T09:06:00Z"
+    }
+  ],
+  "contextProjectLinks" : [
+    {
+      "context_id" : "C1",
+      "created_at" : "2025-03-01T09:00:03Z",
+      "id" : "L1",
+      "project_id" : "P1"
+    }
+  ],
+  "contexts" : [
+    {
+      "created_at" : "2025-03-01T09:00:01Z",
+      "id" : "C1",
+      "key" : "project:my-app",
+      "last_seen_at" : "2025-03-01T10:15:30Z",
+      "source_app_bundle_id" : "com.microsoft.VSCode",
+      "source_app_name" : "Code",
+      "subtitle" : "Project",
+      "title" : "My App",
+      "type" : "project",
+      "updated_at" : "2025-03-01T09:30:00Z"
+    },
+    {
+      "created_at" : "2025-03-01T09:00:02Z",
+      "id" : "C2",
+      "key" : "domain:example.com",
+      "title" : "example.com",
+      "type" : "browser_domain",
+      "updated_at" : "2025-03-01T09:00:02Z"
+    }
+  ],
+  "exportedAt" : "2025-03-02T08:30:05Z",
+  "notes" : [
+    {
+      "completed" : false,
+      "content" : "Ship it \/ today \"now\"",
+      "context_id" : "C1",
+      "created_at" : "2025-03-01T09:01:00Z",
+      "format" : "plain",
+      "id" : "N1",
+      "pinned" : false,
+      "project_id" : "P1",
+      "type" : "note",
+      "updated_at" : "2025-03-01T09:01:00Z"
+    },
+    {
+      "archived_at" : "2025-03-01T12:00:00Z",
+      "completed" : true,
+      "content" : "Done",
+      "context_id" : "C1",
+      "created_at" : "2025-03-01T09:02:00Z",
+      "format" : "plain",
+      "id" : "N2",
+      "pinned" : true,
+      "type" : "task",
+      "updated_at" : "2025-03-01T09:02:00Z"
+    },
+    {
+      "completed" : false,
+      "content" : "https:\/\/example.com\/a?b=1",
+      "context_id" : "C2",
+      "created_at" : "2025-03-01T09:03:00Z",
+      "domain" : "example.com",
+      "format" : "plain",
+      "id" : "N3",
+      "link_title" : "Example",
+      "pinned" : false,
+      "type" : "link",
+      "updated_at" : "2025-03-01T09:03:00Z",
+      "url" : "https:\/\/example.com\/a?b=1"
+    },
+    {
+      "completed" : false,
+      "content" : "Screenshot",
+      "context_id" : "C1",
+      "created_at" : "2025-03-01T09:04:00Z",
+      "format" : "plain",
+      "id" : "N4",
+      "pinned" : false,
+      "type" : "media",
+      "updated_at" : "2025-03-01T09:04:00Z"
+    },
+    {
+      "completed" : false,
+      "content" : "",
+      "context_id" : "C2",
+      "created_at" : "2025-03-01T09:05:00Z",
+      "format" : "plain",
+      "id" : "N5",
+      "pinned" : false,
+      "type" : "media",
+      "updated_at" : "2025-03-01T09:05:00Z"
+    },
+    {
+      "completed" : false,
+      "content" : "",
+      "context_id" : "C2",
+      "created_at" : "2025-03-01T09:06:00Z",
+      "format" : "plain",
+      "id" : "N6",
+      "pinned" : false,
+      "type" : "media",
+      "updated_at" : "2025-03-01T09:06:00Z"
+    }
+  ],
+  "projects" : [
+    {
+      "color" : "#ff0000",
+      "created_at" : "2025-03-01T09:00:00Z",
+      "id" : "P1",
+      "name" : "My App",
+      "normalized_name" : "my-app",
+      "updated_at" : "2025-03-01T09:00:00Z"
+    }
+  ],
+  "schemaVersion" : 1
+})";
+    EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), golden);
+
+    // Three attachments, two thumbnail paths, one document: T = 6. The missing thumbnail sends
+    // no step, so the last one stops at 5.
+    const auto &steps = m_progress.delivered();
+    ASSERT_EQ(steps.size(), 6u);
+    const QString title = QStringLiteral("Exporting JSON backup");
+    const auto kind = TallowMarkDataTransferProgress::Kind::exportJSONBackup;
+    const QString copying = QStringLiteral("Copying media and thumbnails…");
+    EXPECT_EQ(steps[0], (TallowMarkDataTransferProgress{kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, 6}));
+    EXPECT_EQ(steps[1], (TallowMarkDataTransferProgress{kind, title, copying, 1, 6}));
+    EXPECT_EQ(steps[2], (TallowMarkDataTransferProgress{kind, title, copying, 2, 6}));
+    EXPECT_EQ(steps[3], (TallowMarkDataTransferProgress{kind, title, copying, 3, 6}));
+    EXPECT_EQ(steps[4], (TallowMarkDataTransferProgress{kind, title, copying, 4, 6}));
+    EXPECT_EQ(steps[5], (TallowMarkDataTransferProgress{kind, title, QStringLiteral("Writing backup bundle…"), 5, 6}));
+}
+
+TEST_F(ExportBackupTest, EmptyStoreGivesEmptyFoldersAndTwoSteps)
+{
+    const QString destination = out(QStringLiteral("empty.tallowmarkbackup"));
+    const TallowMarkExportResult result = m_service.exportJSONBackupSync(destination, m_progress.handler());
+
+    EXPECT_EQ(result, (TallowMarkExportResult{destination, 0, 0, 0}));
+    EXPECT_EQ(tree(destination), (QStringList{QStringLiteral("attachments/"), QStringLiteral("data.json"),
+                                              QStringLiteral("thumbnails/")}));
+    const TallowMarkExportBundle bundle = TallowMarkExportBundle::decoded(readFile(destination + QStringLiteral("/data.json")));
+    EXPECT_EQ(bundle.schemaVersion, 1);
+    EXPECT_EQ(bundle.app, (TallowMarkExportBundle::AppMetadata{QStringLiteral("TallowMark"), QStringLiteral("1.2.3"),
+                                                               QStringLiteral("45")}));
+    EXPECT_TRUE(bundle.contexts.empty() && bundle.notes.empty() && bundle.attachments.empty() && bundle.projects.empty()
+                && bundle.contextProjectLinks.empty());
+    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1}));
+    EXPECT_EQ(m_progress.delivered().back().totalUnitCount, 1);
+}
+
+TEST_F(ExportBackupTest, ReplacesAFormerPackageAndAPlainFile)
+{
+    const QString package = out(QStringLiteral("old.tallowmarkbackup"));
+    writeFile(package + QStringLiteral("/data.json"), "old");
+    writeFile(package + QStringLiteral("/attachments/stale.png"), "stale");
+    const QString plainFile = out(QStringLiteral("file.tallowmarkbackup"));
+    writeFile(plainFile, "plain");
+
+    for (const QString &destination : {package, plainFile}) {
+        SCOPED_TRACE(destination.toStdString());
+        m_service.exportJSONBackupSync(destination, {});
+        EXPECT_EQ(tree(destination), (QStringList{QStringLiteral("attachments/"), QStringLiteral("data.json"),
+                                                  QStringLiteral("thumbnails/")}));
+    }
+    EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
+TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
+{
+    fillSmallStore();
+    const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
+    writeFile(destination + QStringLiteral("/data.json"), "old");
+    FailingCopyFileManager failing(m_base.path(), 3); // the second image
+    ExportService service(m_store.manager(), failing, m_dialogs, m_clock);
+    RecordingSystemLog log;
+
+    EXPECT_THROW(service.exportJSONBackupSync(destination, m_progress.handler()), FileManagerError);
+
+    EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("b.tallowmarkbackup/"), QStringLiteral("b.tallowmarkbackup/data.json")}))
+        << "no staging left behind";
+    EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), QByteArray("old"));
+    EXPECT_EQ(log.standardOutput(), QStringList{QStringLiteral("[TallowMarkExport] export failed format=json error=disk full")});
+    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2})) << "steps sent stay sent, no closing step";
+}
+
+TEST_F(ExportBackupTest, RefusesToReplaceAFolderThatIsNotOurs)
+{
+    const QString destination = out(QStringLiteral("Documents"));
+    writeFile(destination + QStringLiteral("/thesis.tex"), "years of work");
+
+    for (const bool markdown : {false, true}) {
+        SCOPED_TRACE(markdown ? "markdown" : "backup");
+        EXPECT_THROW(markdown ? m_service.exportMarkdownSync(destination, {}) : m_service.exportJSONBackupSync(destination, {}),
+                     TallowMarkDestinationError);
+        EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("Documents/"), QStringLiteral("Documents/thesis.tex")}));
+    }
+}
+
+TEST_F(ExportBackupTest, UnavailableStoreFailsBeforeWritingOrLogging)
+{
+    QTemporaryDir brokenBase;
+    writeFile(brokenBase.filePath(QStringLiteral("TallowMark/tallowmark.sqlite")), "not a database at all, not at all");
+    DatabaseManager broken(brokenBase.path());
+    ASSERT_FALSE(broken.queue());
+    FileManager fileManager(brokenBase.path());
+    ExportService service(broken, fileManager, m_dialogs, m_clock);
+    RecordingSystemLog log;
+
+    EXPECT_THROW(service.exportJSONBackupSync(out(QStringLiteral("b.tallowmarkbackup")), m_progress.handler()),
+                 TallowMarkDatabaseError);
+    EXPECT_THROW(service.exportMarkdownSync(out(QStringLiteral("md")), m_progress.handler()), TallowMarkDatabaseError);
+    EXPECT_TRUE(tree(out()).isEmpty());
+    EXPECT_TRUE(log.standardOutput().isEmpty());
+    EXPECT_TRUE(m_progress.delivered().empty());
+}
+
+TEST_F(ExportBackupTest, SavePanelProposesANameAndCancelWritesNothing)
+{
+    std::optional<TransferOutcome<std::optional<TallowMarkExportResult>>> outcome;
+    m_service.exportJSONBackup(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 1);
+    const FileDialogs::SaveRequest &request = m_dialogs.saveRequests.constFirst();
+    EXPECT_EQ(request.title, QStringLiteral("Export TallowMark Backup"));
+    const QString date = m_clock.now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(request.proposedName, QStringLiteral("TallowMark Backup - ") + date + QStringLiteral(".tallowmarkbackup"));
+    EXPECT_EQ(request.requiredExtension, QStringLiteral("tallowmarkbackup"));
+    EXPECT_TRUE(request.canCreateDirectories);
+    ASSERT_TRUE(outcome && outcome->has_value());
+    EXPECT_FALSE(outcome->value().has_value()) << "cancel is no error";
+    EXPECT_TRUE(m_progress.delivered().empty());
+    EXPECT_TRUE(tree(out()).isEmpty());
+
+    m_service.exportMarkdown(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    EXPECT_EQ(m_dialogs.saveRequests.constLast().title, QStringLiteral("Export TallowMark Markdown"));
+    EXPECT_EQ(m_dialogs.saveRequests.constLast().proposedName, QStringLiteral("TallowMark Markdown Export - ") + date);
+    EXPECT_TRUE(m_dialogs.saveRequests.constLast().requiredExtension.isEmpty());
+}
+
+TEST_F(ExportBackupTest, ChosenDestinationIsWrittenOnAWorkerAndReportedOnTheMainThread)
+{
+    fillSmallStore();
+    m_dialogs.saveAnswer = out(QStringLiteral("chosen.tallowmarkbackup"));
+    std::optional<TransferOutcome<std::optional<TallowMarkExportResult>>> outcome;
+    std::size_t stepsBeforeResult = 0;
+    m_service.exportJSONBackup(m_progress.handler(), [&](auto result) {
+        stepsBeforeResult = m_progress.steps->size();
+        outcome = std::move(result);
+    });
+    EXPECT_FALSE(outcome) << "the work runs on a worker";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+
+    ASSERT_TRUE(outcome->has_value()) << TransferWork::description(outcome->error()).toStdString();
+    ASSERT_TRUE(outcome->value().has_value());
+    EXPECT_EQ(outcome->value()->destinationURL, *m_dialogs.saveAnswer);
+    EXPECT_EQ(stepsBeforeResult, 6u) << "every step arrives before the result";
+    EXPECT_TRUE(QFileInfo(*m_dialogs.saveAnswer + QStringLiteral("/data.json")).isFile());
+}

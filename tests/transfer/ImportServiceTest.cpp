@@ -1,0 +1,369 @@
+#include "TransferTestStore.h"
+
+#include "store/TallowMarkDatabaseError.h"
+#include "support/FakeFileDialogs.h"
+#include "support/RecordingSystemLog.h"
+#include "transfer/ExportService.h"
+#include "transfer/ImportService.h"
+#include "transfer/TallowMarkExportBundle.h"
+#include "transfer/TallowMarkImportError.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+using namespace tallowmark::transfertest;
+
+namespace {
+
+TallowMarkBackupAttachmentRecord backupAttachment(const QString &id, const QString &noteId, const QString &contextId,
+                                                  std::optional<QString> file, std::optional<QString> thumbnail = {})
+{
+    return {id, noteId, contextId, QStringLiteral("image/png"), 4, 3, 5, QStringLiteral("orig.png"),
+            std::move(file), std::move(thumbnail), at(1, 12, 0), at(1, 12, 0)};
+}
+
+void expectInvalidBundle(const std::function<void()> &work)
+{
+    try {
+        work();
+        ADD_FAILURE() << "no error";
+    } catch (const TallowMarkImportError &error) {
+        EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::invalidBackupBundle);
+        EXPECT_EQ(error.errorDescription(),
+                  QStringLiteral("That backup could not be opened. Choose a valid TallowMark backup bundle."));
+    }
+}
+
+class ImportServiceTest : public testing::Test {
+protected:
+    QString path(const QString &relative) const { return m_work.filePath(relative); }
+
+    // Writes a package by hand: the document plus the given files (relative path -> bytes).
+    QString writePackage(const QString &name, const TallowMarkExportBundle &bundle,
+                         const std::vector<std::pair<QString, QByteArray>> &files = {})
+    {
+        const QString root = path(name);
+        QDir().mkpath(root + QStringLiteral("/attachments"));
+        QDir().mkpath(root + QStringLiteral("/thumbnails"));
+        writeFile(root + QStringLiteral("/data.json"), bundle.encoded());
+        for (const auto &[relative, bytes] : files)
+            writeFile(root + QLatin1Char('/') + relative, bytes);
+        return root;
+    }
+
+    TallowMarkImportSummary import(const QString &source) { return m_service.importBackupSync(source, m_progress.handler()); }
+
+    QStringList storedFiles() { return tree(m_target.support(QStringLiteral("Attachments"))) + tree(m_target.support(QStringLiteral("Thumbnails"))); }
+
+    qint64 rowCount()
+    {
+        qint64 rows = 0;
+        for (const char *table : {"contexts", "notes", "attachments", "projects", "context_project_links"})
+            rows += m_target.count(table);
+        return rows;
+    }
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_targetBase;
+    TestStore m_target{m_targetBase.path()};
+    FakeFileDialogs m_dialogs;
+    ImportService m_service{m_target.manager(), m_target.fileManager(), m_dialogs};
+    ProgressRecorder m_progress;
+};
+
+} // namespace
+
+TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEverything)
+{
+    QTemporaryDir sourceBase;
+    TestStore source(sourceBase.path());
+    source.insert(project(QStringLiteral("P1"), QStringLiteral("Work"), QStringLiteral("work"), at(1, 9, 0, 0, 500)));
+    ContextRecord mail = context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:mail"), QStringLiteral("Mail"),
+                                 at(1, 9, 1));
+    mail.iconPath = QStringLiteral("/somewhere/icon.png");
+    mail.lastSeenAt = at(1, 10, 15, 30, 750);
+    source.insert(mail);
+    source.insert(TallowMarkContextProjectLinkRecord{QStringLiteral("L1"), QStringLiteral("C1"), QStringLiteral("P1"), at(1, 9, 2)});
+    NoteRecord link = note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::link, QStringLiteral("x"), at(1, 9, 3));
+    link.projectId = QStringLiteral("P1");
+    link.faviconPath = QStringLiteral("/somewhere/favicon.png");
+    source.insert(link);
+    source.insert(note(QStringLiteral("N2"), QStringLiteral("C1"), NoteType::media, QStringLiteral("shot"), at(1, 9, 4)));
+    writeFile(source.support(QStringLiteral("Attachments/A1.png")), "image");
+    writeFile(source.support(QStringLiteral("Thumbnails/A1.png")), "thumb");
+    source.insert(attachment(QStringLiteral("A1"), QStringLiteral("N2"), QStringLiteral("C1"),
+                             source.support(QStringLiteral("Attachments/A1.png")),
+                             source.support(QStringLiteral("Thumbnails/A1.png")), QStringLiteral("image/png"), at(1, 9, 5)));
+    FakeFileDialogs dialogs;
+    ExportService exporter(source.manager(), source.fileManager(), dialogs);
+    const QString package = path(QStringLiteral("b.tallowmarkbackup"));
+    exporter.exportJSONBackupSync(package, {});
+
+    const TallowMarkImportSummary first = import(package);
+
+    EXPECT_EQ(first, (TallowMarkImportSummary{1, 2, 1, 1, 1, 0}));
+    const auto contexts = m_target.all<ContextRecord>("SELECT * FROM contexts");
+    ASSERT_EQ(contexts.size(), 1u);
+    EXPECT_FALSE(contexts.front().iconPath) << "never exported, never imported";
+    EXPECT_EQ(contexts.front().lastSeenAt, at(1, 10, 15, 30)) << "whole seconds";
+    const auto notes = m_target.all<NoteRecord>("SELECT * FROM notes ORDER BY created_at");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes.front().projectId, QStringLiteral("P1"));
+    EXPECT_FALSE(notes.front().faviconPath);
+    const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments");
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments.front().filePath, m_target.support(QStringLiteral("Attachments/A1.png")));
+    EXPECT_EQ(attachments.front().thumbnailPath, m_target.support(QStringLiteral("Thumbnails/A1-thumbnail.png")));
+    EXPECT_EQ(readFile(attachments.front().filePath), QByteArray("image"));
+    EXPECT_EQ(readFile(*attachments.front().thumbnailPath), QByteArray("thumb"));
+
+    const auto &steps = m_progress.delivered();
+    ASSERT_EQ(steps.size(), 7u) << "one reading step and one per record";
+    std::vector<QString> details;
+    for (const auto &step : steps) {
+        EXPECT_EQ(step.kind, TallowMarkDataTransferProgress::Kind::importBackup);
+        EXPECT_EQ(step.title, QStringLiteral("Importing backup"));
+        EXPECT_EQ(step.totalUnitCount, 6);
+        details.push_back(step.detail);
+    }
+    EXPECT_EQ(details, (std::vector<QString>{QStringLiteral("Reading your TallowMark backup…"), QStringLiteral("Importing projects…"),
+                                             QStringLiteral("Importing contexts…"), QStringLiteral("Importing notes…"),
+                                             QStringLiteral("Importing notes…"), QStringLiteral("Importing media…"),
+                                             QStringLiteral("Linking projects…")}));
+    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 3, 4, 5, 6}));
+
+    const QStringList filesAfterFirst = storedFiles();
+    const TallowMarkImportSummary second = import(package);
+    EXPECT_EQ(second, (TallowMarkImportSummary{0, 0, 0, 0, 0, 6}));
+    EXPECT_EQ(storedFiles(), filesAfterFirst) << "nothing copied again";
+    EXPECT_EQ(rowCount(), 6);
+}
+
+TEST_F(ImportServiceTest, KeyAndNormalizedNameMatchesTakeTheChildren)
+{
+    m_target.insert(project(QStringLiteral("SP"), QStringLiteral("Work"), QStringLiteral("work"), at(1, 8, 0)));
+    m_target.insert(context(QStringLiteral("SC"), QStringLiteral("app"), QStringLiteral("app:mail"), QStringLiteral("Mail (mine)"),
+                            at(1, 8, 1)));
+    m_target.insert(TallowMarkContextProjectLinkRecord{QStringLiteral("SL"), QStringLiteral("SC"), QStringLiteral("SP"), at(1, 8, 2)});
+    m_target.insert(note(QStringLiteral("SN"), QStringLiteral("SC"), NoteType::media, QStringLiteral("mine"), at(1, 8, 3)));
+    writeFile(m_target.support(QStringLiteral("Attachments/BA1.png")), "already here");
+
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    bundle.projects = {project(QStringLiteral("BP1"), QStringLiteral("WORK"), QStringLiteral("work"), at(1, 9, 0)),
+                       project(QStringLiteral("BP3"), QStringLiteral("Home"), QStringLiteral("home"), at(1, 9, 1)),
+                       project(QStringLiteral("BP4"), QStringLiteral("home"), QStringLiteral("home"), at(1, 9, 2))};
+    bundle.contexts = {context(QStringLiteral("BC1"), QStringLiteral("app"), QStringLiteral("app:mail"), QStringLiteral("Mail"),
+                               at(1, 9, 3)),
+                       context(QStringLiteral("BC2"), QStringLiteral("app"), QStringLiteral("app:notes"), QStringLiteral("Notes"),
+                               at(1, 9, 4))};
+    NoteRecord workNote = note(QStringLiteral("BN1"), QStringLiteral("BC1"), NoteType::note, QStringLiteral("w"), at(1, 9, 5));
+    workNote.projectId = QStringLiteral("BP1");
+    NoteRecord homeNote = note(QStringLiteral("BN3"), QStringLiteral("BC2"), NoteType::note, QStringLiteral("h"), at(1, 9, 6));
+    homeNote.projectId = QStringLiteral("BP4");
+    NoteRecord storedTwin = note(QStringLiteral("SN"), QStringLiteral("BC1"), NoteType::media, QStringLiteral("theirs"), at(1, 9, 7));
+    bundle.notes = {workNote, note(QStringLiteral("BN2"), QStringLiteral("BC1"), NoteType::media, QString(), at(1, 9, 8)), homeNote,
+                    storedTwin};
+    bundle.attachments = {backupAttachment(QStringLiteral("BA1"), QStringLiteral("BN2"), QStringLiteral("BC1"),
+                                           QStringLiteral("attachments/BA1.png")),
+                          backupAttachment(QStringLiteral("BA2"), QStringLiteral("SN"), QStringLiteral("BC1"),
+                                           QStringLiteral("attachments/plain"))};
+    bundle.contextProjectLinks = {{QStringLiteral("BL1"), QStringLiteral("BC1"), QStringLiteral("BP1"), at(1, 9, 9)},
+                                  {QStringLiteral("BL2"), QStringLiteral("BC2"), QStringLiteral("BP3"), at(1, 9, 10)}};
+    const QString package = writePackage(QStringLiteral("p"), bundle,
+                                         {{QStringLiteral("attachments/BA1.png"), "new image"},
+                                          {QStringLiteral("attachments/plain"), "no extension"}});
+
+    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 3, 2, 1, 1, 5}));
+
+    const auto notes = m_target.all<NoteRecord>("SELECT * FROM notes ORDER BY created_at");
+    ASSERT_EQ(notes.size(), 4u);
+    EXPECT_EQ(notes[0].content, QStringLiteral("mine")) << "a matched row is never changed";
+    EXPECT_EQ(notes[1].contextId, QStringLiteral("SC"));
+    EXPECT_EQ(notes[1].projectId, QStringLiteral("SP"));
+    EXPECT_EQ(notes[2].contextId, QStringLiteral("BC2"));
+    EXPECT_EQ(notes[2].projectId, QStringLiteral("BP3")) << "the second 'home' maps to the first";
+    EXPECT_EQ(m_target.all<ContextRecord>("SELECT * FROM contexts WHERE id = 'SC'").front().title, QStringLiteral("Mail (mine)"));
+
+    const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments ORDER BY id");
+    ASSERT_EQ(attachments.size(), 2u);
+    EXPECT_EQ(attachments[0].contextId, QStringLiteral("SC"));
+    const QString uuid = QStringLiteral("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/Attachments/BA1-") + uuid + QStringLiteral("\\.png$"))
+                    .match(attachments[0].filePath).hasMatch())
+        << attachments[0].filePath.toStdString();
+    EXPECT_EQ(readFile(m_target.support(QStringLiteral("Attachments/BA1.png"))), QByteArray("already here"));
+    EXPECT_EQ(readFile(attachments[0].filePath), QByteArray("new image"));
+    EXPECT_EQ(attachments[1].noteId, QStringLiteral("SN")) << "a further attachment of the stored item";
+    EXPECT_EQ(attachments[1].filePath, m_target.support(QStringLiteral("Attachments/plain")));
+
+    const auto links = m_target.all<TallowMarkContextProjectLinkRecord>("SELECT * FROM context_project_links ORDER BY id");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0], (TallowMarkContextProjectLinkRecord{QStringLiteral("BL2"), QStringLiteral("BC2"), QStringLiteral("BP3"),
+                                                            at(1, 9, 10)}));
+    EXPECT_EQ(links[1].id, QStringLiteral("SL"));
+}
+
+TEST_F(ImportServiceTest, AFailingRecordRollsBackEverythingAndRemovesCopiedFiles)
+{
+    struct Case {
+        const char *name;
+        QString noteContext;
+        QString secondAttachmentNote;
+    };
+    const Case cases[] = {
+        {"note whose context exists nowhere", QStringLiteral("NOWHERE"), QStringLiteral("N1")},
+        {"attachment whose item exists nowhere", QStringLiteral("C1"), QStringLiteral("NOWHERE")},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TallowMarkExportBundle bundle;
+        bundle.exportedAt = at(2, 0, 0);
+        bundle.projects = {project(QStringLiteral("P1"), QStringLiteral("Work"), QStringLiteral("work"), at(1, 9, 0))};
+        bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 1))};
+        bundle.notes = {note(QStringLiteral("N0"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 2)),
+                        note(QStringLiteral("N1"), testCase.noteContext, NoteType::media, QString(), at(1, 9, 3))};
+        bundle.attachments = {backupAttachment(QStringLiteral("A0"), QStringLiteral("N0"), QStringLiteral("C1"),
+                                               QStringLiteral("attachments/a0.png"), QStringLiteral("thumbnails/t0.png")),
+                              backupAttachment(QStringLiteral("A1"), testCase.secondAttachmentNote, QStringLiteral("C1"),
+                                               QStringLiteral("attachments/a1.png"))};
+        const QString package = writePackage(QString::fromLatin1(testCase.name), bundle,
+                                             {{QStringLiteral("attachments/a0.png"), "0"},
+                                              {QStringLiteral("thumbnails/t0.png"), "t"},
+                                              {QStringLiteral("attachments/a1.png"), "1"}});
+        RecordingSystemLog log;
+
+        EXPECT_ANY_THROW(import(package));
+
+        EXPECT_EQ(rowCount(), 0);
+        EXPECT_EQ(storedFiles(), QStringList()) << "every copied file removed";
+        ASSERT_EQ(log.standardOutput().size(), 1);
+        EXPECT_TRUE(log.standardOutput().constFirst().startsWith(QStringLiteral("[TallowMarkImport] import failed source=") + package
+                                                                 + QStringLiteral(" error=")));
+    }
+}
+
+TEST_F(ImportServiceTest, CraftedPathsImportNothingFromOutsideThePackage)
+{
+    writeFile(path(QStringLiteral("outside/secret.png")), "secret");
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    ContextRecord withIcon = context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0));
+    withIcon.iconPath = path(QStringLiteral("outside/secret.png"));
+    bundle.contexts = {withIcon};
+    NoteRecord withFavicon = note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1));
+    withFavicon.faviconPath = path(QStringLiteral("outside/secret.png"));
+    bundle.notes = {withFavicon};
+    const std::vector<std::optional<QString>> badPaths = {
+        QStringLiteral("attachments/../../outside/secret.png"),
+        path(QStringLiteral("outside/secret.png")),
+        QStringLiteral("attachments/link.png"),
+        QStringLiteral("attachments/"),
+        QStringLiteral("thumbnails/good.png"),
+        QStringLiteral("attachments/sub/deeper.png"),
+    };
+    int index = 0;
+    for (const auto &bad : badPaths)
+        bundle.attachments.push_back(backupAttachment(QStringLiteral("BAD%1").arg(index++), QStringLiteral("N1"), QStringLiteral("C1"), bad));
+    // A good image whose thumbnail is a link out of the package: the image comes, the thumbnail does not.
+    bundle.attachments.push_back(backupAttachment(QStringLiteral("GOOD"), QStringLiteral("N1"), QStringLiteral("C1"),
+                                                  QStringLiteral("attachments/good.png"), QStringLiteral("thumbnails/link.png")));
+    const QString package = writePackage(QStringLiteral("crafted"), bundle,
+                                         {{QStringLiteral("attachments/good.png"), "good"},
+                                          {QStringLiteral("thumbnails/good.png"), "thumb"},
+                                          {QStringLiteral("attachments/sub/deeper.png"), "deep"}});
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/attachments/link.png")));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/thumbnails/link.png")));
+
+    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 1, 1, 0, 0, 6}));
+
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("good.png")});
+    const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments");
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_FALSE(attachments.front().thumbnailPath);
+    EXPECT_FALSE(m_target.all<ContextRecord>("SELECT * FROM contexts").front().iconPath);
+    EXPECT_FALSE(m_target.all<NoteRecord>("SELECT * FROM notes").front().faviconPath);
+}
+
+TEST_F(ImportServiceTest, PackagesThatCannotBeReadFailWithoutALogLine)
+{
+    writeFile(path(QStringLiteral("plain-file")), "{}");
+    QDir().mkpath(path(QStringLiteral("no-document")));
+    QDir().mkpath(path(QStringLiteral("linked-document")));
+    writeFile(path(QStringLiteral("elsewhere/data.json")), TallowMarkExportBundle{}.encoded());
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere/data.json")), path(QStringLiteral("linked-document/data.json"))));
+    TallowMarkExportBundle badIds;
+    badIds.exportedAt = at(2, 0, 0);
+    badIds.contexts = {context(QStringLiteral("../../x"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+    const QString badIdPackage = writePackage(QStringLiteral("bad-ids"), badIds);
+    RecordingSystemLog log;
+
+    for (const char *source : {"plain-file", "no-document", "linked-document", "missing"}) {
+        SCOPED_TRACE(source);
+        expectInvalidBundle([&] { import(path(QString::fromLatin1(source))); });
+    }
+    try {
+        import(badIdPackage);
+        ADD_FAILURE() << "imported";
+    } catch (const TallowMarkImportError &error) {
+        EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableBackupPayload);
+    }
+    EXPECT_TRUE(log.standardOutput().isEmpty());
+    EXPECT_TRUE(m_progress.delivered().empty());
+    EXPECT_EQ(rowCount(), 0);
+}
+
+TEST_F(ImportServiceTest, AnEmptyDocumentSendsOneStepAndZeros)
+{
+    TallowMarkExportBundle empty;
+    empty.exportedAt = at(2, 0, 0);
+    EXPECT_EQ(import(writePackage(QStringLiteral("empty"), empty)), TallowMarkImportSummary{});
+    ASSERT_EQ(m_progress.delivered().size(), 1u);
+    EXPECT_EQ(m_progress.delivered().front().completedUnitCount, 0);
+    EXPECT_EQ(m_progress.delivered().front().totalUnitCount, 1);
+}
+
+TEST_F(ImportServiceTest, UnavailableStoreFailsAfterTheFirstStep)
+{
+    QTemporaryDir brokenBase;
+    writeFile(brokenBase.filePath(QStringLiteral("TallowMark/tallowmark.sqlite")), "not a database at all, not at all");
+    DatabaseManager broken(brokenBase.path());
+    FileManager fileManager(brokenBase.path());
+    ImportService service(broken, fileManager, m_dialogs);
+    TallowMarkExportBundle empty;
+    empty.exportedAt = at(2, 0, 0);
+    const QString package = writePackage(QStringLiteral("p"), empty);
+    RecordingSystemLog log;
+
+    EXPECT_THROW(service.importBackupSync(package, m_progress.handler()), TallowMarkDatabaseError);
+    EXPECT_EQ(m_progress.delivered().size(), 1u);
+    ASSERT_EQ(log.standardOutput().size(), 1);
+    EXPECT_TRUE(log.standardOutput().constFirst().startsWith(QStringLiteral("[TallowMarkImport] import failed source=")));
+}
+
+TEST_F(ImportServiceTest, OpenPanelChoosesAPackageAndCancelDoesNothing)
+{
+    std::optional<TransferOutcome<std::optional<TallowMarkImportSummary>>> outcome;
+    m_service.importBackup(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    ASSERT_EQ(m_dialogs.openRequests.size(), 1);
+    EXPECT_EQ(m_dialogs.openRequests.constFirst().title, QStringLiteral("Import TallowMark Backup"));
+    EXPECT_TRUE(m_dialogs.openRequests.constFirst().canChooseDirectories);
+    EXPECT_FALSE(m_dialogs.openRequests.constFirst().allowsMultipleSelection);
+    ASSERT_TRUE(outcome && outcome->has_value());
+    EXPECT_FALSE(outcome->value().has_value());
+    EXPECT_TRUE(m_progress.delivered().empty());
+
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+    m_dialogs.openAnswer = writePackage(QStringLiteral("chosen.tallowmarkbackup"), bundle);
+    outcome.reset();
+    m_service.importBackup(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    ASSERT_TRUE(outcome->has_value()) << TransferWork::description(outcome->error()).toStdString();
+    EXPECT_EQ(outcome->value()->contextsImported, 1);
+    EXPECT_EQ(m_progress.delivered().size(), 2u);
+}

@@ -1,0 +1,226 @@
+#pragma once
+
+// A real store in a temporary application-support folder, with helpers to fill it and to read
+// what an export or import left behind.
+
+#include "platform/Clock.h"
+#include "platform/FileManager.h"
+#include "platform/InfoDictionary.h"
+#include "store/AttachmentRecord.h"
+#include "store/ContextRecord.h"
+#include "store/DatabaseManager.h"
+#include "store/NoteRecord.h"
+#include "store/ProjectRecord.h"
+#include "transfer/TallowMarkContextProjectLinkRecord.h"
+#include "transfer/TallowMarkDataTransferProgress.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "transfer/TallowMarkExportResult.h"
+#include "transfer/TallowMarkImportSummary.h"
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace tallowmark {
+
+inline void PrintTo(const TallowMarkExportResult &result, std::ostream *os)
+{
+    *os << "{" << result.destinationURL.toStdString() << ", contexts=" << result.contextCount
+        << ", notes=" << result.noteCount << ", attachments=" << result.attachmentCount << "}";
+}
+
+inline void PrintTo(const TallowMarkImportSummary &summary, std::ostream *os)
+{
+    *os << "{contexts=" << summary.contextsImported << ", notes=" << summary.notesImported
+        << ", attachments=" << summary.attachmentsImported << ", projects=" << summary.projectsImported
+        << ", links=" << summary.contextProjectLinksImported << ", skipped=" << summary.skippedDuplicates << "}";
+}
+
+inline void PrintTo(const TallowMarkDataTransferProgress &step, std::ostream *os)
+{
+    *os << "{" << TallowMarkDataTransferProgress::rawValue(step.kind).toStdString() << ", "
+        << step.title.toStdString() << ", " << step.detail.toStdString() << ", " << step.completedUnitCount << "/"
+        << step.totalUnitCount << "}";
+}
+
+} // namespace tallowmark
+
+namespace tallowmark::transfertest {
+
+inline QDateTime at(int day, int hour, int minute, int second = 0, int millisecond = 0)
+{
+    return QDateTime(QDate(2025, 3, day), QTime(hour, minute, second, millisecond), QTimeZone::utc());
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes = "bytes")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file and folder below `root`, relative, sorted; folders end in "/".
+inline QStringList tree(const QString &root)
+{
+    QStringList entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        entries.append(QDir(root).relativeFilePath(path) + (info.isDir() && !info.isSymLink() ? QStringLiteral("/") : QString()));
+    }
+    entries.sort();
+    return entries;
+}
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
+    QDateTime now() const override { return m_now; }
+    std::chrono::steady_clock::time_point monotonicNow() const override { return {}; }
+
+private:
+    QDateTime m_now;
+};
+
+// Collects progress steps as the main thread receives them.
+struct ProgressRecorder {
+    std::shared_ptr<std::vector<TallowMarkDataTransferProgress>> steps =
+        std::make_shared<std::vector<TallowMarkDataTransferProgress>>();
+
+    std::function<void(const TallowMarkDataTransferProgress &)> handler() const
+    {
+        return [steps = steps](const TallowMarkDataTransferProgress &step) { steps->push_back(step); };
+    }
+    // Steps are handed over in event-loop turns of their own.
+    const std::vector<TallowMarkDataTransferProgress> &delivered() const
+    {
+        QCoreApplication::processEvents();
+        return *steps;
+    }
+    std::vector<qint64> completedCounts() const
+    {
+        std::vector<qint64> counts;
+        for (const auto &step : delivered())
+            counts.push_back(step.completedUnitCount);
+        return counts;
+    }
+};
+
+// One application-support base with its database.
+class TestStore {
+public:
+    explicit TestStore(const QString &base)
+        : m_base(base)
+        , m_fileManager(base)
+        , m_manager(base)
+    {
+    }
+
+    FileManager &fileManager() { return m_fileManager; }
+    DatabaseManager &manager() { return m_manager; }
+    QString support(const QString &relative = {}) const
+    {
+        return m_base + QStringLiteral("/TallowMark") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
+    }
+
+    template <typename R>
+    void insert(const R &record)
+    {
+        m_manager.requireQueue()->write([&](DatabaseConnection &db) { db.insert(record); });
+    }
+
+    template <typename R>
+    std::vector<R> all(const char *sql)
+    {
+        return m_manager.requireQueue()->read([&](DatabaseConnection &db) { return db.fetchAll<R>(sql); });
+    }
+
+    qint64 count(const char *table)
+    {
+        const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+        return m_manager.requireQueue()->read([&](DatabaseConnection &db) { return *db.fetchInteger(sql); });
+    }
+
+private:
+    QString m_base;
+    FileManager m_fileManager;
+    DatabaseManager m_manager;
+};
+
+inline ContextRecord context(const QString &id, const QString &type, const QString &key, const QString &title,
+                             const QDateTime &created)
+{
+    return ContextRecord{id, type, key, title, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                         created, created, std::nullopt};
+}
+
+inline NoteRecord note(const QString &id, const QString &contextId, NoteType type, const QString &content,
+                       const QDateTime &created)
+{
+    NoteRecord record;
+    record.id = id;
+    record.contextId = contextId;
+    record.type = type;
+    record.content = content;
+    record.format = QStringLiteral("plain");
+    record.createdAt = created;
+    record.updatedAt = created;
+    return record;
+}
+
+inline AttachmentRecord attachment(const QString &id, const QString &noteId, const QString &contextId,
+                                   const QString &filePath, std::optional<QString> thumbnailPath,
+                                   const QString &mimeType, const QDateTime &created)
+{
+    return AttachmentRecord{id, noteId, contextId, filePath, std::move(thumbnailPath), mimeType,
+                            std::nullopt, std::nullopt, std::nullopt, created, created};
+}
+
+inline ProjectRecord project(const QString &id, const QString &name, const QString &normalized, const QDateTime &created)
+{
+    return ProjectRecord{id, name, normalized, std::nullopt, std::nullopt, created, created};
+}
+
+// Fixed Info values, so documents compare byte for byte.
+class FixedInfoDictionary {
+public:
+    FixedInfoDictionary()
+        : m_dictionary(QVariantMap{{QStringLiteral("CFBundleIdentifier"), QStringLiteral("com.tallowmark.app")},
+                                   {QStringLiteral("CFBundleDisplayName"), QStringLiteral("TallowMark")},
+                                   {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.2.3")},
+                                   {QStringLiteral("CFBundleVersion"), QStringLiteral(" 45\n")}},
+                       QString())
+    {
+        InfoDictionary::setMainForTesting(&m_dictionary);
+    }
+    ~FixedInfoDictionary() { InfoDictionary::setMainForTesting(nullptr); }
+
+private:
+    InfoDictionary m_dictionary;
+};
+
+} // namespace tallowmark::transfertest
