@@ -1,0 +1,262 @@
+// The store on a temporary database of 100,000 items in 1,000 contexts (with a few thousand
+// attachments). Reads are also run as the same SQL on a raw sqlite3 connection to the same file, and
+// the ratio of our time to the raw time is printed at the end.
+#include "platform/SystemLog.h"
+#include "store/AttachmentRepository.h"
+#include "store/ContextRepository.h"
+#include "store/DatabaseManager.h"
+#include "store/NoteRepository.h"
+#include "store/RowId.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace tallowmark;
+
+namespace {
+
+constexpr int contextCount = 1000;
+constexpr int itemCount = 100'000;
+constexpr int attachmentEvery = 30; // about 3,300 attachments
+
+class QuietLog final : public SystemLog {
+public:
+    void writeStandardOutput(const QString &) override {}
+    void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
+};
+
+struct World {
+    QTemporaryDir folder;
+    std::unique_ptr<DatabaseManager> manager;
+    std::unique_ptr<NoteRepository> notes;
+    std::unique_ptr<AttachmentRepository> attachments;
+    std::vector<QString> contextIds;
+    sqlite3 *raw = nullptr;
+
+    World()
+    {
+        manager = std::make_unique<DatabaseManager>(folder.path());
+        if (!manager->queue()) {
+            std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
+            std::abort();
+        }
+        notes = std::make_unique<NoteRepository>(*manager);
+        attachments = std::make_unique<AttachmentRepository>(*manager);
+        fill();
+        const QByteArray path = QFile::encodeName(*manager->databaseURL());
+        sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    }
+    ~World() { sqlite3_close(raw); }
+
+    void fill()
+    {
+        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        manager->queue()->write([&](DatabaseConnection &db) {
+            for (int c = 0; c < contextCount; ++c) {
+                const QDateTime at = base.addSecs(c);
+                ContextRecord context{newRowId(),
+                                      QStringLiteral("app"),
+                                      QStringLiteral("app:com.example.app%1").arg(c),
+                                      QStringLiteral("Application %1").arg(c),
+                                      QStringLiteral("App notes"),
+                                      std::nullopt,
+                                      QStringLiteral("com.example.app%1").arg(c),
+                                      QStringLiteral("Application %1").arg(c),
+                                      at,
+                                      at,
+                                      at};
+                db.insert(context);
+                contextIds.push_back(context.id);
+            }
+            static const NoteType kinds[] = {NoteType::note, NoteType::task, NoteType::link, NoteType::media};
+            for (int i = 0; i < itemCount; ++i) {
+                const QDateTime at = base.addMSecs(qint64(i) * 937);
+                const NoteType kind = kinds[i % 4];
+                const bool isLink = kind == NoteType::link;
+                NoteRecord note{newRowId(),
+                                contextIds[static_cast<std::size_t>(i % contextCount)],
+                                std::nullopt,
+                                kind,
+                                std::nullopt,
+                                QStringLiteral("Item %1 about topic-%2, with a few more words to read").arg(i).arg(i % 97),
+                                QStringLiteral("plain"),
+                                isLink ? std::optional(QStringLiteral("https://site%1.example.com/page/%2").arg(i % 50).arg(i))
+                                       : std::nullopt,
+                                isLink ? std::optional(QStringLiteral("site%1.example.com").arg(i % 50)) : std::nullopt,
+                                isLink ? std::optional(QStringLiteral("Page %1").arg(i)) : std::nullopt,
+                                std::nullopt,
+                                i % 53 == 0,
+                                kind == NoteType::task && i % 3 == 0,
+                                i % 10 == 0 ? std::optional(at.addSecs(60)) : std::nullopt,
+                                at,
+                                at.addSecs(i % 7)};
+                db.insert(note);
+                if (kind == NoteType::media && i % attachmentEvery == 3) {
+                    db.insert(AttachmentRecord{newRowId(), note.id, note.contextId,
+                                               QStringLiteral("/data/Attachments/%1.png").arg(note.id),
+                                               QStringLiteral("/data/Thumbnails/%1.png").arg(note.id),
+                                               QStringLiteral("image/png"), 1024, 768, 200'000, at, at});
+                }
+            }
+        });
+    }
+
+    const QString &context(std::int64_t i) const { return contextIds[static_cast<std::size_t>(i % contextCount)]; }
+};
+
+World &world()
+{
+    static World instance;
+    return instance;
+}
+
+// Runs the statement to its end on the raw connection, reading every column of every row.
+std::size_t runRaw(const char *sql, const std::vector<QByteArray> &texts, std::int64_t limit = -2)
+{
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(world().raw, sql, -1, &statement, nullptr);
+    int index = 1;
+    for (const QByteArray &text : texts)
+        sqlite3_bind_text(statement, index++, text.constData(), static_cast<int>(text.size()), SQLITE_STATIC);
+    if (limit != -2)
+        sqlite3_bind_int64(statement, index, limit);
+    std::size_t bytes = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(statement, c) == SQLITE_INTEGER)
+                bytes += static_cast<std::size_t>(sqlite3_column_int64(statement, c));
+            else if (const unsigned char *text = sqlite3_column_text(statement, c))
+                bytes += static_cast<std::size_t>(sqlite3_column_bytes(statement, c)) + text[0];
+        }
+    }
+    sqlite3_finalize(statement);
+    return bytes;
+}
+
+const char *const getAllItemsSql = "SELECT * FROM notes\nWHERE archived_at IS NULL\n"
+                                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?";
+const char *const searchSql = "SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                              "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
+                              "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100";
+const QString searchQuery = QStringLiteral("topic-7");
+
+void BM_CreateNote(benchmark::State &state)
+{
+    std::int64_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world().notes->createNote(world().context(i++), QStringLiteral("A new note"), NoteType::note));
+}
+
+void BM_GetAllItems1000(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world().notes->getAllItems(1000));
+}
+
+void BM_RawGetAllItems1000(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runRaw(getAllItemsSql, {}, 1000));
+}
+
+void BM_NotesForContext(benchmark::State &state)
+{
+    std::int64_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world().notes->getAllNotesForContext(world().context(i++)));
+}
+
+void BM_SearchNotes(benchmark::State &state)
+{
+    std::int64_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world().notes->searchNotes(world().context(i++), searchQuery));
+}
+
+void BM_RawSearchNotes(benchmark::State &state)
+{
+    const QByteArray pattern = (QLatin1Char('%') + searchQuery + QLatin1Char('%')).toUtf8();
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const QByteArray context = world().context(i++).toUtf8();
+        benchmark::DoNotOptimize(runRaw(searchSql, {context, pattern, pattern, pattern, pattern, pattern}));
+    }
+}
+
+void BM_ActiveItemCountsByContext(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world().notes->getActiveItemCountsByContext());
+}
+
+void BM_MediaItems(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world().attachments->mediaItems());
+}
+
+// Keeps the time per iteration of each run so the ratios can be printed after the table.
+class RatioReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const char *label, const std::string &ours, const std::string &raw) const
+    {
+        const auto a = m_seconds.find(ours);
+        const auto b = m_seconds.find(raw);
+        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+            return;
+        std::printf("ratio %-24s ours %10.1f us  raw sqlite3 %10.1f us  ours/raw %.3f\n", label, a->second * 1e6,
+                    b->second * 1e6, a->second / b->second);
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+BENCHMARK(BM_CreateNote);
+BENCHMARK(BM_GetAllItems1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawGetAllItems1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NotesForContext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchNotes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSearchNotes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActiveItemCountsByContext)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediaItems)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // Settings and data of this run stay in a folder of its own, never the user's.
+    QTemporaryDir home;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+    QCoreApplication app(argc, argv);
+    QuietLog quiet;
+    SystemLog::setShared(&quiet);
+    benchmark::Initialize(&argc, argv);
+    world();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("getAllItems(limit: 1000)", "BM_GetAllItems1000", "BM_RawGetAllItems1000");
+    reporter.printRatio("searchNotes", "BM_SearchNotes", "BM_RawSearchNotes");
+    benchmark::Shutdown();
+    SystemLog::setShared(nullptr);
+    return 0;
+}
