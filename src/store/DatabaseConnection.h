@@ -79,6 +79,16 @@ public:
         execute(sql, record.databaseArguments());
     }
 
+    // Inserts the record and returns the row as stored (dates cut to the millisecond).
+    template <typename R>
+    R insertAndFetch(const R &record)
+    {
+        static const std::string sql = std::string("SELECT * FROM ") + R::databaseTableName + " WHERE "
+            + R::databaseColumns.front() + " = ?";
+        insert(record);
+        return *fetchOne<R>(sql, {record.id});
+    }
+
     // Writes every column of the record but the id into the row of its id; returns whether a row
     // had that id.
     template <typename R>

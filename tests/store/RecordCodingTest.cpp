@@ -107,7 +107,7 @@ TEST(RecordCodingTest, RowsRoundTripAndAnUnknownKindFailsTheWholeRead)
     note.contextId = context.id;
     note.archivedAt = t0;
     note.pinned = true;
-    store.manager->queue()->write([&](DatabaseConnection &db) { db.insert(note); });
+    EXPECT_EQ(store.manager->queue()->write([&](DatabaseConnection &db) { return db.insertAndFetch(note); }), note);
     EXPECT_EQ(store.manager->queue()->read([](DatabaseConnection &db) {
         return db.fetchAll<NoteRecord>("SELECT * FROM notes");
     }),
