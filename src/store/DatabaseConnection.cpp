@@ -80,7 +80,11 @@ void DatabaseConnection::fail(int resultCode)
 DatabaseConnection::Lease DatabaseConnection::prepare(std::string_view sql)
 {
     std::string key(sql);
-    if (const auto found = m_statements.find(key); found != m_statements.end())
+    const auto found = m_statements.find(key);
+    // A kept statement still stepping (the same text run again from inside its own row callback)
+    // is left alone; this use gets a statement of its own.
+    const bool keptIsBusy = found != m_statements.end() && sqlite3_stmt_busy(found->second);
+    if (found != m_statements.end() && !keptIsBusy)
         return Lease(found->second, true);
 
     sqlite3_stmt *statement = nullptr;
@@ -98,7 +102,7 @@ DatabaseConnection::Lease DatabaseConnection::prepare(std::string_view sql)
             throw DatabaseAccessError("one statement at a time: " + key);
         }
     }
-    if (m_statements.size() >= maximumKeptStatements)
+    if (keptIsBusy || m_statements.size() >= maximumKeptStatements)
         return Lease(statement, false);
     m_statements.emplace(std::move(key), statement);
     return Lease(statement, true);

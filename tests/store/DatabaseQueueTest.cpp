@@ -95,6 +95,27 @@ TEST_F(DatabaseQueueTest, TwoThreadsWritingAtOnceAreSerialised)
     EXPECT_EQ(childCount(), 2 * perThread);
 }
 
+TEST_F(DatabaseQueueTest, TheSameStatementRunFromInsideItsOwnRowsKeepsBothRunsApart)
+{
+    m_queue->write([](DatabaseConnection &db) {
+        db.execute("INSERT INTO parents (id) VALUES ('q')");
+        db.execute("INSERT INTO parents (id) VALUES ('r')");
+    });
+    const QStringList pairs = m_queue->read([](DatabaseConnection &db) {
+        QStringList seen;
+        db.forEachRow("SELECT id FROM parents ORDER BY id", {}, [&](const DatabaseRow &outer) {
+            const QString first = outer.text(0);
+            db.forEachRow("SELECT id FROM parents ORDER BY id", {}, [&](const DatabaseRow &inner) {
+                seen.append(first + inner.text(0));
+                return true;
+            });
+            return true;
+        });
+        return seen;
+    });
+    EXPECT_EQ(pairs, (QStringList{"pp", "pq", "pr", "qp", "qq", "qr", "rp", "rq", "rr"}));
+}
+
 TEST_F(DatabaseQueueTest, ArgumentsAreBoundNeverSpliced)
 {
     const QString hostile = QStringLiteral("p'); DROP TABLE children; --");
