@@ -160,3 +160,13 @@ TEST_F(DatabaseManagerTest, FolderFailuresLeaveTheURLAbsent)
     EXPECT_FALSE(uncreated.databaseURL());
     EXPECT_EQ(uncreated.errorMessage(), QStringLiteral("permission denied"));
 }
+
+TEST(DatabaseManagerSharedTest, OneInstanceInTheUsersDataFolder)
+{
+    DatabaseManager &shared = DatabaseManager::shared();
+    EXPECT_EQ(&DatabaseManager::shared(), &shared);
+    ASSERT_TRUE(shared.queue()) << shared.errorMessage().value_or(QString()).toStdString();
+    const QString dataHome = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    ASSERT_FALSE(dataHome.isEmpty()) << "the test main keeps the real home out of reach";
+    EXPECT_EQ(shared.databaseURL(), QDir(dataHome).filePath(QStringLiteral("TallowMark/tallowmark.sqlite")));
+}
