@@ -107,8 +107,9 @@ TEST_F(WindowTitleServiceTest, SourcesAreTriedInOrder)
                   c.trusted ? WindowTitlePermissionStatus::granted : WindowTitlePermissionStatus::missing);
         // Untrusted: the title side is never asked.
         EXPECT_EQ(m_windows.focusedWindowCalls > focusedCalls, c.trusted);
-        if (QLatin1String(c.method) == QLatin1String("accessibility"))
+        if (QLatin1String(c.method) == QLatin1String("accessibility")) {
             EXPECT_EQ(m_windows.onScreenCalls, onScreenCalls);
+        }
         EXPECT_TRUE(titleLines().last().endsWith(QStringLiteral("method=") + QLatin1String(c.method)
                                                  + QStringLiteral(" permission=")
                                                  + (c.trusted ? QStringLiteral("granted") : QStringLiteral("missing"))));

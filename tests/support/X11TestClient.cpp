@@ -20,7 +20,7 @@ struct X11TestClient::Private {
     {
         const auto cookie = xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name);
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t result = reply ? reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return result;
     }

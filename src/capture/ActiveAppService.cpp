@@ -1,0 +1,286 @@
+#include "capture/ActiveAppService.h"
+
+#include "capture/AppExclusionService.h"
+#include "capture/AppIconService.h"
+#include "capture/BrowserContextService.h"
+#include "capture/CaptureLogRedaction.h"
+#include "capture/PermissionService.h"
+#include "capture/ProjectContextResolver.h"
+#include "capture/WindowTitleService.h"
+#include "capture/WorkspaceFileManagerLocator.h"
+#include "platform/FileManager.h"
+#include "platform/UserDefaults.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QTimer>
+
+namespace tallowmark {
+
+namespace {
+
+template <typename T, typename Make>
+T *given(T *collaborator, std::unique_ptr<T> &owned, Make make)
+{
+    if (collaborator)
+        return collaborator;
+    owned = make();
+    return owned.get();
+}
+
+const QString unavailableAppName = QStringLiteral("Unavailable");
+
+QString orNil(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("nil"));
+}
+
+QString redactedOrNil(const std::optional<QString> &title)
+{
+    return title ? CaptureLogRedaction::redactedText(*title) : QStringLiteral("nil");
+}
+
+} // namespace
+
+ActiveAppService::ActiveAppService()
+    : ActiveAppService(Collaborators{})
+{
+}
+
+ActiveAppService::ActiveAppService(Collaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_permissionService(given(collaborators.permissionService, m_ownedPermissionService,
+                                [] { return std::make_unique<PermissionService>(UserDefaults::standard()); }))
+    , m_appExclusionService(given(collaborators.appExclusionService, m_ownedAppExclusionService,
+                                  [] { return std::make_unique<AppExclusionService>(); }))
+    , m_appIconService(given(collaborators.appIconService, m_ownedAppIconService, [] {
+        return std::unique_ptr<AppIconProvider>(std::make_unique<AppIconService>(FileManager::defaultManager()));
+    }))
+    , m_windowTitleService(given(collaborators.windowTitleService, m_ownedWindowTitleService,
+                                 [this] { return std::make_unique<WindowTitleService>(*m_permissionService); }))
+    , m_projectContextResolver(given(collaborators.projectContextResolver, m_ownedProjectContextResolver,
+                                     [] { return std::make_unique<ProjectContextResolver>(); }))
+    , m_browserContextService(given(collaborators.browserContextService, m_ownedBrowserContextService, [] {
+        return std::unique_ptr<BrowserTabReader>(std::make_unique<BrowserContextService>());
+    }))
+    , m_workspace(collaborators.workspace ? *collaborators.workspace : Workspace::shared())
+    , m_clock(collaborators.clock ? *collaborators.clock : Clock::system())
+{
+    m_fileManagerLocator = given(collaborators.fileManagerLocator, m_ownedFileManagerLocator, [this] {
+        return std::unique_ptr<FileManagerLocator>(std::make_unique<WorkspaceFileManagerLocator>(m_workspace));
+    });
+    m_resolver = std::make_unique<ActiveContextResolver>(*m_browserContextService, *m_projectContextResolver,
+                                                         *m_appIconService, *m_fileManagerLocator, m_logger);
+    m_windowTitlePermissionStatus = m_windowTitleService->permissionStatus();
+}
+
+ActiveAppService::~ActiveAppService()
+{
+    stopMonitoring();
+}
+
+void ActiveAppService::startMonitoring()
+{
+    if (isMonitoring())
+        return;
+    // Both sources only schedule the refresh: it runs on a later turn of the loop, never inside them.
+    m_activationConnection = connect(&m_workspace, &Workspace::applicationActivated, this, [this] {
+        QTimer::singleShot(0, this, [this] { refreshActiveApp(m_workspace.frontmostApplication()); });
+    });
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setInterval(m_refreshInterval);
+    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
+        QTimer::singleShot(0, this, [this] { refreshActiveApp(m_workspace.frontmostApplication()); });
+    });
+    m_refreshTimer->start();
+    refreshActiveApp(m_workspace.frontmostApplication());
+}
+
+void ActiveAppService::stopMonitoring()
+{
+    disconnect(m_activationConnection);
+    m_activationConnection = {};
+    delete m_refreshTimer;
+    m_refreshTimer = nullptr;
+}
+
+std::optional<ActiveAppContext>
+ActiveAppService::makeActiveAppContext(const std::optional<RunningApplication> &application) const
+{
+    if (!application)
+        return std::nullopt;
+    const QString name = application->localizedName.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    ActiveAppContext app;
+    app.appName = name;
+    app.bundleIdentifier = application->bundleIdentifier;
+    app.processIdentifier = application->processIdentifier;
+    if (application->bundlePath)
+        app.bundleURL = QUrl::fromLocalFile(*application->bundlePath);
+    if (!application->icon.isNull())
+        app.icon = application->icon;
+    app.detectedAt = m_clock.now();
+    return app;
+}
+
+void ActiveAppService::updateWindowTitlePermissionStatus()
+{
+    m_windowTitlePermissionStatus = m_windowTitleService->permissionStatus();
+    emit windowTitlePermissionStatusChanged();
+}
+
+void ActiveAppService::recordLastReal(const ActiveAppContext &app, const ResolvedContext &context,
+                                      const std::optional<ActiveWindowContext> &window, const QDateTime &time)
+{
+    m_lastRealAppInfo = app;
+    emit lastRealAppInfoChanged();
+    m_lastRealResolvedContext = context;
+    emit lastRealResolvedContextChanged();
+    m_lastRealWindowTitle = window;
+    emit lastRealWindowTitleChanged();
+    m_lastRealUpdateTime = time;
+    emit lastRealUpdateTimeChanged();
+}
+
+void ActiveAppService::refreshActiveApp(const std::optional<RunningApplication> &application)
+{
+    const std::optional<ActiveAppContext> made = makeActiveAppContext(application);
+    if (!made)
+        return;
+    if (m_appExclusionService->isTallowMarkApp(made->bundleIdentifier, made->appName)) {
+        logIgnoredFrontmostApp(*made);
+        return;
+    }
+    const ActiveAppContext previousApp = m_activeApp;
+    const ResolvedContext previousContext = m_currentContext;
+
+    // The same application keeps its earlier value (icon and detection time); the icon service is
+    // asked only when another application came to the front.
+    ActiveAppContext app = previousApp;
+    if (!(*made == previousApp)) {
+        app = *made;
+        app.icon = m_appIconService->icon(app);
+    }
+
+    const std::optional<ActiveWindowContext> window = m_windowTitleService->getActiveWindowTitle(app);
+    updateWindowTitlePermissionStatus();
+    const ResolvedContext context = m_resolver->resolveRealContext(app, window);
+
+    // Assigned on every refresh, changed or not: observers hear at least once a second.
+    m_activeApp = app;
+    emit activeAppChanged();
+    m_lastNonTallowMarkActiveApp = app;
+    emit lastNonTallowMarkActiveAppChanged();
+    m_currentContext = context;
+    emit currentContextChanged();
+
+    recordLastReal(app, context, window, app.detectedAt);
+
+    if (!(app == previousApp) || !(context == previousContext))
+        logActiveAppChange(app, context);
+}
+
+OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerSource source)
+{
+    const std::optional<ActiveAppContext> app = makeActiveAppContext(m_workspace.frontmostApplication());
+
+    OverlayContextCapture capture;
+    capture.triggerSource = source;
+    if (app && !m_appExclusionService->isTallowMarkApp(app->bundleIdentifier, app->appName)) {
+        const std::optional<ActiveWindowContext> window = m_windowTitleService->getActiveWindowTitle(*app);
+        updateWindowTitlePermissionStatus();
+        const ResolvedContext context = m_resolver->resolveRealContext(*app, window);
+        recordLastReal(*app, context, window, app->detectedAt);
+
+        capture.frontmostAppName = app->appName;
+        capture.frontmostBundleIdentifier = app->bundleIdentifier;
+        capture.frontmostIgnored = false;
+        capture.frontmostWindowTitle = window ? window->title : std::nullopt;
+        capture.lockedContext = context;
+        capture.liveContext = context;
+        capture.resolutionSource = OverlayContextCapture::ResolutionSource::frontmostReal;
+        logCapture(source, capture.frontmostAppName, capture.frontmostBundleIdentifier, false,
+                   capture.frontmostWindowTitle, capture.lockedContext, capture.resolutionSource);
+        return capture;
+    }
+
+    capture.frontmostAppName = app ? app->appName : unavailableAppName;
+    capture.frontmostBundleIdentifier = app ? app->bundleIdentifier : std::nullopt;
+    capture.frontmostIgnored = true;
+    if (m_lastRealResolvedContext) {
+        capture.lockedContext = m_lastRealResolvedContext;
+        capture.resolutionSource = OverlayContextCapture::ResolutionSource::lastReal;
+    } else {
+        const std::optional<ResolvedContext> fallback = m_resolver->finderFallbackContext();
+        if (fallback) {
+            m_lastRealAppInfo = fallback->activeApp;
+            emit lastRealAppInfoChanged();
+            m_lastRealResolvedContext = fallback;
+            emit lastRealResolvedContextChanged();
+            m_lastRealWindowTitle = std::nullopt;
+            emit lastRealWindowTitleChanged();
+            m_lastRealUpdateTime = m_clock.now();
+            emit lastRealUpdateTimeChanged();
+        }
+        capture.lockedContext = fallback;
+        capture.resolutionSource = fallback ? OverlayContextCapture::ResolutionSource::finderFallback
+                                            : OverlayContextCapture::ResolutionSource::unavailable;
+    }
+    capture.liveContext = capture.lockedContext;
+    logCapture(source, capture.frontmostAppName, capture.frontmostBundleIdentifier, true, std::nullopt,
+               capture.lockedContext, capture.resolutionSource);
+    return capture;
+}
+
+ResolvedContext ActiveAppService::contextForLastNonTallowMarkActiveApp()
+{
+    if (m_lastRealResolvedContext)
+        return *m_lastRealResolvedContext;
+    const OverlayContextCapture capture = captureContextForTrigger(OverlayTriggerSource::debug);
+    return capture.lockedContext.value_or(ResolvedContext::placeholder());
+}
+
+void ActiveAppService::logIgnoredFrontmostApp(const ActiveAppContext &app)
+{
+    const QString signature = orNil(app.bundleIdentifier) + QLatin1Char('|') + app.appName;
+    if (signature == m_lastIgnoredAppSignature)
+        return;
+    m_lastIgnoredAppSignature = signature;
+    log(QStringLiteral("[TallowMarkContext] captured app=") + app.appName + QStringLiteral(" ignored=true"));
+}
+
+void ActiveAppService::logActiveAppChange(const ActiveAppContext &app, const ResolvedContext &context)
+{
+    const std::optional<QString> title = context.windowContext ? context.windowContext->title : std::nullopt;
+    log(QStringLiteral("[TallowMarkActiveApp] appName=") + app.appName + QStringLiteral(" bundleIdentifier=")
+        + orNil(app.bundleIdentifier) + QStringLiteral(" pid=") + QString::number(app.processIdentifier)
+        + QStringLiteral(" windowTitle=") + redactedOrNil(title) + QStringLiteral(" contextType=")
+        + rawValue(context.contextType) + QStringLiteral(" contextKey=") + context.contextKey);
+}
+
+void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &appName,
+                                  const std::optional<QString> &bundleIdentifier, bool ignored,
+                                  const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
+                                  OverlayContextCapture::ResolutionSource resolutionSource)
+{
+    const QString ignoredText = ignored ? QStringLiteral("true") : QStringLiteral("false");
+    const QString signature = QStringList{rawValue(source), appName, orNil(bundleIdentifier), ignoredText,
+                                          rawValue(resolutionSource),
+                                          locked ? locked->contextKey : QStringLiteral("nil")}
+                                  .join(QLatin1Char('|'));
+    if (signature == m_lastContextCaptureSignature)
+        return;
+    m_lastContextCaptureSignature = signature;
+    log(QStringLiteral("[TallowMarkContext] source=") + rawValue(source) + QStringLiteral(" captured app=") + appName
+        + QStringLiteral(" bundleIdentifier=") + orNil(bundleIdentifier) + QStringLiteral(" ignored=") + ignoredText
+        + QStringLiteral(" title=") + redactedOrNil(windowTitle) + QStringLiteral(" resolved=")
+        + (locked ? locked->contextKey : QStringLiteral("none")) + QStringLiteral(" resolutionSource=")
+        + rawValue(resolutionSource));
+}
+
+void ActiveAppService::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QString(), m_logger);
+}
+
+} // namespace tallowmark

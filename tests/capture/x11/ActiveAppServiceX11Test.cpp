@@ -1,0 +1,193 @@
+#include "capture/ActiveAppService.h"
+#include "capture/AppExclusionService.h"
+#include "capture/AppIconService.h"
+#include "capture/BrowserAutomationPermissionService.h"
+#include "capture/BrowserContextService.h"
+#include "capture/PermissionService.h"
+#include "capture/ProjectContextResolver.h"
+#include "capture/WebsiteIconService.h"
+#include "capture/WindowTitleService.h"
+#include "capture/WorkspaceFileManagerLocator.h"
+#include "platform/linux/UnavailableScriptRunner.h"
+#include "platform/linux/UnavailableSystemSettingsOpener.h"
+#include "platform/linux/X11AccessibilityTrust.h"
+#include "platform/linux/X11WindowList.h"
+#include "platform/linux/X11Workspace.h"
+#include "support/FakeHttpClient.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/X11TestClient.h"
+
+#include "../QStringPrinter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace tallowmark;
+
+namespace {
+
+void writeDesktopEntry(const QString &id, const QByteArray &content)
+{
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
+    QDir().mkpath(applications);
+    QFile file(applications + QLatin1Char('/') + id + QStringLiteral(".desktop"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The real capture hub on the real desktop: X11 workspace, window list and trust; the browser
+// side over this system's script runner.
+class ActiveAppServiceX11Test : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        writeDesktopEntry(QStringLiteral("code"), "[Desktop Entry]\nType=Application\nName=Visual Studio Code\n"
+                                                  "StartupWMClass=Code\n");
+        writeDesktopEntry(QStringLiteral("org.example.Notes"), "[Desktop Entry]\nType=Application\nName=Notes\n"
+                                                               "StartupWMClass=ExampleNotes\n");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(m_client.isValid());
+        ASSERT_TRUE(m_workspace.isAvailable());
+        m_defaults.installAsStandard();
+        m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
+            &m_appIcons, &m_permissions, &m_windowTitles, &m_projects, &m_browserTabs, &m_exclusion, &m_workspace,
+            &m_fileManagerLocator, nullptr});
+    }
+
+    bool waitForKey(const QString &key, int timeoutMs = 2000)
+    {
+        return QTest::qWaitFor([&] { return m_service->currentContext().contextKey == key; }, timeoutMs);
+    }
+
+    QTemporaryDir m_dir;
+    X11TestClient m_client;
+    InMemoryUserDefaults m_defaults;
+    X11Workspace m_workspace;
+    X11WindowList m_windowList;
+    X11AccessibilityTrust m_trust;
+    UnavailableSystemSettingsOpener m_opener;
+    UnavailableScriptRunner m_scripts;
+    FakeHttpClient m_http;
+    FileManager m_fileManager{m_dir.path()};
+    WebsiteIconService m_websiteIcons{m_fileManager, m_http};
+    AppIconService m_appIcons{m_fileManager, m_workspace, m_websiteIcons};
+    PermissionService m_permissions{m_defaults, m_trust, m_opener};
+    WindowTitleService m_windowTitles{m_permissions, m_windowList};
+    ProjectContextResolver m_projects;
+    BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_scripts, m_opener};
+    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_scripts};
+    AppExclusionService m_exclusion;
+    WorkspaceFileManagerLocator m_fileManagerLocator{m_workspace};
+    std::unique_ptr<ActiveAppService> m_service;
+};
+
+} // namespace
+
+TEST_F(ActiveAppServiceX11Test, FollowsTheActiveWindowIntoProjectAndAppContexts)
+{
+    const quint32 editor = m_client.createWindow(
+        {QStringLiteral("main.cpp - my-app - Visual Studio Code"), QStringLiteral("code"), QStringLiteral("Code"), {}, false});
+    const quint32 notes = m_client.createWindow(
+        {QStringLiteral("Shopping list"), QStringLiteral("notes"), QStringLiteral("ExampleNotes"), {}, false});
+    ASSERT_TRUE(m_client.waitUntilManaged(editor));
+    ASSERT_TRUE(m_client.waitUntilManaged(notes));
+    m_service->startMonitoring();
+
+    ASSERT_TRUE(m_client.activate(editor));
+    ASSERT_TRUE(waitForKey(QStringLiteral("project:my-app"))) << m_service->currentContext().contextKey.toStdString();
+    EXPECT_EQ(m_service->currentContext().displayTitle, QStringLiteral("My App"));
+    EXPECT_EQ(m_service->activeApp().bundleIdentifier, QStringLiteral("code"));
+    EXPECT_EQ(m_service->activeApp().appName, QStringLiteral("Visual Studio Code"));
+    EXPECT_EQ(m_service->activeApp().processIdentifier, m_client.pid());
+    EXPECT_TRUE(m_service->activeApp().icon.has_value());
+    EXPECT_EQ(m_service->windowTitlePermissionStatus(), WindowTitlePermissionStatus::granted);
+
+    ASSERT_TRUE(m_client.activate(notes));
+    ASSERT_TRUE(waitForKey(QStringLiteral("app:org.example.Notes"))) << m_service->currentContext().contextKey.toStdString();
+    ASSERT_TRUE(m_service->currentContext().windowContext.has_value());
+    EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("Shopping list"));
+
+    // A new title of the window in front is followed within the one-second refresh.
+    m_client.setTitle(notes, QStringLiteral("Packing list"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const auto &window = m_service->currentContext().windowContext;
+        return window && window->title == QStringLiteral("Packing list");
+    }, 2000));
+
+    ASSERT_TRUE(m_client.activate(editor));
+    const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::hotCorner);
+    EXPECT_EQ(capture.resolutionSource, OverlayContextCapture::ResolutionSource::frontmostReal);
+    ASSERT_TRUE(capture.lockedContext.has_value());
+    EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
+    EXPECT_EQ(capture.frontmostWindowTitle, QStringLiteral("main.cpp - my-app - Visual Studio Code"));
+}
+
+TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
+{
+    const quint32 notes = m_client.createWindow(
+        {QStringLiteral("Shopping list"), QStringLiteral("notes"), QStringLiteral("ExampleNotes"), {}, false});
+    m_service->startMonitoring();
+    ASSERT_TRUE(m_client.activate(notes));
+    ASSERT_TRUE(waitForKey(QStringLiteral("app:org.example.Notes")));
+
+    QWidget own;
+    own.setWindowTitle(QStringLiteral("main.cpp - other-project - Visual Studio Code"));
+    own.resize(320, 200);
+    own.show();
+    ASSERT_TRUE(m_client.activate(quint32(own.winId())));
+    QTest::qWait(1300);
+    EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.example.Notes"));
+
+    const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    EXPECT_TRUE(capture.frontmostIgnored);
+    EXPECT_EQ(capture.frontmostBundleIdentifier, QStringLiteral("com.tallowmark.app"));
+    EXPECT_EQ(capture.resolutionSource, OverlayContextCapture::ResolutionSource::lastReal);
+    EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:org.example.Notes"));
+}
+
+// Not part of the suite: run by hand to measure the main-thread cost of the capture hub, e.g.
+//   scripts/with-virtual-display build-x11/tests/tallowmark_capture_x11_tests \
+//     --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_MeasureRefreshAndTriggerCapture'
+TEST_F(ActiveAppServiceX11Test, DISABLED_MeasureRefreshAndTriggerCapture)
+{
+    const quint32 editor = m_client.createWindow(
+        {QStringLiteral("main.cpp - my-app - Visual Studio Code"), QStringLiteral("code"), QStringLiteral("Code"), {}, false});
+    ASSERT_TRUE(m_client.activate(editor));
+    m_service->setRefreshInterval(std::chrono::hours(1));
+    m_service->startMonitoring(); // one refresh at once; the timer stays quiet
+    ASSERT_EQ(m_service->currentContext().contextKey, QStringLiteral("project:my-app"));
+
+    const auto measure = [](const char *label, int runs, const std::function<void()> &work) {
+        std::vector<double> micros;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            work();
+            micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        }
+        std::sort(micros.begin(), micros.end());
+        std::printf("%-16s runs=%d median=%.0f us p90=%.0f us max=%.0f us\n", label, runs, micros[micros.size() / 2],
+                    micros[micros.size() * 9 / 10], micros.back());
+    };
+    // Starting runs one refresh at once: what the one-second timer runs (frontmost app, window,
+    // resolution, publishing), plus a timer made and dropped.
+    measure("refresh", 300, [&] {
+        m_service->stopMonitoring();
+        m_service->startMonitoring();
+    });
+    measure("trigger capture", 300, [&] { m_service->captureContextForTrigger(OverlayTriggerSource::hotCorner); });
+}
