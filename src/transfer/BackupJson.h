@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tallowmark {
 
@@ -16,6 +19,20 @@ namespace tallowmark {
 namespace BackupJson {
 
 QByteArray write(const QJsonObject &document);
+
+// The text of one value as it appears at the given nesting depth, for pieces of a document that
+// are written apart (on other threads) and joined by writeObject.
+QByteArray writeValue(const QJsonValue &value, int depth);
+
+// An object whose member values are finished texts (from writeValue at depth + 1), as the pieces
+// that, joined, are its text: large member texts are not copied again.
+QByteArrayList writeObject(std::vector<std::pair<QString, QByteArray>> members, int depth);
+
+// Pieces for writers that stream a document without building QJsonObjects first; they give
+// exactly what write() gives for the same values.
+void appendString(QByteArray &out, const QString &text);
+void appendNewline(QByteArray &out, int depth);
+void appendDate(QByteArray &out, const QDateTime &date); // quoted
 
 // "2025-03-01T09:15:00Z": UTC, whole seconds (milliseconds dropped, never rounded up).
 QString formatDate(const QDateTime &date);

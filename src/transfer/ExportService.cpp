@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <future>
+
 namespace tallowmark {
 
 namespace {
@@ -211,6 +213,18 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         m_fileManager.createDirectory(attachmentsDirectory);
         m_fileManager.createDirectory(thumbnailsDirectory);
 
+        TallowMarkExportBundle bundle;
+        bundle.schemaVersion = 1;
+        bundle.app = TallowMarkExportBundle::AppMetadata::current();
+        bundle.contexts = std::move(snapshot.contexts);
+        bundle.notes = std::move(snapshot.notes);
+        bundle.projects = std::move(snapshot.projects);
+        bundle.contextProjectLinks = std::move(snapshot.contextProjectLinks);
+        // The records' text does not depend on the copies: write it meanwhile on a thread of its
+        // own. Declared after the bundle, the future is waited for before the bundle goes away.
+        std::future<TallowMarkExportBundle::EncodedRecordArrays> recordArrays =
+            std::async(std::launch::async, [&bundle] { return bundle.encodedRecordArrays(); });
+
         qint64 completed = 0;
         const QString copying = QStringLiteral("Copying media and thumbnails…");
         std::vector<TallowMarkBackupAttachmentRecord> entries;
@@ -223,17 +237,11 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 updateProgress(progress, kind, title, copying, ++completed, total);
         }
 
-        TallowMarkExportBundle bundle;
-        bundle.schemaVersion = 1;
-        bundle.exportedAt = m_clock.now();
-        bundle.app = TallowMarkExportBundle::AppMetadata::current();
-        bundle.contexts = std::move(snapshot.contexts);
-        bundle.notes = std::move(snapshot.notes);
+        const TallowMarkExportBundle::EncodedRecordArrays parts = recordArrays.get();
         bundle.attachments = std::move(entries);
-        bundle.projects = std::move(snapshot.projects);
-        bundle.contextProjectLinks = std::move(snapshot.contextProjectLinks);
+        bundle.exportedAt = m_clock.now();
         TransferDestination::writeFileAtomically(staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
-                                                 bundle.encoded());
+                                                 bundle.encodedPieces(parts));
         updateProgress(progress, kind, title, QStringLiteral("Writing backup bundle…"), ++completed, total);
 
         TransferDestination::replaceItem(destination, staging, m_fileManager);

@@ -2,6 +2,7 @@
 
 #include "store/RecordHashing.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "transfer/BackupDocumentWriter.h"
 #include "transfer/BackupJson.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/TallowMarkImportError.h"
@@ -14,15 +15,6 @@
 namespace tallowmark {
 
 namespace {
-
-template <typename R>
-QJsonArray encodedArray(const std::vector<R> &records, const KeyedDateCoding &dates)
-{
-    QJsonArray array;
-    for (const R &record : records)
-        array.append(record.encode(dates));
-    return array;
-}
 
 [[noreturn]] void unreadable()
 {
@@ -102,19 +94,34 @@ KeyedDateCoding TallowMarkExportBundle::dateCoding()
 
 QByteArray TallowMarkExportBundle::encoded() const
 {
+    return encodedPieces(encodedRecordArrays()).join();
+}
+
+TallowMarkExportBundle::EncodedRecordArrays TallowMarkExportBundle::encodedRecordArrays() const
+{
+    constexpr int memberDepth = 1;
+    return {BackupDocumentWriter::contexts(contexts, memberDepth), BackupDocumentWriter::notes(notes, memberDepth),
+            BackupDocumentWriter::projects(projects, memberDepth),
+            BackupDocumentWriter::contextProjectLinks(contextProjectLinks, memberDepth)};
+}
+
+QByteArrayList TallowMarkExportBundle::encodedPieces(const EncodedRecordArrays &parts) const
+{
     const KeyedDateCoding dates = dateCoding();
-    QJsonObject document;
-    document.insert(QStringLiteral("schemaVersion"), schemaVersion);
-    document.insert(QStringLiteral("exportedAt"), dates.encode(exportedAt));
-    document.insert(QStringLiteral("app"), QJsonObject{{QStringLiteral("name"), app.name},
-                                                       {QStringLiteral("version"), app.version},
-                                                       {QStringLiteral("build"), app.build}});
-    document.insert(QStringLiteral("contexts"), encodedArray(contexts, dates));
-    document.insert(QStringLiteral("notes"), encodedArray(notes, dates));
-    document.insert(QStringLiteral("attachments"), encodedArray(attachments, dates));
-    document.insert(QStringLiteral("projects"), encodedArray(projects, dates));
-    document.insert(QStringLiteral("contextProjectLinks"), encodedArray(contextProjectLinks, dates));
-    return BackupJson::write(document);
+    constexpr int memberDepth = 1;
+    const QJsonObject appObject{{QStringLiteral("name"), app.name},
+                                {QStringLiteral("version"), app.version},
+                                {QStringLiteral("build"), app.build}};
+    return BackupJson::writeObject(
+        {{QStringLiteral("schemaVersion"), BackupJson::writeValue(schemaVersion, memberDepth)},
+         {QStringLiteral("exportedAt"), BackupJson::writeValue(dates.encode(exportedAt), memberDepth)},
+         {QStringLiteral("app"), BackupJson::writeValue(appObject, memberDepth)},
+         {QStringLiteral("contexts"), parts.contexts},
+         {QStringLiteral("notes"), parts.notes},
+         {QStringLiteral("attachments"), BackupDocumentWriter::attachments(attachments, memberDepth)},
+         {QStringLiteral("projects"), parts.projects},
+         {QStringLiteral("contextProjectLinks"), parts.contextProjectLinks}},
+        0);
 }
 
 TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data)

@@ -8,6 +8,7 @@
 #include "transfer/TallowMarkContextProjectLinkRecord.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
 #include <QString>
 
@@ -42,6 +43,18 @@ struct TallowMarkExportBundle {
 
     // The document's text: sorted keys, "\/", dates in whole UTC seconds, absent optionals left out.
     QByteArray encoded() const;
+
+    // The texts of the four record arrays that do not depend on copying files, so that an export
+    // can write them while it still copies images; encoded(parts) gives the same text as encoded().
+    struct EncodedRecordArrays {
+        QByteArray contexts;
+        QByteArray notes;
+        QByteArray projects;
+        QByteArray contextProjectLinks;
+    };
+    EncodedRecordArrays encodedRecordArrays() const;
+    // The document's text in pieces that, joined, are encoded().
+    QByteArrayList encodedPieces(const EncodedRecordArrays &parts) const;
 
     // Reads a whole document or nothing: any missing key, wrong type, unknown item type, date
     // without zone, or id that could not serve as a file name throws

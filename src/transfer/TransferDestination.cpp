@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <filesystem>
@@ -139,13 +138,32 @@ void copyItemIfPresent(const QString &fromPath, const QString &to, const FileMan
     fileManager.copyItem(source.isSymLink() ? source.canonicalFilePath() : fromPath, to);
 }
 
-void writeFileAtomically(const QString &path, const QByteArray &data)
+void writeFileAtomically(const QString &path, const QByteArrayList &pieces)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        throw FileManagerError(
-            QStringLiteral("Couldn't write “%1”: %2").arg(path, file.errorString()).toStdString());
+    // A temporary file renamed over the name, so the name never holds a partial file. No fsync:
+    // the file lies in a staging folder that appears at its destination only by a later rename.
+    // Named apart from the file, whose own name may already be as long as a name can be.
+    const QString temporary =
+        QFileInfo(path).absolutePath() + QStringLiteral("/.tmp-") + TransferFileNames::newUUIDString();
+    QFile file(temporary);
+    const auto fail = [&](const QString &reason) {
+        file.remove();
+        throw FileManagerError(QStringLiteral("Couldn't write “%1”: %2").arg(path, reason).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail(file.errorString());
+    for (const QByteArray &piece : pieces) {
+        if (file.write(piece) != piece.size())
+            fail(file.errorString());
     }
+    if (!file.flush())
+        fail(file.errorString());
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    if (error)
+        fail(QString::fromLocal8Bit(error.message()));
 }
 
 bool isFile(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "platform/FileManager.h"
 
+#include <QByteArrayList>
 #include <QString>
 
 #include <stdexcept>
@@ -45,7 +46,11 @@ void removeItem(const QString &path);
 void copyItemIfPresent(const QString &fromPath, const QString &to, const FileManager &fileManager);
 
 // Writes the whole file through a temporary file and a rename; throws FileManagerError.
-void writeFileAtomically(const QString &path, const QByteArray &data);
+void writeFileAtomically(const QString &path, const QByteArrayList &pieces);
+inline void writeFileAtomically(const QString &path, const QByteArray &data)
+{
+    writeFileAtomically(path, QByteArrayList{data});
+}
 
 // A regular file, or a link to one.
 bool isFile(const QString &path);
