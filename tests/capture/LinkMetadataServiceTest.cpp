@@ -39,8 +39,8 @@ class LinkMetadataServiceTest : public testing::Test {
 protected:
     LinkMetadataServiceTest()
         : m_fileManager(m_base.path())
-        , m_icons(m_fileManager, m_client, WebsiteIconService::Configuration{m_server.baseUrl(), 300ms})
-        , m_service(m_client, m_icons, LinkMetadataService::Configuration{m_server.url(QStringLiteral("/oembed")), 300ms})
+        , m_icons(m_fileManager, m_client, WebsiteIconService::Configuration{m_server.baseUrl(), 5s})
+        , m_service(m_client, m_icons, configuration(5s))
     {
     }
 
@@ -48,6 +48,11 @@ protected:
     {
         ASSERT_TRUE(m_base.isValid());
         ASSERT_TRUE(m_server.isListening());
+    }
+
+    LinkMetadataService::Configuration configuration(std::chrono::milliseconds timeout) const
+    {
+        return {m_server.url(QStringLiteral("/oembed")), timeout};
     }
 
     template <typename T>
@@ -66,8 +71,13 @@ protected:
 
     LinkMetadataResult enrich(const QString &pathAndQuery, const QString &domain)
     {
+        return enrich(m_service, pathAndQuery, domain);
+    }
+
+    LinkMetadataResult enrich(LinkMetadataService &service, const QString &pathAndQuery, const QString &domain)
+    {
         std::optional<LinkMetadataResult> result;
-        m_service.enrich(m_server.url(pathAndQuery), domain, &m_context, [&](LinkMetadataResult r) { result = r; });
+        service.enrich(m_server.url(pathAndQuery), domain, &m_context, [&](LinkMetadataResult r) { result = r; });
         wait(result);
         EXPECT_TRUE(result.has_value()) << "enrich never completed";
         return result.value_or(LinkMetadataResult{});
@@ -123,8 +133,6 @@ TEST_F(LinkMetadataServiceTest, EnrichFindsThePageTitleThenTheFavicon)
 
 TEST_F(LinkMetadataServiceTest, WithoutTitleOrFaviconTheDisplayNameStandsIn)
 {
-    LocalHttpServer::Response silent;
-    silent.silent = true;
     struct Case {
         const char *intent;
         Response response;
@@ -132,7 +140,6 @@ TEST_F(LinkMetadataServiceTest, WithoutTitleOrFaviconTheDisplayNameStandsIn)
         {"forbidden", Response::withBody("text/html", page("<title>Secret</title>"), 403)},
         {"only the display name", Response::withBody("text/html", page("<title> EXAMPLE </title>"))},
         {"no title at all", Response::withBody("text/html", page(""))},
-        {"silent server", silent},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -140,6 +147,16 @@ TEST_F(LinkMetadataServiceTest, WithoutTitleOrFaviconTheDisplayNameStandsIn)
         const LinkMetadataResult result = enrich(QStringLiteral("/page"), QStringLiteral("example.com"));
         EXPECT_EQ(result, (LinkMetadataResult{QStringLiteral("Example"), QString()}));
     }
+}
+
+TEST_F(LinkMetadataServiceTest, ASilentServerHitsTheTimeOut)
+{
+    LocalHttpServer::Response silent;
+    silent.silent = true;
+    m_server.setResponse(QStringLiteral("/page"), silent);
+    LinkMetadataService impatient(m_client, m_icons, configuration(200ms));
+    const LinkMetadataResult result = enrich(impatient, QStringLiteral("/page"), QStringLiteral("example.com"));
+    EXPECT_EQ(result, (LinkMetadataResult{QStringLiteral("Example"), QString()}));
 }
 
 TEST_F(LinkMetadataServiceTest, ADeclaredOEmbedTitleBeatsTheMetaTags)

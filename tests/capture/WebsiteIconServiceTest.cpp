@@ -36,7 +36,7 @@ class WebsiteIconServiceTest : public testing::Test {
 protected:
     WebsiteIconServiceTest()
         : m_fileManager(m_base.path())
-        , m_service(m_fileManager, m_client, WebsiteIconService::Configuration{m_server.baseUrl(), 500ms})
+        , m_service(m_fileManager, m_client, WebsiteIconService::Configuration{m_server.baseUrl(), 5s})
     {
     }
 
@@ -75,8 +75,13 @@ protected:
 
     std::optional<QString> fetch(const QString &domain, bool forceRefresh)
     {
+        return fetch(m_service, domain, forceRefresh);
+    }
+
+    std::optional<QString> fetch(WebsiteIconService &service, const QString &domain, bool forceRefresh)
+    {
         std::optional<QString> path;
-        m_service.fetchAndCacheFavicon(domain, forceRefresh, &m_context, track(path));
+        service.fetchAndCacheFavicon(domain, forceRefresh, &m_context, track(path));
         waitForAll();
         return path;
     }
@@ -175,8 +180,6 @@ TEST_F(WebsiteIconServiceTest, AFailedForcedRefreshIsNotRepeatedAndKeepsTheOldFi
 
 TEST_F(WebsiteIconServiceTest, OnlyA2xxImageIsStored)
 {
-    LocalHttpServer::Response silent;
-    silent.silent = true;
     struct Case {
         const char *domain;
         LocalHttpServer::Response response;
@@ -186,7 +189,6 @@ TEST_F(WebsiteIconServiceTest, OnlyA2xxImageIsStored)
         {"empty.example", LocalHttpServer::Response::withBody("image/png", "")},
         {"too-large.example",
          LocalHttpServer::Response::withBody("image/png", pngOfSize(16, 16) + QByteArray(3 * 1024 * 1024, '\0'))},
-        {"silent.example", silent},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.domain);
@@ -200,6 +202,17 @@ TEST_F(WebsiteIconServiceTest, OnlyA2xxImageIsStored)
     // An unforced call for a domain still without a file asks again.
     serveFavicon(LocalHttpServer::Response::withBody("image/png", pngOfSize(16, 16)));
     EXPECT_EQ(fetch(QStringLiteral("not-found.example"), false), expectedPath(QStringLiteral("not-found.example")));
+}
+
+TEST_F(WebsiteIconServiceTest, ASilentServerHitsTheTimeOut)
+{
+    LocalHttpServer::Response silent;
+    silent.silent = true;
+    serveFavicon(silent);
+    WebsiteIconService impatient(m_fileManager, m_client, WebsiteIconService::Configuration{m_server.baseUrl(), 200ms});
+    EXPECT_EQ(fetch(impatient, QStringLiteral("silent.example"), false), std::nullopt);
+    EXPECT_TRUE(impatient.refreshedDomainsThisSession().contains(QStringLiteral("silent.example")));
+    EXPECT_FALSE(QFile::exists(expectedPath(QStringLiteral("silent.example"))));
 }
 
 TEST_F(WebsiteIconServiceTest, TheDomainCannotAddQueryKeys)

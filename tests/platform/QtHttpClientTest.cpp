@@ -22,7 +22,7 @@ protected:
     {
         HttpRequest request;
         request.url = m_server.url(pathAndQuery);
-        request.timeout = 2s;
+        request.timeout = 5s;
         return request;
     }
 
