@@ -367,3 +367,15 @@ TEST_F(ImportServiceTest, OpenPanelChoosesAPackageAndCancelDoesNothing)
     EXPECT_EQ(outcome->value()->contextsImported, 1);
     EXPECT_EQ(m_progress.delivered().size(), 2u);
 }
+
+TEST_F(ImportServiceTest, AFailureOnTheWorkerReachesTheMainThreadUnchanged)
+{
+    std::optional<TransferOutcome<TallowMarkImportSummary>> outcome;
+    m_service.importBackup(path(QStringLiteral("nothing-here")), m_progress.handler(),
+                           [&](TransferOutcome<TallowMarkImportSummary> result) { outcome = std::move(result); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    ASSERT_FALSE(outcome->has_value());
+    EXPECT_THROW(std::rethrow_exception(outcome->error()), TallowMarkImportError);
+    EXPECT_EQ(TransferWork::description(outcome->error()),
+              QStringLiteral("That backup could not be opened. Choose a valid TallowMark backup bundle."));
+}

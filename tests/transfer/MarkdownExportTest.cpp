@@ -1,6 +1,7 @@
 #include "TransferTestStore.h"
 
 #include "support/FakeFileDialogs.h"
+#include "support/RecordingSystemLog.h"
 #include "transfer/ExportService.h"
 #include "transfer/MarkdownExportFormat.h"
 
@@ -10,6 +11,12 @@ using namespace tallowmark;
 using namespace tallowmark::transfertest;
 
 namespace {
+
+class FailingCopyFileManager final : public FileManager {
+public:
+    using FileManager::FileManager;
+    void copyItem(const QString &, const QString &) const override { throw FileManagerError("disk full"); }
+};
 
 class MarkdownExportTest : public testing::Test {
 protected:
@@ -199,4 +206,26 @@ TEST(MarkdownExportFormat, DomainsComeOnlyFromDomainAndUrlKeys)
     EXPECT_EQ(MarkdownExportFormat::readableContextType(QStringLiteral("weird")), QStringLiteral("App"));
     EXPECT_EQ(MarkdownExportFormat::folderName(QStringLiteral("global")), QStringLiteral("Apps"));
     EXPECT_EQ(MarkdownExportFormat::folderName(QStringLiteral("browser_url")), QStringLiteral("Websites"));
+}
+
+TEST_F(MarkdownExportTest, AFailedMediaCopyLeavesTheFormerExportAsItWas)
+{
+    m_store.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
+    m_store.insert(note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+    writeFile(m_store.support(QStringLiteral("Attachments/a.png")), "png");
+    m_store.insert(attachment(QStringLiteral("A1"), QStringLiteral("N1"), QStringLiteral("C1"),
+                              m_store.support(QStringLiteral("Attachments/a.png")), std::nullopt, QStringLiteral("image/png"),
+                              at(1, 9, 2)));
+    writeFile(out(QStringLiteral("md/Apps/Old.md")), "old");
+    QDir().mkpath(out(QStringLiteral("md/Media")));
+    FailingCopyFileManager failing(m_base.path());
+    ExportService service(m_store.manager(), failing, m_dialogs, m_clock);
+    RecordingSystemLog log;
+
+    EXPECT_THROW(service.exportMarkdownSync(out(QStringLiteral("md")), {}), FileManagerError);
+
+    EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("md/"), QStringLiteral("md/Apps/"), QStringLiteral("md/Apps/Old.md"),
+                                        QStringLiteral("md/Media/")}));
+    EXPECT_EQ(log.standardOutput(),
+              QStringList{QStringLiteral("[TallowMarkExport] export failed format=markdown error=disk full")});
 }
