@@ -16,15 +16,18 @@ namespace {
 
 constexpr auto caseInsensitive = QRegularExpression::CaseInsensitiveOption;
 
+// Patterns are compiled once per thread: pages are read on a worker thread while oEmbed titles are
+// cleaned on the main thread, and no compiled pattern is shared between them.
+
 const QRegularExpression &linkTagPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("<link\\b[^>]*>"), caseInsensitive);
+    thread_local const QRegularExpression pattern(QStringLiteral("<link\\b[^>]*>"), caseInsensitive);
     return pattern;
 }
 
 const QRegularExpression &metaTagPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("<meta\\b[^>]*>"), caseInsensitive);
+    thread_local const QRegularExpression pattern(QStringLiteral("<meta\\b[^>]*>"), caseInsensitive);
     return pattern;
 }
 
@@ -32,21 +35,21 @@ const QRegularExpression &metaTagPattern()
 // gives the same first, shortest match without rescanning the page from every opening tag.
 const QRegularExpression &jsonLDOpeningPattern()
 {
-    static const QRegularExpression pattern(
+    thread_local const QRegularExpression pattern(
         QStringLiteral("<script[^>]*type=[\"']application/ld\\+json[\"'][^>]*>"), caseInsensitive);
     return pattern;
 }
 
 const QRegularExpression &titleOpeningPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("<title[^>]*>"), caseInsensitive);
+    thread_local const QRegularExpression pattern(QStringLiteral("<title[^>]*>"), caseInsensitive);
     return pattern;
 }
 
 const QRegularExpression &whiteSpaceRunPattern()
 {
     // Unicode white space, the no-break space of "&nbsp;" included.
-    static const QRegularExpression pattern(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    thread_local const QRegularExpression pattern(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 
@@ -60,7 +63,7 @@ QRegularExpression makeAttributePattern(const QString &name)
 const QRegularExpression &attributePattern(const QString &name, QRegularExpression &scratch)
 {
     // The names the extractors ask for, compiled once; any other name is compiled per call.
-    static const QHash<QString, QRegularExpression> known = [] {
+    thread_local const QHash<QString, QRegularExpression> known = [] {
         QHash<QString, QRegularExpression> patterns;
         for (const char *name : {"rel", "type", "href", "property", "name", "content"})
             patterns.insert(QString::fromLatin1(name), makeAttributePattern(QString::fromLatin1(name)));
