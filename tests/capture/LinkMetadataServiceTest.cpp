@@ -3,6 +3,7 @@
 #include "QStringPrinter.h"
 #include "capture/WebsiteIconService.h"
 #include "platform/linux/QtHttpClient.h"
+#include "support/FakeHttpClient.h"
 #include "support/LocalHttpServer.h"
 
 #include <QBuffer>
@@ -244,6 +245,53 @@ TEST_F(LinkMetadataServiceTest, NoCompletionAfterItsContextIsGone)
     // A later lookup runs to its end, so the first had all the time it needed.
     EXPECT_EQ(enrich(QStringLiteral("/page"), QStringLiteral("example.com")).title, QStringLiteral("T"));
     EXPECT_EQ(calls, 0);
+}
+
+TEST(LinkMetadataServiceRequests, DefaultRequestsCarryTheirPoliciesAndLimits)
+{
+    QTemporaryDir base;
+    FileManager fileManager(base.path());
+    FakeHttpClient http;
+    WebsiteIconService icons(fileManager, http);
+    LinkMetadataService service(http, icons);
+    const QUrl link(QStringLiteral("https://youtu.be/abc?t=1"));
+    const QUrl oEmbed(QStringLiteral("https://www.youtube.com/oembed?url=https%3A%2F%2Fyoutu.be%2Fabc%3Ft%3D1&format=json"));
+    EXPECT_EQ(service.videoSiteOEmbedURL(link), oEmbed);
+    http.setBody(link, "<title>Video Page</title>");
+
+    std::optional<LinkMetadataResult> result;
+    QObject context;
+    service.enrich(link, QStringLiteral("www.youtu.be"), &context, [&](LinkMetadataResult r) { result = r; });
+    QEventLoop loop;
+    QTimer::singleShot(5s, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (result)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, (LinkMetadataResult{QStringLiteral("Video Page"), QString()}));
+
+    const std::vector<HttpRequest> &requests = http.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].url, oEmbed);
+    EXPECT_EQ(requests[1].url, link);
+    EXPECT_EQ(requests[2].url,
+              QUrl(QStringLiteral("https://www.google.com/s2/favicons?domain=youtu.be&sz=128")));
+    for (const HttpRequest &request : requests)
+        EXPECT_EQ(request.timeout, 6s);
+    EXPECT_EQ(requests[0].cachePolicy, HttpRequest::CachePolicy::useCachedElseLoad);
+    EXPECT_EQ(requests[0].maxBodyBytes, LinkMetadataService::maximumOEmbedBytes);
+    EXPECT_TRUE(requests[0].headers.isEmpty());
+    EXPECT_EQ(requests[1].cachePolicy, HttpRequest::CachePolicy::useCachedElseLoad);
+    EXPECT_EQ(requests[1].maxBodyBytes, 2 * 1024 * 1024);
+    EXPECT_EQ(requests[1].acceptedContentTypes,
+              (QStringList{QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")}));
+    EXPECT_EQ(requests[1].headers.size(), 2);
+    EXPECT_EQ(requests[2].cachePolicy, HttpRequest::CachePolicy::reloadIgnoringCache);
+    EXPECT_TRUE(requests[2].headers.isEmpty());
 }
 
 } // namespace
