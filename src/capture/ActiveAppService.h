@@ -40,6 +40,11 @@ class ActiveAppService final : public QObject {
     Q_PROPERTY(tallowmark::ResolvedContext currentContext READ currentContext NOTIFY currentContextChanged)
     Q_PROPERTY(QString windowTitlePermissionStatus READ windowTitlePermissionStatusText NOTIFY
                    windowTitlePermissionStatusChanged)
+    Q_PROPERTY(std::optional<tallowmark::ResolvedContext> lastRealResolvedContext READ lastRealResolvedContext NOTIFY
+                   lastRealResolvedContextChanged)
+    Q_PROPERTY(std::optional<tallowmark::ActiveAppContext> lastRealAppInfo READ lastRealAppInfo NOTIFY lastRealAppInfoChanged)
+    Q_PROPERTY(std::optional<tallowmark::ActiveWindowContext> lastRealWindowTitle READ lastRealWindowTitle NOTIFY
+                   lastRealWindowTitleChanged)
     Q_PROPERTY(QDateTime lastRealUpdateTime READ lastRealUpdateTimeValue NOTIFY lastRealUpdateTimeChanged)
 
 public:

@@ -133,6 +133,12 @@ TEST_F(ActiveAppServiceTest, RefreshesPublishEverySecondButLogAndFetchIconsOnlyO
     EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("~/src"));
     const QDateTime firstSeen = m_service->activeApp().detectedAt;
     EXPECT_EQ(m_service->lastRealUpdateTime(), firstSeen);
+    // Observers that only know Qt properties read the same values.
+    EXPECT_EQ(m_service->property("currentContext").value<ResolvedContext>(), m_service->currentContext());
+    EXPECT_EQ(m_service->property("activeApp").value<ActiveAppContext>().appName, QStringLiteral("Terminal"));
+    EXPECT_EQ(m_service->property("lastRealResolvedContext").value<std::optional<ResolvedContext>>(),
+              m_service->lastRealResolvedContext());
+    EXPECT_EQ(m_service->property("windowTitlePermissionStatus").toString(), QStringLiteral("granted"));
 
     m_clock.advance(5000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return published.count() >= 4; }, 2000));

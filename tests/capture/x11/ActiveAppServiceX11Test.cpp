@@ -159,9 +159,9 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:org.example.Notes"));
 }
 
-// Not part of the suite: run by hand to measure the main-thread cost of the capture hub, e.g.
-//   scripts/with-virtual-display build-x11/tests/tallowmark_capture_x11_tests \
-//     --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_MeasureRefreshAndTriggerCapture'
+// Not part of the suite: run by hand, on a release build, to measure the main-thread cost of the
+// capture hub: scripts/with-virtual-display <build>/tests/tallowmark_capture_x11_tests
+// --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_MeasureRefreshAndTriggerCapture'
 TEST_F(ActiveAppServiceX11Test, DISABLED_MeasureRefreshAndTriggerCapture)
 {
     const quint32 editor = m_client.createWindow(
