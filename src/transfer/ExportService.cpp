@@ -9,6 +9,7 @@
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
 #include "transfer/MarkdownExportFormat.h"
+#include "transfer/OrderedParallelWork.h"
 #include "transfer/TallowMarkContextProjectLinkRecord.h"
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TransferDestination.h"
@@ -227,15 +228,19 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
 
         qint64 completed = 0;
         const QString copying = QStringLiteral("Copying media and thumbnails…");
-        std::vector<TallowMarkBackupAttachmentRecord> entries;
-        entries.reserve(snapshot.attachments.size());
-        for (const AttachmentRecord &attachment : snapshot.attachments) {
-            entries.push_back(
-                exportedBackupAttachment(attachment, attachmentsDirectory, thumbnailsDirectory, m_fileManager));
-            updateProgress(progress, kind, title, copying, ++completed, total);
-            if (entries.back().bundleThumbnailPath)
-                updateProgress(progress, kind, title, copying, ++completed, total);
-        }
+        std::vector<TallowMarkBackupAttachmentRecord> entries = orderedParallelWork<TallowMarkBackupAttachmentRecord>(
+            snapshot.attachments,
+            std::function<TallowMarkBackupAttachmentRecord(const AttachmentRecord &)>(
+                [&](const AttachmentRecord &attachment) {
+                    return exportedBackupAttachment(attachment, attachmentsDirectory, thumbnailsDirectory,
+                                                    m_fileManager);
+                }),
+            std::function<void(const TallowMarkBackupAttachmentRecord &)>(
+                [&](const TallowMarkBackupAttachmentRecord &entry) {
+                    updateProgress(progress, kind, title, copying, ++completed, total);
+                    if (entry.bundleThumbnailPath)
+                        updateProgress(progress, kind, title, copying, ++completed, total);
+                }));
 
         const TallowMarkExportBundle::EncodedRecordArrays parts = recordArrays.get();
         bundle.attachments = std::move(entries);

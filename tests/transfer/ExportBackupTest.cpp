@@ -16,24 +16,23 @@ using namespace tallowmark::transfertest;
 
 namespace {
 
-// Fails the copy of the n-th file (1-based).
+// Fails the copy of one source file; copies run on several threads.
 class FailingCopyFileManager final : public FileManager {
 public:
-    FailingCopyFileManager(const QString &base, int failingCopy)
+    FailingCopyFileManager(const QString &base, QString failingName)
         : FileManager(base)
-        , m_failingCopy(failingCopy)
+        , m_failingName(std::move(failingName))
     {
     }
     void copyItem(const QString &from, const QString &to) const override
     {
-        if (++m_copies == m_failingCopy)
+        if (QFileInfo(from).fileName() == m_failingName)
             throw FileManagerError("disk full");
         FileManager::copyItem(from, to);
     }
 
 private:
-    int m_failingCopy;
-    mutable int m_copies = 0;
+    QString m_failingName;
 };
 
 class ExportBackupTest : public testing::Test {
@@ -352,7 +351,7 @@ TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
     fillSmallStore();
     const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
     writeFile(destination + QStringLiteral("/data.json"), "old");
-    FailingCopyFileManager failing(m_base.path(), 3); // the second image
+    FailingCopyFileManager failing(m_base.path(), QStringLiteral("noext")); // the second image
     ExportService service(m_store.manager(), failing, m_dialogs, m_clock);
     RecordingSystemLog log;
 
