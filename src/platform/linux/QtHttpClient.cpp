@@ -89,6 +89,8 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
         networkRequest.setRawHeader(name, value);
 
     QNetworkReply *reply = m_manager.get(networkRequest);
+    // Qt stops taking data from the socket once this much waits unread, so memory stays near the cap.
+    reply->setReadBufferSize(request.maxBodyBytes + 1);
 
     if (context) {
         connect(context, &QObject::destroyed, reply, [transfer, reply] {
