@@ -24,7 +24,8 @@ public:
 
     virtual bool isAvailable() const = 0;
 
-    // The focused window when it belongs to the process; its title is absent when it has none.
+    // The focused window when it belongs to the process (process 0: a window that names no process);
+    // its title is absent when it has none.
     virtual std::optional<WindowListEntry> focusedWindow(qint32 processIdentifier) = 0;
     // The process's windows, front to back.
     virtual QList<WindowListEntry> windows(qint32 processIdentifier) = 0;

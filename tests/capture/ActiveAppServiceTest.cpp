@@ -235,3 +235,20 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
     EXPECT_EQ(capture.lockedContext->displaySubtitle, QStringLiteral("Project"));
 }
+
+TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)
+{
+    InMemoryUserDefaults defaults;
+    defaults.installAsStandard();
+    // As at start-up: everything made by the service, on a display that is not X11 here.
+    ActiveAppService service;
+    service.startMonitoring();
+    EXPECT_EQ(service.currentContext(), ResolvedContext::placeholder());
+    const OverlayContextCapture capture = service.captureContextForTrigger(OverlayTriggerSource::menuBar);
+    EXPECT_TRUE(capture.frontmostIgnored);
+    EXPECT_EQ(capture.frontmostAppName, QStringLiteral("Unavailable"));
+    ASSERT_TRUE(capture.lockedContext.has_value());
+    EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
+    EXPECT_TRUE(capture.lockedContext->activeApp.icon.has_value());
+    service.stopMonitoring();
+}

@@ -92,7 +92,8 @@ quint32 X11TestClient::createWindow(const WindowSpec &spec)
     xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, 100, 100, 400, 300, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, d->screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     const uint32_t pid = uint32_t(this->pid());
-    d->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
+    if (spec.withPid)
+        d->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
     const QByteArray wmClass = spec.wmInstance.toLatin1() + '\0' + spec.wmClass.toLatin1() + '\0';
     xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         uint32_t(wmClass.size()), wmClass.constData());

@@ -19,6 +19,7 @@ public:
         QString wmClass;
         QImage icon;
         bool dock = false;
+        bool withPid = true;
     };
 
     X11TestClient();

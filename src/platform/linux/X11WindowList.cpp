@@ -39,7 +39,8 @@ std::optional<WindowListEntry> X11WindowList::focusedWindow(qint32 processIdenti
     if (active == 0)
         return std::nullopt;
     WindowListEntry focused = entry(active, false);
-    if (focused.ownerPID != processIdentifier)
+    // A window that names no process belongs to the application the workspace reported as process 0.
+    if (focused.ownerPID.value_or(0) != processIdentifier)
         return std::nullopt;
     return focused;
 }

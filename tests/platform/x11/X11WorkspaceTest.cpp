@@ -134,6 +134,22 @@ TEST_F(X11WorkspaceTest, WindowListReadsTitlesAndLayers)
     EXPECT_EQ(list.windows(m_client.pid()).size(), 2);
 }
 
+TEST_F(X11WorkspaceTest, WindowsThatNameNoProcessStillGiveTheirTitle)
+{
+    X11Workspace workspace;
+    X11WindowList list;
+    const quint32 window = m_client.createWindow({QStringLiteral("Old client"), QStringLiteral("oldclient"),
+                                                  QStringLiteral("OldClient"), {}, false, false});
+    ASSERT_TRUE(m_client.activate(window));
+    const auto frontmost = workspace.frontmostApplication();
+    ASSERT_TRUE(frontmost.has_value());
+    EXPECT_EQ(frontmost->processIdentifier, 0);
+    EXPECT_EQ(frontmost->localizedName, QStringLiteral("OldClient"));
+    const auto focused = list.focusedWindow(0);
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_EQ(focused->name, QStringLiteral("Old client"));
+}
+
 TEST_F(X11WorkspaceTest, AnEwmhWindowManagerMakesWindowTitlesReadable)
 {
     X11AccessibilityTrust trust;
