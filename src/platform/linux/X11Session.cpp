@@ -154,6 +154,11 @@ X11Session *X11Session::shared()
 
 void X11Session::readEvents()
 {
+    if (xcb_connection_has_error(d->connection)) {
+        // A lost server keeps the socket readable for ever; stop listening instead of spinning.
+        d->notifier->setEnabled(false);
+        return;
+    }
     bool activated = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
