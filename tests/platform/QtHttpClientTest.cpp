@@ -93,9 +93,15 @@ TEST_F(QtHttpClientTest, OnlyHttpAndHttpsAreFetched)
 
 TEST_F(QtHttpClientTest, RedirectsAreFollowedOnlyToHttpAndHttps)
 {
-    m_server.setResponse(QStringLiteral("/moved"), LocalHttpServer::Response::redirect("/target"));
+    // The redirect's own body and type play no part in the answer.
+    LocalHttpServer::Response moved = LocalHttpServer::Response::redirect("/target");
+    moved.headers.append({QByteArray("Content-Type"), QByteArray("text/plain")});
+    moved.body = "moved";
+    m_server.setResponse(QStringLiteral("/moved"), moved);
     m_server.setResponse(QStringLiteral("/target"), LocalHttpServer::Response::withBody("text/html", "arrived"));
-    const auto followed = fetch(request(QStringLiteral("/moved")));
+    HttpRequest html = request(QStringLiteral("/moved"));
+    html.acceptedContentTypes = {QStringLiteral("text/html")};
+    const auto followed = fetch(html);
     ASSERT_TRUE(followed && followed->has_value());
     EXPECT_EQ((*followed)->body, QByteArray("arrived"));
     EXPECT_EQ((*followed)->url.path(), QStringLiteral("/target"));
