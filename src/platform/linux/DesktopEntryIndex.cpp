@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -141,13 +142,31 @@ void DesktopEntryIndex::load()
         }
     }
     m_loaded = true;
-    m_loadedAt = std::chrono::steady_clock::now();
+}
+
+QList<qint64> DesktopEntryIndex::directoryStamps() const
+{
+    QList<qint64> stamps;
+    for (const QString &dir : m_applicationDirectories) {
+        const QFileInfo info(dir);
+        stamps.append(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    }
+    return stamps;
 }
 
 void DesktopEntryIndex::ensureLoaded(bool missed)
 {
-    if (!m_loaded || (missed && std::chrono::steady_clock::now() - m_loadedAt >= reloadInterval))
-        load();
+    const auto now = std::chrono::steady_clock::now();
+    if (m_loaded && (!missed || now - m_checkedAt < reloadInterval))
+        return;
+    // An application that has no entry misses on every lookup: read the folders again only when
+    // one of them changed, so such a lookup stays a few stat calls.
+    m_checkedAt = now;
+    const QList<qint64> stamps = directoryStamps();
+    if (m_loaded && stamps == m_stamps)
+        return;
+    m_stamps = stamps;
+    load();
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::entryForId(const QString &id)

@@ -19,7 +19,8 @@ struct DesktopEntry {
     QString startupWMClass;
 };
 
-// The installed applications' .desktop files, read on first use and again on a miss after a while.
+// The installed applications' .desktop files, read on first use and again on a miss when a folder
+// changed (checked at most every few seconds).
 class DesktopEntryIndex {
 public:
     // Folders in precedence order: an id found in an earlier folder hides the same id in later ones.
@@ -50,8 +51,11 @@ private:
     QHash<QString, DesktopEntry> m_byId;
     QHash<QString, QString> m_idByWMClass;
     QHash<QString, QString> m_idByPath;
+    QList<qint64> directoryStamps() const;
+
     bool m_loaded = false;
-    std::chrono::steady_clock::time_point m_loadedAt;
+    std::chrono::steady_clock::time_point m_checkedAt;
+    QList<qint64> m_stamps;
 };
 
 } // namespace tallowmark
