@@ -1,6 +1,7 @@
 #include "capture/WebsiteIconService.h"
 
 #include "capture/URLNormalizer.h"
+#include "platform/BuildInfo.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -16,12 +17,6 @@
 
 #include <algorithm>
 #include <exception>
-
-// The favicon service is fixed when the program is built; pass
-// -DTALLOWMARK_FAVICON_SERVICE_URL=\"https://host\" to use another one.
-#ifndef TALLOWMARK_FAVICON_SERVICE_URL
-#define TALLOWMARK_FAVICON_SERVICE_URL "https://www.google.com"
-#endif
 
 namespace tallowmark {
 
@@ -53,7 +48,7 @@ WebsiteIconService &WebsiteIconService::shared()
 
 QUrl WebsiteIconService::defaultFaviconServiceURL()
 {
-    return QUrl(QStringLiteral(TALLOWMARK_FAVICON_SERVICE_URL));
+    return QUrl(QString::fromUtf8(buildinfo::faviconServiceUrl));
 }
 
 WebsiteIconService::WebsiteIconService(FileManager &fileManager, HttpClient &httpClient, QObject *parent)
