@@ -2,6 +2,7 @@
 
 #include "capture/AppIconProvider.h"
 #include "capture/BrowserTabReader.h"
+#include "capture/CaptureLogRedaction.h"
 #include "capture/ContextKeys.h"
 #include "capture/FileManagerLocator.h"
 #include "capture/ProjectContextResolver.h"
@@ -233,14 +234,15 @@ void ActiveContextResolver::logProjectContextResolution(const ActiveAppContext &
     if (m_lastProjectContextDebugSignature == signature)
         return;
     m_lastProjectContextDebugSignature = signature;
-    TallowMarkDiagnostics::log(
+    // Window titles can hold addresses; the line keeps them without query, user info or fragment.
+    TallowMarkDiagnostics::log(CaptureLogRedaction::redactedText(
         QStringLiteral("[TallowMarkContextDebug] appName=") + app.appName + QStringLiteral(" bundleIdentifier=")
             + orNil(app.bundleIdentifier) + QStringLiteral(" windowTitle=") + orNil(detection.windowTitle)
             + QStringLiteral(" parserSegments=") + quotedTextList(detection.segments) + QStringLiteral(" editorSlug=")
             + detection.editorSlug + QStringLiteral(" detectedProjectName=") + orNil(detection.projectName)
             + QStringLiteral(" normalizedProjectName=") + orNil(detection.normalizedProjectName)
             + QStringLiteral(" confidence=") + confidence + QStringLiteral(" finalContextType=")
-            + rawValue(finalContext.contextType) + QStringLiteral(" finalContextKey=") + finalContext.contextKey,
+            + rawValue(finalContext.contextType) + QStringLiteral(" finalContextKey=") + finalContext.contextKey),
         QString(), m_logger);
 }
 

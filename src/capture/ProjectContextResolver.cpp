@@ -1,5 +1,6 @@
 #include "capture/ProjectContextResolver.h"
 
+#include "capture/CaptureLogRedaction.h"
 #include "capture/QuotedTextList.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -303,14 +304,13 @@ void ProjectContextResolver::log(const ProjectDetectionResult &result)
     if (m_lastLogSignature == signature)
         return;
     m_lastLogSignature = signature;
-    TallowMarkDiagnostics::log(QStringLiteral("[TallowMarkProjectContext] editorSlug=") + result.editorSlug
-                                   + QStringLiteral(" windowTitle=") + orNil(result.windowTitle)
-                                   + QStringLiteral(" segments=") + quotedTextList(result.segments)
-                                   + QStringLiteral(" parsedProjectName=") + orNil(result.projectName)
-                                   + QStringLiteral(" normalizedProjectName=") + orNil(result.normalizedProjectName)
-                                   + QStringLiteral(" confidence=") + confidence + QStringLiteral(" reason=")
-                                   + result.reason,
-                               QString(), m_logger);
+    // Window titles can hold addresses; the line keeps them without query, user info or fragment.
+    const QString line = QStringLiteral("[TallowMarkProjectContext] editorSlug=") + result.editorSlug
+        + QStringLiteral(" windowTitle=") + orNil(result.windowTitle) + QStringLiteral(" segments=")
+        + quotedTextList(result.segments) + QStringLiteral(" parsedProjectName=") + orNil(result.projectName)
+        + QStringLiteral(" normalizedProjectName=") + orNil(result.normalizedProjectName)
+        + QStringLiteral(" confidence=") + confidence + QStringLiteral(" reason=") + result.reason;
+    TallowMarkDiagnostics::log(CaptureLogRedaction::redactedText(line), QString(), m_logger);
 }
 
 } // namespace tallowmark

@@ -174,5 +174,18 @@ TEST(ProjectContextResolverTest, LogsEachNewOutcomeOnce)
                     .contains(QStringLiteral("windowTitle=nil segments=[] parsedProjectName=nil")));
 }
 
+TEST(ProjectContextResolverTest, LoggedTitlesKeepAddressesWithoutQueryOrFragment)
+{
+    VerboseLogCapture log;
+    ProjectContextResolver resolver;
+    resolver.detectProject(QStringLiteral("https://user:pw@example.com/a?token=secret#frag - Visual Studio Code"),
+                           QStringLiteral("Visual Studio Code"), QStringLiteral("vscode"));
+    const QStringList lines = log.linesWith(QStringLiteral("[TallowMarkProjectContext]"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("https://example.com/a")));
+    for (const QString &secret : {QStringLiteral("token"), QStringLiteral("frag"), QStringLiteral("pw")})
+        EXPECT_FALSE(lines.first().contains(secret)) << secret.toStdString();
+}
+
 } // namespace
 } // namespace tallowmark
