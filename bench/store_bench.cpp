@@ -1,14 +1,13 @@
 // The store on a temporary database of 100,000 items in 1,000 contexts (with a few thousand
 // attachments). Reads are also run as the same SQL on a raw sqlite3 connection to the same file, and
 // the ratio of our time to the raw time is printed at the end.
-#include "platform/SystemLog.h"
+#include "BenchSupport.h"
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/DatabaseManager.h"
 #include "store/NoteRepository.h"
 #include "store/RowId.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -16,7 +15,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace tallowmark;
@@ -26,12 +24,6 @@ namespace {
 constexpr int contextCount = 1000;
 constexpr int itemCount = 100'000;
 constexpr int attachmentEvery = 30; // about 3,300 attachments
-
-class QuietLog final : public SystemLog {
-public:
-    void writeStandardOutput(const QString &) override {}
-    void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
-};
 
 struct World {
     QTemporaryDir folder;
@@ -204,31 +196,14 @@ void BM_MediaItems(benchmark::State &state)
         benchmark::DoNotOptimize(world().attachments->mediaItems());
 }
 
-// Keeps the time per iteration of each run so the ratios can be printed after the table.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char *label, const std::string &ours, const std::string &raw) const
-    {
-        const auto a = m_seconds.find(ours);
-        const auto b = m_seconds.find(raw);
-        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-            return;
-        std::printf("ratio %-24s ours %10.1f us  raw sqlite3 %10.1f us  ours/raw %.3f\n", label, a->second * 1e6,
-                    b->second * 1e6, a->second / b->second);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
+void printRatio(const bench::TimingReporter &timings, const char *label, const char *ours, const char *raw)
+{
+    const double a = timings.seconds(ours);
+    const double b = timings.seconds(raw);
+    if (a <= 0 || b <= 0)
+        return;
+    std::printf("ratio %-24s ours %10.1f us  raw sqlite3 %10.1f us  ours/raw %.3f\n", label, a * 1e6, b * 1e6, a / b);
+}
 
 } // namespace
 
@@ -243,20 +218,8 @@ BENCHMARK(BM_MediaItems)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Settings and data of this run stay in a folder of its own, never the user's.
-    QTemporaryDir home;
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
-    QCoreApplication app(argc, argv);
-    QuietLog quiet;
-    SystemLog::setShared(&quiet);
-    benchmark::Initialize(&argc, argv);
-    world();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("getAllItems(limit: 1000)", "BM_GetAllItems1000", "BM_RawGetAllItems1000");
-    reporter.printRatio("searchNotes", "BM_SearchNotes", "BM_RawSearchNotes");
-    benchmark::Shutdown();
-    SystemLog::setShared(nullptr);
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
+        printRatio(timings, "getAllItems(limit: 1000)", "BM_GetAllItems1000", "BM_RawGetAllItems1000");
+        printRatio(timings, "searchNotes", "BM_SearchNotes", "BM_RawSearchNotes");
+    });
 }

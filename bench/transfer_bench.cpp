@@ -2,8 +2,8 @@
 // 100 contexts. The same 1,000 image files are also copied plainly, by `cp -r` of the folder and by
 // a QFile::copy loop, and the ratio of the export time to each is printed at the end (goal: export
 // within 1.5x of the plain copy).
+#include "BenchSupport.h"
 #include "platform/FileManager.h"
-#include "platform/SystemLog.h"
 #include "store/AttachmentRecord.h"
 #include "store/ContextRecord.h"
 #include "store/DatabaseManager.h"
@@ -13,7 +13,6 @@
 #include "transfer/ImportService.h"
 #include "transfer/TransferDestination.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -24,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace tallowmark;
@@ -35,12 +33,6 @@ constexpr int contextCount = 100;
 constexpr int itemCount = 10'000;
 constexpr int imageCount = 1'000;
 constexpr qsizetype imageBytes = 200 * 1024;
-
-class QuietLog final : public SystemLog {
-public:
-    void writeStandardOutput(const QString &) override {}
-    void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
-};
 
 class NoDialogs final : public FileDialogs {
 public:
@@ -202,60 +194,23 @@ BENCHMARK(BM_PlainCopyQFileLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->
 BENCHMARK(BM_ImportBackupIntoEmptyStore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ReimportSkipsEverything)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Keeps the time per iteration of each run so the ratios can be printed after the table.
-class RatioReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
+void printSummary(const bench::TimingReporter &timings)
+{
+    const double exportTime = timings.seconds("BM_ExportBackup");
+    const double importTime = timings.seconds("BM_ImportBackupIntoEmptyStore");
+    std::printf("\nexport  %8.1f ms  %9.0f items/s\n", exportTime * 1e3, exportTime > 0 ? itemCount / exportTime : 0.0);
+    std::printf("import  %8.1f ms  %9.0f items/s\n", importTime * 1e3, importTime > 0 ? itemCount / importTime : 0.0);
+    for (const char *copy : {"BM_PlainCopyCpR", "BM_PlainCopyQFileLoop"}) {
+        const double copyTime = timings.seconds(copy);
+        if (copyTime > 0)
+            std::printf("ratio export / %-22s %8.1f ms / %8.1f ms = %.2f (goal <= 1.5)\n", copy + 3, exportTime * 1e3,
+                        copyTime * 1e3, exportTime / copyTime);
     }
-
-    void printSummary() const
-    {
-        const auto seconds = [this](const char *prefix) -> double {
-            for (const auto &[name, value] : m_seconds) {
-                if (name.rfind(prefix, 0) == 0)
-                    return value;
-            }
-            return 0.0;
-        };
-        const double exportTime = seconds("BM_ExportBackup");
-        const double importTime = seconds("BM_ImportBackupIntoEmptyStore");
-        std::printf("\nexport  %8.1f ms  %9.0f items/s\n", exportTime * 1e3, exportTime > 0 ? itemCount / exportTime : 0.0);
-        std::printf("import  %8.1f ms  %9.0f items/s\n", importTime * 1e3, importTime > 0 ? itemCount / importTime : 0.0);
-        for (const char *copy : {"BM_PlainCopyCpR", "BM_PlainCopyQFileLoop"}) {
-            const double copyTime = seconds(copy);
-            if (copyTime > 0)
-                std::printf("ratio export / %-22s %8.1f ms / %8.1f ms = %.2f (goal <= 1.5)\n", copy + 3, exportTime * 1e3,
-                            copyTime * 1e3, exportTime / copyTime);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Settings and data of the benchmark stay out of the user's home.
-    QTemporaryDir home;
-    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
-    QCoreApplication app(argc, argv);
-    QuietLog quiet;
-    SystemLog::setShared(&quiet);
-    benchmark::Initialize(&argc, argv);
-    world();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    SystemLog::setShared(nullptr);
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { world(); }, printSummary);
 }

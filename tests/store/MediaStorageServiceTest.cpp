@@ -3,6 +3,7 @@
 #include "support/MediaImageFixtures.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TemporaryStore.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,20 +25,6 @@ using namespace tallowmark;
 namespace Fixtures = MediaImageFixtures;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList entries(const QString &folder)
 {

@@ -2,6 +2,7 @@
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "support/RecordingSystemLog.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +17,6 @@ using namespace tallowmark;
 namespace Release = TallowMarkReleaseConfiguration;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FailingCopyFileManager final : public FileManager {
 public:

@@ -1,4 +1,5 @@
 #include "transfer/BackupPackagePaths.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,18 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace tallowmark;
-
-namespace {
-
-void writeFile(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("x");
-}
-
-} // namespace
 
 TEST(BackupPackagePaths, IdentifiersMustBePlainNames)
 {

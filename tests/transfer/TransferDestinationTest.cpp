@@ -1,4 +1,5 @@
 #include "transfer/TransferDestination.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,20 +11,6 @@
 using namespace tallowmark;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Fails the move of the staging folder onto the destination.
 class FailingFinalMoveFileManager final : public FileManager {

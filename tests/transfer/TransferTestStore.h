@@ -29,6 +29,7 @@
 
 #include "transfer/TallowMarkExportResult.h"
 #include "transfer/TallowMarkImportSummary.h"
+#include "support/TestFiles.h"
 
 #include <ostream>
 
@@ -66,20 +67,6 @@ namespace tallowmark::transfertest {
 inline QDateTime at(int day, int hour, int minute, int second = 0, int millisecond = 0)
 {
     return QDateTime(QDate(2025, 3, day), QTime(hour, minute, second, millisecond), QTimeZone::utc());
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes = "bytes")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Every file and folder below `root`, relative, sorted; folders end in "/".

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace tallowmark::bench {
+
+class QuietLog final : public SystemLog {
+public:
+    void writeStandardOutput(const QString &) override {}
+    void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
+};
+
+// Prints the usual table and keeps the time per iteration of each run for the summary after it.
+class TimingReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Seconds per iteration of the first run whose name starts with the prefix; 0 when none ran.
+    double seconds(std::string_view prefix) const
+    {
+        for (const auto &[name, value] : m_seconds) {
+            if (name.starts_with(prefix))
+                return value;
+        }
+        return 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
+// Runs the registered benchmarks with settings and data in a temporary home, never the user's, and
+// without log output; prepare builds the data set, summarise prints what the table does not show.
+inline int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
+                         const std::function<void(const TimingReporter &)> &summarise)
+{
+    QTemporaryDir home;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+    QCoreApplication app(argc, argv);
+    QuietLog quiet;
+    SystemLog::setShared(&quiet);
+    benchmark::Initialize(&argc, argv);
+    prepare();
+    TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summarise(reporter);
+    benchmark::Shutdown();
+    SystemLog::setShared(nullptr);
+    return 0;
+}
+
+} // namespace tallowmark::bench
