@@ -85,21 +85,21 @@ qint32 X11TestClient::pid() const
     return qint32(d->owner.processId());
 }
 
-quint32 X11TestClient::createWindow(const WindowSpec &spec)
+quint32 X11TestClient::createWindow(const WindowOptions &options)
 {
     const xcb_window_t window = xcb_generate_id(d->connection);
     const uint32_t values[] = {d->screen->white_pixel, XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, 100, 100, 400, 300, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, d->screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     const uint32_t pid = uint32_t(this->pid());
-    if (spec.withPid)
+    if (options.withPid)
         d->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
-    const QByteArray wmClass = spec.wmInstance.toLatin1() + '\0' + spec.wmClass.toLatin1() + '\0';
+    const QByteArray wmClass = options.wmInstance.toLatin1() + '\0' + options.wmClass.toLatin1() + '\0';
     xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                         uint32_t(wmClass.size()), wmClass.constData());
-    setTitle(window, spec.title);
-    if (!spec.icon.isNull()) {
-        const QImage image = spec.icon.convertToFormat(QImage::Format_ARGB32);
+    setTitle(window, options.title);
+    if (!options.icon.isNull()) {
+        const QImage image = options.icon.convertToFormat(QImage::Format_ARGB32);
         std::vector<uint32_t> data{uint32_t(image.width()), uint32_t(image.height())};
         for (int y = 0; y < image.height(); ++y) {
             const auto *line = reinterpret_cast<const uint32_t *>(image.constScanLine(y));
@@ -107,7 +107,7 @@ quint32 X11TestClient::createWindow(const WindowSpec &spec)
         }
         d->setProperty(window, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 32, data.data(), uint32_t(data.size()));
     }
-    if (spec.dock) {
+    if (options.dock) {
         const xcb_atom_t dock = d->atom("_NET_WM_WINDOW_TYPE_DOCK");
         d->setProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, 32, &dock, 1);
     }

@@ -13,7 +13,7 @@ namespace tallowmark {
 // manager to activate them as a pager would.
 class X11TestClient {
 public:
-    struct WindowSpec {
+    struct WindowOptions {
         QString title;
         QString wmInstance;
         QString wmClass;
@@ -28,7 +28,7 @@ public:
     bool isValid() const;
     qint32 pid() const;
 
-    quint32 createWindow(const WindowSpec &spec);
+    quint32 createWindow(const WindowOptions &options);
     void setTitle(quint32 window, const QString &title);
     // Asks for activation and waits until the window manager reports the window active.
     bool activate(quint32 window, int timeoutMs = 2000);
