@@ -1,20 +1,17 @@
 #include "platform/FileManager.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QUuid>
 
-#include <filesystem>
+#include <unistd.h>
 
 namespace tallowmark {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path nativePath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
 
 [[noreturn]] void fail(const QString &what, const QString &path, const std::error_code &error)
 {
@@ -34,6 +31,42 @@ FileManager &FileManager::defaultManager()
 {
     static FileManager manager;
     return manager;
+}
+
+bool FileManager::isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+fs::path FileManager::nativePath(const QString &path)
+{
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+void FileManager::writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize)
+{
+    // Named apart from the target, whose own name may already be as long as a name can be.
+    const QString temporary = QFileInfo(path).absolutePath() + QStringLiteral("/.tmp-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QFile file(temporary);
+    const auto failWith = [&](const QString &reason) {
+        file.remove();
+        throw FileManagerError(QStringLiteral("Couldn't write “%1”: %2").arg(path, reason).toStdString());
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        failWith(file.errorString());
+    for (const QByteArray &piece : pieces) {
+        if (file.write(piece) != piece.size())
+            failWith(file.errorString());
+    }
+    if (!file.flush() || (synchronize && ::fsync(file.handle()) != 0))
+        failWith(file.errorString());
+    file.close();
+    std::error_code error;
+    fs::rename(nativePath(temporary), nativePath(path), error);
+    if (error)
+        failWith(QString::fromLocal8Bit(error.message()));
 }
 
 std::optional<QString> FileManager::applicationSupportDirectory() const

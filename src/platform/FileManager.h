@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -23,6 +25,15 @@ public:
     virtual ~FileManager() = default;
 
     static FileManager &defaultManager();
+
+    // One name component that cannot lead out of its folder: not empty, "." or "..", and without
+    // "/", "\" or NUL. Names that come from outside must pass this before they become paths.
+    static bool isPlainFileName(const QString &name);
+    static std::filesystem::path nativePath(const QString &path);
+    // Writes the pieces to a temporary file beside the target and renames it over the target, so
+    // the name never holds a partial file and a link there is replaced, never written through.
+    // `synchronize` flushes the file to disk before the rename. Throws FileManagerError.
+    static void writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize);
 
     virtual std::optional<QString> applicationSupportDirectory() const;
 

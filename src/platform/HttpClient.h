@@ -69,8 +69,6 @@ public:
     virtual void get(const HttpRequest &request, QObject *context, Completion completion) = 0;
 
     static bool isFetchableScheme(const QUrl &url);
-    // The address without user info, query or fragment, for log lines.
-    static QString loggableAddress(const QUrl &url);
 
     // The process-wide client, made on first use on the main thread.
     static HttpClient &shared();

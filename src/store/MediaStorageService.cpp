@@ -11,14 +11,12 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPromise>
-#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
-#include <unistd.h>
 
 namespace tallowmark {
 
@@ -34,46 +32,15 @@ const Logger &logger()
     return logger;
 }
 
-fs::path nativePath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
 {
     throw FileManagerError(QStringLiteral("%1 “%2”: %3").arg(what, path, reason).toStdString());
 }
 
-// The note id and the extension become one file name; neither may lead out of its folder.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
-// A temporary file beside the target, renamed over it: readers see the old file or the new one,
-// and a link at the target is replaced, never written through.
-void writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!temporary.open())
-        fail(QStringLiteral("Couldn't write"), path, temporary.errorString());
-    if (temporary.write(bytes) != bytes.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0)
-        fail(QStringLiteral("Couldn't write"), path, temporary.errorString());
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                             | QFileDevice::ReadOther);
-    std::error_code error;
-    fs::rename(nativePath(temporary.fileName()), nativePath(path), error);
-    if (error)
-        fail(QStringLiteral("Couldn't write"), path, QString::fromLocal8Bit(error.message()));
-    temporary.setAutoRemove(false);
-}
-
 void removeQuietly(const QString &path)
 {
     std::error_code error;
-    fs::remove(nativePath(path), error);
+    fs::remove(FileManager::nativePath(path), error);
 }
 
 QSize thumbnailSize(const QSize &stored, int maxPixelSize)
@@ -122,7 +89,8 @@ QFuture<StoredMediaFile> MediaStorageService::storeImage(const ClipboardImagePay
 StoredMediaFile MediaStorageService::storeImageSync(const ImageToStore &image, const QString &noteId,
                                                     FileManager &fileManager)
 {
-    if (!isPlainName(noteId) || !isPlainName(image.fileExtension))
+    // The note id and the extension become one file name; neither may lead out of its folder.
+    if (!FileManager::isPlainFileName(noteId) || !FileManager::isPlainFileName(image.fileExtension))
         throw FileManagerError(QStringLiteral("Invalid media file name “%1.%2”.")
                                    .arg(noteId, image.fileExtension)
                                    .toStdString());
@@ -135,7 +103,7 @@ StoredMediaFile MediaStorageService::storeImageSync(const ImageToStore &image, c
     fileManager.createDirectory(thumbnails);
 
     const QString filePath = QDir(attachments).filePath(noteId + QLatin1Char('.') + image.fileExtension);
-    writeAtomically(filePath, image.imageData);
+    FileManager::writeAtomically(filePath, {image.imageData}, true);
 
     // From here on a failure must not leave the image file behind.
     try {
@@ -143,7 +111,7 @@ StoredMediaFile MediaStorageService::storeImageSync(const ImageToStore &image, c
         std::optional<QString> thumbnailPath;
         if (const std::optional<QByteArray> thumbnail = thumbnailData(image.imageData, thumbnailMaxPixelSize)) {
             const QString path = QDir(thumbnails).filePath(noteId + QStringLiteral(".png"));
-            writeAtomically(path, *thumbnail);
+            FileManager::writeAtomically(path, {*thumbnail}, true);
             thumbnailPath = path;
         }
         return StoredMediaFile{
@@ -210,7 +178,7 @@ std::optional<QByteArray> MediaStorageService::thumbnailData(const QByteArray &i
 std::optional<qint64> MediaStorageService::fileSize(const QString &path)
 {
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(nativePath(path), error);
+    const std::uintmax_t size = fs::file_size(FileManager::nativePath(path), error);
     if (error)
         return std::nullopt;
     return qint64(size);
@@ -219,7 +187,7 @@ std::optional<qint64> MediaStorageService::fileSize(const QString &path)
 void MediaStorageService::removeFileIfPresent(const QString &path) const
 {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(nativePath(path), error);
+    const fs::file_status status = fs::symlink_status(FileManager::nativePath(path), error);
     if (status.type() == fs::file_type::not_found)
         return;
     if (error)
@@ -233,7 +201,7 @@ void MediaStorageService::removeFileIfPresent(const QString &path) const
              QStringLiteral("only files inside Attachments or Thumbnails are removed"));
     }
 
-    fs::remove(nativePath(path), error);
+    fs::remove(FileManager::nativePath(path), error);
     if (error)
         fail(QStringLiteral("Couldn't remove"), path, QString::fromLocal8Bit(error.message()));
 }

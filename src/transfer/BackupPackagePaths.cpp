@@ -1,19 +1,15 @@
 #include "transfer/BackupPackagePaths.h"
 
+#include "platform/FileManager.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace tallowmark::BackupPackagePaths {
 
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
 bool isSafeIdentifier(const QString &id)
 {
-    return isPlainName(id);
+    return FileManager::isPlainFileName(id);
 }
 
 std::optional<QString> resolvedFile(const QString &packageRoot, const std::optional<QString> &relativePath,
@@ -25,7 +21,7 @@ std::optional<QString> resolvedFile(const QString &packageRoot, const std::optio
     if (!relativePath->startsWith(prefix))
         return std::nullopt;
     const QString name = relativePath->mid(prefix.size());
-    if (!isPlainName(name))
+    if (!FileManager::isPlainFileName(name))
         return std::nullopt;
 
     const QFileInfo root(packageRoot);

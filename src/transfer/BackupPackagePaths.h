@@ -15,9 +15,6 @@ inline constexpr const char *attachmentsFolder = "attachments";
 inline constexpr const char *thumbnailsFolder = "thumbnails";
 inline constexpr const char *packageExtension = "tallowmarkbackup";
 
-// One non-empty path component: no "/", "\" or NUL, not "." or "..".
-bool isPlainName(const QString &name);
-
 // A row id usable as (part of) a file name.
 bool isSafeIdentifier(const QString &id);
 

@@ -4,7 +4,6 @@
 #include "transfer/TransferFileNames.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -115,13 +114,13 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
 void removeItemQuietly(const QString &path)
 {
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    std::filesystem::remove_all(FileManager::nativePath(path), error);
 }
 
 void removeItem(const QString &path)
 {
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+    std::filesystem::remove_all(FileManager::nativePath(path), error);
     if (error) {
         throw FileManagerError(QStringLiteral("Couldn't remove “%1”: %2")
                                    .arg(path, QString::fromLocal8Bit(error.message()))
@@ -140,30 +139,8 @@ void copyItemIfPresent(const QString &fromPath, const QString &to, const FileMan
 
 void writeFileAtomically(const QString &path, const QByteArrayList &pieces)
 {
-    // A temporary file renamed over the name, so the name never holds a partial file. No fsync:
-    // the file lies in a staging folder that appears at its destination only by a later rename.
-    // Named apart from the file, whose own name may already be as long as a name can be.
-    const QString temporary =
-        QFileInfo(path).absolutePath() + QStringLiteral("/.tmp-") + TransferFileNames::newUUIDString();
-    QFile file(temporary);
-    const auto fail = [&](const QString &reason) {
-        file.remove();
-        throw FileManagerError(QStringLiteral("Couldn't write “%1”: %2").arg(path, reason).toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        fail(file.errorString());
-    for (const QByteArray &piece : pieces) {
-        if (file.write(piece) != piece.size())
-            fail(file.errorString());
-    }
-    if (!file.flush())
-        fail(file.errorString());
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporary).toStdString()),
-                            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
-    if (error)
-        fail(QString::fromLocal8Bit(error.message()));
+    // No fsync: the file lies in a staging folder that appears at its destination only by a later rename.
+    FileManager::writeAtomically(path, pieces, false);
 }
 
 bool isFile(const QString &path)

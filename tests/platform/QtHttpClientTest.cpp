@@ -225,19 +225,3 @@ TEST_F(QtHttpClientTest, CompletionComesLaterAndNeverAfterItsContextIsGone)
     EXPECT_FALSE(calledDuringGet);
     EXPECT_EQ(calls, 0);
 }
-
-TEST(HttpClientRules, LoggableAddressesKeepNoSecrets)
-{
-    struct Case {
-        const char *address;
-        const char *expected;
-    } const cases[] = {
-        {"https://user:secret@example.com:8443/path/page?token=abc#frag", "https://example.com:8443/path/page"},
-        {"http://example.com/?q=1", "http://example.com/"},
-        {"https://example.com", "https://example.com"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.address);
-        EXPECT_EQ(HttpClient::loggableAddress(QUrl(QString::fromLatin1(c.address))).toStdString(), c.expected);
-    }
-}

@@ -1,5 +1,6 @@
 #include "platform/linux/JsonFileUserDefaults.h"
 
+#include "platform/FileManager.h"
 #include "platform/InfoDictionary.h"
 
 #include <QDateTime>
@@ -89,14 +90,6 @@ QString domainFilePath(const QString &configRoot, const QString &domain)
     return QDir(configRoot).filePath(domain + QStringLiteral("/defaults.json"));
 }
 
-// A domain names one folder below the config root, nothing else.
-bool isPlainDomainName(const QString &domain)
-{
-    return !domain.isEmpty() && domain != QLatin1String(".") && domain != QLatin1String("..")
-        && !domain.contains(QLatin1Char('/')) && !domain.contains(QLatin1Char('\\'))
-        && !domain.contains(QChar(u'\0'));
-}
-
 } // namespace
 
 JsonFileUserDefaults::JsonFileUserDefaults(QString configRoot, QString domain)
@@ -169,7 +162,8 @@ QVariantMap JsonFileUserDefaults::dictionaryRepresentation() const
 
 std::optional<QVariantMap> JsonFileUserDefaults::persistentDomain(const QString &domain) const
 {
-    if (!isPlainDomainName(domain))
+    // A domain names one folder below the config root, nothing else.
+    if (!FileManager::isPlainFileName(domain))
         return std::nullopt;
     return readDomainFile(domainFilePath(m_configRoot, domain));
 }

@@ -185,11 +185,6 @@ bool HttpClient::isFetchableScheme(const QUrl &url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-QString HttpClient::loggableAddress(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-}
-
 HttpClient &HttpClient::shared()
 {
     // Owned by the application object, so that it goes before Qt's networking does.
