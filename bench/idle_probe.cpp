@@ -1,6 +1,7 @@
 // The program's start-up path without its windows: capture, the onboarding state, the store, the
 // hot corner, the global shortcut and the status item, started as launch starts them, then idle.
-// Run by bench/idle_cost, which measures what it costs while nobody touches the desktop.
+// Run by bench/idle_cost, which measures what it costs while nobody touches the desktop and how soon
+// the corner fires once the pointer comes.
 
 #include "app/MenuBarController.h"
 #include "capture/ActiveAppService.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace tallowmark;
 
@@ -46,6 +48,13 @@ int main(int argc, char **argv)
     HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), Clock::system());
     GlobalShortcutService shortcut(defaults, HotKeyCenter::shared());
     MenuBarController menuBar(shortcut, {{}, {}, {}, {}, [] { QCoreApplication::quit(); }});
+    // When the corner fired, on the wall clock, for the script's latency figure.
+    hotCorner.onTrigger = [](const HotCornerActivation &) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::printf("hot corner fired at %lld ns\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+    };
 
     capture.startMonitoring();
     hotCorner.startMonitoring();
