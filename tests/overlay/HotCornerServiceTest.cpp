@@ -6,6 +6,7 @@
 #include "support/RecordingSystemLog.h"
 
 #include "capture/QStringPrinter.h"
+#include "overlay/HotCornerTestScreens.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -16,9 +17,7 @@ using namespace tallowmark;
 
 namespace {
 
-const ScreenGeometry mainScreen{QStringLiteral("main"), QRectF(0, 0, 1440, 900), QRectF(0, 24, 1440, 876)};
-const QPointF bottomRightCorner(1439, 899);
-const QPointF middle(700, 400);
+using namespace tallowmark::test;
 
 // The service on its real 75 ms timer over a scripted pointer, a manual clock for the dwell and a
 // motion watch the test moves.

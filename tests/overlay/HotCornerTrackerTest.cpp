@@ -1,6 +1,7 @@
 #include "overlay/HotCornerTracker.h"
 
 #include "capture/QStringPrinter.h"
+#include "overlay/HotCornerTestScreens.h"
 
 #include <QTimeZone>
 
@@ -13,12 +14,9 @@ using std::chrono::milliseconds;
 
 namespace {
 
-const ScreenGeometry mainScreen{QStringLiteral("main"), QRectF(0, 0, 1440, 900), QRectF(0, 24, 1440, 876)};
-const QPointF bottomRightCorner(1439, 899);
-const QPointF middle(700, 400);
+using namespace tallowmark::test;
 
-// Drives the tracker as the poll would: a tick script on a clock the test moves. Coordinates are
-// Qt's, y downwards: the bottom-right square of the defaults spans x 1422..1440, y 882..900.
+// Drives the tracker as the poll would: a tick script on a clock the test moves.
 class HotCornerTrackerTest : public testing::Test {
 protected:
     HotCornerTracker::Instant at(qint64 ms) const
