@@ -117,6 +117,10 @@ TEST(BackupDocumentReader, AcceptsOrRejectsWholeDocuments)
         {"attachment noteId with NUL", inFirst("attachments", setting("noteId", QStringLiteral("a") + QChar(0))), false},
         {"attachment contextId with slash", inFirst("attachments", setting("contextId", QStringLiteral("/etc"))), false},
         {"project id with slash", inFirst("projects", setting("id", QStringLiteral("a/b"))), false},
+        {"project id of 128 bytes", inFirst("projects", setting("id", QString(128, QLatin1Char('p')))), true},
+        {"project id of 129 bytes", inFirst("projects", setting("id", QString(129, QLatin1Char('p')))), false},
+        {"link project_id of 129 bytes", inFirst("contextProjectLinks", setting("project_id", QString(129, QLatin1Char('p')))), false},
+        {"context id of 65 two-byte letters", inFirst("contexts", setting("id", QString(65, QChar(0xE9)))), false},
         {"link id with slash", inFirst("contextProjectLinks", setting("id", QStringLiteral("x/y"))), false},
     };
     const QJsonObject valid = QJsonDocument::fromJson(sampleBundle().encoded()).object();
