@@ -73,23 +73,26 @@ TallowMarkBackupAttachmentRecord exportedBackupAttachment(const AttachmentRecord
                                            attachment.createdAt,
                                            attachment.updatedAt};
     // A row taken in from an older backup may carry an id that is no plain file name; its files
-    // stay out of the package rather than land outside its folders.
+    // stay out of the package rather than land outside its folders. So do files whose names would
+    // be too long to create.
     if (!BackupPackagePaths::isSafeIdentifier(attachment.id))
         return entry;
 
-    if (TransferDestination::isFile(attachment.filePath)) {
-        const QString name = TransferFileNames::bundleAssetName(attachment.id, attachment.filePath,
-                                                                TransferFileNames::mimeExtension(attachment.mimeType));
+    const QString name = TransferFileNames::bundleAssetName(attachment.id, attachment.filePath,
+                                                            TransferFileNames::mimeExtension(attachment.mimeType));
+    if (TransferDestination::isFile(attachment.filePath) && TransferFileNames::fitsFileName(name)) {
         TransferDestination::copyItemIfPresent(attachment.filePath, attachmentsDirectory + QLatin1Char('/') + name,
                                                fileManager);
         entry.bundleFilePath = QLatin1String(BackupPackagePaths::attachmentsFolder) + QLatin1Char('/') + name;
     }
-    if (attachment.thumbnailPath && TransferDestination::isFile(*attachment.thumbnailPath)) {
-        const QString name = TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"),
-                                                                *attachment.thumbnailPath, QStringLiteral("png"));
-        TransferDestination::copyItemIfPresent(*attachment.thumbnailPath, thumbnailsDirectory + QLatin1Char('/') + name,
-                                               fileManager);
-        entry.bundleThumbnailPath = QLatin1String(BackupPackagePaths::thumbnailsFolder) + QLatin1Char('/') + name;
+    if (!attachment.thumbnailPath || !TransferDestination::isFile(*attachment.thumbnailPath))
+        return entry;
+    const QString thumbnailName = TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"),
+                                                                     *attachment.thumbnailPath, QStringLiteral("png"));
+    if (TransferFileNames::fitsFileName(thumbnailName)) {
+        TransferDestination::copyItemIfPresent(*attachment.thumbnailPath,
+                                               thumbnailsDirectory + QLatin1Char('/') + thumbnailName, fileManager);
+        entry.bundleThumbnailPath = QLatin1String(BackupPackagePaths::thumbnailsFolder) + QLatin1Char('/') + thumbnailName;
     }
     return entry;
 }

@@ -7,6 +7,9 @@
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TransferDestination.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -327,6 +330,39 @@ TEST_F(ExportBackupTest, EmptyStoreGivesEmptyFoldersAndTwoSteps)
                 && bundle.contextProjectLinks.empty());
     EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1}));
     EXPECT_EQ(m_progress.delivered().back().totalUnitCount, 1);
+}
+
+TEST_F(ExportBackupTest, NamesTooLongForAFileKeepTheirEntryButNotTheirFiles)
+{
+    // Taken in by an import that did not yet bound the length of ids, or from a package whose
+    // file names end in long extensions.
+    const QString longId(300, QLatin1Char('a'));
+    const QString longExtension = QStringLiteral("t.") + QString(250, QLatin1Char('x'));
+    m_store.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
+    m_store.insert(note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+    writeFile(m_store.support(QStringLiteral("Attachments/a.png")), "png");
+    writeFile(m_store.support(QStringLiteral("Thumbnails/") + longExtension), "thumb");
+    m_store.insert(attachment(longId, QStringLiteral("N1"), QStringLiteral("C1"), m_store.support(QStringLiteral("Attachments/a.png")),
+                              std::nullopt, QStringLiteral("image/png"), at(1, 9, 2)));
+    m_store.insert(attachment(QStringLiteral("A2"), QStringLiteral("N1"), QStringLiteral("C1"),
+                              m_store.support(QStringLiteral("Attachments/a.png")),
+                              m_store.support(QStringLiteral("Thumbnails/") + longExtension), QStringLiteral("image/png"),
+                              at(1, 9, 3)));
+
+    const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
+    m_service.exportJSONBackupSync(destination, {});
+
+    EXPECT_EQ(tree(destination), (QStringList{QStringLiteral("attachments/"), QStringLiteral("attachments/A2.png"),
+                                              QStringLiteral("data.json"), QStringLiteral("thumbnails/")}));
+    const QJsonArray entries = QJsonDocument::fromJson(readFile(destination + QStringLiteral("/data.json")))
+                                   .object()
+                                   .value(QStringLiteral("attachments"))
+                                   .toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(0).toObject().value(QStringLiteral("id")).toString(), longId);
+    EXPECT_FALSE(entries.at(0).toObject().contains(QStringLiteral("bundleFilePath")));
+    EXPECT_EQ(entries.at(1).toObject().value(QStringLiteral("bundleFilePath")).toString(), QStringLiteral("attachments/A2.png"));
+    EXPECT_FALSE(entries.at(1).toObject().contains(QStringLiteral("bundleThumbnailPath")));
 }
 
 TEST_F(ExportBackupTest, ReplacesAFormerPackageAndAPlainFile)
