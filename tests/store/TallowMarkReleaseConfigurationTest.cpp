@@ -105,6 +105,15 @@ TEST_F(ApplicationSupportTakeover, AFormerPathThatIsNoFolderCountsAsNoFormerFold
             EXPECT_TRUE(m_log.standardOutput().isEmpty());
         }
     }
+
+    // A link to a folder is still taken over, from the folder it names.
+    QFile::remove(formerPath);
+    QDir(current()).removeRecursively();
+    writeFile(base(QStringLiteral("real/a.png")), "png");
+    ASSERT_TRUE(QFile::link(base(QStringLiteral("real")), formerPath));
+    Release::applicationSupportURL(m_fileManager);
+    EXPECT_FALSE(QFileInfo(current().chopped(1)).isSymLink());
+    EXPECT_EQ(readFile(current(QStringLiteral("a.png"))), QByteArray("png"));
 }
 
 TEST_F(ApplicationSupportTakeover, BothFoldersMergeOnlyMissingNames)
