@@ -157,3 +157,30 @@ TEST(BackupDocumentReader, NullOptionalsReadAsAbsentAndBrokenTextIsUnreadable)
         EXPECT_THROW(TallowMarkExportBundle::decoded(data), TallowMarkImportError);
     }
 }
+
+TEST(BackupDocumentReader, TextWithALoneSurrogateIsUnreadable)
+{
+    // The store keeps UTF-8 only: a lone surrogate would come back as "?".
+    const QByteArray valid = sampleBundle().encoded();
+    ASSERT_TRUE(valid.contains("\"a\\/b\""));
+    const auto withContent = [&valid](const char *escaped) {
+        return QByteArray(valid).replace("\"a\\/b\"", QByteArray("\"") + escaped + "\"");
+    };
+    EXPECT_EQ(TallowMarkExportBundle::decoded(withContent("\\ud83d\\ude00")).notes.front().content, QStringLiteral("\U0001F600"))
+        << "a pair is one character";
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"lone high", withContent("a\\ud800b")},
+        {"lone low", withContent("\\udc00")},
+        {"pair in the wrong order", withContent("\\ude00\\ud83d")},
+        {"in the app name", QByteArray(valid).replace("\"TallowMark\"", "\"Tallow\\ud800\"")},
+    };
+    for (const auto &[name, data] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            TallowMarkExportBundle::decoded(data);
+            ADD_FAILURE() << "decoded";
+        } catch (const TallowMarkImportError &error) {
+            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableBackupPayload);
+        }
+    }
+}
