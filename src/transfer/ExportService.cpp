@@ -208,12 +208,14 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                                logPrefix, m_logger);
     updateProgress(progress, kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total);
 
-    QString staging;
     try {
         TransferDestination::checkReplaceable(destination);
-        staging = TransferDestination::createStagingFolder(destination, QStringLiteral("TallowMarkBackup-"), m_fileManager);
-        const QString attachmentsDirectory = staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::attachmentsFolder);
-        const QString thumbnailsDirectory = staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::thumbnailsFolder);
+        TransferDestination::StagingFolder staging(destination, TransferDestination::StagingFolder::Kind::backup,
+                                                   m_fileManager);
+        const QString attachmentsDirectory =
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::attachmentsFolder);
+        const QString thumbnailsDirectory =
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::thumbnailsFolder);
         m_fileManager.createDirectory(attachmentsDirectory);
         m_fileManager.createDirectory(thumbnailsDirectory);
 
@@ -248,20 +250,17 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         const TallowMarkExportBundle::EncodedRecordArrays parts = recordArrays.get();
         bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
-        TransferDestination::writeFileAtomically(staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
-                                                 bundle.encodedPieces(parts));
+        TransferDestination::writeFileAtomically(
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), bundle.encodedPieces(parts));
         updateProgress(progress, kind, title, QStringLiteral("Writing backup bundle…"), ++completed, total);
 
-        TransferDestination::replaceItem(destination, staging, m_fileManager);
-        staging.clear();
+        staging.moveToDestination();
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, logPrefix,
                                    m_logger);
         return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
                 static_cast<qint64>(bundle.attachments.size())};
     } catch (...) {
-        if (!staging.isEmpty())
-            TransferDestination::removeItemQuietly(staging);
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
                                    logPrefix, m_logger);
@@ -303,12 +302,11 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         logPrefix, m_logger);
     updateProgress(progress, kind, title, QStringLiteral("Building grouped markdown files…"), 0, total);
 
-    QString staging;
     try {
         TransferDestination::checkReplaceable(destination);
-        staging = TransferDestination::createStagingFolder(destination, QStringLiteral("TallowMarkMarkdownExport-"),
-                                                           m_fileManager);
-        const QString mediaDirectory = staging + QStringLiteral("/Media");
+        TransferDestination::StagingFolder staging(destination, TransferDestination::StagingFolder::Kind::markdownExport,
+                                                   m_fileManager);
+        const QString mediaDirectory = staging.path() + QStringLiteral("/Media");
         m_fileManager.createDirectory(mediaDirectory);
 
         // Names already given in each kind folder: equal titles must not overwrite each other.
@@ -316,7 +314,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         qint64 written = 0;
         for (const ContextRecord *context : contextsToExport) {
             const QString folderName = MarkdownExportFormat::folderName(context->type);
-            const QString folder = staging + QLatin1Char('/') + folderName;
+            const QString folder = staging.path() + QLatin1Char('/') + folderName;
             m_fileManager.createDirectory(folder);
             const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
             const QString text = MarkdownExportFormat::markdownDocument(
@@ -326,16 +324,13 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
                            ++written, total);
         }
 
-        TransferDestination::replaceItem(destination, staging, m_fileManager);
-        staging.clear();
+        staging.moveToDestination();
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,
                                    logPrefix, m_logger);
         return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
                 static_cast<qint64>(snapshot.attachments.size())};
     } catch (...) {
-        if (!staging.isEmpty())
-            TransferDestination::removeItemQuietly(staging);
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),
                                    logPrefix, m_logger);

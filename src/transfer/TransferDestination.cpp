@@ -4,10 +4,20 @@
 #include "transfer/TransferFileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tallowmark {
 
@@ -24,52 +34,181 @@ namespace TransferDestination {
 
 namespace {
 
+const QLatin1String replacedPrefix(".TallowMarkReplaced-");
+
+QString stagingPrefix(StagingFolder::Kind kind)
+{
+    switch (kind) {
+    case StagingFolder::Kind::backup:
+        return QStringLiteral(".TallowMarkBackup-");
+    case StagingFolder::Kind::markdownExport:
+        return QStringLiteral(".TallowMarkMarkdownExport-");
+    }
+    return {};
+}
+
 QString siblingPath(const QString &destination, const QString &name)
 {
     return QFileInfo(destination).absolutePath() + QLatin1Char('/') + name;
 }
 
-QStringList childNames(const QString &folder)
+// An exclusive lock on a folder, never through a link, taken without waiting. An export holds one
+// on each folder of its own beside the destination; a folder nobody holds is left from an export
+// that ended without cleaning up. The lock goes with the process, however it ends.
+class FolderLock final {
+public:
+    explicit FolderLock(const QString &folder)
+        : m_descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_descriptor);
+            m_descriptor = -1;
+        }
+    }
+    ~FolderLock()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    bool held() const { return m_descriptor >= 0; }
+    // Hands the lock over to the caller, who closes the descriptor to let it go.
+    int take() { return std::exchange(m_descriptor, -1); }
+
+private:
+    int m_descriptor;
+};
+
+// Sweeping and creating-then-locking run one at a time in this process, so that no export sweeps
+// another's folder between its creation and its lock.
+QMutex &stagingMutex()
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    static QMutex mutex;
+    return mutex;
 }
 
-bool isBackupPackage(const QString &folder, const QStringList &children)
+bool isRegularFile(const QFileInfo &info)
 {
-    static const QSet<QString> allowed{QString::fromLatin1(BackupPackagePaths::documentName),
-                                       QString::fromLatin1(BackupPackagePaths::attachmentsFolder),
-                                       QString::fromLatin1(BackupPackagePaths::thumbnailsFolder)};
-    const QFileInfo document(folder + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
-    if (!document.isFile() || document.isSymLink())
+    return info.isFile() && !info.isSymLink();
+}
+
+// What file managers leave in the folders they show.
+bool isSystemFile(const QFileInfo &info)
+{
+    static const QSet<QString> names{QStringLiteral(".DS_Store"), QStringLiteral(".localized"), QStringLiteral(".directory"),
+                                     QStringLiteral("Thumbs.db"), QStringLiteral("desktop.ini")};
+    return isRegularFile(info) && (names.contains(info.fileName()) || info.fileName().startsWith(QLatin1String("._")));
+}
+
+QFileInfoList children(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A real folder holding regular files only, each named as `accepts` allows.
+bool holdsOnlyFiles(const QFileInfo &folder, const std::function<bool(const QString &)> &accepts)
+{
+    if (folder.isSymLink() || !folder.isDir())
         return false;
-    for (const QString &child : children) {
-        if (!allowed.contains(child))
-            return false;
-    }
+    const QFileInfoList files = children(folder.absoluteFilePath());
+    return std::all_of(files.begin(), files.end(), [&](const QFileInfo &file) {
+        return isSystemFile(file) || (isRegularFile(file) && accepts(file.fileName()));
+    });
+}
+
+bool anyName(const QString &)
+{
     return true;
 }
 
-bool isMarkdownExport(const QString &folder, const QStringList &children)
+bool isBackupPackage(const QFileInfoList &entries)
 {
-    static const QSet<QString> allowed{QStringLiteral("Projects"), QStringLiteral("Websites"), QStringLiteral("Apps"),
-                                       QStringLiteral("Media")};
-    const QFileInfo media(folder + QStringLiteral("/Media"));
-    if (!media.isDir() || media.isSymLink())
-        return false;
-    for (const QString &child : children) {
-        if (!allowed.contains(child))
+    bool hasDocument = false;
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(BackupPackagePaths::documentName) && isRegularFile(entry))
+            hasDocument = true;
+        else if ((name == QLatin1String(BackupPackagePaths::attachmentsFolder)
+                  || name == QLatin1String(BackupPackagePaths::thumbnailsFolder))
+                 && holdsOnlyFiles(entry, anyName))
+            continue;
+        else if (!isSystemFile(entry))
             return false;
     }
-    return true;
+    return hasDocument;
+}
+
+bool isMarkdownExport(const QFileInfoList &entries)
+{
+    static const QSet<QString> kindFolders{QStringLiteral("Projects"), QStringLiteral("Websites"), QStringLiteral("Apps")};
+    const auto isMarkdownFile = [](const QString &name) { return name.endsWith(QLatin1String(".md")); };
+    bool hasMedia = false;
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String("Media") && holdsOnlyFiles(entry, anyName))
+            hasMedia = true;
+        else if (kindFolders.contains(name) && holdsOnlyFiles(entry, isMarkdownFile))
+            continue;
+        else if (!isSystemFile(entry))
+            return false;
+    }
+    return hasMedia;
+}
+
+void sweepStaleSiblingsLocked(const QString &destination)
+{
+    static const QRegularExpression ours(
+        QStringLiteral("^\\.TallowMark(?:Backup|MarkdownExport|Replaced)-"
+                       "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QDir folder = QFileInfo(destination).absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        // Held while it is removed, so that no other export's sweep works on it at the same time.
+        const FolderLock lock(path);
+        if (lock.held())
+            removeItemQuietly(path);
+    }
 }
 
 } // namespace
 
-QString createStagingFolder(const QString &destination, const QString &prefix, const FileManager &fileManager)
+StagingFolder::StagingFolder(const QString &destination, Kind kind, const FileManager &fileManager)
+    : m_destination(destination)
+    , m_path(siblingPath(destination, stagingPrefix(kind) + TransferFileNames::newUUIDString()))
+    , m_fileManager(fileManager)
 {
-    const QString staging = siblingPath(destination, QLatin1Char('.') + prefix + TransferFileNames::newUUIDString());
-    fileManager.createDirectory(staging);
-    return staging;
+    const QMutexLocker locker(&stagingMutex());
+    sweepStaleSiblingsLocked(destination);
+    m_fileManager.createDirectory(m_path);
+    FolderLock lock(m_path);
+    if (!lock.held()) {
+        removeItemQuietly(m_path);
+        throw FileManagerError(QStringLiteral("Couldn't lock “%1”.").arg(m_path).toStdString());
+    }
+    m_lock = lock.take();
+}
+
+StagingFolder::~StagingFolder()
+{
+    if (!m_placed)
+        removeItemQuietly(m_path);
+    ::close(m_lock);
+}
+
+void StagingFolder::moveToDestination()
+{
+    replaceItem(m_destination, m_path, m_fileManager);
+    m_placed = true;
+}
+
+void sweepStaleSiblings(const QString &destination)
+{
+    const QMutexLocker locker(&stagingMutex());
+    sweepStaleSiblingsLocked(destination);
 }
 
 bool isReplaceable(const QString &destination)
@@ -77,8 +216,8 @@ bool isReplaceable(const QString &destination)
     const QFileInfo info(destination);
     if (!info.exists() || info.isSymLink() || !info.isDir())
         return true;
-    const QStringList children = childNames(destination);
-    return children.isEmpty() || isBackupPackage(destination, children) || isMarkdownExport(destination, children);
+    const QFileInfoList entries = children(destination);
+    return entries.isEmpty() || isBackupPackage(entries) || isMarkdownExport(entries);
 }
 
 void checkReplaceable(const QString &destination)
@@ -94,8 +233,15 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
         return;
     }
     checkReplaceable(destination);
-    const QString aside =
-        siblingPath(destination, QStringLiteral(".TallowMarkReplaced-") + TransferFileNames::newUUIDString());
+    // After the swap the former item lies under the staging name, which nobody holds any more.
+    if (fileManager.exchangeItems(stagingFolder, destination)) {
+        removeItemQuietly(stagingFolder);
+        return;
+    }
+
+    const QString aside = siblingPath(destination, replacedPrefix + TransferFileNames::newUUIDString());
+    // Held while it lies aside, so that another export's sweep leaves it alone.
+    const FolderLock formerLock(destination);
     fileManager.moveItem(destination, aside);
     try {
         fileManager.moveItem(stagingFolder, destination);

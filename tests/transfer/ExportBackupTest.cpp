@@ -402,15 +402,61 @@ TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
 
 TEST_F(ExportBackupTest, RefusesToReplaceAFolderThatIsNotOurs)
 {
-    const QString destination = out(QStringLiteral("Documents"));
-    writeFile(destination + QStringLiteral("/thesis.tex"), "years of work");
+    // The second folder looks like a Markdown export at its top only.
+    const QString destinations[] = {out(QStringLiteral("Documents")), out(QStringLiteral("Thesis"))};
+    writeFile(destinations[0] + QStringLiteral("/thesis.tex"), "years of work");
+    writeFile(destinations[1] + QStringLiteral("/Projects/thesis/ch1.tex"), "years of work");
+    writeFile(destinations[1] + QStringLiteral("/Media/figure.png"), "figure");
+    const QStringList before = tree(out());
+
+    for (const QString &destination : destinations) {
+        for (const bool markdown : {false, true}) {
+            SCOPED_TRACE((markdown ? "markdown into " : "backup into ") + destination.toStdString());
+            try {
+                markdown ? m_service.exportMarkdownSync(destination, {}) : m_service.exportJSONBackupSync(destination, {});
+                ADD_FAILURE() << "replaced";
+            } catch (const TallowMarkDestinationError &error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()),
+                          QStringLiteral("“%1” is a folder that is not a TallowMark backup or Markdown export, so it was not "
+                                         "replaced. Choose another name.")
+                              .arg(QFileInfo(destination).fileName()));
+            }
+            EXPECT_EQ(tree(out()), before);
+        }
+    }
+}
+
+TEST_F(ExportBackupTest, StagingLeftByACrashedExportIsSweptBeforeTheNext)
+{
+    const QString uuid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    const QStringList stale{QStringLiteral(".TallowMarkBackup-") + uuid, QStringLiteral(".TallowMarkMarkdownExport-") + uuid,
+                            QStringLiteral(".TallowMarkReplaced-") + uuid};
+    for (const QString &name : stale)
+        writeFile(out(name + QStringLiteral("/attachments/big.png")), "hundreds of MB");
+    // Names that are not exactly ours, and a link that has our name, stay.
+    const QStringList kept{QStringLiteral(".TallowMarkBackup-") + uuid.toLower(), QStringLiteral(".TallowMarkBackup-old"),
+                           QStringLiteral("TallowMarkBackup-") + uuid, QStringLiteral(".TallowMarkBackup-") + uuid + QLatin1Char('x')};
+    for (const QString &name : kept)
+        writeFile(out(name + QStringLiteral("/mine.txt")), "mine");
+    writeFile(out(QStringLiteral("target/mine.txt")), "mine");
+    const QString link = QStringLiteral(".TallowMarkReplaced-0F8FAD5B-D9CB-469F-A165-70867728950F");
+    ASSERT_TRUE(QFile::link(out(QStringLiteral("target")), out(link)));
 
     for (const bool markdown : {false, true}) {
         SCOPED_TRACE(markdown ? "markdown" : "backup");
-        EXPECT_THROW(markdown ? m_service.exportMarkdownSync(destination, {}) : m_service.exportJSONBackupSync(destination, {}),
-                     TallowMarkDestinationError);
-        EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("Documents/"), QStringLiteral("Documents/thesis.tex")}));
+        if (markdown)
+            m_service.exportMarkdownSync(out(QStringLiteral("md")), {});
+        else
+            m_service.exportJSONBackupSync(out(QStringLiteral("b.tallowmarkbackup")), {});
+        QStringList expected = kept + QStringList{QStringLiteral("target"), link, QStringLiteral("b.tallowmarkbackup")};
+        if (markdown)
+            expected.append(QStringLiteral("md"));
+        expected.sort();
+        EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
+        for (const QString &name : stale)
+            writeFile(out(name + QStringLiteral("/attachments/big.png")), "hundreds of MB");
     }
+    EXPECT_EQ(readFile(out(QStringLiteral("target/mine.txt"))), QByteArray("mine")) << "the link was not followed";
 }
 
 TEST_F(ExportBackupTest, UnavailableStoreFailsBeforeWritingOrLogging)
