@@ -12,9 +12,8 @@ namespace BackupDocumentFile {
 // Far above any real backup document.
 inline constexpr qint64 maximumBytes = qint64(1) << 30;
 
-// The bytes of the regular file at `path`, opened without following a link at that name and
-// without blocking. Anything but a regular file throws TallowMarkImportError::invalidBackupBundle;
-// more than maximumBytes, also when the file grows while it is read, and any reading error throw
+// The bytes of the regular file at `path` (RegularFile::read). Anything but a regular file throws
+// TallowMarkImportError::invalidBackupBundle; more than maximumBytes and reading errors throw
 // FileManagerError.
 QByteArray read(const QString &path);
 

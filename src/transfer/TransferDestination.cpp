@@ -13,11 +13,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <utility>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace tallowmark {
 
@@ -51,35 +46,6 @@ QString siblingPath(const QString &destination, const QString &name)
 {
     return QFileInfo(destination).absolutePath() + QLatin1Char('/') + name;
 }
-
-// An exclusive lock on a folder, never through a link, taken without waiting. An export holds one
-// on each folder of its own beside the destination; a folder nobody holds is left from an export
-// that ended without cleaning up. The lock goes with the process, however it ends.
-class FolderLock final {
-public:
-    explicit FolderLock(const QString &folder)
-        : m_descriptor(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
-    {
-        if (m_descriptor >= 0 && ::flock(m_descriptor, LOCK_EX | LOCK_NB) != 0) {
-            ::close(m_descriptor);
-            m_descriptor = -1;
-        }
-    }
-    ~FolderLock()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    FolderLock(const FolderLock &) = delete;
-    FolderLock &operator=(const FolderLock &) = delete;
-
-    bool held() const { return m_descriptor >= 0; }
-    // Hands the lock over to the caller, who closes the descriptor to let it go.
-    int take() { return std::exchange(m_descriptor, -1); }
-
-private:
-    int m_descriptor;
-};
 
 // Sweeping and creating-then-locking run one at a time in this process, so that no export sweeps
 // another's folder between its creation and its lock.
@@ -167,9 +133,10 @@ void sweepStaleSiblingsLocked(const QString &destination)
         if (!ours.match(name).hasMatch())
             continue;
         const QString path = folder.filePath(name);
-        // Held while it is removed, so that no other export's sweep works on it at the same time.
+        // A running export holds its own folders. This one is held while it is removed, so that no
+        // other export's sweep works on it at the same time.
         const FolderLock lock(path);
-        if (lock.held())
+        if (lock.isHeld())
             removeItemQuietly(path);
     }
 }
@@ -184,19 +151,17 @@ StagingFolder::StagingFolder(const QString &destination, Kind kind, const FileMa
     const QMutexLocker locker(&stagingMutex());
     sweepStaleSiblingsLocked(destination);
     m_fileManager.createDirectory(m_path);
-    FolderLock lock(m_path);
-    if (!lock.held()) {
+    m_lock = FolderLock(m_path);
+    if (!m_lock.isHeld()) {
         removeItemQuietly(m_path);
         throw FileManagerError(QStringLiteral("Couldn't lock “%1”.").arg(m_path).toStdString());
     }
-    m_lock = lock.take();
 }
 
 StagingFolder::~StagingFolder()
 {
     if (!m_placed)
         removeItemQuietly(m_path);
-    ::close(m_lock);
 }
 
 void StagingFolder::moveToDestination()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileManager.h"
+#include "platform/FolderLock.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -44,7 +45,7 @@ private:
     QString m_destination;
     QString m_path;
     const FileManager &m_fileManager;
-    int m_lock = -1;
+    FolderLock m_lock;
     bool m_placed = false;
 };
 

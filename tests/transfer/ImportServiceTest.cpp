@@ -367,7 +367,7 @@ TEST_F(ImportServiceTest, ADocumentLargerThanAnyBackupIsRefusedUnread)
         ADD_FAILURE() << "imported";
     } catch (const FileManagerError &error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("Couldn't read “%1”: it is larger than 1 GiB, more than any backup holds.")
+                  QStringLiteral("Couldn't read “%1”: it is larger than 1 GiB.")
                       .arg(path(QStringLiteral("huge/data.json"))));
     }
     EXPECT_TRUE(m_progress.delivered().empty());
