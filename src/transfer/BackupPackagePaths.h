@@ -15,8 +15,8 @@ inline constexpr const char *attachmentsFolder = "attachments";
 inline constexpr const char *thumbnailsFolder = "thumbnails";
 inline constexpr const char *packageExtension = "tallowmarkbackup";
 
-// Ids are 36-character UUIDs; this leaves room while keeping every file name an export builds
-// from an id ("<id>-thumbnail.<extension>") well within a file system's 255 bytes.
+// Ids are 36-character UUIDs; this leaves room. An id of hundreds of bytes would make every file
+// name an export builds from it too long to create.
 inline constexpr qsizetype maximumIdentifierBytes = 128;
 
 // A row id usable as (part of) a file name: one plain name of at most maximumIdentifierBytes

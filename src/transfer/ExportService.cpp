@@ -85,11 +85,12 @@ TallowMarkBackupAttachmentRecord exportedBackupAttachment(const AttachmentRecord
                                                fileManager);
         entry.bundleFilePath = QLatin1String(BackupPackagePaths::attachmentsFolder) + QLatin1Char('/') + name;
     }
-    if (!attachment.thumbnailPath || !TransferDestination::isFile(*attachment.thumbnailPath))
-        return entry;
-    const QString thumbnailName = TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"),
-                                                                     *attachment.thumbnailPath, QStringLiteral("png"));
-    if (TransferFileNames::fitsFileName(thumbnailName)) {
+    const QString thumbnailName = attachment.thumbnailPath
+        ? TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"), *attachment.thumbnailPath,
+                                             QStringLiteral("png"))
+        : QString();
+    if (attachment.thumbnailPath && TransferDestination::isFile(*attachment.thumbnailPath)
+        && TransferFileNames::fitsFileName(thumbnailName)) {
         TransferDestination::copyItemIfPresent(*attachment.thumbnailPath,
                                                thumbnailsDirectory + QLatin1Char('/') + thumbnailName, fileManager);
         entry.bundleThumbnailPath = QLatin1String(BackupPackagePaths::thumbnailsFolder) + QLatin1Char('/') + thumbnailName;

@@ -29,7 +29,7 @@ namespace TransferDestination {
 
 namespace {
 
-const QLatin1String replacedPrefix(".TallowMarkReplaced-");
+const QString replacedPrefix = QStringLiteral(".TallowMarkReplaced-");
 
 QString stagingPrefix(StagingFolder::Kind kind)
 {
@@ -40,6 +40,17 @@ QString stagingPrefix(StagingFolder::Kind kind)
         return QStringLiteral(".TallowMarkMarkdownExport-");
     }
     return {};
+}
+
+// Exactly the names of the folders an export makes beside its destination.
+bool isOurSiblingName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:%1|%2|%3)[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+            .arg(QRegularExpression::escape(stagingPrefix(StagingFolder::Kind::backup)),
+                 QRegularExpression::escape(stagingPrefix(StagingFolder::Kind::markdownExport)),
+                 QRegularExpression::escape(replacedPrefix)));
+    return pattern.match(name).hasMatch();
 }
 
 QString siblingPath(const QString &destination, const QString &name)
@@ -123,14 +134,13 @@ bool isMarkdownExport(const QFileInfoList &entries)
     return hasMedia;
 }
 
-void sweepStaleSiblingsLocked(const QString &destination)
+// Removes the folders beside `destination` that an export made and that no running export holds:
+// those left by an export that ended without cleaning up. Links are left alone.
+void sweepStaleSiblings(const QString &destination)
 {
-    static const QRegularExpression ours(
-        QStringLiteral("^\\.TallowMark(?:Backup|MarkdownExport|Replaced)-"
-                       "[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     const QDir folder = QFileInfo(destination).absoluteDir();
     for (const QString &name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        if (!ours.match(name).hasMatch())
+        if (!isOurSiblingName(name))
             continue;
         const QString path = folder.filePath(name);
         // A running export holds its own folders. This one is held while it is removed, so that no
@@ -149,7 +159,7 @@ StagingFolder::StagingFolder(const QString &destination, Kind kind, const FileMa
     , m_fileManager(fileManager)
 {
     const QMutexLocker locker(&stagingMutex());
-    sweepStaleSiblingsLocked(destination);
+    sweepStaleSiblings(destination);
     m_fileManager.createDirectory(m_path);
     m_lock = FolderLock(m_path);
     if (!m_lock.isHeld()) {
@@ -168,12 +178,6 @@ void StagingFolder::moveToDestination()
 {
     replaceItem(m_destination, m_path, m_fileManager);
     m_placed = true;
-}
-
-void sweepStaleSiblings(const QString &destination)
-{
-    const QMutexLocker locker(&stagingMutex());
-    sweepStaleSiblingsLocked(destination);
 }
 
 bool isReplaceable(const QString &destination)

@@ -23,10 +23,11 @@ public:
 // the destination is swapped with the new one in one step and deleted only then.
 namespace TransferDestination {
 
-// The folder an export is built in: hidden beside the destination, named ".<prefix><UUID>" by its
-// kind, and locked for as long as this object lives. Creating one first sweeps the stale staging
-// folders that exports which never finished left beside the destination. Unless it was put in
-// place, the folder is removed when this object goes.
+// The folder an export is built in: hidden beside the destination, named by its kind and an
+// upper-case UUID (".TallowMarkBackup-<UUID>", ".TallowMarkMarkdownExport-<UUID>"), and locked for
+// as long as this object lives. Creating one first sweeps the folders of exactly such names, and
+// ".TallowMarkReplaced-<UUID>", that no running export holds: those left beside the destination by
+// an export that crashed. Unless it was put in place, the folder is removed when this object goes.
 class StagingFolder final {
 public:
     enum class Kind { backup, markdownExport };
@@ -48,11 +49,6 @@ private:
     FolderLock m_lock;
     bool m_placed = false;
 };
-
-// Removes the folders beside `destination` that only an export makes (hidden, named by a kind of
-// staging or ".TallowMarkReplaced-" and an upper-case UUID) and that no running export holds. A
-// link with such a name, or any other name, is left alone.
-void sweepStaleSiblings(const QString &destination);
 
 // True when nothing is at `destination`, or a file or symbolic link, or a folder that is empty or
 // holds exactly what a backup package or a Markdown export holds, at every depth. The files a
