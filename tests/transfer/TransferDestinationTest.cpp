@@ -168,6 +168,12 @@ TEST_F(TransferDestinationTest, ReplacesOurFoldersAndPlainFiles)
 
 TEST_F(TransferDestinationTest, TheDestinationIsNeverEmptyWhileItIsReplaced)
 {
+    writeFile(path(QStringLiteral("probe-a")));
+    writeFile(path(QStringLiteral("probe-b")));
+    if (!m_fileManager.exchangeItems(path(QStringLiteral("probe-a")), path(QStringLiteral("probe-b"))))
+        GTEST_SKIP() << "the file system of the temporary folder cannot swap entries";
+    QFile::remove(path(QStringLiteral("probe-a")));
+    QFile::remove(path(QStringLiteral("probe-b")));
     const QString destination = path(QStringLiteral("new.tallowmarkbackup"));
     writeFile(destination + QStringLiteral("/data.json"), "old");
     const WatchingFileManager watching(m_base.path(), destination);
