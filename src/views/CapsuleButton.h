@@ -14,7 +14,7 @@ namespace tallowmark {
 // Text on a capsule, optionally followed by a context icon: the card's pill buttons ("Show all",
 // the switch button), the shortcut labels and buttons and the hint chip. As a label it lets clicks
 // through; as a button the whole capsule is the click target.
-class CapsuleButton final : public QAbstractButton {
+class CapsuleButton : public QAbstractButton {
     Q_OBJECT
 
 public:
