@@ -85,6 +85,7 @@ inline constexpr double statusTop = 6;
 inline constexpr double statusSpacing = 4;
 inline constexpr double statusFontSize = 10.5;
 inline constexpr Tint storageErrorColor = systemRed.withAlpha(0.9);
+inline constexpr Tint savedStatus = systemGreen.withAlpha(0.85);
 inline constexpr int statusAnimationMs = 200;
 inline constexpr double statusSlideDistance = 24;
 inline constexpr double sectionTop = 10;
