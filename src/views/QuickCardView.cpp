@@ -16,6 +16,7 @@
 #include "views/Symbols.h"
 #include "views/Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -81,7 +82,13 @@ double QuickCardView::listHeightCap(double cardHeight)
 
 void QuickCardView::build()
 {
-    auto *root = new QVBoxLayout(this);
+    // The content lies in a box of its own, as tall as the card or as its content needs: what does
+    // not fit is cut off at the bottom instead of being squeezed over the parts above it.
+    m_content = new QWidget(this);
+    m_content->setAttribute(Qt::WA_TranslucentBackground);
+    m_content->installEventFilter(this);
+    QWidget *const parent = m_content;
+    auto *root = new QVBoxLayout(m_content);
     root->setContentsMargins(int(Card::paddingLeft), int(Card::paddingTop), int(Card::paddingRight),
                              int(Card::paddingBottom));
     root->setSpacing(0);
@@ -89,12 +96,12 @@ void QuickCardView::build()
     // Header.
     auto *header = new QHBoxLayout;
     header->setSpacing(int(Card::headerSpacing));
-    m_contextIcon = new ContextIconView({}, this);
+    m_contextIcon = new ContextIconView({}, parent);
     m_details = new OverlayContextDetails({}, {[this](const ContextLayerOption &option) {
                                               call(m_callbacks.onSwitchToLayer, option);
                                           }},
-                                          this);
-    m_options = new OverlayCardOptionsMenu({}, {}, this);
+                                          parent);
+    m_options = new OverlayCardOptionsMenu({}, {}, parent);
     m_options->setCallbacks({[this] { call(m_callbacks.onExpand); }, [this] { call(m_callbacks.onSearch); },
                              [this] { call(m_callbacks.onOpenDashboard); },
                              [this] { call(m_callbacks.onSaveCurrentPage); },
@@ -102,7 +109,7 @@ void QuickCardView::build()
                              [this] { call(m_callbacks.onShowSettings); }, [this] { call(m_callbacks.onClearInput); },
                              [this] { return m_callbacks.isVerboseLoggingEnabled && m_callbacks.isVerboseLoggingEnabled(); }});
     m_close = new OverlayActionButton({QString(SymbolName::xmark.toString()), true}, {[this] { call(m_callbacks.onClose); }},
-                                      this);
+                                      parent);
     header->addWidget(m_contextIcon, 0, Qt::AlignVCenter);
     header->addWidget(m_details, 1, Qt::AlignVCenter);
     header->addSpacing(int(Card::headerMinimumGap - Card::headerSpacing));
@@ -116,18 +123,18 @@ void QuickCardView::build()
     m_composerSlot->setContentsMargins(0, 0, 0, 0);
     m_composerSlot->setSpacing(0);
     root->addLayout(m_composerSlot);
-    m_status = new StatusLine({std::nullopt, Card::savedStatus}, this);
+    m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);
     root->addWidget(m_status);
 
     // Tabs with "Show all", then the list or the empty state.
     root->addSpacing(int(Card::sectionTop));
     auto *tabRow = new QHBoxLayout;
     tabRow->setSpacing(int(Card::tabRowSpacing));
-    m_tabs = new QuickCardSegmentedControl({}, {[this](QuickCardTab tab) { call(m_callbacks.onSelectTab, tab); }}, this);
+    m_tabs = new QuickCardSegmentedControl({}, {[this](QuickCardTab tab) { call(m_callbacks.onSelectTab, tab); }}, parent);
     CapsuleButton::Props showAll;
     showAll.text = QStringLiteral("Show all");
     showAll.style = showAllStyle();
-    m_showAll = new CapsuleButton(showAll, {[this] { call(m_callbacks.onExpand); }}, this);
+    m_showAll = new CapsuleButton(showAll, {[this] { call(m_callbacks.onExpand); }}, parent);
     tabRow->addWidget(m_tabs, 0, Qt::AlignVCenter);
     tabRow->addStretch(1);
     tabRow->addSpacing(int(Card::tabRowMinimumGap - Card::tabRowSpacing));
@@ -135,14 +142,15 @@ void QuickCardView::build()
     root->addLayout(tabRow);
     root->addSpacing(int(Card::sectionSpacing));
 
-    m_emptyState = new QuickCardEmptyState({}, this);
+    m_emptyState = new QuickCardEmptyState({}, parent);
     m_emptyState->setContentsMargins(0, 0, 0, 0);
     auto *emptyBox = new QVBoxLayout;
     emptyBox->setContentsMargins(0, int(Card::emptyStateExtraTop), 0, 0);
     emptyBox->addWidget(m_emptyState);
     root->addLayout(emptyBox);
 
-    m_list = new QScrollArea(this);
+    m_list = new QScrollArea(parent);
+    m_list->setMinimumHeight(0);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -162,7 +170,7 @@ void QuickCardView::build()
 
     // Where new items go.
     root->addSpacing(int(Card::savingLineTop));
-    m_savingLine = new OverlaySavingContextView({}, {[this] { call(m_callbacks.onSwitchToCurrentContext); }}, this);
+    m_savingLine = new OverlaySavingContextView({}, {[this] { call(m_callbacks.onSwitchToCurrentContext); }}, parent);
     root->addWidget(m_savingLine);
     root->addStretch(0);
 }
@@ -177,6 +185,7 @@ void QuickCardView::refresh(bool first)
 {
     const Props &p = m_props;
     setFixedSize(p.cardSize);
+    placeContent();
 
     m_contextIcon->apply({headerIcon(p.context), p.context.displayTitle, contextIconKind(p.context.contextType),
                           Card::contextIconSize});
@@ -214,7 +223,7 @@ void QuickCardView::refreshComposer(bool first)
                 m_images, media,
                 {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
                  [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onCancelPendingMedia); }},
-                this);
+                m_content);
             m_composerSlot->addWidget(m_mediaComposer);
         } else {
             const bool shownAnew = m_mediaComposer->isHidden();
@@ -236,7 +245,7 @@ void QuickCardView::refreshComposer(bool first)
             {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
              [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
              [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); }},
-            this);
+            m_content);
         m_composerSlot->insertWidget(0, m_composer);
     } else {
         const bool shownAnew = m_composer->isHidden() && !first;
@@ -292,6 +301,25 @@ void QuickCardView::refreshRows()
             m_rowLayout->insertWidget(int(index), order[index]);
         m_rowOrder = std::move(order);
     }
+}
+
+void QuickCardView::placeContent()
+{
+    const int needed = m_content->layout()->minimumSize().height();
+    m_content->setGeometry(0, 0, width(), std::max(height(), needed));
+}
+
+void QuickCardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+bool QuickCardView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &QuickCardView::placeContent, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void QuickCardView::paintEvent(QPaintEvent *)

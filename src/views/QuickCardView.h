@@ -134,9 +134,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
+    void placeContent();
     void refresh(bool first);
     void refreshComposer(bool first);
     void refreshRows();
@@ -146,6 +149,7 @@ private:
     Props m_props;
     Callbacks m_callbacks;
 
+    QWidget *m_content = nullptr;
     ContextIconView *m_contextIcon = nullptr;
     OverlayContextDetails *m_details = nullptr;
     OverlayCardOptionsMenu *m_options = nullptr;

@@ -50,9 +50,9 @@ Tint materialFill(Material material, bool translucent)
     case Material::thin: return fill(rgb8(40, 40, 44), 0.78);
     case Material::regular: return fill(rgb8(34, 34, 38), 0.84);
     case Material::thick: return fill(rgb8(30, 30, 33), 0.9);
-    case Material::hudWindow: return fill(rgb8(22, 22, 25), 0.86);
-    case Material::windowBackground: return fill(rgb8(28, 28, 31), 0.9);
-    case Material::popover: return fill(rgb8(38, 38, 42), 0.94);
+    case Material::hudWindow: return fill(rgb8(22, 22, 25), 0.94);
+    case Material::windowBackground: return fill(rgb8(28, 28, 31), 0.94);
+    case Material::popover: return fill(rgb8(38, 38, 42), 0.97);
     }
     return fill(rgb8(28, 28, 31), 0.9);
 }
