@@ -57,4 +57,18 @@ Tint materialFill(Material material, bool translucent)
     return fill(rgb8(28, 28, 31), 0.9);
 }
 
+Tint inViewMaterialFill(Material material)
+{
+    switch (material) {
+    case Material::ultraThin: return ultraThinInView;
+    case Material::thin: return white(0.045);
+    case Material::regular: return white(0.055);
+    case Material::thick: return white(0.07);
+    case Material::hudWindow:
+    case Material::windowBackground:
+    case Material::popover: return white(0.05);
+    }
+    return ultraThinInView;
+}
+
 } // namespace tallowmark::Theme

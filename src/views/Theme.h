@@ -53,8 +53,9 @@ inline double symbolSide(double fontSize) { return fontSize * symbolScale; }
 
 // A material's fill over whatever lies behind the window.
 Tint materialFill(Material material, bool translucent);
-// A material used inside a view (an icon tile, a card): it lightens the surface it lies on.
+// A material used inside a window (an icon tile, a card): it lightens the surface it lies on.
 inline constexpr Tint ultraThinInView = white(0.035);
+Tint inViewMaterialFill(Material material);
 
 namespace CardBody {
 inline constexpr double cornerRadius = 28;
