@@ -75,9 +75,14 @@ MediaComposerView::MediaComposerView(ImageCache &images, Props props, Callbacks 
 
     setCallbacks(std::move(callbacks));
     m_caption->replaceTextIfDifferent(m_props.caption);
+    m_reportedText = m_caption->toPlainText();
     connect(m_caption, &QTextEdit::textChanged, this, [this] {
-        if (!m_showingCallerText && m_callbacks.onCaptionChange)
-            m_callbacks.onCaptionChange(m_caption->toPlainText());
+        const QString text = m_caption->toPlainText();
+        if (m_showingCallerText || text == m_reportedText)
+            return;
+        m_reportedText = text;
+        if (m_callbacks.onCaptionChange)
+            m_callbacks.onCaptionChange(text);
     });
     m_lastFocusRequest = m_props.focusRequest;
     // A caption editor that is shown anew takes the keyboard once.
@@ -98,6 +103,7 @@ void MediaComposerView::apply(Props props)
     m_showingCallerText = true;
     m_caption->replaceTextIfDifferent(m_props.caption);
     m_showingCallerText = false;
+    m_reportedText = m_caption->toPlainText();
     if (m_props.focusRequest != m_lastFocusRequest) {
         m_lastFocusRequest = m_props.focusRequest;
         m_caption->requestFocusSoon();

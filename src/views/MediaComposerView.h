@@ -72,6 +72,7 @@ private:
     MediaCaptionTextView *m_caption;
     int m_lastFocusRequest = -1;
     bool m_showingCallerText = false;
+    QString m_reportedText;
 };
 
 } // namespace tallowmark

@@ -101,11 +101,14 @@ OverlayComposerField::OverlayComposerField(Props props, Callbacks callbacks, QWi
                                PlainTextEditor::PlaceholderRule::whenEmpty);
     setCallbacks(std::move(callbacks));
     m_textView->replaceTextIfDifferent(m_props.text);
+    m_reportedText = m_textView->toPlainText();
     // Only the user's edits are reported; the caller's own text coming back through apply() is not.
     connect(m_textView, &QTextEdit::textChanged, this, [this] {
-        if (m_showingCallerText)
-            return;
+        // Format changes (the inset) come through here too; only a changed text is an edit.
         const QString text = m_textView->toPlainText();
+        if (m_showingCallerText || text == m_reportedText)
+            return;
+        m_reportedText = text;
         if (m_callbacks.onTextChange)
             m_callbacks.onTextChange(text);
         applyInsetRule();
@@ -136,6 +139,7 @@ void OverlayComposerField::apply(Props props)
     m_showingCallerText = true;
     m_textView->replaceTextIfDifferent(m_props.text);
     m_showingCallerText = false;
+    m_reportedText = m_textView->toPlainText();
     applyInsetRule();
     reportHeight();
     updateHeight();

@@ -84,6 +84,7 @@ private:
     int m_lastFocusRequest = -1;
     double m_measuredTextHeight = 0;
     bool m_showingCallerText = false;
+    QString m_reportedText;
 };
 
 } // namespace tallowmark

@@ -39,25 +39,27 @@ StatusLine::StatusLine(Props props, QWidget *parent)
             setVisible(false);
     });
     setVisible(false);
+    m_props.message = QString(); // differs from any message-less props, so the first apply settles
     apply(std::move(props));
 }
 
 void StatusLine::apply(Props props)
 {
-    if (props == m_props && (isVisible() == props.message.has_value()))
+    if (props == m_props)
         return;
     m_props = std::move(props);
     if (m_props.message) {
         m_shownText = *m_props.message;
         m_shownColor = m_props.color;
-        if (!isVisible()) {
+        if (isHidden()) {
             m_presence = 0;
             setVisible(true);
         }
         animateTo(1);
-    } else if (isVisible()) {
+    } else if (!isHidden()) {
         animateTo(0);
     }
+    updateGeometry();
     update();
 }
 
