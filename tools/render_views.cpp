@@ -7,14 +7,24 @@
 // desktop without a compositor) with its drop shadow.
 #include "QuickCardSamples.h"
 
+#include "views/BrandViews.h"
 #include "views/ContextIconView.h"
+#include "views/ContextLayerPill.h"
+#include "views/ContextLayerPopover.h"
 #include "views/ImageCache.h"
+#include "views/LinkFaviconView.h"
+#include "views/MediaThumbnailView.h"
+#include "views/OverlaySavingContextView.h"
+#include "views/TextLabel.h"
+#include "views/PlatformTexts.h"
+#include "views/WindowBackdrop.h"
 #include "views/Painting.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -22,6 +32,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 using namespace tallowmark;
 
@@ -98,6 +109,115 @@ bool save(QWidget &widget, ImageCache &images, const QDir &out, const QString &n
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     widget.hide();
     return saved;
+}
+
+// The shared pieces on the dashboard's backdrop, one row per kind of piece.
+QWidget *piecesSheet(ImageCache &images, const QDir &folder)
+{
+    auto *sheet = new DashboardBackdropView;
+    auto *grid = new QGridLayout(sheet);
+    grid->setContentsMargins(28, 28, 28, 28);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(22);
+    int row = 0;
+    const auto caption = [&](const QString &text) {
+        grid->addWidget(new TextLabel({text, Theme::font(11, QFont::Medium), Theme::secondaryText, 1}, sheet), row, 0);
+    };
+    const QImage appIcon = samples::appIcon(QColor(90, 200, 120), QColor(30, 140, 80), QStringLiteral("S"));
+
+    caption(QStringLiteral("context icons"));
+    int column = 1;
+    for (const double size : {20.0, 26.0, 40.0}) {
+        for (const ContextIconKind kind :
+             {ContextIconKind::app, ContextIconKind::project, ContextIconKind::website, ContextIconKind::global})
+            grid->addWidget(new ContextIconView({std::nullopt, QStringLiteral("garden"), kind, size}, sheet), row,
+                            column++, Qt::AlignCenter);
+    }
+    grid->addWidget(new ContextIconView({appIcon, QStringLiteral("x"), ContextIconKind::app, 40}, sheet), row,
+                    column++, Qt::AlignCenter);
+    grid->addWidget(new ContextIconView({appIcon, QStringLiteral("x"), ContextIconKind::website, 40}, sheet), row,
+                    column++, Qt::AlignCenter);
+    ++row;
+
+    caption(QStringLiteral("favicons, thumbnails"));
+    column = 1;
+    grid->addWidget(new LinkFaviconView(images, {QStringLiteral("sqlite.org"), std::nullopt, 16, 4}, sheet), row,
+                    column++, Qt::AlignCenter);
+    grid->addWidget(new LinkFaviconView(images, {std::nullopt, std::nullopt, 26, 4}, sheet), row, column++,
+                    Qt::AlignCenter);
+    AttachmentRecord attachment;
+    attachment.filePath = samples::pictureFile(folder, QStringLiteral("thumb.png"), QSize(300, 500), QColor(80, 120, 210));
+    grid->addWidget(new MediaThumbnailView(images, {attachment, std::nullopt, 42, 9}, sheet), row, column++,
+                    Qt::AlignCenter);
+    grid->addWidget(new MediaThumbnailView(images, {std::nullopt, std::nullopt, 42, 9}, sheet), row, column++,
+                    Qt::AlignCenter);
+    grid->addWidget(new MediaThumbnailView(images, {std::nullopt, std::nullopt, 58, 12}, sheet), row, column++,
+                    Qt::AlignCenter);
+    ++row;
+
+    caption(QStringLiteral("layer pills"));
+    const ResolvedContext site = samples::websiteContext(QStringLiteral("github.com"));
+    const ResolvedContext browser = samples::appContext(QStringLiteral("Firefox"));
+    const QList<ContextLayerOption> layers{samples::layer(site, true), samples::layer(browser, false)};
+    auto *pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    pills->addWidget(new ContextLayerPill({QStringLiteral("Website"), true, layers, true}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({QStringLiteral("Website"), false, layers, true}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({QStringLiteral("Project"), true, layers, false}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({QStringLiteral("App"), false, layers, false}, {}, sheet));
+    pills->addWidget(new ContextLayerAlternateIconButton(samples::layer(browser, false), {}, sheet));
+    pills->addStretch(1);
+    grid->addLayout(pills, row, 1, 1, 10);
+    ++row;
+
+    caption(QStringLiteral("layer popover"));
+    auto *popover = new DashboardGlassBackground({clearTint, Theme::LayerPopover::cornerRadius, Material::popover}, sheet);
+    auto *popoverLayout = new QHBoxLayout(popover);
+    popoverLayout->setContentsMargins(0, 0, 0, 0);
+    ContextLayerOption longLayer = samples::layer(samples::projectContext(
+        QStringLiteral("a-project-with-a-very-long-name-that-cannot-fit")), false);
+    longLayer.displaySubtitle = QStringLiteral("Project, with a subtitle that runs on to a second line");
+    popoverLayout->addWidget(new ContextLayerPopoverContent({samples::layer(site, true), samples::layer(browser, false),
+                                                             longLayer},
+                                                            {}, popover));
+    grid->addWidget(popover, row, 1, 1, 10, Qt::AlignLeft);
+    ++row;
+
+    caption(QStringLiteral("hints and buttons"));
+    auto *hints = new QHBoxLayout;
+    hints->setSpacing(8);
+    hints->addWidget(new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, sheet));
+    hints->addWidget(new OverlayShortcutButton({QStringLiteral("Enter Save"), true}, {}, sheet));
+    hints->addWidget(new OverlayShortcutButton({PlatformTexts::text(u"⌘↵ Task"), false}, {}, sheet));
+    hints->addWidget(new QuickHintChip({QStringLiteral("Hover corner")}, sheet));
+    hints->addWidget(new OnboardingPrimaryButton(QStringLiteral("Continue"), sheet));
+    hints->addWidget(new OnboardingSecondaryButton(QStringLiteral("Back"), sheet));
+    hints->addStretch(1);
+    grid->addLayout(hints, row, 1, 1, 10);
+    ++row;
+
+    caption(QStringLiteral("brand"));
+    auto *brand = new QHBoxLayout;
+    brand->setSpacing(18);
+    brand->addWidget(new TallowMarkBrandMark({64, true}, sheet));
+    brand->addWidget(new TallowMarkBrandMark({64, false}, sheet));
+    brand->addWidget(new TallowMarkBrandMark({40, true}, std::nullopt, sheet));
+    brand->addWidget(new TallowMarkBrandLockup({28, 15}, sheet));
+    brand->addStretch(1);
+    grid->addLayout(brand, row, 1, 1, 10);
+    ++row;
+
+    caption(QStringLiteral("surface card"));
+    auto *card = new OverlaySurfaceCard(sheet);
+    card->addContent(new TextLabel({QStringLiteral("Pinned"), Theme::font(13, QFont::DemiBold), Theme::primaryText, 1}, card));
+    card->addContent(new TextLabel({QStringLiteral("A section of the expanded card groups its items here."),
+                                    Theme::font(11.5, QFont::Medium), Theme::secondaryText, 2},
+                                   card));
+    grid->addWidget(card, row, 1, 1, 10);
+    grid->setColumnStretch(11, 1);
+    grid->setColumnMinimumWidth(0, 130);
+    sheet->resize(760, 620);
+    return sheet;
 }
 
 struct CardCase {
@@ -194,6 +314,11 @@ int main(int argc, char **argv)
             ok = save(host, images, out, c.name + (translucent ? QStringLiteral("") : QStringLiteral("-opaque"))) && ok;
             card.setParent(nullptr);
         }
+    }
+    for (const bool translucent : {true, false}) {
+        ViewEnvironment::setTranslucentWindows(translucent);
+        std::unique_ptr<QWidget> sheet(piecesSheet(images, folder));
+        ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -149,9 +149,18 @@ OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callba
 
 void OverlayItemRow::apply(Props props)
 {
-    m_now = props.now.isValid() ? props.now : QDateTime::currentDateTimeUtc();
+    const QDateTime now = props.now.isValid() ? props.now : QDateTime::currentDateTimeUtc();
+    // A reload that leaves the row as it reads keeps its laid-out text: laying text out is the
+    // costly part of a row.
+    if (props.item == m_props.item && props.attachment == m_props.attachment
+        && ItemRowText::metadataText(props.item, now) == ItemRowText::metadataText(m_props.item, m_now)) {
+        m_props = std::move(props);
+        m_now = now;
+        return;
+    }
+    m_now = now;
     m_props = std::move(props);
-    m_layout.reset();
+    m_layouts.clear();
     updateGeometry();
     update();
 }
@@ -166,13 +175,23 @@ QStringList OverlayItemRow::imagePaths() const
     return {};
 }
 
+const ItemRowLayout &OverlayItemRow::layoutFor(int width) const
+{
+    for (const auto &[laidOutWidth, layout] : m_layouts) {
+        if (laidOutWidth == width)
+            return layout;
+    }
+    // The layout engine asks for a few widths in turn; the last ones asked are kept.
+    constexpr qsizetype kept = 3;
+    if (m_layouts.size() == kept)
+        m_layouts.removeFirst();
+    m_layouts.append({width, ItemRowLayout::make(m_props.item, width, m_now)});
+    return m_layouts.last().second;
+}
+
 const ItemRowLayout &OverlayItemRow::rowLayout() const
 {
-    if (!m_layout || m_layoutWidth != width()) {
-        m_layout = ItemRowLayout::make(m_props.item, width(), m_now);
-        m_layoutWidth = width();
-    }
-    return *m_layout;
+    return layoutFor(width());
 }
 
 QSize OverlayItemRow::sizeHint() const
@@ -188,9 +207,7 @@ QSize OverlayItemRow::minimumSizeHint() const
 
 int OverlayItemRow::heightForWidth(int width) const
 {
-    if (m_layout && m_layoutWidth == width)
-        return int(m_layout->height);
-    return int(ItemRowLayout::make(m_props.item, width, m_now).height);
+    return int(layoutFor(width).height);
 }
 
 void OverlayItemRow::paintEvent(QPaintEvent *)
@@ -296,12 +313,6 @@ void OverlayItemRow::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
-}
-
-void OverlayItemRow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_layout.reset();
 }
 
 } // namespace tallowmark

@@ -89,20 +89,19 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     enum class Target { none, icon, text };
     Target targetAt(const QPointF &point) const;
     QStringList imagePaths() const;
+    const ItemRowLayout &layoutFor(int width) const;
 
     ImageCache &m_images;
     Props m_props;
     QDateTime m_now;
     Callbacks m_callbacks;
     Target m_pressed = Target::none;
-    mutable std::optional<ItemRowLayout> m_layout;
-    mutable int m_layoutWidth = -1;
+    mutable QList<std::pair<int, ItemRowLayout>> m_layouts;
 };
 
 } // namespace tallowmark
