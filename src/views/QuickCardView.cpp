@@ -155,11 +155,15 @@ void QuickCardView::build()
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setWidgetResizable(true);
-    m_list->setAttribute(Qt::WA_TranslucentBackground);
+    // The list draws nothing of its own: the card's surface shows between and below the rows.
+    QPalette clear = m_list->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_list->setPalette(clear);
+    m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_listContent = new QWidget;
-    m_listContent->setAttribute(Qt::WA_TranslucentBackground);
     m_listContent->setAutoFillBackground(false);
     m_rowLayout = new QVBoxLayout(m_listContent);
     m_rowLayout->setContentsMargins(0, int(Card::listPadding), 0, int(Card::listPadding));
