@@ -1,7 +1,5 @@
 #include "views/ByteCountFormatter.h"
 
-#include <QLocale>
-
 #include <array>
 #include <cmath>
 

@@ -131,10 +131,4 @@ void ContextLayerPopover::resizeEvent(QResizeEvent *event)
     }
 }
 
-void ContextLayerPopover::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-    emit closed();
-}
-
 } // namespace tallowmark

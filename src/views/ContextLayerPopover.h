@@ -41,13 +41,9 @@ public:
     // Shows it below the anchor (above when the screen has no room there), centred on it.
     void showBelow(const QRect &anchorOnScreen);
 
-signals:
-    void closed();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     ContextLayerPopoverContent *m_content;

@@ -25,22 +25,12 @@ MediaCaptionTextView::MediaCaptionTextView(QWidget *parent)
 void MediaCaptionTextView::keyPressEvent(QKeyEvent *event)
 {
     using ComposerRules::KeyAction;
-    const KeyAction action =
-        ComposerRules::captionKey(event->key(), event->modifiers(), event->isAutoRepeat(), toPlainText());
-    if (action == KeyAction::defaultHandling) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            textCursor().insertText(QStringLiteral("\n"));
-            event->accept();
-            return;
-        }
-        PlainTextEditor::keyPressEvent(event);
-        return;
+    switch (ComposerRules::captionKey(event->key(), event->modifiers(), event->isAutoRepeat(), toPlainText())) {
+    case KeyAction::save:
+    case KeyAction::saveTask: handleKey(event, &m_callbacks.onSave); break;
+    case KeyAction::cancel: handleKey(event, &m_callbacks.onCancel); break;
+    case KeyAction::defaultHandling: handleKey(event, nullptr); break;
     }
-    commitComposition();
-    event->accept();
-    const auto &callback = action == KeyAction::save ? m_callbacks.onSave : m_callbacks.onCancel;
-    if (callback)
-        callback();
 }
 
 MediaComposerView::MediaComposerView(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent)

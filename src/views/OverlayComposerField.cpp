@@ -42,24 +42,12 @@ CaptureTextView::CaptureTextView(QWidget *parent)
 void CaptureTextView::keyPressEvent(QKeyEvent *event)
 {
     using ComposerRules::KeyAction;
-    const KeyAction action = ComposerRules::composerKey(event->key(), event->modifiers());
-    if (action == KeyAction::defaultHandling) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // A plain line feed, never the editor's soft line separator.
-            textCursor().insertText(QStringLiteral("\n"));
-            event->accept();
-            return;
-        }
-        PlainTextEditor::keyPressEvent(event);
-        return;
+    switch (ComposerRules::composerKey(event->key(), event->modifiers())) {
+    case KeyAction::save: handleKey(event, &m_callbacks.onSave); break;
+    case KeyAction::saveTask: handleKey(event, &m_callbacks.onSaveTask); break;
+    case KeyAction::cancel:
+    case KeyAction::defaultHandling: handleKey(event, nullptr); break;
     }
-    // X11 input methods see keys before we do; a Return that reaches us while text is being composed
-    // first hands the composition to the text, so the save takes what the user wrote.
-    commitComposition();
-    event->accept();
-    const auto &callback = action == KeyAction::saveTask ? m_callbacks.onSaveTask : m_callbacks.onSave;
-    if (callback)
-        callback();
 }
 
 bool CaptureTextView::canInsertFromMimeData(const QMimeData *source) const

@@ -21,8 +21,6 @@ inline double capsuleRadius(const QRectF &rect) { return std::min(rect.width(), 
 // beyond the shape by about the radius plus the offset, so the painter must have room there.
 void paintShadow(QPainter &painter, const QRectF &shape, double cornerRadius, const Tint &color, double radius,
                  double offsetY);
-// How far a shadow reaches beyond its shape on each side.
-inline double shadowReach(double radius, double offsetY) { return radius + std::abs(offsetY) + 1; }
 
 } // namespace tallowmark::Painting
 

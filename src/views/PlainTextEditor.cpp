@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTextCursor>
@@ -126,6 +127,24 @@ void PlainTextEditor::commitComposition()
         return;
     QGuiApplication::inputMethod()->commit();
     m_composing = false;
+}
+
+void PlainTextEditor::handleKey(QKeyEvent *event, const std::function<void()> *callback)
+{
+    if (!callback) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // A plain line feed, never the editor's soft line separator.
+            textCursor().insertText(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    commitComposition();
+    event->accept();
+    if (*callback)
+        (*callback)();
 }
 
 void PlainTextEditor::inputMethodEvent(QInputMethodEvent *event)

@@ -4,6 +4,7 @@
 
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
 
 namespace tallowmark {
@@ -43,6 +44,12 @@ public:
     void commitComposition();
 
 protected:
+    // Carries out a key rule's decision: without a callback to run, the editor's own handling (Return
+    // breaks the line with a plain line feed); with one, the key is taken, any composition in progress
+    // is handed to the text first (X11 input methods see keys before we do, so a Return that reaches
+    // us must not lose what is being composed), and the callback runs when it is set.
+    void handleKey(QKeyEvent *event, const std::function<void()> *callback);
+
     void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 

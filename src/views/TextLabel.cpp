@@ -43,14 +43,6 @@ const TextBlock &TextLabel::block() const
     return m_block;
 }
 
-QStringList TextLabel::visibleLines() const
-{
-    QStringList lines;
-    for (const TextBlock::Line &line : block().lines)
-        lines.append(line.text);
-    return lines;
-}
-
 QSize TextLabel::sizeHint() const
 {
     const int width = int(std::ceil(TextBlock::naturalWidth(m_props.text, m_props.font)));

@@ -28,8 +28,6 @@ public:
 
     void apply(Props props);
     const Props &props() const { return m_props; }
-    // The lines as drawn at the current width.
-    QStringList visibleLines() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

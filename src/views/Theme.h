@@ -153,7 +153,6 @@ inline constexpr double actionSideCompact = 24;
 inline constexpr double actionSideRegular = 26;
 inline constexpr double actionSymbolCompact = 11;
 inline constexpr double actionSymbolRegular = 12;
-inline constexpr Tint hoverVeil = white(0.05);
 } // namespace HeaderButton
 
 namespace HintChip {
@@ -216,7 +215,6 @@ inline constexpr double completedOpacity = 0.62;
 inline constexpr int noteMaxLines = 4;
 inline constexpr int otherMaxLines = 2;
 inline constexpr int commentMaxLines = 2;
-inline constexpr Tint hoverVeil = white(0.03);
 } // namespace ItemRow
 
 namespace ItemIcon {
