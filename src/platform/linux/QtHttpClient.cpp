@@ -1,6 +1,7 @@
 #include "platform/linux/QtHttpClient.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -60,6 +61,7 @@ void deliver(const std::shared_ptr<Transfer> &transfer, HttpResult result)
 
 QtHttpClient::QtHttpClient(QObject *parent)
     : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -88,7 +90,7 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    QNetworkReply *reply = m_manager.get(networkRequest);
+    QNetworkReply *reply = m_manager->get(networkRequest);
     // Qt stops taking data from the socket once this much waits unread, so memory stays near the cap.
     reply->setReadBufferSize(request.maxBodyBytes + 1);
 
