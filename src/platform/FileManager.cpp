@@ -1,9 +1,14 @@
 #include "platform/FileManager.h"
 
+#include "platform/ProcessWide.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
+
+#include <algorithm>
+#include <limits>
 
 #include <unistd.h>
 
@@ -29,8 +34,7 @@ FileManager::FileManager(QString applicationSupportBase)
 
 FileManager &FileManager::defaultManager()
 {
-    static FileManager manager;
-    return manager;
+    return processWide<FileManager>([] { return new FileManager; });
 }
 
 bool FileManager::isPlainFileName(const QString &name)
@@ -128,6 +132,15 @@ void FileManager::createDirectory(const QString &path) const
     fs::create_directories(nativePath(path), error);
     if (error)
         fail(QStringLiteral("Couldn't create the folder"), path, error);
+}
+
+std::optional<qint64> FileManager::availableCapacity(const QString &path) const
+{
+    std::error_code error;
+    const fs::space_info space = fs::space(nativePath(path), error);
+    if (error || space.available == static_cast<std::uintmax_t>(-1))
+        return std::nullopt;
+    return static_cast<qint64>(std::min<std::uintmax_t>(space.available, std::numeric_limits<qint64>::max()));
 }
 
 } // namespace tallowmark

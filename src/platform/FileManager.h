@@ -48,6 +48,8 @@ public:
     virtual void moveItem(const QString &from, const QString &to) const;
     // Creates the folder and any missing parents; an existing folder is no failure.
     virtual void createDirectory(const QString &path) const;
+    // Bytes this user may still write on the file system that holds the path; nothing when unknown.
+    virtual std::optional<qint64> availableCapacity(const QString &path) const;
 
 private:
     QString m_applicationSupportBase;

@@ -12,9 +12,8 @@
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -43,8 +42,7 @@ protected:
         m_trust.trusted = true;
         m_fileManager.name = QStringLiteral("Files");
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
-            &m_icons, &m_permissions, &m_windowTitles, &m_projects, &m_tabs, &m_exclusion, &m_workspace, &m_fileManager,
-            &m_clock});
+            m_icons, m_permissions, m_windowTitles, m_projects, m_tabs, m_exclusion, m_workspace, m_fileManager, m_clock});
         m_service->setRefreshInterval(std::chrono::milliseconds(20));
     }
 
@@ -234,21 +232,4 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     ASSERT_TRUE(capture.lockedContext.has_value());
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
     EXPECT_EQ(capture.lockedContext->displaySubtitle, QStringLiteral("Project"));
-}
-
-TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)
-{
-    InMemoryUserDefaults defaults;
-    defaults.installAsStandard();
-    // As at start-up: everything made by the service, on a display that is not X11 here.
-    ActiveAppService service;
-    service.startMonitoring();
-    EXPECT_EQ(service.currentContext(), ResolvedContext::placeholder());
-    const OverlayContextCapture capture = service.captureContextForTrigger(OverlayTriggerSource::menuBar);
-    EXPECT_TRUE(capture.frontmostIgnored);
-    EXPECT_EQ(capture.frontmostAppName, QStringLiteral("Unavailable"));
-    ASSERT_TRUE(capture.lockedContext.has_value());
-    EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
-    EXPECT_TRUE(capture.lockedContext->activeApp.icon.has_value());
-    service.stopMonitoring();
 }

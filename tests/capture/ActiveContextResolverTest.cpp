@@ -1,7 +1,6 @@
 #include "capture/ActiveContextResolver.h"
 #include "capture/ProjectContextResolver.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "VerboseLogCapture.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"

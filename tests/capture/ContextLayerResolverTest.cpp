@@ -1,6 +1,5 @@
 #include "capture/ContextLayerResolver.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "VerboseLogCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 #include "capture/LinkMetadataService.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "capture/WebsiteIconService.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/FakeHttpClient.h"

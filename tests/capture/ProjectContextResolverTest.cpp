@@ -1,6 +1,5 @@
 #include "capture/ProjectContextResolver.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "VerboseLogCapture.h"
 
 #include <QLocale>

@@ -1,6 +1,5 @@
 #include "capture/WebsiteIconService.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "VerboseLogCapture.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/LocalHttpServer.h"

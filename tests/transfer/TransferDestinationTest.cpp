@@ -1,4 +1,6 @@
 #include "transfer/TransferDestination.h"
+
+#include "support/ScriptedFileManager.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -13,17 +15,6 @@ using namespace tallowmark;
 namespace {
 
 // Fails the move of the staging folder onto the destination.
-class FailingFinalMoveFileManager final : public FileManager {
-public:
-    using FileManager::FileManager;
-    void moveItem(const QString &from, const QString &to) const override
-    {
-        if (QFileInfo(from).fileName().startsWith(QLatin1String(".Staging")))
-            throw FileManagerError("device busy");
-        FileManager::moveItem(from, to);
-    }
-};
-
 class TransferDestinationTest : public testing::Test {
 protected:
     QString path(const QString &relative) const { return m_base.filePath(relative); }
@@ -109,7 +100,9 @@ TEST_F(TransferDestinationTest, RefusesAFolderThatIsNotOurs)
 
 TEST_F(TransferDestinationTest, AFailedMovePutsTheFormerPackageBack)
 {
-    const FailingFinalMoveFileManager failing(m_base.path());
+    ScriptedFileManager failing(m_base.path());
+    failing.failMoveFrom = ScriptedFileManager::namedStarting(QStringLiteral(".Staging"));
+    failing.failureMessage = "device busy";
     const QString destination = path(QStringLiteral("new.tallowmarkbackup"));
     writeFile(destination + QStringLiteral("/data.json"), "old");
     const QString staging = stagedPackage("new");
