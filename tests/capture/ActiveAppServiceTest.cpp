@@ -159,10 +159,12 @@ TEST_F(ActiveAppServiceTest, OwnWindowsInFrontKeepThePreviousApplication)
 {
     m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
     m_service->startMonitoring();
-    m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
-    QTest::qWait(60);
-    m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
-    QTest::qWait(60);
+    for (int activation = 0; activation < 2; ++activation) {
+        const int asked = m_workspace.frontmostRequests;
+        m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
+        // A refresh asks the desktop first and finishes before the loop turns again.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_workspace.frontmostRequests > asked; }, 2000));
+    }
     EXPECT_EQ(m_service->activeApp().appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->lastRealAppInfo()->appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.gnome.Terminal"));
@@ -186,10 +188,13 @@ TEST_F(ActiveAppServiceTest, ActivationRefreshesAndMonitoringStartsOnce)
     EXPECT_EQ(m_workspace.frontmostRequests, 2);
 
     m_service->stopMonitoring();
+    EXPECT_FALSE(m_workspace.isObserved());
+    EXPECT_FALSE(m_service->isMonitoring());
     m_workspace.activate(running(QStringLiteral("Other"), QStringLiteral("other"), 40));
-    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(); // a refresh, had one been asked for, would run here
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app-name:my-tool-2"));
     m_service->startMonitoring();
+    EXPECT_TRUE(m_workspace.isObserved());
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:other"));
 }
 

@@ -1,6 +1,7 @@
 #include "capture/ContextLayerResolver.h"
-#include "support/QtPrinters.h"
+
 #include "VerboseLogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "capture/ProjectContextResolver.h"
-#include "support/QtPrinters.h"
+
 #include "VerboseLogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <QLocale>
 

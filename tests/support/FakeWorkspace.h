@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 
 #include <QHash>
+#include <QMetaMethod>
 
 namespace tallowmark {
 
@@ -40,6 +41,9 @@ public:
         frontmost = std::move(application);
         emit applicationActivated();
     }
+
+    // Someone listens for activations.
+    bool isObserved() const { return isSignalConnected(QMetaMethod::fromSignal(&Workspace::applicationActivated)); }
 
     std::optional<RunningApplication> frontmost;
     QList<RunningApplication> running;

@@ -17,6 +17,7 @@
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
+#include "support/RecordingSystemLog.h"
 #include "support/X11TestClient.h"
 
 #include <QDir>
@@ -149,8 +150,12 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     own.setWindowTitle(QStringLiteral("main.cpp - other-project - Visual Studio Code"));
     own.resize(320, 200);
     own.show();
+    m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    RecordingSystemLog log;
     ASSERT_TRUE(m_client.activate(quint32(own.winId())));
-    QTest::qWait(1300);
+    // The service says so once it has seen our window in front and passed it over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.standardOutput().join(QLatin1Char('\n')).contains(QLatin1String("ignored=true")); },
+                                3000));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.example.Notes"));
 
     const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
