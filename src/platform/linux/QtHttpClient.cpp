@@ -1,10 +1,10 @@
 #include "platform/linux/QtHttpClient.h"
 
-#include <QCoreApplication>
+#include "core/GuardedCompletion.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -19,10 +19,8 @@ constexpr int maximumRedirects = 10;
 
 struct Transfer {
     HttpRequest request;
-    QPointer<QObject> context;
-    bool hasContext = false;
     bool cancelled = false;
-    HttpClient::Completion completion;
+    GuardedCompletion<HttpResult> completion;
     QByteArray body;
     bool truncated = false;
     bool contentTypeChecked = false;
@@ -47,13 +45,10 @@ std::optional<int> statusCode(const QNetworkReply *reply)
 
 void deliver(const std::shared_ptr<Transfer> &transfer, HttpResult result)
 {
-    if (transfer->cancelled || (transfer->hasContext && !transfer->context))
-        return;
-    if (!transfer->completion)
+    if (transfer->cancelled)
         return;
     // Taken out first so that a completion that starts another request cannot run twice.
-    HttpClient::Completion completion = std::move(transfer->completion);
-    transfer->completion = nullptr;
+    const GuardedCompletion<HttpResult> completion = std::exchange(transfer->completion, {});
     completion(std::move(result));
 }
 
@@ -69,9 +64,7 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->request = request;
-    transfer->context = context;
-    transfer->hasContext = context != nullptr;
-    transfer->completion = std::move(completion);
+    transfer->completion = GuardedCompletion<HttpResult>(context, std::move(completion));
 
     if (!request.url.isValid() || !isFetchableScheme(request.url)) {
         QTimer::singleShot(0, this, [transfer] { deliver(transfer, std::unexpected(HttpError::unsupportedScheme)); });
@@ -179,19 +172,6 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
         response.body = std::move(transfer->body);
         deliver(transfer, std::move(response));
     });
-}
-
-bool HttpClient::isFetchableScheme(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-HttpClient &HttpClient::shared()
-{
-    // Owned by the application object, so that it goes before Qt's networking does.
-    static QtHttpClient *client = new QtHttpClient(QCoreApplication::instance());
-    return *client;
 }
 
 } // namespace tallowmark
