@@ -466,7 +466,7 @@ TEST_F(ImportServiceTest, ADocumentThatIsNoRegularFileIsRefusedWithoutWaitingOnI
     for (const QString &source : sources) {
         SCOPED_TRACE(source.toStdString());
         std::optional<TransferOutcome<TallowMarkImportSummary>> outcome;
-        m_service.importBackup(source, m_progress.handler(),
+        m_service.importBackup(source, &m_receiver, m_progress.handler(),
                                [&](TransferOutcome<TallowMarkImportSummary> result) { outcome = std::move(result); });
         const bool finished = QTest::qWaitFor([&] { return outcome.has_value(); }, 20000);
         if (!finished) {
