@@ -154,10 +154,4 @@ bool X11Workspace::openURL(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-Workspace &Workspace::shared()
-{
-    static X11Workspace *workspace = new X11Workspace; // lives for the whole run
-    return *workspace;
-}
-
 } // namespace tallowmark
