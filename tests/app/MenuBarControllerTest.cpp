@@ -21,7 +21,7 @@ protected:
     MenuBarController::Callbacks recordingCallbacks()
     {
         const auto record = [this](const char *name) { return [this, name] { m_calls.append(QString::fromLatin1(name)); }; };
-        return {record("show"), record("toggle"), record("dashboard"), record("settings"), record("quit")};
+        return {record("show"), record("toggle"), record("dashboard"), record("settings"), record("quit"), {}};
     }
 
     QStringList titles(QMenu &menu) const
