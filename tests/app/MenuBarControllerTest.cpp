@@ -101,3 +101,16 @@ TEST_F(MenuBarControllerTest, NoTrayIsLoggedAsAnErrorAndTheControllerStillWorks)
     controller.handleStatusItemPress(QSystemTrayIcon::Trigger, Qt::NoModifier);
     EXPECT_EQ(m_calls, QStringList{QStringLiteral("toggle")});
 }
+
+TEST_F(MenuBarControllerTest, AboutFollowsSettingsWhenTheProgramGivesIt)
+{
+    MenuBarController::Callbacks callbacks = recordingCallbacks();
+    callbacks.onShowAbout = [this] { m_calls.append(QStringLiteral("about")); };
+    MenuBarController controller(m_shortcuts, std::move(callbacks));
+    EXPECT_EQ(titles(controller.statusMenu()),
+              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Show Dashboard"), QStringLiteral("-"),
+                           QStringLiteral("Settings"), QStringLiteral("About TallowMark"), QStringLiteral("-"),
+                           QStringLiteral("Quit TallowMark")}));
+    controller.statusMenu().actions().at(4)->trigger();
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("about")});
+}
