@@ -53,10 +53,7 @@ protected:
         QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         JsonFileUserDefaults defaults(home.filePath(QStringLiteral("config")), QStringLiteral("com.tallowmark.app"));
         defaults.setBool(QString::fromLatin1(TallowMarkDiagnostics::developerModeEnabledKey), true);
-        // A long cooldown, so that the test sees it hold however slow the machine is.
-        HotCornerSettings corner;
-        corner.cooldownMs = 60000;
-        defaults.setData(HotCornerSettings::storageKey(), *corner.toJson());
+        defaults.setData(HotCornerSettings::storageKey(), *hotCorner.toJson());
     }
 
     void TearDown() override
@@ -114,6 +111,8 @@ protected:
     }
 
     QTemporaryDir home;
+    // A long cooldown, so that the test sees it hold however slow the machine is.
+    HotCornerSettings hotCorner{true, HotCorner::bottomRight, 18, 250, 60000};
     std::vector<std::unique_ptr<QProcess>> processes;
     std::map<QProcess *, QString> logs;
 };
@@ -202,4 +201,22 @@ TEST_F(TallowMarkProgramX11Test, StartAfterAKilledProgramTakesItsPlace)
     QProcess &next = start();
     ASSERT_TRUE(waitUntilReady(next)) << logOf(next).toStdString();
     EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// The tray icon's own window reports the screen's top-left corner as its place; it must not count as
+// a window of the program there, or that corner could never fire.
+class TallowMarkProgramTopLeftX11Test : public TallowMarkProgramX11Test {
+protected:
+    TallowMarkProgramTopLeftX11Test() { hotCorner.corner = HotCorner::topLeft; }
+};
+
+TEST_F(TallowMarkProgramTopLeftX11Test, TopLeftCornerFiresWithTheTrayIconDocked)
+{
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkMenuBar] status item ready")));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-3000"),
+                         QStringLiteral("-3000")}));
+    EXPECT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=hotCorner opened context=")))
+        << logOf(program).toStdString();
 }
