@@ -27,6 +27,7 @@ constexpr int attachmentEvery = 30; // about 3,300 attachments
 
 struct World {
     QTemporaryDir folder;
+    MemoryChangeNotifier changes;
     std::unique_ptr<DatabaseManager> manager;
     std::unique_ptr<NoteRepository> notes;
     std::unique_ptr<AttachmentRepository> attachments;
@@ -35,13 +36,13 @@ struct World {
 
     World()
     {
-        manager = std::make_unique<DatabaseManager>(folder.path());
+        manager = std::make_unique<DatabaseManager>(folder.path(), Clock::system());
         if (!manager->queue()) {
             std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
             std::abort();
         }
-        notes = std::make_unique<NoteRepository>(*manager);
-        attachments = std::make_unique<AttachmentRepository>(*manager);
+        notes = std::make_unique<NoteRepository>(*manager, changes, Clock::system());
+        attachments = std::make_unique<AttachmentRepository>(*manager, Clock::system());
         fill();
         const QByteArray path = QFile::encodeName(*manager->databaseURL());
         sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);

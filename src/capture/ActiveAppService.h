@@ -29,9 +29,10 @@ class PermissionService;
 class ProjectContextResolver;
 class WindowTitleService;
 
-// The capture hub: follows the frontmost application (on every activation and once a second),
-// reads its window, resolves its context and publishes both; never publishes this program itself.
-// A trigger asks it for a fresh capture. Main thread only.
+// The capture hub: follows the frontmost application (on every activation and title change, or once
+// a second where the desktop announces no changes), reads its window, resolves its context and
+// publishes both; never publishes this program itself. A trigger asks it for a fresh capture.
+// Main thread only.
 class ActiveAppService final : public QObject {
     Q_OBJECT
     Q_PROPERTY(tallowmark::ActiveAppContext activeApp READ activeApp NOTIFY activeAppChanged)
@@ -48,28 +49,25 @@ class ActiveAppService final : public QObject {
     Q_PROPERTY(QDateTime lastRealUpdateTime READ lastRealUpdateTimeValue NOTIFY lastRealUpdateTimeChanged)
 
 public:
-    // Every collaborator is optional; an absent one is made with its defaults and owned here.
-    // Given ones are not owned and must outlive the service.
+    // Not owned; each must outlive the service.
     struct Collaborators {
-        AppIconProvider *appIconService = nullptr;
-        PermissionService *permissionService = nullptr;
-        WindowTitleService *windowTitleService = nullptr;
-        ProjectContextResolver *projectContextResolver = nullptr;
-        BrowserTabReader *browserContextService = nullptr;
-        AppExclusionService *appExclusionService = nullptr;
-        Workspace *workspace = nullptr;
-        FileManagerLocator *fileManagerLocator = nullptr;
-        const Clock *clock = nullptr;
+        AppIconProvider &appIconService;
+        PermissionService &permissionService;
+        WindowTitleService &windowTitleService;
+        ProjectContextResolver &projectContextResolver;
+        BrowserTabReader &browserContextService;
+        AppExclusionService &appExclusionService;
+        Workspace &workspace;
+        FileManagerLocator &fileManagerLocator;
+        const Clock &clock;
     };
 
-    // Every collaborator made here, as at start-up.
-    ActiveAppService();
-    explicit ActiveAppService(Collaborators collaborators, QObject *parent = nullptr);
+    explicit ActiveAppService(const Collaborators &collaborators, QObject *parent = nullptr);
     ~ActiveAppService() override;
 
     void startMonitoring();
     void stopMonitoring();
-    bool isMonitoring() const { return m_refreshTimer != nullptr; }
+    bool isMonitoring() const { return m_monitoring; }
 
     OverlayContextCapture captureContextForTrigger(OverlayTriggerSource source);
     ResolvedContext contextForLastNonTallowMarkActiveApp();
@@ -89,7 +87,7 @@ public:
     AppExclusionService &appExclusionService() const { return *m_appExclusionService; }
     ActiveContextResolver &contextResolver() { return *m_resolver; }
 
-    // One second in production; tests shorten it.
+    // One second in production, where the desktop announces no changes; tests shorten it.
     void setRefreshInterval(std::chrono::milliseconds interval) { m_refreshInterval = interval; }
 
 signals:
@@ -103,6 +101,7 @@ signals:
     void lastRealUpdateTimeChanged();
 
 private:
+    void scheduleRefresh();
     void refreshActiveApp(const std::optional<RunningApplication> &application);
     std::optional<ActiveAppContext> makeActiveAppContext(const std::optional<RunningApplication> &application) const;
     void recordLastReal(const ActiveAppContext &app, const ResolvedContext &context,
@@ -114,15 +113,6 @@ private:
                     bool ignored, const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
                     OverlayContextCapture::ResolutionSource resolutionSource);
     void log(const QString &message) const;
-
-    // Collaborators made here; the pointers below point at these or at the given ones.
-    std::unique_ptr<PermissionService> m_ownedPermissionService;
-    std::unique_ptr<AppExclusionService> m_ownedAppExclusionService;
-    std::unique_ptr<AppIconProvider> m_ownedAppIconService;
-    std::unique_ptr<WindowTitleService> m_ownedWindowTitleService;
-    std::unique_ptr<ProjectContextResolver> m_ownedProjectContextResolver;
-    std::unique_ptr<BrowserTabReader> m_ownedBrowserContextService;
-    std::unique_ptr<FileManagerLocator> m_ownedFileManagerLocator;
 
     PermissionService *m_permissionService;
     AppExclusionService *m_appExclusionService;
@@ -145,7 +135,10 @@ private:
     std::optional<ActiveWindowContext> m_lastRealWindowTitle;
     std::optional<QDateTime> m_lastRealUpdateTime;
 
+    bool m_monitoring = false;
+    bool m_refreshScheduled = false;
     QMetaObject::Connection m_activationConnection;
+    QMetaObject::Connection m_titleConnection;
     QTimer *m_refreshTimer = nullptr;
     std::chrono::milliseconds m_refreshInterval{1000};
     std::optional<QString> m_lastIgnoredAppSignature;

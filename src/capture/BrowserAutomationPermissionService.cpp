@@ -1,6 +1,7 @@
 #include "capture/BrowserAutomationPermissionService.h"
 
 #include "capture/BrowserScriptSource.h"
+#include "platform/ProcessWide.h"
 #include "store/LegacyProductMigration.h"
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -60,9 +61,10 @@ BrowserAutomationPermissionService::BrowserAutomationPermissionService(UserDefau
 
 BrowserAutomationPermissionService &BrowserAutomationPermissionService::shared()
 {
-    static auto *service = new BrowserAutomationPermissionService(UserDefaults::standard(), Workspace::shared(),
-                                                                  ScriptRunner::shared(), SystemSettingsOpener::shared());
-    return *service;
+    return processWide<BrowserAutomationPermissionService>([] {
+        return new BrowserAutomationPermissionService(UserDefaults::standard(), Workspace::shared(),
+                                                      ScriptRunner::shared(), SystemSettingsOpener::shared());
+    });
 }
 
 QString BrowserAutomationPermissionService::statusText() const

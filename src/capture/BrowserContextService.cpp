@@ -29,11 +29,6 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
 {
 }
 
-BrowserContextService::BrowserContextService()
-    : BrowserContextService(BrowserAutomationPermissionService::shared(), WebsiteIconService::shared())
-{
-}
-
 std::optional<BrowserContextService::BrowserScriptTarget> BrowserContextService::scriptTarget(const ActiveAppContext &app)
 {
     const QString identifier = app.bundleIdentifier.value_or(QString()).toLower();

@@ -41,9 +41,7 @@ public:
     };
 
     BrowserContextService(BrowserAutomationPermissionService &permissionService, WebsiteIconService &websiteIconService,
-                          ScriptRunner &scriptRunner = ScriptRunner::shared(), const Clock &clock = Clock::system());
-    // The shared permission and website-icon services.
-    BrowserContextService();
+                          ScriptRunner &scriptRunner, const Clock &clock);
 
     std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app) override;
 

@@ -27,10 +27,8 @@ public:
     static constexpr const char *accessibilityRequestedKey = "tallowmark.permissions.accessibility.requested";
     static constexpr int pollingAttempts = 15;
 
-    explicit PermissionService(UserDefaults &userDefaults = UserDefaults::standard(),
-                               AccessibilityTrust &trust = AccessibilityTrust::shared(),
-                               SystemSettingsOpener &settingsOpener = SystemSettingsOpener::shared(),
-                               QObject *parent = nullptr);
+    PermissionService(UserDefaults &userDefaults, AccessibilityTrust &trust, SystemSettingsOpener &settingsOpener,
+                      QObject *parent = nullptr);
     ~PermissionService() override;
 
     bool accessibilityGranted() const { return m_accessibilityGranted; }

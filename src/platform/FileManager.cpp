@@ -1,12 +1,16 @@
 #include "platform/FileManager.h"
 
+#include "platform/ProcessWide.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,8 +37,7 @@ FileManager::FileManager(QString applicationSupportBase)
 
 FileManager &FileManager::defaultManager()
 {
-    static FileManager manager;
-    return manager;
+    return processWide<FileManager>([] { return new FileManager; });
 }
 
 bool FileManager::isPlainFileName(const QString &name)
@@ -145,6 +148,15 @@ bool FileManager::exchangeItems(const QString &first, const QString &second) con
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
         return false;
     fail(QStringLiteral("Couldn't swap"), first, std::error_code(error, std::generic_category()));
+}
+
+std::optional<qint64> FileManager::availableCapacity(const QString &path) const
+{
+    std::error_code error;
+    const fs::space_info space = fs::space(nativePath(path), error);
+    if (error || space.available == static_cast<std::uintmax_t>(-1))
+        return std::nullopt;
+    return static_cast<qint64>(std::min<std::uintmax_t>(space.available, std::numeric_limits<qint64>::max()));
 }
 
 } // namespace tallowmark

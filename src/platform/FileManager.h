@@ -51,6 +51,8 @@ public:
     // Swaps the entries at two existing paths of one file system in one step, so that neither
     // path is ever empty. False, with nothing changed, where the file system cannot swap.
     virtual bool exchangeItems(const QString &first, const QString &second) const;
+    // Bytes this user may still write on the file system that holds the path; nothing when unknown.
+    virtual std::optional<qint64> availableCapacity(const QString &path) const;
 
 private:
     QString m_applicationSupportBase;

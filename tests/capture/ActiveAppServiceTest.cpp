@@ -12,12 +12,12 @@
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ protected:
         m_trust.trusted = true;
         m_fileManager.name = QStringLiteral("Files");
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
-            &m_icons, &m_permissions, &m_windowTitles, &m_projects, &m_tabs, &m_exclusion, &m_workspace, &m_fileManager,
-            &m_clock});
+            m_icons, m_permissions, m_windowTitles, m_projects, m_tabs, m_exclusion, m_workspace, m_fileManager, m_clock});
         m_service->setRefreshInterval(std::chrono::milliseconds(20));
     }
 
@@ -161,10 +160,12 @@ TEST_F(ActiveAppServiceTest, OwnWindowsInFrontKeepThePreviousApplication)
 {
     m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
     m_service->startMonitoring();
-    m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
-    QTest::qWait(60);
-    m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
-    QTest::qWait(60);
+    for (int activation = 0; activation < 2; ++activation) {
+        const int asked = m_workspace.frontmostRequests;
+        m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
+        // A refresh asks the desktop first and finishes before the loop turns again.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_workspace.frontmostRequests > asked; }, 2000));
+    }
     EXPECT_EQ(m_service->activeApp().appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->lastRealAppInfo()->appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.gnome.Terminal"));
@@ -188,11 +189,35 @@ TEST_F(ActiveAppServiceTest, ActivationRefreshesAndMonitoringStartsOnce)
     EXPECT_EQ(m_workspace.frontmostRequests, 2);
 
     m_service->stopMonitoring();
+    EXPECT_FALSE(m_workspace.isObserved());
+    EXPECT_FALSE(m_service->isMonitoring());
     m_workspace.activate(running(QStringLiteral("Other"), QStringLiteral("other"), 40));
-    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(); // a refresh, had one been asked for, would run here
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app-name:my-tool-2"));
     m_service->startMonitoring();
+    EXPECT_TRUE(m_workspace.isObserved());
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:other"));
+}
+
+TEST_F(ActiveAppServiceTest, ADesktopThatAnnouncesItsChangesIsFollowedWithoutATimer)
+{
+    m_workspace.announcesChanges = true;
+    m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
+    setTitle(20, QStringLiteral("~/src"));
+    m_service->startMonitoring();
+    EXPECT_TRUE(m_service->findChildren<QTimer *>().isEmpty());
+    EXPECT_EQ(m_workspace.frontmostRequests, 1);
+
+    // A burst of announcements in one turn of the loop is one refresh.
+    QSignalSpy published(m_service.get(), &ActiveAppService::currentContextChanged);
+    setTitle(20, QStringLiteral("~/src/tallowmark"));
+    m_workspace.retitle();
+    m_workspace.retitle();
+    m_workspace.activate(m_workspace.frontmost);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_TRUE(published.wait(1000));
+    EXPECT_EQ(m_workspace.frontmostRequests, 2);
+    EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("~/src/tallowmark"));
 }
 
 TEST_F(ActiveAppServiceTest, CaptureLinesAreWrittenOncePerOutcome)
@@ -234,21 +259,4 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     ASSERT_TRUE(capture.lockedContext.has_value());
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
     EXPECT_EQ(capture.lockedContext->displaySubtitle, QStringLiteral("Project"));
-}
-
-TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)
-{
-    InMemoryUserDefaults defaults;
-    defaults.installAsStandard();
-    // As at start-up: everything made by the service, on a display that is not X11 here.
-    ActiveAppService service;
-    service.startMonitoring();
-    EXPECT_EQ(service.currentContext(), ResolvedContext::placeholder());
-    const OverlayContextCapture capture = service.captureContextForTrigger(OverlayTriggerSource::menuBar);
-    EXPECT_TRUE(capture.frontmostIgnored);
-    EXPECT_EQ(capture.frontmostAppName, QStringLiteral("Unavailable"));
-    ASSERT_TRUE(capture.lockedContext.has_value());
-    EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
-    EXPECT_TRUE(capture.lockedContext->activeApp.icon.has_value());
-    service.stopMonitoring();
 }

@@ -1,11 +1,11 @@
 #include "capture/ActiveContextResolver.h"
 #include "capture/ProjectContextResolver.h"
 
-#include "QStringPrinter.h"
 #include "VerboseLogCapture.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

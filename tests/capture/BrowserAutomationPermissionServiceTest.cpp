@@ -4,9 +4,8 @@
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,8 @@
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "capture/ContextLayerResolver.h"
 
-#include "QStringPrinter.h"
 #include "VerboseLogCapture.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

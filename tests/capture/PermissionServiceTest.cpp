@@ -3,9 +3,8 @@
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -1,6 +1,5 @@
 #include "capture/URLDetector.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWindowList.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QSignalSpy>
 
@@ -51,7 +51,8 @@ protected:
     FakeSystemSettingsOpener m_opener;
     FakeWindowList m_windows;
     PermissionService m_permissions{m_defaults, m_trust, m_opener};
-    WindowTitleService m_service{m_permissions, m_windows};
+    ManualClock m_clock;
+    WindowTitleService m_service{m_permissions, m_windows, m_clock};
     ActiveAppContext m_app;
 };
 
@@ -147,7 +148,7 @@ TEST_F(WindowTitleServiceTest, InitialStatusIsTheStoredGrant)
     m_trust.trusted = true;
     PermissionService granted(m_defaults, m_trust, m_opener);
     const int checks = m_trust.checks;
-    WindowTitleService service(granted, m_windows);
+    WindowTitleService service(granted, m_windows, m_clock);
     EXPECT_EQ(service.permissionStatus(), WindowTitlePermissionStatus::granted);
     EXPECT_EQ(m_trust.checks, checks);
 }

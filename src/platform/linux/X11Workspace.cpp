@@ -32,13 +32,21 @@ X11Workspace::X11Workspace(QObject *parent)
     , m_session(X11Session::shared())
     , m_index(DesktopEntryIndex::standardApplicationDirectories(), DesktopEntryIndex::standardMimeAppsFiles())
 {
-    if (m_session)
+    if (m_session) {
+        m_session->followActiveWindowTitle();
         connect(m_session, &X11Session::activeWindowChanged, this, &Workspace::applicationActivated);
+        connect(m_session, &X11Session::activeWindowTitleChanged, this, &Workspace::frontmostWindowTitleChanged);
+    }
 }
 
 bool X11Workspace::isAvailable() const
 {
     return m_session != nullptr;
+}
+
+bool X11Workspace::announcesWindowChanges() const
+{
+    return m_session != nullptr && m_session->supportsActiveWindow();
 }
 
 QImage X11Workspace::themeIcon(const QString &iconName)
@@ -144,12 +152,6 @@ std::optional<RunningApplication> X11Workspace::fileManagerApplication()
 bool X11Workspace::openURL(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
-}
-
-Workspace &Workspace::shared()
-{
-    static X11Workspace *workspace = new X11Workspace; // lives for the whole run
-    return *workspace;
 }
 
 } // namespace tallowmark
