@@ -3,8 +3,8 @@
 // Run by bench/idle_cost, which measures what it costs while nobody touches the desktop and how soon
 // the corner fires once the pointer comes.
 
+#include "app/AppServices.h"
 #include "app/MenuBarController.h"
-#include "capture/ActiveAppService.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
@@ -14,11 +14,6 @@
 #include "platform/PointerAndScreens.h"
 #include "platform/PointerMotionWatch.h"
 #include "platform/UserDefaults.h"
-#include "store/AttachmentRepository.h"
-#include "store/ContextRepository.h"
-#include "store/DatabaseManager.h"
-#include "store/NoteRepository.h"
-#include "store/ProjectRepository.h"
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -34,17 +29,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
-    UserDefaults &defaults = UserDefaults::standard();
-    TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(defaults);
-    ActiveAppService capture(ActiveAppService::Collaborators{});
+    TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(UserDefaults::standard());
+    AppServices services;
+    UserDefaults &defaults = services.userDefaults;
+    ActiveAppService &capture = services.activeApp;
     const InfoDictionary &info = InfoDictionary::main();
     OnboardingStateService onboarding(defaults, info.bundleIdentifier(),
                                       TallowMarkReleaseConfiguration::resolvedShortVersion(), info.bundlePath());
-    DatabaseManager &database = DatabaseManager::shared();
-    ContextRepository contexts(database);
-    NoteRepository notes(database);
-    AttachmentRepository attachments(database);
-    ProjectRepository projects(database);
     HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), Clock::system());
     GlobalShortcutService shortcut(defaults, HotKeyCenter::shared());
     MenuBarController menuBar(shortcut, {{}, {}, {}, {}, [] { QCoreApplication::quit(); }});

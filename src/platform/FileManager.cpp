@@ -137,6 +137,15 @@ void FileManager::createDirectory(const QString &path) const
         fail(QStringLiteral("Couldn't create the folder"), path, error);
 }
 
+void FileManager::removeItem(const QString &path) const
+{
+    // remove_all takes a link as an entry of its own and never descends through one.
+    std::error_code error;
+    fs::remove_all(nativePath(path), error);
+    if (error)
+        fail(QStringLiteral("Couldn't remove"), path, error);
+}
+
 bool FileManager::exchangeItems(const QString &first, const QString &second) const
 {
     if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),

@@ -35,7 +35,7 @@ TallowMarkDiagnosticsLevel inferredLevel(const QString &message)
 bool isVerboseLoggingEnabled()
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    if (defaults.boolValue(QStringLiteral("tallowmark.settings.developerModeEnabled")))
+    if (defaults.boolValue(QLatin1String(developerModeEnabledKey)))
         return true;
     static const QString legacyDeveloperModeKey = LegacyProductMigration::settingsDeveloperModeKey();
     return defaults.boolValue(legacyDeveloperModeKey);

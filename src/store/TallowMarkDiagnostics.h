@@ -14,6 +14,9 @@ enum class TallowMarkDiagnosticsLevel { verbose, warning, error };
 // and writes each kept line to standard output and to the system log. Safe from any thread.
 namespace TallowMarkDiagnostics {
 
+// The developer-mode switch of the settings store, read here on every call.
+inline constexpr const char *developerModeEnabledKey = "tallowmark.settings.developerModeEnabled";
+
 void log(const QString &message, const QString &prefix, const Logger &logger,
          std::optional<TallowMarkDiagnosticsLevel> level = std::nullopt);
 

@@ -8,7 +8,7 @@ namespace tallowmark::PlatformTexts {
 namespace {
 
 // Design text -> Linux wording. Command is Ctrl here, as in every Linux program.
-constexpr std::array<std::pair<QStringView, QStringView>, 7> table{{
+constexpr std::array<std::pair<QStringView, QStringView>, 11> table{{
     {u"⌘↵ Save", u"Ctrl+↵ Save"},
     {u"⌘↵ Task", u"Ctrl+↵ Task"},
     {u"⌘F Search", u"Ctrl+F Search"},
@@ -16,6 +16,13 @@ constexpr std::array<std::pair<QStringView, QStringView>, 7> table{{
     {u"Reveal in Finder", u"Show in Folder"},
     {u"Your data stays on your Mac unless you export it.", u"Your data stays on this computer unless you export it."},
     {u"Your data stays on your Mac.", u"Your data stays on this computer."},
+    {u"Launch at login requires a macOS app bundle.",
+     u"Launch at login needs TallowMark to run from its program file."},
+    {u"Finish enabling this in Login Items if macOS asks.",
+     u"Finish enabling this in your desktop’s startup applications if it asks."},
+    {u"Couldn’t update launch at login. Check Login Items in System Settings and try again.",
+     u"Couldn’t update launch at login. Check your desktop’s startup applications and try again."},
+    {u"Revealed TallowMark data in Finder.", u"Revealed TallowMark data in the file manager."},
 }};
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
 
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "overlay/HotCornerTestScreens.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <QSignalSpy>
 

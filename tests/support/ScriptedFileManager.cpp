@@ -55,6 +55,12 @@ void ScriptedFileManager::createDirectory(const QString &path) const
     FileManager::createDirectory(path);
 }
 
+void ScriptedFileManager::removeItem(const QString &path) const
+{
+    use(failRemove, path);
+    FileManager::removeItem(path);
+}
+
 std::optional<qint64> ScriptedFileManager::availableCapacity(const QString &path) const
 {
     if (capacity)

@@ -32,6 +32,7 @@ public:
     PathTest failCopyFrom;
     PathTest failMoveFrom;
     PathTest failCreateDirectory;
+    PathTest failRemove;
     std::string failureMessage = "disk full";
     // The application-support base is gone.
     bool withoutApplicationSupport = false;
@@ -42,6 +43,7 @@ public:
     void copyItem(const QString &from, const QString &to) const override;
     void moveItem(const QString &from, const QString &to) const override;
     void createDirectory(const QString &path) const override;
+    void removeItem(const QString &path) const override;
     std::optional<qint64> availableCapacity(const QString &path) const override;
 
     std::set<QThread *> threads() const;

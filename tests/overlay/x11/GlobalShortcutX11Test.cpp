@@ -4,7 +4,7 @@
 #include "support/X11TestClient.h"
 #include "support/XdoTool.h"
 
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

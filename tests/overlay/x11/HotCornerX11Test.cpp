@@ -5,7 +5,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/XdoTool.h"
 
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <QTest>
 
