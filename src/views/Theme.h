@@ -384,6 +384,7 @@ inline constexpr Tint pressedFill = white(0.84);
 inline constexpr Tint stroke = white(0.14);
 inline constexpr double pressedScale = 0.987;
 inline constexpr int animationMs = 140;
+inline constexpr double disabledOpacity = 0.45;
 } // namespace PrimaryButton
 
 namespace SecondaryButton {
@@ -395,6 +396,7 @@ inline constexpr double paddingY = 9;
 inline constexpr Tint fill = white(0.045);
 inline constexpr Tint pressedFill = white(0.07);
 inline constexpr Tint stroke = white(0.07);
+inline constexpr double disabledOpacity = 0.45;
 } // namespace SecondaryButton
 
 } // namespace Theme
