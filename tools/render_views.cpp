@@ -6,7 +6,6 @@
 // Each quick card is drawn on its card body (translucent over a light desktop, and opaque as on a
 // desktop without a compositor) with its drop shadow.
 #include "QuickCardSamples.h"
-#include "SettingsRenders.h"
 
 #include "views/BrandViews.h"
 #include "views/ContextIconView.h"
@@ -321,6 +320,5 @@ int main(int argc, char **argv)
         std::unique_ptr<QWidget> sheet(piecesSheet(images, folder));
         ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
     }
-    ok = renderSettingsViews(out) && ok;
     return ok ? 0 : 1;
 }
