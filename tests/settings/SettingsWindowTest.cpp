@@ -69,6 +69,31 @@ TEST_F(SettingsWindowTest, TheWindowIsKeptAndItsPageCarriedOverWhileOpen)
     controller().show();
     EXPECT_EQ(&controller().window(), &window);
     EXPECT_EQ(controller().selectedSection(), SettingsSection::general);
+
+    // A wider window leaves the page column at most 760 wide.
+    window.resize(1500, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller().page()->width(), 760);
+}
+
+TEST_F(SettingsWindowTest, PageChangesMoveUnlessMotionIsReduced)
+{
+    ViewEnvironment::setMotionEnabled(true);
+    controller().show();
+    SettingsView &view = controller().view();
+    SettingsSectionRow *data = view.sidebar().rows()[4];
+    QTest::mouseClick(data, Qt::LeftButton);
+    EXPECT_TRUE(view.isAnimatingPageChange());
+    EXPECT_LT(data->highlight(), 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isAnimatingPageChange() && data->highlight() == 1.0; }));
+
+    service().setReduceMotion(true);
+    SettingsSectionRow *triggers = view.sidebar().rows()[1];
+    QTest::mouseClick(triggers, Qt::LeftButton);
+    EXPECT_FALSE(view.isAnimatingPageChange());
+    EXPECT_EQ(triggers->highlight(), 1.0);
+    EXPECT_EQ(data->highlight(), 0.0);
+    ViewEnvironment::setMotionEnabled(false);
 }
 
 TEST_F(SettingsWindowTest, ShowingTheWindowRereadsLaunchAtLoginAndTheStorage)
