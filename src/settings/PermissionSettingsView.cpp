@@ -74,16 +74,8 @@ PermissionSettingsView::PermissionSettingsView(Props props, Callbacks callbacks,
     , m_callbacks(std::move(callbacks))
 {
     SettingsSurface *permissions = addCard(Page::cardSpacing);
-    m_accessibility = new SettingsPermissionCard({}, {[this] {
-                                                     if (m_callbacks.onRequestAccessibility)
-                                                         m_callbacks.onRequestAccessibility();
-                                                 }},
-                                                 permissions);
-    m_websiteNotes = new SettingsPermissionCard({}, {[this] {
-                                                    if (m_callbacks.onRequestWebsiteNotes)
-                                                        m_callbacks.onRequestWebsiteNotes();
-                                                }},
-                                                permissions);
+    m_accessibility = new SettingsPermissionCard({}, {m_callbacks.onRequestAccessibility}, permissions);
+    m_websiteNotes = new SettingsPermissionCard({}, {m_callbacks.onRequestWebsiteNotes}, permissions);
     permissions->content()->addWidget(m_accessibility);
     permissions->content()->addWidget(new SettingsDivider(permissions));
     permissions->content()->addWidget(m_websiteNotes);
