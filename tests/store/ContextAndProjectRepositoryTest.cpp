@@ -56,8 +56,15 @@ TEST_F(ContextRepositoryTest, FirstCaptureInsertsWithOneInstantAndTheStoredTypeW
                  {AppContextType::browserDomain, "browser_domain"},
                  {AppContextType::browserURL, "browser_url"},
                  {AppContextType::global, "global"}};
-    for (const auto &w : words)
+    for (const auto &w : words) {
         EXPECT_EQ(ContextRepository::storedTypeWord(w.type), QString::fromLatin1(w.word));
+        ContextRecord stored = record;
+        stored.type = QString::fromLatin1(w.word);
+        EXPECT_EQ(stored.contextType(), w.type) << w.word;
+    }
+    ContextRecord caseName = record;
+    caseName.type = QStringLiteral("browserDomain");
+    EXPECT_EQ(caseName.contextType(), std::nullopt) << "the case name is not the stored word";
 }
 
 TEST_F(ContextRepositoryTest, LaterCapturesRefreshTheRowButKeepAChosenTitleAndAKnownIcon)
