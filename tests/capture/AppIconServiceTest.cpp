@@ -1,6 +1,7 @@
 #include "capture/AppIconService.h"
 #include "capture/WebsiteIconService.h"
 #include "store/ContextRecord.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
@@ -40,7 +41,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QString cacheFile(const QString &key) const { return QDir(m_service.cacheDirectory()).filePath(key + QStringLiteral(".png")); }

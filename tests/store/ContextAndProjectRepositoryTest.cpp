@@ -1,4 +1,5 @@
 #include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TemporaryStore.h"
@@ -15,7 +16,7 @@ protected:
     ContextRepositoryTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     InMemoryUserDefaults m_defaults;
