@@ -17,34 +17,23 @@ namespace tallowmark {
 template <typename T>
 struct SettingsValue;
 
-// Each reads as the user defaults' own accessor of that type does (a Bool accepts numbers and
-// "yes"/"true" text, as the defaults' Bool reading always has).
-template <>
-struct SettingsValue<bool> {
-    static std::optional<bool> decode(const UserDefaults &defaults, const QString &key)
+// Read as the user defaults' own accessor of that type reads (a Bool accepts numbers and "yes"/"true"
+// text, as the defaults' Bool reading always has), once the key holds anything.
+template <typename T, T (UserDefaults::*accessor)(const QString &) const>
+struct AccessorSettingsValue {
+    static std::optional<T> decode(const UserDefaults &defaults, const QString &key)
     {
-        return defaults.hasValue(key) ? std::optional<bool>(defaults.boolValue(key)) : std::nullopt;
+        return defaults.hasValue(key) ? std::optional<T>((defaults.*accessor)(key)) : std::nullopt;
     }
-    static QVariant encode(bool value) { return value; }
+    static QVariant encode(T value) { return QVariant(value); }
 };
 
 template <>
-struct SettingsValue<qint64> {
-    static std::optional<qint64> decode(const UserDefaults &defaults, const QString &key)
-    {
-        return defaults.hasValue(key) ? std::optional<qint64>(defaults.integer(key)) : std::nullopt;
-    }
-    static QVariant encode(qint64 value) { return value; }
-};
-
+struct SettingsValue<bool> : AccessorSettingsValue<bool, &UserDefaults::boolValue> {};
 template <>
-struct SettingsValue<double> {
-    static std::optional<double> decode(const UserDefaults &defaults, const QString &key)
-    {
-        return defaults.hasValue(key) ? std::optional<double>(defaults.doubleValue(key)) : std::nullopt;
-    }
-    static QVariant encode(double value) { return value; }
-};
+struct SettingsValue<qint64> : AccessorSettingsValue<qint64, &UserDefaults::integer> {};
+template <>
+struct SettingsValue<double> : AccessorSettingsValue<double, &UserDefaults::doubleValue> {};
 
 template <>
 struct SettingsValue<QString> {
