@@ -8,8 +8,11 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <limits>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tallowmark {
@@ -132,6 +135,19 @@ void FileManager::createDirectory(const QString &path) const
     fs::create_directories(nativePath(path), error);
     if (error)
         fail(QStringLiteral("Couldn't create the folder"), path, error);
+}
+
+bool FileManager::exchangeItems(const QString &first, const QString &second) const
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
+                    RENAME_EXCHANGE)
+        == 0)
+        return true;
+    const int error = errno;
+    // The kernel or the file system does not know the swap.
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        return false;
+    fail(QStringLiteral("Couldn't swap"), first, std::error_code(error, std::generic_category()));
 }
 
 std::optional<qint64> FileManager::availableCapacity(const QString &path) const
