@@ -7,6 +7,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,17 @@ protected:
 TEST_F(AppIconServiceTest, CacheFolderIsInsideTheApplicationFolder)
 {
     EXPECT_EQ(m_service.cacheDirectory(), QDir(m_dir.path()).filePath(QStringLiteral("TallowMark/AppIconCache")));
+}
+
+TEST_F(AppIconServiceTest, WithoutAnyDataFolderIconsAreDrawnButNotCached)
+{
+    ScriptedFileManager baseless;
+    baseless.withoutApplicationSupport = true;
+    WebsiteIconService websiteIcons(baseless, m_http);
+    AppIconService service(baseless, m_workspace, websiteIcons);
+    EXPECT_TRUE(service.cacheDirectory().isEmpty());
+    EXPECT_EQ(service.icon(app(QStringLiteral("Zed"), std::nullopt)).size(), QSize(128, 128));
+    EXPECT_TRUE(QDir::current().entryList({QStringLiteral("*.png")}).isEmpty()) << "nothing written beside the program";
 }
 
 TEST_F(AppIconServiceTest, CacheKeysAreSanitised)
