@@ -35,7 +35,6 @@ public:
 
     // Whether a call would reach the receiver now. Main thread only.
     bool isWanted() const { return m_state && m_state->completion && (!m_state->guarded || m_state->context); }
-    explicit operator bool() const { return isWanted(); }
 
     // Main thread only. Kept out of line: inlined into its callers, GCC 12 takes a disengaged
     // optional handed on by value for an uninitialised read.
