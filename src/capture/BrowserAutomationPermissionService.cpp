@@ -2,8 +2,6 @@
 
 #include "capture/BrowserScriptSource.h"
 #include "platform/ProcessWide.h"
-#include "store/LegacyProductMigration.h"
-#include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QUrl>
@@ -51,12 +49,10 @@ BrowserAutomationPermissionService::BrowserAutomationPermissionService(UserDefau
     , m_scriptRunner(scriptRunner)
     , m_settingsOpener(settingsOpener)
 {
-    TallowMarkDefaultsMigration::migrateValues(
-        {{LegacyProductMigration::browserURLAccessAvailableKey(), QString::fromLatin1(browserURLAccessAvailableKey)},
-         {LegacyProductMigration::browserURLAccessRequestedKey(), QString::fromLatin1(browserURLAccessRequestedKey)}},
-        m_userDefaults);
-    m_browserURLAccessAvailable = m_userDefaults.boolValue(QString::fromLatin1(browserURLAccessAvailableKey));
-    m_hasRequestedBrowserURLAccess = m_userDefaults.boolValue(QString::fromLatin1(browserURLAccessRequestedKey));
+    browserURLAccessAvailableKey.takeOverLegacyValue(m_userDefaults);
+    browserURLAccessRequestedKey.takeOverLegacyValue(m_userDefaults);
+    m_browserURLAccessAvailable = browserURLAccessAvailableKey.read(m_userDefaults);
+    m_hasRequestedBrowserURLAccess = browserURLAccessRequestedKey.read(m_userDefaults);
 }
 
 BrowserAutomationPermissionService &BrowserAutomationPermissionService::shared()
@@ -101,7 +97,7 @@ QString BrowserAutomationPermissionService::userVisibleFailureMessage(const QStr
 void BrowserAutomationPermissionService::setAvailable(bool available)
 {
     m_browserURLAccessAvailable = available;
-    m_userDefaults.setBool(QString::fromLatin1(browserURLAccessAvailableKey), available);
+    browserURLAccessAvailableKey.write(m_userDefaults, available);
     emit browserURLAccessAvailableChanged(available);
 }
 
@@ -142,7 +138,7 @@ std::optional<QString> BrowserAutomationPermissionService::runPermissionProbe(co
 void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
 {
     m_hasRequestedBrowserURLAccess = true;
-    m_userDefaults.setBool(QString::fromLatin1(browserURLAccessRequestedKey), true);
+    browserURLAccessRequestedKey.write(m_userDefaults, true);
     emit hasRequestedBrowserURLAccessChanged(true);
     log(QStringLiteral("browser URL access request started"));
 

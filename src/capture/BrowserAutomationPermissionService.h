@@ -5,6 +5,8 @@
 #include "platform/SystemSettingsOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 
 #include <QObject>
 #include <QString>
@@ -23,8 +25,10 @@ class BrowserAutomationPermissionService final : public QObject {
     Q_PROPERTY(QString lastFailureMessage READ lastFailureMessageText NOTIFY lastFailureMessageChanged)
 
 public:
-    static constexpr const char *browserURLAccessAvailableKey = "tallowmark.browserURLAccessAvailable";
-    static constexpr const char *browserURLAccessRequestedKey = "tallowmark.browserURLAccessRequested";
+    static inline const SettingsKey<bool> browserURLAccessAvailableKey{
+        "tallowmark.browserURLAccessAvailable", false, &LegacyProductMigration::browserURLAccessAvailableKey};
+    static inline const SettingsKey<bool> browserURLAccessRequestedKey{
+        "tallowmark.browserURLAccessRequested", false, &LegacyProductMigration::browserURLAccessRequestedKey};
     // The consent prompt waits for the user; a probe still never holds the main thread longer.
     static constexpr std::chrono::milliseconds probeTimeout{std::chrono::seconds(30)};
 

@@ -3,6 +3,7 @@
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/WindowTitleService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_trust.trusted = true;
         m_fileManager.name = QStringLiteral("Files");
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{

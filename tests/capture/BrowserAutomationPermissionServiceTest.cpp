@@ -1,5 +1,6 @@
 #include "capture/BrowserAutomationPermissionService.h"
 #include "store/LegacyProductMigration.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWorkspace.h"
@@ -13,8 +14,8 @@ using namespace tallowmark;
 
 namespace {
 
-const QString availableKey = QString::fromLatin1(BrowserAutomationPermissionService::browserURLAccessAvailableKey);
-const QString requestedKey = QString::fromLatin1(BrowserAutomationPermissionService::browserURLAccessRequestedKey);
+const QString availableKey = BrowserAutomationPermissionService::browserURLAccessAvailableKey.name();
+const QString requestedKey = BrowserAutomationPermissionService::browserURLAccessRequestedKey.name();
 const QString openBrowser = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
 const QString unavailable =
     QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
@@ -33,7 +34,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     std::unique_ptr<BrowserAutomationPermissionService> make()

@@ -2,6 +2,7 @@
 #include "capture/BrowserContextService.h"
 #include "capture/WebsiteIconService.h"
 #include "platform/linux/UnavailableScriptRunner.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSystemSettingsOpener.h"
@@ -47,7 +48,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QStringList lines() const

@@ -14,6 +14,7 @@
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
@@ -150,7 +151,7 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     own.setWindowTitle(QStringLiteral("main.cpp - other-project - Visual Studio Code"));
     own.resize(320, 200);
     own.show();
-    m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     RecordingSystemLog log;
     ASSERT_TRUE(m_client.activate(quint32(own.winId())));
     // The service says so once it has seen our window in front and passed it over.
