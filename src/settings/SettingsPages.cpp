@@ -145,14 +145,16 @@ PermissionSettingsView::Props SettingsPages::permissionProps() const
 {
     const PermissionService &accessibility = m_services.activeApp.permissionService();
     const BrowserAutomationPermissionService &browser = m_services.browserPermission;
-    return {accessibility.accessibilityGranted(),
-            accessibility.hasRequestedAccessibilityPermission(),
-            accessibility.accessibilityStatusText(),
-            accessibility.accessibilityRecoveryText(),
-            browser.browserURLAccessAvailable(),
-            browser.hasRequestedBrowserURLAccess(),
-            browser.lastFailureMessage(),
-            surfaceStyle()};
+    PermissionSettingsView::Props props;
+    props.accessibilityGranted = accessibility.accessibilityGranted();
+    props.accessibilityRequested = accessibility.hasRequestedAccessibilityPermission();
+    props.accessibilityStatusText = accessibility.accessibilityStatusText();
+    props.accessibilityRecoveryText = accessibility.accessibilityRecoveryText();
+    props.websiteNotesAvailable = browser.browserURLAccessAvailable();
+    props.websiteNotesRequested = browser.hasRequestedBrowserURLAccess();
+    props.websiteNotesFailureMessage = browser.lastFailureMessage();
+    props.surface = surfaceStyle();
+    return props;
 }
 
 void SettingsPages::refreshAccessibility()
