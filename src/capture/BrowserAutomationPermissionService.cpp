@@ -1,6 +1,7 @@
 #include "capture/BrowserAutomationPermissionService.h"
 
 #include "capture/BrowserScriptSource.h"
+#include "capture/LinuxBrowsers.h"
 #include "store/LegacyProductMigration.h"
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -34,7 +35,7 @@ std::optional<QString> probeDisplayName(const std::optional<QString> &bundleIden
         if (*bundleIdentifier == QLatin1String(browser.bundleIdentifier))
             return QString::fromLatin1(browser.displayName);
     }
-    return std::nullopt;
+    return LinuxBrowsers::displayName(bundleIdentifier);
 }
 
 const QString openBrowserMessage = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
@@ -183,6 +184,7 @@ void BrowserAutomationPermissionService::recordSuccess(const QString &browserNam
 {
     setAvailable(true);
     setLastFailureMessage(std::nullopt);
+    m_lastLoggedFailure.reset();
     log(QStringLiteral("browser URL access succeeded; browser=") + browserName);
 }
 
@@ -191,7 +193,12 @@ void BrowserAutomationPermissionService::recordFailure(const QString &browserNam
     if (isPermissionRelatedFailure(message))
         setAvailable(false);
     setLastFailureMessage(userVisibleFailureMessage(message));
-    log(QStringLiteral("browser URL access failed; browser=") + browserName + QStringLiteral(" error=") + message);
+    // A browser that keeps failing the same way is reported once, not on every read.
+    const QString line = QStringLiteral("browser URL access failed; browser=") + browserName + QStringLiteral(" error=") + message;
+    if (line == m_lastLoggedFailure)
+        return;
+    m_lastLoggedFailure = line;
+    log(line);
 }
 
 void BrowserAutomationPermissionService::log(const QString &message) const

@@ -74,6 +74,7 @@ private:
     bool m_browserURLAccessAvailable = false;
     bool m_hasRequestedBrowserURLAccess = false;
     std::optional<QString> m_lastFailureMessage;
+    std::optional<QString> m_lastLoggedFailure;
 };
 
 } // namespace tallowmark

@@ -119,9 +119,13 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         const QString description = tab.error().description();
         m_lastFailureByBundleIdentifier.insert(key, m_clock.monotonicNow());
         m_permissionService.recordFailure(name, description);
-        log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + description);
-        log(QStringLiteral("fallback to app context; browser=") + name
-            + QStringLiteral(" reason=AppleScript failed or permission missing"));
+        // A browser that keeps failing the same way is reported once, then only when the error changes.
+        if (m_lastLoggedFailureByBundleIdentifier.value(key) != description) {
+            m_lastLoggedFailureByBundleIdentifier.insert(key, description);
+            log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + description);
+            log(QStringLiteral("fallback to app context; browser=") + name
+                + QStringLiteral(" reason=AppleScript failed or permission missing"));
+        }
         return std::nullopt;
     }
 
@@ -142,6 +146,7 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         if (!title.isEmpty())
             context.title = title;
     }
+    m_lastLoggedFailureByBundleIdentifier.remove(key);
     m_permissionService.recordSuccess(name);
     log(QStringLiteral("AppleScript success; browser=") + name + QStringLiteral(" activeURL=")
         + CaptureLogRedaction::redactedURL(context.url) + QStringLiteral(" title=")

@@ -66,6 +66,7 @@ private:
     const Clock &m_clock;
     Logger m_logger{QStringLiteral("BrowserContext")};
     QHash<QString, std::chrono::steady_clock::time_point> m_lastFailureByBundleIdentifier;
+    QHash<QString, QString> m_lastLoggedFailureByBundleIdentifier;
 };
 
 } // namespace tallowmark

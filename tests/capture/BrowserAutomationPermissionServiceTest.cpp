@@ -92,6 +92,30 @@ TEST_F(BrowserAutomationPermissionServiceTest, ProbeGoesToTheFrontmostSupportedB
     EXPECT_TRUE(m_runner.sources.last().contains(QLatin1String("\"com.google.Chrome\"")));
 }
 
+TEST_F(BrowserAutomationPermissionServiceTest, LinuxBrowsersAreProbedRatherThanAskedToBeOpened)
+{
+    struct Case {
+        const char *label;
+        RunningApplication browser;
+    };
+    const Case cases[] = {
+        {"Chrome", app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome"))},
+        {"Chromium", app(QStringLiteral("Chromium"), QStringLiteral("chromium"))},
+        {"Firefox ESR", app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"))},
+        {"Brave", app(QStringLiteral("Brave Web Browser"), QStringLiteral("brave-browser"))},
+        {"Edge", app(QStringLiteral("Microsoft Edge"), QStringLiteral("microsoft-edge"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_workspace.running = {app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), c.browser};
+        auto service = make();
+        const qsizetype probes = m_runner.sources.size();
+        service->requestWebsiteNotesPermission();
+        EXPECT_EQ(m_runner.sources.size(), probes + 1);
+        EXPECT_NE(service->lastFailureMessage(), openBrowser);
+    }
+}
+
 TEST_F(BrowserAutomationPermissionServiceTest, FailuresSetTheMessageAndOnlyRefusalsClearAvailability)
 {
     struct Case {

@@ -251,3 +251,41 @@ TEST_F(BrowserContextServiceTest, OnThisSystemTabsAreNeverReadAndWebsiteNotesSho
     EXPECT_TRUE(lines().contains(QStringLiteral(
         "AppleScript failure; browser=Google Chrome error=Apple Events are not available on this system.")));
 }
+
+TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges)
+{
+    const auto errorLines = [this] {
+        QStringList lines;
+        for (const RecordingSystemLog::Entry &entry : m_log.systemLog()) {
+            if (entry.type == SystemLog::Type::Error)
+                lines.append(entry.message);
+        }
+        return lines;
+    };
+    const ActiveAppContext chrome = app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome"));
+    const auto failEvery10Seconds = [&](int reads) {
+        for (int i = 0; i < reads; ++i) {
+            EXPECT_FALSE(m_service.activeTabContext(chrome).has_value());
+            m_clock.advance(10000);
+        }
+    };
+
+    m_runner.defaultAnswer = FakeScriptRunner::failure(QStringLiteral("Connection is invalid."));
+    failEvery10Seconds(4);
+    EXPECT_EQ(m_runner.sources.size(), 4);
+    const QStringList first = errorLines();
+    ASSERT_EQ(first.size(), 3) << first.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(first.at(0).contains(QLatin1String("browser URL access failed; browser=Google Chrome")));
+    EXPECT_TRUE(first.at(1).contains(QLatin1String("AppleScript failure; browser=Google Chrome error=Connection is invalid.")));
+    EXPECT_TRUE(first.at(2).contains(QLatin1String("reason=AppleScript failed or permission missing")));
+
+    // Another error is news; so is the same error again after a success.
+    m_runner.defaultAnswer = FakeScriptRunner::failure(QStringLiteral("Browser is busy."));
+    failEvery10Seconds(2);
+    EXPECT_EQ(errorLines().size(), 6);
+    m_runner.defaultAnswer = QStringLiteral("https://example.com\nExample");
+    EXPECT_TRUE(m_service.activeTabContext(chrome).has_value());
+    m_runner.defaultAnswer = FakeScriptRunner::failure(QStringLiteral("Browser is busy."));
+    failEvery10Seconds(2);
+    EXPECT_EQ(errorLines().size(), 9);
+}
