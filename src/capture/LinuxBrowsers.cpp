@@ -41,4 +41,11 @@ std::optional<QString> displayName(const std::optional<QString> &desktopId)
     return std::nullopt;
 }
 
+bool isSandboxed(const std::optional<QString> &desktopFilePath)
+{
+    return desktopFilePath
+        && (desktopFilePath->contains(QLatin1String("/flatpak/exports/"))
+            || desktopFilePath->contains(QLatin1String("/snapd/desktop/")));
+}
+
 } // namespace tallowmark::LinuxBrowsers

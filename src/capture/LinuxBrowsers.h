@@ -19,4 +19,8 @@ std::span<const Row> rows();
 // The browser's name when the identifier is one of the rows, compared exactly.
 std::optional<QString> displayName(const std::optional<QString> &desktopId);
 
+// Installed by Flatpak or Snap (its desktop file comes from their exports): such a sandbox reaches
+// the accessibility bus through a proxy that hides the browser's process.
+bool isSandboxed(const std::optional<QString> &desktopFilePath);
+
 } // namespace tallowmark::LinuxBrowsers
