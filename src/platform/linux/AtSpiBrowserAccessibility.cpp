@@ -1,16 +1,15 @@
 #include "platform/linux/AtSpiBrowserAccessibility.h"
 
-#include <QDBusArgument>
+#include "platform/linux/AtSpiCalls.h"
+
 #include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QFile>
 #include <QUuid>
 
-#include <algorithm>
-
 namespace tallowmark {
+
+using namespace AtSpiCalls;
 
 namespace {
 
@@ -48,185 +47,6 @@ AccessibleTabError error(AccessibleTabError::Kind kind, QString message)
 AccessibleTabError busUnavailableError()
 {
     return error(AccessibleTabError::Kind::busUnavailable, QStringLiteral("The accessibility bus is not available"));
-}
-
-} // namespace
-
-// The end of one read; every call waits at most for the time left.
-class AtSpiDeadline {
-public:
-    explicit AtSpiDeadline(std::chrono::milliseconds budget)
-        : m_budget(budget)
-        , m_end(std::chrono::steady_clock::now() + budget)
-    {
-    }
-
-    bool passed() const { return std::chrono::steady_clock::now() >= m_end; }
-    int remainingMilliseconds() const
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
-        return int(std::max<qint64>(1, left.count()));
-    }
-    AccessibleTabError timedOut() const
-    {
-        return error(AccessibleTabError::Kind::timedOut,
-                     QStringLiteral("The browser did not answer within %1 ms").arg(m_budget.count()));
-    }
-
-private:
-    std::chrono::milliseconds m_budget;
-    std::chrono::steady_clock::time_point m_end;
-};
-
-namespace {
-
-QDBusPendingCall send(const QDBusConnection &bus, const QString &service, const QString &path, const QString &interface,
-                      const QString &method, const QVariantList &arguments, const AtSpiDeadline &deadline)
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return bus.asyncCall(message, deadline.remainingMilliseconds());
-}
-
-QDBusPendingCall getProperty(const QDBusConnection &bus, const QString &service, const QString &path,
-                             const QString &interface, const QString &property, const AtSpiDeadline &deadline)
-{
-    return send(bus, service, path, propertiesInterface, QStringLiteral("Get"), {interface, property}, deadline);
-}
-
-bool isTimeout(const QString &errorName)
-{
-    return errorName == QLatin1String("org.freedesktop.DBus.Error.NoReply")
-        || errorName == QLatin1String("org.freedesktop.DBus.Error.Timeout")
-        || errorName == QLatin1String("org.freedesktop.DBus.Error.TimedOut");
-}
-
-bool isUnknownService(const QString &errorName)
-{
-    return errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-        || errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
-}
-
-// The first argument of the answer; the error when the call failed.
-std::expected<QVariant, AccessibleTabError> answer(QDBusPendingCall &call, const AtSpiDeadline &deadline)
-{
-    call.waitForFinished();
-    const QDBusMessage reply = call.reply();
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return reply.arguments().value(0);
-    if (isTimeout(reply.errorName()) || deadline.passed())
-        return std::unexpected(deadline.timedOut());
-    return std::unexpected(error(AccessibleTabError::Kind::failed, reply.errorName() + QStringLiteral(": ") + reply.errorMessage()));
-}
-
-QVariant unwrapped(const QVariant &value)
-{
-    if (value.canConvert<QDBusVariant>())
-        return qvariant_cast<QDBusVariant>(value).variant();
-    return value;
-}
-
-// Answers come from other programs: each is read only when its D-Bus signature is the one expected.
-bool hasSignature(const QVariant &value, const char *signature)
-{
-    return value.canConvert<QDBusArgument>() && value.value<QDBusArgument>().currentSignature() == QLatin1String(signature);
-}
-
-QList<std::pair<QString, QString>> referencesIn(const QDBusArgument &argument, qsizetype limit)
-{
-    QList<std::pair<QString, QString>> references;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString service;
-        QDBusObjectPath path;
-        argument.beginStructure();
-        argument >> service >> path;
-        argument.endStructure();
-        if (references.size() < limit)
-            references.append({service, path.path()});
-    }
-    argument.endArray();
-    return references;
-}
-
-QList<std::pair<QString, QString>> references(const QVariant &value, qsizetype limit)
-{
-    if (!hasSignature(value, "a(so)"))
-        return {};
-    return referencesIn(value.value<QDBusArgument>(), limit);
-}
-
-uint firstStateWord(const QVariant &value)
-{
-    if (!hasSignature(value, "au"))
-        return 0;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    uint first = 0;
-    bool seen = false;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        uint word = 0;
-        argument >> word;
-        if (!seen)
-            first = word;
-        seen = true;
-    }
-    argument.endArray();
-    return first;
-}
-
-std::optional<std::pair<QString, QString>> embeddedTarget(const QVariant &value)
-{
-    if (!hasSignature(value, "a(ua(so))"))
-        return std::nullopt;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    std::optional<std::pair<QString, QString>> target;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        uint type = 0;
-        argument.beginStructure();
-        argument >> type;
-        const auto targets = referencesIn(argument, 1);
-        argument.endStructure();
-        if (!target && type == embedsRelation && !targets.isEmpty())
-            target = targets.first();
-    }
-    argument.endArray();
-    return target;
-}
-
-QMap<QString, QString> attributes(const QVariant &value)
-{
-    QMap<QString, QString> result;
-    if (!hasSignature(value, "a{ss}"))
-        return result;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    argument.beginMap();
-    while (!argument.atEnd()) {
-        QString key;
-        QString text;
-        argument.beginMapEntry();
-        argument >> key >> text;
-        argument.endMapEntry();
-        result.insert(key, text);
-    }
-    argument.endMap();
-    return result;
-}
-
-std::optional<QRect> extents(const QVariant &value)
-{
-    if (!hasSignature(value, "(iiii)"))
-        return std::nullopt;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    argument.beginStructure();
-    argument >> x >> y >> width >> height;
-    argument.endStructure();
-    return QRect(x, y, width, height);
 }
 
 } // namespace
@@ -388,9 +208,9 @@ std::expected<QString, AccessibleTabError> AtSpiBrowserAccessibility::busNameOf(
 
     // Every application's process is asked at once; the answers fill the map for later reads too.
     QList<std::pair<QString, QDBusPendingCall>> calls;
-    for (const auto &[service, path] : applications) {
-        calls.append({service, send(*m_accessibilityBus, busDriverService, busDriverPath, busDriverService,
-                                    QStringLiteral("GetConnectionUnixProcessID"), {service}, deadline)});
+    for (const AtSpiReference &application : applications) {
+        calls.append({application.service, send(*m_accessibilityBus, busDriverService, busDriverPath, busDriverService,
+                                                QStringLiteral("GetConnectionUnixProcessID"), {application.service}, deadline)});
     }
     m_busNameByProcess.clear();
     for (auto &[service, call] : calls) {
@@ -450,7 +270,7 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::reasonInEnvironment
     return std::nullopt;
 }
 
-std::expected<QList<AtSpiBrowserAccessibility::Reference>, AccessibleTabError>
+std::expected<QList<AtSpiReference>, AccessibleTabError>
 AtSpiBrowserAccessibility::applicationChildren(qint32 processIdentifier, const AtSpiDeadline &deadline)
 {
     if (auto failure = connectAccessibilityBus(deadline))
@@ -470,27 +290,24 @@ AtSpiBrowserAccessibility::applicationChildren(qint32 processIdentifier, const A
         const auto children = answer(call, deadline);
         if (!children)
             return std::unexpected(children.error());
-        QList<Reference> result;
-        for (const auto &[childService, path] : references(*children, maximumFrames))
-            result.append({childService, path});
-        return result;
+        return references(*children, maximumFrames);
     }
     return std::unexpected(notJoinedError(processIdentifier));
 }
 
-std::expected<AtSpiBrowserAccessibility::Reference, AccessibleTabError>
-AtSpiBrowserAccessibility::windowFrame(const QList<Reference> &children, const BrowserWindow &window,
+std::expected<AtSpiReference, AccessibleTabError>
+AtSpiBrowserAccessibility::windowFrame(const QList<AtSpiReference> &children, const BrowserWindow &window,
                                        const AtSpiDeadline &deadline)
 {
     struct Candidate {
-        Reference reference;
+        AtSpiReference reference;
         QDBusPendingCall role;
         QDBusPendingCall state;
         QDBusPendingCall name;
     };
     const QDBusConnection &bus = *m_accessibilityBus;
     QList<Candidate> candidates;
-    for (const Reference &child : children) {
+    for (const AtSpiReference &child : children) {
         candidates.append({child, send(bus, child.service, child.path, accessibleInterface, QStringLiteral("GetRole"), {}, deadline),
                            send(bus, child.service, child.path, accessibleInterface, QStringLiteral("GetState"), {}, deadline),
                            getProperty(bus, child.service, child.path, accessibleInterface, QStringLiteral("Name"), deadline)});
@@ -499,8 +316,8 @@ AtSpiBrowserAccessibility::windowFrame(const QList<Reference> &children, const B
     // Browsers add a word to a private window's name (Chromium " (Incognito)"), so the window
     // title begins the name; a window with the ACTIVE state is the one in front.
     const QString title = window.title.value_or(QString());
-    std::optional<Reference> named;
-    QList<Reference> frames;
+    std::optional<AtSpiReference> named;
+    QList<AtSpiReference> frames;
     for (Candidate &candidate : candidates) {
         const auto role = answer(candidate.role, deadline);
         const auto state = answer(candidate.state, deadline);
@@ -522,8 +339,8 @@ AtSpiBrowserAccessibility::windowFrame(const QList<Reference> &children, const B
         return *named;
 
     if (window.frame) {
-        QList<std::pair<Reference, QDBusPendingCall>> calls;
-        for (const Reference &frame : frames) {
+        QList<std::pair<AtSpiReference, QDBusPendingCall>> calls;
+        for (const AtSpiReference &frame : frames) {
             calls.append({frame, send(bus, frame.service, frame.path, componentInterface, QStringLiteral("GetExtents"),
                                       {QVariant::fromValue(screenCoordinates)}, deadline)});
         }
@@ -539,7 +356,7 @@ AtSpiBrowserAccessibility::windowFrame(const QList<Reference> &children, const B
                                  QStringLiteral("No accessible window of the browser matches its window in front")));
 }
 
-std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::embeddedPage(const Reference &frame,
+std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::embeddedPage(const AtSpiReference &frame,
                                                                                          const AtSpiDeadline &deadline)
 {
     const QDBusConnection &bus = *m_accessibilityBus;
@@ -549,15 +366,15 @@ std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::embe
     if (!relationSet)
         return std::unexpected(relationSet.error());
     // The frame embeds its active tab's page; a frame that embeds nothing has not built its page yet.
-    const auto page = embeddedTarget(*relationSet);
+    const auto page = relationTarget(*relationSet, embedsRelation);
     const AccessibleTabError notReady =
         error(AccessibleTabError::Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
     if (!page)
         return std::unexpected(notReady);
 
-    QDBusPendingCall nameCall = getProperty(bus, page->first, page->second, accessibleInterface, QStringLiteral("Name"), deadline);
+    QDBusPendingCall nameCall = getProperty(bus, page->service, page->path, accessibleInterface, QStringLiteral("Name"), deadline);
     QDBusPendingCall attributesCall =
-        send(bus, page->first, page->second, documentInterface, QStringLiteral("GetAttributes"), {}, deadline);
+        send(bus, page->service, page->path, documentInterface, QStringLiteral("GetAttributes"), {}, deadline);
     const auto name = answer(nameCall, deadline);
     const auto documentAttributes = answer(attributesCall, deadline);
     if (!documentAttributes)

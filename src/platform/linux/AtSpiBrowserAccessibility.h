@@ -11,6 +11,7 @@
 namespace tallowmark {
 
 class AtSpiDeadline;
+struct AtSpiReference;
 
 // Reads tabs over AT-SPI with QtDBus alone. The session bus names the accessibility bus
 // (org.a11y.Bus) and carries the switch (org.a11y.Status.IsEnabled); on the accessibility bus the
@@ -41,21 +42,16 @@ private slots:
     void accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
 
 private:
-    struct Reference {
-        QString service;
-        QString path;
-    };
-
     QDBusConnection &sessionBus();
     std::expected<bool, AccessibleTabError> switchState(const AtSpiDeadline &deadline);
     void watchSwitch();
     std::optional<AccessibleTabError> connectAccessibilityBus(const AtSpiDeadline &deadline);
     std::expected<QString, AccessibleTabError> busNameOf(qint32 processIdentifier, const AtSpiDeadline &deadline);
-    std::expected<QList<Reference>, AccessibleTabError> applicationChildren(qint32 processIdentifier,
-                                                                            const AtSpiDeadline &deadline);
-    std::expected<Reference, AccessibleTabError> windowFrame(const QList<Reference> &children, const BrowserWindow &window,
-                                                             const AtSpiDeadline &deadline);
-    std::expected<AccessibleTab, AccessibleTabError> embeddedPage(const Reference &frame, const AtSpiDeadline &deadline);
+    std::expected<QList<AtSpiReference>, AccessibleTabError> applicationChildren(qint32 processIdentifier,
+                                                                                 const AtSpiDeadline &deadline);
+    std::expected<AtSpiReference, AccessibleTabError> windowFrame(const QList<AtSpiReference> &children,
+                                                                  const BrowserWindow &window, const AtSpiDeadline &deadline);
+    std::expected<AccessibleTab, AccessibleTabError> embeddedPage(const AtSpiReference &frame, const AtSpiDeadline &deadline);
     AccessibleTabError notJoinedError(qint32 processIdentifier);
 
     std::optional<QDBusConnection> m_sessionBus;
