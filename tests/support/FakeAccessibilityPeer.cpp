@@ -228,6 +228,8 @@ bool ApplicationObject::handleMessage(const QDBusMessage &message, const QDBusCo
     if (node.silentMethods.contains(member))
         return true; // never answered
     const auto reply = [&](const QVariant &value) { return connection.send(message.createReply(value)); };
+    if (node.garbledMethods.contains(member))
+        return reply(QStringLiteral("garbled"));
     if (member == QLatin1String("GetChildren")) {
         QList<WireReference> children;
         for (const QString &path : node.children)
@@ -349,10 +351,10 @@ FakeAccessibilityPeer::Tree FakeAccessibilityPeer::firefoxShaped(const QString &
     const QString frame = accessiblePrefix + QStringLiteral("/1");
     const QString page = accessiblePrefix + QStringLiteral("/2");
     Tree tree;
-    tree.insert(QString::fromLatin1(rootPath), Node{75, QStringLiteral("Firefox"), false, {}, {frame}, {}, {}, {}});
-    tree.insert(frame, Node{23, windowTitle, true, QRect(639, 103, 1280, 972), {page}, page, {}, {}});
+    tree.insert(QString::fromLatin1(rootPath), Node{75, QStringLiteral("Firefox"), false, {}, {frame}, {}, {}, {}, {}});
+    tree.insert(frame, Node{23, windowTitle, true, QRect(639, 103, 1280, 972), {page}, page, {}, {}, {}});
     tree.insert(page, Node{95, pageTitle, false, QRect(639, 180, 1280, 895), {}, {},
-                           {{QStringLiteral("MimeType"), QStringLiteral("text/html")}, {QStringLiteral("DocURL"), address}}, {}});
+                           {{QStringLiteral("MimeType"), QStringLiteral("text/html")}, {QStringLiteral("DocURL"), address}}, {}, {}});
     return tree;
 }
 
@@ -364,14 +366,14 @@ FakeAccessibilityPeer::Tree FakeAccessibilityPeer::chromiumShaped(const QString 
     const QString popupB = accessiblePrefix + QStringLiteral("/3");
     const QString page = accessiblePrefix + QStringLiteral("/4");
     Tree tree;
-    tree.insert(QString::fromLatin1(rootPath), Node{75, QStringLiteral("Chromium"), false, {}, {window, popupA, popupB}, {}, {}, {}});
-    tree.insert(window, Node{23, frameName, active, QRect(10, 10, 945, 1060), {page}, page, {}, {}});
-    tree.insert(popupA, Node{23, QString(), false, QRect(113, 35, 775, 88), {}, {}, {}, {}});
-    tree.insert(popupB, Node{23, QString(), false, QRect(113, 35, 775, 89), {}, {}, {}, {}});
+    tree.insert(QString::fromLatin1(rootPath), Node{75, QStringLiteral("Chromium"), false, {}, {window, popupA, popupB}, {}, {}, {}, {}});
+    tree.insert(window, Node{23, frameName, active, QRect(10, 10, 945, 1060), {page}, page, {}, {}, {}});
+    tree.insert(popupA, Node{23, QString(), false, QRect(113, 35, 775, 88), {}, {}, {}, {}, {}});
+    tree.insert(popupB, Node{23, QString(), false, QRect(113, 35, 775, 89), {}, {}, {}, {}, {}});
     tree.insert(page, Node{95, pageTitle, false, QRect(10, 90, 945, 980), {}, {},
                            {{QStringLiteral("URI"), address}, {QStringLiteral("Title"), pageTitle},
                             {QStringLiteral("MimeType"), QStringLiteral("text/html")}, {QStringLiteral("DocType"), QStringLiteral("html")}},
-                           {}});
+                           {}, {}});
     return tree;
 }
 

@@ -30,6 +30,8 @@ public:
         QMap<QString, QString> documentAttributes;
         // Methods this object receives and never answers.
         QStringList silentMethods;
+        // Methods this object answers with a text where the protocol wants another type.
+        QStringList garbledMethods;
     };
     // Objects by path; the application's root is rootPath.
     using Tree = QMap<QString, Node>;

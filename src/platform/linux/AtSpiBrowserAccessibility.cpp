@@ -247,10 +247,10 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::reasonInEnvironment
         AccessibleTabError::Kind kind;
     };
     static constexpr Switch switches[] = {
-        // Chromium, Gecko and GTK programs stay off the bus with these.
+        // Chromium stays off the bus with the first, Firefox with the second (both tried; NO_AT_BRIDGE=1
+        // and GTK_A11Y=none stop neither).
         {"ACCESSIBILITY_ENABLED=0", AccessibleTabError::Kind::turnedOffByEnvironment},
         {"GNOME_ACCESSIBILITY=0", AccessibleTabError::Kind::turnedOffByEnvironment},
-        {"NO_AT_BRIDGE=1", AccessibleTabError::Kind::turnedOffByEnvironment},
         // Sandboxes reach the bus through a proxy, so the process is not found.
         {"FLATPAK_ID=", AccessibleTabError::Kind::sandboxed},
         {"SNAP_NAME=", AccessibleTabError::Kind::sandboxed},

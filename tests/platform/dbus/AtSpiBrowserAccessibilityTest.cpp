@@ -123,8 +123,8 @@ TEST_F(AtSpiWithPeerTest, TheWindowInFrontIsFoundByActiveStateAndTitleThenTitleT
     const QString secondWindow = QStringLiteral("/org/a11y/atspi/accessible/10");
     const QString secondPage = QStringLiteral("/org/a11y/atspi/accessible/11");
     tree[QString::fromLatin1(FakeAccessibilityPeer::rootPath)].children.prepend(secondWindow);
-    tree.insert(secondWindow, {23, QStringLiteral("Page - Chromium"), false, QRect(400, 300, 800, 600), {secondPage}, secondPage, {}, {}});
-    tree.insert(secondPage, {95, QStringLiteral("Page Two"), false, {}, {}, {}, {{QStringLiteral("URI"), pageTwo}}, {}});
+    tree.insert(secondWindow, {23, QStringLiteral("Page - Chromium"), false, QRect(400, 300, 800, 600), {secondPage}, secondPage, {}, {}, {}});
+    tree.insert(secondPage, {95, QStringLiteral("Page Two"), false, {}, {}, {}, {{QStringLiteral("URI"), pageTwo}}, {}, {}});
     m_peer.addApplication(tree);
 
     // Neither is ACTIVE: the first whose name begins with the title.
@@ -149,7 +149,7 @@ TEST_F(AtSpiWithPeerTest, TheActiveWindowWinsAmongWindowsOfTheSameTitle)
         FakeAccessibilityPeer::chromiumShaped(QStringLiteral("New Tab - Chromium"), QStringLiteral("Page One"), pageOne, true);
     const QString otherWindow = QStringLiteral("/org/a11y/atspi/accessible/10");
     tree[QString::fromLatin1(FakeAccessibilityPeer::rootPath)].children.prepend(otherWindow);
-    tree.insert(otherWindow, {23, QStringLiteral("New Tab - Chromium"), false, {}, {}, {}, {}, {}});
+    tree.insert(otherWindow, {23, QStringLiteral("New Tab - Chromium"), false, {}, {}, {}, {}, {}, {}});
     m_peer.addApplication(tree);
     const auto tab = m_reader.readActiveTab(window(QStringLiteral("New Tab - Chromium")), deadline);
     ASSERT_TRUE(tab.has_value()) << outcome(tab);
@@ -166,6 +166,35 @@ TEST_F(AtSpiWithPeerTest, AWindowThatEmbedsNoPageYetIsNotReady)
     ASSERT_FALSE(tab.has_value());
     EXPECT_EQ(tab.error().kind, Kind::pageNotReady);
     EXPECT_EQ(tab.error().message, QStringLiteral("Browser did not return an active tab URL"));
+}
+
+TEST_F(AtSpiWithPeerTest, AnswersOfTheWrongTypeAreNotRead)
+{
+    const QString windowPath = QStringLiteral("/org/a11y/atspi/accessible/1");
+    const QString pagePath = QStringLiteral("/org/a11y/atspi/accessible/2");
+    struct Case {
+        const char *label;
+        QString path;
+        QString method;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"the application's windows", QString::fromLatin1(FakeAccessibilityPeer::rootPath), QStringLiteral("GetChildren"), Kind::noWindow},
+        {"a window's role", windowPath, QStringLiteral("GetRole"), Kind::noWindow},
+        {"a window's relations", windowPath, QStringLiteral("GetRelationSet"), Kind::pageNotReady},
+        {"the page's attributes", pagePath, QStringLiteral("GetAttributes"), Kind::pageNotReady},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeAccessibilityPeer::Tree tree =
+            FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne);
+        tree[c.path].garbledMethods = {c.method};
+        const QString busName = m_peer.addApplication(tree);
+        const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline);
+        ASSERT_FALSE(tab.has_value());
+        EXPECT_EQ(tab.error().kind, c.kind) << outcome(tab);
+        m_peer.removeApplication(busName);
+    }
 }
 
 TEST_F(AtSpiWithPeerTest, ABrowserThatNeverAnswersIsLeftAtTheDeadline)
