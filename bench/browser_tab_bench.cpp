@@ -144,6 +144,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the browsers showed no window: run on a display (scripts/with-virtual-display)\n");
         return 1;
     }
+    // Running browsers, not starting ones: their start-up work settles first.
+    QTest::qWait(5000);
 
     FileManager fileManager(home.filePath(QStringLiteral("data")));
     WebsiteIconService icons(fileManager, HttpClient::shared());
