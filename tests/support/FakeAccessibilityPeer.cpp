@@ -273,8 +273,14 @@ FakeAccessibilityPeer::FakeAccessibilityPeer(bool switchOn)
     auto *object = new ServiceObject(*d, address);
     object->moveToThread(&d->thread);
     d->objects.append(object);
-    connection.registerVirtualObject(busPath, object, QDBusConnection::SingleNode);
-    connection.registerVirtualObject(QString::fromLatin1(rootPath), object, QDBusConnection::SingleNode);
+    // Registered from the thread the object answers in.
+    QMetaObject::invokeMethod(
+        object,
+        [&] {
+            connection.registerVirtualObject(busPath, object, QDBusConnection::SingleNode);
+            connection.registerVirtualObject(QString::fromLatin1(rootPath), object, QDBusConnection::SingleNode);
+        },
+        Qt::BlockingQueuedConnection);
     connection.interface()->registerService(QStringLiteral("org.a11y.Bus"));
     connection.interface()->registerService(QStringLiteral("org.a11y.atspi.Registry"));
 }
@@ -308,7 +314,9 @@ QString FakeAccessibilityPeer::addApplication(const Tree &tree)
     auto *object = new ApplicationObject(*d, busName);
     object->moveToThread(&d->thread);
     d->objects.append(object);
-    connection.registerVirtualObject(accessiblePrefix, object, QDBusConnection::SubPath);
+    QMetaObject::invokeMethod(
+        object, [&] { connection.registerVirtualObject(accessiblePrefix, object, QDBusConnection::SubPath); },
+        Qt::BlockingQueuedConnection);
     return busName;
 }
 

@@ -275,24 +275,22 @@ AtSpiBrowserAccessibility::applicationChildren(qint32 processIdentifier, const A
 {
     if (auto failure = connectAccessibilityBus(deadline))
         return std::unexpected(*failure);
-    // A cached name may belong to a browser that has just quit and restarted: ask once more afresh.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A remembered name may belong to a browser that is quitting or has restarted: when it fails,
+    // the registry is asked once more.
+    const bool remembered = m_busNameByProcess.contains(processIdentifier);
+    for (int attempt = 0;; ++attempt) {
         const auto service = busNameOf(processIdentifier, deadline);
         if (!service)
             return std::unexpected(service.error());
         QDBusPendingCall call =
             send(*m_accessibilityBus, *service, rootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline);
-        call.waitForFinished();
-        if (attempt == 0 && isUnknownService(call.reply().errorName())) {
-            m_busNameByProcess.remove(processIdentifier);
-            continue;
-        }
         const auto children = answer(call, deadline);
-        if (!children)
+        if (children)
+            return references(*children, maximumFrames);
+        if (attempt > 0 || !remembered || children.error().kind == AccessibleTabError::Kind::timedOut)
             return std::unexpected(children.error());
-        return references(*children, maximumFrames);
+        m_busNameByProcess.remove(processIdentifier);
     }
-    return std::unexpected(notJoinedError(processIdentifier));
 }
 
 std::expected<AtSpiReference, AccessibleTabError>

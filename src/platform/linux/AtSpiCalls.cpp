@@ -82,12 +82,6 @@ bool isTimeout(const QString &errorName)
         || errorName == QLatin1String("org.freedesktop.DBus.Error.TimedOut");
 }
 
-bool isUnknownService(const QString &errorName)
-{
-    return errorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-        || errorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
-}
-
 std::expected<QVariant, AccessibleTabError> answer(QDBusPendingCall &call, const AtSpiDeadline &deadline)
 {
     call.waitForFinished();

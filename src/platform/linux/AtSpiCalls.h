@@ -50,7 +50,6 @@ QDBusPendingCall getProperty(const QDBusConnection &bus, const QString &service,
 std::expected<QVariant, AccessibleTabError> answer(QDBusPendingCall &call, const AtSpiDeadline &deadline);
 
 bool isTimeout(const QString &errorName);
-bool isUnknownService(const QString &errorName);
 
 // A property's value without its D-Bus variant wrapping.
 QVariant unwrapped(const QVariant &value);
