@@ -18,6 +18,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,27 @@ TEST_F(ActiveAppServiceTest, ActivationRefreshesAndMonitoringStartsOnce)
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:other"));
 }
 
+TEST_F(ActiveAppServiceTest, ADesktopThatAnnouncesItsChangesIsFollowedWithoutATimer)
+{
+    m_workspace.announcesChanges = true;
+    m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
+    setTitle(20, QStringLiteral("~/src"));
+    m_service->startMonitoring();
+    EXPECT_TRUE(m_service->findChildren<QTimer *>().isEmpty());
+    EXPECT_EQ(m_workspace.frontmostRequests, 1);
+
+    // A burst of announcements in one turn of the loop is one refresh.
+    QSignalSpy published(m_service.get(), &ActiveAppService::currentContextChanged);
+    setTitle(20, QStringLiteral("~/src/tallowmark"));
+    m_workspace.retitle();
+    m_workspace.retitle();
+    m_workspace.activate(m_workspace.frontmost);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_TRUE(published.wait(1000));
+    EXPECT_EQ(m_workspace.frontmostRequests, 2);
+    EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("~/src/tallowmark"));
+}
+
 TEST_F(ActiveAppServiceTest, CaptureLinesAreWrittenOncePerOutcome)
 {
     m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
@@ -247,9 +269,9 @@ TEST_F(ActiveAppServiceTest, ATabThatCouldNotBeReadYetIsReadWhenTheReaderAsksAga
                                    QStringLiteral("github.com"), QStringLiteral("GitHub"), std::nullopt, std::nullopt};
     ASSERT_TRUE(m_tabs.onRetryDue);
     m_tabs.onRetryDue();
-    EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("domain:github.com"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_service->currentContext().contextKey == QLatin1String("domain:github.com"); }));
 
-    // Only while following the front application; a capture reads afresh anyway.
+    // Only while following the front application (nothing is even scheduled); a capture reads afresh anyway.
     m_service->stopMonitoring();
     const qsizetype asked = m_tabs.askedApps.size();
     m_tabs.onRetryDue();
