@@ -70,9 +70,16 @@ std::optional<QString> BrowserContextService::titleWithoutBrowserSuffix(const QS
     return title.isEmpty() ? std::nullopt : std::optional<QString>(title);
 }
 
-void BrowserContextService::pause(const QString &key, std::chrono::milliseconds length)
+void BrowserContextService::pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length,
+                                  bool askAgain)
 {
-    m_pausedUntil.insert(key, m_clock.monotonicNow() + length);
+    m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier});
+    if (!askAgain)
+        return;
+    QTimer::singleShot(length, Qt::PreciseTimer, &m_retryContext, [this] {
+        if (onRetryDue)
+            onRetryDue();
+    });
 }
 
 std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app)
@@ -85,8 +92,9 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     }
     const QString &name = target->applicationName;
     const QString key = target->bundleIdentifier.value_or(name);
-    const auto paused = m_pausedUntil.constFind(key);
-    if (paused != m_pausedUntil.cend() && m_clock.monotonicNow() < *paused) {
+    const auto paused = m_pauses.constFind(key);
+    if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
+        && m_clock.monotonicNow() < paused->until) {
         log(QStringLiteral("fallback to app context; browser=") + name
             + QStringLiteral(" reason=recent AppleScript failure throttled"));
         return std::nullopt;
@@ -148,12 +156,8 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     }
     if (error.kind == Kind::pageNotReady && !m_awaitingPage.contains(key)) {
         m_awaitingPage.insert(key);
-        pause(key, pageRetryDelay);
+        pause(app, key, pageRetryDelay, true);
         log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=page not built yet"));
-        QTimer::singleShot(pageRetryDelay, Qt::PreciseTimer, &m_retryContext, [this] {
-            if (onRetryDue)
-                onRetryDue();
-        });
         return;
     }
     m_awaitingPage.remove(key);
@@ -164,7 +168,11 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
                                    QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
     }
 
-    pause(key, failurePause);
+    // A browser that has not joined the bus, or cannot, changes only when the user starts it anew,
+    // which the desktop announces; one that was slow or busy may answer later by itself.
+    const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
+        || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
+    pause(app, key, m_failurePause, mayAnswerLater);
     m_permissionService.recordFailure(name, error);
     // A browser that keeps failing the same way is reported once, then only when the error changes.
     if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)

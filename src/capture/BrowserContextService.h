@@ -49,10 +49,21 @@ public:
     // A window title without the browser's name after its last dash ("Page - Chromium" gives "Page").
     static std::optional<QString> titleWithoutBrowserSuffix(const QString &windowTitle);
 
+    // Ten seconds in production; tests shorten it.
+    void setFailurePause(std::chrono::milliseconds pause) { m_failurePause = pause; }
+
 private:
+    struct Pause {
+        std::chrono::steady_clock::time_point until;
+        // A browser started anew is another process, and is asked at once.
+        qint32 processIdentifier = 0;
+    };
+
     void recordReadFailure(const ActiveAppContext &app, const QString &key, const QString &name,
                            AccessibleTabError error);
-    void pause(const QString &key, std::chrono::milliseconds length);
+    // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
+    // page stays the same.
+    void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain);
     void log(const QString &message) const;
 
     BrowserAutomationPermissionService &m_permissionService;
@@ -61,12 +72,13 @@ private:
     WindowList &m_windowList;
     const Clock &m_clock;
     Logger m_logger{QStringLiteral("BrowserContext")};
+    std::chrono::milliseconds m_failurePause = failurePause;
     // When each browser may be asked again, by its bundle identifier (else its name).
-    QHash<QString, std::chrono::steady_clock::time_point> m_pausedUntil;
+    QHash<QString, Pause> m_pauses;
     QHash<QString, QString> m_lastLoggedFailureByBundleIdentifier;
     // Browsers whose window showed no page yet and that are asked once more.
     QSet<QString> m_awaitingPage;
-    // Drops a pending second ask when the service goes.
+    // Drops the pending asks when the service goes.
     QObject m_retryContext;
 };
 

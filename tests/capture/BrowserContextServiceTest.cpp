@@ -222,6 +222,31 @@ TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
     EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
 }
 
+TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
+{
+    m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+
+    ActiveAppContext restarted = chromium;
+    restarted.processIdentifier = browserPid + 1;
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
+    EXPECT_TRUE(m_service.activeTabContext(restarted).has_value());
+    EXPECT_EQ(m_accessibility.reads.last().processIdentifier, browserPid + 1);
+}
+
+TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnds)
+{
+    // Nothing else wakes a refresh while the page in front stays the same.
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    m_service.setFailurePause(std::chrono::milliseconds(50));
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
+}
+
 TEST_F(BrowserContextServiceTest, ARefusedPageRecordsNothingAndSetsNoPause)
 {
     m_accessibility.defaultTab = tab(QStringLiteral("chrome://settings/"), QStringLiteral("Settings"));

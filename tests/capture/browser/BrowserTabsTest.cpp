@@ -31,7 +31,7 @@ using namespace tallowmark;
 namespace {
 
 constexpr int browserStartMs = 60000;
-// A failed read pauses the browser for ten seconds; a refresh follows within its interval.
+// Browsers on a loaded machine take their time to start and to redraw.
 constexpr int contextChangeMs = 20000;
 
 std::string describe(const ResolvedContext &context)
@@ -63,7 +63,6 @@ protected:
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
             &m_appIcons, &m_permissions, &m_windowTitles, &m_projects, &m_browserTabs, &m_exclusion, &m_workspace,
             &m_fileManagerLocator, nullptr});
-        m_service->setRefreshInterval(std::chrono::milliseconds(250));
     }
 
     QStringList pages() const
@@ -136,11 +135,14 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     ASSERT_TRUE(waitForKey(QStringLiteral("app:firefox-esr"))) << describe(m_service->currentContext());
     EXPECT_EQ(m_browserPermission.statusText(), QStringLiteral("Optional"));
 
-    // Firefox follows the switch: once it is on, its tabs are websites.
+    // Firefox follows the switch: once it is on, its tabs are websites. Nothing on the desktop
+    // changes meanwhile; a trigger reads the tab, and if the browser has not built its page for
+    // us yet, the live context follows once it has.
     m_browserPermission.requestWebsiteNotesPermission();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_browserPermission.browserURLAccessAvailable(); }, contextChangeMs))
         << m_browserPermission.statusText().toStdString() << " " << m_browserPermission.lastFailureMessageText().toStdString();
     EXPECT_EQ(m_browserPermission.statusText(), QStringLiteral("Enabled"));
+    m_service->captureContextForTrigger(OverlayTriggerSource::hotCorner);
     expectWebsite(QStringLiteral("Page One"), QStringLiteral("/one.html"));
     ASSERT_TRUE(RealBrowser::pressKeys(QStringLiteral("ctrl+Tab")));
     expectWebsite(QStringLiteral("Page Two"), QStringLiteral("/two.html"));
@@ -174,5 +176,7 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     // Turned off again: browsers are their apps once more.
     m_browserPermission.turnOffWebsiteNotes();
     EXPECT_FALSE(m_browserPermission.browserURLAccessAvailable());
-    EXPECT_TRUE(waitForKey(QStringLiteral("app:firefox-esr"))) << describe(m_service->currentContext());
+    const OverlayContextCapture off = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    ASSERT_TRUE(off.lockedContext.has_value());
+    EXPECT_EQ(off.lockedContext->contextKey, QStringLiteral("app:firefox-esr"));
 }
