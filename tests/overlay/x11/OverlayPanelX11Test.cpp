@@ -137,6 +137,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000))
         << "active: " << activeWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral("typed")});
@@ -161,6 +162,15 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
     EXPECT_EQ(controller->presentationState(), OverlayPresentationState::closed);
+
+    // Opened again at once (a quick toggle), it holds the keyboard again.
+    ASSERT_TRUE(openFromShortcut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); })) << "quick reopen";
+    field->clear();
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                    QStringLiteral("again")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("again"); })) << field->text().toStdString();
+    controller->hideOverlay();
 
     // Shown again, it is still sticky and takes the keyboard again.
     ASSERT_TRUE(other.activate(otherWindow));
