@@ -145,6 +145,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     // Opened again at once (a quick toggle), it holds the keyboard again.
     ASSERT_TRUE(openFromShortcut());
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); })) << "quick reopen";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
     field->clear();
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral("again")});
