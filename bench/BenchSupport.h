@@ -48,7 +48,7 @@ private:
 
 // Runs the registered benchmarks with settings and data in a temporary home, never the user's, and
 // without log output; prepare builds the data set, summarise prints what the table does not show.
-// Programs that show windows pass QApplication.
+// Widget benchmarks pass QApplication as the application type.
 template <typename Application = QCoreApplication>
 int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
                          const std::function<void(const TimingReporter &)> &summarise)

@@ -20,7 +20,7 @@ namespace {
 constexpr std::array iconSides{16, 22, 24, 32, 48, 64};
 
 const QColor glyphColor(0xf4, 0xf4, 0xf4);
-const QColor rimColor(0, 0, 0, 150);
+const QColor rimColor(0, 0, 0, 190);
 
 // The template's shape in one colour.
 QImage tinted(const QImage &shape, const QColor &color)

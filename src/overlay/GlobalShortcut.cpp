@@ -1,8 +1,8 @@
 #include "overlay/GlobalShortcut.h"
 
+#include "overlay/StoredJson.h"
 #include "platform/UserDefaults.h"
 #include "store/LegacyProductMigration.h"
-#include "store/TallowMarkDefaultsMigration.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,12 +71,10 @@ std::optional<QString> nameIn(const std::array<NamedKey, Count> &table, quint32 
 
 std::optional<quint32> unsigned32(const QJsonValue &value)
 {
-    if (!value.isDouble())
+    const std::optional<qint64> whole = StoredJson::wholeNumber(value);
+    if (!whole || *whole < 0 || *whole > qint64(std::numeric_limits<quint32>::max()))
         return std::nullopt;
-    const qint64 whole = value.toInteger(-1);
-    if (whole < 0 || whole > qint64(std::numeric_limits<quint32>::max()))
-        return std::nullopt;
-    return quint32(whole);
+    return quint32(*whole);
 }
 
 } // namespace
@@ -104,15 +102,13 @@ QByteArray GlobalShortcut::toJson() const
 
 std::optional<GlobalShortcut> GlobalShortcut::fromJson(const QByteArray &json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<QJsonObject> object = StoredJson::object(json);
+    if (!object)
         return std::nullopt;
-    const QJsonObject object = document.object();
-    const std::optional<quint32> code = unsigned32(object.value(keyCodeKey));
-    const std::optional<quint32> modifiers = unsigned32(object.value(carbonModifiersKey));
-    const QJsonValue equivalent = object.value(keyEquivalentKey);
-    const QJsonValue display = object.value(keyDisplayKey);
+    const std::optional<quint32> code = unsigned32(object->value(keyCodeKey));
+    const std::optional<quint32> modifiers = unsigned32(object->value(carbonModifiersKey));
+    const QJsonValue equivalent = object->value(keyEquivalentKey);
+    const QJsonValue display = object->value(keyDisplayKey);
     if (!code || !modifiers || !equivalent.isString() || !display.isString())
         return std::nullopt;
     if ((*modifiers & (commandModifier | optionModifier | controlModifier)) == 0)
@@ -122,11 +118,7 @@ std::optional<GlobalShortcut> GlobalShortcut::fromJson(const QByteArray &json)
 
 GlobalShortcut GlobalShortcut::load(UserDefaults &userDefaults)
 {
-    TallowMarkDefaultsMigration::migrateValue(formerStorageKey(), storageKey(), userDefaults);
-    const QVariant stored = userDefaults.object(storageKey());
-    if (stored.typeId() != QMetaType::QByteArray)
-        return {};
-    return fromJson(stored.toByteArray()).value_or(GlobalShortcut{});
+    return StoredJson::load(userDefaults, storageKey(), formerStorageKey(), &GlobalShortcut::fromJson, GlobalShortcut{});
 }
 
 void GlobalShortcut::store(UserDefaults &userDefaults) const

@@ -120,6 +120,8 @@ void HotCornerService::wake()
     m_pointerMotionWatch.stopWatching();
     m_stillTicks = 0;
     m_timer.start();
+    // At once: a pointer thrown into the corner is seen now, not a tick later.
+    tick();
 }
 
 HotCornerTracker::Instant HotCornerService::now() const

@@ -1,15 +1,14 @@
 #include "overlay/HotCornerSettings.h"
 
+#include "overlay/StoredJson.h"
 #include "platform/UserDefaults.h"
 #include "store/LegacyProductMigration.h"
-#include "store/TallowMarkDefaultsMigration.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 
 #include <cmath>
-#include <limits>
 
 namespace tallowmark {
 
@@ -20,18 +19,6 @@ const QLatin1String cornerKey("corner");
 const QLatin1String zoneKey("activationZoneSize");
 const QLatin1String hoverDelayKey("hoverDelayMs");
 const QLatin1String cooldownKey("cooldownMs");
-
-// A JSON number that is a whole number within 64 bits.
-std::optional<qint64> wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    constexpr qint64 notWhole = std::numeric_limits<qint64>::min();
-    const qint64 whole = value.toInteger(notWhole);
-    if (whole == notWhole && value.toDouble() != double(notWhole))
-        return std::nullopt;
-    return whole;
-}
 
 } // namespace
 
@@ -61,17 +48,14 @@ std::optional<QByteArray> HotCornerSettings::toJson() const
 
 std::optional<HotCornerSettings> HotCornerSettings::fromJson(const QByteArray &json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<QJsonObject> object = StoredJson::object(json);
+    if (!object)
         return std::nullopt;
-    const QJsonObject object = document.object();
-
-    const QJsonValue enabled = object.value(enabledKey);
-    const QJsonValue corner = object.value(cornerKey);
-    const QJsonValue zone = object.value(zoneKey);
-    const std::optional<qint64> hoverDelay = wholeNumber(object.value(hoverDelayKey));
-    const std::optional<qint64> cooldown = wholeNumber(object.value(cooldownKey));
+    const QJsonValue enabled = object->value(enabledKey);
+    const QJsonValue corner = object->value(cornerKey);
+    const QJsonValue zone = object->value(zoneKey);
+    const std::optional<qint64> hoverDelay = StoredJson::wholeNumber(object->value(hoverDelayKey));
+    const std::optional<qint64> cooldown = StoredJson::wholeNumber(object->value(cooldownKey));
     const std::optional<HotCorner> parsedCorner =
         corner.isString() ? hotCornerFromRawValue(corner.toString()) : std::nullopt;
     if (!enabled.isBool() || !parsedCorner || !zone.isDouble() || !hoverDelay || !cooldown)
@@ -81,11 +65,8 @@ std::optional<HotCornerSettings> HotCornerSettings::fromJson(const QByteArray &j
 
 HotCornerSettings HotCornerSettings::load(UserDefaults &userDefaults)
 {
-    TallowMarkDefaultsMigration::migrateValue(formerStorageKey(), storageKey(), userDefaults);
-    const QVariant stored = userDefaults.object(storageKey());
-    if (stored.typeId() != QMetaType::QByteArray)
-        return {};
-    return fromJson(stored.toByteArray()).value_or(HotCornerSettings{});
+    return StoredJson::load(userDefaults, storageKey(), formerStorageKey(), &HotCornerSettings::fromJson,
+                            HotCornerSettings{});
 }
 
 bool HotCornerSettings::store(UserDefaults &userDefaults) const

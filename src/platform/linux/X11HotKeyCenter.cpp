@@ -146,9 +146,13 @@ int X11HotKeyCenter::installEventHandler()
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return keyboardUnavailable;
+    // Qt connected to $DISPLAY; its screen number names the root window to grab on.
+    char *host = nullptr;
+    int display = 0;
     int screenNumber = 0;
-    if (!xcb_parse_display(nullptr, nullptr, nullptr, &screenNumber))
+    if (!xcb_parse_display(nullptr, &host, &display, &screenNumber))
         screenNumber = 0;
+    std::free(host);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber && screens.rem > 1; ++i)
         xcb_screen_next(&screens);

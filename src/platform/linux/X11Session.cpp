@@ -206,6 +206,9 @@ void X11Session::followActiveWindowTitle()
 
 void X11Session::watchTitleOf(quint32 window)
 {
+    // The root's own mask (active-window changes) is never touched here.
+    if (window == d->root)
+        window = 0;
     if (window == d->titleWindow)
         return;
     // Another client's window: the event mask set here is this connection's own and leaves the
@@ -215,7 +218,7 @@ void X11Session::watchTitleOf(quint32 window)
         xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
     }
     d->titleWindow = window;
-    if (window != 0 && window != d->root) {
+    if (window != 0) {
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
     }
@@ -354,6 +357,20 @@ QImage X11Session::icon(quint32 window)
             line[x] = data[bestOffset + 2 + qsizetype(y) * bestWidth + x];
     }
     return image;
+}
+
+std::optional<QRect> X11Session::frame(quint32 window)
+{
+    const auto geometryCookie = xcb_get_geometry(d->connection, window);
+    const auto originCookie = xcb_translate_coordinates(d->connection, window, d->root, 0, 0);
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+        xcb_get_geometry_reply(d->connection, geometryCookie, nullptr));
+    std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin(
+        xcb_translate_coordinates_reply(d->connection, originCookie, nullptr));
+    readEvents();
+    if (!geometry || !origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
 } // namespace tallowmark
