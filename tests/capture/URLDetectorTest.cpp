@@ -48,6 +48,14 @@ TEST(URLDetectorTest, FindsTheFirstLink)
          QStringLiteral("mail ann@example.com about")},
         {"international host kept as punycode in the domain", QStringLiteral("https://b\u00fccher.de/x"),
          QStringLiteral("https://b\u00fccher.de/x"), QStringLiteral("xn--bcher-kva.de"), QString()},
+        {"a long run of closing brackets after a link is dropped",
+         QStringLiteral("(see https://en.wikipedia.org/wiki/Foo_(bar)") + QStringLiteral(")").repeated(3000),
+         QStringLiteral("https://en.wikipedia.org/wiki/Foo_(bar)"), QStringLiteral("en.wikipedia.org"),
+         QStringLiteral("(see ") + QStringLiteral(")").repeated(3000)},
+        {"a long run of numbered labels does not hide a later bare link",
+         QStringLiteral("1.").repeated(40'000) + QStringLiteral(" see example.org/x"),
+         QStringLiteral("https://example.org/x"), QStringLiteral("example.org"),
+         QStringLiteral("1.").repeated(40'000) + QStringLiteral(" see")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -81,6 +89,49 @@ TEST(URLDetectorTest, TextWithoutLinks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
         EXPECT_EQ(URLDetector::detect(c.text), std::nullopt);
+    }
+}
+
+// What a search by the pattern from the start of the text gives, match after match.
+std::optional<URLDetector::TextRange> searchedFromTheStart(const QString &text)
+{
+    QRegularExpressionMatchIterator matches = URLDetector::bareDomainPattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const qsizetype start = match.capturedStart(1);
+        const qsizetype end = match.capturedEnd(1);
+        const bool email = (start > 0 && text.at(start - 1) == QLatin1Char('@'))
+            || (end < text.size() && text.at(end) == QLatin1Char('@'));
+        if (!email)
+            return URLDetector::TextRange{start, end - start};
+    }
+    return std::nullopt;
+}
+
+TEST(URLDetectorTest, BareDomainIsWhereASearchFromTheStartFindsIt)
+{
+    const QString label63 = QStringLiteral("a").repeated(63);
+    const QString texts[] = {
+        QStringLiteral("example.com"),
+        QStringLiteral("1.1.1.ab"),
+        QStringLiteral("1.1.-x.ab then b.cd"),
+        QStringLiteral("a-b.com -a.com a--b.com a-.com"),
+        QStringLiteral("x") + label63 + QStringLiteral(".com ") + label63 + QStringLiteral(".com"),
+        QStringLiteral("-") + label63 + QStringLiteral("-b.org"),
+        QStringLiteral("a.b.c1.de2"),
+        QStringLiteral("example.com.123 example.c"),
+        QStringLiteral("ann@example.com bob.lee@mail.example.org b.cd@"),
+        QStringLiteral("x@a.bc.de.1.1 then c.de"),
+        QStringLiteral("HTTPS://Example.COM:8080/a/b?c#d http://.x.com https:///y.com"),
+        QStringLiteral("http\u017F://kelvin\u212A.com and \u212Aa.\u017Fb"),
+        QStringLiteral("_a.com \u00e9a.com \u0663a.com a_b.com"),
+        QStringLiteral("example.com:\u0663\u0664/path example.co:/"),
+        QStringLiteral("..a..b.cd. .com x.y"),
+        QStringLiteral("1.2.3 v1.2.beta"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(URLDetector::firstBareDomain(text), searchedFromTheStart(text));
     }
 }
 
