@@ -48,6 +48,8 @@ TEST(URLDetectorTest, FindsTheFirstLink)
          QStringLiteral("mail ann@example.com about")},
         {"international host kept as punycode in the domain", QStringLiteral("https://b\u00fccher.de/x"),
          QStringLiteral("https://b\u00fccher.de/x"), QStringLiteral("xn--bcher-kva.de"), QString()},
+        {"the root's dot after a host is not part of the domain", QStringLiteral("https://example.com./x"),
+         QStringLiteral("https://example.com./x"), QStringLiteral("example.com"), QString()},
         {"a long run of closing brackets after a link is dropped",
          QStringLiteral("(see https://en.wikipedia.org/wiki/Foo_(bar)") + QStringLiteral(")").repeated(3000),
          QStringLiteral("https://en.wikipedia.org/wiki/Foo_(bar)"), QStringLiteral("en.wikipedia.org"),
