@@ -116,6 +116,15 @@ void BM_PageOfUnclosedScriptTags(benchmark::State &state)
                    std::nullopt);
 }
 
+// One tag whose attribute values are never closed.
+void BM_PageOfUnclosedAttributeValues(benchmark::State &state)
+{
+    runTitleReader(state,
+                   repeated(QStringLiteral("<html><meta property='og:title' "), QStringLiteral("content='"),
+                            state.range(0), QStringLiteral("><link rel='alternate' ") + QStringLiteral("href='").repeated(8) + QLatin1Char('>')),
+                   std::nullopt);
+}
+
 void applySizes(benchmark::internal::Benchmark *benchmark)
 {
     for (qsizetype size = largest / 64; size <= largest; size *= 4)
@@ -130,6 +139,7 @@ BENCHMARK(BM_EmailAddressesThenBareLink)->Apply(applySizes);
 BENCHMARK(BM_EmptySchemesThenLink)->Apply(applySizes);
 BENCHMARK(BM_PageOfEmptyJsonLdBlocks)->Apply(applySizes);
 BENCHMARK(BM_PageOfUnclosedScriptTags)->Apply(applySizes);
+BENCHMARK(BM_PageOfUnclosedAttributeValues)->Apply(applySizes);
 
 void printGrowth(const bench::TimingReporter &timings, const char *name)
 {
@@ -149,7 +159,8 @@ int main(int argc, char **argv)
         for (const char *name : {"BM_LinkThenClosingBrackets", "BM_DottedDigitsThenBareLink",
                                  "BM_DottedDigitPiecesThenBareLink", "BM_EmailAddressesThenBareLink",
                                  "BM_EmptySchemesThenLink",
-                                 "BM_PageOfEmptyJsonLdBlocks", "BM_PageOfUnclosedScriptTags"})
+                                 "BM_PageOfEmptyJsonLdBlocks", "BM_PageOfUnclosedScriptTags",
+                                 "BM_PageOfUnclosedAttributeValues"})
             printGrowth(timings, name);
     });
 }
