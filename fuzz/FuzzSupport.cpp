@@ -9,15 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tallowmark::fuzz {
-
-void setUpQuietWorld()
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    using namespace tallowmark;
     static InMemoryUserDefaults defaults;
     static SilentSystemLog log;
     defaults.installAsStandard();
     SystemLog::setShared(&log);
+    return 0;
 }
+
+namespace tallowmark::fuzz {
 
 QString textOf(const uint8_t *data, size_t size)
 {

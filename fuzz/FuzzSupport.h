@@ -5,12 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// Shared by the fuzz targets: a quiet, self-contained world and checks that abort with a message.
+// Shared by the fuzz targets: checks that abort with a message. Every target runs in a quiet world
+// set up once before the first input: settings in memory and a log that writes nothing, so that no
+// run touches the user's files or floods the terminal (diagnostic lines are still built and redacted).
 namespace tallowmark::fuzz {
-
-// Settings in memory and a log that writes nothing, so that no run touches the user's files or
-// floods the terminal (diagnostic lines are still built and redacted).
-void setUpQuietWorld();
 
 // The input as text the way outside text reaches the parsers (invalid UTF-8 becomes U+FFFD).
 QString textOf(const uint8_t *data, size_t size);

@@ -9,12 +9,6 @@
 using namespace tallowmark;
 using fuzz::require;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::setUpQuietWorld();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray document(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

@@ -5,8 +5,7 @@
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/URLDetector.h"
 #include "capture/URLNormalizer.h"
-
-#include <QRegularExpression>
+#include "support/PlainBareDomainSearch.h"
 
 using namespace tallowmark;
 using fuzz::require;
@@ -14,21 +13,6 @@ using fuzz::require;
 namespace {
 
 constexpr qsizetype plainSearchLimit = 4096;
-
-std::optional<URLDetector::TextRange> plainBareDomainSearch(const QString &text)
-{
-    QRegularExpressionMatchIterator matches = URLDetector::bareDomainPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const qsizetype start = match.capturedStart(1);
-        const qsizetype end = match.capturedEnd(1);
-        const bool email = (start > 0 && text.at(start - 1) == QLatin1Char('@'))
-            || (end < text.size() && text.at(end) == QLatin1Char('@'));
-        if (!email)
-            return URLDetector::TextRange{start, end - start};
-    }
-    return std::nullopt;
-}
 
 // Lower-case ASCII (international names in punycode), without the root's dot.
 bool isNormalizedAsciiDomain(const QString &domain)
@@ -41,12 +25,6 @@ bool isNormalizedAsciiDomain(const QString &domain)
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz::setUpQuietWorld();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,7 @@
 #include "capture/URLDetector.h"
 
 #include "QStringPrinter.h"
+#include "support/PlainBareDomainSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -94,22 +95,6 @@ TEST(URLDetectorTest, TextWithoutLinks)
     }
 }
 
-// What a search by the pattern from the start of the text gives, match after match.
-std::optional<URLDetector::TextRange> searchedFromTheStart(const QString &text)
-{
-    QRegularExpressionMatchIterator matches = URLDetector::bareDomainPattern().globalMatch(text);
-    while (matches.hasNext()) {
-        const QRegularExpressionMatch match = matches.next();
-        const qsizetype start = match.capturedStart(1);
-        const qsizetype end = match.capturedEnd(1);
-        const bool email = (start > 0 && text.at(start - 1) == QLatin1Char('@'))
-            || (end < text.size() && text.at(end) == QLatin1Char('@'));
-        if (!email)
-            return URLDetector::TextRange{start, end - start};
-    }
-    return std::nullopt;
-}
-
 TEST(URLDetectorTest, BareDomainIsWhereASearchFromTheStartFindsIt)
 {
     const QString label63 = QStringLiteral("a").repeated(63);
@@ -133,7 +118,7 @@ TEST(URLDetectorTest, BareDomainIsWhereASearchFromTheStartFindsIt)
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(URLDetector::firstBareDomain(text), searchedFromTheStart(text));
+        EXPECT_EQ(URLDetector::firstBareDomain(text), plainBareDomainSearch(text));
     }
 }
 
