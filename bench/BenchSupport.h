@@ -48,13 +48,15 @@ private:
 
 // Runs the registered benchmarks with settings and data in a temporary home, never the user's, and
 // without log output; prepare builds the data set, summarise prints what the table does not show.
-inline int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
+// Widget benchmarks pass QApplication as the application type.
+template <typename Application = QCoreApplication>
+int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
                          const std::function<void(const TimingReporter &)> &summarise)
 {
     QTemporaryDir home;
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
-    QCoreApplication app(argc, argv);
+    Application app(argc, argv);
     QuietLog quiet;
     SystemLog::setShared(&quiet);
     benchmark::Initialize(&argc, argv);

@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace tallowmark {
@@ -71,6 +72,11 @@ ActiveAppService::ActiveAppService(Collaborators collaborators, QObject *parent)
     m_resolver = std::make_unique<ActiveContextResolver>(*m_browserContextService, *m_projectContextResolver,
                                                          *m_appIconService, *m_fileManagerLocator, m_logger);
     m_windowTitlePermissionStatus = m_windowTitleService->permissionStatus();
+    // A browser page that was not built yet is read again shortly, whatever else wakes the refresh.
+    m_browserContextService->onRetryDue = [service = QPointer<ActiveAppService>(this)] {
+        if (service && service->isMonitoring())
+            service->scheduleRefresh();
+    };
 }
 
 ActiveAppService::~ActiveAppService()
@@ -82,25 +88,43 @@ void ActiveAppService::startMonitoring()
 {
     if (isMonitoring())
         return;
-    // Both sources only schedule the refresh: it runs on a later turn of the loop, never inside them.
-    m_activationConnection = connect(&m_workspace, &Workspace::applicationActivated, this, [this] {
-        QTimer::singleShot(0, this, [this] { refreshActiveApp(m_workspace.frontmostApplication()); });
-    });
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setInterval(m_refreshInterval);
-    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
-        QTimer::singleShot(0, this, [this] { refreshActiveApp(m_workspace.frontmostApplication()); });
-    });
-    m_refreshTimer->start();
+    m_monitoring = true;
+    m_activationConnection = connect(&m_workspace, &Workspace::applicationActivated, this, &ActiveAppService::scheduleRefresh);
+    m_titleConnection = connect(&m_workspace, &Workspace::frontmostWindowTitleChanged, this,
+                                &ActiveAppService::scheduleRefresh);
+    // A desktop that announces its changes lets a still desktop cost nothing; others are asked.
+    if (!m_workspace.announcesWindowChanges()) {
+        m_refreshTimer = new QTimer(this);
+        m_refreshTimer->setInterval(m_refreshInterval);
+        connect(m_refreshTimer, &QTimer::timeout, this, &ActiveAppService::scheduleRefresh);
+        m_refreshTimer->start();
+    }
     refreshActiveApp(m_workspace.frontmostApplication());
 }
 
 void ActiveAppService::stopMonitoring()
 {
+    m_monitoring = false;
     disconnect(m_activationConnection);
     m_activationConnection = {};
+    disconnect(m_titleConnection);
+    m_titleConnection = {};
     delete m_refreshTimer;
     m_refreshTimer = nullptr;
+}
+
+// Every source only schedules the refresh: it runs on a later turn of the loop, never inside them,
+// and once however many sources asked in the meantime.
+void ActiveAppService::scheduleRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshScheduled = false;
+        if (isMonitoring())
+            refreshActiveApp(m_workspace.frontmostApplication());
+    });
 }
 
 std::optional<ActiveAppContext>

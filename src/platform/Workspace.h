@@ -43,6 +43,9 @@ public:
     // The user's file manager (default handler of folders), running or not (process id 0).
     virtual std::optional<RunningApplication> fileManagerApplication() = 0;
     virtual bool openURL(const QUrl &url) = 0;
+    // True when the desktop announces every change of the frontmost window and of its title
+    // (applicationActivated, frontmostWindowTitleChanged), so nobody needs to ask it on a timer.
+    virtual bool announcesWindowChanges() const { return false; }
 
     // Running applications whose identifier equals the given one exactly (letter case included).
     QList<RunningApplication> runningApplications(const QString &bundleIdentifier);
@@ -52,6 +55,8 @@ public:
 signals:
     // Another application (or window) came to the front.
     void applicationActivated();
+    // The window in front changed its title.
+    void frontmostWindowTitleChanged();
 };
 
 } // namespace tallowmark

@@ -18,6 +18,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
 
     void setTitle(qint32 pid, const QString &title)
     {
-        m_windows.focused.insert(pid, WindowListEntry{1, title, std::nullopt, pid, 0});
+        m_windows.focused.insert(pid, WindowListEntry{1, title, std::nullopt, pid, 0, std::nullopt});
     }
 
     QStringList lines(const QString &tag) const
@@ -195,6 +196,27 @@ TEST_F(ActiveAppServiceTest, ActivationRefreshesAndMonitoringStartsOnce)
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:other"));
 }
 
+TEST_F(ActiveAppServiceTest, ADesktopThatAnnouncesItsChangesIsFollowedWithoutATimer)
+{
+    m_workspace.announcesChanges = true;
+    m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
+    setTitle(20, QStringLiteral("~/src"));
+    m_service->startMonitoring();
+    EXPECT_TRUE(m_service->findChildren<QTimer *>().isEmpty());
+    EXPECT_EQ(m_workspace.frontmostRequests, 1);
+
+    // A burst of announcements in one turn of the loop is one refresh.
+    QSignalSpy published(m_service.get(), &ActiveAppService::currentContextChanged);
+    setTitle(20, QStringLiteral("~/src/tallowmark"));
+    m_workspace.retitle();
+    m_workspace.retitle();
+    m_workspace.activate(m_workspace.frontmost);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_TRUE(published.wait(1000));
+    EXPECT_EQ(m_workspace.frontmostRequests, 2);
+    EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("~/src/tallowmark"));
+}
+
 TEST_F(ActiveAppServiceTest, CaptureLinesAreWrittenOncePerOutcome)
 {
     m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
@@ -234,6 +256,26 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     ASSERT_TRUE(capture.lockedContext.has_value());
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
     EXPECT_EQ(capture.lockedContext->displaySubtitle, QStringLiteral("Project"));
+}
+
+TEST_F(ActiveAppServiceTest, ATabThatCouldNotBeReadYetIsReadWhenTheReaderAsksAgain)
+{
+    m_service->setRefreshInterval(std::chrono::hours(1));
+    m_workspace.frontmost = running(QStringLiteral("Chromium"), QStringLiteral("chromium"), 50);
+    m_service->startMonitoring();
+    EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:chromium"));
+
+    m_tabs.tab = BrowserTabContext{QUrl(QStringLiteral("https://github.com/org/repo")), QStringLiteral("repo"),
+                                   QStringLiteral("github.com"), QStringLiteral("GitHub"), std::nullopt, std::nullopt};
+    ASSERT_TRUE(m_tabs.onRetryDue);
+    m_tabs.onRetryDue();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_service->currentContext().contextKey == QLatin1String("domain:github.com"); }));
+
+    // Only while following the front application (nothing is even scheduled); a capture reads afresh anyway.
+    m_service->stopMonitoring();
+    const qsizetype asked = m_tabs.askedApps.size();
+    m_tabs.onRetryDue();
+    EXPECT_EQ(m_tabs.askedApps.size(), asked);
 }
 
 TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)

@@ -33,6 +33,7 @@ public:
         openedURLs.append(url);
         return opensURLs;
     }
+    bool announcesWindowChanges() const override { return announcesChanges; }
 
     // Makes the application frontmost and announces it, as the desktop would.
     void activate(std::optional<RunningApplication> application)
@@ -41,7 +42,11 @@ public:
         emit applicationActivated();
     }
 
+    // The window in front took a new title; announced as the desktop would.
+    void retitle() { emit frontmostWindowTitleChanged(); }
+
     std::optional<RunningApplication> frontmost;
+    bool announcesChanges = false;
     QList<RunningApplication> running;
     QHash<QString, QString> installedPaths;
     QHash<QString, QImage> fileIcons;

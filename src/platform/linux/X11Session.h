@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
     // Nothing when Qt does not run on xcb or the server cannot be reached.
     static X11Session *shared();
 
+    // From now on, title changes of whichever window is active are announced (activeWindowTitleChanged).
+    void followActiveWindowTitle();
+
     // An EWMH window manager that reports the active window runs.
     bool supportsActiveWindow();
     // 0 when no window is active.
@@ -43,14 +47,18 @@ public:
     X11WindowPlacement placement(quint32 window);
     // The largest _NET_WM_ICON picture up to 256 pixels a side; null when none.
     QImage icon(quint32 window);
+    // The window's rectangle in root-window coordinates; absent when the window is gone.
+    std::optional<QRect> frame(quint32 window);
 
 signals:
     void activeWindowChanged();
+    void activeWindowTitleChanged();
 
 private:
     struct Private;
     explicit X11Session(std::unique_ptr<Private> d);
     void readEvents();
+    void watchTitleOf(quint32 window);
 
     std::unique_ptr<Private> d;
 };
