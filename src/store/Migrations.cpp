@@ -148,12 +148,21 @@ void addMediaAttachmentsSupportMigration(DatabaseConnection &db)
         db.execute(index);
 }
 
+void addListIndexesMigration(DatabaseConnection &db)
+{
+    // Active items in the order of every item list: pinned first, open before completed, newest first.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_order "
+               "ON notes(archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)");
+    // Covers the per-context count of active items without reading the rows.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_context_type ON notes(archived_at, context_id, type)");
+}
+
 } // namespace
 
 QStringList identifiers()
 {
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
-            QString::fromLatin1(addMediaAttachmentsSupport)};
+            QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes)};
 }
 
 void migrate(DatabaseQueue &queue)
@@ -163,6 +172,7 @@ void migrate(DatabaseQueue &queue)
     migrator.registerMigration(QString::fromLatin1(mergeEditorSpecificProjectContexts),
                                mergeEditorSpecificProjectContextsMigration);
     migrator.registerMigration(QString::fromLatin1(addMediaAttachmentsSupport), addMediaAttachmentsSupportMigration);
+    migrator.registerMigration(QString::fromLatin1(listIndexes), addListIndexesMigration);
     migrator.migrate(queue);
 }
 

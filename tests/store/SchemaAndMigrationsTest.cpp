@@ -222,6 +222,10 @@ TEST_F(MigrationsTest, NewDatabaseSchemaSnapshot)
         QStringLiteral("index idx_projects_normalized_name projects: CREATE INDEX idx_projects_normalized_name ON projects(normalized_name)"),
         QStringLiteral("index idx_context_project_links_unique context_project_links: CREATE UNIQUE INDEX "
                        "idx_context_project_links_unique ON context_project_links(context_id, project_id)"),
+        QStringLiteral("index idx_notes_active_order notes: CREATE INDEX idx_notes_active_order "
+                       "ON notes(archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)"),
+        QStringLiteral("index idx_notes_active_context_type notes: CREATE INDEX idx_notes_active_context_type "
+                       "ON notes(archived_at, context_id, type)"),
     };
     EXPECT_EQ(schema, expected);
 }
@@ -322,7 +326,7 @@ TEST_F(MigrationsTest, OldNotesTableIsRebuiltWithEveryRowKeptThenAcceptsMedia)
     EXPECT_EQ(manager.queue()->read([](DatabaseConnection &db) {
         return db.fetchInteger("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN ('notes', 'attachments')");
     }),
-              9);
+              11) << "the nine of the first migration, the two list indexes after the rebuild";
 }
 
 TEST_F(MigrationsTest, RunningAgainOnAFinishedDatabaseChangesNothing)
