@@ -5,6 +5,10 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace tallowmark {
@@ -128,6 +132,19 @@ void FileManager::createDirectory(const QString &path) const
     fs::create_directories(nativePath(path), error);
     if (error)
         fail(QStringLiteral("Couldn't create the folder"), path, error);
+}
+
+bool FileManager::exchangeItems(const QString &first, const QString &second) const
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
+                    RENAME_EXCHANGE)
+        == 0)
+        return true;
+    const int error = errno;
+    // The kernel or the file system does not know the swap.
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
+        return false;
+    fail(QStringLiteral("Couldn't swap"), first, std::error_code(error, std::generic_category()));
 }
 
 } // namespace tallowmark

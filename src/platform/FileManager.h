@@ -48,6 +48,9 @@ public:
     virtual void moveItem(const QString &from, const QString &to) const;
     // Creates the folder and any missing parents; an existing folder is no failure.
     virtual void createDirectory(const QString &path) const;
+    // Swaps the entries at two existing paths of one file system in one step, so that neither
+    // path is ever empty. False, with nothing changed, where the file system cannot swap.
+    virtual bool exchangeItems(const QString &first, const QString &second) const;
 
 private:
     QString m_applicationSupportBase;

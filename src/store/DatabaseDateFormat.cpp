@@ -1,5 +1,6 @@
 #include "store/DatabaseDateFormat.h"
 
+#include "store/DatabaseAccessError.h"
 
 namespace tallowmark::DatabaseDateFormat {
 
@@ -48,6 +49,12 @@ QByteArray utf8Text(const QDateTime &date)
     const QDateTime utc = date.toUTC();
     const QDate day = utc.date();
     const QTime time = utc.time();
+    if (!utc.isValid())
+        throw DatabaseAccessError("An invalid date cannot be stored.");
+    if (day.year() < 1 || day.year() > 9999) {
+        throw DatabaseAccessError("A date in the year " + std::to_string(day.year())
+                                  + " cannot be stored: only the years 0001 to 9999 can.");
+    }
     QByteArray result(23, Qt::Uninitialized);
     char *out = result.data();
     appendDigits(out, day.year(), 4);

@@ -12,6 +12,8 @@ namespace tallowmark {
 // makes ordering the texts ordering by time.
 namespace DatabaseDateFormat {
 
+// Only dates of the years 0001 to 9999 in UTC have this form; any other date, and an invalid
+// one, throws DatabaseAccessError, so that a write never stores a date no read can take back.
 QString text(const QDateTime &date);
 QByteArray utf8Text(const QDateTime &date);
 

@@ -46,7 +46,11 @@ QString requireText(const QJsonObject &object, const char *key)
     const QJsonValue value = required(object, key);
     if (!value.isString())
         fail(key, "not a text");
-    return value.toString();
+    // A JSON escape can name half a surrogate pair, which no UTF-8 text can hold.
+    QString text = value.toString();
+    if (!QStringView(text).isValidUtf16())
+        fail(key, "not a valid text");
+    return text;
 }
 
 std::optional<QString> optionalText(const QJsonObject &object, const char *key)

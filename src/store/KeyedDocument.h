@@ -29,8 +29,8 @@ struct KeyedDateCoding {
 };
 
 // Reading and writing the keys of a record's keyed document: required keys must be present with
-// a value of their type; optional keys read as absent when missing or null, and are left out
-// when absent.
+// a value of their type (a text without lone surrogates); optional keys read as absent when
+// missing or null, and are left out when absent.
 namespace KeyedDocument {
 
 QString requireText(const QJsonObject &object, const char *key);

@@ -39,11 +39,13 @@ void migrateLegacyApplicationSupportDataIfNeeded(const QString &baseURL, FileMan
 {
     const QString current = childPath(baseURL, QString::fromLatin1(applicationSupportFolderName));
     QString former = childPath(baseURL, legacyApplicationSupportDirectoryName());
-    if (!fileManager.exists(former))
+    // Only a folder is taken over: anything else at the former name, a dangling link included,
+    // counts as no former folder. A former folder that is itself a link is copied from where it
+    // points, so that the new folder never becomes a link into the former product's data.
+    const QFileInfo info(former);
+    if (!fileManager.exists(former) || !info.isDir())
         return;
-    // A former folder that is itself a link is copied from where it points, so that the new
-    // folder never becomes a link into the former product's data.
-    if (const QFileInfo info(former); info.isSymLink() && !info.canonicalFilePath().isEmpty())
+    if (info.isSymLink())
         former = info.canonicalFilePath();
 
     if (!fileManager.exists(current)) {

@@ -37,8 +37,8 @@ void appendDate(QByteArray &out, const QDateTime &date); // quoted
 // "2025-03-01T09:15:00Z": UTC, whole seconds (milliseconds dropped, never rounded up).
 QString formatDate(const QDateTime &date);
 
-// The internet date-time form with a zone ("Z" or "+hh:mm"/"-hh:mm") and whole seconds;
-// anything else is nothing. The result is in UTC.
+// Exactly the form formatDate writes: UTC with "Z", whole seconds, years 0001-9999. Anything
+// else, a zone offset included, is nothing.
 std::optional<QDateTime> parseDate(const QString &text);
 
 } // namespace BackupJson

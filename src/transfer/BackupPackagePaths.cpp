@@ -9,7 +9,7 @@ namespace tallowmark::BackupPackagePaths {
 
 bool isSafeIdentifier(const QString &id)
 {
-    return FileManager::isPlainFileName(id);
+    return FileManager::isPlainFileName(id) && id.toUtf8().size() <= maximumIdentifierBytes;
 }
 
 std::optional<QString> resolvedFile(const QString &packageRoot, const std::optional<QString> &relativePath,

@@ -15,7 +15,12 @@ inline constexpr const char *attachmentsFolder = "attachments";
 inline constexpr const char *thumbnailsFolder = "thumbnails";
 inline constexpr const char *packageExtension = "tallowmarkbackup";
 
-// A row id usable as (part of) a file name.
+// Ids are 36-character UUIDs; this leaves room. An id of hundreds of bytes would make every file
+// name an export builds from it too long to create.
+inline constexpr qsizetype maximumIdentifierBytes = 128;
+
+// A row id usable as (part of) a file name: one plain name of at most maximumIdentifierBytes
+// in UTF-8.
 bool isSafeIdentifier(const QString &id);
 
 // The regular file that `relativePath` names inside the package: only "<folder>/<plain name>",

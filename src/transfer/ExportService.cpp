@@ -73,23 +73,27 @@ TallowMarkBackupAttachmentRecord exportedBackupAttachment(const AttachmentRecord
                                            attachment.createdAt,
                                            attachment.updatedAt};
     // A row taken in from an older backup may carry an id that is no plain file name; its files
-    // stay out of the package rather than land outside its folders.
+    // stay out of the package rather than land outside its folders. So do files whose names would
+    // be too long to create.
     if (!BackupPackagePaths::isSafeIdentifier(attachment.id))
         return entry;
 
-    if (TransferDestination::isFile(attachment.filePath)) {
-        const QString name = TransferFileNames::bundleAssetName(attachment.id, attachment.filePath,
-                                                                TransferFileNames::mimeExtension(attachment.mimeType));
+    const QString name = TransferFileNames::bundleAssetName(attachment.id, attachment.filePath,
+                                                            TransferFileNames::mimeExtension(attachment.mimeType));
+    if (TransferDestination::isFile(attachment.filePath) && TransferFileNames::fitsFileName(name)) {
         TransferDestination::copyItemIfPresent(attachment.filePath, attachmentsDirectory + QLatin1Char('/') + name,
                                                fileManager);
         entry.bundleFilePath = QLatin1String(BackupPackagePaths::attachmentsFolder) + QLatin1Char('/') + name;
     }
-    if (attachment.thumbnailPath && TransferDestination::isFile(*attachment.thumbnailPath)) {
-        const QString name = TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"),
-                                                                *attachment.thumbnailPath, QStringLiteral("png"));
-        TransferDestination::copyItemIfPresent(*attachment.thumbnailPath, thumbnailsDirectory + QLatin1Char('/') + name,
-                                               fileManager);
-        entry.bundleThumbnailPath = QLatin1String(BackupPackagePaths::thumbnailsFolder) + QLatin1Char('/') + name;
+    const QString thumbnailName = attachment.thumbnailPath
+        ? TransferFileNames::bundleAssetName(attachment.id + QStringLiteral("-thumbnail"), *attachment.thumbnailPath,
+                                             QStringLiteral("png"))
+        : QString();
+    if (attachment.thumbnailPath && TransferDestination::isFile(*attachment.thumbnailPath)
+        && TransferFileNames::fitsFileName(thumbnailName)) {
+        TransferDestination::copyItemIfPresent(*attachment.thumbnailPath,
+                                               thumbnailsDirectory + QLatin1Char('/') + thumbnailName, fileManager);
+        entry.bundleThumbnailPath = QLatin1String(BackupPackagePaths::thumbnailsFolder) + QLatin1Char('/') + thumbnailName;
     }
     return entry;
 }
@@ -205,12 +209,14 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                                logPrefix, m_logger);
     updateProgress(progress, kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total);
 
-    QString staging;
     try {
         TransferDestination::checkReplaceable(destination);
-        staging = TransferDestination::createStagingFolder(destination, QStringLiteral("TallowMarkBackup-"), m_fileManager);
-        const QString attachmentsDirectory = staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::attachmentsFolder);
-        const QString thumbnailsDirectory = staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::thumbnailsFolder);
+        TransferDestination::StagingFolder staging(destination, TransferDestination::StagingFolder::Kind::backup,
+                                                   m_fileManager);
+        const QString attachmentsDirectory =
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::attachmentsFolder);
+        const QString thumbnailsDirectory =
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::thumbnailsFolder);
         m_fileManager.createDirectory(attachmentsDirectory);
         m_fileManager.createDirectory(thumbnailsDirectory);
 
@@ -245,20 +251,17 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         const TallowMarkExportBundle::EncodedRecordArrays parts = recordArrays.get();
         bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
-        TransferDestination::writeFileAtomically(staging + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
-                                                 bundle.encodedPieces(parts));
+        TransferDestination::writeFileAtomically(
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), bundle.encodedPieces(parts));
         updateProgress(progress, kind, title, QStringLiteral("Writing backup bundle…"), ++completed, total);
 
-        TransferDestination::replaceItem(destination, staging, m_fileManager);
-        staging.clear();
+        staging.moveToDestination();
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, logPrefix,
                                    m_logger);
         return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
                 static_cast<qint64>(bundle.attachments.size())};
     } catch (...) {
-        if (!staging.isEmpty())
-            TransferDestination::removeItemQuietly(staging);
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
                                    logPrefix, m_logger);
@@ -300,12 +303,11 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         logPrefix, m_logger);
     updateProgress(progress, kind, title, QStringLiteral("Building grouped markdown files…"), 0, total);
 
-    QString staging;
     try {
         TransferDestination::checkReplaceable(destination);
-        staging = TransferDestination::createStagingFolder(destination, QStringLiteral("TallowMarkMarkdownExport-"),
-                                                           m_fileManager);
-        const QString mediaDirectory = staging + QStringLiteral("/Media");
+        TransferDestination::StagingFolder staging(destination, TransferDestination::StagingFolder::Kind::markdownExport,
+                                                   m_fileManager);
+        const QString mediaDirectory = staging.path() + QStringLiteral("/Media");
         m_fileManager.createDirectory(mediaDirectory);
 
         // Names already given in each kind folder: equal titles must not overwrite each other.
@@ -313,7 +315,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         qint64 written = 0;
         for (const ContextRecord *context : contextsToExport) {
             const QString folderName = MarkdownExportFormat::folderName(context->type);
-            const QString folder = staging + QLatin1Char('/') + folderName;
+            const QString folder = staging.path() + QLatin1Char('/') + folderName;
             m_fileManager.createDirectory(folder);
             const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
             const QString text = MarkdownExportFormat::markdownDocument(
@@ -323,16 +325,13 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
                            ++written, total);
         }
 
-        TransferDestination::replaceItem(destination, staging, m_fileManager);
-        staging.clear();
+        staging.moveToDestination();
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,
                                    logPrefix, m_logger);
         return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
                 static_cast<qint64>(snapshot.attachments.size())};
     } catch (...) {
-        if (!staging.isEmpty())
-            TransferDestination::removeItemQuietly(staging);
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),
                                    logPrefix, m_logger);

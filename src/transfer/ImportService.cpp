@@ -4,6 +4,7 @@
 #include "store/DatabaseManager.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "transfer/BackupDocumentFile.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
 #include "transfer/TallowMarkExportBundle.h"
@@ -20,17 +21,6 @@ namespace tallowmark {
 namespace {
 
 const QString logPrefix = QStringLiteral("[TallowMarkImport]");
-
-QByteArray readDocument(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileManagerError(QStringLiteral("Couldn't read “%1”: %2").arg(path, file.errorString()).toStdString());
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileManagerError(QStringLiteral("Couldn't read “%1”: %2").arg(path, file.errorString()).toStdString());
-    return data;
-}
 
 QString remapped(const QHash<QString, QString> &map, const QString &id)
 {
@@ -121,7 +111,8 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                                         const TransferProgressHandler &progress) const
 {
     const QString root = backupRoot(source);
-    const QByteArray data = readDocument(root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
+    const QByteArray data =
+        BackupDocumentFile::read(root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
     TallowMarkExportBundle bundle = TallowMarkExportBundle::decoded(data);
 
     const qint64 total = static_cast<qint64>(bundle.projects.size() + bundle.contexts.size() + bundle.notes.size()

@@ -112,13 +112,15 @@ QString markdownDocument(const ContextRecord &context, const std::vector<NoteRec
         lines << QStringLiteral("## Media");
         for (const NoteRecord *item : media) {
             const auto attachment = attachmentByNoteID.constFind(item->id);
-            // Ids from an older backup that are no plain file names get no copy.
+            const QString name = attachment == attachmentByNoteID.constEnd()
+                ? QString()
+                : TransferFileNames::bundleAssetName(context.id + QLatin1Char('-') + attachment->id,
+                                                     attachment->filePath,
+                                                     TransferFileNames::mimeExtension(attachment->mimeType));
+            // Ids from an older backup that are no plain file names, or make too long a name, get no copy.
             if (attachment != attachmentByNoteID.constEnd() && BackupPackagePaths::isSafeIdentifier(context.id)
-                && BackupPackagePaths::isSafeIdentifier(attachment->id)
+                && BackupPackagePaths::isSafeIdentifier(attachment->id) && TransferFileNames::fitsFileName(name)
                 && TransferDestination::isFile(attachment->filePath)) {
-                const QString name = TransferFileNames::bundleAssetName(
-                    context.id + QLatin1Char('-') + attachment->id, attachment->filePath,
-                    TransferFileNames::mimeExtension(attachment->mimeType));
                 TransferDestination::copyItemIfPresent(attachment->filePath,
                                                        mediaDirectory + QLatin1Char('/') + name, fileManager);
                 QString alternative = item->content.isEmpty() ? context.title : item->content;

@@ -4,10 +4,15 @@
 #include "transfer/TransferFileNames.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace tallowmark {
 
@@ -24,52 +29,155 @@ namespace TransferDestination {
 
 namespace {
 
+const QString replacedPrefix = QStringLiteral(".TallowMarkReplaced-");
+
+QString stagingPrefix(StagingFolder::Kind kind)
+{
+    switch (kind) {
+    case StagingFolder::Kind::backup:
+        return QStringLiteral(".TallowMarkBackup-");
+    case StagingFolder::Kind::markdownExport:
+        return QStringLiteral(".TallowMarkMarkdownExport-");
+    }
+    return {};
+}
+
+// Exactly the names of the folders an export makes beside its destination.
+bool isOurSiblingName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:%1|%2|%3)[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+            .arg(QRegularExpression::escape(stagingPrefix(StagingFolder::Kind::backup)),
+                 QRegularExpression::escape(stagingPrefix(StagingFolder::Kind::markdownExport)),
+                 QRegularExpression::escape(replacedPrefix)));
+    return pattern.match(name).hasMatch();
+}
+
 QString siblingPath(const QString &destination, const QString &name)
 {
     return QFileInfo(destination).absolutePath() + QLatin1Char('/') + name;
 }
 
-QStringList childNames(const QString &folder)
+// Sweeping and creating-then-locking run one at a time in this process, so that no export sweeps
+// another's folder between its creation and its lock.
+QMutex &stagingMutex()
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    static QMutex mutex;
+    return mutex;
 }
 
-bool isBackupPackage(const QString &folder, const QStringList &children)
+bool isRegularFile(const QFileInfo &info)
 {
-    static const QSet<QString> allowed{QString::fromLatin1(BackupPackagePaths::documentName),
-                                       QString::fromLatin1(BackupPackagePaths::attachmentsFolder),
-                                       QString::fromLatin1(BackupPackagePaths::thumbnailsFolder)};
-    const QFileInfo document(folder + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
-    if (!document.isFile() || document.isSymLink())
+    return info.isFile() && !info.isSymLink();
+}
+
+// What file managers leave in the folders they show.
+bool isSystemFile(const QFileInfo &info)
+{
+    static const QSet<QString> names{QStringLiteral(".DS_Store"), QStringLiteral(".localized"), QStringLiteral(".directory"),
+                                     QStringLiteral("Thumbs.db"), QStringLiteral("desktop.ini")};
+    return isRegularFile(info) && (names.contains(info.fileName()) || info.fileName().startsWith(QLatin1String("._")));
+}
+
+QFileInfoList children(const QString &folder)
+{
+    return QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A real folder holding regular files only, each named as `accepts` allows.
+bool holdsOnlyFiles(const QFileInfo &folder, const std::function<bool(const QString &)> &accepts)
+{
+    if (folder.isSymLink() || !folder.isDir())
         return false;
-    for (const QString &child : children) {
-        if (!allowed.contains(child))
-            return false;
-    }
+    const QFileInfoList files = children(folder.absoluteFilePath());
+    return std::all_of(files.begin(), files.end(), [&](const QFileInfo &file) {
+        return isSystemFile(file) || (isRegularFile(file) && accepts(file.fileName()));
+    });
+}
+
+bool anyName(const QString &)
+{
     return true;
 }
 
-bool isMarkdownExport(const QString &folder, const QStringList &children)
+bool isBackupPackage(const QFileInfoList &entries)
 {
-    static const QSet<QString> allowed{QStringLiteral("Projects"), QStringLiteral("Websites"), QStringLiteral("Apps"),
-                                       QStringLiteral("Media")};
-    const QFileInfo media(folder + QStringLiteral("/Media"));
-    if (!media.isDir() || media.isSymLink())
-        return false;
-    for (const QString &child : children) {
-        if (!allowed.contains(child))
+    bool hasDocument = false;
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(BackupPackagePaths::documentName) && isRegularFile(entry))
+            hasDocument = true;
+        else if ((name == QLatin1String(BackupPackagePaths::attachmentsFolder)
+                  || name == QLatin1String(BackupPackagePaths::thumbnailsFolder))
+                 && holdsOnlyFiles(entry, anyName))
+            continue;
+        else if (!isSystemFile(entry))
             return false;
     }
-    return true;
+    return hasDocument;
+}
+
+bool isMarkdownExport(const QFileInfoList &entries)
+{
+    static const QSet<QString> kindFolders{QStringLiteral("Projects"), QStringLiteral("Websites"), QStringLiteral("Apps")};
+    const auto isMarkdownFile = [](const QString &name) { return name.endsWith(QLatin1String(".md")); };
+    bool hasMedia = false;
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String("Media") && holdsOnlyFiles(entry, anyName))
+            hasMedia = true;
+        else if (kindFolders.contains(name) && holdsOnlyFiles(entry, isMarkdownFile))
+            continue;
+        else if (!isSystemFile(entry))
+            return false;
+    }
+    return hasMedia;
+}
+
+// Removes the folders beside `destination` that an export made and that no running export holds:
+// those left by an export that ended without cleaning up. Links are left alone.
+void sweepStaleSiblings(const QString &destination)
+{
+    const QDir folder = QFileInfo(destination).absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (!isOurSiblingName(name))
+            continue;
+        const QString path = folder.filePath(name);
+        // A running export holds its own folders. This one is held while it is removed, so that no
+        // other export's sweep works on it at the same time.
+        const FolderLock lock(path);
+        if (lock.isHeld())
+            removeItemQuietly(path);
+    }
 }
 
 } // namespace
 
-QString createStagingFolder(const QString &destination, const QString &prefix, const FileManager &fileManager)
+StagingFolder::StagingFolder(const QString &destination, Kind kind, const FileManager &fileManager)
+    : m_destination(destination)
+    , m_path(siblingPath(destination, stagingPrefix(kind) + TransferFileNames::newUUIDString()))
+    , m_fileManager(fileManager)
 {
-    const QString staging = siblingPath(destination, QLatin1Char('.') + prefix + TransferFileNames::newUUIDString());
-    fileManager.createDirectory(staging);
-    return staging;
+    const QMutexLocker locker(&stagingMutex());
+    sweepStaleSiblings(destination);
+    m_fileManager.createDirectory(m_path);
+    m_lock = FolderLock(m_path);
+    if (!m_lock.isHeld()) {
+        removeItemQuietly(m_path);
+        throw FileManagerError(QStringLiteral("Couldn't lock “%1”.").arg(m_path).toStdString());
+    }
+}
+
+StagingFolder::~StagingFolder()
+{
+    if (!m_placed)
+        removeItemQuietly(m_path);
+}
+
+void StagingFolder::moveToDestination()
+{
+    replaceItem(m_destination, m_path, m_fileManager);
+    m_placed = true;
 }
 
 bool isReplaceable(const QString &destination)
@@ -77,8 +185,8 @@ bool isReplaceable(const QString &destination)
     const QFileInfo info(destination);
     if (!info.exists() || info.isSymLink() || !info.isDir())
         return true;
-    const QStringList children = childNames(destination);
-    return children.isEmpty() || isBackupPackage(destination, children) || isMarkdownExport(destination, children);
+    const QFileInfoList entries = children(destination);
+    return entries.isEmpty() || isBackupPackage(entries) || isMarkdownExport(entries);
 }
 
 void checkReplaceable(const QString &destination)
@@ -94,8 +202,15 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
         return;
     }
     checkReplaceable(destination);
-    const QString aside =
-        siblingPath(destination, QStringLiteral(".TallowMarkReplaced-") + TransferFileNames::newUUIDString());
+    // After the swap the former item lies under the staging name, which nobody holds any more.
+    if (fileManager.exchangeItems(stagingFolder, destination)) {
+        removeItemQuietly(stagingFolder);
+        return;
+    }
+
+    const QString aside = siblingPath(destination, replacedPrefix + TransferFileNames::newUUIDString());
+    // Held while it lies aside, so that another export's sweep leaves it alone.
+    const FolderLock formerLock(destination);
     fileManager.moveItem(destination, aside);
     try {
         fileManager.moveItem(stagingFolder, destination);

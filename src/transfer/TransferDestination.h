@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileManager.h"
+#include "platform/FolderLock.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -19,21 +20,48 @@ public:
 
 // Staging and replacing an export's destination. The staging folder lies beside the destination,
 // on the same file system, so the final rename cannot fail for crossing devices; a former item at
-// the destination is moved aside, not deleted, until the new one is in place.
+// the destination is swapped with the new one in one step and deleted only then.
 namespace TransferDestination {
 
-// Creates and returns a new empty folder "<prefix><UUID>" beside `destination` (hidden).
-QString createStagingFolder(const QString &destination, const QString &prefix, const FileManager &fileManager);
+// The folder an export is built in: hidden beside the destination, named by its kind and an
+// upper-case UUID (".TallowMarkBackup-<UUID>", ".TallowMarkMarkdownExport-<UUID>"), and locked for
+// as long as this object lives. Creating one first sweeps the folders of exactly such names, and
+// ".TallowMarkReplaced-<UUID>", that no running export holds: those left beside the destination by
+// an export that crashed. Unless it was put in place, the folder is removed when this object goes.
+class StagingFolder final {
+public:
+    enum class Kind { backup, markdownExport };
 
-// True when nothing is at `destination`, or a file or symbolic link, or a folder that is empty,
-// a backup package or a Markdown export.
+    StagingFolder(const QString &destination, Kind kind, const FileManager &fileManager);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder &) = delete;
+    StagingFolder &operator=(const StagingFolder &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // replaceItem() of the destination with this folder.
+    void moveToDestination();
+
+private:
+    QString m_destination;
+    QString m_path;
+    const FileManager &m_fileManager;
+    FolderLock m_lock;
+    bool m_placed = false;
+};
+
+// True when nothing is at `destination`, or a file or symbolic link, or a folder that is empty or
+// holds exactly what a backup package or a Markdown export holds, at every depth. The files a
+// file manager leaves in folders it shows (".DS_Store", "Thumbs.db" and the like) do not count.
 bool isReplaceable(const QString &destination);
 
 // Throws TallowMarkDestinationError unless isReplaceable().
 void checkReplaceable(const QString &destination);
 
-// Puts the staging folder at `destination`. A former item there is checked, moved aside, and
-// removed only once the new one is in place; when the move fails it is put back.
+// Puts the staging folder at `destination`. A former item there is checked and swapped with the
+// staging folder in one step, then removed. Where the file system cannot swap, the former item is
+// moved aside first and removed only once the new one is in place; when that move fails it is put
+// back.
 void replaceItem(const QString &destination, const QString &stagingFolder, const FileManager &fileManager);
 
 // Removes a file, link or folder tree without following symbolic links; errors are ignored.

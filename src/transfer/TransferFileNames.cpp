@@ -69,6 +69,11 @@ QString bundleAssetName(const QString &id, const QString &sourcePath, const QStr
     return id + QLatin1Char('.') + (extension.isEmpty() ? fallbackExtension : extension);
 }
 
+bool fitsFileName(const QString &name)
+{
+    return name.toUtf8().size() <= fileNameByteLimit;
+}
+
 QString sanitizedFilename(const QString &title)
 {
     static const QRegularExpression forbidden(QStringLiteral("(?:[\\\\/:*?\"<>|]|(?!\\s)\\p{Cc})+"),

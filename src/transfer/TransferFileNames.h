@@ -20,6 +20,10 @@ QString lastPathComponent(const QString &path);
 // id + "." + the source path's extension, else the fallback.
 QString bundleAssetName(const QString &id, const QString &sourcePath, const QString &fallbackExtension);
 
+// Whether a name fits the 255-byte limit of a file name. Export file names are built from ids and
+// extensions that may come from an imported package; a name that does not fit gets no file.
+bool fitsFileName(const QString &name);
+
 // A context title as a file-name stem: trimmed, runs of path-hostile and control characters
 // as one "-", runs of white space as one blank, "Untitled" when nothing is left.
 QString sanitizedFilename(const QString &title);

@@ -3,6 +3,7 @@
 #include "store/DatabaseQueue.h"
 
 #include <QDir>
+#include <QTimeZone>
 #include <QTemporaryDir>
 
 #include <SQLiteCpp/Exception.h>
@@ -125,6 +126,53 @@ TEST_F(DatabaseQueueTest, ArgumentsAreBoundNeverSpliced)
     }),
               hostile);
     EXPECT_EQ(childCount(), 0);
+}
+
+TEST_F(DatabaseQueueTest, ADateThatCannotBeReadBackFailsTheWholeWrite)
+{
+    m_queue->write([](DatabaseConnection &db) { db.execute("CREATE TABLE stamps (at TEXT NOT NULL)"); });
+    const auto stamps = [&] {
+        return m_queue->read([](DatabaseConnection &db) {
+            QList<QDateTime> read;
+            db.forEachRow("SELECT at FROM stamps ORDER BY at", {}, [&](const DatabaseRow &row) {
+                read.append(row.date(0));
+                return true;
+            });
+            return read;
+        });
+    };
+
+    struct Case {
+        const char *name;
+        QDateTime date;
+    };
+    const Case unwritable[] = {
+        {"year -1", QDateTime(QDate(-1, 6, 1), QTime(12, 0), QTimeZone::utc())},
+        {"year 10000", QDateTime(QDate(10000, 1, 1), QTime(0, 0), QTimeZone::utc())},
+        {"year 10000 in UTC only", QDateTime(QDate(9999, 12, 31), QTime(23, 30), QTimeZone(-3600))},
+        {"invalid", QDateTime()},
+    };
+    for (const Case &testCase : unwritable) {
+        SCOPED_TRACE(testCase.name);
+        try {
+            m_queue->write([&](DatabaseConnection &db) {
+                db.execute("INSERT INTO stamps (at) VALUES (?)", {QDateTime(QDate(2025, 3, 1), QTime(9, 0), QTimeZone::utc())});
+                db.execute("INSERT INTO stamps (at) VALUES (?)", {testCase.date});
+            });
+            ADD_FAILURE() << "written";
+        } catch (const DatabaseAccessError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QLatin1String("cannot be stored"))) << error.what();
+        }
+        EXPECT_TRUE(stamps().isEmpty()) << "the write is rolled back";
+    }
+
+    const QList<QDateTime> edges{QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                                 QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), QTimeZone::utc())};
+    m_queue->write([&](DatabaseConnection &db) {
+        for (const QDateTime &edge : edges)
+            db.execute("INSERT INTO stamps (at) VALUES (?)", {edge});
+    });
+    EXPECT_EQ(stamps(), edges);
 }
 
 TEST(DatabaseDateFormatTest, WritesFixedWidthUtcAndReadsSQLiteForms)

@@ -72,6 +72,50 @@ TEST_F(ApplicationSupportTakeover, FormerFolderAloneIsCopiedWholeAndItsDatabaseR
     EXPECT_EQ(m_log.systemLog()[0].type, SystemLog::Type::Default);
 }
 
+TEST_F(ApplicationSupportTakeover, AFormerPathThatIsNoFolderCountsAsNoFormerFolder)
+{
+    const QString formerPath = former().chopped(1);
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"dangling link", [&] { ASSERT_TRUE(QFile::link(base(QStringLiteral("gone")), formerPath)); }},
+        {"link to a file", [&] { writeFile(base(QStringLiteral("file")), "x"); ASSERT_TRUE(QFile::link(base(QStringLiteral("file")), formerPath)); }},
+        {"plain file", [&] { writeFile(formerPath, "x"); }},
+    };
+    for (const bool currentExists : {false, true}) {
+        for (const Case &testCase : cases) {
+            SCOPED_TRACE(std::string(testCase.name) + (currentExists ? ", current folder present" : ""));
+            QFile::remove(formerPath);
+            QDir(current()).removeRecursively();
+            if (currentExists)
+                QDir().mkpath(current());
+            testCase.make();
+            m_log.clear();
+
+            EXPECT_EQ(Release::applicationSupportURL(m_fileManager), current().chopped(1));
+
+            const QFileInfo resolved(current().chopped(1));
+            EXPECT_FALSE(resolved.isSymLink());
+            EXPECT_EQ(resolved.exists(), currentExists);
+            if (currentExists) {
+                EXPECT_TRUE(QDir(current()).isEmpty());
+            }
+            EXPECT_TRUE(m_log.standardOutput().isEmpty());
+        }
+    }
+
+    // A link to a folder is still taken over, from the folder it names.
+    QFile::remove(formerPath);
+    QDir(current()).removeRecursively();
+    writeFile(base(QStringLiteral("real/a.png")), "png");
+    ASSERT_TRUE(QFile::link(base(QStringLiteral("real")), formerPath));
+    Release::applicationSupportURL(m_fileManager);
+    EXPECT_FALSE(QFileInfo(current().chopped(1)).isSymLink());
+    EXPECT_EQ(readFile(current(QStringLiteral("a.png"))), QByteArray("png"));
+}
+
 TEST_F(ApplicationSupportTakeover, BothFoldersMergeOnlyMissingNames)
 {
     writeFile(former(QStringLiteral("Thumbnails/t.png")), "former");

@@ -79,7 +79,6 @@ TEST(BackupDocumentReader, AcceptsOrRejectsWholeDocuments)
         {"extra key in a record", inFirst("notes", setting("color", QStringLiteral("red"))), true},
         {"null optional", inFirst("notes", setting("archived_at", QJsonValue::Null)), true},
         {"missing optional", inFirst("attachments", removing("width")), true},
-        {"zone offset", setting("exportedAt", QStringLiteral("2025-03-02T09:00:00+01:00")), true},
         {"empty arrays", [](QJsonObject &d) { for (const char *k : {"contexts", "notes", "attachments", "projects", "contextProjectLinks"}) d.insert(QLatin1String(k), QJsonArray{}); }, true},
         {"no contextProjectLinks", removing("contextProjectLinks"), false},
         {"no contexts", removing("contexts"), false},
@@ -105,6 +104,9 @@ TEST(BackupDocumentReader, AcceptsOrRejectsWholeDocuments)
         {"unknown item type", inFirst("notes", setting("type", QStringLiteral("video"))), false},
         {"item type in capitals", inFirst("notes", setting("type", QStringLiteral("Note"))), false},
         {"date without zone", inFirst("notes", setting("created_at", QStringLiteral("2025-03-01T09:15:00"))), false},
+        {"zone offset", setting("exportedAt", QStringLiteral("2025-03-02T09:00:00+01:00")), false},
+        {"offset into year 10000", inFirst("notes", setting("updated_at", QStringLiteral("9999-12-31T23:30:00-01:00"))), false},
+        {"year 0", inFirst("contexts", setting("created_at", QStringLiteral("0000-06-01T00:00:00Z"))), false},
         {"date with fraction", setting("exportedAt", QStringLiteral("2025-03-01T09:15:00.5Z")), false},
         {"database date form", inFirst("projects", setting("updated_at", QStringLiteral("2025-03-01 09:15:00.000"))), false},
         {"context id with slash", inFirst("contexts", setting("id", QStringLiteral("../x"))), false},
@@ -115,6 +117,10 @@ TEST(BackupDocumentReader, AcceptsOrRejectsWholeDocuments)
         {"attachment noteId with NUL", inFirst("attachments", setting("noteId", QStringLiteral("a") + QChar(0))), false},
         {"attachment contextId with slash", inFirst("attachments", setting("contextId", QStringLiteral("/etc"))), false},
         {"project id with slash", inFirst("projects", setting("id", QStringLiteral("a/b"))), false},
+        {"project id of 128 bytes", inFirst("projects", setting("id", QString(128, QLatin1Char('p')))), true},
+        {"project id of 129 bytes", inFirst("projects", setting("id", QString(129, QLatin1Char('p')))), false},
+        {"link project_id of 129 bytes", inFirst("contextProjectLinks", setting("project_id", QString(129, QLatin1Char('p')))), false},
+        {"context id of 65 two-byte letters", inFirst("contexts", setting("id", QString(65, QChar(0xE9)))), false},
         {"link id with slash", inFirst("contextProjectLinks", setting("id", QStringLiteral("x/y"))), false},
     };
     const QJsonObject valid = QJsonDocument::fromJson(sampleBundle().encoded()).object();
@@ -149,5 +155,32 @@ TEST(BackupDocumentReader, NullOptionalsReadAsAbsentAndBrokenTextIsUnreadable)
     for (const QByteArray &data : {QByteArray(), QByteArray("[]"), QByteArray("{\"schemaVersion\": 1"), QByteArray("\xff\xfe")}) {
         SCOPED_TRACE(data.toStdString());
         EXPECT_THROW(TallowMarkExportBundle::decoded(data), TallowMarkImportError);
+    }
+}
+
+TEST(BackupDocumentReader, TextWithALoneSurrogateIsUnreadable)
+{
+    // The store keeps UTF-8 only: a lone surrogate would come back as "?".
+    const QByteArray valid = sampleBundle().encoded();
+    ASSERT_TRUE(valid.contains("\"a\\/b\""));
+    const auto withContent = [&valid](const char *escaped) {
+        return QByteArray(valid).replace("\"a\\/b\"", QByteArray("\"") + escaped + "\"");
+    };
+    EXPECT_EQ(TallowMarkExportBundle::decoded(withContent("\\ud83d\\ude00")).notes.front().content, QStringLiteral("\U0001F600"))
+        << "a pair is one character";
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"lone high", withContent("a\\ud800b")},
+        {"lone low", withContent("\\udc00")},
+        {"pair in the wrong order", withContent("\\ude00\\ud83d")},
+        {"in the app name", QByteArray(valid).replace("\"TallowMark\"", "\"Tallow\\ud800\"")},
+    };
+    for (const auto &[name, data] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            TallowMarkExportBundle::decoded(data);
+            ADD_FAILURE() << "decoded";
+        } catch (const TallowMarkImportError &error) {
+            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableBackupPayload);
+        }
     }
 }

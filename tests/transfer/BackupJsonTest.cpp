@@ -57,7 +57,7 @@ TEST(BackupJsonDates, WholeSecondsInUtcWithZ)
               QDateTime(QDate(2025, 3, 1), QTime(10, 15, 30), QTimeZone::utc()));
 }
 
-TEST(BackupJsonDates, ParsesOnlyZonedWholeSecondDates)
+TEST(BackupJsonDates, ParsesOnlyTheFormTheWriterWrites)
 {
     struct Case {
         const char *text;
@@ -66,8 +66,16 @@ TEST(BackupJsonDates, ParsesOnlyZonedWholeSecondDates)
     const QDateTime nineFifteen(QDate(2025, 3, 1), QTime(9, 15), QTimeZone::utc());
     const Case cases[] = {
         {"2025-03-01T09:15:00Z", nineFifteen},
-        {"2025-03-01T10:15:00+01:00", nineFifteen},
-        {"2025-03-01T04:15:00-05:00", nineFifteen},
+        {"0001-01-01T00:00:00Z", QDateTime(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc())},
+        {"9999-12-31T23:59:59Z", QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc())},
+        // Offsets are not what the writer writes, and can carry a date out of the years the store keeps.
+        {"2025-03-01T10:15:00+01:00", std::nullopt},
+        {"2025-03-01T04:15:00-05:00", std::nullopt},
+        {"9999-12-31T23:30:00-01:00", std::nullopt},
+        {"0001-01-01T00:30:00+01:00", std::nullopt},
+        {"0000-12-31T23:00:00Z", std::nullopt},
+        {"10000-01-01T00:00:00Z", std::nullopt},
+        {"-0001-01-01T00:00:00Z", std::nullopt},
         {"2025-03-01T09:15:00", std::nullopt},
         {"2025-03-01T09:15:00.250Z", std::nullopt},
         {"2025-03-01 09:15:00Z", std::nullopt},
@@ -77,9 +85,10 @@ TEST(BackupJsonDates, ParsesOnlyZonedWholeSecondDates)
         {"2025-03-01T09:15:00+0100", std::nullopt},
         {"", std::nullopt},
         {" 2025-03-01T09:15:00Z", std::nullopt},
+        {"\u0662\u0660\u0662\u0665-03-01T09:15:00Z", std::nullopt},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.text);
-        EXPECT_EQ(BackupJson::parseDate(QString::fromLatin1(testCase.text)), testCase.expected);
+        EXPECT_EQ(BackupJson::parseDate(QString::fromUtf8(testCase.text)), testCase.expected);
     }
 }

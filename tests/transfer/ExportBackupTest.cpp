@@ -7,6 +7,9 @@
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TransferDestination.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -329,6 +332,39 @@ TEST_F(ExportBackupTest, EmptyStoreGivesEmptyFoldersAndTwoSteps)
     EXPECT_EQ(m_progress.delivered().back().totalUnitCount, 1);
 }
 
+TEST_F(ExportBackupTest, NamesTooLongForAFileKeepTheirEntryButNotTheirFiles)
+{
+    // Taken in by an import that did not yet bound the length of ids, or from a package whose
+    // file names end in long extensions.
+    const QString longId(300, QLatin1Char('a'));
+    const QString longExtension = QStringLiteral("t.") + QString(250, QLatin1Char('x'));
+    m_store.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
+    m_store.insert(note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+    writeFile(m_store.support(QStringLiteral("Attachments/a.png")), "png");
+    writeFile(m_store.support(QStringLiteral("Thumbnails/") + longExtension), "thumb");
+    m_store.insert(attachment(longId, QStringLiteral("N1"), QStringLiteral("C1"), m_store.support(QStringLiteral("Attachments/a.png")),
+                              std::nullopt, QStringLiteral("image/png"), at(1, 9, 2)));
+    m_store.insert(attachment(QStringLiteral("A2"), QStringLiteral("N1"), QStringLiteral("C1"),
+                              m_store.support(QStringLiteral("Attachments/a.png")),
+                              m_store.support(QStringLiteral("Thumbnails/") + longExtension), QStringLiteral("image/png"),
+                              at(1, 9, 3)));
+
+    const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
+    m_service.exportJSONBackupSync(destination, {});
+
+    EXPECT_EQ(tree(destination), (QStringList{QStringLiteral("attachments/"), QStringLiteral("attachments/A2.png"),
+                                              QStringLiteral("data.json"), QStringLiteral("thumbnails/")}));
+    const QJsonArray entries = QJsonDocument::fromJson(readFile(destination + QStringLiteral("/data.json")))
+                                   .object()
+                                   .value(QStringLiteral("attachments"))
+                                   .toArray();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(0).toObject().value(QStringLiteral("id")).toString(), longId);
+    EXPECT_FALSE(entries.at(0).toObject().contains(QStringLiteral("bundleFilePath")));
+    EXPECT_EQ(entries.at(1).toObject().value(QStringLiteral("bundleFilePath")).toString(), QStringLiteral("attachments/A2.png"));
+    EXPECT_FALSE(entries.at(1).toObject().contains(QStringLiteral("bundleThumbnailPath")));
+}
+
 TEST_F(ExportBackupTest, ReplacesAFormerPackageAndAPlainFile)
 {
     const QString package = out(QStringLiteral("old.tallowmarkbackup"));
@@ -366,15 +402,61 @@ TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
 
 TEST_F(ExportBackupTest, RefusesToReplaceAFolderThatIsNotOurs)
 {
-    const QString destination = out(QStringLiteral("Documents"));
-    writeFile(destination + QStringLiteral("/thesis.tex"), "years of work");
+    // The second folder looks like a Markdown export at its top only.
+    const QString destinations[] = {out(QStringLiteral("Documents")), out(QStringLiteral("Thesis"))};
+    writeFile(destinations[0] + QStringLiteral("/thesis.tex"), "years of work");
+    writeFile(destinations[1] + QStringLiteral("/Projects/thesis/ch1.tex"), "years of work");
+    writeFile(destinations[1] + QStringLiteral("/Media/figure.png"), "figure");
+    const QStringList before = tree(out());
+
+    for (const QString &destination : destinations) {
+        for (const bool markdown : {false, true}) {
+            SCOPED_TRACE((markdown ? "markdown into " : "backup into ") + destination.toStdString());
+            try {
+                markdown ? m_service.exportMarkdownSync(destination, {}) : m_service.exportJSONBackupSync(destination, {});
+                ADD_FAILURE() << "replaced";
+            } catch (const TallowMarkDestinationError &error) {
+                EXPECT_EQ(QString::fromUtf8(error.what()),
+                          QStringLiteral("“%1” is a folder that is not a TallowMark backup or Markdown export, so it was not "
+                                         "replaced. Choose another name.")
+                              .arg(QFileInfo(destination).fileName()));
+            }
+            EXPECT_EQ(tree(out()), before);
+        }
+    }
+}
+
+TEST_F(ExportBackupTest, StagingLeftByACrashedExportIsSweptBeforeTheNext)
+{
+    const QString uuid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    const QStringList stale{QStringLiteral(".TallowMarkBackup-") + uuid, QStringLiteral(".TallowMarkMarkdownExport-") + uuid,
+                            QStringLiteral(".TallowMarkReplaced-") + uuid};
+    for (const QString &name : stale)
+        writeFile(out(name + QStringLiteral("/attachments/big.png")), "hundreds of MB");
+    // Names that are not exactly ours, and a link that has our name, stay.
+    const QStringList kept{QStringLiteral(".TallowMarkBackup-") + uuid.toLower(), QStringLiteral(".TallowMarkBackup-old"),
+                           QStringLiteral("TallowMarkBackup-") + uuid, QStringLiteral(".TallowMarkBackup-") + uuid + QLatin1Char('x')};
+    for (const QString &name : kept)
+        writeFile(out(name + QStringLiteral("/mine.txt")), "mine");
+    writeFile(out(QStringLiteral("target/mine.txt")), "mine");
+    const QString link = QStringLiteral(".TallowMarkReplaced-0F8FAD5B-D9CB-469F-A165-70867728950F");
+    ASSERT_TRUE(QFile::link(out(QStringLiteral("target")), out(link)));
 
     for (const bool markdown : {false, true}) {
         SCOPED_TRACE(markdown ? "markdown" : "backup");
-        EXPECT_THROW(markdown ? m_service.exportMarkdownSync(destination, {}) : m_service.exportJSONBackupSync(destination, {}),
-                     TallowMarkDestinationError);
-        EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("Documents/"), QStringLiteral("Documents/thesis.tex")}));
+        if (markdown)
+            m_service.exportMarkdownSync(out(QStringLiteral("md")), {});
+        else
+            m_service.exportJSONBackupSync(out(QStringLiteral("b.tallowmarkbackup")), {});
+        QStringList expected = kept + QStringList{QStringLiteral("target"), link, QStringLiteral("b.tallowmarkbackup")};
+        if (markdown)
+            expected.append(QStringLiteral("md"));
+        expected.sort();
+        EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name), expected);
+        for (const QString &name : stale)
+            writeFile(out(name + QStringLiteral("/attachments/big.png")), "hundreds of MB");
     }
+    EXPECT_EQ(readFile(out(QStringLiteral("target/mine.txt"))), QByteArray("mine")) << "the link was not followed";
 }
 
 TEST_F(ExportBackupTest, UnavailableStoreFailsBeforeWritingOrLogging)

@@ -13,6 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <iostream>
+
 using namespace tallowmark;
 using namespace tallowmark::transfertest;
 
@@ -312,6 +319,57 @@ TEST_F(ImportServiceTest, PackagesThatCannotBeReadFailWithoutALogLine)
         EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableBackupPayload);
     }
     EXPECT_TRUE(log.standardOutput().isEmpty());
+    EXPECT_TRUE(m_progress.delivered().empty());
+    EXPECT_EQ(rowCount(), 0);
+}
+
+TEST_F(ImportServiceTest, ADocumentThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    // A FIFO blocks a plain open until a writer comes; a device such as /dev/zero never ends.
+    QDir().mkpath(path(QStringLiteral("fifo")));
+    const QByteArray fifo = QFile::encodeName(path(QStringLiteral("fifo/data.json")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QStringList sources{path(QStringLiteral("fifo"))};
+    QDir().mkpath(path(QStringLiteral("device")));
+    if (::mknod(QFile::encodeName(path(QStringLiteral("device/data.json"))).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        sources.append(path(QStringLiteral("device")));
+    else
+        std::cerr << "no device node made (needs privileges); only the FIFO is tried\n";
+
+    for (const QString &source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        std::optional<TransferOutcome<TallowMarkImportSummary>> outcome;
+        m_service.importBackup(source, m_progress.handler(),
+                               [&](TransferOutcome<TallowMarkImportSummary> result) { outcome = std::move(result); });
+        const bool finished = QTest::qWaitFor([&] { return outcome.has_value(); }, 20000);
+        if (!finished) {
+            // Let a reader blocked on the FIFO go, so that the test can end.
+            ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK));
+            static_cast<void>(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+        }
+        ASSERT_TRUE(finished) << "the import waited on the document";
+        ASSERT_FALSE(outcome->has_value());
+        expectInvalidBundle([&] { std::rethrow_exception(outcome->error()); });
+    }
+    EXPECT_TRUE(m_progress.delivered().empty());
+}
+
+TEST_F(ImportServiceTest, ADocumentLargerThanAnyBackupIsRefusedUnread)
+{
+    QDir().mkpath(path(QStringLiteral("huge")));
+    QFile document(path(QStringLiteral("huge/data.json")));
+    ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(document.resize((qint64(1) << 30) + 1)) << "a sparse file, it takes no room";
+    document.close();
+
+    try {
+        import(path(QStringLiteral("huge")));
+        ADD_FAILURE() << "imported";
+    } catch (const FileManagerError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("Couldn't read “%1”: it is larger than 1 GiB.")
+                      .arg(path(QStringLiteral("huge/data.json"))));
+    }
     EXPECT_TRUE(m_progress.delivered().empty());
     EXPECT_EQ(rowCount(), 0);
 }

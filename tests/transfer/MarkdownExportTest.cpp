@@ -175,6 +175,23 @@ TEST_F(MarkdownExportTest, EqualAndOverlongTitlesEachGetTheirOwnFile)
     EXPECT_EQ(readFile(out(QStringLiteral("md/Apps/Mail 2.md"))), QByteArray("# Mail\nType: App\n\n## Notes\n- Mail\n"));
 }
 
+TEST_F(MarkdownExportTest, AMediaNameTooLongForAFileLeavesTheImageOut)
+{
+    // Two ids of the longest length a backup may carry make a name beyond 255 bytes.
+    const QString contextId(128, QLatin1Char('c'));
+    const QString attachmentId(128, QLatin1Char('a'));
+    m_store.insert(context(contextId, QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
+    m_store.insert(note(QStringLiteral("N1"), contextId, NoteType::media, QStringLiteral("Shot"), at(1, 9, 1)));
+    writeFile(m_store.support(QStringLiteral("Attachments/a.png")), "png");
+    m_store.insert(attachment(attachmentId, QStringLiteral("N1"), contextId, m_store.support(QStringLiteral("Attachments/a.png")),
+                              std::nullopt, QStringLiteral("image/png"), at(1, 9, 2)));
+
+    m_service.exportMarkdownSync(out(QStringLiteral("md")), {});
+
+    EXPECT_EQ(tree(out(QStringLiteral("md"))), (QStringList{QStringLiteral("Apps/"), QStringLiteral("Apps/X.md"), QStringLiteral("Media/")}));
+    EXPECT_TRUE(readFile(out(QStringLiteral("md/Apps/X.md"))).contains("- Shot (media file unavailable)"));
+}
+
 TEST_F(MarkdownExportTest, AStoreWithoutItemsGivesOnlyTheMediaFolder)
 {
     m_store.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
