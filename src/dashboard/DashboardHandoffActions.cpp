@@ -1,6 +1,7 @@
 #include "dashboard/DashboardHandoffActions.h"
 
 #include "platform/Pasteboard.h"
+#include "platform/RegularFile.h"
 #include "platform/Workspace.h"
 #include "store/MediaStorageService.h"
 
@@ -9,6 +10,13 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace tallowmark {
+
+namespace {
+
+// Far above any pasted image; a larger file is not copied.
+constexpr qint64 maximumImageBytes = 256LL * 1024 * 1024;
+
+} // namespace
 
 DashboardHandoffActions::DashboardHandoffActions(Pasteboard &pasteboard, Workspace &workspace,
                                                  const MediaStorageService &mediaStorage, QObject *parent)
@@ -53,7 +61,14 @@ void DashboardHandoffActions::copyMedia(const DashboardItem &item)
     const QString path = item.attachment->filePath;
     const MediaStorageService &mediaStorage = m_mediaStorage;
     QtConcurrent::run(&m_pool, [path, &mediaStorage] {
-        return mediaStorage.isAttachmentFile(path) ? QImage(path) : QImage();
+        if (!mediaStorage.isAttachmentFile(path))
+            return QImage();
+        try {
+            // Read without following a link or blocking: the name may have changed since the check.
+            return QImage::fromData(RegularFile::read(path, maximumImageBytes));
+        } catch (const FileManagerError &) {
+            return QImage();
+        }
     }).then(this, [this](const QImage &image) {
         if (image.isNull())
             return;
