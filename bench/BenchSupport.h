@@ -2,6 +2,7 @@
 
 #include "platform/SystemLog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,15 +48,24 @@ private:
     std::map<std::string, double> m_seconds;
 };
 
+// What a benchmark program runs in: the core event loop, or widgets (offscreen unless a display is
+// chosen with QT_QPA_PLATFORM).
+enum class BenchApplication { core, widgets };
+
 // Runs the registered benchmarks with settings and data in a temporary home, never the user's, and
 // without log output; prepare builds the data set, summarise prints what the table does not show.
 inline int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
-                         const std::function<void(const TimingReporter &)> &summarise)
+                         const std::function<void(const TimingReporter &)> &summarise,
+                         BenchApplication kind = BenchApplication::core)
 {
     QTemporaryDir home;
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
-    QCoreApplication app(argc, argv);
+    if (kind == BenchApplication::widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = kind == BenchApplication::widgets
+        ? std::make_unique<QApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
     QuietLog quiet;
     SystemLog::setShared(&quiet);
     benchmark::Initialize(&argc, argv);
