@@ -2,7 +2,6 @@
 
 #include "platform/SystemLog.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -10,7 +9,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,24 +46,17 @@ private:
     std::map<std::string, double> m_seconds;
 };
 
-// What a benchmark program runs in: the core event loop, or widgets (offscreen unless a display is
-// chosen with QT_QPA_PLATFORM).
-enum class BenchApplication { core, widgets };
-
 // Runs the registered benchmarks with settings and data in a temporary home, never the user's, and
 // without log output; prepare builds the data set, summarise prints what the table does not show.
-inline int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
-                         const std::function<void(const TimingReporter &)> &summarise,
-                         BenchApplication kind = BenchApplication::core)
+// Widget benchmarks pass QApplication as the application type.
+template <typename Application = QCoreApplication>
+int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare,
+                         const std::function<void(const TimingReporter &)> &summarise)
 {
     QTemporaryDir home;
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
         qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
-    if (kind == BenchApplication::widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = kind == BenchApplication::widgets
-        ? std::make_unique<QApplication>(argc, argv)
-        : std::make_unique<QCoreApplication>(argc, argv);
+    Application app(argc, argv);
     QuietLog quiet;
     SystemLog::setShared(&quiet);
     benchmark::Initialize(&argc, argv);

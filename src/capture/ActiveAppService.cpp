@@ -82,25 +82,43 @@ void ActiveAppService::startMonitoring()
 {
     if (isMonitoring())
         return;
-    // Both sources only schedule the refresh: it runs on a later turn of the loop, never inside them.
-    m_activationConnection = connect(&m_workspace, &Workspace::applicationActivated, this, [this] {
-        QTimer::singleShot(0, this, [this] { refreshActiveApp(m_workspace.frontmostApplication()); });
-    });
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setInterval(m_refreshInterval);
-    connect(m_refreshTimer, &QTimer::timeout, this, [this] {
-        QTimer::singleShot(0, this, [this] { refreshActiveApp(m_workspace.frontmostApplication()); });
-    });
-    m_refreshTimer->start();
+    m_monitoring = true;
+    m_activationConnection = connect(&m_workspace, &Workspace::applicationActivated, this, &ActiveAppService::scheduleRefresh);
+    m_titleConnection = connect(&m_workspace, &Workspace::frontmostWindowTitleChanged, this,
+                                &ActiveAppService::scheduleRefresh);
+    // A desktop that announces its changes lets a still desktop cost nothing; others are asked.
+    if (!m_workspace.announcesWindowChanges()) {
+        m_refreshTimer = new QTimer(this);
+        m_refreshTimer->setInterval(m_refreshInterval);
+        connect(m_refreshTimer, &QTimer::timeout, this, &ActiveAppService::scheduleRefresh);
+        m_refreshTimer->start();
+    }
     refreshActiveApp(m_workspace.frontmostApplication());
 }
 
 void ActiveAppService::stopMonitoring()
 {
+    m_monitoring = false;
     disconnect(m_activationConnection);
     m_activationConnection = {};
+    disconnect(m_titleConnection);
+    m_titleConnection = {};
     delete m_refreshTimer;
     m_refreshTimer = nullptr;
+}
+
+// Every source only schedules the refresh: it runs on a later turn of the loop, never inside them,
+// and once however many sources asked in the meantime.
+void ActiveAppService::scheduleRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshScheduled = false;
+        if (isMonitoring())
+            refreshActiveApp(m_workspace.frontmostApplication());
+    });
 }
 
 std::optional<ActiveAppContext>

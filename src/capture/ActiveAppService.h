@@ -29,9 +29,10 @@ class PermissionService;
 class ProjectContextResolver;
 class WindowTitleService;
 
-// The capture hub: follows the frontmost application (on every activation and once a second),
-// reads its window, resolves its context and publishes both; never publishes this program itself.
-// A trigger asks it for a fresh capture. Main thread only.
+// The capture hub: follows the frontmost application (on every activation and title change, or once
+// a second where the desktop announces no changes), reads its window, resolves its context and
+// publishes both; never publishes this program itself. A trigger asks it for a fresh capture.
+// Main thread only.
 class ActiveAppService final : public QObject {
     Q_OBJECT
     Q_PROPERTY(tallowmark::ActiveAppContext activeApp READ activeApp NOTIFY activeAppChanged)
@@ -69,7 +70,7 @@ public:
 
     void startMonitoring();
     void stopMonitoring();
-    bool isMonitoring() const { return m_refreshTimer != nullptr; }
+    bool isMonitoring() const { return m_monitoring; }
 
     OverlayContextCapture captureContextForTrigger(OverlayTriggerSource source);
     ResolvedContext contextForLastNonTallowMarkActiveApp();
@@ -89,7 +90,7 @@ public:
     AppExclusionService &appExclusionService() const { return *m_appExclusionService; }
     ActiveContextResolver &contextResolver() { return *m_resolver; }
 
-    // One second in production; tests shorten it.
+    // One second in production, where the desktop announces no changes; tests shorten it.
     void setRefreshInterval(std::chrono::milliseconds interval) { m_refreshInterval = interval; }
 
 signals:
@@ -103,6 +104,7 @@ signals:
     void lastRealUpdateTimeChanged();
 
 private:
+    void scheduleRefresh();
     void refreshActiveApp(const std::optional<RunningApplication> &application);
     std::optional<ActiveAppContext> makeActiveAppContext(const std::optional<RunningApplication> &application) const;
     void recordLastReal(const ActiveAppContext &app, const ResolvedContext &context,
@@ -145,7 +147,10 @@ private:
     std::optional<ActiveWindowContext> m_lastRealWindowTitle;
     std::optional<QDateTime> m_lastRealUpdateTime;
 
+    bool m_monitoring = false;
+    bool m_refreshScheduled = false;
     QMetaObject::Connection m_activationConnection;
+    QMetaObject::Connection m_titleConnection;
     QTimer *m_refreshTimer = nullptr;
     std::chrono::milliseconds m_refreshInterval{1000};
     std::optional<QString> m_lastIgnoredAppSignature;

@@ -45,6 +45,9 @@ public:
     virtual bool openURL(const QUrl &url) = 0;
     // Shows the file selected in the file manager, else opens its folder. Returns at once.
     virtual void revealFile(const QString &path) = 0;
+    // True when the desktop announces every change of the frontmost window and of its title
+    // (applicationActivated, frontmostWindowTitleChanged), so nobody needs to ask it on a timer.
+    virtual bool announcesWindowChanges() const { return false; }
 
     // Running applications whose identifier equals the given one exactly (letter case included).
     QList<RunningApplication> runningApplications(const QString &bundleIdentifier);
@@ -54,6 +57,8 @@ public:
 signals:
     // Another application (or window) came to the front.
     void applicationActivated();
+    // The window in front changed its title.
+    void frontmostWindowTitleChanged();
 };
 
 } // namespace tallowmark

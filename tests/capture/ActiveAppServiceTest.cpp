@@ -18,6 +18,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,27 @@ TEST_F(ActiveAppServiceTest, ActivationRefreshesAndMonitoringStartsOnce)
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app-name:my-tool-2"));
     m_service->startMonitoring();
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:other"));
+}
+
+TEST_F(ActiveAppServiceTest, ADesktopThatAnnouncesItsChangesIsFollowedWithoutATimer)
+{
+    m_workspace.announcesChanges = true;
+    m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
+    setTitle(20, QStringLiteral("~/src"));
+    m_service->startMonitoring();
+    EXPECT_TRUE(m_service->findChildren<QTimer *>().isEmpty());
+    EXPECT_EQ(m_workspace.frontmostRequests, 1);
+
+    // A burst of announcements in one turn of the loop is one refresh.
+    QSignalSpy published(m_service.get(), &ActiveAppService::currentContextChanged);
+    setTitle(20, QStringLiteral("~/src/tallowmark"));
+    m_workspace.retitle();
+    m_workspace.retitle();
+    m_workspace.activate(m_workspace.frontmost);
+    EXPECT_EQ(published.count(), 0);
+    EXPECT_TRUE(published.wait(1000));
+    EXPECT_EQ(m_workspace.frontmostRequests, 2);
+    EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("~/src/tallowmark"));
 }
 
 TEST_F(ActiveAppServiceTest, CaptureLinesAreWrittenOncePerOutcome)

@@ -35,6 +35,7 @@ public:
         return opensURLs;
     }
     void revealFile(const QString &path) override { revealedPaths.append(path); }
+    bool announcesWindowChanges() const override { return announcesChanges; }
 
     // Makes the application frontmost and announces it, as the desktop would.
     void activate(std::optional<RunningApplication> application)
@@ -43,7 +44,11 @@ public:
         emit applicationActivated();
     }
 
+    // The window in front took a new title; announced as the desktop would.
+    void retitle() { emit frontmostWindowTitleChanged(); }
+
     std::optional<RunningApplication> frontmost;
+    bool announcesChanges = false;
     QList<RunningApplication> running;
     QHash<QString, QString> installedPaths;
     QHash<QString, QImage> fileIcons;

@@ -165,4 +165,13 @@ bool X11TestClient::activate(quint32 window, int timeoutMs)
     return false;
 }
 
+bool X11TestClient::grabKey(quint8 keycode, quint16 modifiers)
+{
+    const auto cookie = xcb_grab_key_checked(d->connection, 1, d->screen->root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
+                                             XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t *error = xcb_request_check(d->connection, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
 } // namespace tallowmark

@@ -34,6 +34,8 @@ public:
     bool activate(quint32 window, int timeoutMs = 2000);
     // The window manager manages (reparents and maps) a new window; waits until it shows.
     bool waitUntilManaged(quint32 window, int timeoutMs = 2000);
+    // Takes a key combination for the whole desktop, as another program's hot key would.
+    bool grabKey(quint8 keycode, quint16 modifiers);
 
 private:
     struct Private;

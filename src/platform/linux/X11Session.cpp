@@ -34,6 +34,10 @@ struct X11Session::Private {
     xcb_atom_t kdeDesktopFile = XCB_ATOM_NONE;
     QSocketNotifier *notifier = nullptr;
     bool activationPending = false;
+    bool followsTitle = false;
+    // The active window whose property changes we listen to, while following titles.
+    xcb_window_t titleWindow = 0;
+    bool titlePending = false;
 
     ~Private()
     {
@@ -160,22 +164,65 @@ void X11Session::readEvents()
         return;
     }
     bool activated = false;
+    bool retitled = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW)
                 activated = true;
+            else if (notify->window == d->titleWindow && d->titleWindow != 0
+                     && (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME))
+                retitled = true;
         }
         std::free(event);
     }
+    // Both are delivered on a later turn of the loop, never inside a request of ours, and once per
+    // turn however many changes came in.
     if (activated && !d->activationPending) {
-        // Delivered on a later turn of the loop, never inside a request of ours.
         d->activationPending = true;
         QTimer::singleShot(0, this, [this] {
             d->activationPending = false;
+            if (d->followsTitle)
+                watchTitleOf(activeWindow());
             emit activeWindowChanged();
         });
     }
+    if (retitled && !d->titlePending) {
+        d->titlePending = true;
+        QTimer::singleShot(0, this, [this] {
+            d->titlePending = false;
+            emit activeWindowTitleChanged();
+        });
+    }
+}
+
+void X11Session::followActiveWindowTitle()
+{
+    if (d->followsTitle)
+        return;
+    d->followsTitle = true;
+    watchTitleOf(activeWindow());
+}
+
+void X11Session::watchTitleOf(quint32 window)
+{
+    // The root's own mask (active-window changes) is never touched here.
+    if (window == d->root)
+        window = 0;
+    if (window == d->titleWindow)
+        return;
+    // Another client's window: the event mask set here is this connection's own and leaves the
+    // window's other listeners alone. A window already gone only earns an error event, dropped.
+    if (d->titleWindow != 0) {
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
+    }
+    d->titleWindow = window;
+    if (window != 0) {
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
+    }
+    xcb_flush(d->connection);
 }
 
 bool X11Session::supportsActiveWindow()

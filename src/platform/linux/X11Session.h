@@ -31,6 +31,9 @@ public:
     // Nothing when Qt does not run on xcb or the server cannot be reached.
     static X11Session *shared();
 
+    // From now on, title changes of whichever window is active are announced (activeWindowTitleChanged).
+    void followActiveWindowTitle();
+
     // An EWMH window manager that reports the active window runs.
     bool supportsActiveWindow();
     // 0 when no window is active.
@@ -46,11 +49,13 @@ public:
 
 signals:
     void activeWindowChanged();
+    void activeWindowTitleChanged();
 
 private:
     struct Private;
     explicit X11Session(std::unique_ptr<Private> d);
     void readEvents();
+    void watchTitleOf(quint32 window);
 
     std::unique_ptr<Private> d;
 };

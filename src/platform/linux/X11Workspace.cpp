@@ -33,13 +33,21 @@ X11Workspace::X11Workspace(QObject *parent)
     , m_session(X11Session::shared())
     , m_index(DesktopEntryIndex::standardApplicationDirectories(), DesktopEntryIndex::standardMimeAppsFiles())
 {
-    if (m_session)
+    if (m_session) {
+        m_session->followActiveWindowTitle();
         connect(m_session, &X11Session::activeWindowChanged, this, &Workspace::applicationActivated);
+        connect(m_session, &X11Session::activeWindowTitleChanged, this, &Workspace::frontmostWindowTitleChanged);
+    }
 }
 
 bool X11Workspace::isAvailable() const
 {
     return m_session != nullptr;
+}
+
+bool X11Workspace::announcesWindowChanges() const
+{
+    return m_session != nullptr && m_session->supportsActiveWindow();
 }
 
 QImage X11Workspace::themeIcon(const QString &iconName)

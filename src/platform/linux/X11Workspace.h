@@ -26,6 +26,7 @@ public:
     std::optional<RunningApplication> fileManagerApplication() override;
     bool openURL(const QUrl &url) override;
     void revealFile(const QString &path) override;
+    bool announcesWindowChanges() const override;
 
 private:
     std::optional<RunningApplication> applicationOfWindow(quint32 window);

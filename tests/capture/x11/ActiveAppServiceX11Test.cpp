@@ -121,7 +121,7 @@ TEST_F(ActiveAppServiceX11Test, FollowsTheActiveWindowIntoProjectAndAppContexts)
     ASSERT_TRUE(m_service->currentContext().windowContext.has_value());
     EXPECT_EQ(m_service->currentContext().windowContext->title, QStringLiteral("Shopping list"));
 
-    // A new title of the window in front is followed within the one-second refresh.
+    // A new title of the window in front is followed as soon as the window announces it.
     m_client.setTitle(notes, QStringLiteral("Packing list"));
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto &window = m_service->currentContext().windowContext;

@@ -1,0 +1,175 @@
+#include "app/MenuBarController.h"
+
+#include "overlay/GlobalShortcutService.h"
+#include "store/TallowMarkBrandAssets.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+
+#include <array>
+
+namespace tallowmark {
+
+namespace {
+
+// Panels ask for 16 to 24 pixels; larger sizes serve high-density screens.
+constexpr std::array iconSides{16, 22, 24, 32, 48, 64};
+
+const QColor glyphColor(0xf4, 0xf4, 0xf4);
+const QColor rimColor(0, 0, 0, 190);
+
+// The template's shape in one colour.
+QImage tinted(const QImage &shape, const QColor &color)
+{
+    QImage result(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.drawImage(0, 0, shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(result.rect(), color);
+    return result;
+}
+
+QPixmap glyphPixmap(int side)
+{
+    QImage shape = TallowMarkBrandAssets::menuBarTemplateImage(side / 18.0);
+    if (shape.isNull())
+        return {};
+    shape.setDevicePixelRatio(1);
+    const QImage rim = tinted(shape, rimColor);
+    QImage image(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const int offset = std::max(1, side / 24);
+    for (const QPoint shift : {QPoint(-offset, 0), QPoint(offset, 0), QPoint(0, -offset), QPoint(0, offset)})
+        painter.drawImage(shift, rim);
+    painter.drawImage(0, 0, tinted(shape, glyphColor));
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+QPixmap letterPixmap(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(side * 3 / 4);
+    painter.setFont(font);
+    painter.setPen(glyphColor);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("T"));
+    return pixmap;
+}
+
+} // namespace
+
+MenuBarController::MenuBarController(GlobalShortcutService &globalShortcutService, Callbacks callbacks, QObject *parent)
+    : QObject(parent)
+    , m_globalShortcutService(globalShortcutService)
+    , m_callbacks(std::move(callbacks))
+{
+    configureStatusItem();
+    connect(&m_globalShortcutService, &GlobalShortcutService::shortcutChanged, this, &MenuBarController::showShortcut);
+    showShortcut();
+}
+
+MenuBarController::~MenuBarController()
+{
+    m_statusItem.setContextMenu(nullptr);
+}
+
+QIcon MenuBarController::statusItemIcon(bool *usedFallback)
+{
+    QIcon icon;
+    for (const int side : iconSides) {
+        const QPixmap glyph = glyphPixmap(side);
+        if (glyph.isNull())
+            break;
+        icon.addPixmap(glyph);
+    }
+    if (usedFallback)
+        *usedFallback = icon.isNull();
+    if (icon.isNull()) {
+        for (const int side : iconSides)
+            icon.addPixmap(letterPixmap(side));
+    }
+    return icon;
+}
+
+void MenuBarController::configureStatusItem()
+{
+    log(QStringLiteral("creating status item"));
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        log(QStringLiteral("status item unavailable: no system tray on this desktop; the icon appears when a tray "
+                           "starts"),
+            TallowMarkDiagnosticsLevel::error);
+    }
+
+    bool usedFallback = false;
+    m_statusItem.setIcon(statusItemIcon(&usedFallback));
+    if (usedFallback) {
+        log(QStringLiteral("failed to load icon: using text fallback"), TallowMarkDiagnosticsLevel::error);
+    } else {
+        log(QStringLiteral("icon loaded"));
+    }
+    m_statusItem.setToolTip(TallowMarkReleaseConfiguration::resolvedDisplayName());
+    connect(&m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        handleStatusItemPress(reason, QGuiApplication::queryKeyboardModifiers());
+    });
+
+    m_statusMenu = std::make_unique<QMenu>();
+    const auto addItem = [this](const QString &title, const std::function<void()> &callback) {
+        QAction *action = m_statusMenu->addAction(title);
+        connect(action, &QAction::triggered, this, [callback] {
+            if (callback)
+                callback();
+        });
+        return action;
+    };
+    m_showTallowMarkItem = addItem(QStringLiteral("Show TallowMark"), m_callbacks.onShowTallowMark);
+    // The key is the global one: it shows here, but the menu itself does not answer it.
+    m_showTallowMarkItem->setShortcutContext(Qt::WidgetShortcut);
+    addItem(QStringLiteral("Show Dashboard"), m_callbacks.onShowDashboard);
+    m_statusMenu->addSeparator();
+    addItem(QStringLiteral("Settings"), m_callbacks.onShowSettings);
+    m_statusMenu->addSeparator();
+    addItem(QStringLiteral("Quit TallowMark"), m_callbacks.onQuit);
+    // The tray shows this menu on a right click itself; a left click never opens it.
+    m_statusItem.setContextMenu(m_statusMenu.get());
+    m_statusItem.show();
+    log(QStringLiteral("status item ready"));
+}
+
+void MenuBarController::handleStatusItemPress(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        if (modifiers & Qt::ControlModifier)
+            m_statusMenu->popup(QCursor::pos());
+        else if (m_callbacks.onToggleOverlay)
+            m_callbacks.onToggleOverlay();
+        return;
+    case QSystemTrayIcon::Context:
+    case QSystemTrayIcon::DoubleClick:
+    case QSystemTrayIcon::MiddleClick:
+    case QSystemTrayIcon::Unknown:
+        return;
+    }
+}
+
+void MenuBarController::showShortcut()
+{
+    m_showTallowMarkItem->setShortcut(m_globalShortcutService.shortcut().keySequence());
+}
+
+void MenuBarController::log(const QString &message, std::optional<TallowMarkDiagnosticsLevel> level) const
+{
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkMenuBar]"), m_logger, level);
+}
+
+} // namespace tallowmark

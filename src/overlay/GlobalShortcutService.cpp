@@ -1,0 +1,140 @@
+#include "overlay/GlobalShortcutService.h"
+
+#include "platform/HotKeyCenter.h"
+#include "platform/UserDefaults.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QTimer>
+
+namespace tallowmark {
+
+namespace {
+
+QString unavailableText()
+{
+    return QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+}
+
+QString codesText(const GlobalShortcut &shortcut)
+{
+    return QStringLiteral(" keyCode=") + QString::number(shortcut.keyCode) + QStringLiteral(" modifiers=")
+        + QString::number(shortcut.carbonModifiers);
+}
+
+} // namespace
+
+GlobalShortcutService::GlobalShortcutService(UserDefaults &userDefaults, HotKeyCenter &hotKeyCenter, QObject *parent)
+    : QObject(parent)
+    , m_userDefaults(userDefaults)
+    , m_hotKeyCenter(hotKeyCenter)
+    , m_shortcut(GlobalShortcut::load(userDefaults))
+    , m_registrationStatusText(QStringLiteral("Shortcut not registered yet."))
+{
+    connect(&m_hotKeyCenter, &HotKeyCenter::hotKeyPressed, this, &GlobalShortcutService::handleShortcutPressed);
+}
+
+GlobalShortcutService::~GlobalShortcutService()
+{
+    if (m_hasStarted) {
+        m_hotKeyCenter.unregisterHotKey();
+        m_hotKeyCenter.removeEventHandler();
+    }
+}
+
+void GlobalShortcutService::start()
+{
+    if (m_hasStarted)
+        return;
+    m_hasStarted = true;
+    installEventHandlerIfNeeded();
+    registerShortcut(m_shortcut);
+}
+
+void GlobalShortcutService::updateShortcut(const GlobalShortcut &shortcut)
+{
+    m_shortcut = shortcut;
+    emit shortcutChanged();
+    m_shortcut.store(m_userDefaults);
+    log(QStringLiteral("shortcut updated display=") + m_shortcut.displayString() + codesText(m_shortcut));
+    if (m_hasStarted)
+        registerShortcut(m_shortcut);
+}
+
+void GlobalShortcutService::stop()
+{
+    m_hotKeyCenter.unregisterHotKey();
+    m_hotKeyCenter.removeEventHandler();
+    m_hasStarted = false;
+    setRegistration(false, QStringLiteral("Shortcut not registered."));
+}
+
+quint32 GlobalShortcutService::lastPressTimestamp() const
+{
+    return m_hotKeyCenter.lastPressTimestamp();
+}
+
+bool GlobalShortcutService::installEventHandlerIfNeeded()
+{
+    if (m_hotKeyCenter.hasEventHandler())
+        return true;
+    const int status = m_hotKeyCenter.installEventHandler();
+    if (status == HotKeyCenter::noError)
+        return true;
+    setStatusText(unavailableText());
+    log(QStringLiteral("shortcut event handler failed status=") + QString::number(status));
+    return false;
+}
+
+void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
+{
+    // The former combination goes first, even when the new one cannot be taken.
+    m_hotKeyCenter.unregisterHotKey();
+    const QString display = shortcut.displayString();
+    if (!installEventHandlerIfNeeded()) {
+        setRegistration(false, unavailableText());
+        log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display);
+        return;
+    }
+    const int status = m_hotKeyCenter.registerHotKey(shortcut.keyCode, shortcut.carbonModifiers);
+    if (status == HotKeyCenter::noError) {
+        setRegistration(true, QStringLiteral("Registered ") + display);
+        log(QStringLiteral("shortcut registered display=") + display + codesText(shortcut));
+        return;
+    }
+    setRegistration(false, unavailableText());
+    log(QStringLiteral("shortcut failed display=") + display + QStringLiteral(" status=") + QString::number(status));
+}
+
+void GlobalShortcutService::handleShortcutPressed()
+{
+    // Never inside the desktop's event delivery: one turn of the loop later, dropped with the service.
+    QTimer::singleShot(0, this, [this] {
+        log(QStringLiteral("shortcut fired display=") + m_shortcut.displayString());
+        if (onShortcutPressed)
+            onShortcutPressed();
+    });
+}
+
+void GlobalShortcutService::setRegistration(bool registered, const QString &statusText)
+{
+    if (m_isRegistered != registered) {
+        m_isRegistered = registered;
+        emit isRegisteredChanged();
+    }
+    setStatusText(statusText);
+}
+
+void GlobalShortcutService::setStatusText(const QString &statusText)
+{
+    if (m_registrationStatusText == statusText)
+        return;
+    m_registrationStatusText = statusText;
+    emit registrationStatusTextChanged();
+}
+
+void GlobalShortcutService::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkShortcut]"), m_logger);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "overlay/GlobalShortcut.h"
+#include "platform/Logger.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace tallowmark {
+
+class HotKeyCenter;
+class UserDefaults;
+
+// Owns the desktop-wide shortcut: stores it, takes it from the desktop while started and calls
+// onShortcutPressed on the main thread, one turn of the loop after each press. Main thread only.
+class GlobalShortcutService final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tallowmark::GlobalShortcut shortcut READ shortcut NOTIFY shortcutChanged)
+    Q_PROPERTY(bool isRegistered READ isRegistered NOTIFY isRegisteredChanged)
+    Q_PROPERTY(QString registrationStatusText READ registrationStatusText NOTIFY registrationStatusTextChanged)
+
+public:
+    GlobalShortcutService(UserDefaults &userDefaults, HotKeyCenter &hotKeyCenter, QObject *parent = nullptr);
+    // Gives the combination back to the desktop.
+    ~GlobalShortcutService() override;
+
+    // Once per process, at launch; later calls do nothing until stop().
+    void start();
+    // The only way to change the shortcut; taken from the desktop at once while started.
+    void updateShortcut(const GlobalShortcut &shortcut);
+    void stop();
+
+    const GlobalShortcut &shortcut() const { return m_shortcut; }
+    bool isRegistered() const { return m_isRegistered; }
+    const QString &registrationStatusText() const { return m_registrationStatusText; }
+    bool hasStarted() const { return m_hasStarted; }
+    // The desktop's time stamp of the press that last fired, for the focus request that follows.
+    quint32 lastPressTimestamp() const;
+
+    std::function<void()> onShortcutPressed;
+
+signals:
+    void shortcutChanged();
+    void isRegisteredChanged();
+    void registrationStatusTextChanged();
+
+private:
+    bool installEventHandlerIfNeeded();
+    void registerShortcut(const GlobalShortcut &shortcut);
+    void handleShortcutPressed();
+    void setRegistration(bool registered, const QString &statusText);
+    void setStatusText(const QString &statusText);
+    void log(const QString &message) const;
+
+    UserDefaults &m_userDefaults;
+    HotKeyCenter &m_hotKeyCenter;
+    Logger m_logger{QStringLiteral("GlobalShortcut")};
+
+    GlobalShortcut m_shortcut;
+    bool m_isRegistered = false;
+    QString m_registrationStatusText;
+    bool m_hasStarted = false;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,146 @@
+#include "overlay/HotCornerService.h"
+
+#include "platform/Clock.h"
+#include "platform/PointerAndScreens.h"
+#include "platform/PointerMotionWatch.h"
+#include "platform/UserDefaults.h"
+#include "store/TallowMarkDiagnostics.h"
+
+namespace tallowmark {
+
+HotCornerService::HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
+                                   PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent)
+    : QObject(parent)
+    , m_userDefaults(userDefaults)
+    , m_pointerAndScreens(pointerAndScreens)
+    , m_pointerMotionWatch(pointerMotionWatch)
+    , m_clock(clock)
+    , m_settings(HotCornerSettings::load(userDefaults))
+{
+    m_timer.setInterval(tickInterval);
+    connect(&m_timer, &QTimer::timeout, this, &HotCornerService::tick);
+    connect(&m_pointerMotionWatch, &PointerMotionWatch::pointerMoved, this, &HotCornerService::wake);
+    // New screens can put the still pointer into a corner square.
+    connect(&m_pointerAndScreens, &PointerAndScreens::screensChanged, this, &HotCornerService::wake);
+    log(settingsText());
+}
+
+HotCornerService::~HotCornerService()
+{
+    if (m_monitoring)
+        m_pointerMotionWatch.stopWatching();
+}
+
+void HotCornerService::startMonitoring()
+{
+    if (!m_settings.enabled) {
+        stopMonitoring();
+        log(QStringLiteral("monitoring not started; enabled=false"));
+        return;
+    }
+    if (m_monitoring) {
+        wake();
+        return;
+    }
+    m_monitoring = true;
+    m_lastPointer.reset();
+    m_stillTicks = 0;
+    m_timer.start();
+    log(QStringLiteral("monitoring started"));
+}
+
+void HotCornerService::stopMonitoring()
+{
+    if (m_monitoring)
+        m_pointerMotionWatch.stopWatching();
+    m_monitoring = false;
+    m_timer.stop();
+    m_tracker.leaveZone();
+    log(QStringLiteral("monitoring stopped"));
+}
+
+void HotCornerService::updateSettings(const HotCornerSettings &settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+    if (!m_settings.store(m_userDefaults))
+        log(QStringLiteral("settings persist failed"));
+    m_tracker.leaveZone();
+    log(QStringLiteral("settings updated ") + settingsText());
+    if (m_settings.enabled)
+        startMonitoring();
+    else
+        stopMonitoring();
+}
+
+void HotCornerService::beginCooldown()
+{
+    const QStringList lines = m_tracker.beginCooldown(m_settings, now());
+    for (const QString &line : lines)
+        log(line);
+}
+
+void HotCornerService::tick()
+{
+    if (!m_settings.enabled) {
+        stopMonitoring();
+        return;
+    }
+    const QPointF pointer = m_pointerAndScreens.pointerLocation();
+    const HotCornerTracker::TickResult result = m_tracker.tick(
+        m_settings, now(), pointer, m_pointerAndScreens.screens(),
+        {shouldIgnoreTriggers, isOverlayVisible, isPointOverTallowMarkOwnedWindow});
+    for (const QString &line : result.lines)
+        log(line);
+
+    m_stillTicks = m_lastPointer == pointer ? m_stillTicks + 1 : 0;
+    m_lastPointer = pointer;
+
+    if (result.activation && onTrigger)
+        onTrigger(*result.activation);
+    // The callback may have stopped or restarted the poll.
+    if (m_timer.isActive() && m_stillTicks >= stillTicksBeforeSleep && m_tracker.waitsOnlyForPointerMotion())
+        sleepUntilPointerMoves();
+}
+
+void HotCornerService::sleepUntilPointerMoves()
+{
+    if (!m_pointerMotionWatch.isAvailable())
+        return;
+    m_timer.stop();
+    m_pointerMotionWatch.watchForNextMotion();
+}
+
+void HotCornerService::wake()
+{
+    if (!m_monitoring || m_timer.isActive())
+        return;
+    m_pointerMotionWatch.stopWatching();
+    m_stillTicks = 0;
+    m_timer.start();
+    // At once: a pointer thrown into the corner is seen now, not a tick later.
+    tick();
+}
+
+HotCornerTracker::Instant HotCornerService::now() const
+{
+    return {m_clock.monotonicNow(), m_clock.now()};
+}
+
+QString HotCornerService::settingsText() const
+{
+    return QStringLiteral("enabled=") + (m_settings.enabled ? QStringLiteral("true") : QStringLiteral("false"))
+        + QStringLiteral(" corner=") + rawValue(m_settings.corner) + QStringLiteral(" zone=")
+        + HotCornerTracker::sizeText(m_settings.activationZoneSize) + QStringLiteral(" hoverDelayMs=")
+        + QString::number(m_settings.hoverDelayMs) + QStringLiteral(" cooldownMs=")
+        + QString::number(m_settings.cooldownMs);
+}
+
+void HotCornerService::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkHotCorner]"), m_logger);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "overlay/HotCornerActivation.h"
+#include "overlay/HotCornerSettings.h"
+#include "overlay/HotCornerTracker.h"
+#include "platform/Logger.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace tallowmark {
+
+class Clock;
+class PointerAndScreens;
+class PointerMotionWatch;
+class UserDefaults;
+
+// Turns a pointer resting in the chosen screen corner into one trigger of the quick card. Polls the
+// pointer every 75 ms while enabled; when the pointer stands still where only its motion can change
+// anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
+// reports the next motion. Owns and stores the settings. Main thread only.
+class HotCornerService final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tallowmark::HotCornerSettings settings READ settings NOTIFY settingsChanged)
+
+public:
+    static constexpr std::chrono::milliseconds tickInterval{75};
+    // Ticks with the pointer unmoved before the poll sleeps.
+    static constexpr int stillTicksBeforeSleep = 4;
+
+    HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
+                     PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent = nullptr);
+    ~HotCornerService() override;
+
+    void startMonitoring();
+    void stopMonitoring();
+    // The only way to change the settings.
+    void updateSettings(const HotCornerSettings &settings);
+    // Called each time the quick card has hidden.
+    void beginCooldown();
+
+    const HotCornerSettings &settings() const { return m_settings; }
+    // From startMonitoring() until stopMonitoring(), polling or asleep.
+    bool isMonitoring() const { return m_monitoring; }
+    bool isPolling() const { return m_timer.isActive(); }
+
+    // Set by the window coordinator; an unset question answers false, an unset onTrigger drops the fire.
+    std::function<void(const HotCornerActivation &)> onTrigger;
+    std::function<bool()> isOverlayVisible;
+    std::function<bool()> shouldIgnoreTriggers;
+    std::function<bool(const QPointF &)> isPointOverTallowMarkOwnedWindow;
+
+signals:
+    void settingsChanged();
+
+private:
+    void tick();
+    void sleepUntilPointerMoves();
+    void wake();
+    HotCornerTracker::Instant now() const;
+    QString settingsText() const;
+    void log(const QString &message) const;
+
+    UserDefaults &m_userDefaults;
+    PointerAndScreens &m_pointerAndScreens;
+    PointerMotionWatch &m_pointerMotionWatch;
+    const Clock &m_clock;
+    Logger m_logger{QStringLiteral("HotCorner")};
+
+    HotCornerSettings m_settings;
+    HotCornerTracker m_tracker;
+    QTimer m_timer;
+    bool m_monitoring = false;
+    std::optional<QPointF> m_lastPointer;
+    int m_stillTicks = 0;
+};
+
+} // namespace tallowmark

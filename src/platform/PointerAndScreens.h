@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+namespace tallowmark {
+
+// One attached screen in global coordinates (y grows downwards): its whole frame, and the part
+// panels, docks and bars leave free.
+struct ScreenGeometry {
+    QString name;
+    QRectF frame;
+    QRectF visibleFrame;
+
+    bool operator==(const ScreenGeometry &) const = default;
+};
+
+// Where the pointer is and which screens are attached, read afresh on every call.
+class PointerAndScreens : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual QPointF pointerLocation() const = 0;
+    // In the desktop's own order.
+    virtual QList<ScreenGeometry> screens() const = 0;
+    // The desktop's primary screen, when it names one.
+    virtual std::optional<ScreenGeometry> mainScreen() const = 0;
+
+    static PointerAndScreens &shared();
+
+signals:
+    // A screen was attached, removed, moved or resized.
+    void screensChanged();
+};
+
+} // namespace tallowmark

@@ -1,0 +1,67 @@
+#include "platform/linux/QtPointerAndScreens.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tallowmark {
+
+namespace {
+
+ScreenGeometry geometryOf(const QScreen &screen)
+{
+    return {screen.name(), QRectF(screen.geometry()), QRectF(screen.availableGeometry())};
+}
+
+} // namespace
+
+QtPointerAndScreens::QtPointerAndScreens(QObject *parent)
+    : PointerAndScreens(parent)
+{
+    const QList<QScreen *> attached = QGuiApplication::screens();
+    for (QScreen *screen : attached)
+        followScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen *screen) {
+        followScreen(screen);
+        emit screensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &PointerAndScreens::screensChanged);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &PointerAndScreens::screensChanged);
+}
+
+void QtPointerAndScreens::followScreen(QScreen *screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &PointerAndScreens::screensChanged);
+    connect(screen, &QScreen::availableGeometryChanged, this, &PointerAndScreens::screensChanged);
+}
+
+QPointF QtPointerAndScreens::pointerLocation() const
+{
+    return QPointF(QCursor::pos());
+}
+
+QList<ScreenGeometry> QtPointerAndScreens::screens() const
+{
+    QList<ScreenGeometry> result;
+    const QList<QScreen *> attached = QGuiApplication::screens();
+    result.reserve(attached.size());
+    for (const QScreen *screen : attached)
+        result.append(geometryOf(*screen));
+    return result;
+}
+
+std::optional<ScreenGeometry> QtPointerAndScreens::mainScreen() const
+{
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return std::nullopt;
+    return geometryOf(*primary);
+}
+
+PointerAndScreens &PointerAndScreens::shared()
+{
+    static auto *pointerAndScreens = new QtPointerAndScreens; // lives for the whole run
+    return *pointerAndScreens;
+}
+
+} // namespace tallowmark

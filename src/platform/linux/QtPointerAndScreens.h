@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/PointerAndScreens.h"
+
+class QScreen;
+
+namespace tallowmark {
+
+// The pointer and the screens as Qt reports them (logical pixels, y downwards).
+class QtPointerAndScreens final : public PointerAndScreens {
+    Q_OBJECT
+
+public:
+    explicit QtPointerAndScreens(QObject *parent = nullptr);
+
+    QPointF pointerLocation() const override;
+    QList<ScreenGeometry> screens() const override;
+    std::optional<ScreenGeometry> mainScreen() const override;
+
+private:
+    void followScreen(QScreen *screen);
+};
+
+} // namespace tallowmark

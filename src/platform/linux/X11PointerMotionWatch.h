@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/PointerMotionWatch.h"
+
+#include <memory>
+
+namespace tallowmark {
+
+// Pointer motion from the X server's raw input (XInput 2 raw motion on the root window), read on a
+// connection of its own. Selected only while watching, so a still or busy pointer costs nothing.
+class X11PointerMotionWatch final : public PointerMotionWatch {
+    Q_OBJECT
+
+public:
+    explicit X11PointerMotionWatch(QObject *parent = nullptr);
+    ~X11PointerMotionWatch() override;
+
+    bool isAvailable() const override;
+    void watchForNextMotion() override;
+    void stopWatching() override;
+    bool isWatching() const override { return m_watching; }
+
+private:
+    struct Private;
+    void select(bool rawMotion);
+    void readEvents();
+
+    std::unique_ptr<Private> d;
+    bool m_watching = false;
+};
+
+} // namespace tallowmark

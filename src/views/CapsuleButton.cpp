@@ -1,0 +1,96 @@
+#include "views/CapsuleButton.h"
+
+#include "views/Painting.h"
+#include "views/TextBlock.h"
+#include "views/Theme.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+// A plain button dims while held down, as the desktop's flat buttons do.
+constexpr double pressedOpacity = 0.7;
+
+} // namespace
+
+CapsuleButton::CapsuleButton(Props props, Callbacks callbacks, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_callbacks(std::move(callbacks))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onClick)
+            m_callbacks.onClick();
+    });
+    m_props = std::move(props);
+    refresh();
+}
+
+void CapsuleButton::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = std::move(props);
+    refresh();
+}
+
+void CapsuleButton::refresh()
+{
+    setText(m_props.text);
+    setToolTip(m_props.helpText);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
+    setEnabled(m_props.enabled);
+    updateGeometry();
+    update();
+}
+
+QSize CapsuleButton::sizeHint() const
+{
+    const Style &style = m_props.style;
+    const QFont font = Theme::font(style.fontSize, style.weight);
+    double width = TextBlock::naturalWidth(m_props.text, font);
+    double height = TextBlock::lineHeight(font);
+    if (m_props.trailingIcon) {
+        width += m_props.iconSpacing + m_props.trailingIcon->size;
+        height = std::max(height, m_props.trailingIcon->size);
+    }
+    return {int(std::ceil(width + 2 * style.paddingX)), int(std::ceil(height + 2 * style.paddingY))};
+}
+
+QSize CapsuleButton::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void CapsuleButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_props.interactive && isDown())
+        painter.setOpacity(pressedOpacity);
+    const Style &style = m_props.style;
+    const QRectF bounds = rect();
+    const double radius = Painting::capsuleRadius(bounds);
+    Painting::fillRounded(painter, bounds, radius, QColor(style.fill));
+    if (style.stroke)
+        Painting::strokeRounded(painter, bounds, radius, QColor(*style.stroke));
+
+    const QFont font = Theme::font(style.fontSize, style.weight);
+    const double iconWidth = m_props.trailingIcon ? m_props.iconSpacing + m_props.trailingIcon->size : 0;
+    const TextBlock text = TextBlock::singleLine(m_props.text, font, bounds.width() - 2 * style.paddingX - iconWidth);
+    const double textTop = (bounds.height() - text.height) / 2;
+    text.paint(painter, QPointF(style.paddingX, textTop), style.text);
+    if (m_props.trailingIcon) {
+        const double size = m_props.trailingIcon->size;
+        const QRectF square(style.paddingX + text.width + m_props.iconSpacing, (bounds.height() - size) / 2, size, size);
+        ContextIconView::paint(painter, square, *m_props.trailingIcon, true);
+    }
+}
+
+} // namespace tallowmark

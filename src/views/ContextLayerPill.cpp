@@ -1,0 +1,217 @@
+#include "views/ContextLayerPill.h"
+
+#include "views/ContextIconView.h"
+#include "views/ContextLayerPopover.h"
+#include "views/Painting.h"
+#include "views/Symbols.h"
+#include "views/TextBlock.h"
+#include "views/Theme.h"
+#include "views/ViewEnvironment.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+const Theme::LayerPillMetrics &metrics(bool compact)
+{
+    return compact ? Theme::LayerPill::compact : Theme::LayerPill::regular;
+}
+
+QFont pillFont(bool compact)
+{
+    return Theme::font(metrics(compact).textSize, QFont::DemiBold);
+}
+
+double chevronSide(bool compact)
+{
+    return Theme::symbolSide(metrics(compact).chevronSize);
+}
+
+double mix(double from, double to, double progress)
+{
+    return from + (to - from) * progress;
+}
+
+} // namespace
+
+ContextLayerPill::ContextLayerPill(Props props, Callbacks callbacks, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.isClickable);
+    connect(this, &QAbstractButton::clicked, this, &ContextLayerPill::openPopover);
+}
+
+ContextLayerPill::~ContextLayerPill()
+{
+    closePopover();
+}
+
+void ContextLayerPill::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = std::move(props);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.isClickable);
+    // A pill rebuilt as not clickable shows no popover.
+    if (!m_props.isClickable)
+        closePopover();
+    updateGeometry();
+    update();
+}
+
+QSize ContextLayerPill::sizeHint() const
+{
+    const Theme::LayerPillMetrics &m = metrics(m_props.compact);
+    const QFont font = pillFont(m_props.compact);
+    double width = TextBlock::naturalWidth(m_props.pillText, font);
+    double height = TextBlock::lineHeight(font);
+    if (m_props.isClickable) {
+        width += Theme::LayerPill::spacing + chevronSide(m_props.compact);
+        height = std::max(height, chevronSide(m_props.compact));
+    }
+    return {int(std::ceil(width + 2 * m.paddingX)), int(std::ceil(height + 2 * m.paddingY))};
+}
+
+void ContextLayerPill::paintEvent(QPaintEvent *)
+{
+    const Theme::LayerPillMetrics &m = metrics(m_props.compact);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
+    const double radius = Painting::capsuleRadius(bounds);
+    Painting::fillRounded(painter, bounds, radius, QColor(white(m.fillOpacity)));
+    Painting::strokeRounded(painter, bounds, radius,
+                            QColor(white(m_props.isClickable ? m.strokeClickable : m.strokeStatic)));
+    const TextBlock text = TextBlock::singleLine(m_props.pillText, pillFont(m_props.compact), bounds.width());
+    text.paint(painter, QPointF(m.paddingX, (bounds.height() - text.height) / 2), Theme::LayerPill::text);
+    if (m_props.isClickable) {
+        const double side = chevronSide(m_props.compact);
+        Symbols::paint(painter,
+                       QRectF(m.paddingX + text.width + Theme::LayerPill::spacing, (bounds.height() - side) / 2, side,
+                              side),
+                       SymbolName::chevronDown, Theme::LayerPill::chevron);
+    }
+}
+
+void ContextLayerPill::openPopover()
+{
+    if (!m_props.isClickable || m_popover)
+        return;
+    m_popover = new ContextLayerPopover(m_props.contextLayerOptions, {[this](const ContextLayerOption &option) {
+                                            closePopover();
+                                            if (m_callbacks.onSwitchToLayer)
+                                                m_callbacks.onSwitchToLayer(option);
+                                        }},
+                                        this);
+    m_popover->showBelow(QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
+void ContextLayerPill::closePopover()
+{
+    if (m_popover)
+        m_popover->close();
+    m_popover = nullptr;
+}
+
+ContextLayerAlternateIconButton::ContextLayerAlternateIconButton(ContextLayerOption layer, Callbacks callbacks,
+                                                                 QWidget *parent)
+    : QAbstractButton(parent)
+    , m_layer(std::move(layer))
+    , m_callbacks(std::move(callbacks))
+    , m_animation(new QVariantAnimation(this))
+{
+    using namespace Theme::AlternateLayerButton;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
+    m_animation->setDuration(animationMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_hoverProgress = value.toDouble();
+        update();
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onSwitch)
+            m_callbacks.onSwitch(m_layer);
+    });
+}
+
+void ContextLayerAlternateIconButton::apply(ContextLayerOption layer)
+{
+    // Options compare equal by key, kind and selection; the title and icon are checked as well.
+    if (layer == m_layer && layer.displayTitle == m_layer.displayTitle && layer.displayIcon == m_layer.displayIcon)
+        return;
+    m_layer = std::move(layer);
+    setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
+    update();
+}
+
+QSize ContextLayerAlternateIconButton::sizeHint() const
+{
+    namespace Look = Theme::AlternateLayerButton;
+    const int side = int(std::ceil(Look::iconSize + 2 * Look::padding));
+    return {side, side};
+}
+
+void ContextLayerAlternateIconButton::paintEvent(QPaintEvent *)
+{
+    namespace Look = Theme::AlternateLayerButton;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(mix(Look::opacityRest, Look::opacityHover, m_hoverProgress));
+    const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
+    Painting::fillRounded(painter, bounds, Look::cornerRadius,
+                          QColor(white(mix(Look::fillRest, Look::fillHover, m_hoverProgress))));
+    Painting::strokeRounded(painter, bounds, Look::cornerRadius,
+                            QColor(white(mix(Look::strokeRest, Look::strokeHover, m_hoverProgress))));
+    ContextIconView::Props icon;
+    icon.image = m_layer.displayIcon;
+    icon.fallbackTitle = m_layer.displayTitle;
+    icon.contextType = contextIconKind(m_layer.contextType);
+    icon.size = Look::iconSize;
+    ContextIconView::paint(painter, QRectF(Look::padding, Look::padding, Look::iconSize, Look::iconSize), icon, true);
+}
+
+void ContextLayerAlternateIconButton::enterEvent(QEnterEvent *event)
+{
+    setHovering(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void ContextLayerAlternateIconButton::leaveEvent(QEvent *event)
+{
+    setHovering(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void ContextLayerAlternateIconButton::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    const double target = hovering ? 1.0 : 0.0;
+    m_animation->stop();
+    if (!ViewEnvironment::motionEnabled()) {
+        m_hoverProgress = target;
+        update();
+        return;
+    }
+    m_animation->setStartValue(m_hoverProgress);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+} // namespace tallowmark

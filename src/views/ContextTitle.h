@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tallowmark {
+
+// How a context's name is shown. Pure functions; safe from any thread.
+namespace ContextTitle {
+
+// The display form of a context title: trimmed; a title that already holds a capital is kept as
+// it is; otherwise one to four parts split at "-", "_" and blanks each get a capital first letter,
+// and any other title is capitalised word by word. An empty or blank title comes back unchanged.
+QString polished(const QString &title);
+
+// The subtitle worth showing under a context's title beside its kind pill, or nothing when it only
+// repeats the kind ("App notes", "Garden Project" beside "Project", "Reading notes" beside "Website").
+std::optional<QString> usefulSubtitle(const QString &subtitle, const QString &pillText);
+
+// The first user-perceived character of the trimmed text, upper-cased (may be two letters); the
+// fallback when the trimmed text is empty.
+QString initial(const QString &text, const QString &fallback);
+
+} // namespace ContextTitle
+
+} // namespace tallowmark

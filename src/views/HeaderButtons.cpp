@@ -1,0 +1,147 @@
+#include "views/HeaderButtons.h"
+
+#include "views/MenuStyle.h"
+#include "views/Painting.h"
+#include "views/Symbols.h"
+#include "views/Theme.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+constexpr double pressedOpacity = 0.7;
+
+} // namespace
+
+SquareButton::SquareButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SquareButton::setLook(Look look)
+{
+    if (look == m_look)
+        return;
+    const bool resized = look.side != m_look.side;
+    m_look = std::move(look);
+    if (resized) {
+        const int side = int(std::ceil(m_look.side));
+        setFixedSize(side, side);
+    }
+    update();
+}
+
+QSize SquareButton::sizeHint() const
+{
+    const int side = int(std::ceil(m_look.side));
+    return {side, side};
+}
+
+void SquareButton::paintEvent(QPaintEvent *)
+{
+    using namespace Theme::HeaderButton;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.setOpacity(pressedOpacity);
+    const QRectF bounds = rect();
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(m_look.fillIsMenu ? menuFill : actionFill));
+    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(stroke));
+    if (!m_look.symbol.isEmpty()) {
+        const double side = Theme::symbolSide(m_look.contentSize);
+        Symbols::paint(painter, QRectF(bounds.center().x() - side / 2, bounds.center().y() - side / 2, side, side),
+                       m_look.symbol, m_look.fillIsMenu ? Theme::secondaryText : Theme::primaryText);
+    } else {
+        painter.setFont(Theme::font(m_look.contentSize, QFont::DemiBold));
+        painter.setPen(QColor(Theme::secondaryText));
+        painter.drawText(bounds, Qt::AlignCenter, m_look.text);
+    }
+}
+
+OverlayActionButton::OverlayActionButton(Props props, Callbacks callbacks, QWidget *parent)
+    : SquareButton(parent)
+    , m_callbacks(std::move(callbacks))
+{
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.action)
+            m_callbacks.action();
+    });
+    m_props = std::move(props);
+    refresh();
+}
+
+void OverlayActionButton::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = std::move(props);
+    refresh();
+}
+
+void OverlayActionButton::refresh()
+{
+    using namespace Theme::HeaderButton;
+    Look look;
+    look.side = m_props.compact ? actionSideCompact : actionSideRegular;
+    look.symbol = m_props.symbolName;
+    look.contentSize = m_props.compact ? actionSymbolCompact : actionSymbolRegular;
+    setLook(look);
+}
+
+OverlayCardOptionsMenu::OverlayCardOptionsMenu(Props props, Callbacks callbacks, QWidget *parent)
+    : SquareButton(parent)
+    , m_props(props)
+    , m_callbacks(std::move(callbacks))
+{
+    using namespace Theme::HeaderButton;
+    Look look;
+    look.side = menuSide;
+    look.text = QStringLiteral("•••");
+    look.contentSize = menuFontSize;
+    look.fillIsMenu = true;
+    setLook(look);
+    connect(this, &QAbstractButton::clicked, this, &OverlayCardOptionsMenu::openMenu);
+}
+
+QMenu *OverlayCardOptionsMenu::buildMenu(QWidget *parent) const
+{
+    auto *menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
+    const auto add = [menu](const QString &title, const std::function<void()> &action) {
+        menu->addAction(title, menu, [action] {
+            if (action)
+                action();
+        });
+    };
+    add(QStringLiteral("Expand / Show all"), m_callbacks.onExpand);
+    add(QStringLiteral("Search"), m_callbacks.onSearch);
+    add(QStringLiteral("Dashboard"), m_callbacks.onOpenDashboard);
+    if (m_props.canSaveCurrentPage)
+        add(QStringLiteral("Save current page"), m_callbacks.onSaveCurrentPage);
+    add(QStringLiteral("Settings"), m_callbacks.onShowSettings);
+    if (m_callbacks.isVerboseLoggingEnabled && m_callbacks.isVerboseLoggingEnabled())
+        add(QStringLiteral("Copy context key"), m_callbacks.onCopyContextKey);
+    if (m_props.hasInput) {
+        menu->addSeparator();
+        add(QStringLiteral("Clear input"), m_callbacks.onClearInput);
+    }
+    return menu;
+}
+
+void OverlayCardOptionsMenu::openMenu()
+{
+    QMenu *menu = buildMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+}
+
+} // namespace tallowmark

@@ -1,0 +1,56 @@
+#include "views/ItemRowText.h"
+
+#include "views/RelativeAgeFormatter.h"
+#include "views/Theme.h"
+
+#include <QStringList>
+
+namespace tallowmark::ItemRowText {
+
+QString primaryText(const NoteRecord &item)
+{
+    switch (item.type) {
+    case NoteType::note:
+    case NoteType::task: return item.content;
+    case NoteType::link:
+        for (const auto *value : {&item.linkTitle, &item.domain, &item.url}) {
+            if (value->has_value())
+                return **value;
+        }
+        return item.content;
+    case NoteType::media: return item.content.isEmpty() ? QStringLiteral("Image") : item.content;
+    }
+    return item.content;
+}
+
+std::optional<QString> linkComment(const NoteRecord &item)
+{
+    const QString trimmed = item.content.trimmed();
+    if (trimmed.isEmpty() || (item.url && trimmed == *item.url))
+        return std::nullopt;
+    return trimmed;
+}
+
+QString kindWord(NoteType type)
+{
+    const QString word = rawValue(type);
+    return word.left(1).toUpper() + word.mid(1);
+}
+
+QString metadataText(const NoteRecord &item, const QDateTime &now)
+{
+    const QString age = RelativeAgeFormatter::text(item.updatedAt, now);
+    const QString separator = QStringLiteral(" \u2022 ");
+    if (item.type == NoteType::link && item.domain && !item.domain->isEmpty())
+        return QStringList{kindWord(item.type), age, *item.domain}.join(separator);
+    if (item.type == NoteType::media && !item.content.trimmed().isEmpty())
+        return age;
+    return kindWord(item.type) + separator + age;
+}
+
+int primaryMaxLines(NoteType type)
+{
+    return type == NoteType::note ? Theme::ItemRow::noteMaxLines : Theme::ItemRow::otherMaxLines;
+}
+
+} // namespace tallowmark::ItemRowText

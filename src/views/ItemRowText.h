@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/NoteRecord.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace tallowmark {
+
+// What an item row writes about its item. Pure functions.
+namespace ItemRowText {
+
+// A note's or task's text; a link's title, else domain, else address, else text (present but empty
+// values count); an image's caption, else "Image".
+QString primaryText(const NoteRecord &item);
+
+// The user's comment on a link: its trimmed text unless that is empty or only repeats the address.
+std::optional<QString> linkComment(const NoteRecord &item);
+
+// "Link • 3 min. ago • example.com", "Note • 2 hr. ago"; an image with a caption shows its age alone.
+QString metadataText(const NoteRecord &item, const QDateTime &now);
+
+// The kind's stored word with a capital: Note, Task, Link, Media.
+QString kindWord(NoteType type);
+
+// How many lines the main text may take.
+int primaryMaxLines(NoteType type);
+
+} // namespace ItemRowText
+
+} // namespace tallowmark

@@ -1,0 +1,38 @@
+#include "views/MenuStyle.h"
+
+#include "views/Theme.h"
+
+#include <QMenu>
+
+namespace tallowmark::MenuStyle {
+
+namespace {
+
+QString css(const Tint &tint)
+{
+    const QColor color = tint;
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF(), 0, 'f', 3);
+}
+
+} // namespace
+
+void apply(QMenu &menu)
+{
+    using namespace Theme;
+    static const QString sheet =
+        QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 5px; }"
+                       "QMenu::item { padding: 5px 20px 5px 12px; border-radius: 5px; }"
+                       "QMenu::item:selected { background: %4; color: %5; }"
+                       "QMenu::item:disabled { color: %6; }"
+                       "QMenu::separator { height: 1px; background: %3; margin: 5px 6px; }")
+            .arg(css(materialFill(Material::popover, false)), css(primaryText), css(LayerPopover::border),
+                 css(systemBlue), css(white(1.0)), css(secondaryText));
+    menu.setStyleSheet(sheet);
+    menu.setFont(font(13));
+}
+
+} // namespace tallowmark::MenuStyle

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "store/ClipboardImagePayload.h"
+#include "views/PlainTextEditor.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace tallowmark {
+
+// The composer's text view: Return saves, Ctrl+Return saves a task, Shift+Return breaks the line,
+// and a paste of an image (with no text beside it on the clipboard) goes to the image path.
+class CaptureTextView final : public PlainTextEditor {
+    Q_OBJECT
+
+public:
+    struct Callbacks {
+        std::function<void()> onSave;
+        std::function<void()> onSaveTask;
+        std::function<void(const ClipboardImagePayload &)> onPasteImage;
+    };
+
+    explicit CaptureTextView(QWidget *parent = nullptr);
+
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    Callbacks m_callbacks;
+};
+
+// The rounded field in which the user writes a note, a task or a link. It stays at its minimum
+// height while the text holds no line break and grows with its lines up to its maximum; it takes the
+// keyboard when it is made and whenever its focus counter changes. The text lives with the caller:
+// every edit is reported, and apply() shows the caller's text when it differs.
+class OverlayComposerField final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Props {
+        QString text;
+        QString placeholder;
+        double minHeight = 50;
+        double maxHeight = 92;
+        int focusRequest = 0;
+
+        bool operator==(const Props &) const = default;
+    };
+    struct Callbacks {
+        std::function<void(const QString &)> onTextChange;
+        std::function<void()> onSave;
+        std::function<void()> onSaveTask;
+        std::function<void(const ClipboardImagePayload &)> onPasteImage;
+    };
+
+    OverlayComposerField(Props props, Callbacks callbacks, QWidget *parent = nullptr);
+
+    void apply(Props props);
+    void setCallbacks(Callbacks callbacks);
+    const Props &props() const { return m_props; }
+
+    CaptureTextView *textView() const { return m_textView; }
+    double measuredTextHeight() const { return m_measuredTextHeight; }
+    double fieldHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyInsetRule();
+    // Measures now and hands the height over one event-loop turn later.
+    void reportHeight();
+    void updateHeight();
+
+    Props m_props;
+    Callbacks m_callbacks;
+    CaptureTextView *m_textView;
+    int m_lastFocusRequest = -1;
+    double m_measuredTextHeight = 0;
+    bool m_showingCallerText = false;
+    QString m_reportedText;
+};
+
+} // namespace tallowmark

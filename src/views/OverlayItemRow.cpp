@@ -1,0 +1,318 @@
+#include "views/OverlayItemRow.h"
+
+#include "views/ImageCache.h"
+#include "views/ItemRowText.h"
+#include "views/LinkFaviconView.h"
+#include "views/MediaThumbnailView.h"
+#include "views/MenuStyle.h"
+#include "views/Painting.h"
+#include "views/PlatformTexts.h"
+#include "views/Symbols.h"
+#include "views/Theme.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+namespace Row = Theme::ItemRow;
+
+QFont primaryFont(bool completed)
+{
+    QFont font = Theme::font(Row::primaryFontSize, QFont::Medium);
+    font.setStrikeOut(completed);
+    return font;
+}
+
+QFont commentFont()
+{
+    return Theme::font(Row::commentFontSize, QFont::Medium);
+}
+
+QFont metadataFont()
+{
+    return Theme::font(Row::metadataFontSize, QFont::Medium);
+}
+
+double pinSide()
+{
+    return Theme::symbolSide(Row::pinFontSize);
+}
+
+} // namespace
+
+double ItemRowLayout::iconSide(NoteType type, bool compact)
+{
+    using namespace Theme::ItemIcon;
+    if (type == NoteType::media)
+        return compact ? imageCompact : imageRegular;
+    return frame;
+}
+
+ItemRowLayout ItemRowLayout::make(const NoteRecord &item, double width, const QDateTime &now)
+{
+    ItemRowLayout layout;
+    const bool image = item.type == NoteType::media;
+    const double iconSide = ItemRowLayout::iconSide(item.type, true);
+    const double iconTop = image ? 0 : Row::iconTopPadding;
+    const double textLeft = Row::paddingX + iconSide + Row::spacing;
+    const double textWidth = std::max(1.0, width - textLeft - Row::paddingX);
+
+    layout.primary = TextBlock::layout(ItemRowText::primaryText(item), primaryFont(item.completed), textWidth,
+                                       ItemRowText::primaryMaxLines(item.type));
+    layout.primary.height = std::max(layout.primary.height, TextBlock::lineHeight(layout.primary.font));
+    double textHeight = layout.primary.height;
+    if (item.type == NoteType::link) {
+        if (const auto comment = ItemRowText::linkComment(item)) {
+            layout.comment = TextBlock::layout(*comment, commentFont(), textWidth, Row::commentMaxLines);
+            textHeight += Row::lineSpacing + layout.comment->height;
+        }
+    }
+    const double pinRoom = item.pinned ? Row::pinSpacing + pinSide() : 0;
+    layout.metadata = TextBlock::singleLine(ItemRowText::metadataText(item, now), metadataFont(), textWidth - pinRoom);
+    const double metadataTop = textHeight + Row::lineSpacing;
+    textHeight = metadataTop + layout.metadata.height;
+
+    const double contentHeight = std::max(iconTop + iconSide, textHeight);
+    const double minimum = image ? Row::minimumHeightImage : Row::minimumHeight;
+    layout.height = std::ceil(std::max(minimum, contentHeight + 2 * Row::paddingY));
+    const double top = (layout.height - contentHeight) / 2;
+
+    layout.icon = QRectF(Row::paddingX, top + iconTop, iconSide, iconSide);
+    layout.textColumn = QRectF(textLeft, top, textWidth, contentHeight);
+    layout.primaryAt = QPointF(textLeft, top);
+    layout.commentAt = QPointF(textLeft, top + layout.primary.height + Row::lineSpacing);
+    layout.metadataAt = QPointF(textLeft, top + metadataTop);
+    if (item.pinned) {
+        const double side = pinSide();
+        layout.pin = QRectF(textLeft + layout.metadata.width + Row::pinSpacing,
+                            layout.metadataAt.y() + (layout.metadata.height - side) / 2, side, side);
+    }
+    return layout;
+}
+
+void OverlayItemIcon::paint(QPainter &painter, const QRectF &frame, const NoteRecord &item,
+                            const std::optional<AttachmentRecord> &attachment, bool compact, ImageCache &images)
+{
+    using namespace Theme::ItemIcon;
+    const auto symbol = [&](QStringView name, double fontSize, const Tint &color) {
+        const double side = Theme::symbolSide(fontSize);
+        Symbols::paint(painter, QRectF(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side), name,
+                       color);
+    };
+    switch (item.type) {
+    case NoteType::note: symbol(SymbolName::noteText, noteFontSize, note); break;
+    case NoteType::task:
+        if (item.completed)
+            symbol(SymbolName::checkmarkCircleFill, taskFontSize, completedTask);
+        else
+            symbol(SymbolName::circle, taskFontSize, openTask);
+        break;
+    case NoteType::link: {
+        const LinkFaviconView::Props favicon{item.domain, item.faviconPath, faviconSize, faviconRadius};
+        const QRectF square(frame.center().x() - faviconSize / 2, frame.center().y() - faviconSize / 2, faviconSize,
+                            faviconSize);
+        ContextIconView::paint(painter, square, LinkFaviconView::iconProps(favicon, images), true);
+        break;
+    }
+    case NoteType::media: {
+        const double size = compact ? imageCompact : imageRegular;
+        const double radius = compact ? imageRadiusCompact : imageRadiusRegular;
+        MediaThumbnailView::paint(painter, frame, {attachment, std::nullopt, size, radius}, images);
+        break;
+    }
+    }
+}
+
+OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_now = m_props.now.isValid() ? m_props.now : QDateTime::currentDateTimeUtc();
+    connect(&m_images, &ImageCache::imageLoaded, this, [this](const QString &path) {
+        if (imagePaths().contains(path))
+            update();
+    });
+}
+
+void OverlayItemRow::apply(Props props)
+{
+    const QDateTime now = props.now.isValid() ? props.now : QDateTime::currentDateTimeUtc();
+    // A reload that leaves the row as it reads keeps its laid-out text: laying text out is the
+    // costly part of a row.
+    if (props.item == m_props.item && props.attachment == m_props.attachment
+        && ItemRowText::metadataText(props.item, now) == ItemRowText::metadataText(m_props.item, m_now)) {
+        m_props = std::move(props);
+        m_now = now;
+        return;
+    }
+    m_now = now;
+    m_props = std::move(props);
+    m_layouts.clear();
+    updateGeometry();
+    update();
+}
+
+QStringList OverlayItemRow::imagePaths() const
+{
+    const NoteRecord &item = m_props.item;
+    if (item.type == NoteType::link && item.faviconPath)
+        return {*item.faviconPath};
+    if (item.type == NoteType::media)
+        return MediaThumbnailView::paths({m_props.attachment, std::nullopt, 0, 0});
+    return {};
+}
+
+const ItemRowLayout &OverlayItemRow::layoutFor(int width) const
+{
+    for (const auto &[laidOutWidth, layout] : m_layouts) {
+        if (laidOutWidth == width)
+            return layout;
+    }
+    // The layout engine asks for a few widths in turn; the last ones asked are kept.
+    constexpr qsizetype kept = 3;
+    if (m_layouts.size() == kept)
+        m_layouts.removeFirst();
+    m_layouts.append({width, ItemRowLayout::make(m_props.item, width, m_now)});
+    return m_layouts.last().second;
+}
+
+const ItemRowLayout &OverlayItemRow::rowLayout() const
+{
+    return layoutFor(width());
+}
+
+QSize OverlayItemRow::sizeHint() const
+{
+    const int width = std::max(this->width(), 320);
+    return {width, heightForWidth(width)};
+}
+
+QSize OverlayItemRow::minimumSizeHint() const
+{
+    return {0, int(m_props.item.type == NoteType::media ? Row::minimumHeightImage : Row::minimumHeight)};
+}
+
+int OverlayItemRow::heightForWidth(int width) const
+{
+    return int(layoutFor(width).height);
+}
+
+void OverlayItemRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const NoteRecord &item = m_props.item;
+    if (item.completed)
+        painter.setOpacity(Row::completedOpacity);
+    const QRectF bounds = rect();
+    Painting::fillRounded(painter, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowFillCompact));
+    Painting::strokeRounded(painter, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowStrokeCompact));
+
+    const ItemRowLayout &layout = rowLayout();
+    OverlayItemIcon::paint(painter, layout.icon, item, m_props.attachment, true, m_images);
+    layout.primary.paint(painter, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
+    if (layout.comment)
+        layout.comment->paint(painter, layout.commentAt, Row::comment);
+    layout.metadata.paint(painter, layout.metadataAt, Row::metadata);
+    if (layout.pin)
+        Symbols::paint(painter, *layout.pin, SymbolName::pinFill, Row::metadata);
+}
+
+OverlayItemRow::Target OverlayItemRow::targetAt(const QPointF &point) const
+{
+    const ItemRowLayout &layout = rowLayout();
+    if (layout.icon.contains(point))
+        return Target::icon;
+    if (layout.textColumn.contains(point))
+        return Target::text;
+    return Target::none;
+}
+
+void OverlayItemRow::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? targetAt(event->position()) : Target::none;
+    event->accept();
+}
+
+void OverlayItemRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    const Target pressed = std::exchange(m_pressed, Target::none);
+    if (pressed == Target::none || targetAt(event->position()) != pressed)
+        return;
+    event->accept();
+    const bool toggles = pressed == Target::icon && m_props.item.type == NoteType::task;
+    const auto &callback = toggles ? m_callbacks.onToggleTask : m_callbacks.onSelect;
+    if (callback)
+        callback();
+}
+
+QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
+{
+    auto *menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
+    const auto add = [menu](const QString &title, const std::function<void()> &action) {
+        menu->addAction(title, menu, [action] {
+            if (action)
+                action();
+        });
+    };
+    const NoteRecord &item = m_props.item;
+    const QString pin = item.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    switch (item.type) {
+    case NoteType::note:
+        add(QStringLiteral("Edit"), m_callbacks.onSelect);
+        add(pin, m_callbacks.onTogglePin);
+        add(QStringLiteral("Copy text"), m_callbacks.onCopyText);
+        menu->addSeparator();
+        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        break;
+    case NoteType::task:
+        add(item.completed ? QStringLiteral("Reopen") : QStringLiteral("Complete"), m_callbacks.onToggleTask);
+        add(pin, m_callbacks.onTogglePin);
+        add(QStringLiteral("Copy text"), m_callbacks.onCopyText);
+        menu->addSeparator();
+        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        break;
+    case NoteType::link:
+        add(QStringLiteral("Open"), m_callbacks.onOpenLink);
+        add(QStringLiteral("Copy link"), m_callbacks.onCopyLink);
+        add(pin, m_callbacks.onTogglePin);
+        menu->addSeparator();
+        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        break;
+    case NoteType::media:
+        add(QStringLiteral("Preview"), m_callbacks.onOpenMediaPreview);
+        add(QStringLiteral("Open in Expanded View"), m_callbacks.onOpenMediaInExpanded);
+        add(QStringLiteral("Copy Image"), m_callbacks.onCopyMedia);
+        add(PlatformTexts::text(u"Reveal in Finder"), m_callbacks.onRevealMedia);
+        menu->addSeparator();
+        add(pin, m_callbacks.onTogglePin);
+        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        break;
+    }
+    return menu;
+}
+
+void OverlayItemRow::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = buildMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+} // namespace tallowmark

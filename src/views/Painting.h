@@ -1,0 +1,37 @@
+#pragma once
+
+#include "views/Tint.h"
+
+#include <QBrush>
+#include <QRectF>
+
+class QPainter;
+
+// Shape drawing shared by the views: rounded rectangles and capsules filled and outlined the way
+// the designs draw them, and soft drop shadows. Main thread only (shadows are cached).
+namespace tallowmark::Painting {
+
+void fillRounded(QPainter &painter, const QRectF &rect, double radius, const QBrush &brush);
+// A line of the given width whose outer edge is the rectangle's edge.
+void strokeRounded(QPainter &painter, const QRectF &rect, double radius, const QBrush &brush, double width = 1.0);
+
+inline double capsuleRadius(const QRectF &rect) { return std::min(rect.width(), rect.height()) / 2; }
+
+// A soft shadow of the rounded shape: blurred by the radius, moved down by the offset. It reaches
+// beyond the shape by about the radius plus the offset, so the painter must have room there.
+void paintShadow(QPainter &painter, const QRectF &shape, double cornerRadius, const Tint &color, double radius,
+                 double offsetY);
+
+} // namespace tallowmark::Painting
+
+class QImage;
+class QPixmap;
+
+namespace tallowmark::Painting {
+
+// The image scaled to fit the rectangle (aspect kept, smooth), centred; scaled copies are cached.
+void drawImageFit(QPainter &painter, const QRectF &rect, const QImage &image);
+// The image scaled to fill the rectangle (aspect kept, overflow cut off), centred.
+void drawImageFill(QPainter &painter, const QRectF &rect, const QImage &image);
+
+} // namespace tallowmark::Painting

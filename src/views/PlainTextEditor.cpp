@@ -1,0 +1,170 @@
+#include "views/PlainTextEditor.h"
+
+#include "views/TextBlock.h"
+#include "views/Theme.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTimer>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+// A soft selection colour that keeps the light text readable.
+constexpr double selectionOpacity = 0.45;
+
+} // namespace
+
+PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setUndoRedoEnabled(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Window, Qt::transparent);
+    colours.setColor(QPalette::Text, Theme::primaryText);
+    colours.setColor(QPalette::Highlight, Theme::systemBlue.withAlpha(selectionOpacity));
+    colours.setColor(QPalette::HighlightedText, Theme::primaryText);
+    setPalette(colours);
+
+    const QFont editorFont = Theme::font(fontSize);
+    setFont(editorFont);
+    document()->setDefaultFont(editorFont);
+    document()->setDocumentMargin(0);
+    connect(this, &QTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+void PlainTextEditor::setPlaceholder(const QString &text, double fontSize, std::optional<double> top,
+                                     PlaceholderRule rule)
+{
+    m_placeholder = text;
+    m_placeholderFontSize = fontSize;
+    m_placeholderTop = top;
+    m_placeholderRule = rule;
+    viewport()->update();
+}
+
+bool PlainTextEditor::isShowingPlaceholder() const
+{
+    if (m_placeholder.isEmpty())
+        return false;
+    const QString text = toPlainText();
+    return m_placeholderRule == PlaceholderRule::whenEmpty ? text.isEmpty() : text.trimmed().isEmpty();
+}
+
+void PlainTextEditor::setVerticalInset(double inset)
+{
+    m_inset = inset;
+    QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    format.setTopMargin(inset);
+    format.setBottomMargin(inset);
+    format.setLeftMargin(0);
+    format.setRightMargin(0);
+    document()->rootFrame()->setFrameFormat(format);
+}
+
+double PlainTextEditor::measuredHeight() const
+{
+    QTextDocument *text = document();
+    if (!text->documentLayout())
+        return 0;
+    text->setTextWidth(viewport()->width());
+    return std::ceil(text->size().height());
+}
+
+double PlainTextEditor::lineHeight() const
+{
+    const QFontMetricsF metrics(font());
+    return std::ceil(metrics.ascent() + metrics.descent() + metrics.leading());
+}
+
+void PlainTextEditor::replaceTextIfDifferent(const QString &text)
+{
+    if (toPlainText() == text)
+        return;
+    const double inset = m_inset;
+    setPlainText(text);
+    setVerticalInset(inset);
+    moveCursor(QTextCursor::End);
+}
+
+void PlainTextEditor::requestFocusSoon()
+{
+    QTimer::singleShot(0, this, [editor = QPointer<PlainTextEditor>(this)] {
+        if (!editor || !editor->isVisible())
+            return;
+        if (editor->hasFocus())
+            return;
+        editor->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void PlainTextEditor::commitComposition()
+{
+    if (!m_composing)
+        return;
+    QGuiApplication::inputMethod()->commit();
+    m_composing = false;
+}
+
+void PlainTextEditor::handleKey(QKeyEvent *event, const std::function<void()> *callback)
+{
+    if (!callback) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // A plain line feed, never the editor's soft line separator.
+            textCursor().insertText(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    commitComposition();
+    event->accept();
+    if (*callback)
+        (*callback)();
+}
+
+void PlainTextEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    m_composing = !event->preeditString().isEmpty();
+    QTextEdit::inputMethodEvent(event);
+    viewport()->update();
+}
+
+void PlainTextEditor::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    if (!isShowingPlaceholder() || m_composing)
+        return;
+    QPainter painter(viewport());
+    const QFont placeholderFont = Theme::font(m_placeholderFontSize);
+    const double top =
+        m_placeholderTop.value_or(m_inset + (lineHeight() - TextBlock::lineHeight(placeholderFont)) / 2);
+    TextBlock::singleLine(m_placeholder, placeholderFont, viewport()->width())
+        .paint(painter, QPointF(0, top), Theme::secondaryText);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "views/Tint.h"
+
+#include <QTextEdit>
+
+#include <functional>
+#include <optional>
+
+namespace tallowmark {
+
+// The plain-text editor inside the card's composers: no frame, no background, no scroll bars (the
+// text still scrolls with the caret), plain text only, light text and caret, a placeholder, and a
+// top and bottom inset that belongs to the text (it scrolls with it).
+class PlainTextEditor : public QTextEdit {
+    Q_OBJECT
+
+public:
+    enum class PlaceholderRule { whenEmpty, whenBlank };
+
+    explicit PlainTextEditor(double fontSize, QWidget *parent = nullptr);
+
+    // A placeholder without a top is drawn where the first line of text would stand.
+    void setPlaceholder(const QString &text, double fontSize, std::optional<double> top, PlaceholderRule rule);
+    bool isShowingPlaceholder() const;
+
+    double verticalInset() const { return m_inset; }
+    void setVerticalInset(double inset);
+    // The laid-out text's height with its insets, rounded up.
+    double measuredHeight() const;
+    // The font's line height, rounded up.
+    double lineHeight() const;
+
+    // Replaces the whole text only when it differs, keeping the caret at the end.
+    void replaceTextIfDifferent(const QString &text);
+
+    // Moves keyboard focus here one event-loop turn later, when the editor is shown in a window and
+    // does not hold the focus already.
+    void requestFocusSoon();
+
+    // Whether an input method is composing text here now.
+    bool isComposing() const { return m_composing; }
+    // Hands the composition in progress to the text, so that a save sees what the user wrote.
+    void commitComposition();
+
+protected:
+    // Carries out a key rule's decision: without a callback to run, the editor's own handling (Return
+    // breaks the line with a plain line feed); with one, the key is taken, any composition in progress
+    // is handed to the text first (X11 input methods see keys before we do, so a Return that reaches
+    // us must not lose what is being composed), and the callback runs when it is set.
+    void handleKey(QKeyEvent *event, const std::function<void()> *callback);
+
+    void paintEvent(QPaintEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    QString m_placeholder;
+    double m_placeholderFontSize = 0;
+    std::optional<double> m_placeholderTop;
+    PlaceholderRule m_placeholderRule = PlaceholderRule::whenEmpty;
+    double m_inset = 0;
+    bool m_composing = false;
+};
+
+} // namespace tallowmark

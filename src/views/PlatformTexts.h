@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace tallowmark {
+
+// The user-facing texts that name a macOS-only thing (key glyphs, the Finder, the Mac), each keyed by
+// the design's own wording and answered with the Linux wording, so a Linux user is never told to
+// press a key that does not exist. Every other text comes back unchanged.
+namespace PlatformTexts {
+
+QString text(QStringView designText);
+
+} // namespace PlatformTexts
+
+} // namespace tallowmark

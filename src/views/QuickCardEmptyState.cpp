@@ -1,0 +1,74 @@
+#include "views/QuickCardEmptyState.h"
+
+#include "views/Painting.h"
+#include "views/TextLabel.h"
+#include "views/Theme.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+QuickCardEmptyState::QuickCardEmptyState(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(props)
+    , m_title(new TextLabel({}, this))
+    , m_help(new TextLabel({}, this))
+{
+    using namespace Theme::EmptyState;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
+    column->setSpacing(int(spacing));
+    column->addWidget(m_title);
+    column->addWidget(m_help);
+    refresh();
+}
+
+void QuickCardEmptyState::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = props;
+    refresh();
+}
+
+void QuickCardEmptyState::refresh()
+{
+    using namespace Theme::EmptyState;
+    m_title->apply({title(m_props.tab), Theme::font(titleFontSize, QFont::DemiBold), Theme::EmptyState::title, 1});
+    m_help->apply({help(m_props.tab), Theme::font(helpFontSize, QFont::Medium), Theme::secondaryText, helpMaxLines});
+}
+
+QString QuickCardEmptyState::title(QuickCardTab tab)
+{
+    switch (tab) {
+    case QuickCardTab::notes: return QStringLiteral("No notes here yet.");
+    case QuickCardTab::links: return QStringLiteral("No links saved here yet.");
+    case QuickCardTab::tasks: return QStringLiteral("No tasks here yet.");
+    case QuickCardTab::media: return QStringLiteral("No media here yet.");
+    }
+    return {};
+}
+
+QString QuickCardEmptyState::help(QuickCardTab tab)
+{
+    switch (tab) {
+    case QuickCardTab::notes: return QStringLiteral("Write something you’ll want to remember next time.");
+    case QuickCardTab::links: return QStringLiteral("Paste a URL to save one.");
+    case QuickCardTab::tasks: return QStringLiteral("Use the Tasks tab to add one.");
+    case QuickCardTab::media: return QStringLiteral("Paste an image to save one.");
+    }
+    return {};
+}
+
+void QuickCardEmptyState::paintEvent(QPaintEvent *)
+{
+    using namespace Theme::EmptyState;
+    QPainter painter(this);
+    Painting::fillRounded(painter, rect(), cornerRadius, QColor(fill));
+    Painting::strokeRounded(painter, rect(), cornerRadius, QColor(stroke));
+}
+
+} // namespace tallowmark

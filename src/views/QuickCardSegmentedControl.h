@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/QuickCardTab.h"
+
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+
+namespace tallowmark {
+
+// The Notes, Links, Tasks and Media tab switcher of the quick card. Clicking a tab reports it, also
+// when it is already selected. The onboarding window's sample card draws it with input switched off.
+class QuickCardSegmentedControl final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Props {
+        QuickCardTab selectedTab = QuickCardTab::notes;
+        bool interactive = true;
+
+        bool operator==(const Props &) const = default;
+    };
+    struct Callbacks {
+        std::function<void(QuickCardTab)> onSelectTab;
+    };
+
+    QuickCardSegmentedControl(Props props, Callbacks callbacks, QWidget *parent = nullptr);
+
+    void apply(Props props);
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    const Props &props() const { return m_props; }
+
+    static QString label(QuickCardTab tab);
+    static QStringView symbol(QuickCardTab tab);
+    // Where each tab's button lies, in the control's coordinates.
+    QRectF tabRect(QuickCardTab tab) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    double buttonWidth(QuickCardTab tab) const;
+    double buttonHeight() const;
+
+    Props m_props;
+    Callbacks m_callbacks;
+    std::optional<QuickCardTab> m_pressed;
+};
+
+} // namespace tallowmark

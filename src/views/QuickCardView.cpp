@@ -1,0 +1,343 @@
+#include "views/QuickCardView.h"
+
+#include "views/CapsuleButton.h"
+#include "views/ContextIconView.h"
+#include "views/HeaderButtons.h"
+#include "views/ImageCache.h"
+#include "views/MediaComposerView.h"
+#include "views/OverlayComposerField.h"
+#include "views/OverlayContextDetails.h"
+#include "views/OverlayItemRow.h"
+#include "views/OverlaySavingContextView.h"
+#include "views/Painting.h"
+#include "views/QuickCardEmptyState.h"
+#include "views/QuickCardSegmentedControl.h"
+#include "views/StatusLine.h"
+#include "views/Symbols.h"
+#include "views/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+namespace Card = Theme::QuickCard;
+
+CapsuleButton::Style showAllStyle()
+{
+    return {Card::showAllFontSize,
+            QFont::DemiBold,
+            QuickCardActionStyle::accent,
+            QuickCardActionStyle::pillBackground,
+            QuickCardActionStyle::pillBorder,
+            Card::showAllPaddingX,
+            Card::showAllPaddingY};
+}
+
+std::optional<QImage> headerIcon(const ResolvedContext &context)
+{
+    if (context.displayIcon)
+        return context.displayIcon;
+    if (!isWebsite(context.contextType))
+        return context.activeApp.icon;
+    return std::nullopt;
+}
+
+// A call of one of the card's callbacks, when it is set.
+template <typename Function, typename... Arguments>
+void call(const Function &function, Arguments &&...arguments)
+{
+    if (function)
+        function(std::forward<Arguments>(arguments)...);
+}
+
+} // namespace
+
+QuickCardView::QuickCardView(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    build();
+    refresh(true);
+}
+
+QuickCardView::~QuickCardView() = default;
+
+double QuickCardView::listHeightCap(double cardHeight)
+{
+    return std::min(std::max(cardHeight - Card::listHeightReserve, Card::listMinimumCap), Card::listMaximumCap);
+}
+
+void QuickCardView::build()
+{
+    // The content lies in a box of its own, as tall as the card or as its content needs: what does
+    // not fit is cut off at the bottom instead of being squeezed over the parts above it.
+    m_content = new QWidget(this);
+    m_content->setAttribute(Qt::WA_TranslucentBackground);
+    m_content->installEventFilter(this);
+    QWidget *const parent = m_content;
+    auto *root = new QVBoxLayout(m_content);
+    root->setContentsMargins(int(Card::paddingLeft), int(Card::paddingTop), int(Card::paddingRight),
+                             int(Card::paddingBottom));
+    root->setSpacing(0);
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(int(Card::headerSpacing));
+    m_contextIcon = new ContextIconView({}, parent);
+    m_details = new OverlayContextDetails({}, {[this](const ContextLayerOption &option) {
+                                              call(m_callbacks.onSwitchToLayer, option);
+                                          }},
+                                          parent);
+    m_options = new OverlayCardOptionsMenu({}, {}, parent);
+    m_options->setCallbacks({[this] { call(m_callbacks.onExpand); }, [this] { call(m_callbacks.onSearch); },
+                             [this] { call(m_callbacks.onOpenDashboard); },
+                             [this] { call(m_callbacks.onSaveCurrentPage); },
+                             [this] { call(m_callbacks.onCopyContextKey); },
+                             [this] { call(m_callbacks.onShowSettings); }, [this] { call(m_callbacks.onClearInput); },
+                             [this] { return m_callbacks.isVerboseLoggingEnabled && m_callbacks.isVerboseLoggingEnabled(); }});
+    m_close = new OverlayActionButton({QString(SymbolName::xmark.toString()), true}, {[this] { call(m_callbacks.onClose); }},
+                                      parent);
+    header->addWidget(m_contextIcon, 0, Qt::AlignVCenter);
+    header->addWidget(m_details, 1, Qt::AlignVCenter);
+    header->addSpacing(int(Card::headerMinimumGap - Card::headerSpacing));
+    header->addWidget(m_options, 0, Qt::AlignVCenter);
+    header->addWidget(m_close, 0, Qt::AlignVCenter);
+    root->addLayout(header);
+
+    // Composer, then the status line.
+    root->addSpacing(int(Card::composerTop));
+    m_composerSlot = new QVBoxLayout;
+    m_composerSlot->setContentsMargins(0, 0, 0, 0);
+    m_composerSlot->setSpacing(0);
+    root->addLayout(m_composerSlot);
+    m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);
+    root->addWidget(m_status);
+
+    // Tabs with "Show all", then the list or the empty state.
+    root->addSpacing(int(Card::sectionTop));
+    auto *tabRow = new QHBoxLayout;
+    tabRow->setSpacing(int(Card::tabRowSpacing));
+    m_tabs = new QuickCardSegmentedControl({}, {[this](QuickCardTab tab) { call(m_callbacks.onSelectTab, tab); }}, parent);
+    CapsuleButton::Props showAll;
+    showAll.text = QStringLiteral("Show all");
+    showAll.style = showAllStyle();
+    m_showAll = new CapsuleButton(showAll, {[this] { call(m_callbacks.onExpand); }}, parent);
+    tabRow->addWidget(m_tabs, 0, Qt::AlignVCenter);
+    tabRow->addStretch(1);
+    tabRow->addSpacing(int(Card::tabRowMinimumGap - Card::tabRowSpacing));
+    tabRow->addWidget(m_showAll, 0, Qt::AlignVCenter);
+    root->addLayout(tabRow);
+    root->addSpacing(int(Card::sectionSpacing));
+
+    m_emptyState = new QuickCardEmptyState({}, parent);
+    m_emptyState->setContentsMargins(0, 0, 0, 0);
+    auto *emptyBox = new QVBoxLayout;
+    emptyBox->setContentsMargins(0, int(Card::emptyStateExtraTop), 0, 0);
+    emptyBox->addWidget(m_emptyState);
+    root->addLayout(emptyBox);
+
+    m_list = new QScrollArea(parent);
+    m_list->setMinimumHeight(0);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setWidgetResizable(true);
+    // The list draws nothing of its own: the card's surface shows between and below the rows.
+    QPalette clear = m_list->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_list->setPalette(clear);
+    m_list->setAutoFillBackground(false);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_listContent = new QWidget;
+    m_listContent->setAutoFillBackground(false);
+    m_rowLayout = new QVBoxLayout(m_listContent);
+    m_rowLayout->setContentsMargins(0, int(Card::listPadding), 0, int(Card::listPadding));
+    m_rowLayout->setSpacing(int(Card::listRowSpacing));
+    m_rowLayout->addStretch(1);
+    m_list->setWidget(m_listContent);
+    root->addWidget(m_list, 1);
+
+    // Where new items go.
+    root->addSpacing(int(Card::savingLineTop));
+    m_savingLine = new OverlaySavingContextView({}, {[this] { call(m_callbacks.onSwitchToCurrentContext); }}, parent);
+    root->addWidget(m_savingLine);
+    root->addStretch(0);
+}
+
+void QuickCardView::apply(Props props)
+{
+    m_props = std::move(props);
+    refresh(false);
+}
+
+void QuickCardView::refresh(bool first)
+{
+    const Props &p = m_props;
+    setFixedSize(p.cardSize);
+    placeContent();
+
+    m_contextIcon->apply({headerIcon(p.context), p.context.displayTitle, contextIconKind(p.context.contextType),
+                          Card::contextIconSize});
+    m_details->apply({p.context.displayTitle, p.context.displaySubtitle, p.contextPillText, false, true,
+                      p.hasMultipleContextLayers, p.alternateContextLayer, p.contextLayerOptions});
+    m_options->apply({p.pendingMedia.has_value() || !p.draftNote.isEmpty(), p.canSaveCurrentPage});
+
+    refreshComposer(first);
+
+    // The store's failure takes the status line's place while it is set.
+    if (p.storageErrorMessage)
+        m_status->apply({p.storageErrorMessage, Card::storageErrorColor});
+    else
+        m_status->apply({p.saveStatusMessage, p.saveStatusColor});
+
+    m_tabs->apply({p.selectedTab, true});
+    const bool empty = p.recentItems.isEmpty();
+    m_emptyState->setVisible(empty);
+    m_list->setVisible(!empty);
+    if (empty)
+        m_emptyState->apply({p.selectedTab});
+    m_list->setMaximumHeight(int(listHeightCap(p.cardSize.height())));
+    refreshRows();
+
+    m_savingLine->apply({p.savingContextTitle, p.switchContext, p.canSwitchToCurrentContext, true});
+}
+
+void QuickCardView::refreshComposer(bool first)
+{
+    const Props &p = m_props;
+    if (p.pendingMedia) {
+        const MediaComposerView::Props media{p.draftNote, *p.pendingMedia, p.inputFocusRequest};
+        if (!m_mediaComposer) {
+            m_mediaComposer = new MediaComposerView(
+                m_images, media,
+                {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
+                 [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onCancelPendingMedia); }},
+                m_content);
+            m_composerSlot->addWidget(m_mediaComposer);
+        } else {
+            const bool shownAnew = m_mediaComposer->isHidden();
+            m_mediaComposer->apply(media);
+            if (shownAnew)
+                m_mediaComposer->captionView()->requestFocusSoon();
+        }
+        m_mediaComposer->setVisible(true);
+        if (m_composer)
+            m_composer->setVisible(false);
+        return;
+    }
+
+    const OverlayComposerField::Props field{p.draftNote, p.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
+                                            p.inputFocusRequest};
+    if (!m_composer) {
+        m_composer = new OverlayComposerField(
+            field,
+            {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
+             [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
+             [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); }},
+            m_content);
+        m_composerSlot->insertWidget(0, m_composer);
+    } else {
+        const bool shownAnew = m_composer->isHidden() && !first;
+        m_composer->apply(field);
+        // The text composer that comes back after an image takes the keyboard, as a new one would.
+        if (shownAnew)
+            m_composer->textView()->requestFocusSoon();
+    }
+    m_composer->setVisible(true);
+    if (m_mediaComposer)
+        m_mediaComposer->setVisible(false);
+}
+
+OverlayItemRow *QuickCardView::makeRow(const NoteRecord &item)
+{
+    auto *row = new OverlayItemRow(m_images, {item, std::nullopt, {}}, {}, m_listContent);
+    const auto with = [this, row](std::function<void(const NoteRecord &)> Callbacks::*member) {
+        return [this, row, member] { call(m_callbacks.*member, row->props().item); };
+    };
+    row->setCallbacks({with(&Callbacks::onSelectItem), with(&Callbacks::onToggleTask), with(&Callbacks::onTogglePin),
+                       with(&Callbacks::onArchive), with(&Callbacks::onOpenLink), with(&Callbacks::onCopyLink),
+                       with(&Callbacks::onCopyText), with(&Callbacks::onOpenMediaPreview),
+                       with(&Callbacks::onOpenMediaInExpanded), with(&Callbacks::onCopyMedia),
+                       with(&Callbacks::onRevealMedia)});
+    return row;
+}
+
+void QuickCardView::refreshRows()
+{
+    const QDateTime now = m_props.now.isValid() ? m_props.now : QDateTime::currentDateTimeUtc();
+    QHash<QString, OverlayItemRow *> previous = std::exchange(m_rowsById, {});
+    QList<OverlayItemRow *> order;
+    order.reserve(m_props.recentItems.size());
+    for (const NoteRecord &item : m_props.recentItems) {
+        OverlayItemRow *row = previous.take(item.id);
+        if (!row)
+            row = makeRow(item);
+        const auto attachment = m_props.mediaAttachmentsByNoteID.constFind(item.id);
+        row->apply({item,
+                    attachment == m_props.mediaAttachmentsByNoteID.constEnd() ? std::nullopt
+                                                                               : std::optional(*attachment),
+                    now});
+        m_rowsById.insert(item.id, row);
+        order.append(row);
+    }
+    for (OverlayItemRow *gone : std::as_const(previous))
+        delete gone;
+
+    if (order != m_rowOrder) {
+        for (OverlayItemRow *row : std::as_const(order))
+            m_rowLayout->removeWidget(row);
+        for (qsizetype index = 0; index < order.size(); ++index)
+            m_rowLayout->insertWidget(int(index), order[index]);
+        m_rowOrder = std::move(order);
+    }
+}
+
+void QuickCardView::placeContent()
+{
+    const int needed = m_content->layout()->minimumSize().height();
+    m_content->setGeometry(0, 0, width(), std::max(height(), needed));
+}
+
+void QuickCardView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+bool QuickCardView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &QuickCardView::placeContent, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void QuickCardView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    QLinearGradient outline(bounds.topLeft(), bounds.bottomRight());
+    outline.setColorAt(0, Card::outlineGradientStart);
+    outline.setColorAt(0.5, Card::outlineGradientMiddle);
+    outline.setColorAt(1, Card::outlineGradientEnd);
+    Painting::strokeRounded(painter, bounds, Card::outlineRadius, outline);
+    Painting::strokeRounded(painter, bounds.adjusted(1, 1, -1, -1), Card::outlineRadius - 1,
+                            QColor(Card::innerOutline));
+}
+
+} // namespace tallowmark

@@ -1,0 +1,88 @@
+#include "views/Symbols.h"
+
+#include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QCache>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace tallowmark::Symbols {
+
+namespace {
+
+struct CachedRenderer {
+    QSvgRenderer renderer;
+};
+
+QSvgRenderer *renderer(QStringView name)
+{
+    static QCache<QString, CachedRenderer> renderers(64);
+    const QString key = name.toString();
+    if (CachedRenderer *cached = renderers.object(key))
+        return &cached->renderer;
+    auto *entry = new CachedRenderer;
+    if (!entry->renderer.load(resourcePath(name))) {
+        delete entry;
+        static const Logger logger(QStringLiteral("Views"));
+        TallowMarkDiagnostics::log(QStringLiteral("symbol unavailable name=") + key, QStringLiteral("[TallowMarkViews]"),
+                                   logger);
+        return nullptr;
+    }
+    renderers.insert(key, entry);
+    return &entry->renderer;
+}
+
+} // namespace
+
+QString resourcePath(QStringView name)
+{
+    return QStringLiteral(":/symbols/") + name.toString() + QStringLiteral(".svg");
+}
+
+QPixmap pixmap(QStringView name, double side, const QColor &color, double devicePixelRatio)
+{
+    const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
+    const QString key = name.toString() + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
+        + QString::number(color.rgba64(), 16) + QLatin1Char('|') + QString::number(devicePixelRatio);
+    static QCache<QString, QPixmap> pixmaps(512);
+    if (const QPixmap *cached = pixmaps.object(key))
+        return *cached;
+
+    QSvgRenderer *svg = renderer(name);
+    if (!svg)
+        return {};
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        svg->render(&painter, QRectF(0, 0, pixels, pixels));
+        // Tint: keep the drawing's coverage, take the colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    auto *result = new QPixmap(QPixmap::fromImage(std::move(image)));
+    result->setDevicePixelRatio(devicePixelRatio);
+    const QPixmap copy = *result;
+    pixmaps.insert(key, result);
+    return copy;
+}
+
+void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor &color)
+{
+    const double side = std::min(rect.width(), rect.height());
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap image = pixmap(name, side, color, ratio);
+    if (image.isNull())
+        return;
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.drawPixmap(target, image, QRectF(image.rect()));
+}
+
+} // namespace tallowmark::Symbols

@@ -1,0 +1,112 @@
+#include "views/TextBlock.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+QString withLineSeparators(QString text)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    return text;
+}
+
+QString flattened(QString text)
+{
+    text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+double TextBlock::lineHeight(const QFont &font)
+{
+    return std::ceil(QFontMetricsF(font).height());
+}
+
+double TextBlock::naturalWidth(const QString &text, const QFont &font)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(flattened(withLineSeparators(text))));
+}
+
+TextBlock TextBlock::layout(const QString &text, const QFont &font, double width, int maxLines)
+{
+    TextBlock block;
+    block.font = font;
+    const QFontMetricsF metrics(font);
+    const double lineStep = lineHeight(font);
+    const QString prepared = withLineSeparators(text);
+    if (prepared.isEmpty() || width <= 0)
+        return block;
+
+    QTextLayout layout(prepared, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const bool lastAllowed = maxLines > 0 && block.lines.size() + 1 == maxLines;
+        const qsizetype start = line.textStart();
+        const qsizetype end = start + line.textLength();
+        Line entry;
+        entry.baseline = y + metrics.ascent();
+        if (lastAllowed && end < prepared.size()) {
+            entry.text = metrics.elidedText(flattened(prepared.mid(start)), Qt::ElideRight, width);
+            block.elided = true;
+        } else {
+            QString piece = prepared.mid(start, end - start);
+            while (!piece.isEmpty() && (piece.back() == QChar::LineSeparator || piece.back().isSpace()))
+                piece.chop(1);
+            entry.text = piece;
+        }
+        entry.width = std::min(width, metrics.horizontalAdvance(entry.text));
+        block.width = std::max(block.width, entry.width);
+        block.lines.append(entry);
+        y += lineStep;
+        if (lastAllowed)
+            break;
+    }
+    layout.endLayout();
+    block.height = y;
+    return block;
+}
+
+TextBlock TextBlock::singleLine(const QString &text, const QFont &font, double width)
+{
+    TextBlock block;
+    block.font = font;
+    const QFontMetricsF metrics(font);
+    const QString flat = flattened(withLineSeparators(text));
+    Line line;
+    line.text = metrics.elidedText(flat, Qt::ElideRight, std::max(0.0, width));
+    block.elided = line.text != flat;
+    line.width = metrics.horizontalAdvance(line.text);
+    line.baseline = metrics.ascent();
+    block.lines.append(line);
+    block.width = line.width;
+    block.height = lineHeight(font);
+    return block;
+}
+
+void TextBlock::paint(QPainter &painter, const QPointF &topLeft, const QColor &color) const
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    for (const Line &line : lines)
+        painter.drawText(QPointF(topLeft.x(), topLeft.y() + line.baseline), line.text);
+    painter.restore();
+}
+
+} // namespace tallowmark

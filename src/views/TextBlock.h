@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+
+class QPainter;
+class QPointF;
+
+namespace tallowmark {
+
+// Text wrapped to a width and cut to a number of lines, the last kept line ending in "…" when text
+// is left over. Line breaks in the text start new lines.
+struct TextBlock {
+    struct Line {
+        QString text;
+        double baseline = 0; // from the block's top
+        double width = 0;
+    };
+
+    QList<Line> lines;
+    QFont font;
+    double height = 0;
+    double width = 0; // of the widest line
+    bool elided = false;
+
+    // maxLines 0 means no limit.
+    static TextBlock layout(const QString &text, const QFont &font, double width, int maxLines);
+    // One line, elided at its end to the width.
+    static TextBlock singleLine(const QString &text, const QFont &font, double width);
+    // The width of the text on one line, unelided.
+    static double naturalWidth(const QString &text, const QFont &font);
+    static double lineHeight(const QFont &font);
+
+    void paint(QPainter &painter, const QPointF &topLeft, const QColor &color) const;
+};
+
+} // namespace tallowmark

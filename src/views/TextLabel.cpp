@@ -1,0 +1,83 @@
+#include "views/TextLabel.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace tallowmark {
+
+TextLabel::TextLabel(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(m_props.maxLines != 1);
+    setSizePolicy(policy);
+}
+
+void TextLabel::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    const bool geometryChanged = props.text != m_props.text || props.font != m_props.font
+        || props.maxLines != m_props.maxLines;
+    m_props = std::move(props);
+    if (geometryChanged) {
+        m_blockWidth = -1;
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(m_props.maxLines != 1);
+        setSizePolicy(policy);
+        updateGeometry();
+    }
+    update();
+}
+
+const TextBlock &TextLabel::block() const
+{
+    if (m_blockWidth != width()) {
+        m_block = m_props.maxLines == 1 ? TextBlock::singleLine(m_props.text, m_props.font, width())
+                                        : TextBlock::layout(m_props.text, m_props.font, width(), m_props.maxLines);
+        m_blockWidth = width();
+    }
+    return m_block;
+}
+
+QSize TextLabel::sizeHint() const
+{
+    const int width = int(std::ceil(TextBlock::naturalWidth(m_props.text, m_props.font)));
+    return {width, int(TextBlock::lineHeight(m_props.font))};
+}
+
+QSize TextLabel::minimumSizeHint() const
+{
+    return {0, int(TextBlock::lineHeight(m_props.font))};
+}
+
+bool TextLabel::hasHeightForWidth() const
+{
+    return m_props.maxLines != 1;
+}
+
+int TextLabel::heightForWidth(int width) const
+{
+    if (m_props.maxLines == 1)
+        return int(TextBlock::lineHeight(m_props.font));
+    const TextBlock laidOut = TextBlock::layout(m_props.text, m_props.font, width, m_props.maxLines);
+    return int(std::ceil(std::max(laidOut.height, TextBlock::lineHeight(m_props.font))));
+}
+
+void TextLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    block().paint(painter, QPointF(0, 0), m_props.color);
+}
+
+void TextLabel::resizeEvent(QResizeEvent *event)
+{
+    m_blockWidth = -1;
+    QWidget::resizeEvent(event);
+}
+
+} // namespace tallowmark

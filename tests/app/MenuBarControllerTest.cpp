@@ -1,0 +1,103 @@
+#include "app/MenuBarController.h"
+#include "overlay/GlobalShortcutService.h"
+#include "support/FakeHotKeyCenter.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/RecordingSystemLog.h"
+
+#include "capture/QStringPrinter.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class MenuBarControllerTest : public testing::Test {
+protected:
+    MenuBarController::Callbacks recordingCallbacks()
+    {
+        const auto record = [this](const char *name) { return [this, name] { m_calls.append(QString::fromLatin1(name)); }; };
+        return {record("show"), record("toggle"), record("dashboard"), record("settings"), record("quit")};
+    }
+
+    QStringList titles(QMenu &menu) const
+    {
+        QStringList result;
+        const QList<QAction *> actions = menu.actions();
+        for (const QAction *action : actions)
+            result.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        return result;
+    }
+
+    InMemoryUserDefaults m_defaults;
+    RecordingSystemLog m_log;
+    FakeHotKeyCenter m_center;
+    GlobalShortcutService m_shortcuts{m_defaults, m_center};
+    QStringList m_calls;
+};
+
+} // namespace
+
+TEST_F(MenuBarControllerTest, MenuCommandsEachReachTheirCallback)
+{
+    MenuBarController controller(m_shortcuts, recordingCallbacks());
+    EXPECT_EQ(titles(controller.statusMenu()),
+              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Show Dashboard"), QStringLiteral("-"),
+                           QStringLiteral("Settings"), QStringLiteral("-"), QStringLiteral("Quit TallowMark")}));
+    EXPECT_EQ(controller.statusItem().contextMenu(), &controller.statusMenu());
+    EXPECT_EQ(controller.statusItem().toolTip(), QStringLiteral("TallowMark"));
+    EXPECT_FALSE(controller.statusItem().icon().isNull());
+
+    const QList<QAction *> actions = controller.statusMenu().actions();
+    for (QAction *action : actions) {
+        if (!action->isSeparator())
+            action->trigger();
+    }
+    EXPECT_EQ(m_calls, (QStringList{QStringLiteral("show"), QStringLiteral("dashboard"), QStringLiteral("settings"),
+                                    QStringLiteral("quit")}));
+    // Only the global shortcut's own item carries a key; the menu's Settings has none.
+    EXPECT_TRUE(actions.at(3)->shortcut().isEmpty());
+}
+
+TEST_F(MenuBarControllerTest, LeftClickTogglesRightClickAndCtrlClickLeaveItToTheMenu)
+{
+    MenuBarController controller(m_shortcuts, recordingCallbacks());
+    controller.handleStatusItemPress(QSystemTrayIcon::Trigger, Qt::NoModifier);
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("toggle")});
+    EXPECT_FALSE(controller.statusMenu().isVisible());
+
+    controller.handleStatusItemPress(QSystemTrayIcon::Context, Qt::NoModifier);
+    controller.handleStatusItemPress(QSystemTrayIcon::Trigger, Qt::ControlModifier);
+    EXPECT_EQ(m_calls.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.statusMenu().isVisible(); }, 2000));
+    controller.statusMenu().close();
+}
+
+TEST_F(MenuBarControllerTest, FirstItemShowsTheCurrentShortcutAndFollowsIt)
+{
+    MenuBarController controller(m_shortcuts, recordingCallbacks());
+    QAction &show = controller.showTallowMarkItem();
+    EXPECT_EQ(show.shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+Space"));
+
+    m_shortcuts.updateShortcut(GlobalShortcut{40, 0x900, QStringLiteral("k"), QStringLiteral("K")});
+    EXPECT_EQ(show.shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Alt+K"));
+    m_shortcuts.updateShortcut(GlobalShortcut{40, 0x1000, QStringLiteral("k"), QStringLiteral("K")});
+    EXPECT_EQ(show.shortcut(), QKeySequence(Qt::MetaModifier | Qt::Key_K));
+}
+
+TEST_F(MenuBarControllerTest, NoTrayIsLoggedAsAnErrorAndTheControllerStillWorks)
+{
+    // Offscreen there is no tray, as on a desktop without a panel.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    MenuBarController controller(m_shortcuts, recordingCallbacks());
+    const std::vector<RecordingSystemLog::Entry> entries = m_log.systemLog();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().type, SystemLog::Type::Error);
+    EXPECT_TRUE(entries.front().message.contains(QStringLiteral("status item unavailable: no system tray")));
+    controller.handleStatusItemPress(QSystemTrayIcon::Trigger, Qt::NoModifier);
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("toggle")});
+}

@@ -1,0 +1,129 @@
+#include "overlay/GlobalShortcutService.h"
+#include "support/FakeHotKeyCenter.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/RecordingSystemLog.h"
+
+#include "capture/QStringPrinter.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+const QString unavailable = QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+const GlobalShortcut ctrlAltK{40, 0x900, QStringLiteral("k"), QStringLiteral("K")};
+
+class GlobalShortcutServiceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_defaults.installAsStandard();
+        m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    }
+
+    QStringList lines() const { return m_log.standardOutput().filter(QStringLiteral("[TallowMarkShortcut]")); }
+
+    InMemoryUserDefaults m_defaults;
+    RecordingSystemLog m_log;
+    FakeHotKeyCenter m_center;
+};
+
+} // namespace
+
+TEST_F(GlobalShortcutServiceTest, StartRegistersTheStoredShortcutOnce)
+{
+    ctrlAltK.store(m_defaults);
+    GlobalShortcutService service(m_defaults, m_center);
+    EXPECT_EQ(service.shortcut(), ctrlAltK);
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Shortcut not registered yet."));
+    EXPECT_TRUE(m_center.registrations.isEmpty());
+
+    service.start();
+    service.start();
+    EXPECT_EQ(m_center.handlerInstalls, 1);
+    EXPECT_EQ(m_center.registrations, (QList<std::pair<quint32, quint32>>{{40, 0x900}}));
+    EXPECT_TRUE(service.isRegistered());
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Registered Ctrl+Alt+K"));
+    EXPECT_EQ(lines().last(), QStringLiteral("[TallowMarkShortcut] shortcut registered display=Ctrl+Alt+K keyCode=40 modifiers=2304"));
+
+    service.stop();
+    EXPECT_FALSE(m_center.registered.has_value());
+    EXPECT_FALSE(m_center.hasEventHandler());
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Shortcut not registered."));
+}
+
+TEST_F(GlobalShortcutServiceTest, AShortcutTakenElsewhereReadsUnavailableAndTheNextOneRegisters)
+{
+    GlobalShortcutService service(m_defaults, m_center);
+    QStringList texts;
+    QObject::connect(&service, &GlobalShortcutService::registrationStatusTextChanged, &service,
+                     [&] { texts.append(service.registrationStatusText()); });
+
+    m_center.registrationStatus = 10; // the desktop's "access denied": another program holds it
+    service.start();
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(lines().last(), QStringLiteral("[TallowMarkShortcut] shortcut failed display=Ctrl+Shift+Space status=10"));
+    EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Error);
+
+    m_center.registrationStatus = HotKeyCenter::noError;
+    service.updateShortcut(ctrlAltK);
+    EXPECT_TRUE(service.isRegistered());
+    EXPECT_EQ(texts, (QStringList{unavailable, QStringLiteral("Registered Ctrl+Alt+K")}));
+    EXPECT_EQ(m_defaults.data(GlobalShortcut::storageKey()), ctrlAltK.toJson());
+
+    // A refused change leaves the former combination released, the new one stored and shown.
+    m_center.registrationStatus = 10;
+    service.updateShortcut(GlobalShortcut{});
+    EXPECT_FALSE(m_center.registered.has_value());
+    EXPECT_EQ(service.shortcut(), GlobalShortcut{});
+    EXPECT_EQ(texts.last(), unavailable);
+}
+
+TEST_F(GlobalShortcutServiceTest, WithoutAKeyboardToListenToNothingIsRegistered)
+{
+    m_center.handlerStatus = HotKeyCenter::keyboardUnavailable;
+    GlobalShortcutService service(m_defaults, m_center);
+    service.start();
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(service.registrationStatusText(), unavailable);
+    EXPECT_TRUE(m_center.registrations.isEmpty());
+    EXPECT_EQ(lines(), (QStringList{
+                           QStringLiteral("[TallowMarkShortcut] shortcut event handler failed status=-1"),
+                           QStringLiteral("[TallowMarkShortcut] shortcut event handler failed status=-1"),
+                           QStringLiteral("[TallowMarkShortcut] shortcut failed because event handler is unavailable "
+                                          "display=Ctrl+Shift+Space"),
+                       }));
+}
+
+TEST_F(GlobalShortcutServiceTest, UpdatesBeforeStartAreOnlyStored)
+{
+    GlobalShortcutService service(m_defaults, m_center);
+    QSignalSpy changed(&service, &GlobalShortcutService::shortcutChanged);
+    service.updateShortcut(ctrlAltK);
+    service.updateShortcut(ctrlAltK);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(m_center.registrations.isEmpty());
+    EXPECT_EQ(lines().last(), QStringLiteral("[TallowMarkShortcut] shortcut updated display=Ctrl+Alt+K keyCode=40 modifiers=2304"));
+    service.start();
+    EXPECT_EQ(m_center.registered, (std::pair<quint32, quint32>{40, 0x900}));
+}
+
+TEST_F(GlobalShortcutServiceTest, EachPressCallsBackOneTurnOfTheLoopLater)
+{
+    GlobalShortcutService service(m_defaults, m_center);
+    service.start();
+    int calls = 0;
+    service.onShortcutPressed = [&] { ++calls; };
+    m_center.press(4242);
+    m_center.press(4243);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 1000));
+    EXPECT_EQ(service.lastPressTimestamp(), 4243u);
+    EXPECT_EQ(lines().filter(QStringLiteral("shortcut fired display=Ctrl+Shift+Space")).size(), 2);
+}

@@ -1,0 +1,178 @@
+#include "overlay/HotCornerService.h"
+#include "support/FakePointerAndScreens.h"
+#include "support/FakePointerMotionWatch.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/ManualClock.h"
+#include "support/RecordingSystemLog.h"
+
+#include "capture/QStringPrinter.h"
+#include "overlay/HotCornerTestScreens.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+using namespace tallowmark::test;
+
+// The service on its real 75 ms timer over a scripted pointer, a manual clock for the dwell and a
+// motion watch the test moves.
+class HotCornerServiceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_defaults.installAsStandard();
+        m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        m_platform.attached = {mainScreen};
+        m_platform.main = mainScreen;
+        m_platform.pointer = middle;
+    }
+
+    std::unique_ptr<HotCornerService> makeService()
+    {
+        auto service = std::make_unique<HotCornerService>(m_defaults, m_platform, m_watch, m_clock);
+        service->onTrigger = [this](const HotCornerActivation &activation) { m_activations.append(activation); };
+        return service;
+    }
+
+    QStringList lines() const { return m_log.standardOutput().filter(QStringLiteral("[TallowMarkHotCorner]")); }
+
+    bool waitForLine(const QString &text) const
+    {
+        return QTest::qWaitFor([&] { return !lines().filter(text).isEmpty(); }, 2000);
+    }
+
+    // Enters the corner, lets the dwell pass on the manual clock and waits for the fire.
+    bool dwellInCorner(int expectedFires)
+    {
+        m_platform.pointer = bottomRightCorner;
+        m_watch.move();
+        if (!QTest::qWaitFor([&] { return lines().filter(QStringLiteral("entered zone")).size() == expectedFires; }, 2000))
+            return false;
+        m_clock.advance(300);
+        return QTest::qWaitFor([&] { return m_activations.size() == expectedFires; }, 2000);
+    }
+
+    InMemoryUserDefaults m_defaults;
+    RecordingSystemLog m_log;
+    FakePointerAndScreens m_platform;
+    FakePointerMotionWatch m_watch;
+    ManualClock m_clock;
+    QList<HotCornerActivation> m_activations;
+};
+
+} // namespace
+
+TEST_F(HotCornerServiceTest, LoadsAndLogsItsSettingsAndStoresOnlyChanges)
+{
+    m_defaults.setData(HotCornerSettings::formerStorageKey(),
+                       QByteArray(R"({"enabled":true,"corner":"topLeft","activationZoneSize":24,"hoverDelayMs":400,"cooldownMs":0})"));
+    auto service = makeService();
+    EXPECT_EQ(service->settings().corner, HotCorner::topLeft);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral(
+                           "[TallowMarkHotCorner] enabled=true corner=topLeft zone=24.0 hoverDelayMs=400 cooldownMs=0")});
+    EXPECT_FALSE(service->isMonitoring());
+
+    QSignalSpy changed(service.get(), &HotCornerService::settingsChanged);
+    const QByteArray stored = m_defaults.data(HotCornerSettings::storageKey());
+    service->updateSettings(service->settings());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(lines().size(), 1);
+
+    HotCornerSettings disabled = service->settings();
+    disabled.enabled = false;
+    service->updateSettings(disabled);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(HotCornerSettings::fromJson(m_defaults.data(HotCornerSettings::storageKey())), disabled);
+    EXPECT_NE(m_defaults.data(HotCornerSettings::storageKey()), stored);
+    EXPECT_EQ(lines().mid(1), (QStringList{
+                                  QStringLiteral("[TallowMarkHotCorner] settings updated enabled=false corner=topLeft "
+                                                 "zone=24.0 hoverDelayMs=400 cooldownMs=0"),
+                                  QStringLiteral("[TallowMarkHotCorner] monitoring stopped"),
+                              }));
+
+    service->startMonitoring();
+    EXPECT_FALSE(service->isMonitoring());
+    EXPECT_EQ(lines().mid(3), (QStringList{QStringLiteral("[TallowMarkHotCorner] monitoring stopped"),
+                                           QStringLiteral("[TallowMarkHotCorner] monitoring not started; enabled=false")}));
+
+    HotCornerSettings unencodable = disabled;
+    unencodable.activationZoneSize = qQNaN();
+    service->updateSettings(unencodable);
+    EXPECT_TRUE(std::isnan(service->settings().activationZoneSize));
+    EXPECT_EQ(HotCornerSettings::fromJson(m_defaults.data(HotCornerSettings::storageKey())), disabled);
+    EXPECT_TRUE(lines().contains(QStringLiteral("[TallowMarkHotCorner] settings persist failed")));
+}
+
+TEST_F(HotCornerServiceTest, AStillPointerPutsThePollToSleepAndMotionWakesItForTheCorner)
+{
+    auto service = makeService();
+    service->startMonitoring();
+    service->startMonitoring();
+    EXPECT_EQ(lines().filter(QStringLiteral("monitoring started")).size(), 1);
+
+    // Outside every corner and unmoved: the poll stops and waits for the pointer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_watch.isWatching(); }, 2000));
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_TRUE(service->isMonitoring());
+    EXPECT_GE(m_platform.pointerReads, HotCornerService::stillTicksBeforeSleep + 1);
+
+    ASSERT_TRUE(dwellInCorner(1));
+    EXPECT_EQ(m_activations.first(), (HotCornerActivation{HotCorner::bottomRight, mainScreen, bottomRightCorner}));
+
+    // Resting in the corner after the fire only its motion matters: asleep again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_watch.isWatching(); }, 2000));
+    m_platform.pointer = middle;
+    m_watch.move();
+    ASSERT_TRUE(waitForLine(QStringLiteral("exited zone")));
+    m_clock.advance(1000); // past the suppression
+    ASSERT_TRUE(dwellInCorner(2));
+
+    service->stopMonitoring();
+    EXPECT_FALSE(m_watch.isWatching());
+    EXPECT_FALSE(service->isPolling());
+}
+
+TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
+{
+    m_watch.available = false;
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 3 * HotCornerService::stillTicksBeforeSleep; }, 5000));
+    EXPECT_TRUE(service->isPolling());
+}
+
+TEST_F(HotCornerServiceTest, NewScreensWakeThePoll)
+{
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_watch.isWatching(); }, 2000));
+    // A smaller screen puts the unmoved pointer into its corner.
+    const ScreenGeometry small{QStringLiteral("small"), QRectF(0, 0, 710, 410), QRectF(0, 0, 710, 410)};
+    m_platform.changeScreens({small});
+    EXPECT_TRUE(service->isPolling());
+    EXPECT_FALSE(m_watch.isWatching());
+    ASSERT_TRUE(waitForLine(QStringLiteral("entered zone corner=bottomRight cursor={700, 400} screenFrame={{0, 0}, {710, 410}}")));
+}
+
+TEST_F(HotCornerServiceTest, CooldownAfterTheCardHidesIsLoggedAndKeepsTheCornerQuiet)
+{
+    auto service = makeService();
+    bool overlayVisible = false;
+    service->isOverlayVisible = [&] { return overlayVisible; };
+    service->startMonitoring();
+    service->beginCooldown();
+    EXPECT_EQ(lines().last(), QStringLiteral("[TallowMarkHotCorner] cooldown started ms=600"));
+    m_platform.pointer = bottomRightCorner;
+    m_watch.move();
+    ASSERT_TRUE(waitForLine(QStringLiteral("cooldown active until=2025-03-01 09:15:00 +0000")));
+    m_clock.advance(600);
+    ASSERT_TRUE(waitForLine(QStringLiteral("entered zone")));
+    m_clock.advance(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_activations.size() == 1; }, 2000));
+    EXPECT_TRUE(lines().last().endsWith(QStringLiteral("overlayVisible=false")));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/PointerAndScreens.h"
+
+namespace tallowmark {
+
+// A pointer and screens set by the test; counts how often the pointer was read.
+class FakePointerAndScreens final : public PointerAndScreens {
+    Q_OBJECT
+
+public:
+    using PointerAndScreens::PointerAndScreens;
+
+    QPointF pointerLocation() const override
+    {
+        ++pointerReads;
+        return pointer;
+    }
+    QList<ScreenGeometry> screens() const override { return attached; }
+    std::optional<ScreenGeometry> mainScreen() const override { return main; }
+
+    void changeScreens(QList<ScreenGeometry> screens)
+    {
+        attached = std::move(screens);
+        emit screensChanged();
+    }
+
+    QPointF pointer;
+    QList<ScreenGeometry> attached;
+    std::optional<ScreenGeometry> main;
+    mutable int pointerReads = 0;
+};
+
+} // namespace tallowmark

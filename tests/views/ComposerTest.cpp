@@ -1,0 +1,236 @@
+// The composers as the user meets them: keys, paste, the caller's text, height and focus.
+#include "ViewTestSupport.h"
+
+#include "views/ImageCache.h"
+#include "views/MediaComposerView.h"
+#include "views/OverlayComposerField.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include <cmath>
+
+namespace tallowmark {
+namespace {
+
+class ComposerTest : public ViewTest {
+protected:
+    OverlayComposerField &field(OverlayComposerField::Props props = {})
+    {
+        m_field = std::make_unique<OverlayComposerField>(
+            props,
+            OverlayComposerField::Callbacks{[this](const QString &text) { texts.append(text); },
+                                            [this] { ++saves; }, [this] { ++taskSaves; },
+                                            [this](const ClipboardImagePayload &) { ++imagePastes; }});
+        m_field->resize(380, 50);
+        return *m_field;
+    }
+
+    // Shown in an active window, so that keys and focus behave as on the desktop.
+    void show(QWidget &widget)
+    {
+        widget.show();
+        widget.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
+    }
+
+    QStringList texts;
+    int saves = 0;
+    int taskSaves = 0;
+    int imagePastes = 0;
+    std::unique_ptr<OverlayComposerField> m_field;
+};
+
+QMimeData *imageData(const QString &text)
+{
+    auto *data = new QMimeData;
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    data->setData(QStringLiteral("image/png"), png);
+    if (!text.isNull())
+        data->setText(text);
+    return data;
+}
+
+TEST_F(ComposerTest, ReturnSavesCtrlReturnSavesATaskShiftReturnBreaksTheLine)
+{
+    OverlayComposerField &composer = field({QStringLiteral("note"), QStringLiteral("Write…"), 50, 92, 0});
+    CaptureTextView *text = composer.textView();
+
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(text, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(saves, 3);
+    QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(taskSaves, 1);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("note")); // saving keys insert nothing
+
+    QTest::keyClick(text, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(text, QStringLiteral("more"));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("note\nmore"));
+    EXPECT_EQ(texts.last(), QStringLiteral("note\nmore"));
+    EXPECT_EQ(saves, 3);
+}
+
+TEST_F(ComposerTest, AbsentCallbackSwallowsTheKey)
+{
+    OverlayComposerField composer({QStringLiteral("x"), QString(), 50, 92, 0}, {});
+    QTest::keyClick(composer.textView(), Qt::Key_Return);
+    EXPECT_EQ(composer.textView()->toPlainText(), QStringLiteral("x"));
+}
+
+TEST_F(ComposerTest, HeightStaysForALongLineAndGrowsWithLineBreaks)
+{
+    OverlayComposerField &composer = field({QString(500, QLatin1Char('w')), QString(), 50, 92, 0});
+    QTest::qWait(0);
+    EXPECT_EQ(composer.height(), 50);
+
+    composer.apply({QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"), QString(), 50, 92, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.height() == 92; }));
+    EXPECT_GT(composer.measuredTextHeight(), 92);
+
+    composer.apply({QStringLiteral("one\ntwo"), QString(), 50, 92, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer.height() < 92; }));
+    EXPECT_EQ(composer.height(), int(std::ceil(composer.measuredTextHeight() + 6)));
+    EXPECT_EQ(composer.textView()->verticalInset(), 7);
+
+    composer.apply({QStringLiteral("one"), QString(), 50, 92, 0});
+    EXPECT_EQ(composer.height(), 50);
+    EXPECT_GT(composer.textView()->verticalInset(), 7); // one line sits in the middle again
+}
+
+TEST_F(ComposerTest, CallerTextShowsOnlyWhenItDiffersAndIsNotEchoedBack)
+{
+    OverlayComposerField &composer = field({QStringLiteral("draft"), QStringLiteral("Write…"), 50, 92, 0});
+    CaptureTextView *text = composer.textView();
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(2);
+    text->setTextCursor(cursor);
+
+    composer.apply({QStringLiteral("draft"), QString(), 50, 92, 0});
+    EXPECT_EQ(text->textCursor().position(), 2); // an equal text is not written again
+
+    composer.apply({QString(), QStringLiteral("Write…"), 50, 92, 0});
+    EXPECT_EQ(text->toPlainText(), QString());
+    EXPECT_TRUE(text->isShowingPlaceholder());
+    EXPECT_TRUE(texts.isEmpty());
+}
+
+TEST_F(ComposerTest, PasteRoutesImagesOnlyWithoutText)
+{
+    OverlayComposerField &composer = field();
+    CaptureTextView *text = composer.textView();
+
+    QClipboard *clipboard = QApplication::clipboard();
+
+    clipboard->setMimeData(imageData(QStringLiteral("words")));
+    text->paste();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("words"));
+    EXPECT_EQ(imagePastes, 0);
+
+    clipboard->setMimeData(imageData(QStringLiteral(" \n ")));
+    text->paste();
+    EXPECT_EQ(imagePastes, 1);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("words"));
+
+    auto *plain = new QMimeData;
+    plain->setText(QStringLiteral("   "));
+    clipboard->setMimeData(plain);
+    text->paste();
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("words   ")); // neither: the ordinary paste
+}
+
+TEST_F(ComposerTest, FocusOnCreationAndOnEveryCounterChange)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *other = new QLineEdit(&window);
+    auto *composer = new OverlayComposerField({QString(), QString(), 50, 92, 3}, {}, &window);
+    composer->move(0, 60);
+    composer->resize(380, 50);
+    show(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer->textView()->hasFocus(); })); // a new composer takes it
+
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    composer->apply({QString(), QString(), 50, 92, 3});
+    QTest::qWait(20);
+    EXPECT_TRUE(other->hasFocus()); // an unchanged counter asks for nothing
+
+    composer->apply({QString(), QString(), 50, 92, 2}); // any change counts, also downwards
+    EXPECT_TRUE(QTest::qWaitFor([&] { return composer->textView()->hasFocus(); }));
+}
+
+class CaptionTest : public ViewTest {
+protected:
+    CaptionTest()
+        : composer(images, {QString(), ClipboardImagePayload{}, 0},
+                   {[this](const QString &text) { captions.append(text); }, [this] { ++saves; },
+                    [this] { ++cancels; }})
+    {
+    }
+
+    ImageCache images;
+    QStringList captions;
+    int saves = 0;
+    int cancels = 0;
+    MediaComposerView composer;
+};
+
+TEST_F(CaptionTest, KeysSaveCancelAndEdit)
+{
+    MediaCaptionTextView *caption = composer.captionView();
+    QTest::keyClick(caption, Qt::Key_Backspace);
+    EXPECT_EQ(cancels, 1); // blank caption: Backspace drops the image
+
+    QTest::keyClicks(caption, QStringLiteral("ab"));
+    EXPECT_EQ(captions.last(), QStringLiteral("ab"));
+    QTest::keyClick(caption, Qt::Key_Backspace);
+    EXPECT_EQ(caption->toPlainText(), QStringLiteral("a"));
+    QTest::keyClick(caption, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(caption->toPlainText(), QStringLiteral("a\n"));
+    QTest::keyClick(caption, Qt::Key_Return);
+    QTest::keyClick(caption, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(saves, 2);
+    QTest::keyClick(caption, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+}
+
+TEST_F(CaptionTest, HoldingBackspaceDoesNotRunOnIntoDroppingTheImage)
+{
+    MediaCaptionTextView *caption = composer.captionView();
+    composer.apply({QStringLiteral("ab"), ClipboardImagePayload{}, 0});
+    QTest::keyClick(caption, Qt::Key_End);
+    // A held key: the first press, then auto-repeats past the last character.
+    QTest::keyClick(caption, Qt::Key_Backspace);
+    for (int i = 0; i < 4; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(caption, &repeat);
+    }
+    EXPECT_EQ(caption->toPlainText(), QString());
+    EXPECT_EQ(cancels, 0);
+    QTest::keyClick(caption, Qt::Key_Backspace); // a fresh press on the empty caption still drops it
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(CaptionTest, PlaceholderShowsForABlankCaption)
+{
+    composer.apply({QStringLiteral("  \n"), ClipboardImagePayload{}, 0});
+    EXPECT_TRUE(composer.captionView()->isShowingPlaceholder());
+    composer.apply({QStringLiteral("x"), ClipboardImagePayload{}, 0});
+    EXPECT_FALSE(composer.captionView()->isShowingPlaceholder());
+    EXPECT_TRUE(captions.isEmpty()); // the caller's own text is not echoed back
+}
+
+} // namespace
+} // namespace tallowmark

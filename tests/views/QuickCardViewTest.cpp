@@ -1,0 +1,303 @@
+// The quick card as the user sees it and what a click calls.
+#include "ViewTestSupport.h"
+
+#include "views/CapsuleButton.h"
+#include "views/ContextIconView.h"
+#include "views/HeaderButtons.h"
+#include "views/ImageCache.h"
+#include "views/MediaComposerView.h"
+#include "views/OverlayComposerField.h"
+#include "views/OverlayContextDetails.h"
+#include "views/OverlayItemRow.h"
+#include "views/OverlaySavingContextView.h"
+#include "views/QuickCardEmptyState.h"
+#include "views/QuickCardSegmentedControl.h"
+#include "views/QuickCardView.h"
+#include "views/StatusLine.h"
+#include "views/TextLabel.h"
+
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+
+namespace tallowmark {
+namespace {
+
+QImage icon(QColor color)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+ResolvedContext context(AppContextType type, const QString &title)
+{
+    ResolvedContext value;
+    value.contextType = type;
+    value.contextKey = QStringLiteral("key:") + title;
+    value.displayTitle = title;
+    value.activeApp.appName = QStringLiteral("Browser");
+    value.activeApp.icon = icon(Qt::red);
+    return value;
+}
+
+NoteRecord item(const QString &id, NoteType type, const QString &content)
+{
+    NoteRecord record;
+    record.id = id;
+    record.type = type;
+    record.content = content;
+    record.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
+    return record;
+}
+
+QStringList entries(QMenu &menu)
+{
+    QStringList result;
+    for (const QAction *action : menu.actions())
+        result.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    return result;
+}
+
+class QuickCardViewTest : public ViewTest {
+protected:
+    QuickCardView::Props props(QuickCardTab tab = QuickCardTab::notes)
+    {
+        QuickCardView::Props value;
+        value.context = context(AppContextType::project, QStringLiteral("garden-shed"));
+        value.selectedTab = tab;
+        value.contextPillText = QStringLiteral("Project");
+        value.savingContextTitle = QStringLiteral("garden-shed");
+        value.placeholder = QStringLiteral("Write…");
+        value.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+        return value;
+    }
+
+    QuickCardView &card(QuickCardView::Props value)
+    {
+        QuickCardView::Callbacks callbacks;
+        callbacks.onSelectItem = [this](const NoteRecord &note) { calls.append(QStringLiteral("select ") + note.id); };
+        callbacks.onToggleTask = [this](const NoteRecord &note) { calls.append(QStringLiteral("toggle ") + note.id); };
+        callbacks.onSelectTab = [this](QuickCardTab tab) { calls.append(QStringLiteral("tab ") + rawValue(tab)); };
+        callbacks.onExpand = [this] { calls.append(QStringLiteral("expand")); };
+        callbacks.onClose = [this] { calls.append(QStringLiteral("close")); };
+        callbacks.onClearInput = [this] { calls.append(QStringLiteral("clear")); };
+        callbacks.onDraftNoteChange = [this](const QString &text) { calls.append(QStringLiteral("draft ") + text); };
+        callbacks.isVerboseLoggingEnabled = [this] { return developerMode; };
+        m_card = std::make_unique<QuickCardView>(images, std::move(value), std::move(callbacks));
+        return *m_card;
+    }
+
+    QStringList optionEntries()
+    {
+        std::unique_ptr<QMenu> menu(m_card->optionsMenu()->buildMenu(nullptr));
+        return entries(*menu);
+    }
+
+    ImageCache images;
+    QStringList calls;
+    bool developerMode = false;
+    std::unique_ptr<QuickCardView> m_card;
+};
+
+TEST_F(QuickCardViewTest, EmptyTabShowsItsEmptyStateAndShowAll)
+{
+    const struct {
+        QuickCardTab tab;
+        const char *title;
+    } cases[] = {{QuickCardTab::notes, "No notes here yet."},
+                 {QuickCardTab::links, "No links saved here yet."},
+                 {QuickCardTab::tasks, "No tasks here yet."},
+                 {QuickCardTab::media, "No media here yet."}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        QuickCardView &view = card(props(c.tab));
+        EXPECT_FALSE(view.emptyState()->isHidden());
+        EXPECT_TRUE(view.list()->isHidden());
+        EXPECT_EQ(QuickCardEmptyState::title(view.emptyState()->props().tab), QString::fromUtf8(c.title));
+        EXPECT_FALSE(view.showAllButton()->isHidden());
+    }
+    EXPECT_EQ(QuickCardEmptyState::help(QuickCardTab::notes),
+              QStringLiteral("Write something you’ll want to remember next time."));
+}
+
+TEST_F(QuickCardViewTest, StatusLineShowsTheStoreFailureFirst)
+{
+    QuickCardView::Props value = props();
+    QuickCardView &view = card(value);
+    EXPECT_TRUE(view.statusLine()->isHidden());
+
+    value.saveStatusMessage = QStringLiteral("Saved");
+    value.saveStatusColor = Theme::systemBlue;
+    view.apply(value);
+    EXPECT_FALSE(view.statusLine()->isHidden());
+    EXPECT_EQ(view.statusLine()->shownText(), QStringLiteral("Saved"));
+    EXPECT_EQ(view.statusLine()->props().color, Theme::systemBlue);
+
+    value.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+    view.apply(value);
+    EXPECT_EQ(view.statusLine()->shownText(), *value.storageErrorMessage);
+    EXPECT_EQ(view.statusLine()->props().color, Theme::QuickCard::storageErrorColor);
+
+    value.storageErrorMessage.reset();
+    value.saveStatusMessage.reset();
+    view.apply(value);
+    EXPECT_TRUE(view.statusLine()->isHidden());
+}
+
+TEST_F(QuickCardViewTest, OptionsMenuEntries)
+{
+    QuickCardView::Props value = props();
+    QuickCardView &view = card(value);
+    EXPECT_EQ(optionEntries(), (QStringList{QStringLiteral("Expand / Show all"), QStringLiteral("Search"),
+                                            QStringLiteral("Dashboard"), QStringLiteral("Settings")}));
+
+    value.canSaveCurrentPage = true;
+    value.draftNote = QStringLiteral("  "); // spaces count as input
+    view.apply(value);
+    developerMode = true; // read when the menu opens
+    EXPECT_EQ(optionEntries(),
+              (QStringList{QStringLiteral("Expand / Show all"), QStringLiteral("Search"), QStringLiteral("Dashboard"),
+                           QStringLiteral("Save current page"), QStringLiteral("Settings"),
+                           QStringLiteral("Copy context key"), QStringLiteral("---"), QStringLiteral("Clear input")}));
+
+    value.draftNote.clear();
+    value.pendingMedia = ClipboardImagePayload{};
+    view.apply(value);
+    EXPECT_TRUE(optionEntries().contains(QStringLiteral("Clear input"))); // a pending image is input too
+    std::unique_ptr<QMenu> menu(view.optionsMenu()->buildMenu(nullptr));
+    menu->actions().last()->trigger();
+    EXPECT_EQ(calls.last(), QStringLiteral("clear"));
+}
+
+TEST_F(QuickCardViewTest, HeaderIconFallsBackToTheAppIconExceptForWebsites)
+{
+    QuickCardView::Props value = props();
+    QuickCardView &view = card(value);
+    EXPECT_EQ(view.contextIcon()->props().image, icon(Qt::red)); // project without its own icon
+    EXPECT_EQ(view.contextIcon()->props().contextType, ContextIconKind::project);
+
+    value.context = context(AppContextType::browserDomain, QStringLiteral("example.com"));
+    view.apply(value);
+    EXPECT_EQ(view.contextIcon()->props().image, std::nullopt); // never the browser's icon
+    EXPECT_TRUE(ContextIconView::isDecorated(view.contextIcon()->props()));
+
+    value.context.displayIcon = icon(Qt::blue);
+    view.apply(value);
+    EXPECT_EQ(view.contextIcon()->props().image, icon(Qt::blue));
+    EXPECT_FALSE(view.contextDetails()->subtitleLabel()->isVisibleTo(&view)); // the quick card shows no subtitle
+}
+
+TEST_F(QuickCardViewTest, RowsCarryTheirItemsAndAreKeptAcrossApply)
+{
+    QuickCardView::Props value = props(QuickCardTab::tasks);
+    value.recentItems = {item(QStringLiteral("a"), NoteType::task, QStringLiteral("first")),
+                         item(QStringLiteral("b"), NoteType::note, QStringLiteral("second"))};
+    value.cardSize = QSize(416, 338);
+    QuickCardView &view = card(value);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 2);
+    EXPECT_FALSE(view.list()->isHidden());
+    EXPECT_TRUE(view.emptyState()->isHidden());
+    EXPECT_LE(view.list()->height(), QuickCardView::listHeightCap(338));
+
+    OverlayItemRow *task = view.rows()[0];
+    QTest::mouseClick(task, Qt::LeftButton, {}, task->rowLayout().icon.center().toPoint());
+    QTest::mouseClick(task, Qt::LeftButton, {}, task->rowLayout().textColumn.center().toPoint());
+    OverlayItemRow *note = view.rows()[1];
+    QTest::mouseClick(note, Qt::LeftButton, {}, note->rowLayout().icon.center().toPoint());
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("toggle a"), QStringLiteral("select a"), QStringLiteral("select b")}));
+
+    // A new list: rows of items still there are the same widgets, in the new order.
+    value.recentItems = {item(QStringLiteral("c"), NoteType::note, QStringLiteral("new")), value.recentItems[1],
+                         value.recentItems[0]};
+    view.apply(value);
+    ASSERT_EQ(view.rows().size(), 3);
+    EXPECT_EQ(view.rows()[1], note);
+    EXPECT_EQ(view.rows()[2], task);
+}
+
+TEST_F(QuickCardViewTest, ApplyKeepsTheComposerItsCaretAndItsFocus)
+{
+    QuickCardView::Props value = props();
+    value.draftNote = QStringLiteral("half-written");
+    QuickCardView &view = card(value);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    OverlayComposerField *composer = view.composer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return composer->textView()->hasFocus(); }));
+    QTextCursor cursor = composer->textView()->textCursor();
+    cursor.setPosition(4);
+    composer->textView()->setTextCursor(cursor);
+
+    value.recentItems = {item(QStringLiteral("a"), NoteType::note, QStringLiteral("saved elsewhere"))};
+    value.saveStatusMessage = QStringLiteral("Saved");
+    view.apply(value);
+    EXPECT_EQ(view.composer(), composer);
+    EXPECT_TRUE(composer->textView()->hasFocus());
+    EXPECT_EQ(composer->textView()->textCursor().position(), 4);
+
+    QTest::keyClicks(composer->textView(), QStringLiteral("X"));
+    EXPECT_EQ(calls.last(), QStringLiteral("draft halfX-written"));
+}
+
+TEST_F(QuickCardViewTest, PendingImageReplacesTheTextComposer)
+{
+    QuickCardView::Props value = props(QuickCardTab::media);
+    QuickCardView &view = card(value);
+    EXPECT_EQ(view.mediaComposer(), nullptr);
+
+    value.pendingMedia = ClipboardImagePayload{};
+    value.draftNote = QStringLiteral("caption");
+    view.apply(value);
+    ASSERT_NE(view.mediaComposer(), nullptr);
+    EXPECT_FALSE(view.mediaComposer()->isHidden());
+    EXPECT_TRUE(view.composer()->isHidden());
+    EXPECT_EQ(view.mediaComposer()->captionView()->toPlainText(), QStringLiteral("caption"));
+
+    value.pendingMedia.reset();
+    value.draftNote.clear();
+    view.apply(value);
+    EXPECT_TRUE(view.mediaComposer()->isHidden());
+    EXPECT_FALSE(view.composer()->isHidden());
+}
+
+TEST_F(QuickCardViewTest, TabsShowAllAndCloseReportTheirActions)
+{
+    QuickCardView &view = card(props(QuickCardTab::links));
+    view.show();
+    QApplication::processEvents();
+    QuickCardSegmentedControl *tabs = view.tabControl();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(QuickCardTab::links).center().toPoint());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(QuickCardTab::media).center().toPoint());
+    QTest::mouseClick(view.showAllButton(), Qt::LeftButton);
+    QTest::mouseClick(view.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("tab links"), QStringLiteral("tab media"), QStringLiteral("expand"),
+                                  QStringLiteral("close")}));
+}
+
+TEST_F(QuickCardViewTest, MediaRowWithoutStoredImageGetsNone)
+{
+    QuickCardView::Props value = props(QuickCardTab::media);
+    value.recentItems = {item(QStringLiteral("m1"), NoteType::media, QString()),
+                         item(QStringLiteral("m2"), NoteType::media, QString())};
+    AttachmentRecord attachment;
+    attachment.noteId = QStringLiteral("m2");
+    attachment.filePath = QStringLiteral("/nowhere/m2.png");
+    value.mediaAttachmentsByNoteID.insert(QStringLiteral("m2"), attachment);
+    QuickCardView &view = card(value);
+    EXPECT_EQ(view.rows()[0]->props().attachment, std::nullopt);
+    EXPECT_EQ(view.rows()[1]->props().attachment, attachment);
+}
+
+TEST_F(QuickCardViewTest, SavingLineNamesThePolishedTitle)
+{
+    QuickCardView &view = card(props());
+    EXPECT_EQ(view.savingLine()->titleLabel()->props().text, QStringLiteral("Saving to Garden Shed"));
+    EXPECT_TRUE(view.savingLine()->switchButton()->isHidden());
+}
+
+} // namespace
+} // namespace tallowmark

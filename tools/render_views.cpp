@@ -1,0 +1,324 @@
+// Renders the view kit's views in their states to PNG files, so that a change can be looked at the
+// way a designer would look at it.
+//
+//   scripts/with-virtual-display build/test/tools/render_views OUTPUT_FOLDER
+//
+// Each quick card is drawn on its card body (translucent over a light desktop, and opaque as on a
+// desktop without a compositor) with its drop shadow.
+#include "QuickCardSamples.h"
+
+#include "views/BrandViews.h"
+#include "views/ContextIconView.h"
+#include "views/ContextLayerPill.h"
+#include "views/ContextLayerPopover.h"
+#include "views/ImageCache.h"
+#include "views/LinkFaviconView.h"
+#include "views/MediaThumbnailView.h"
+#include "views/OverlaySavingContextView.h"
+#include "views/TextLabel.h"
+#include "views/PlatformTexts.h"
+#include "views/WindowBackdrop.h"
+#include "views/Painting.h"
+#include "views/Theme.h"
+#include "views/ViewEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace tallowmark;
+
+namespace {
+
+constexpr int shadowRoom = 44;
+
+// The desktop behind the card and the card's body, as the panel will draw them.
+class CardHost final : public QWidget {
+public:
+    CardHost(QWidget *card, bool lightDesktop)
+        : m_lightDesktop(lightDesktop)
+    {
+        auto *layout = new QHBoxLayout(this);
+        layout->setContentsMargins(shadowRoom, shadowRoom, shadowRoom, shadowRoom);
+        layout->addWidget(card);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient desktop(0, 0, width(), height());
+        if (m_lightDesktop) {
+            desktop.setColorAt(0, QColor(236, 240, 246));
+            desktop.setColorAt(0.5, QColor(255, 255, 255));
+            desktop.setColorAt(1, QColor(214, 226, 240));
+        } else {
+            desktop.setColorAt(0, QColor(40, 52, 74));
+            desktop.setColorAt(1, QColor(18, 22, 30));
+        }
+        painter.fillRect(rect(), desktop);
+        if (m_lightDesktop) {
+            // Some desktop content under the card, to judge the translucency.
+            painter.setPen(QColor(40, 40, 40));
+            QFont font = Theme::font(15, QFont::Bold);
+            painter.setFont(font);
+            for (int y = 20; y < height(); y += 36)
+                painter.drawText(QPointF(12, y), QStringLiteral("Document text under the card — readable?"));
+        }
+        const QRectF body = QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
+        using namespace Theme::CardBody;
+        Painting::paintShadow(painter, body, cornerRadius, shadow, shadowRadius, shadowOffsetY);
+        const bool translucent = ViewEnvironment::translucentWindows();
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setClipRect(body);
+        if (translucent)
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Painting::fillRounded(painter, body, cornerRadius, QColor(Theme::materialFill(Material::hudWindow, translucent)));
+        Painting::strokeRounded(painter, body, cornerRadius, QColor(border), borderWidth);
+    }
+
+private:
+    bool m_lightDesktop;
+};
+
+void settle(QWidget &widget, ImageCache &images)
+{
+    widget.show();
+    for (int round = 0; round < 4; ++round) {
+        QApplication::processEvents();
+        widget.grab();
+        images.waitForLoads();
+        QApplication::processEvents();
+    }
+}
+
+bool save(QWidget &widget, ImageCache &images, const QDir &out, const QString &name)
+{
+    settle(widget, images);
+    const QString path = out.filePath(name + QStringLiteral(".png"));
+    const bool saved = widget.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+    widget.hide();
+    return saved;
+}
+
+// The shared pieces on the dashboard's backdrop, one row per kind of piece.
+QWidget *piecesSheet(ImageCache &images, const QDir &folder)
+{
+    auto *sheet = new DashboardBackdropView;
+    auto *grid = new QGridLayout(sheet);
+    grid->setContentsMargins(28, 28, 28, 28);
+    grid->setHorizontalSpacing(18);
+    grid->setVerticalSpacing(22);
+    int row = 0;
+    const auto caption = [&](const QString &text) {
+        grid->addWidget(new TextLabel({text, Theme::font(11, QFont::Medium), Theme::secondaryText, 1}, sheet), row, 0);
+    };
+    const QImage appIcon = samples::appIcon(QColor(90, 200, 120), QColor(30, 140, 80), QStringLiteral("S"));
+
+    caption(QStringLiteral("context icons"));
+    int column = 1;
+    for (const double size : {20.0, 26.0, 40.0}) {
+        for (const ContextIconKind kind :
+             {ContextIconKind::app, ContextIconKind::project, ContextIconKind::website, ContextIconKind::global})
+            grid->addWidget(new ContextIconView({std::nullopt, QStringLiteral("garden"), kind, size}, sheet), row,
+                            column++, Qt::AlignCenter);
+    }
+    grid->addWidget(new ContextIconView({appIcon, QStringLiteral("x"), ContextIconKind::app, 40}, sheet), row,
+                    column++, Qt::AlignCenter);
+    grid->addWidget(new ContextIconView({appIcon, QStringLiteral("x"), ContextIconKind::website, 40}, sheet), row,
+                    column++, Qt::AlignCenter);
+    ++row;
+
+    caption(QStringLiteral("favicons, thumbnails"));
+    column = 1;
+    grid->addWidget(new LinkFaviconView(images, {QStringLiteral("sqlite.org"), std::nullopt, 16, 4}, sheet), row,
+                    column++, Qt::AlignCenter);
+    grid->addWidget(new LinkFaviconView(images, {std::nullopt, std::nullopt, 26, 4}, sheet), row, column++,
+                    Qt::AlignCenter);
+    AttachmentRecord attachment;
+    attachment.filePath = samples::pictureFile(folder, QStringLiteral("thumb.png"), QSize(300, 500), QColor(80, 120, 210));
+    grid->addWidget(new MediaThumbnailView(images, {attachment, std::nullopt, 42, 9}, sheet), row, column++,
+                    Qt::AlignCenter);
+    grid->addWidget(new MediaThumbnailView(images, {std::nullopt, std::nullopt, 42, 9}, sheet), row, column++,
+                    Qt::AlignCenter);
+    grid->addWidget(new MediaThumbnailView(images, {std::nullopt, std::nullopt, 58, 12}, sheet), row, column++,
+                    Qt::AlignCenter);
+    ++row;
+
+    caption(QStringLiteral("layer pills"));
+    const ResolvedContext site = samples::websiteContext(QStringLiteral("github.com"));
+    const ResolvedContext browser = samples::appContext(QStringLiteral("Firefox"));
+    const QList<ContextLayerOption> layers{samples::layer(site, true), samples::layer(browser, false)};
+    auto *pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    pills->addWidget(new ContextLayerPill({QStringLiteral("Website"), true, layers, true}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({QStringLiteral("Website"), false, layers, true}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({QStringLiteral("Project"), true, layers, false}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({QStringLiteral("App"), false, layers, false}, {}, sheet));
+    pills->addWidget(new ContextLayerAlternateIconButton(samples::layer(browser, false), {}, sheet));
+    pills->addStretch(1);
+    grid->addLayout(pills, row, 1, 1, 10);
+    ++row;
+
+    caption(QStringLiteral("layer popover"));
+    auto *popover = new DashboardGlassBackground({clearTint, Theme::LayerPopover::cornerRadius, Material::popover}, sheet);
+    auto *popoverLayout = new QHBoxLayout(popover);
+    popoverLayout->setContentsMargins(0, 0, 0, 0);
+    ContextLayerOption longLayer = samples::layer(samples::projectContext(
+        QStringLiteral("a-project-with-a-very-long-name-that-cannot-fit")), false);
+    longLayer.displaySubtitle = QStringLiteral("Project, with a subtitle that runs on to a second line");
+    popoverLayout->addWidget(new ContextLayerPopoverContent({samples::layer(site, true), samples::layer(browser, false),
+                                                             longLayer},
+                                                            {}, popover));
+    grid->addWidget(popover, row, 1, 1, 10, Qt::AlignLeft);
+    ++row;
+
+    caption(QStringLiteral("hints and buttons"));
+    auto *hints = new QHBoxLayout;
+    hints->setSpacing(8);
+    hints->addWidget(new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, sheet));
+    hints->addWidget(new OverlayShortcutButton({QStringLiteral("Enter Save"), true}, {}, sheet));
+    hints->addWidget(new OverlayShortcutButton({PlatformTexts::text(u"⌘↵ Task"), false}, {}, sheet));
+    hints->addWidget(new QuickHintChip({QStringLiteral("Hover corner")}, sheet));
+    hints->addWidget(new OnboardingPrimaryButton(QStringLiteral("Continue"), sheet));
+    hints->addWidget(new OnboardingSecondaryButton(QStringLiteral("Back"), sheet));
+    hints->addStretch(1);
+    grid->addLayout(hints, row, 1, 1, 10);
+    ++row;
+
+    caption(QStringLiteral("brand"));
+    auto *brand = new QHBoxLayout;
+    brand->setSpacing(18);
+    brand->addWidget(new TallowMarkBrandMark({64, true}, sheet));
+    brand->addWidget(new TallowMarkBrandMark({64, false}, sheet));
+    brand->addWidget(new TallowMarkBrandMark({40, true}, std::nullopt, sheet));
+    brand->addWidget(new TallowMarkBrandLockup({28, 15}, sheet));
+    brand->addStretch(1);
+    grid->addLayout(brand, row, 1, 1, 10);
+    ++row;
+
+    caption(QStringLiteral("surface card"));
+    auto *card = new OverlaySurfaceCard(sheet);
+    card->addContent(new TextLabel({QStringLiteral("Pinned"), Theme::font(13, QFont::DemiBold), Theme::primaryText, 1}, card));
+    card->addContent(new TextLabel({QStringLiteral("A section of the expanded card groups its items here."),
+                                    Theme::font(11.5, QFont::Medium), Theme::secondaryText, 2},
+                                   card));
+    grid->addWidget(card, row, 1, 1, 10);
+    grid->setColumnStretch(11, 1);
+    grid->setColumnMinimumWidth(0, 130);
+    sheet->resize(760, 620);
+    return sheet;
+}
+
+struct CardCase {
+    QString name;
+    std::function<QuickCardView::Props()> props;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ViewEnvironment::setMotionEnabled(false);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("view-renders"));
+    QDir().mkpath(out.path());
+    QTemporaryDir files;
+    const QDir folder(files.path());
+    ImageCache images;
+
+    const ResolvedContext project = samples::projectContext(QStringLiteral("tallowmark-linux"));
+    const ResolvedContext website = samples::websiteContext(QStringLiteral("github.com"));
+    const ResolvedContext longTitle =
+        samples::projectContext(QStringLiteral("quarterly-planning-and-roadmap-for-the-infrastructure-team"));
+
+    const auto withRows = [](QuickCardView::Props props, QList<NoteRecord> rows) {
+        props.cardSize = QSize(416, samples::cardHeight(props.selectedTab, rows.size(), false));
+        props.recentItems = std::move(rows);
+        return props;
+    };
+
+    QList<CardCase> cases;
+    for (const QuickCardTab tab : allQuickCardTabs) {
+        cases.append({QStringLiteral("card-%1-empty").arg(rawValue(tab)), [&project, tab] {
+                          return samples::card(project, tab);
+                      }});
+    }
+    cases.append({QStringLiteral("card-notes-rows"), [&] {
+                      return withRows(samples::card(project, QuickCardTab::notes), samples::notes(20));
+                  }});
+    cases.append({QStringLiteral("card-tasks-rows"), [&] {
+                      return withRows(samples::card(project, QuickCardTab::tasks), samples::tasks(6));
+                  }});
+    cases.append({QStringLiteral("card-links-rows"), [&] {
+                      return withRows(samples::card(website, QuickCardTab::links), samples::links(8));
+                  }});
+    cases.append({QStringLiteral("card-media-rows"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::media);
+                      props = withRows(props, samples::media(5, folder, props.mediaAttachmentsByNoteID));
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-notes-one-row"), [&] {
+                      return withRows(samples::card(project, QuickCardTab::notes), samples::notes(1));
+                  }});
+    cases.append({QStringLiteral("card-long-title-layers-switch-status"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(longTitle, QuickCardTab::notes), samples::notes(3));
+                      props.draftNote = QStringLiteral("A draft that is long enough to wrap inside the composer "
+                                                       "field without growing it");
+                      props.hasMultipleContextLayers = true;
+                      props.alternateContextLayer = samples::layer(samples::appContext(QStringLiteral("Code")), false);
+                      props.contextLayerOptions = {samples::layer(longTitle, true),
+                                                   samples::layer(samples::appContext(QStringLiteral("Code")), false)};
+                      props.switchContext = samples::websiteContext(QStringLiteral("news.ycombinator.com"));
+                      props.canSwitchToCurrentContext = true;
+                      props.saveStatusMessage = QStringLiteral("Saved");
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-storage-error-multiline-draft"), [&] {
+                      QuickCardView::Props props = samples::card(website, QuickCardTab::notes);
+                      props.draftNote = QStringLiteral("First line\nSecond line\nThird line");
+                      props.saveStatusMessage = QStringLiteral("Saved");
+                      props.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-pending-image"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(project, QuickCardTab::media), {});
+                      ClipboardImagePayload payload;
+                      payload.previewImage = QImage(samples::pictureFile(folder, QStringLiteral("pasted.png"),
+                                                                         QSize(900, 500), QColor(60, 150, 170)));
+                      payload.fileExtension = QStringLiteral("png");
+                      payload.mimeType = QStringLiteral("image/png");
+                      props.pendingMedia = payload;
+                      props.cardSize = QSize(416, samples::cardHeight(QuickCardTab::media, 0, true));
+                      return props;
+                  }});
+
+    bool ok = true;
+    for (const bool translucent : {true, false}) {
+        ViewEnvironment::setTranslucentWindows(translucent);
+        for (const CardCase &c : cases) {
+            QuickCardView card(images, c.props(), {});
+            CardHost host(&card, translucent);
+            ok = save(host, images, out, c.name + (translucent ? QStringLiteral("") : QStringLiteral("-opaque"))) && ok;
+            card.setParent(nullptr);
+        }
+    }
+    for (const bool translucent : {true, false}) {
+        ViewEnvironment::setTranslucentWindows(translucent);
+        std::unique_ptr<QWidget> sheet(piecesSheet(images, folder));
+        ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
+    }
+    return ok ? 0 : 1;
+}
