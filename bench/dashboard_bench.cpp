@@ -1,22 +1,31 @@
 // The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore): the store reads of
-// one load, the first load of the All Memory page (reads, derived rows, page and list model) and
-// a reload after one item changed.
+// one load, the first load of the All Memory page (reads, derived rows, page and list model), the
+// same drawn in its window, a reload after one item changed, and scrolling a list of 10,000 cards
+// with every frame painted (offscreen unless QT_QPA_PLATFORM says otherwise).
 #include "BenchSupport.h"
 #include "LargeStore.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
 #include "dashboard/DashboardItemListModel.h"
+#include "dashboard/DashboardItemListView.h"
+#include "dashboard/DashboardRootView.h"
 #include "platform/FileManager.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
+#include "views/ImageCache.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QDir>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -26,6 +35,7 @@ namespace {
 
 struct World {
     bench::LargeStore store;
+    ImageCache images;
     FileManager fileManager{store.folder.path()};
     MediaStorageService mediaStorage{fileManager};
     DashboardDataLoader loader{*store.contexts, *store.notes, *store.attachments};
@@ -113,6 +123,75 @@ void BM_ReloadAfterOneChange(benchmark::State &state)
     }
 }
 
+void BM_FirstPageDrawn(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const auto controller = world().makeController();
+        controller->appear(std::nullopt);
+        DashboardRootView root(*controller, world().images, [] {});
+        root.resize(1040, 700);
+        benchmark::DoNotOptimize(root.grab());
+    }
+}
+
+// Rows as the item list gets them: the first 10,000 active items with their contexts and images.
+std::vector<DashboardItem> tenThousandItems()
+{
+    DashboardData data;
+    data.contexts = world().store.contexts->listContexts();
+    data.items = world().store.notes->getAllItems(10'000);
+    QStringList ids;
+    for (const NoteRecord &note : data.items)
+        ids.append(note.id);
+    data.attachmentMap = world().store.attachments->attachmentsByNoteID(ids);
+    return data.dashboardItems();
+}
+
+// Writes a small thumbnail for every image row, so that scrolling decodes real files.
+void writeThumbnails(const std::vector<DashboardItem> &items)
+{
+    QDir().mkpath(world().store.mediaFolder("Thumbnails"));
+    QImage picture(256, 192, QImage::Format_RGB32);
+    for (const DashboardItem &item : items) {
+        if (!item.attachment || !item.attachment->thumbnailPath)
+            continue;
+        picture.fill(QColor::fromHsv(int(qHash(item.id()) % 360), 120, 200));
+        picture.save(*item.attachment->thumbnailPath, "PNG");
+    }
+}
+
+void BM_ScrollTenThousandRows(benchmark::State &state)
+{
+    const std::vector<DashboardItem> items = tenThousandItems();
+    writeThumbnails(items);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        ImageCache images;
+        DashboardItemListView list(images, {[](DashboardItemAction, const DashboardItem &) {}, [] { return false; }});
+        list.resize(880, 620);
+        list.apply({{{QStringLiteral("Latest"), items}}, true, std::nullopt});
+        list.show();
+        QApplication::processEvents();
+        QScrollBar &bar = *list.verticalScrollBar();
+        // One wheel notch of three lines at a time, from the top to the bottom.
+        const int step = 3 * bar.singleStep();
+        for (int value = 0; value <= bar.maximum(); value += step) {
+            QElapsedTimer frame;
+            frame.start();
+            bar.setValue(value);
+            list.viewport()->repaint();
+            frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+            QApplication::processEvents(); // decoded thumbnails arrive between frames
+        }
+    }
+    std::ranges::sort(frames);
+    state.counters["frames"] = double(frames.size());
+    state.counters["median_ms"] = frames[frames.size() / 2];
+    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["max_ms"] = frames.back();
+    state.counters["over_16ms"] = double(std::ranges::count_if(frames, [](double ms) { return ms > 16.0; }));
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadContexts)->Unit(benchmark::kMillisecond);
@@ -122,11 +201,16 @@ BENCHMARK(BM_ReadImages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAllReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPageDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    return bench::runBenchmarks(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
-        std::printf("goals: first page %.1f ms (under 50), reload after one change %.1f ms (under 20)\n",
-                    timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_ReloadAfterOneChange") * 1e3);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return bench::runBenchmarks<QApplication>(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
+        std::printf("goals: first page %.1f ms, drawn %.1f ms (under 50); reload after one change %.1f ms (under 20)\n",
+                    timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
+                    timings.seconds("BM_ReloadAfterOneChange") * 1e3);
     });
 }

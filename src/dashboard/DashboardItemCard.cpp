@@ -13,8 +13,9 @@ QString primaryText(const NoteRecord &note)
     case NoteType::task:
         return note.content;
     case NoteType::link:
+        // A link saved without a title stores an empty one; an empty main line would hide the card.
         for (const std::optional<QString> &candidate : {note.linkTitle, note.domain, note.url}) {
-            if (candidate)
+            if (candidate && !candidate->isEmpty())
                 return *candidate;
         }
         return note.content;

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardWindowController.h"
 
+#include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardWindow.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -25,7 +26,10 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
     , m_controller(m_loader, m_services.contexts, m_services.notes, m_handoff, m_services.memoryChanges,
                    m_services.isVerboseLoggingEnabled)
     , m_window(std::make_unique<DashboardWindow>(m_services.settings))
+    , m_rootView(new DashboardRootView(m_controller, m_services.images, m_onShowSettings))
 {
+    m_window->setContent(m_rootView);
+    connect(m_window.get(), &DashboardWindow::searchRequested, m_rootView, &DashboardRootView::focusSearch);
     // The desktop can hide and show the window by itself (minimising, another workspace).
     connect(m_window.get(), &DashboardWindow::appeared, this, [this] {
         if (!m_controller.isShown())

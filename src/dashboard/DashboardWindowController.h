@@ -14,9 +14,12 @@
 
 namespace tallowmark {
 
+class AppIconService;
 class AttachmentRepository;
 class ContextRepository;
+class DashboardRootView;
 class DashboardWindow;
+class ImageCache;
 class MediaStorageService;
 class MemoryChangeNotifier;
 class NoteRepository;
@@ -33,6 +36,10 @@ struct DashboardServices {
     Pasteboard &pasteboard;
     Workspace &workspace;
     const MediaStorageService &mediaStorage;
+    // Thumbnails and favicons, decoded off the main thread.
+    ImageCache &images;
+    // Icons of stored contexts.
+    AppIconService &appIcons;
     // Where the window's frame is remembered.
     UserDefaults &settings;
     // Developer mode, read anew each time an item menu is built.
@@ -54,6 +61,7 @@ public:
     void show(const std::optional<QString> &contextId, const QString &source);
 
     DashboardWindow &window() { return *m_window; }
+    DashboardRootView &rootView() { return *m_rootView; }
     DashboardController &controller() { return m_controller; }
 
 private:
@@ -66,6 +74,7 @@ private:
     DashboardHandoffActions m_handoff;
     DashboardController m_controller;
     std::unique_ptr<DashboardWindow> m_window;
+    DashboardRootView *m_rootView;
     bool m_hasShownWindow = false;
 };
 

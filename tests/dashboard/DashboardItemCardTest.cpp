@@ -42,6 +42,8 @@ TEST(DashboardItemCardTest, MainLineByKind)
         {link(std::nullopt, QStringLiteral("example.com"), QStringLiteral("https://example.com")), "example.com"},
         {link(std::nullopt, std::nullopt, QStringLiteral("https://example.com/a")), "https://example.com/a"},
         {link(std::nullopt, std::nullopt, std::nullopt), "fallback text"},
+        {link(QString(), QStringLiteral("example.com"), std::nullopt), "example.com"}, // saved without a title
+        {link(QString(), QString(), QString()), "fallback text"},
         {emptyImage, "Image"},
         {note("M", NoteType::media, "Whiteboard"), "Whiteboard"},
     };

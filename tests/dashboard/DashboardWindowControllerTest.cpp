@@ -1,6 +1,7 @@
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowController.h"
 #include "dashboard/DashboardWindowFrame.h"
+#include "capture/AppIconService.h"
 #include "platform/FileManager.h"
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
@@ -9,6 +10,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TemporaryStore.h"
+#include "views/ImageCache.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -24,6 +26,7 @@ protected:
     DashboardWindowControllerTest()
         : m_fileManager(m_store.applicationSupportBase())
         , m_mediaStorage(m_fileManager)
+        , m_appIcons(m_fileManager, m_workspace)
     {
         m_defaults.installAsStandard();
         m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
@@ -33,7 +36,8 @@ protected:
     {
         return std::make_unique<DashboardWindowController>(
             DashboardServices{*m_store.contexts, *m_store.notes, *m_store.attachments, MemoryChangeNotifier::shared(),
-                              m_pasteboard, m_workspace, m_mediaStorage, m_settings, [] { return true; }},
+                              m_pasteboard, m_workspace, m_mediaStorage, m_images, m_appIcons, m_settings,
+                              [] { return true; }},
             [this] { ++m_settingsRequests; });
     }
 
@@ -45,6 +49,8 @@ protected:
     MediaStorageService m_mediaStorage;
     FakePasteboard m_pasteboard;
     FakeWorkspace m_workspace;
+    AppIconService m_appIcons;
+    ImageCache m_images;
     InMemoryUserDefaults m_settings;
     RecordingSystemLog m_log;
     int m_settingsRequests = 0;
