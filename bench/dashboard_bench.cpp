@@ -172,6 +172,7 @@ void BM_ScrollTenThousandRows(benchmark::State &state)
         list.apply({{{QStringLiteral("Latest"), items}}, true, std::nullopt});
         list.show();
         QApplication::processEvents();
+        list.viewport()->repaint(); // lays out the 10,000 rows once, before the first timed frame
         QScrollBar &bar = *list.verticalScrollBar();
         // One wheel notch of three lines at a time, from the top to the bottom.
         const int step = 3 * bar.singleStep();

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardItemCardPainter.h"
 
 #include "dashboard/DashboardPill.h"
+#include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ContextIconView.h"
 #include "views/ContextTitle.h"
@@ -11,7 +12,9 @@
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
 
+#include <QCache>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -22,22 +25,57 @@ namespace {
 
 using namespace DashboardTheme::ItemCard;
 
-const QFont &primaryFont()
+// The fonts of a card; a shaped text remembers which one it was laid out in.
+enum class CardFont { primary, primaryStruck, facts, heading, pill };
+
+const QFont &font(CardFont which)
 {
-    static const QFont font = Theme::font(primaryFontSize, QFont::Medium);
-    return font;
+    static const QFont fonts[] = {
+        Theme::font(primaryFontSize, QFont::Medium),
+        [] {
+            QFont struck = Theme::font(primaryFontSize, QFont::Medium);
+            struck.setStrikeOut(true);
+            return struck;
+        }(),
+        Theme::font(factsFontSize, QFont::Medium),
+        Theme::font(DashboardTheme::ItemList::headingFontSize, QFont::DemiBold),
+        DashboardPill::font(),
+    };
+    return fonts[int(which)];
 }
 
-const QFont &factsFont()
+// One line of text cut to a width and laid out once: a row scrolled through the view is drawn many
+// times, and shaping its texts is most of the cost of drawing it.
+struct ShapedLine {
+    QStaticText text;
+    double width = 0;
+    bool elided = false;
+};
+
+const ShapedLine &shapedLine(const QString &text, CardFont which, double width)
 {
-    static const QFont font = Theme::font(factsFontSize, QFont::Medium);
-    return font;
+    static QCache<QString, ShapedLine> cache(4096);
+    const QString key = QString::number(int(which)) + QLatin1Char(':') + QString::number(std::floor(width)) +
+        QLatin1Char(':') + text;
+    if (const ShapedLine *cached = cache.object(key))
+        return *cached;
+    const TextBlock block = TextBlock::singleLine(text, font(which), width);
+    auto *shaped = new ShapedLine;
+    shaped->text.setText(block.lines.value(0).text);
+    shaped->text.setTextFormat(Qt::PlainText);
+    shaped->text.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped->text.prepare(QTransform(), font(which));
+    shaped->width = block.width;
+    shaped->elided = block.elided;
+    cache.insert(key, shaped);
+    return *cache.object(key);
 }
 
-const QFont &headingFont()
+void drawLine(QPainter &painter, const ShapedLine &line, CardFont which, const QPointF &topLeft, const QColor &colour)
 {
-    static const QFont font = Theme::font(DashboardTheme::ItemList::headingFontSize, QFont::DemiBold);
-    return font;
+    painter.setFont(font(which));
+    painter.setPen(colour);
+    painter.drawStaticText(topLeft, line.text);
 }
 
 double leadingSide(const DashboardCard &card)
@@ -100,22 +138,14 @@ void paintLeading(QPainter &painter, const DashboardCard &card, const QRectF &sq
 
 void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block, const QDateTime &now)
 {
-    const double primaryHeight = TextBlock::lineHeight(primaryFont());
+    const double primaryHeight = TextBlock::lineHeight(font(CardFont::primary));
     const double pinSide = Theme::symbolSide(pinFontSize);
     const double pinReserve = card.pinned ? primarySpacing + pinSide : 0;
 
-    const TextBlock primary = TextBlock::singleLine(card.primaryText, primaryFont(),
-                                                    std::max(0.0, block.width() - pinReserve));
-    const Tint colour = card.struckThrough ? Theme::secondaryText : Theme::primaryText;
-    if (card.struckThrough) {
-        QFont struck = primaryFont();
-        struck.setStrikeOut(true);
-        TextBlock withLine = primary;
-        withLine.font = struck;
-        withLine.paint(painter, block.topLeft(), QColor(colour));
-    } else {
-        primary.paint(painter, block.topLeft(), QColor(colour));
-    }
+    const CardFont primaryFont = card.struckThrough ? CardFont::primaryStruck : CardFont::primary;
+    const ShapedLine &primary = shapedLine(card.primaryText, primaryFont, std::max(0.0, block.width() - pinReserve));
+    drawLine(painter, primary, primaryFont, block.topLeft(),
+             QColor(card.struckThrough ? Theme::secondaryText : Theme::primaryText));
     if (card.pinned) {
         const QRectF pin(block.left() + primary.width + primarySpacing, block.top() + (primaryHeight - pinSide) / 2,
                          pinSide, pinSide);
@@ -129,8 +159,8 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
         const double room = block.right() - x;
         if (room <= 0)
             break;
-        const TextBlock piece = TextBlock::singleLine(text, factsFont(), room);
-        piece.paint(painter, QPointF(x, y), QColor(tint));
+        const ShapedLine &piece = shapedLine(text, CardFont::facts, room);
+        drawLine(painter, piece, CardFont::facts, QPointF(x, y), QColor(tint));
         if (piece.elided)
             break;
         x += piece.width + factsSpacing;
@@ -141,13 +171,14 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
 
 double cardHeight()
 {
-    const double content = TextBlock::lineHeight(primaryFont()) + textSpacing + TextBlock::lineHeight(factsFont());
+    const double content =
+        TextBlock::lineHeight(font(CardFont::primary)) + textSpacing + TextBlock::lineHeight(font(CardFont::facts));
     return std::max(minimumHeight, std::ceil(content + 2 * paddingY));
 }
 
 double headingHeight()
 {
-    return std::ceil(TextBlock::lineHeight(headingFont()));
+    return std::ceil(TextBlock::lineHeight(font(CardFont::heading)));
 }
 
 DashboardCardGeometry geometry(const DashboardCard &card, const QRectF &body)
@@ -174,7 +205,8 @@ DashboardCardGeometry geometry(const DashboardCard &card, const QRectF &body)
     }
     result.pills = std::move(pills);
 
-    const double textHeight = TextBlock::lineHeight(primaryFont()) + textSpacing + TextBlock::lineHeight(factsFont());
+    const double textHeight =
+        TextBlock::lineHeight(font(CardFont::primary)) + textSpacing + TextBlock::lineHeight(font(CardFont::facts));
     const double textLeft = result.leading.right() + spacing;
     result.text = QRectF(textLeft, inner.center().y() - textHeight / 2, std::max(0.0, right - spacing - textLeft),
                          textHeight);
@@ -210,8 +242,7 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
     const Tint outline = card.isSelected ? DashboardTheme::selectedStroke
         : state.hovered                  ? hoverStroke
                                          : DashboardTheme::stroke;
-    Painting::fillRounded(painter, body, cornerRadius, QColor(fill));
-    Painting::strokeRounded(painter, body, cornerRadius, QColor(outline));
+    DashboardSurfaces::paintRounded(painter, body, cornerRadius, fill, outline);
 
     const DashboardCardGeometry parts = geometry(card, body);
     paintLeading(painter, card, parts.leading, images);
@@ -228,7 +259,7 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
                                  state.pressedPill == int(i));
         }
         if (active)
-            Painting::fillRounded(painter, parts.menuButton, menuButtonSide / 2, QColor(menuButtonCircle));
+            DashboardSurfaces::paintRounded(painter, parts.menuButton, menuButtonSide / 2, menuButtonCircle, Qt::transparent);
         const QRectF ellipsis = centredSquare(parts.menuButton, Theme::symbolSide(ellipsisFontSize));
         Symbols::paint(painter, ellipsis, SymbolName::ellipsis,
                        QColor(Theme::secondaryText.faded(active ? ellipsisActiveOpacity : ellipsisRestingOpacity)));
@@ -239,8 +270,8 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
 void paintHeading(QPainter &painter, const QString &title, const QRectF &rect)
 {
     painter.save();
-    const TextBlock heading = TextBlock::singleLine(title.toUpper(), headingFont(), rect.width());
-    heading.paint(painter, rect.topLeft(), QColor(DashboardTheme::ItemList::heading));
+    drawLine(painter, shapedLine(title.toUpper(), CardFont::heading, rect.width()), CardFont::heading, rect.topLeft(),
+             QColor(DashboardTheme::ItemList::heading));
     painter.restore();
 }
 

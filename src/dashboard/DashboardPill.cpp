@@ -1,9 +1,13 @@
 #include "dashboard/DashboardPill.h"
 
+#include "dashboard/DashboardSurfaces.h"
+
 #include "views/Painting.h"
 #include "views/TextBlock.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <cmath>
 
@@ -21,24 +25,43 @@ QFont font()
     return Theme::font(DashboardTheme::Pill::fontSize, QFont::DemiBold);
 }
 
+namespace {
+
+// A pill's title laid out once: the list draws the same few titles on every card.
+const QStaticText &shapedTitle(const QString &title)
+{
+    static QHash<QString, QStaticText> titles;
+    auto found = titles.find(title);
+    if (found == titles.end()) {
+        QStaticText text(title);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font());
+        found = titles.insert(title, text);
+    }
+    return *found;
+}
+
+} // namespace
+
 QSizeF size(const QString &title)
 {
     using namespace DashboardTheme::Pill;
-    const QFont pillFont = font();
-    return {std::ceil(TextBlock::naturalWidth(title, pillFont)) + 2 * paddingX,
-            std::ceil(TextBlock::lineHeight(pillFont)) + 2 * paddingY};
+    const QSizeF text = shapedTitle(title).size();
+    return {std::ceil(text.width()) + 2 * paddingX, std::ceil(TextBlock::lineHeight(font())) + 2 * paddingY};
 }
 
 void paint(QPainter &painter, const QRectF &rect, const QString &title, DashboardPillStyle style, bool pressed)
 {
     const DashboardTheme::PillLook &colours = look(style);
-    const double radius = Painting::capsuleRadius(rect);
-    Painting::fillRounded(painter, rect, radius, QColor(pressed ? colours.pressedFill : colours.fill));
-    Painting::strokeRounded(painter, rect, radius, QColor(colours.stroke));
+    DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect),
+                                    pressed ? colours.pressedFill : colours.fill, colours.stroke);
     painter.save();
     painter.setFont(font());
     painter.setPen(QColor(pressed ? colours.pressedLabel : colours.label));
-    painter.drawText(rect, Qt::AlignCenter, title);
+    const QStaticText &text = shapedTitle(title);
+    painter.drawStaticText(QPointF(rect.center().x() - text.size().width() / 2,
+                                   rect.center().y() - text.size().height() / 2),
+                           text);
     painter.restore();
 }
 
