@@ -1,8 +1,8 @@
 #include "dashboard/DashboardContentScaffold.h"
 
+#include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/Painting.h"
-#include "views/TextLabel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -56,15 +56,9 @@ DashboardContentScaffold::DashboardContentScaffold(Props props, QWidget *parent)
 
 void DashboardContentScaffold::apply(Props props)
 {
-    TextLabel::Props title = m_title->props();
-    title.text = props.title;
-    m_title->apply(title);
-    TextLabel::Props subtitle = m_subtitle->props();
-    subtitle.text = props.subtitle;
-    m_subtitle->apply(subtitle);
-    TextLabel::Props error = m_errorText->props();
-    error.text = props.errorMessage.value_or(QString());
-    m_errorText->apply(error);
+    setLabelText(*m_title, props.title);
+    setLabelText(*m_subtitle, props.subtitle);
+    setLabelText(*m_errorText, props.errorMessage.value_or(QString()));
     // A hidden band takes no room and no spacing.
     m_errorBand->setVisible(props.errorMessage.has_value());
     m_props = std::move(props);

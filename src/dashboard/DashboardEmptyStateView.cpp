@@ -1,8 +1,8 @@
 #include "dashboard/DashboardEmptyStateView.h"
 
+#include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/Painting.h"
-#include "views/TextLabel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -26,12 +26,8 @@ DashboardEmptyStateView::DashboardEmptyStateView(Props props, QWidget *parent)
 
 void DashboardEmptyStateView::apply(Props props)
 {
-    TextLabel::Props title = m_title->props();
-    title.text = props.title;
-    m_title->apply(title);
-    TextLabel::Props message = m_message->props();
-    message.text = props.message;
-    m_message->apply(message);
+    setLabelText(*m_title, props.title);
+    setLabelText(*m_message, props.message);
     m_props = std::move(props);
 }
 

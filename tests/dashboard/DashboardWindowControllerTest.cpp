@@ -1,16 +1,7 @@
+#include "DashboardWindowWorld.h"
 #include "dashboard/DashboardWindow.h"
-#include "dashboard/DashboardWindowController.h"
 #include "dashboard/DashboardWindowFrame.h"
-#include "capture/AppIconService.h"
-#include "platform/FileManager.h"
-#include "store/MediaStorageService.h"
-#include "store/MemoryChangeNotifier.h"
-#include "support/FakePasteboard.h"
-#include "support/FakeWorkspace.h"
-#include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
-#include "support/TemporaryStore.h"
-#include "views/ImageCache.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -24,36 +15,19 @@ namespace {
 class DashboardWindowControllerTest : public testing::Test {
 protected:
     DashboardWindowControllerTest()
-        : m_fileManager(m_store.applicationSupportBase())
-        , m_mediaStorage(m_fileManager)
-        , m_appIcons(m_fileManager, m_workspace)
     {
         m_defaults.installAsStandard();
         m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
     }
 
-    std::unique_ptr<DashboardWindowController> makeController()
-    {
-        return std::make_unique<DashboardWindowController>(
-            DashboardServices{*m_store.contexts, *m_store.notes, *m_store.attachments, MemoryChangeNotifier::shared(),
-                              m_pasteboard, m_workspace, m_mediaStorage, m_images, m_appIcons, m_settings,
-                              [] { return true; }},
-            [this] { ++m_settingsRequests; });
-    }
-
+    std::unique_ptr<DashboardWindowController> makeController() { return m_world.makeController(); }
     QStringList dashboardLines() const { return m_log.standardOutput().filter(QStringLiteral("[TallowMarkDashboard]")); }
 
     InMemoryUserDefaults m_defaults;
-    TemporaryStore m_store;
-    FileManager m_fileManager;
-    MediaStorageService m_mediaStorage;
-    FakePasteboard m_pasteboard;
-    FakeWorkspace m_workspace;
-    AppIconService m_appIcons;
-    ImageCache m_images;
-    InMemoryUserDefaults m_settings;
+    DashboardWindowWorld m_world;
+    TemporaryStore &m_store = m_world.store;
+    InMemoryUserDefaults &m_settings = m_world.settings;
     RecordingSystemLog m_log;
-    int m_settingsRequests = 0;
 };
 
 } // namespace
@@ -86,7 +60,7 @@ TEST_F(DashboardWindowControllerTest, TheFirstRequestShowsAnOrdinaryWindowAndLat
     EXPECT_EQ(dashboardLines().mid(0, 2),
               (QStringList{QStringLiteral("[TallowMarkDashboard] open requested source=settings-context contextId=C1"),
                            QStringLiteral("[TallowMarkDashboard] window reused")}));
-    EXPECT_EQ(m_settingsRequests, 0);
+    EXPECT_EQ(m_world.settingsRequests, 0);
 }
 
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)

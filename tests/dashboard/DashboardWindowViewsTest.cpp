@@ -1,19 +1,10 @@
+#include "DashboardWindowWorld.h"
 #include "dashboard/DashboardContentScaffold.h"
 #include "dashboard/DashboardEmptyStateView.h"
 #include "dashboard/DashboardItemPageView.h"
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardWindow.h"
-#include "dashboard/DashboardWindowController.h"
-#include "capture/AppIconService.h"
-#include "platform/FileManager.h"
-#include "store/MediaStorageService.h"
-#include "store/MemoryChangeNotifier.h"
-#include "support/FakePasteboard.h"
-#include "support/FakeWorkspace.h"
-#include "support/InMemoryUserDefaults.h"
-#include "support/TemporaryStore.h"
-#include "views/ImageCache.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -28,21 +19,11 @@ namespace {
 // The whole dashboard window over a real store, shown offscreen.
 class DashboardWindowViewsTest : public testing::Test {
 protected:
-    DashboardWindowViewsTest()
-        : m_fileManager(m_store.applicationSupportBase())
-        , m_mediaStorage(m_fileManager)
-        , m_appIcons(m_fileManager, m_workspace)
-    {
-        m_context = m_store.makeContext(QStringLiteral("app:editor"));
-    }
+    DashboardWindowViewsTest() { m_context = m_store.makeContext(QStringLiteral("app:editor")); }
 
     DashboardWindowController &open()
     {
-        m_dashboard = std::make_unique<DashboardWindowController>(
-            DashboardServices{*m_store.contexts, *m_store.notes, *m_store.attachments, MemoryChangeNotifier::shared(),
-                              m_pasteboard, m_workspace, m_mediaStorage, m_images, m_appIcons, m_settings,
-                              [this] { return m_verbose; }},
-            [] {});
+        m_dashboard = m_world.makeController();
         m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
         return *m_dashboard;
     }
@@ -76,15 +57,10 @@ protected:
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, target.center().toPoint());
     }
 
-    TemporaryStore m_store;
-    FileManager m_fileManager;
-    MediaStorageService m_mediaStorage;
-    FakePasteboard m_pasteboard;
-    FakeWorkspace m_workspace;
-    AppIconService m_appIcons;
-    ImageCache m_images;
-    InMemoryUserDefaults m_settings;
-    bool m_verbose = false;
+    DashboardWindowWorld m_world;
+    TemporaryStore &m_store = m_world.store;
+    FakePasteboard &m_pasteboard = m_world.pasteboard;
+    FakeWorkspace &m_workspace = m_world.workspace;
     ContextRecord m_context;
     std::unique_ptr<DashboardWindowController> m_dashboard;
 };
