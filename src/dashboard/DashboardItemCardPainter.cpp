@@ -13,6 +13,7 @@
 #include "views/TextBlock.h"
 
 #include <QCache>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStaticText>
 
@@ -26,17 +27,12 @@ namespace {
 using namespace DashboardTheme::ItemCard;
 
 // The fonts of a card; a shaped text remembers which one it was laid out in.
-enum class CardFont { primary, primaryStruck, facts, heading, pill };
+enum class CardFont { primary, facts, heading, pill };
 
 const QFont &font(CardFont which)
 {
     static const QFont fonts[] = {
         Theme::font(primaryFontSize, QFont::Medium),
-        [] {
-            QFont struck = Theme::font(primaryFontSize, QFont::Medium);
-            struck.setStrikeOut(true);
-            return struck;
-        }(),
         Theme::font(factsFontSize, QFont::Medium),
         Theme::font(DashboardTheme::ItemList::headingFontSize, QFont::DemiBold),
         DashboardPill::font(),
@@ -142,10 +138,17 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
     const double pinSide = Theme::symbolSide(pinFontSize);
     const double pinReserve = card.pinned ? primarySpacing + pinSide : 0;
 
-    const CardFont primaryFont = card.struckThrough ? CardFont::primaryStruck : CardFont::primary;
-    const ShapedLine &primary = shapedLine(card.primaryText, primaryFont, std::max(0.0, block.width() - pinReserve));
-    drawLine(painter, primary, primaryFont, block.topLeft(),
-             QColor(card.struckThrough ? Theme::secondaryText : Theme::primaryText));
+    const ShapedLine &primary =
+        shapedLine(card.primaryText, CardFont::primary, std::max(0.0, block.width() - pinReserve));
+    const QColor primaryColour = card.struckThrough ? Theme::secondaryText : Theme::primaryText;
+    drawLine(painter, primary, CardFont::primary, block.topLeft(), primaryColour);
+    if (card.struckThrough) {
+        // Drawn here: laid-out text places a font's own strike-out line wrongly.
+        const QFontMetricsF metrics(font(CardFont::primary));
+        const double y = block.top() + metrics.ascent() - metrics.strikeOutPos();
+        painter.setPen(QPen(primaryColour, metrics.lineWidth()));
+        painter.drawLine(QPointF(block.left(), y), QPointF(block.left() + primary.width, y));
+    }
     if (card.pinned) {
         const QRectF pin(block.left() + primary.width + primarySpacing, block.top() + (primaryHeight - pinSide) / 2,
                          pinSide, pinSide);

@@ -6,6 +6,7 @@
 #include "views/PlatformTexts.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDateTime>
 #include <QMenu>
 #include <QMouseEvent>
@@ -100,9 +101,11 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setUniformItemSizes(false);
+    // The page's backdrop shows through the list.
     viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    setPalette(palette);
 
     // A thumbnail or favicon that finished decoding repaints the rows in view.
     connect(&m_images, &ImageCache::imageLoaded, viewport(), [this] { viewport()->update(); });
@@ -113,8 +116,17 @@ DashboardItemListView::~DashboardItemListView() = default;
 void DashboardItemListView::apply(const Props &props)
 {
     m_model.setSections(props.sections, props.showsContext, props.selectedItemId);
-    if (m_hoveredRow >= m_model.rowCount())
-        m_hoveredRow = -1;
+    // Rows may have moved under a pointer that stands still.
+    m_pressed.reset();
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    setHoveredRow(viewport()->underMouse() ? hoveredRowAt(pointer) : -1);
+}
+
+int DashboardItemListView::hoveredRowAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    const auto *row = m_model.row(index);
+    return row && !row->isHeading() && cardBody(index.row()).contains(QPointF(point)) ? index.row() : -1;
 }
 
 QRectF DashboardItemListView::cardBody(int row) const
@@ -182,11 +194,9 @@ void DashboardItemListView::mouseReleaseEvent(QMouseEvent *event)
 
 void DashboardItemListView::mouseMoveEvent(QMouseEvent *event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const auto *row = m_model.row(index);
-    const bool overCard = row && !row->isHeading() && cardBody(index.row()).contains(event->position());
-    setHoveredRow(overCard ? index.row() : -1);
-    const auto hit = overCard ? pressAt(event->position().toPoint()) : std::nullopt;
+    const int hovered = hoveredRowAt(event->position().toPoint());
+    setHoveredRow(hovered);
+    const auto hit = hovered >= 0 ? pressAt(event->position().toPoint()) : std::nullopt;
     viewport()->setCursor(hit && hit->hit.part != DashboardCardHit::Part::text ? Qt::PointingHandCursor
                                                                                 : Qt::ArrowCursor);
 }
@@ -205,11 +215,9 @@ void DashboardItemListView::leaveEvent(QEvent *event)
 
 void DashboardItemListView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex index = indexAt(event->pos());
-    const auto *row = m_model.row(index);
-    if (!row || row->isHeading() || !cardBody(index.row()).contains(QPointF(event->pos())))
-        return;
-    openMenu(index.row(), event->globalPos());
+    const int row = hoveredRowAt(event->pos());
+    if (row >= 0)
+        openMenu(row, event->globalPos());
 }
 
 std::unique_ptr<QMenu> DashboardItemListView::makeMenu(int row)

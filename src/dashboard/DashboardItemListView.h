@@ -63,6 +63,8 @@ private:
     };
 
     std::optional<Press> pressAt(const QPoint &point) const;
+    // The card row under a point of the viewport, or -1.
+    int hoveredRowAt(const QPoint &point) const;
     void setHoveredRow(int row);
     void openMenu(int row, const QPoint &globalPosition);
     void updateRow(int row);
