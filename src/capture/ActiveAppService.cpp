@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace tallowmark {
@@ -71,6 +72,11 @@ ActiveAppService::ActiveAppService(Collaborators collaborators, QObject *parent)
     m_resolver = std::make_unique<ActiveContextResolver>(*m_browserContextService, *m_projectContextResolver,
                                                          *m_appIconService, *m_fileManagerLocator, m_logger);
     m_windowTitlePermissionStatus = m_windowTitleService->permissionStatus();
+    // A browser page that was not built yet is read again shortly, whatever else wakes the refresh.
+    m_browserContextService->onRetryDue = [service = QPointer<ActiveAppService>(this)] {
+        if (service && service->isMonitoring())
+            service->scheduleRefresh();
+    };
 }
 
 ActiveAppService::~ActiveAppService()

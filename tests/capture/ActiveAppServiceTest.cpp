@@ -51,7 +51,7 @@ protected:
 
     void setTitle(qint32 pid, const QString &title)
     {
-        m_windows.focused.insert(pid, WindowListEntry{1, title, std::nullopt, pid, 0});
+        m_windows.focused.insert(pid, WindowListEntry{1, title, std::nullopt, pid, 0, std::nullopt});
     }
 
     QStringList lines(const QString &tag) const
@@ -256,6 +256,26 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     ASSERT_TRUE(capture.lockedContext.has_value());
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
     EXPECT_EQ(capture.lockedContext->displaySubtitle, QStringLiteral("Project"));
+}
+
+TEST_F(ActiveAppServiceTest, ATabThatCouldNotBeReadYetIsReadWhenTheReaderAsksAgain)
+{
+    m_service->setRefreshInterval(std::chrono::hours(1));
+    m_workspace.frontmost = running(QStringLiteral("Chromium"), QStringLiteral("chromium"), 50);
+    m_service->startMonitoring();
+    EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:chromium"));
+
+    m_tabs.tab = BrowserTabContext{QUrl(QStringLiteral("https://github.com/org/repo")), QStringLiteral("repo"),
+                                   QStringLiteral("github.com"), QStringLiteral("GitHub"), std::nullopt, std::nullopt};
+    ASSERT_TRUE(m_tabs.onRetryDue);
+    m_tabs.onRetryDue();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_service->currentContext().contextKey == QLatin1String("domain:github.com"); }));
+
+    // Only while following the front application (nothing is even scheduled); a capture reads afresh anyway.
+    m_service->stopMonitoring();
+    const qsizetype asked = m_tabs.askedApps.size();
+    m_tabs.onRetryDue();
+    EXPECT_EQ(m_tabs.askedApps.size(), asked);
 }
 
 TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)

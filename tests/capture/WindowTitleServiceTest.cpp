@@ -21,7 +21,7 @@ constexpr qint32 pid = 4711;
 WindowListEntry entry(std::optional<QString> name, std::optional<int> layer = 0, qint32 owner = pid,
                       std::optional<quint64> number = 77)
 {
-    return {number, std::move(name), QStringLiteral("Owner As Stored "), owner, layer};
+    return {number, std::move(name), QStringLiteral("Owner As Stored "), owner, layer, std::nullopt};
 }
 
 class WindowTitleServiceTest : public testing::Test {

@@ -8,11 +8,11 @@
 #include "capture/WebsiteIconService.h"
 #include "capture/WindowTitleService.h"
 #include "capture/WorkspaceFileManagerLocator.h"
-#include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/UnavailableSystemSettingsOpener.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/X11TestClient.h"
@@ -45,8 +45,7 @@ void writeDesktopEntry(const QString &id, const QByteArray &content)
     file.write(content);
 }
 
-// The real capture hub on the real desktop: X11 workspace, window list and trust; the browser
-// side over this system's script runner.
+// The real capture hub on the real desktop: X11 workspace, window list and trust; no browser here.
 class ActiveAppServiceX11Test : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -80,7 +79,7 @@ protected:
     X11WindowList m_windowList;
     X11AccessibilityTrust m_trust;
     UnavailableSystemSettingsOpener m_opener;
-    UnavailableScriptRunner m_scripts;
+    FakeBrowserAccessibility m_accessibility;
     FakeHttpClient m_http;
     FileManager m_fileManager{m_dir.path()};
     WebsiteIconService m_websiteIcons{m_fileManager, m_http};
@@ -88,8 +87,8 @@ protected:
     PermissionService m_permissions{m_defaults, m_trust, m_opener};
     WindowTitleService m_windowTitles{m_permissions, m_windowList};
     ProjectContextResolver m_projects;
-    BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_scripts, m_opener};
-    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_scripts};
+    BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_accessibility};
+    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_accessibility, m_windowList, Clock::system()};
     AppExclusionService m_exclusion;
     WorkspaceFileManagerLocator m_fileManagerLocator{m_workspace};
     std::unique_ptr<ActiveAppService> m_service;
