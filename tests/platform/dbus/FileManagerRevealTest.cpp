@@ -1,9 +1,6 @@
 #include "platform/linux/FileManagerReveal.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -31,53 +28,32 @@ public slots:
     }
 };
 
-// A private session bus for one test; stopped with the test.
+// Each test runs on a private session bus of its own (dbus-run-session); the file manager, when
+// there is one, answers on a connection of its own.
 class FileManagerRevealTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        ASSERT_TRUE(m_daemon.waitForStarted());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_daemon.canReadLine(); }, 10000));
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
+    void SetUp() override { ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()); }
+    void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("file-manager")); }
 
-    void TearDown() override
+    static QDBusConnection fileManagerConnection()
     {
-        for (const QString &name : m_connections)
-            QDBusConnection::disconnectFromBus(name);
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            m_daemon.waitForFinished();
-        }
+        return QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"),
+                                             QStringLiteral("file-manager"));
     }
-
-    QDBusConnection connect(const QString &name)
-    {
-        m_connections.append(name);
-        return QDBusConnection::connectToBus(m_address, name);
-    }
-
-    QProcess m_daemon;
-    QString m_address;
-    QStringList m_connections;
 };
 
 } // namespace
 
 TEST_F(FileManagerRevealTest, AskingTheFileManagerToShowTheFileSelected)
 {
-    QDBusConnection service = connect(QStringLiteral("file-manager"));
+    QDBusConnection service = fileManagerConnection();
     RecordingFileManager fileManager;
     ASSERT_TRUE(service.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
                                        QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.FileManager1")));
 
     std::optional<QUrl> openedFolder;
-    const FileManagerReveal reveal(connect(QStringLiteral("client")), [&](const QUrl &folder) { openedFolder = folder; });
+    const FileManagerReveal reveal(QDBusConnection::sessionBus(), [&](const QUrl &folder) { openedFolder = folder; });
     reveal.reveal(QStringLiteral("/data/Attachments/a b#1.png"));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shownItems.isEmpty(); }));
@@ -89,7 +65,7 @@ TEST_F(FileManagerRevealTest, AskingTheFileManagerToShowTheFileSelected)
 TEST_F(FileManagerRevealTest, WithoutAFileManagerOnTheBusTheFolderIsOpened)
 {
     std::optional<QUrl> openedFolder;
-    const FileManagerReveal reveal(connect(QStringLiteral("client")), [&](const QUrl &folder) { openedFolder = folder; });
+    const FileManagerReveal reveal(QDBusConnection::sessionBus(), [&](const QUrl &folder) { openedFolder = folder; });
     reveal.reveal(QStringLiteral("/data/Attachments/a.png"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return openedFolder.has_value(); }));
     EXPECT_EQ(*openedFolder, QUrl::fromLocalFile(QStringLiteral("/data/Attachments")));
