@@ -26,6 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
+#include <string>
 #include <cstdio>
 #include <memory>
 
@@ -160,11 +162,31 @@ void writeThumbnails(const std::vector<DashboardItem> &items)
     }
 }
 
+// The main thread's own processor time: on a busy machine a frame's wall time also holds the time
+// other programs had the processor.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void putFrameCounters(benchmark::State &state, const char *prefix, std::vector<double> frames)
+{
+    std::ranges::sort(frames);
+    const std::string name(prefix);
+    state.counters[name + "median_ms"] = frames[frames.size() / 2];
+    state.counters[name + "p99_ms"] = frames[frames.size() * 99 / 100];
+    state.counters[name + "max_ms"] = frames.back();
+    state.counters[name + "over_16ms"] = double(std::ranges::count_if(frames, [](double ms) { return ms > 16.0; }));
+}
+
 void BM_ScrollTenThousandRows(benchmark::State &state)
 {
     const std::vector<DashboardItem> items = tenThousandItems();
     writeThumbnails(items);
     std::vector<double> frames;
+    std::vector<double> cpuFrames;
     for (auto _ : state) {
         ImageCache images;
         DashboardItemListView list(images, {[](DashboardItemAction, const DashboardItem &) {}, [] { return false; }});
@@ -179,18 +201,17 @@ void BM_ScrollTenThousandRows(benchmark::State &state)
         for (int value = 0; value <= bar.maximum(); value += step) {
             QElapsedTimer frame;
             frame.start();
+            const double cpuStart = threadMilliseconds();
             bar.setValue(value);
             list.viewport()->repaint();
+            cpuFrames.push_back(threadMilliseconds() - cpuStart);
             frames.push_back(double(frame.nsecsElapsed()) / 1e6);
             QApplication::processEvents(); // decoded thumbnails arrive between frames
         }
     }
-    std::ranges::sort(frames);
     state.counters["frames"] = double(frames.size());
-    state.counters["median_ms"] = frames[frames.size() / 2];
-    state.counters["p99_ms"] = frames[frames.size() * 99 / 100];
-    state.counters["max_ms"] = frames.back();
-    state.counters["over_16ms"] = double(std::ranges::count_if(frames, [](double ms) { return ms > 16.0; }));
+    putFrameCounters(state, "wall_", frames);
+    putFrameCounters(state, "cpu_", cpuFrames);
 }
 
 } // namespace
