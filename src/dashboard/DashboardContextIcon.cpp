@@ -1,15 +1,15 @@
 #include "dashboard/DashboardContextIcon.h"
 
 #include "capture/AppIconService.h"
+#include "core/ContextTitle.h"
 #include "store/ContextRecord.h"
 #include "views/ContextIconKind.h"
-#include "views/ContextTitle.h"
 
 namespace tallowmark::DashboardContextIcon {
 
 ContextIconView::Props props(const ContextRecord &context, double size, AppIconService *appIconService)
 {
-    return {appIconService ? appIconService->icon(context) : std::nullopt, ContextTitle::polished(context.title),
+    return {appIconService ? appIconService->icon(context) : std::nullopt, polishedContextTitle(context.title),
             contextIconKind(context.type), size};
 }
 

@@ -1,5 +1,7 @@
 #include "dashboard/DashboardItemCard.h"
 
+#include "core/ContextTitle.h"
+
 namespace tallowmark {
 
 namespace {
@@ -73,7 +75,7 @@ DashboardCard makeCard(const DashboardItem &item, bool showsContext, bool isSele
     card.kindWord = kindWord(note.type);
     card.updatedAt = note.updatedAt;
     if (showsContext && item.context)
-        card.contextTitle = item.context->title;
+        card.contextTitle = polishedContextTitle(item.context->title);
     if (note.type == NoteType::link)
         card.domain = note.domain;
     card.pills = pills(note.type);

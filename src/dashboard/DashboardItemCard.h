@@ -44,7 +44,8 @@ struct DashboardCard {
     // A completed item's text is struck through in the secondary colour.
     bool struckThrough = false;
     bool pinned = false;
-    // The facts line: kind word, age (told when drawn), "Pinned", context title, domain.
+    // The facts line: kind word, age (told when drawn), "Pinned", the context's title in its display
+    // form, domain.
     QString kindWord;
     QDateTime updatedAt;
     std::optional<QString> contextTitle;

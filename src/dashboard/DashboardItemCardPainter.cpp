@@ -4,7 +4,6 @@
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ContextIconView.h"
-#include "views/ContextTitle.h"
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
 #include "views/Painting.h"
@@ -99,7 +98,7 @@ std::vector<std::pair<QString, Tint>> facts(const DashboardCard &card, const QDa
     if (card.pinned)
         pieces.emplace_back(QStringLiteral("Pinned"), pinnedFact);
     if (card.contextTitle)
-        pieces.emplace_back(ContextTitle::polished(*card.contextTitle), fact);
+        pieces.emplace_back(*card.contextTitle, fact);
     if (card.domain)
         pieces.emplace_back(*card.domain, fact);
     return pieces;

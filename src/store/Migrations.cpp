@@ -148,7 +148,19 @@ void addMediaAttachmentsSupportMigration(DatabaseConnection &db)
         db.execute(index);
 }
 
-void addListIndexesMigration(DatabaseConnection &db)
+// Each serves the newest rows of one kind in one context, in the order its list is sorted: notes
+// and media by last change, tasks open before completed, links pinned first.
+void listIndexesMigration(DatabaseConnection &db)
+{
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_recent "
+               "ON notes(context_id, type, archived_at, updated_at, created_at)");
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_tasks "
+               "ON notes(context_id, type, archived_at, completed, updated_at DESC, created_at DESC)");
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_pinned "
+               "ON notes(context_id, type, archived_at, pinned, updated_at, created_at)");
+}
+
+void dashboardIndexesMigration(DatabaseConnection &db)
 {
     // Active items in the order of every item list: pinned first, open before completed, newest first.
     db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_order "
@@ -162,7 +174,8 @@ void addListIndexesMigration(DatabaseConnection &db)
 QStringList identifiers()
 {
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
-            QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes)};
+            QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes),
+            QString::fromLatin1(dashboardIndexes)};
 }
 
 void migrate(DatabaseQueue &queue)
@@ -172,7 +185,8 @@ void migrate(DatabaseQueue &queue)
     migrator.registerMigration(QString::fromLatin1(mergeEditorSpecificProjectContexts),
                                mergeEditorSpecificProjectContextsMigration);
     migrator.registerMigration(QString::fromLatin1(addMediaAttachmentsSupport), addMediaAttachmentsSupportMigration);
-    migrator.registerMigration(QString::fromLatin1(listIndexes), addListIndexesMigration);
+    migrator.registerMigration(QString::fromLatin1(listIndexes), listIndexesMigration);
+    migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);
     migrator.migrate(queue);
 }
 

@@ -2,7 +2,7 @@
 #include "capture/ProjectContextResolver.h"
 
 #include "QStringPrinter.h"
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"

@@ -1,7 +1,7 @@
 #include "capture/ContextLayerResolver.h"
 
 #include "QStringPrinter.h"
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 
 #include <gtest/gtest.h>
 

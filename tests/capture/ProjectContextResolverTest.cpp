@@ -1,7 +1,7 @@
 #include "capture/ProjectContextResolver.h"
 
 #include "QStringPrinter.h"
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 
 #include <QLocale>
 

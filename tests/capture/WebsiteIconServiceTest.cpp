@@ -1,7 +1,7 @@
 #include "capture/WebsiteIconService.h"
 
 #include "QStringPrinter.h"
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/LocalHttpServer.h"
 

@@ -93,7 +93,7 @@ TEST(DashboardItemCardTest, FactsLineNamesKindPinContextAndDomain)
     const DashboardCard shown = makeCard(item(pinnedLink, owner), true, true);
     EXPECT_EQ(shown.kindWord, QStringLiteral("Link"));
     EXPECT_TRUE(shown.pinned);
-    EXPECT_EQ(shown.contextTitle, QStringLiteral("my-app"));
+    EXPECT_EQ(shown.contextTitle, QStringLiteral("My App")) << "the title's display form";
     EXPECT_EQ(shown.domain, QStringLiteral("example.com"));
     EXPECT_EQ(shown.primaryText, QStringLiteral("example.com")) << "the domain is both main line and fact";
     EXPECT_TRUE(shown.isSelected);
