@@ -39,13 +39,17 @@ inline constexpr QStringView globe = u"globe";
 inline constexpr QStringView archivebox = u"archivebox";
 inline constexpr QStringView docText = u"doc.text";
 inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
+// The dashboard.
+inline constexpr QStringView magnifyingglass = u"magnifyingglass";
+inline constexpr QStringView ellipsis = u"ellipsis";
 
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
                                 circle,      photo,     pinFill,    chevronDown,     checkmark,
                                 sparkles,    archivebox, docText,   trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
-                                ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe};
+                                ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
+                                magnifyingglass, ellipsis};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

@@ -31,7 +31,7 @@ protected:
     AppDelegateTest()
     {
         defaults.installAsStandard();
-        defaults.setObject(QString::fromLatin1(TallowMarkDiagnostics::developerModeEnabledKey), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
     }
 
     QStringList linesWith(const QString &text) const

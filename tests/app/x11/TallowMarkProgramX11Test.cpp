@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(runtimeFolder()));
         QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         JsonFileUserDefaults defaults(home.filePath(QStringLiteral("config")), QStringLiteral("com.tallowmark.app"));
-        defaults.setBool(QString::fromLatin1(TallowMarkDiagnostics::developerModeEnabledKey), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
         defaults.setData(HotCornerSettings::storageKey(), *hotCorner.toJson());
     }
 
