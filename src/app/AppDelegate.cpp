@@ -14,6 +14,7 @@
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
+#include "platform/Pasteboard.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/PointerAndScreens.h"
 #include "platform/PointerMotionWatch.h"
@@ -28,7 +29,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 namespace tallowmark {
@@ -99,7 +99,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_settingsService = std::make_unique<SettingsService>(SettingsService::Collaborators{
         m_services->database, *m_hotCornerService, *m_onboardingStateService, *m_dataTransfers, userDefaults,
         m_services->fileManager, LoginItem::shared(), ApplicationAppearance::shared(), m_services->memoryChanges,
-        m_services->transfers, [&workspace](const QString &path) { workspace.openURL(QUrl::fromLocalFile(path)); }});
+        m_services->transfers, [&workspace](const QString &path) { workspace.revealFile(path); }});
 
     // 11. Builds no window; installs the hot corner's hooks.
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
@@ -113,12 +113,24 @@ void AppDelegate::applicationDidFinishLaunching()
         return content;
     };
     ActiveAppService &activeApp = m_services->activeApp;
-    m_windowCoordinator = std::make_unique<WindowCoordinator>(WindowCoordinator::Services{
-        [&activeApp](OverlayTriggerSource source) { return activeApp.captureContextForTrigger(source); },
-        *m_overlayContextSource, m_services->contexts, m_services->notes, m_services->attachments,
-        m_services->projects, m_services->mediaStorage, m_services->linkMetadata, m_services->websiteIcons,
-        PointerAndScreens::shared(), *m_panelFactory, *m_hotCornerService, *m_globalShortcutService,
-        *m_settingsService, *m_onboardingStateService});
+    m_windowCoordinator = std::make_unique<WindowCoordinator>(
+        WindowCoordinator::Services{
+            activeApp,
+            [&activeApp](OverlayTriggerSource source) { return activeApp.captureContextForTrigger(source); },
+            *m_overlayContextSource, m_services->contexts, m_services->notes, m_services->attachments,
+            m_services->projects, m_services->memoryChanges, m_services->mediaStorage, m_services->appIcons,
+            m_services->linkMetadata, m_services->websiteIcons, m_services->browserAutomationPermission,
+            *m_hotCornerService, *m_globalShortcutService, *m_settingsService, *m_onboardingStateService,
+            PointerAndScreens::shared(), *m_panelFactory, m_services->workspace, Pasteboard::general(),
+            userDefaults},
+        WindowCoordinator::Callbacks{[self] {
+                                         if (self)
+                                             self->quit();
+                                     },
+                                     [self](QWidget &window) {
+                                         if (self)
+                                             self->m_applicationMenu->attachTo(window);
+                                     }});
 
     // 12. The shortcut toggles the card; the press's X time lets the card take the keyboard.
     m_globalShortcutService->onShortcutPressed = [self] {

@@ -2,6 +2,8 @@
 #include "app/AppServices.h"
 #include "app/ApplicationMenu.h"
 #include "app/WindowCoordinator.h"
+#include "dashboard/DashboardWindow.h"
+#include "dashboard/DashboardWindowController.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/HotCornerSettings.h"
@@ -123,13 +125,18 @@ TEST_F(AppDelegateTest, QuitWaitsForARunningTransferToStop)
     EXPECT_TRUE(finished) << "the worker ended before termination returned";
 }
 
-TEST_F(AppDelegateTest, AnotherStartShowsTheCard)
+TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
 {
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     delegate.applicationShouldHandleReopen();
     EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkApp] another start asked for the window")).size(), 1);
-    EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkTrigger] source=menuBar state=closed")).size(), 1);
+    DashboardWindowController *dashboard = delegate.windowCoordinator()->builtDashboardWindowController();
+    ASSERT_TRUE(dashboard);
+    EXPECT_TRUE(dashboard->window().isVisible());
+    EXPECT_TRUE(dashboard->window().actions().contains(&delegate.applicationMenu()->quitAction()));
+    dashboard->window().close();
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing it leaves the program running";
 }
 
 TEST(ApplicationMenuTest, SettingsAndQuitKeysWorkInsideAttachedWindows)
