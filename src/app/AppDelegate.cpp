@@ -46,6 +46,16 @@ void log(const QString &message)
     TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkApp]"), appLogger());
 }
 
+// Every window of ours carries its icon in every size the icon has; one large image would send a
+// megabyte to the X server for each window made (the tray icon's and the card's among them).
+QIcon windowIcon(const QImage &image)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    return icon;
+}
+
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
@@ -74,7 +84,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+        QApplication::setWindowIcon(windowIcon(*icon));
 
     // 4.
     configureMainMenu();

@@ -68,6 +68,10 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     ASSERT_TRUE(delegate.windowCoordinator());
     ASSERT_TRUE(delegate.settingsService());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    // The icon every window carries to the X server stays small.
+    const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    ASSERT_FALSE(iconSizes.isEmpty());
+    EXPECT_EQ(iconSizes.last(), QSize(128, 128));
     EXPECT_TRUE(delegate.hotCornerService()->isMonitoring());
     EXPECT_TRUE(delegate.globalShortcutService()->hasStarted());
     // Windows are built on first use: launching builds none, not even the card's controller.
