@@ -10,9 +10,8 @@
 #include "overlay/OnboardingStateService.h"
 #include "store/LegacyProductMigration.h"
 #include "store/TallowMarkDiagnostics.h"
-#include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
-#include "support/RecordingSystemLog.h"
+#include "support/VerboseLogCapture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -30,30 +29,13 @@ namespace {
 // The real start-up on the test's temporary home, with the standard settings held in memory.
 class AppDelegateTest : public testing::Test {
 protected:
-    AppDelegateTest()
-    {
-        defaults.installAsStandard();
-        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
-    }
-
-    QStringList linesWith(const QString &text) const
-    {
-        QStringList lines;
-        for (const QString &line : log.standardOutput()) {
-            if (line.contains(text))
-                lines.append(line.trimmed());
-        }
-        return lines;
-    }
-
     static int visibleWindows()
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
         return static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }));
     }
 
-    InMemoryUserDefaults defaults;
-    RecordingSystemLog log;
+    VerboseLogCapture log;
 };
 
 } // namespace
@@ -77,11 +59,11 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     // Windows are built on first use: launching builds none, not even the card's controller.
     EXPECT_EQ(delegate.windowCoordinator()->builtOverlayWindowController(), nullptr);
     EXPECT_EQ(visibleWindows(), 0);
-    EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkOnboarding] warning")),
+    EXPECT_EQ(log.linesWith(QStringLiteral("[TallowMarkOnboarding] warning")),
               QStringList{QStringLiteral("[TallowMarkOnboarding] warning: onboarding window not built yet; request "
                                          "dropped source=launch")});
     // The status item came before the monitors, and the shortcut last.
-    const QStringList lines = log.standardOutput();
+    const QStringList lines = log.linesWith({});
     const auto indexOf = [&lines](const QString &text) {
         return std::find_if(lines.begin(), lines.end(), [&text](const QString &line) { return line.contains(text); })
             - lines.begin();
@@ -99,7 +81,7 @@ TEST_F(AppDelegateTest, FormerProductSettingsAreInPlaceBeforeTheServicesReadThem
 {
     HotCornerSettings former;
     former.corner = HotCorner::topLeft;
-    defaults.setPersistentDomain(LegacyProductMigration::bundleIdentifier(),
+    log.defaults().setPersistentDomain(LegacyProductMigration::bundleIdentifier(),
                                  {{LegacyProductMigration::hotCornerSettingsKey(), *former.toJson()},
                                   {LegacyProductMigration::onboardingCompletionKey(), true}});
 
@@ -107,7 +89,7 @@ TEST_F(AppDelegateTest, FormerProductSettingsAreInPlaceBeforeTheServicesReadThem
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(delegate.hotCornerService()->settings().corner, HotCorner::topLeft);
     EXPECT_TRUE(delegate.onboardingStateService()->hasCompletedOnboarding());
-    EXPECT_TRUE(linesWith(QStringLiteral("[TallowMarkOnboarding] warning")).isEmpty())
+    EXPECT_TRUE(log.linesWith(QStringLiteral("[TallowMarkOnboarding] warning")).isEmpty())
         << "after completion no window opens at launch";
 }
 
@@ -134,7 +116,7 @@ TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     delegate.applicationShouldHandleReopen();
-    EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkApp] another start asked for the window")).size(), 1);
+    EXPECT_EQ(log.linesWith(QStringLiteral("[TallowMarkApp] another start asked for the window")).size(), 1);
     DashboardWindowController *dashboard = delegate.windowCoordinator()->builtDashboardWindowController();
     ASSERT_TRUE(dashboard);
     EXPECT_TRUE(dashboard->window().isVisible());

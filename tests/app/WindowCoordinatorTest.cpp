@@ -13,7 +13,7 @@
 #include "support/FakePanelSurface.h"
 #include "support/FakePasteboard.h"
 #include "support/QtPrinters.h"
-#include "support/RecordingSystemLog.h"
+#include "support/VerboseLogCapture.h"
 
 #include <QTest>
 #include <QWidget>
@@ -43,7 +43,6 @@ protected:
 
     WindowCoordinatorTest()
     {
-        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
         pointer.attached = {mainScreen(), sideScreen()};
         pointer.main = mainScreen();
         pointer.pointer = QPointF(300, 300);
@@ -90,19 +89,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QStringList linesWith(const char *tag) const
-    {
-        QStringList lines;
-        for (const QString &line : log.standardOutput()) {
-            if (line.contains(QString::fromLatin1(tag)))
-                lines.append(line.trimmed());
-        }
-        return lines;
-    }
+    QStringList linesWith(const char *tag) const { return log.linesWith(QString::fromLatin1(tag)); }
     FakePanelSurface *card() const { return panels.overlayPanel; }
     bool cardShown() const { return card() && card()->isShown(); }
 
-    RecordingSystemLog log;
+    VerboseLogCapture log;
     FakeHttpClient http;
     WebsiteIconService icons{store.fileManager, http};
     LinkMetadataService links{http, icons};

@@ -28,6 +28,9 @@ public:
         return lines;
     }
 
+    // The standard settings it installed, for a test to fill further.
+    InMemoryUserDefaults &defaults() { return m_defaults; }
+
 private:
     InMemoryUserDefaults m_defaults;
     RecordingSystemLog m_log;

@@ -1,6 +1,7 @@
 #include "overlay/HotCornerSettings.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "support/X11Query.h"
 #include "support/X11TestClient.h"
 #include "support/XdoTool.h"
 
@@ -18,25 +19,6 @@
 using namespace tallowmark;
 
 namespace {
-
-QString output(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The process id of the window the window manager reports active, read as another client would.
-qint64 activeWindowPid()
-{
-    const QString active = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-    const QString window = active.section(QLatin1Char('#'), 1).trimmed();
-    if (window.isEmpty() || window == QStringLiteral("0x0"))
-        return 0;
-    const QString pid = output(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_PID")});
-    return pid.section(QLatin1Char('='), 1).trimmed().toLongLong();
-}
 
 // The installed program itself, started as a user's launcher starts it, in a home of the test's
 // own with developer mode on so its log tells what it did.
@@ -181,7 +163,7 @@ TEST_F(TallowMarkProgramX11Test, SecondStartHandsOverEndsWithStatusZeroAndTheFir
         << logOf(first).toStdString();
     // The dashboard comes to the front with the keyboard.
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == first.processId(); }, 5000));
-    const QString dashboards = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+    const QString dashboards = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                                   QStringLiteral("--pid"), QString::number(first.processId()),
                                                                   QStringLiteral("--name"), QStringLiteral("Dashboard")});
     EXPECT_FALSE(dashboards.trimmed().isEmpty());

@@ -2,6 +2,7 @@
 #include "overlay/ScreenLocator.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/PanelWindowSystem.h"
+#include "support/X11Query.h"
 #include "support/X11TestClient.h"
 
 #include <QApplication>
@@ -21,30 +22,9 @@ using namespace tallowmark;
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// What the window manager reports, read as another client would.
-quint32 activeWindow()
-{
-    const QString line = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-    return line.section(QLatin1Char('#'), 1).trimmed().toUInt(nullptr, 16);
-}
-
-QString windowProperty(WId window, const char *name)
-{
-    return run(QStringLiteral("xprop"),
-               {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
-}
-
 bool isViewable(WId window)
 {
-    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+    return commandOutput(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
         .contains(QStringLiteral("Map State: IsViewable"));
 }
 
@@ -118,7 +98,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+    commandOutput(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral("typed")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("typed"); }));
 
@@ -138,7 +118,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << states.toStdString();
     EXPECT_TRUE(windowProperty(panel->winId(), "_NET_WM_DESKTOP").contains(QStringLiteral("4294967295")));
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    commandOutput(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
     EXPECT_EQ(controller->presentationState(), OverlayPresentationState::closed);
 
@@ -147,7 +127,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); })) << "quick reopen";
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
     field->clear();
-    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+    commandOutput(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral("again")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("again"); })) << field->text().toStdString();
     controller->hideOverlay();
@@ -157,10 +137,10 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     ASSERT_TRUE(openFromShortcut());
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
     EXPECT_TRUE(windowProperty(panel->winId(), "_NET_WM_DESKTOP").contains(QStringLiteral("4294967295")));
-    run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")});
+    commandOutput(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(otherWindow); })) << "the other window left with its desktop";
     EXPECT_TRUE(isViewable(panel->winId()));
-    run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
+    commandOutput(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
     controller->hideOverlay();
 }
 
@@ -175,7 +155,7 @@ TEST_F(OverlayPanelX11Test, TwoScreensOpensOnTheScreenUnderThePointer)
 
     for (const ScreenGeometry &screen : screens) {
         const QPoint middle = screen.frame.center().toPoint();
-        run(QStringLiteral("xdotool"),
+        commandOutput(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
         ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == middle; }));
 
