@@ -116,10 +116,10 @@ void AppDelegate::applicationDidFinishLaunching()
     m_panelFactory = std::make_unique<WidgetPanelFactory>(PanelWindowSystem::shared());
     const QPointer<AppDelegate> self(this);
     m_panelFactory->makeOverlayContent = [self] {
-        // The card's root view takes this place; the application's keys work inside the card.
+        // The card's root view takes this place.
         auto *content = new QWidget;
         if (self)
-            self->m_applicationMenu->attachTo(*content);
+            self->attachApplicationCommands(*content);
         return content;
     };
     ActiveAppService &activeApp = m_services->activeApp;
@@ -133,50 +133,20 @@ void AppDelegate::applicationDidFinishLaunching()
             *m_hotCornerService, *m_globalShortcutService, *m_settingsService, *m_onboardingStateService,
             PointerAndScreens::shared(), *m_panelFactory, m_services->workspace, Pasteboard::general(),
             userDefaults},
-        WindowCoordinator::Callbacks{[self] {
+        WindowCoordinator::Callbacks{action(&AppDelegate::quit), [self](QWidget &window) {
                                          if (self)
-                                             self->quit();
-                                     },
-                                     [self](QWidget &window) {
-                                         if (self)
-                                             self->m_applicationMenu->attachTo(window);
+                                             self->attachApplicationCommands(window);
                                      }});
 
-    // 12. The shortcut toggles the card; the press's X time lets the card take the keyboard.
-    m_globalShortcutService->onShortcutPressed = [self] {
-        if (self) {
-            self->m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::globalShortcut, std::nullopt, true,
-                                                              self->m_globalShortcutService->lastPressTimestamp());
-        }
-    };
+    // 12.
+    m_globalShortcutService->onShortcutPressed = action(&AppDelegate::toggleQuickCardFromShortcut);
 
     // 13.
-    MenuBarController::Callbacks menuCallbacks;
-    menuCallbacks.onShowTallowMark = [self] {
-        if (self)
-            self->m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, false);
-    };
-    menuCallbacks.onToggleOverlay = [self] {
-        if (self)
-            self->m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, true);
-    };
-    menuCallbacks.onShowDashboard = [self] {
-        if (self)
-            self->m_windowCoordinator->showDashboard(std::nullopt, QStringLiteral("menuBar"));
-    };
-    menuCallbacks.onShowSettings = [self] {
-        if (self)
-            self->showSettings();
-    };
-    menuCallbacks.onQuit = [self] {
-        if (self)
-            self->quit();
-    };
-    menuCallbacks.onShowAbout = [self] {
-        if (self)
-            self->showAbout();
-    };
-    m_menuBarController = std::make_unique<MenuBarController>(*m_globalShortcutService, std::move(menuCallbacks));
+    m_menuBarController = std::make_unique<MenuBarController>(
+        *m_globalShortcutService,
+        MenuBarController::Callbacks{action(&AppDelegate::showQuickCard), action(&AppDelegate::toggleQuickCard),
+                                     action(&AppDelegate::showDashboard), action(&AppDelegate::showSettings),
+                                     action(&AppDelegate::quit), action(&AppDelegate::showAbout)});
 
     // 14.
     m_services->activeApp.startMonitoring();
@@ -190,20 +160,21 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::configureMainMenu()
 {
-    const QPointer<AppDelegate> self(this);
     m_applicationMenu = std::make_unique<ApplicationMenu>(ApplicationMenu::Callbacks{
-        [self] {
-            if (self)
-                self->showAbout();
-        },
-        [self] {
-            if (self)
-                self->showSettings();
-        },
-        [self] {
-            if (self)
-                self->quit();
-        }});
+        action(&AppDelegate::showAbout), action(&AppDelegate::showSettings), action(&AppDelegate::quit)});
+}
+
+std::function<void()> AppDelegate::action(void (AppDelegate::*method)())
+{
+    return [self = QPointer<AppDelegate>(this), method] {
+        if (self)
+            (self.data()->*method)();
+    };
+}
+
+void AppDelegate::attachApplicationCommands(QWidget &window)
+{
+    m_applicationMenu->attachTo(window);
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -224,6 +195,28 @@ void AppDelegate::applicationShouldHandleReopen()
     log(QStringLiteral("another start asked for the window"));
     if (m_windowCoordinator)
         m_windowCoordinator->showForAnotherStart();
+}
+
+void AppDelegate::showQuickCard()
+{
+    m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, false);
+}
+
+void AppDelegate::toggleQuickCard()
+{
+    m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, true);
+}
+
+void AppDelegate::toggleQuickCardFromShortcut()
+{
+    // The press's X time lets the card take the keyboard.
+    m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::globalShortcut, std::nullopt, true,
+                                                m_globalShortcutService->lastPressTimestamp());
+}
+
+void AppDelegate::showDashboard()
+{
+    m_windowCoordinator->showDashboard(std::nullopt, QStringLiteral("menuBar"));
 }
 
 void AppDelegate::showAbout()

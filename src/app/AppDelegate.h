@@ -2,7 +2,10 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace tallowmark {
 
@@ -49,6 +52,16 @@ public:
 
 private:
     void configureMainMenu();
+    // A callback of the delegate's own that does nothing once the delegate is gone.
+    std::function<void()> action(void (AppDelegate::*method)());
+    // The application's commands and their keys join the window.
+    void attachApplicationCommands(QWidget &window);
+
+    // The commands of the status item, the global shortcut and the application.
+    void showQuickCard();
+    void toggleQuickCard();
+    void toggleQuickCardFromShortcut();
+    void showDashboard();
     void showAbout();
     void showSettings();
     void quit();
