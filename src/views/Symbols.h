@@ -36,12 +36,19 @@ inline constexpr QStringView infoCircle = u"info.circle";
 inline constexpr QStringView exclamationmarkTriangleFill = u"exclamationmark.triangle.fill";
 inline constexpr QStringView accessibility = u"accessibility";
 inline constexpr QStringView globe = u"globe";
+// The onboarding window.
+inline constexpr QStringView arrowLeft = u"arrow.left";
+inline constexpr QStringView powerCircle = u"power.circle";
+inline constexpr QStringView squareAndPencil = u"square.and.pencil";
+inline constexpr QStringView clockArrowCirclepath = u"clock.arrow.circlepath";
+inline constexpr QStringView ellipsisCircleFill = u"ellipsis.circle.fill";
 
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,    noteText, link,        checkmarkCircle, checkmarkCircleFill, circle,
                                 photo,    pinFill,  chevronDown, checkmark,       sparkles,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
-                                ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe};
+                                ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
+                                arrowLeft, powerCircle, squareAndPencil, clockArrowCirclepath, ellipsisCircleFill};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

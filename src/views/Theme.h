@@ -395,6 +395,7 @@ inline constexpr double paddingY = 9;
 inline constexpr Tint fill = white(0.045);
 inline constexpr Tint pressedFill = white(0.07);
 inline constexpr Tint stroke = white(0.07);
+inline constexpr double symbolSpacing = 6;
 } // namespace SecondaryButton
 
 } // namespace Theme

@@ -1,0 +1,215 @@
+#include "onboarding/OnboardingIntroPage.h"
+
+#include "onboarding/HowItWorksRow.h"
+#include "onboarding/OnboardingAnimatedIconStrip.h"
+#include "onboarding/OnboardingLabels.h"
+#include "onboarding/OnboardingQuickCardMock.h"
+#include "onboarding/OnboardingSurface.h"
+#include "onboarding/PrivacyBullet.h"
+#include "views/BrandViews.h"
+#include "views/OnboardingTheme.h"
+#include "views/Painting.h"
+#include "views/PlatformTexts.h"
+#include "views/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace Theme::OnboardingPages;
+
+// Room above and left of the sample card for its shadow.
+constexpr int shadowRoom = 16;
+
+// The sample card's soft shadow, for a card at the given place.
+class CardShadow final : public QWidget {
+public:
+    explicit CardShadow(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setCard(const QRect &card)
+    {
+        m_card = card;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        using namespace Theme::QuickCardMock;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::paintShadow(painter, m_card, cornerRadius, shadow, shadowRadius, shadowOffsetY);
+    }
+
+private:
+    QRect m_card;
+};
+
+// The sample card over the band of icons, the card's shadow between them. The band starts under
+// the card and runs on past the trailing edge, where the window cuts it off.
+class WelcomeDemonstration final : public QWidget {
+public:
+    WelcomeDemonstration(OnboardingQuickCardMock *mock, OnboardingAnimatedIconStrip *strip, QWidget *parent)
+        : QWidget(parent)
+        , m_mock(mock)
+        , m_strip(strip)
+        , m_shadow(new CardShadow(this))
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        strip->setParent(this);
+        mock->setParent(this);
+        strip->lower();
+        mock->raise();
+    }
+
+    QSize sizeHint() const override
+    {
+        using namespace Theme::QuickCardMock;
+        return {int(Theme::OnboardingStep::columnPaddingX + mockWidth),
+                shadowRoom + cardHeight() + int(std::ceil(shadowRadius + shadowOffsetY))};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        const QRect card = cardRect();
+        m_mock->setGeometry(card);
+        m_shadow->setGeometry(rect());
+        m_shadow->setCard(card);
+        // Centred on the card's height, as a background aligned leading is, then moved.
+        const double top = card.top() + (card.height() - stripHeight) / 2 + stripOffsetY;
+        m_strip->setGeometry(int(card.left() + stripOffsetX), int(std::round(top)), int(stripWidth), int(stripHeight));
+    }
+
+private:
+    int cardHeight() const
+    {
+        const int width = int(mockWidth);
+        return m_mock->hasHeightForWidth() ? m_mock->heightForWidth(width) : m_mock->sizeHint().height();
+    }
+
+    QRect cardRect() const
+    {
+        return {int(Theme::OnboardingStep::columnPaddingX), shadowRoom, int(mockWidth), cardHeight()};
+    }
+
+    OnboardingQuickCardMock *m_mock;
+    OnboardingAnimatedIconStrip *m_strip;
+    CardShadow *m_shadow;
+};
+
+QWidget *continueFooter(const OnboardingPageActions &actions, QWidget *parent)
+{
+    auto *button = new OnboardingPrimaryButton(QStringLiteral("Continue"), parent);
+    QObject::connect(button, &QAbstractButton::clicked, button, [onContinue = actions.onContinue] {
+        if (onContinue)
+            onContinue();
+    });
+    return button;
+}
+
+} // namespace
+
+OnboardingIntroPage::OnboardingIntroPage(OnboardingFlowStep step, Workspace &workspace,
+                                         const OnboardingPageActions &actions, QWidget *parent)
+    : OnboardingPage(step, parent)
+{
+    switch (step) {
+    case OnboardingFlowStep::howItWorks:
+        setFrame(QStringLiteral("How it works"),
+                 QStringLiteral("TallowMark stays close to your work, saves quickly, and comes back in the same place "
+                                "later."),
+                 howItWorksContent(), continueFooter(actions, this), actions);
+        break;
+    case OnboardingFlowStep::localPrivacy:
+        setFrame(QStringLiteral("Local-first by default."),
+                 PlatformTexts::text(u"Your notes, links, tasks, and media stay on your Mac. No account required."),
+                 localPrivacyContent(), continueFooter(actions, this), actions);
+        break;
+    default:
+        setFrame(QStringLiteral("A quieter memory layer for your flow."),
+                 QStringLiteral("Capture notes, links, tasks, and images without leaving what you are doing."),
+                 welcomeContent(workspace), continueFooter(actions, this), actions, true);
+        break;
+    }
+}
+
+QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
+{
+    auto *content = new QWidget(this);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(content);
+    const int inset = int(Theme::OnboardingStep::columnPaddingX);
+    column->setContentsMargins(0, int(welcomeTop), 0, 0);
+    // The demonstration keeps room above the card for its shadow.
+    column->setSpacing(int(welcomeSpacing) - shadowRoom);
+    auto *note = new TextLabel(OnboardingLabels::text(QStringLiteral("TallowMark follows the apps you work in."),
+                                                      welcomeNoteFontSize, QFont::Medium, welcomeNote),
+                               content);
+    auto *noteRow = new QHBoxLayout;
+    noteRow->setContentsMargins(inset, 0, inset, 0);
+    noteRow->addWidget(note);
+    column->addLayout(noteRow);
+    m_mock = new OnboardingQuickCardMock(workspace);
+    m_strip = new OnboardingAnimatedIconStrip(workspace);
+    column->addWidget(new WelcomeDemonstration(m_mock, m_strip, content));
+    column->addStretch(1);
+    return content;
+}
+
+QWidget *OnboardingIntroPage::howItWorksContent()
+{
+    auto *content = new QWidget(this);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *surface = new OnboardingSurface(content);
+    surface->setMaximumWidth(int(howItWorksMaximumWidth));
+    surface->addRow(new HowItWorksRow({SymbolName::cursorarrowMotionlinesClick.toString(),
+                                       QStringLiteral("Open TallowMark with the corner or shortcut"),
+                                       QStringLiteral("A small card appears without pulling you out of the app you’re "
+                                                      "using.")}));
+    surface->addRow(new HowItWorksRow({SymbolName::squareAndPencil.toString(),
+                                       QStringLiteral("Save a note, link, task, or image"),
+                                       QStringLiteral("Drop in the thing you want to keep, then move on.")}));
+    surface->addRow(new HowItWorksRow({SymbolName::clockArrowCirclepath.toString(),
+                                       QStringLiteral("Come back later and it’s still attached"),
+                                       QStringLiteral("TallowMark brings it back for that current app, current "
+                                                      "website, or current project.")}));
+    column->addWidget(surface);
+    column->addStretch(1);
+    return content;
+}
+
+QWidget *OnboardingIntroPage::localPrivacyContent()
+{
+    auto *content = new QWidget(this);
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(privacySpacing));
+    auto *surface = new OnboardingSurface(content);
+    surface->setMaximumWidth(int(privacyMaximumWidth));
+    for (const QString &text : {QStringLiteral("Stored locally"), QStringLiteral("No cloud sync in v1"),
+                                QStringLiteral("No AI processing in v1")})
+        surface->addRow(new PrivacyBullet(text), Qt::AlignLeft);
+    column->addWidget(surface);
+    column->addWidget(new TextLabel(
+        OnboardingLabels::text(QStringLiteral("TallowMark is local-first."), noteFontSize, QFont::Normal, note), content));
+    column->addStretch(1);
+    return content;
+}
+
+} // namespace tallowmark
