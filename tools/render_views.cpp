@@ -5,6 +5,7 @@
 //
 // Each quick card is drawn on its card body (translucent over a light desktop, and opaque as on a
 // desktop without a compositor) with its drop shadow.
+#include "OnboardingRenders.h"
 #include "QuickCardSamples.h"
 #include "SettingsRenders.h"
 
@@ -322,5 +323,6 @@ int main(int argc, char **argv)
         ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
     }
     ok = renderSettingsViews(out) && ok;
+    ok = renderOnboardingViews(out) && ok;
     return ok ? 0 : 1;
 }

@@ -182,7 +182,9 @@ void OnboardingQuickCardMock::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    Painting::fillRounded(painter, bounds, cornerRadius(), QColor(Theme::inViewMaterialFill(Material::ultraThin)));
+    // Without blur the glass would show the band of icons sharp through the card: the card takes
+    // the material's solid colour instead.
+    Painting::fillRounded(painter, bounds, cornerRadius(), QColor(Theme::materialFill(Material::ultraThin, false)));
     Painting::fillRounded(painter, bounds, cornerRadius(), QColor(tint));
     Painting::strokeRounded(painter, bounds, cornerRadius(), QColor(outline), Theme::lineWidth);
 }
