@@ -5,9 +5,7 @@
 //
 // Each quick card is drawn on its card body (translucent over a light desktop, and opaque as on a
 // desktop without a compositor) with its drop shadow.
-#include "OnboardingRenders.h"
 #include "QuickCardSamples.h"
-#include "SettingsRenders.h"
 
 #include "views/BrandViews.h"
 #include "views/ContextIconView.h"
@@ -322,7 +320,5 @@ int main(int argc, char **argv)
         std::unique_ptr<QWidget> sheet(piecesSheet(images, folder));
         ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
     }
-    ok = renderSettingsViews(out) && ok;
-    ok = renderOnboardingViews(out) && ok;
     return ok ? 0 : 1;
 }

@@ -49,7 +49,7 @@ std::optional<RecordedKeyEvent> recordedKeyEvent(const QKeyEvent &event)
     const std::optional<quint32> keyCode = KeyCodeTable::macKeyCodeFromXKeyCode(event.nativeScanCode());
     if (!keyCode)
         return std::nullopt;
-    return RecordedKeyEvent{*keyCode, event.modifiers() & ~Qt::KeypadModifier, charactersOf(event)};
+    return RecordedKeyEvent{*keyCode, event.modifiers(), charactersOf(event)};
 }
 
 Result handle(const QKeyEvent &event, bool recording, const std::function<void()> &beep)

@@ -3,12 +3,10 @@
 #include "settings/HotCornerPicker.h"
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsGroupTitle.h"
-#include "settings/SettingsPageHeader.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSlider.h"
 #include "settings/SettingsStatusBadge.h"
 #include "settings/ShortcutRecorderChip.h"
-#include "views/BrandViews.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
 #include "views/ToggleSwitch.h"
@@ -46,11 +44,6 @@ TextLabel::Props valueProps(const QString &text)
     return {text, Theme::monospacedFont(Style::valueFontSize, QFont::DemiBold), Style::value, 1};
 }
 
-SettingsSurface::Props cardProps(const SettingsSurface::Style &style)
-{
-    return {style, Page::cardCornerRadius, Page::cardPadding, Page::cardSpacing};
-}
-
 // A slider writes whole numbers only.
 qint64 wholeNumber(double value)
 {
@@ -60,24 +53,16 @@ qint64 wholeNumber(double value)
 } // namespace
 
 TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : QWidget(parent)
+    : SettingsPageView(QStringLiteral("Triggers"),
+                       QStringLiteral("Choose the quickest way to open TallowMark without interrupting what you’re doing."),
+                       parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
-    , m_hotCornerCard(new SettingsSurface(cardProps(m_props.surface), this))
-    , m_shortcutCard(new SettingsSurface(cardProps(m_props.surface), this))
+    , m_hotCornerCard(addCard(Page::cardSpacing))
 {
     if (!m_callbacks.beep)
         m_callbacks.beep = [] { QApplication::beep(); };
-    setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(Page::spacing));
-    column->addWidget(new SettingsPageHeader(
-        {QStringLiteral("Triggers"),
-         QStringLiteral("Choose the quickest way to open TallowMark without interrupting what you’re doing.")},
-        this));
-    column->addWidget(m_hotCornerCard);
-    column->addWidget(m_shortcutCard);
+    SettingsSurface *shortcutCard = addCard(Page::cardSpacing);
 
     // Hot corner.
     QVBoxLayout *hotCorner = m_hotCornerCard->content();
@@ -107,10 +92,10 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
                                    m_cooldown, [](HotCornerSettings &s, double v) { s.cooldownMs = wholeNumber(v); }));
 
     // Global shortcut.
-    QVBoxLayout *shortcut = m_shortcutCard->content();
+    QVBoxLayout *shortcut = shortcutCard->content();
     shortcut->addWidget(new SettingsGroupTitle(
         {QStringLiteral("Keyboard Shortcut"), QStringLiteral("Default shortcut: ") + GlobalShortcut{}.displayString()},
-        m_shortcutCard));
+        shortcutCard));
     m_recorder = new ShortcutRecorderChip(
         {}, {[this] { setRecording(true); },
              [this](const GlobalShortcut &recorded) {
@@ -119,8 +104,7 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
                      m_callbacks.onUpdateShortcut(recorded);
              },
              [this] { setRecording(false); }, [this] { m_callbacks.beep(); }});
-    auto *reset = new OnboardingSecondaryButton(QStringLiteral("Reset to default"));
-    connect(reset, &QAbstractButton::clicked, this, [this] {
+    QAbstractButton *reset = secondaryButton(QStringLiteral("Reset to default"), [this] {
         setRecording(false);
         // Also when the default is current: the service then takes it from the desktop again.
         if (m_callbacks.onUpdateShortcut)
@@ -132,9 +116,9 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
     controlsRow->setSpacing(int(Style::shortcutSpacing));
     controlsRow->addWidget(m_recorder, 0, Qt::AlignVCenter);
     controlsRow->addWidget(reset, 0, Qt::AlignVCenter);
-    m_shortcutRow = new SettingsRow({QStringLiteral("Current shortcut"), QString()}, controls, m_shortcutCard);
+    m_shortcutRow = new SettingsRow({QStringLiteral("Current shortcut"), QString()}, controls, shortcutCard);
     shortcut->addWidget(m_shortcutRow);
-    m_badge = new SettingsStatusBadge({}, m_shortcutCard);
+    m_badge = new SettingsStatusBadge({}, shortcutCard);
     shortcut->addWidget(m_badge, 0, Qt::AlignLeft);
 
     refresh();
@@ -196,8 +180,7 @@ void TriggerSettingsView::setRecording(bool recording)
 void TriggerSettingsView::refresh()
 {
     const HotCornerSettings &hotCorner = m_props.hotCorner;
-    m_hotCornerCard->setStyle(m_props.surface);
-    m_shortcutCard->setStyle(m_props.surface);
+    applySurfaceStyle(m_props.surface);
     m_enabled->apply({hotCorner.enabled, true});
     m_picker->apply({hotCorner.corner, hotCorner.enabled});
     m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, hotCorner.enabled));

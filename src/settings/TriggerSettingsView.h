@@ -2,20 +2,16 @@
 
 #include "overlay/GlobalShortcut.h"
 #include "overlay/HotCornerSettings.h"
-#include "settings/SettingsSurface.h"
-
-#include <QWidget>
+#include "settings/SettingsPageView.h"
 
 #include <functional>
 
 namespace tallowmark {
 
 class HotCornerPicker;
-class OnboardingSecondaryButton;
 class SettingsRow;
 class SettingsSlider;
 class SettingsStatusBadge;
-class SettingsSurface;
 class ShortcutRecorderChip;
 class TextLabel;
 class ToggleSwitch;
@@ -23,7 +19,7 @@ class ToggleSwitch;
 // The Triggers page: the hot corner (on/off, corner, delay, zone, cooldown) and the global shortcut
 // with its recorder. It keeps no setting: every change leaves as one complete value, and the page
 // shows what it is given back. Only whether the recorder is recording is its own.
-class TriggerSettingsView final : public QWidget {
+class TriggerSettingsView final : public SettingsPageView {
     Q_OBJECT
 
 public:
@@ -74,7 +70,6 @@ private:
     bool m_isRecordingShortcut = false;
 
     SettingsSurface *m_hotCornerCard;
-    SettingsSurface *m_shortcutCard;
     ToggleSwitch *m_enabled = nullptr;
     HotCornerPicker *m_picker = nullptr;
     SliderRow m_hoverDelay;

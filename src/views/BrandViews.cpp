@@ -156,6 +156,8 @@ void OnboardingPrimaryButton::paintEvent(QPaintEvent *)
     using namespace Theme::PrimaryButton;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     const QRectF bounds = rect();
     const double scale = mix(1.0, pressedScale, m_pressProgress);
     painter.translate(bounds.center());
@@ -200,6 +202,8 @@ void OnboardingSecondaryButton::paintEvent(QPaintEvent *)
     using namespace Theme::SecondaryButton;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     const QRectF bounds = rect();
     const bool pressed = isDown();
     const double radius = Painting::capsuleRadius(bounds);

@@ -2,16 +2,11 @@
 
 #include "views/Theme.h"
 
-#include <QFont>
-
 // The settings window's colours, sizes and fonts, named by role. The window draws white at fixed
 // opacities over its own dark backdrop, whatever the desktop's appearance.
 namespace tallowmark::Theme {
 
 inline constexpr Tint systemOrange = rgb8(255, 159, 10);
-
-// The system's monospaced face at a size in logical pixels (paths, sizes, values).
-QFont monospacedFont(double pixelSize, QFont::Weight weight = QFont::Normal);
 
 namespace SettingsFrame {
 inline constexpr int width = 980;

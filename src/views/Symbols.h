@@ -36,6 +36,9 @@ inline constexpr QStringView infoCircle = u"info.circle";
 inline constexpr QStringView exclamationmarkTriangleFill = u"exclamationmark.triangle.fill";
 inline constexpr QStringView accessibility = u"accessibility";
 inline constexpr QStringView globe = u"globe";
+inline constexpr QStringView archivebox = u"archivebox";
+inline constexpr QStringView docText = u"doc.text";
+inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
 // The onboarding window.
 inline constexpr QStringView arrowLeft = u"arrow.left";
 inline constexpr QStringView powerCircle = u"power.circle";
@@ -44,8 +47,9 @@ inline constexpr QStringView clockArrowCirclepath = u"clock.arrow.circlepath";
 inline constexpr QStringView ellipsisCircleFill = u"ellipsis.circle.fill";
 
 // Every name above; a name a view draws must be listed here.
-inline constexpr std::array all{xmark,    noteText, link,        checkmarkCircle, checkmarkCircleFill, circle,
-                                photo,    pinFill,  chevronDown, checkmark,       sparkles,
+inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
+                                circle,      photo,     pinFill,    chevronDown,     checkmark,
+                                sparkles,    archivebox, docText,   trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
                                 ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
                                 arrowLeft, powerCircle, squareAndPencil, clockArrowCirclepath, ellipsisCircleFill};

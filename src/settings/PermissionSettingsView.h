@@ -1,0 +1,58 @@
+#pragma once
+
+#include "settings/SettingsPageView.h"
+#include "settings/SettingsStatusTone.h"
+
+#include <functional>
+#include <optional>
+
+namespace tallowmark {
+
+class SettingsPermissionCard;
+
+// The Permissions page: what the program may read for project-aware notes (window titles) and for
+// website notes (the browser's tab), each with its state and the way to ask for it, and a short
+// privacy note. It shows the permission services' state as given.
+class PermissionSettingsView final : public SettingsPageView {
+    Q_OBJECT
+
+public:
+    struct Props {
+        bool accessibilityGranted = false;
+        bool accessibilityRequested = false;
+        QString accessibilityStatusText;
+        std::optional<QString> accessibilityRecoveryText;
+        bool websiteNotesAvailable = false;
+        bool websiteNotesRequested = false;
+        std::optional<QString> websiteNotesFailureMessage;
+        SettingsSurface::Style surface;
+
+        bool operator==(const Props &) const = default;
+    };
+
+    struct Callbacks {
+        std::function<void()> onRequestAccessibility;
+        std::function<void()> onRequestWebsiteNotes;
+    };
+
+    PermissionSettingsView(Props props, Callbacks callbacks, QWidget *parent = nullptr);
+
+    void apply(Props props);
+    const Props &props() const { return m_props; }
+
+    SettingsPermissionCard &accessibilityCard() const { return *m_accessibility; }
+    SettingsPermissionCard &websiteNotesCard() const { return *m_websiteNotes; }
+
+    static QString websiteStatusText(const Props &props);
+    static SettingsStatusTone websiteStatusTone(const Props &props);
+
+private:
+    void refresh();
+
+    Props m_props;
+    Callbacks m_callbacks;
+    SettingsPermissionCard *m_accessibility;
+    SettingsPermissionCard *m_websiteNotes;
+};
+
+} // namespace tallowmark
