@@ -1,7 +1,7 @@
 #include "capture/ActiveContextResolver.h"
 #include "capture/ProjectContextResolver.h"
 
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"

@@ -1,6 +1,6 @@
 #include "capture/ContextLayerResolver.h"
 
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

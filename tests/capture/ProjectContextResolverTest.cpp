@@ -1,6 +1,6 @@
 #include "capture/ProjectContextResolver.h"
 
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "capture/WebsiteIconService.h"
 
-#include "VerboseLogCapture.h"
+#include "support/VerboseLogCapture.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"

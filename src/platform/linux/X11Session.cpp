@@ -206,6 +206,9 @@ void X11Session::followActiveWindowTitle()
 
 void X11Session::watchTitleOf(quint32 window)
 {
+    // The root's own mask (active-window changes) is never touched here.
+    if (window == d->root)
+        window = 0;
     if (window == d->titleWindow)
         return;
     // Another client's window: the event mask set here is this connection's own and leaves the
@@ -215,7 +218,7 @@ void X11Session::watchTitleOf(quint32 window)
         xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
     }
     d->titleWindow = window;
-    if (window != 0 && window != d->root) {
+    if (window != 0) {
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
     }

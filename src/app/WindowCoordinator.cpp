@@ -1,0 +1,218 @@
+#include "app/WindowCoordinator.h"
+
+#include "app/TriggerRouting.h"
+#include "overlay/HotCornerService.h"
+#include "overlay/OnboardingStateService.h"
+#include "overlay/OverlayWindowController.h"
+#include "overlay/ScreenLocator.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace tallowmark {
+
+namespace {
+
+const Logger &settingsLogger()
+{
+    static const Logger logger(QStringLiteral("Settings"));
+    return logger;
+}
+
+const Logger &onboardingLogger()
+{
+    static const Logger logger(QStringLiteral("Onboarding"));
+    return logger;
+}
+
+// The tray icon's own window sits inside the tray, where its geometry is not a place on the desktop.
+bool isDesktopWindow(const QWidget &window)
+{
+    return window.windowType() == Qt::Popup || !window.windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+} // namespace
+
+WindowCoordinator::WindowCoordinator(Services services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+{
+    installHotCornerHooks();
+}
+
+WindowCoordinator::~WindowCoordinator() = default;
+
+void WindowCoordinator::installHotCornerHooks()
+{
+    HotCornerService &hotCorner = m_services.hotCornerService;
+    const QPointer<WindowCoordinator> self(this);
+    // A card never opened is not visible: asking builds nothing.
+    hotCorner.isOverlayVisible = [self] {
+        return self && self->m_overlayWindowController && self->m_overlayWindowController->isShowingOrPresenting();
+    };
+    hotCorner.shouldIgnoreTriggers = [] { return hasVisibleKeyWindow(); };
+    hotCorner.isPointOverTallowMarkOwnedWindow = [self](const QPointF &point) {
+        return self && self->isPointInsideTallowMarkOwnedWindows(point);
+    };
+    hotCorner.onTrigger = [self](const HotCornerActivation &activation) {
+        if (self)
+            self->openOverlayFromTrigger(OverlayTriggerSource::hotCorner, activation, false);
+    };
+}
+
+OverlayWindowController &WindowCoordinator::overlayWindowController()
+{
+    if (m_overlayWindowController)
+        return *m_overlayWindowController;
+    const QPointer<WindowCoordinator> self(this);
+    OverlayWindowController::Callbacks callbacks;
+    callbacks.onOpenDashboard = [self] {
+        if (self)
+            self->showDashboard(std::nullopt, QStringLiteral("overlay"));
+    };
+    callbacks.onShowSettings = [self] {
+        if (self)
+            self->showSettings(std::nullopt);
+    };
+    callbacks.onDidHide = [self] {
+        if (self)
+            self->m_services.hotCornerService.beginCooldown();
+    };
+    m_overlayWindowController = std::make_unique<OverlayWindowController>(
+        OverlayWindowController::Services{m_services.contextSource, m_services.contextRepository,
+                                          m_services.noteRepository, m_services.attachmentRepository,
+                                          m_services.projectRepository, m_services.mediaStorageService,
+                                          m_services.linkMetadataService, m_services.websiteIconService,
+                                          m_services.pointerAndScreens, m_services.panelFactory},
+        std::move(callbacks));
+    return *m_overlayWindowController;
+}
+
+// --- Triggers ---
+
+void WindowCoordinator::openOverlayFromTrigger(OverlayTriggerSource source,
+                                               const std::optional<HotCornerActivation> &activation,
+                                               bool togglesWhenVisible, quint32 userTime)
+{
+    TriggerRoutingState state;
+    state.onboardingWindowVisible = isOnboardingWindowVisible();
+    state.onboardingStep = m_services.onboardingStateService.currentVisibleStep();
+    state.presentationState = m_overlayWindowController ? m_overlayWindowController->presentationState()
+                                                        : OverlayPresentationState::closed;
+    state.togglesWhenVisible = togglesWhenVisible;
+    const TriggerAction action = routeTrigger(state);
+    if (action == TriggerAction::bringOnboardingForward) {
+        showOnboarding(rawValue(source));
+        return;
+    }
+
+    const QString sourceText = QStringLiteral("source=") + rawValue(source);
+    logTriggerEvent(sourceText + QStringLiteral(" state=") + rawValue(state.presentationState));
+    if (action == TriggerAction::captureAndOpen) {
+        captureAndOpen(source, activation, userTime);
+        return;
+    }
+    if (action == TriggerAction::hideOverlay)
+        overlayWindowController().hideOverlay();
+    if (const auto ending = triggerDecisionLineEnding(action, state.presentationState))
+        logTriggerEvent(sourceText + *ending);
+}
+
+void WindowCoordinator::captureAndOpen(OverlayTriggerSource source,
+                                       const std::optional<HotCornerActivation> &activation, quint32 userTime)
+{
+    const QString sourceText = QStringLiteral("source=") + rawValue(source);
+    const OverlayContextCapture capture = m_services.captureContextForTrigger(source);
+    const std::optional<ResolvedContext> &target = capture.lockedContext ? capture.lockedContext : capture.liveContext;
+    if (!target) {
+        logTriggerEvent(sourceText + QStringLiteral(" open skipped; no valid target context"));
+        return;
+    }
+    // The configured corner for every source; the corner that fired and its screen only from the hot corner.
+    const bool opened = overlayWindowController().openOverlay(
+        capture.lockedContext, capture.liveContext, source, m_services.hotCornerService.settings().corner,
+        activation ? std::optional(activation->corner) : std::nullopt,
+        activation ? std::optional(activation->screen) : std::nullopt, userTime);
+    if (opened) {
+        logTriggerEvent(sourceText + QStringLiteral(" opened context=") + target->contextKey
+                        + QStringLiteral(" resolutionSource=") + rawValue(capture.resolutionSource));
+    } else {
+        logTriggerEvent(sourceText + QStringLiteral(" ignored; overlay controller rejected open"));
+    }
+}
+
+void WindowCoordinator::logTriggerEvent(const QString &line)
+{
+    if (m_lastTriggerLogSignature == line)
+        return;
+    m_lastTriggerLogSignature = line;
+    TallowMarkDiagnostics::log(line, QStringLiteral("[TallowMarkTrigger]"), m_triggerLogger);
+}
+
+// --- The other windows ---
+
+void WindowCoordinator::showDashboard(const std::optional<QString> &contextId, const QString &source)
+{
+    logDashboard(QStringLiteral("open requested source=") + source + QStringLiteral(" contextId=")
+                 + contextId.value_or(QStringLiteral("nil")));
+    // The dashboard's controller is to be built here on first use; it then hides the card and shows
+    // the window. Until it exists the card stays as it is.
+    logDashboard(QStringLiteral("warning: dashboard window not built yet; request dropped source=") + source);
+}
+
+void WindowCoordinator::showSettings(std::optional<SettingsSection> section)
+{
+    // The settings window's controller is to be built here on first use and shown at the section.
+    TallowMarkDiagnostics::log(QStringLiteral("warning: settings window not built yet; request dropped section=")
+                                   + rawValue(section.value_or(SettingsSection::general)),
+                               QStringLiteral("[TallowMarkSettings]"), settingsLogger());
+}
+
+void WindowCoordinator::showOnboarding(const QString &source)
+{
+    // The onboarding window's controller is to be built here on first use, without its pages until
+    // it is shown, and shown with the source.
+    TallowMarkDiagnostics::log(QStringLiteral("warning: onboarding window not built yet; request dropped source=")
+                                   + source,
+                               QStringLiteral("[TallowMarkOnboarding]"), onboardingLogger());
+}
+
+bool WindowCoordinator::isOnboardingWindowVisible() const
+{
+    // To answer from the onboarding window once it exists, without building it.
+    return false;
+}
+
+void WindowCoordinator::showForAnotherStart()
+{
+    // The dashboard is the program's main window; until it exists the quick card stands in.
+    openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, false);
+}
+
+void WindowCoordinator::logDashboard(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDashboard]"), m_dashboardLogger);
+}
+
+// --- The hot corner's questions ---
+
+bool WindowCoordinator::isPointInsideTallowMarkOwnedWindows(const QPointF &point) const
+{
+    if (m_overlayWindowController && m_overlayWindowController->containsTallowMarkOwnedWindow(point))
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [&point](const QWidget *window) {
+        return window->isVisible() && isDesktopWindow(*window)
+            && ScreenLocator::contains(QRectF(window->frameGeometry()), point);
+    });
+}
+
+bool WindowCoordinator::hasVisibleKeyWindow()
+{
+    const QWidget *keyWindow = QApplication::activeWindow();
+    return keyWindow && keyWindow->isVisible();
+}
+
+} // namespace tallowmark
