@@ -118,7 +118,8 @@ void AppDelegate::applicationDidFinishLaunching()
         *m_overlayContextSource, m_services->contexts, m_services->notes, m_services->attachments,
         m_services->projects, m_services->mediaStorage, m_services->linkMetadata, m_services->websiteIcons,
         PointerAndScreens::shared(), *m_panelFactory, *m_hotCornerService, *m_globalShortcutService,
-        *m_settingsService, *m_onboardingStateService});
+        *m_settingsService, *m_onboardingStateService, m_services->permissions, m_services->browserAutomationPermission,
+        workspace, userDefaults});
 
     // 12. The shortcut toggles the card; the press's X time lets the card take the keyboard.
     m_globalShortcutService->onShortcutPressed = [self] {

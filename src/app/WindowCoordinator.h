@@ -17,6 +17,7 @@
 namespace tallowmark {
 
 class AttachmentRepository;
+class BrowserAutomationPermissionService;
 class ContextRepository;
 class GlobalShortcutService;
 class HotCornerService;
@@ -24,22 +25,26 @@ class LinkMetadataService;
 class MediaStorageService;
 class NoteRepository;
 class OnboardingStateService;
+class OnboardingWindowController;
 class OverlayContextSource;
 class OverlayWindowController;
 class PanelFactory;
+class PermissionService;
 class PointerAndScreens;
 class ProjectRepository;
 class SettingsService;
+class UserDefaults;
 class WebsiteIconService;
+class Workspace;
 
 // The one way into the program's windows. Receives every trigger of the quick card and decides by
 // the onboarding window and the card's state whether to capture and open, hide or ignore; builds
 // each window on its first use and keeps it; wires the windows' requests to each other; answers the
 // hot corner's questions. Main thread only; lives until the program ends.
 //
-// The dashboard, settings and onboarding windows are not part of the program yet: their routes
-// (showDashboard, showSettings, showOnboarding and isOnboardingWindowVisible) log the request and
-// drop it, and are where each window's controller is to be built on first use and asked.
+// The dashboard and settings windows are not part of the program yet: their routes (showDashboard,
+// showSettings) log the request and drop it, and are where each window's controller is to be built
+// on first use and asked.
 class WindowCoordinator final : public QObject {
     Q_OBJECT
 
@@ -65,6 +70,11 @@ public:
         GlobalShortcutService &globalShortcutService;
         SettingsService &settingsService;
         OnboardingStateService &onboardingStateService;
+        // Handed to the onboarding window: its permission rows, its sample apps' icons, its size.
+        PermissionService &permissionService;
+        BrowserAutomationPermissionService &browserPermissionService;
+        Workspace &workspace;
+        UserDefaults &userDefaults;
     };
 
     // Builds no window; installs the hot corner's four hooks.
@@ -87,6 +97,9 @@ public:
     OverlayWindowController &overlayWindowController();
     // Null until the card was first needed.
     OverlayWindowController *builtOverlayWindowController() const { return m_overlayWindowController.get(); }
+    // The onboarding window's controller, built on first use (its window and pages on its first show).
+    OnboardingWindowController &onboardingWindowController();
+    OnboardingWindowController *builtOnboardingWindowController() const { return m_onboardingWindowController.get(); }
 
     // A point (global) on the card, the media preview or any visible window of the program.
     bool isPointInsideTallowMarkOwnedWindows(const QPointF &point) const;
@@ -108,6 +121,7 @@ private:
     Logger m_triggerLogger{QStringLiteral("Trigger")};
     std::optional<QString> m_lastTriggerLogSignature;
     std::unique_ptr<OverlayWindowController> m_overlayWindowController;
+    std::unique_ptr<OnboardingWindowController> m_onboardingWindowController;
 };
 
 } // namespace tallowmark

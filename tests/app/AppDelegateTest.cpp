@@ -2,6 +2,7 @@
 #include "app/AppServices.h"
 #include "app/ApplicationMenu.h"
 #include "app/WindowCoordinator.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/HotCornerSettings.h"
@@ -11,6 +12,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
+#include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QTest>
@@ -32,6 +34,8 @@ protected:
     {
         defaults.installAsStandard();
         defaults.setObject(QString::fromLatin1(TallowMarkDiagnostics::developerModeEnabledKey), true);
+        // The onboarding window opens at a first launch; its animations stay still in tests.
+        ViewEnvironment::setMotionEnabled(false);
     }
 
     QStringList linesWith(const QString &text) const
@@ -68,12 +72,13 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     EXPECT_TRUE(delegate.hotCornerService()->isMonitoring());
     EXPECT_TRUE(delegate.globalShortcutService()->hasStarted());
-    // Windows are built on first use: launching builds none, not even the card's controller.
+    // Windows are built on first use: launching builds only the onboarding, not the card's controller.
     EXPECT_EQ(delegate.windowCoordinator()->builtOverlayWindowController(), nullptr);
-    EXPECT_EQ(visibleWindows(), 0);
-    EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkOnboarding] warning")),
-              QStringList{QStringLiteral("[TallowMarkOnboarding] warning: onboarding window not built yet; request "
-                                         "dropped source=launch")});
+    EXPECT_EQ(visibleWindows(), 1);
+    ASSERT_NE(delegate.windowCoordinator()->builtOnboardingWindowController(), nullptr);
+    EXPECT_TRUE(delegate.windowCoordinator()->builtOnboardingWindowController()->isVisible());
+    EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkOnboarding] onboarding shown")),
+              QStringList{QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=launch")});
     // The status item came before the monitors, and the shortcut last.
     const QStringList lines = log.standardOutput();
     const auto indexOf = [&lines](const QString &text) {
@@ -101,7 +106,7 @@ TEST_F(AppDelegateTest, FormerProductSettingsAreInPlaceBeforeTheServicesReadThem
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(delegate.hotCornerService()->settings().corner, HotCorner::topLeft);
     EXPECT_TRUE(delegate.onboardingStateService()->hasCompletedOnboarding());
-    EXPECT_TRUE(linesWith(QStringLiteral("[TallowMarkOnboarding] warning")).isEmpty())
+    EXPECT_EQ(delegate.windowCoordinator()->builtOnboardingWindowController(), nullptr)
         << "after completion no window opens at launch";
 }
 
@@ -125,6 +130,8 @@ TEST_F(AppDelegateTest, QuitWaitsForARunningTransferToStop)
 
 TEST_F(AppDelegateTest, AnotherStartShowsTheCard)
 {
+    defaults.setPersistentDomain(LegacyProductMigration::bundleIdentifier(),
+                                 {{LegacyProductMigration::onboardingCompletionKey(), true}});
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     delegate.applicationShouldHandleReopen();

@@ -1,4 +1,7 @@
 #include "app/WindowCoordinator.h"
+#include "capture/BrowserAutomationPermissionService.h"
+#include "capture/PermissionService.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
 #include "overlay/GlobalShortcutService.h"
@@ -9,6 +12,7 @@
 #include "settings/SettingsService.h"
 #include "store/MediaStorageService.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "support/FakeAccessibilityTrust.h"
 #include "support/FakeApplicationAppearance.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeHotKeyCenter.h"
@@ -18,6 +22,9 @@
 #include "support/FakePanelSurface.h"
 #include "support/FakePointerAndScreens.h"
 #include "support/FakePointerMotionWatch.h"
+#include "support/FakeScriptRunner.h"
+#include "support/FakeSystemSettingsOpener.h"
+#include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryStore.h"
@@ -25,6 +32,7 @@
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
 #include "transfer/TransferPool.h"
+#include "views/ViewEnvironment.h"
 
 #include <QTest>
 #include <QWidget>
@@ -67,7 +75,7 @@ protected:
                 return result;
             },
             source, *store.contexts, *store.notes, *store.attachments, *store.projects, media, links, icons, screens,
-            panels, hotCorner, shortcut, settings, onboarding});
+            panels, hotCorner, shortcut, settings, onboarding, permissions, browserPermission, workspace, defaults});
     }
 
     ~WindowCoordinatorTest() override
@@ -112,6 +120,12 @@ protected:
     FakeApplicationAppearance appearance;
     SettingsService settings{{*store.manager, hotCorner, onboarding, transfers, defaults, store.fileManager, loginItem,
                               appearance, store.changes, pool, {}}};
+    FakeAccessibilityTrust trust;
+    FakeSystemSettingsOpener settingsOpener;
+    PermissionService permissions{defaults, trust, settingsOpener};
+    FakeWorkspace workspace;
+    FakeScriptRunner scripts;
+    BrowserAutomationPermissionService browserPermission{defaults, workspace, scripts, settingsOpener};
     OverlayContextCapture capture;
     std::vector<OverlayTriggerSource> capturedSources;
     std::unique_ptr<WindowCoordinator> coordinator;
@@ -239,7 +253,6 @@ TEST_F(WindowCoordinatorTest, RequestsForWindowsNotYetBuiltAreLoggedAndLeaveTheC
     panels.overlayCallbacks.onOpenDashboardPressed();
     coordinator->overlayWindowController().callbacks().onShowSettings();
     coordinator->showSettings(SettingsSection::about);
-    coordinator->showOnboarding(QStringLiteral("settings"));
     EXPECT_TRUE(cardShown());
     EXPECT_EQ(linesWith("[TallowMarkDashboard]"),
               (QStringList{QStringLiteral("[TallowMarkDashboard] open requested source=overlay contextId=nil"),
@@ -250,9 +263,57 @@ TEST_F(WindowCoordinatorTest, RequestsForWindowsNotYetBuiltAreLoggedAndLeaveTheC
                                           "section=general"),
                            QStringLiteral("[TallowMarkSettings] warning: settings window not built yet; request dropped "
                                           "section=about")}));
-    EXPECT_EQ(linesWith("[TallowMarkOnboarding] warning"),
-              QStringList{QStringLiteral("[TallowMarkOnboarding] warning: onboarding window not built yet; request "
-                                         "dropped source=settings")});
+}
+
+TEST_F(WindowCoordinatorTest, ATriggerWhileTheOnboardingIsUpOnlyBringsItForward)
+{
+    ViewEnvironment::setMotionEnabled(false);
+    EXPECT_EQ(coordinator->builtOnboardingWindowController(), nullptr);
+    coordinator->showOnboarding(QStringLiteral("launch"));
+    OnboardingWindowController &onboardingWindow = coordinator->onboardingWindowController();
+    ASSERT_TRUE(onboardingWindow.isVisible());
+    onboardingWindow.flowController()->advance();
+    onboardingWindow.flowController()->advance();
+
+    trigger(OverlayTriggerSource::hotCorner, false);
+    trigger(OverlayTriggerSource::globalShortcut, true);
+    EXPECT_TRUE(capturedSources.empty()) << "no capture, no card";
+    EXPECT_FALSE(cardShown());
+    EXPECT_TRUE(onboardingWindow.isVisible());
+    EXPECT_EQ(onboardingWindow.currentStep(), OnboardingFlowStep::localPrivacy) << "the user's place is kept";
+    EXPECT_EQ(linesWith("onboarding shown; source=").size(), 3);
+    EXPECT_EQ(linesWith("onboarding shown; source=globalShortcut").size(), 1);
+
+    // On the ready step triggers open the card as usual, over the onboarding.
+    while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
+        onboardingWindow.flowController()->advance();
+    trigger(OverlayTriggerSource::globalShortcut, true);
+    EXPECT_TRUE(cardShown());
+    EXPECT_TRUE(onboardingWindow.isVisible());
+}
+
+TEST_F(WindowCoordinatorTest, FinishingTheOnboardingClosesItThenOpensTheCard)
+{
+    ViewEnvironment::setMotionEnabled(false);
+    coordinator->showOnboarding(QStringLiteral("launch"));
+    OnboardingWindowController &onboardingWindow = coordinator->onboardingWindowController();
+    onboardingWindow.setFinishDelay(std::chrono::milliseconds(10));
+    while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
+        onboardingWindow.flowController()->advance();
+    onboardingWindow.flowController()->finish(OnboardingDestination::quickCard);
+    EXPECT_TRUE(onboarding.hasCompletedOnboarding());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardShown(); }));
+    EXPECT_FALSE(onboardingWindow.isVisible());
+    EXPECT_EQ(capturedSources, std::vector{OverlayTriggerSource::onboarding});
+
+    // From the settings it starts again; finishing toward the dashboard asks for the dashboard.
+    coordinator->showOnboarding(QStringLiteral("settings"));
+    while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
+        onboardingWindow.flowController()->advance();
+    onboardingWindow.flowController()->finish(OnboardingDestination::dashboard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linesWith("open requested source=onboarding").isEmpty(); }));
+    EXPECT_FALSE(onboardingWindow.isVisible());
+    EXPECT_EQ(capturedSources.size(), 1u);
 }
 
 TEST_F(WindowCoordinatorTest, AnotherStartShowsTheCardUntilTheDashboardExists)
