@@ -94,17 +94,25 @@ void OnboardingWindowController::show(const QString &source)
         m_flow->restart();
     }
     m_window->resize(OnboardingWindowFrame::grownSize(m_window->size()));
-    if (QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = m_window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_window->move(frame.topLeft());
-    }
+    centreWindow();
+    // The window manager's frame is known only once the window is on screen: centre it again then.
+    m_centreWhenFramed = !m_window->isVisible();
     if (m_window->isMinimized())
         m_window->showNormal();
     else
         m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+void OnboardingWindowController::centreWindow()
+{
+    QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = m_window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    m_window->move(frame.topLeft());
 }
 
 bool OnboardingWindowController::isVisible() const
@@ -136,6 +144,10 @@ bool OnboardingWindowController::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
+        if (m_centreWhenFramed && m_window->frameGeometry() != m_window->geometry()) {
+            m_centreWhenFramed = false;
+            centreWindow();
+        }
         if (m_window->isVisible())
             m_frameSave.start();
         break;

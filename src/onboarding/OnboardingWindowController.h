@@ -69,6 +69,7 @@ protected:
 
 private:
     void build();
+    void centreWindow();
     void scheduleFinish(OnboardingDestination destination);
     void deliverFinish();
     void log(const QString &message) const;
@@ -85,6 +86,7 @@ private:
     QTimer m_finishTimer;
     QTimer m_frameSave;
     bool m_finished = false;
+    bool m_centreWhenFramed = false;
     Logger m_logger{QStringLiteral("Onboarding")};
 };
 
