@@ -110,16 +110,6 @@ private:
     CardShadow *m_shadow;
 };
 
-QWidget *continueFooter(const OnboardingPageActions &actions, QWidget *parent)
-{
-    auto *button = new OnboardingPrimaryButton(QStringLiteral("Continue"), parent);
-    QObject::connect(button, &QAbstractButton::clicked, button, [onContinue = actions.onContinue] {
-        if (onContinue)
-            onContinue();
-    });
-    return button;
-}
-
 } // namespace
 
 OnboardingIntroPage::OnboardingIntroPage(OnboardingFlowStep step, Workspace &workspace,
@@ -131,30 +121,28 @@ OnboardingIntroPage::OnboardingIntroPage(OnboardingFlowStep step, Workspace &wor
         setFrame(QStringLiteral("How it works"),
                  QStringLiteral("TallowMark stays close to your work, saves quickly, and comes back in the same place "
                                 "later."),
-                 howItWorksContent(), continueFooter(actions, this), actions);
+                 howItWorksContent(), continueButton(actions), actions);
         break;
     case OnboardingFlowStep::localPrivacy:
         setFrame(QStringLiteral("Local-first by default."),
                  PlatformTexts::text(u"Your notes, links, tasks, and media stay on your Mac. No account required."),
-                 localPrivacyContent(), continueFooter(actions, this), actions);
+                 localPrivacyContent(), continueButton(actions), actions);
         break;
     default:
         setFrame(QStringLiteral("A quieter memory layer for your flow."),
                  QStringLiteral("Capture notes, links, tasks, and images without leaving what you are doing."),
-                 welcomeContent(workspace), continueFooter(actions, this), actions, true);
+                 welcomeContent(workspace), continueButton(actions), actions, true);
         break;
     }
 }
 
 QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
 {
-    auto *content = new QWidget(this);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(content);
+    // The demonstration keeps room above the card for its shadow.
+    QVBoxLayout *column = contentColumn(welcomeSpacing - shadowRoom);
+    QWidget *content = column->parentWidget();
     const int inset = int(Theme::OnboardingStep::columnPaddingX);
     column->setContentsMargins(0, int(welcomeTop), 0, 0);
-    // The demonstration keeps room above the card for its shadow.
-    column->setSpacing(int(welcomeSpacing) - shadowRoom);
     auto *note = new TextLabel(OnboardingLabels::text(QStringLiteral("TallowMark follows the apps you work in."),
                                                       welcomeNoteFontSize, QFont::Medium, welcomeNote),
                                content);
@@ -171,10 +159,8 @@ QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
 
 QWidget *OnboardingIntroPage::howItWorksContent()
 {
-    auto *content = new QWidget(this);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *column = contentColumn();
+    QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(howItWorksMaximumWidth));
     surface->addRow(new HowItWorksRow({SymbolName::cursorarrowMotionlinesClick.toString(),
@@ -195,11 +181,8 @@ QWidget *OnboardingIntroPage::howItWorksContent()
 
 QWidget *OnboardingIntroPage::localPrivacyContent()
 {
-    auto *content = new QWidget(this);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(privacySpacing));
+    QVBoxLayout *column = contentColumn(privacySpacing);
+    QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(privacyMaximumWidth));
     for (const QString &text : {QStringLiteral("Stored locally"), QStringLiteral("No cloud sync in v1"),

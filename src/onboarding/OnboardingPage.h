@@ -7,11 +7,15 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+class QVBoxLayout;
+
 #include <array>
 #include <functional>
 
 namespace tallowmark {
 
+class OnboardingPrimaryButton;
 class OnboardingStepView;
 
 // Everything the onboarding pages show that can change while one is on screen.
@@ -58,6 +62,15 @@ protected:
     // Frames the content and footer; called once by the page's constructor.
     void setFrame(const QString &title, const QString &subtitle, QWidget *content, QWidget *footer,
                   const OnboardingPageActions &actions, bool contentReachesEdges = false);
+
+    // A column for the page's content, at the top of the space it is given; its widget is the
+    // column's parentWidget().
+    QVBoxLayout *contentColumn(double spacing = 0);
+    // The widgets side by side, vertically centred, in a widget of their own.
+    static QWidget *sideBySide(std::initializer_list<QWidget *> widgets, double spacing);
+    // Calls the action, when there is one, on each press.
+    static void onPress(QAbstractButton *button, std::function<void()> action);
+    static OnboardingPrimaryButton *continueButton(const OnboardingPageActions &actions);
 
 private:
     OnboardingFlowStep m_step;

@@ -18,11 +18,8 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(const OnboardingViewState &
     : OnboardingPage(OnboardingFlowStep::permissions, parent)
 {
     using namespace Theme::OnboardingPages;
-    auto *content = new QWidget(this);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(permissionsSpacing));
+    QVBoxLayout *column = contentColumn(permissionsSpacing);
+    QWidget *content = column->parentWidget();
 
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(setupMaximumWidth));
@@ -53,22 +50,9 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(const OnboardingViewState &
     column->addWidget(noteHolder);
     column->addStretch(1);
 
-    auto *footer = new QWidget(this);
-    auto *buttons = new QHBoxLayout(footer);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(int(Theme::OnboardingStep::buttonSpacing));
-    auto *skip = new OnboardingSecondaryButton(QStringLiteral("Skip setup"), footer);
-    auto *next = new OnboardingPrimaryButton(QStringLiteral("Continue"), footer);
-    connect(skip, &QAbstractButton::clicked, this, [onSkipSetup = actions.onSkipSetup] {
-        if (onSkipSetup)
-            onSkipSetup();
-    });
-    connect(next, &QAbstractButton::clicked, this, [onContinue = actions.onContinue] {
-        if (onContinue)
-            onContinue();
-    });
-    buttons->addWidget(skip, 0, Qt::AlignVCenter);
-    buttons->addWidget(next, 0, Qt::AlignVCenter);
+    auto *skip = new OnboardingSecondaryButton(QStringLiteral("Skip setup"));
+    onPress(skip, actions.onSkipSetup);
+    QWidget *footer = sideBySide({skip, continueButton(actions)}, Theme::OnboardingStep::buttonSpacing);
 
     setFrame(QStringLiteral("Enable smarter context"),
              QStringLiteral("These are optional. App memory still works without them."), content, footer, actions);

@@ -20,11 +20,8 @@ OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const
 {
     using namespace Theme::OnboardingPages;
     // The mark over the two chips, in the middle of the space the page leaves.
-    auto *content = new QWidget(this);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *centre = new QVBoxLayout(content);
-    centre->setContentsMargins(0, 0, 0, 0);
-    centre->setSpacing(int(readySpacing));
+    QVBoxLayout *centre = contentColumn(readySpacing);
+    QWidget *content = centre->parentWidget();
     centre->addStretch(1);
     centre->addWidget(new TallowMarkBrandMark({readyMarkSize, true}, content), 0, Qt::AlignHCenter);
     auto *chips = new QHBoxLayout;
@@ -38,22 +35,15 @@ OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const
     centre->addLayout(chips);
     centre->addStretch(1);
 
-    auto *footer = new QWidget(this);
-    auto *buttons = new QHBoxLayout(footer);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(int(Theme::OnboardingStep::buttonSpacing));
-    m_dashboard->setParent(footer);
-    m_start->setParent(footer);
-    buttons->addWidget(m_dashboard, 0, Qt::AlignVCenter);
-    buttons->addWidget(m_start, 0, Qt::AlignVCenter);
-    connect(m_dashboard, &QAbstractButton::clicked, this, [onFinish = actions.onFinish] {
+    onPress(m_dashboard, [onFinish = actions.onFinish] {
         if (onFinish)
             onFinish(OnboardingDestination::dashboard);
     });
-    connect(m_start, &QAbstractButton::clicked, this, [onFinish = actions.onFinish] {
+    onPress(m_start, [onFinish = actions.onFinish] {
         if (onFinish)
             onFinish(OnboardingDestination::quickCard);
     });
+    QWidget *footer = sideBySide({m_dashboard, m_start}, Theme::OnboardingStep::buttonSpacing);
 
     setFrame(QStringLiteral("TallowMark is ready."), subtitle(state.shortcutText), content, footer, actions);
     apply(state);

@@ -12,28 +12,10 @@
 #include "views/ToggleSwitch.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 
 namespace tallowmark {
-
-namespace {
-
-QWidget *controlRow(QWidget *parent, std::initializer_list<QWidget *> controls)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(Theme::TriggerSetupRow::controlSpacing));
-    for (QWidget *control : controls) {
-        control->setParent(row);
-        layout->addWidget(control, 0, Qt::AlignVCenter);
-    }
-    return row;
-}
-
-} // namespace
 
 OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState &state,
                                                        const OnboardingPageActions &actions, QWidget *parent)
@@ -57,24 +39,18 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
                                                 QPoint(0, m_cornerPill->height())));
                                         }});
     m_cornerPill->setGraphicsEffect(new QGraphicsOpacityEffect(m_cornerPill));
-    connect(m_shortcutSettings, &QAbstractButton::clicked, this, [onOpen = actions.onOpenTriggerSettings] {
-        if (onOpen)
-            onOpen();
-    });
+    onPress(m_shortcutSettings, actions.onOpenTriggerSettings);
 
-    auto *content = new QWidget(this);
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(triggerSetupSpacing));
+    QVBoxLayout *column = contentColumn(triggerSetupSpacing);
+    QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(setupMaximumWidth));
     surface->addRow(new TriggerSetupRow(QStringLiteral("Hot corner"),
                                         QStringLiteral("Open TallowMark by resting your cursor in a screen corner."),
-                                        controlRow(nullptr, {m_switch, m_cornerPill})));
+                                        sideBySide({m_switch, m_cornerPill}, Theme::TriggerSetupRow::controlSpacing)));
     surface->addRow(new TriggerSetupRow(QStringLiteral("Keyboard shortcut"),
                                         PlatformTexts::text(u"Press this anywhere on your Mac."),
-                                        controlRow(nullptr, {m_shortcutPill, m_shortcutSettings})));
+                                        sideBySide({m_shortcutPill, m_shortcutSettings}, Theme::TriggerSetupRow::controlSpacing)));
     column->addWidget(surface);
     column->addWidget(new TextLabel(OnboardingLabels::text(QStringLiteral("You can change Hot Corner and Shortcut later "
                                                                           "in Settings."),
@@ -82,13 +58,9 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
                                     content));
     column->addStretch(1);
 
-    auto *next = new OnboardingPrimaryButton(QStringLiteral("Continue"), this);
-    connect(next, &QAbstractButton::clicked, this, [onContinue = actions.onContinue] {
-        if (onContinue)
-            onContinue();
-    });
     setFrame(QStringLiteral("Open TallowMark instantly."),
-             QStringLiteral("Keep the defaults, or make a quick adjustment now."), content, next, actions);
+             QStringLiteral("Keep the defaults, or make a quick adjustment now."), content, continueButton(actions),
+             actions);
     apply(state);
 }
 
