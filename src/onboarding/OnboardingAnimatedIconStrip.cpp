@@ -104,6 +104,7 @@ double OnboardingAnimatedIconStrip::currentOffset() const
 void OnboardingAnimatedIconStrip::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_onScreen = true;
     m_clock.restart();
     loadIconsIfNeeded();
     updateTimer();
@@ -112,6 +113,7 @@ void OnboardingAnimatedIconStrip::showEvent(QShowEvent *event)
 void OnboardingAnimatedIconStrip::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_onScreen = false;
     updateTimer();
 }
 
@@ -128,7 +130,7 @@ void OnboardingAnimatedIconStrip::resizeEvent(QResizeEvent *event)
 
 void OnboardingAnimatedIconStrip::updateTimer()
 {
-    const bool run = isVisible() && ViewEnvironment::motionEnabled() && m_singleRowWidth > 0;
+    const bool run = m_onScreen && ViewEnvironment::motionEnabled() && m_singleRowWidth > 0;
     if (run && !m_frameTimer.isActive())
         m_frameTimer.start();
     else if (!run)

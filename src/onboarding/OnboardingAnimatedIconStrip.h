@@ -69,6 +69,8 @@ private:
     QTimer m_frameTimer;
     QPixmap m_row;
     bool m_rowValid = false;
+    // Between its show and hide events: a minimised window leaves its widgets visible but hidden.
+    bool m_onScreen = false;
 };
 
 } // namespace tallowmark

@@ -159,6 +159,7 @@ void OnboardingQuickCardMock::refresh()
 void OnboardingQuickCardMock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_onScreen = true;
     loadIconIfNeeded(activeShowcase());
     updateCycle();
 }
@@ -166,12 +167,13 @@ void OnboardingQuickCardMock::showEvent(QShowEvent *event)
 void OnboardingQuickCardMock::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_onScreen = false;
     updateCycle();
 }
 
 void OnboardingQuickCardMock::updateCycle()
 {
-    if (isVisible() && ViewEnvironment::motionEnabled())
+    if (m_onScreen && ViewEnvironment::motionEnabled())
         m_cycle.start();
     else
         m_cycle.stop();

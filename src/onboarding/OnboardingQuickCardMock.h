@@ -58,6 +58,8 @@ private:
     QHash<QString, QImage> m_contextIcons;
     int m_showcaseIndex = 0;
     QTimer m_cycle;
+    // Between its show and hide events: a minimised window leaves its widgets visible but hidden.
+    bool m_onScreen = false;
     ContextIconView *m_icon;
     TextLabel *m_name;
     TextLabel *m_composer;

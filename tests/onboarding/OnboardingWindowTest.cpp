@@ -291,5 +291,10 @@ TEST_F(OnboardingWindowTest, AnimationsRunOnlyWhileTheWindowIsShown)
     EXPECT_FALSE(welcome->quickCardMock()->isCycling());
     controller().show(QStringLiteral("settings"));
     EXPECT_TRUE(welcome->iconStrip()->isAnimating());
+    controller().window()->showMinimized();
+    EXPECT_FALSE(welcome->iconStrip()->isAnimating()) << "a minimised window keeps its widgets visible";
+    EXPECT_FALSE(welcome->quickCardMock()->isCycling());
+    controller().show(QStringLiteral("hotCorner"));
+    EXPECT_TRUE(welcome->quickCardMock()->isCycling());
     ViewEnvironment::setMotionEnabled(false);
 }
