@@ -8,7 +8,6 @@
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
-#include "platform/Clock.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/PointerAndScreens.h"
@@ -29,14 +28,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
 
-    TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(UserDefaults::standard());
-    AppServices services;
-    UserDefaults &defaults = services.userDefaults;
-    ActiveAppService &capture = services.activeApp;
+    UserDefaults &defaults = UserDefaults::standard();
+    TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(defaults);
+    AppServices services; // capture, the store and its repositories, the transfers
     const InfoDictionary &info = InfoDictionary::main();
     OnboardingStateService onboarding(defaults, info.bundleIdentifier(),
                                       TallowMarkReleaseConfiguration::resolvedShortVersion(), info.bundlePath());
-    HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), Clock::system());
+    HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), services.clock);
     GlobalShortcutService shortcut(defaults, HotKeyCenter::shared());
     MenuBarController menuBar(shortcut, {{}, {}, {}, {}, [] { QCoreApplication::quit(); }, {}});
     // When the corner fired, on the wall clock, for the script's latency figure.
@@ -47,7 +45,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     };
 
-    capture.startMonitoring();
+    services.activeApp.startMonitoring();
     hotCorner.startMonitoring();
     shortcut.start();
     std::printf("idle_probe ready: %s\n", qPrintable(shortcut.registrationStatusText()));

@@ -1,7 +1,7 @@
 #include "app/AppServices.h"
 
 #include "platform/AccessibilityTrust.h"
-#include "platform/ScriptRunner.h"
+#include "platform/BrowserAccessibility.h"
 #include "platform/SystemSettingsOpener.h"
 #include "platform/WindowList.h"
 
@@ -26,7 +26,8 @@ AppServices::AppServices()
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
-    , browserContexts(browserAutomationPermission, websiteIcons, ScriptRunner::shared(), clock)
+    , browserContexts(browserAutomationPermission, websiteIcons, BrowserAccessibility::shared(), WindowList::shared(),
+                      clock)
     , fileManagerLocator(workspace)
     , activeApp({appIcons, permissions, windowTitles, projectContexts, browserContexts, appExclusion, workspace,
                  fileManagerLocator, clock})

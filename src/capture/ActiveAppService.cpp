@@ -2,12 +2,14 @@
 
 #include "capture/AppExclusionService.h"
 #include "capture/AppIconProvider.h"
+#include "capture/BrowserTabReader.h"
 #include "capture/CaptureLogRedaction.h"
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/WindowTitleService.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace tallowmark {
@@ -43,6 +45,11 @@ ActiveAppService::ActiveAppService(const Collaborators &collaborators, QObject *
     m_resolver = std::make_unique<ActiveContextResolver>(*m_browserContextService, *m_projectContextResolver,
                                                          *m_appIconService, *m_fileManagerLocator, m_logger);
     m_windowTitlePermissionStatus = m_windowTitleService->permissionStatus();
+    // A browser page that was not built yet is read again shortly, whatever else wakes the refresh.
+    m_browserContextService->onRetryDue = [service = QPointer<ActiveAppService>(this)] {
+        if (service && service->isMonitoring())
+            service->scheduleRefresh();
+    };
 }
 
 ActiveAppService::~ActiveAppService()

@@ -5,6 +5,7 @@
 #include "capture/CaptureLogRedaction.h"
 #include "capture/ContextKeys.h"
 #include "capture/FileManagerLocator.h"
+#include "capture/LinuxBrowsers.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/QuotedTextList.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -54,18 +55,14 @@ bool ActiveContextResolver::isBrowser(const std::optional<QString> &bundleIdenti
         QStringLiteral("com.apple.Safari"), QStringLiteral("com.google.Chrome"),
         QStringLiteral("company.thebrowser.Browser"), QStringLiteral("com.brave.Browser"),
         QStringLiteral("com.microsoft.edgemac"), QStringLiteral("org.mozilla.firefox"),
-        // The same browsers as Linux desktop ids (packages, Flatpak, Snap).
-        QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("firefox_firefox"),
-        QStringLiteral("google-chrome"), QStringLiteral("google-chrome-beta"), QStringLiteral("chromium"),
-        QStringLiteral("chromium-browser"), QStringLiteral("chromium_chromium"), QStringLiteral("org.chromium.Chromium"),
-        QStringLiteral("brave-browser"), QStringLiteral("microsoft-edge"), QStringLiteral("microsoft-edge-beta"),
-        QStringLiteral("com.microsoft.Edge"),
     };
     static const QStringList nameFragments{
         QStringLiteral("safari"), QStringLiteral("chrome"), QStringLiteral("arc"),
         QStringLiteral("brave"), QStringLiteral("edge"), QStringLiteral("firefox"),
     };
     if (bundleIdentifier && identifiers.contains(*bundleIdentifier))
+        return true;
+    if (LinuxBrowsers::displayName(bundleIdentifier))
         return true;
     return containsAny(appName.toLower(), nameFragments);
 }

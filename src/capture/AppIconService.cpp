@@ -173,7 +173,8 @@ QImage AppIconService::icon(const ActiveAppContext &app)
 
 std::optional<QImage> AppIconService::icon(const ContextRecord &record)
 {
-    if (record.type == QLatin1String("project")) {
+    const std::optional<AppContextType> kind = record.contextType();
+    if (kind == AppContextType::project) {
         if (auto image = sourceAppIcon(record)) {
             log(QStringLiteral("project icon loaded from source app; contextId=") + record.id);
             return image;
@@ -187,7 +188,7 @@ std::optional<QImage> AppIconService::icon(const ContextRecord &record)
             return stored;
         }
     }
-    if (record.type == QLatin1String("browser_domain") || record.type == QLatin1String("browser_url")) {
+    if (kind == AppContextType::browserDomain || kind == AppContextType::browserURL) {
         if (const auto domain = websiteDomain(record)) {
             std::optional<QImage> image = m_websiteIconService.cachedIcon(*domain);
             if (image)
@@ -199,7 +200,7 @@ std::optional<QImage> AppIconService::icon(const ContextRecord &record)
             return image;
         }
     }
-    if (record.type == QLatin1String("app") || record.type == QLatin1String("project"))
+    if (kind == AppContextType::app || kind == AppContextType::project)
         return sourceAppIcon(record);
     return std::nullopt;
 }

@@ -1,12 +1,10 @@
 #include "capture/BrowserAutomationPermissionService.h"
 
-#include "capture/BrowserScriptSource.h"
+#include "capture/LinuxBrowsers.h"
 #include "platform/ProcessWide.h"
-#include "store/LegacyProductMigration.h"
-#include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 
-#include <QUrl>
+#include <QTimer>
 
 #include <array>
 
@@ -35,35 +33,39 @@ std::optional<QString> probeDisplayName(const std::optional<QString> &bundleIden
         if (*bundleIdentifier == QLatin1String(browser.bundleIdentifier))
             return QString::fromLatin1(browser.displayName);
     }
-    return std::nullopt;
+    return LinuxBrowsers::displayName(bundleIdentifier);
 }
 
-const QString openBrowserMessage = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
+// The Mac's wording names Safari and Arc, which this desktop has not.
+const QString openBrowserMessage = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
+const QString unavailableMessage =
+    QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
 
 } // namespace
 
 BrowserAutomationPermissionService::BrowserAutomationPermissionService(UserDefaults &userDefaults, Workspace &workspace,
-                                                                       ScriptRunner &scriptRunner,
-                                                                       SystemSettingsOpener &settingsOpener, QObject *parent)
+                                                                       BrowserAccessibility &accessibility, QObject *parent)
     : QObject(parent)
     , m_userDefaults(userDefaults)
     , m_workspace(workspace)
-    , m_scriptRunner(scriptRunner)
-    , m_settingsOpener(settingsOpener)
+    , m_accessibility(accessibility)
 {
-    TallowMarkDefaultsMigration::migrateValues(
-        {{LegacyProductMigration::browserURLAccessAvailableKey(), QString::fromLatin1(browserURLAccessAvailableKey)},
-         {LegacyProductMigration::browserURLAccessRequestedKey(), QString::fromLatin1(browserURLAccessRequestedKey)}},
-        m_userDefaults);
-    m_browserURLAccessAvailable = m_userDefaults.boolValue(QString::fromLatin1(browserURLAccessAvailableKey));
-    m_hasRequestedBrowserURLAccess = m_userDefaults.boolValue(QString::fromLatin1(browserURLAccessRequestedKey));
+    browserURLAccessAvailableKey.takeOverLegacyValue(m_userDefaults);
+    browserURLAccessRequestedKey.takeOverLegacyValue(m_userDefaults);
+    m_browserURLAccessAvailable = browserURLAccessAvailableKey.read(m_userDefaults);
+    m_hasRequestedBrowserURLAccess = browserURLAccessRequestedKey.read(m_userDefaults);
+    connect(&m_accessibility, &BrowserAccessibility::switchChanged, this, [this](bool on) {
+        if (!on)
+            recordSwitchedOff();
+        emit accessibilitySwitchChanged(on);
+    });
 }
 
 BrowserAutomationPermissionService &BrowserAutomationPermissionService::shared()
 {
     return processWide<BrowserAutomationPermissionService>([] {
         return new BrowserAutomationPermissionService(UserDefaults::standard(), Workspace::shared(),
-                                                      ScriptRunner::shared(), SystemSettingsOpener::shared());
+                                                      BrowserAccessibility::shared());
     });
 }
 
@@ -78,30 +80,51 @@ QString BrowserAutomationPermissionService::statusText() const
     return QStringLiteral("Optional");
 }
 
-bool BrowserAutomationPermissionService::isPermissionRelatedFailure(const QString &message)
+bool BrowserAutomationPermissionService::isPermissionRelatedFailure(const AccessibleTabError &error)
 {
-    const QString lowered = message.toLower();
-    for (const char *word : {"not authorized", "not permitted", "apple events", "automation", "1743"}) {
-        if (lowered.contains(QLatin1String(word)))
-            return true;
-    }
-    return false;
+    return error.kind == AccessibleTabError::Kind::busUnavailable || error.kind == AccessibleTabError::Kind::switchedOff;
 }
 
-QString BrowserAutomationPermissionService::userVisibleFailureMessage(const QString &message)
+QString BrowserAutomationPermissionService::restartMessage(const QString &browserName)
 {
-    const QString lowered = message.toLower();
-    for (const char *words : {"open safari", "open chrome", "no supported browser"}) {
-        if (lowered.contains(QLatin1String(words)))
-            return openBrowserMessage;
+    return QStringLiteral("Restart ") + browserName + QStringLiteral(" to finish turning on website notes");
+}
+
+QString BrowserAutomationPermissionService::switchExplanation()
+{
+    return QStringLiteral(
+        "Website notes turn on your desktop's accessibility switch, the one screen readers use, so that browsers "
+        "tell TallowMark their active tab. The switch is for your whole session: other programs may use it too, "
+        "and it stays on after a restart until you turn it off in Settings.");
+}
+
+std::optional<QString> BrowserAutomationPermissionService::userVisibleFailureMessage(const QString &browserName,
+                                                                                     const AccessibleTabError &error)
+{
+    using Kind = AccessibleTabError::Kind;
+    switch (error.kind) {
+    case Kind::notJoined:
+    case Kind::switchedOff:
+        return std::nullopt;
+    case Kind::busUnavailable:
+        return QStringLiteral("Website notes need the desktop's accessibility service (the at-spi2-core package).");
+    case Kind::sandboxed:
+        return browserName + QStringLiteral(" runs in a Flatpak or Snap sandbox, which hides its tabs from TallowMark.");
+    case Kind::turnedOffByEnvironment:
+        return browserName + QStringLiteral(" was started with accessibility turned off, so TallowMark cannot read its tabs.");
+    case Kind::noWindow:
+    case Kind::pageNotReady:
+    case Kind::timedOut:
+    case Kind::failed:
+        break;
     }
-    return QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
+    return unavailableMessage;
 }
 
 void BrowserAutomationPermissionService::setAvailable(bool available)
 {
     m_browserURLAccessAvailable = available;
-    m_userDefaults.setBool(QString::fromLatin1(browserURLAccessAvailableKey), available);
+    browserURLAccessAvailableKey.write(m_userDefaults, available);
     emit browserURLAccessAvailableChanged(available);
 }
 
@@ -111,89 +134,144 @@ void BrowserAutomationPermissionService::setLastFailureMessage(std::optional<QSt
     emit lastFailureMessageChanged();
 }
 
+void BrowserAutomationPermissionService::setPendingApprovalMessage(std::optional<QString> message)
+{
+    m_pendingApprovalMessage = std::move(message);
+    emit pendingApprovalMessageChanged();
+}
+
 std::optional<BrowserAutomationPermissionService::BrowserTarget>
 BrowserAutomationPermissionService::supportedRunningBrowserTarget()
 {
+    const auto target = [](const RunningApplication &application) -> std::optional<BrowserTarget> {
+        if (const auto name = probeDisplayName(application.bundleIdentifier))
+            return BrowserTarget{*name, application.processIdentifier, application.bundlePath};
+        return std::nullopt;
+    };
     if (const auto frontmost = m_workspace.frontmostApplication()) {
-        if (const auto name = probeDisplayName(frontmost->bundleIdentifier))
-            return BrowserTarget{*name, *frontmost->bundleIdentifier};
+        if (auto found = target(*frontmost))
+            return found;
     }
     const QList<RunningApplication> running = m_workspace.runningApplications();
     for (const RunningApplication &application : running) {
-        if (const auto name = probeDisplayName(application.bundleIdentifier))
-            return BrowserTarget{*name, *application.bundleIdentifier};
+        if (auto found = target(application))
+            return found;
     }
     return std::nullopt;
 }
 
-std::optional<QString> BrowserAutomationPermissionService::runPermissionProbe(const BrowserTarget &target)
-{
-    const QString source = QStringLiteral("tell application id ") + BrowserScriptSource::quoted(target.bundleIdentifier)
-        + QStringLiteral("\n    return name\nend tell");
-    const auto result = m_scriptRunner.run(source, probeTimeout);
-    if (result)
-        return std::nullopt;
-    // A script that did not compile carries no message of its own.
-    const std::optional<QString> message =
-        result.error().stage == ScriptError::Stage::compile ? std::nullopt : result.error().message;
-    return message && !message->isEmpty() ? *message : QStringLiteral("Browser URL access could not be enabled yet.");
-}
-
 void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
 {
+    const quint64 request = ++m_request;
     m_hasRequestedBrowserURLAccess = true;
-    m_userDefaults.setBool(QString::fromLatin1(browserURLAccessRequestedKey), true);
+    browserURLAccessRequestedKey.write(m_userDefaults, true);
     emit hasRequestedBrowserURLAccessChanged(true);
     log(QStringLiteral("browser URL access request started"));
+    // While the browser is asked the status reads "Awaiting approval".
+    setLastFailureMessage(std::nullopt);
+    setPendingApprovalMessage(std::nullopt);
 
+    if (!m_accessibility.setSwitchOn(true)) {
+        const AccessibleTabError error{AccessibleTabError::Kind::busUnavailable,
+                                       QStringLiteral("The accessibility bus is not available")};
+        applyFailure(QString(), error);
+        log(QStringLiteral("browser URL access request failed; browser=nil error=") + error.message);
+        return;
+    }
     const auto target = supportedRunningBrowserTarget();
     if (!target) {
         setLastFailureMessage(openBrowserMessage);
         log(QStringLiteral("browser URL access request deferred; reason=no supported browser running"));
         return;
     }
-    if (const auto error = runPermissionProbe(*target)) {
-        setLastFailureMessage(userVisibleFailureMessage(*error));
-        if (isPermissionRelatedFailure(*error))
-            setAvailable(false);
-        log(QStringLiteral("browser URL access request failed; browser=") + target->displayName
-            + QStringLiteral(" error=") + *error);
-        return;
-    }
-    setAvailable(true);
-    setLastFailureMessage(std::nullopt);
-    log(QStringLiteral("browser URL access request succeeded; browser=") + target->displayName);
+    runPermissionProbe(*target, probeAttempts, request);
 }
 
-void BrowserAutomationPermissionService::openAutomationSettings()
+void BrowserAutomationPermissionService::runPermissionProbe(const BrowserTarget &target, int attemptsLeft, quint64 request)
 {
-    const QStringList addresses{
-        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"),
-        QStringLiteral("x-apple.systempreferences:com.apple.preference.security"),
-    };
-    for (const QString &address : addresses) {
-        const QUrl url(address);
-        if (url.isValid() && m_settingsOpener.open(url)) {
-            log(QStringLiteral("settings opened; target=Automation"));
+    if (request != m_request)
+        return;
+    const auto answer = m_accessibility.probe(target.processIdentifier, probeDeadline);
+    if (answer) {
+        setAvailable(true);
+        setLastFailureMessage(std::nullopt);
+        setPendingApprovalMessage(std::nullopt);
+        m_lastLoggedFailure.reset();
+        log(QStringLiteral("browser URL access request succeeded; browser=") + target.displayName);
+        return;
+    }
+    AccessibleTabError error = answer.error();
+    if (error.kind == AccessibleTabError::Kind::notJoined) {
+        if (LinuxBrowsers::isSandboxed(target.desktopFile)) {
+            error = AccessibleTabError{AccessibleTabError::Kind::sandboxed,
+                                       QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
+        } else if (attemptsLeft > 1) {
+            // Browsers that follow the switch join shortly after it turns.
+            QTimer::singleShot(probeInterval, this, [this, target, attemptsLeft, request] {
+                runPermissionProbe(target, attemptsLeft - 1, request);
+            });
             return;
         }
     }
-    log(QStringLiteral("settings open failed; target=Automation"));
+    applyFailure(target.displayName, error);
+    log(QStringLiteral("browser URL access request failed; browser=") + target.displayName + QStringLiteral(" error=")
+        + error.message);
+}
+
+void BrowserAutomationPermissionService::turnOffWebsiteNotes()
+{
+    ++m_request;
+    if (!m_accessibility.setSwitchOn(false)) {
+        log(QStringLiteral("accessibility switch could not be turned off; error=The accessibility bus is not available"));
+        return;
+    }
+    setAvailable(false);
+    setPendingApprovalMessage(std::nullopt);
+    log(QStringLiteral("accessibility switch turned off"));
+}
+
+void BrowserAutomationPermissionService::applyFailure(const QString &browserName, const AccessibleTabError &error)
+{
+    if (isPermissionRelatedFailure(error))
+        setAvailable(false);
+    // A browser that has not joined yet only waits for its restart: the status stays "Awaiting approval".
+    if (error.kind == AccessibleTabError::Kind::notJoined) {
+        setLastFailureMessage(std::nullopt);
+        setPendingApprovalMessage(restartMessage(browserName));
+        return;
+    }
+    // The latest failure is the one the user is told about.
+    setPendingApprovalMessage(std::nullopt);
+    setLastFailureMessage(userVisibleFailureMessage(browserName, error));
 }
 
 void BrowserAutomationPermissionService::recordSuccess(const QString &browserName)
 {
     setAvailable(true);
     setLastFailureMessage(std::nullopt);
+    setPendingApprovalMessage(std::nullopt);
+    m_lastLoggedFailure.reset();
     log(QStringLiteral("browser URL access succeeded; browser=") + browserName);
 }
 
-void BrowserAutomationPermissionService::recordFailure(const QString &browserName, const QString &message)
+void BrowserAutomationPermissionService::recordFailure(const QString &browserName, const AccessibleTabError &error)
 {
-    if (isPermissionRelatedFailure(message))
-        setAvailable(false);
-    setLastFailureMessage(userVisibleFailureMessage(message));
-    log(QStringLiteral("browser URL access failed; browser=") + browserName + QStringLiteral(" error=") + message);
+    applyFailure(browserName, error);
+    // A browser that keeps failing the same way is reported once, not on every read.
+    const QString line =
+        QStringLiteral("browser URL access failed; browser=") + browserName + QStringLiteral(" error=") + error.message;
+    if (line == m_lastLoggedFailure)
+        return;
+    m_lastLoggedFailure = line;
+    log(line);
+}
+
+void BrowserAutomationPermissionService::recordSwitchedOff()
+{
+    if (!m_browserURLAccessAvailable)
+        return;
+    setAvailable(false);
+    log(QStringLiteral("browser URL access off; reason=accessibility switch off"));
 }
 
 void BrowserAutomationPermissionService::log(const QString &message) const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/BrowserAccessibility.h"
 #include "platform/Logger.h"
-#include "platform/ScriptRunner.h"
-#include "platform/SystemSettingsOpener.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 
 #include <QObject>
 #include <QString>
@@ -14,22 +15,30 @@
 
 namespace tallowmark {
 
-// What the program knows about the user's consent to read browser tabs ("website notes").
+// What the program knows about the user's consent to read browser tabs ("website notes"). On this
+// desktop the consent is the session's accessibility switch: browsers that see it on describe their
+// windows to assistive programs, tabs included.
 class BrowserAutomationPermissionService final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool browserURLAccessAvailable READ browserURLAccessAvailable NOTIFY browserURLAccessAvailableChanged)
     Q_PROPERTY(bool hasRequestedBrowserURLAccess READ hasRequestedBrowserURLAccess NOTIFY
                    hasRequestedBrowserURLAccessChanged)
     Q_PROPERTY(QString lastFailureMessage READ lastFailureMessageText NOTIFY lastFailureMessageChanged)
+    Q_PROPERTY(QString pendingApprovalMessage READ pendingApprovalMessageText NOTIFY pendingApprovalMessageChanged)
 
 public:
-    static constexpr const char *browserURLAccessAvailableKey = "tallowmark.browserURLAccessAvailable";
-    static constexpr const char *browserURLAccessRequestedKey = "tallowmark.browserURLAccessRequested";
-    // The consent prompt waits for the user; a probe still never holds the main thread longer.
-    static constexpr std::chrono::milliseconds probeTimeout{std::chrono::seconds(30)};
+    static inline const SettingsKey<bool> browserURLAccessAvailableKey{
+        "tallowmark.browserURLAccessAvailable", false, &LegacyProductMigration::browserURLAccessAvailableKey};
+    static inline const SettingsKey<bool> browserURLAccessRequestedKey{
+        "tallowmark.browserURLAccessRequested", false, &LegacyProductMigration::browserURLAccessRequestedKey};
+    // A browser that sees the switch turn joins within a few tenths of a second; the probe asks
+    // every so often for a while before it says the browser must be restarted.
+    static constexpr std::chrono::milliseconds probeInterval{100};
+    static constexpr int probeAttempts = 30;
+    static constexpr std::chrono::milliseconds probeDeadline{150};
 
-    BrowserAutomationPermissionService(UserDefaults &userDefaults, Workspace &workspace, ScriptRunner &scriptRunner,
-                                       SystemSettingsOpener &settingsOpener, QObject *parent = nullptr);
+    BrowserAutomationPermissionService(UserDefaults &userDefaults, Workspace &workspace,
+                                       BrowserAccessibility &accessibility, QObject *parent = nullptr);
 
     // One per process, on the standard user defaults and the system's platform objects.
     static BrowserAutomationPermissionService &shared();
@@ -38,42 +47,64 @@ public:
     bool hasRequestedBrowserURLAccess() const { return m_hasRequestedBrowserURLAccess; }
     const std::optional<QString> &lastFailureMessage() const { return m_lastFailureMessage; }
     QString lastFailureMessageText() const { return m_lastFailureMessage.value_or(QString()); }
+    // What the user still has to do while the status is "Awaiting approval" (restart a browser).
+    const std::optional<QString> &pendingApprovalMessage() const { return m_pendingApprovalMessage; }
+    QString pendingApprovalMessageText() const { return m_pendingApprovalMessage.value_or(QString()); }
     QString statusText() const;
+    // The session-wide switch that the request turns on; the settings offer to turn it off again.
+    bool isAccessibilitySwitchOn() { return m_accessibility.isSwitchOn(); }
 
+    // Turns the switch on (the caller has asked the user first), then checks with a running browser.
     void requestWebsiteNotesPermission();
-    void openAutomationSettings();
+    // Turns the switch off for the session.
+    void turnOffWebsiteNotes();
     void recordSuccess(const QString &browserName);
-    void recordFailure(const QString &browserName, const QString &message);
+    void recordFailure(const QString &browserName, const AccessibleTabError &error);
+    // A read found the switch off: tabs are not read until it is on again.
+    void recordSwitchedOff();
 
-    static bool isPermissionRelatedFailure(const QString &message);
-    static QString userVisibleFailureMessage(const QString &message);
+    // Failures that stop every browser from being read, not only this one.
+    static bool isPermissionRelatedFailure(const AccessibleTabError &error);
+    // What the user is told; nothing where the failure only waits for a restart.
+    static std::optional<QString> userVisibleFailureMessage(const QString &browserName, const AccessibleTabError &error);
+    // The text that says how to finish, for a browser that has not joined yet.
+    static QString restartMessage(const QString &browserName);
+    // What the user is told before the request: the switch is the whole session's, not ours alone.
+    static QString switchExplanation();
 
 signals:
     void browserURLAccessAvailableChanged(bool available);
     void hasRequestedBrowserURLAccessChanged(bool requested);
     void lastFailureMessageChanged();
+    void pendingApprovalMessageChanged();
+    void accessibilitySwitchChanged(bool on);
 
 private:
     struct BrowserTarget {
         QString displayName;
-        QString bundleIdentifier;
+        qint32 processIdentifier = 0;
+        std::optional<QString> desktopFile;
     };
 
     std::optional<BrowserTarget> supportedRunningBrowserTarget();
-    // Nothing on success, else the error's description.
-    std::optional<QString> runPermissionProbe(const BrowserTarget &target);
+    void runPermissionProbe(const BrowserTarget &target, int attemptsLeft, quint64 request);
+    void applyFailure(const QString &browserName, const AccessibleTabError &error);
     void setAvailable(bool available);
     void setLastFailureMessage(std::optional<QString> message);
+    void setPendingApprovalMessage(std::optional<QString> message);
     void log(const QString &message) const;
 
     UserDefaults &m_userDefaults;
     Workspace &m_workspace;
-    ScriptRunner &m_scriptRunner;
-    SystemSettingsOpener &m_settingsOpener;
+    BrowserAccessibility &m_accessibility;
     Logger m_logger{QStringLiteral("BrowserAutomationPermission")};
     bool m_browserURLAccessAvailable = false;
     bool m_hasRequestedBrowserURLAccess = false;
     std::optional<QString> m_lastFailureMessage;
+    std::optional<QString> m_pendingApprovalMessage;
+    std::optional<QString> m_lastLoggedFailure;
+    // Each request counts up; a probe of an earlier request stops.
+    quint64 m_request = 0;
 };
 
 } // namespace tallowmark

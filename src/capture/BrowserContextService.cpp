@@ -1,97 +1,84 @@
 #include "capture/BrowserContextService.h"
 
 #include "capture/BrowserAutomationPermissionService.h"
-#include "capture/BrowserScriptSource.h"
 #include "capture/CaptureLogRedaction.h"
 #include "capture/DomainDisplayNameFormatter.h"
+#include "capture/LinuxBrowsers.h"
 #include "capture/URLNormalizer.h"
 #include "capture/WebsiteIconService.h"
 #include "store/TallowMarkDiagnostics.h"
 
-#include <QRegularExpression>
+#include <QTimer>
 
 namespace tallowmark {
 
-QString BrowserContextService::BrowserContextError::description() const
-{
-    if (kind == Kind::emptyResult)
-        return QStringLiteral("Browser did not return an active tab URL");
-    return message.value_or(QStringLiteral("AppleScript failed"));
-}
-
 BrowserContextService::BrowserContextService(BrowserAutomationPermissionService &permissionService,
-                                             WebsiteIconService &websiteIconService, ScriptRunner &scriptRunner,
-                                             const Clock &clock)
+                                             WebsiteIconService &websiteIconService, BrowserAccessibility &accessibility,
+                                             WindowList &windowList, const Clock &clock)
     : m_permissionService(permissionService)
     , m_websiteIconService(websiteIconService)
-    , m_scriptRunner(scriptRunner)
+    , m_accessibility(accessibility)
+    , m_windowList(windowList)
     , m_clock(clock)
 {
 }
 
-std::optional<BrowserContextService::BrowserScriptTarget> BrowserContextService::scriptTarget(const ActiveAppContext &app)
+std::optional<BrowserContextService::BrowserTarget> BrowserContextService::browserTarget(const ActiveAppContext &app)
 {
     const QString identifier = app.bundleIdentifier.value_or(QString()).toLower();
     const QString name = app.appName.toLower();
     struct Row {
         const char *bundleIdentifier;
         const char *applicationName;
-        bool usesSafariScript;
     };
     static constexpr Row rows[] = {
-        {"com.apple.safari", "Safari", true},
-        {"com.google.chrome", "Google Chrome", false},
-        {"com.brave.browser", "Brave Browser", false},
-        {"com.microsoft.edgemac", "Microsoft Edge", false},
-        {"company.thebrowser.browser", "Arc", false},
+        {"com.apple.safari", "Safari"},
+        {"com.google.chrome", "Google Chrome"},
+        {"com.brave.browser", "Brave Browser"},
+        {"com.microsoft.edgemac", "Microsoft Edge"},
+        {"company.thebrowser.browser", "Arc"},
     };
     for (const Row &row : rows) {
         if (identifier == QLatin1String(row.bundleIdentifier))
-            return BrowserScriptTarget{QString::fromLatin1(row.applicationName), app.bundleIdentifier, row.usesSafariScript};
+            return BrowserTarget{QString::fromLatin1(row.applicationName), app.bundleIdentifier};
     }
-    if (identifier == QLatin1String("org.mozilla.firefox"))
-        return std::nullopt;
+    // Firefox, which no script reads on the Mac, is read like the others through accessibility.
+    if (const auto linuxName = LinuxBrowsers::displayName(app.bundleIdentifier))
+        return BrowserTarget{*linuxName, app.bundleIdentifier};
     if (name.contains(QLatin1String("safari")))
-        return BrowserScriptTarget{QStringLiteral("Safari"), app.bundleIdentifier, true};
-    for (const char *fragment : {"chrome", "brave", "edge", "arc"}) {
+        return BrowserTarget{QStringLiteral("Safari"), app.bundleIdentifier};
+    for (const char *fragment : {"chrome", "brave", "edge", "arc", "firefox"}) {
         if (name.contains(QLatin1String(fragment)))
-            return BrowserScriptTarget{app.appName, app.bundleIdentifier, false};
+            return BrowserTarget{app.appName, app.bundleIdentifier};
     }
     return std::nullopt;
 }
 
-std::optional<BrowserContextService::ScriptTab> BrowserContextService::parseScriptResult(const QString &result)
+std::optional<QString> BrowserContextService::titleWithoutBrowserSuffix(const QString &windowTitle)
 {
-    // Line feed, carriage return and the other newline characters of Unicode.
-    static const QRegularExpression newline(QStringLiteral("[\\x{000A}-\\x{000D}\\x{0085}\\x{2028}\\x{2029}]"));
-    const QStringList pieces = result.split(newline);
-    const QString url = pieces.value(0).trimmed();
-    if (url.isEmpty())
+    // Chromium's browsers end their titles with " - " and their name, Firefox with an em dash.
+    const qsizetype dash = std::max(windowTitle.lastIndexOf(QLatin1String(" - ")), windowTitle.lastIndexOf(QStringLiteral(" \u2014 ")));
+    if (dash <= 0)
         return std::nullopt;
-    const QString title = pieces.mid(1).join(QLatin1Char(' ')).trimmed();
-    return ScriptTab{url, title.isEmpty() ? std::nullopt : std::optional<QString>(title)};
+    const QString title = windowTitle.left(dash).trimmed();
+    return title.isEmpty() ? std::nullopt : std::optional<QString>(title);
 }
 
-std::expected<BrowserContextService::ScriptTab, BrowserContextService::BrowserContextError>
-BrowserContextService::runAppleScript(const BrowserScriptTarget &target)
+void BrowserContextService::pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length,
+                                  bool askAgain)
 {
-    const QString source = BrowserScriptSource::activeTabScript(
-        BrowserScriptSource::address(target.bundleIdentifier, target.applicationName), target.usesSafariScript);
-    const auto result = m_scriptRunner.run(source, scriptTimeout);
-    if (!result) {
-        BrowserContextError error;
-        if (result.error().stage == ScriptError::Stage::execute)
-            error.message = result.error().message;
-        return std::unexpected(error);
-    }
-    if (auto tab = parseScriptResult(*result))
-        return *tab;
-    return std::unexpected(BrowserContextError{BrowserContextError::Kind::emptyResult, std::nullopt});
+    m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier});
+    if (!askAgain)
+        return;
+    QTimer::singleShot(length, Qt::PreciseTimer, &m_retryContext, [this] {
+        if (onRetryDue)
+            onRetryDue();
+    });
 }
 
 std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app)
 {
-    const auto target = scriptTarget(app);
+    const auto target = browserTarget(app);
     if (!target) {
         log(QStringLiteral("fallback to app context; browser=") + app.appName
             + QStringLiteral(" reason=unsupported browser scripting"));
@@ -99,9 +86,9 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     }
     const QString &name = target->applicationName;
     const QString key = target->bundleIdentifier.value_or(name);
-    const auto now = m_clock.monotonicNow();
-    const auto failure = m_lastFailureByBundleIdentifier.constFind(key);
-    if (failure != m_lastFailureByBundleIdentifier.cend() && now - *failure < failurePause) {
+    const auto paused = m_pauses.constFind(key);
+    if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
+        && m_clock.monotonicNow() < paused->until) {
         log(QStringLiteral("fallback to app context; browser=") + name
             + QStringLiteral(" reason=recent AppleScript failure throttled"));
         return std::nullopt;
@@ -109,21 +96,22 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + target->bundleIdentifier.value_or(QStringLiteral("nil")));
 
-    const auto tab = runAppleScript(*target);
+    BrowserWindow window{app.processIdentifier, std::nullopt, std::nullopt};
+    if (const auto focused = m_windowList.focusedWindow(app.processIdentifier)) {
+        window.title = focused->name;
+        window.frame = focused->frame;
+    }
+    const auto tab = m_accessibility.readActiveTab(window, readDeadline);
     if (!tab) {
-        const QString description = tab.error().description();
-        m_lastFailureByBundleIdentifier.insert(key, m_clock.monotonicNow());
-        m_permissionService.recordFailure(name, description);
-        log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + description);
-        log(QStringLiteral("fallback to app context; browser=") + name
-            + QStringLiteral(" reason=AppleScript failed or permission missing"));
+        recordReadFailure(app, key, name, tab.error());
         return std::nullopt;
     }
+    m_awaitingPage.remove(key);
 
-    const auto normalized = URLNormalizer::normalizeBrowserURL(tab->urlString);
+    const auto normalized = URLNormalizer::normalizeBrowserURL(tab->address);
     if (!normalized) {
         log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" rawURL=")
-            + CaptureLogRedaction::redactedText(tab->urlString) + QStringLiteral(" reason=unsupported or invalid URL"));
+            + CaptureLogRedaction::redactedText(tab->address) + QStringLiteral(" reason=unsupported or invalid URL"));
         return std::nullopt;
     }
     BrowserTabContext context;
@@ -132,11 +120,14 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     context.displayTitle = DomainDisplayNameFormatter::displayName(normalized->domain);
     context.iconPath = m_websiteIconService.cachedIconPath(normalized->domain);
     context.icon = m_websiteIconService.cachedIcon(normalized->domain);
-    if (tab->title) {
-        const QString title = tab->title->trimmed();
-        if (!title.isEmpty())
-            context.title = title;
-    }
+    // A page without a name of its own (a PDF, or Firefox before it has named the page) is
+    // called what its window is called.
+    const QString title = tab->title.trimmed();
+    if (!title.isEmpty())
+        context.title = title;
+    else if (window.title)
+        context.title = titleWithoutBrowserSuffix(*window.title);
+    m_lastLoggedFailureByBundleIdentifier.remove(key);
     m_permissionService.recordSuccess(name);
     log(QStringLiteral("AppleScript success; browser=") + name + QStringLiteral(" activeURL=")
         + CaptureLogRedaction::redactedURL(context.url) + QStringLiteral(" title=")
@@ -144,6 +135,46 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         + QStringLiteral(" normalizedDomain=") + context.domain + QStringLiteral(" finalContextKey=domain:")
         + context.domain);
     return context;
+}
+
+void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const QString &key, const QString &name,
+                                              AccessibleTabError error)
+{
+    using Kind = AccessibleTabError::Kind;
+    if (error.kind == Kind::switchedOff) {
+        // Website notes are off: the browser is its app, as it would be without the permission, and
+        // nothing is wrong with the browser.
+        m_permissionService.recordSwitchedOff();
+        log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=accessibility switch off"));
+        return;
+    }
+    if (error.kind == Kind::pageNotReady && !m_awaitingPage.contains(key)) {
+        m_awaitingPage.insert(key);
+        pause(app, key, pageRetryDelay, true);
+        log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=page not built yet"));
+        return;
+    }
+    m_awaitingPage.remove(key);
+    const std::optional<QString> desktopFile =
+        app.bundleURL && app.bundleURL->isLocalFile() ? std::optional<QString>(app.bundleURL->toLocalFile()) : std::nullopt;
+    if (error.kind == Kind::notJoined && LinuxBrowsers::isSandboxed(desktopFile)) {
+        error = AccessibleTabError{Kind::sandboxed,
+                                   QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
+    }
+
+    // A browser that has not joined the bus, or cannot, changes only when the user starts it anew,
+    // which the desktop announces; one that was slow or busy may answer later by itself.
+    const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
+        || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
+    pause(app, key, m_failurePause, mayAnswerLater);
+    m_permissionService.recordFailure(name, error);
+    // A browser that keeps failing the same way is reported once, then only when the error changes.
+    if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)
+        return;
+    m_lastLoggedFailureByBundleIdentifier.insert(key, error.message);
+    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message);
+    log(QStringLiteral("fallback to app context; browser=") + name
+        + QStringLiteral(" reason=AppleScript failed or permission missing"));
 }
 
 void BrowserContextService::log(const QString &message) const

@@ -3,11 +3,14 @@
 #include "capture/BrowserTabReader.h"
 #include "core/ActiveAppContext.h"
 #include "core/BrowserTabContext.h"
+#include "platform/BrowserAccessibility.h"
 #include "platform/Clock.h"
 #include "platform/Logger.h"
-#include "platform/ScriptRunner.h"
+#include "platform/WindowList.h"
 
 #include <QHash>
+#include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -18,52 +21,63 @@ namespace tallowmark {
 class BrowserAutomationPermissionService;
 class WebsiteIconService;
 
-// Reads the URL and title of the frontmost browser's active tab through an automation script.
-// A browser whose script failed is not asked again for ten seconds.
+// Reads the URL and title of the frontmost browser's active tab through the desktop's
+// accessibility service. A browser whose read failed is not asked again for ten seconds.
 class BrowserContextService final : public BrowserTabReader {
 public:
     // A browser that does not answer never holds the main thread longer than this.
-    static constexpr std::chrono::milliseconds scriptTimeout{std::chrono::seconds(2)};
+    static constexpr std::chrono::milliseconds readDeadline{150};
     static constexpr std::chrono::milliseconds failurePause{std::chrono::seconds(10)};
+    // Browsers build a window's page tree only once asked (Chromium takes a few tenths of a
+    // second): a window without a page yet is asked once more this much later.
+    static constexpr std::chrono::milliseconds pageRetryDelay{300};
 
-    // The errors of one script run.
-    struct BrowserContextError {
-        enum class Kind { appleScriptFailed, emptyResult };
-        Kind kind = Kind::appleScriptFailed;
-        std::optional<QString> message;
-
-        QString description() const;
-    };
-
-    struct ScriptTab {
-        QString urlString;
-        std::optional<QString> title;
+    struct BrowserTarget {
+        QString applicationName;
+        std::optional<QString> bundleIdentifier;
     };
 
     BrowserContextService(BrowserAutomationPermissionService &permissionService, WebsiteIconService &websiteIconService,
-                          ScriptRunner &scriptRunner, const Clock &clock);
+                          BrowserAccessibility &accessibility, WindowList &windowList, const Clock &clock);
 
     std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app) override;
 
-    struct BrowserScriptTarget {
-        QString applicationName;
-        std::optional<QString> bundleIdentifier;
-        bool usesSafariScript = false;
-    };
-    static std::optional<BrowserScriptTarget> scriptTarget(const ActiveAppContext &app);
-    // Splits a script's answer into the URL line and the title; nothing when there is no URL.
-    static std::optional<ScriptTab> parseScriptResult(const QString &result);
+    // Which browser to read, named as its makers name it; nothing for an application that is none.
+    static std::optional<BrowserTarget> browserTarget(const ActiveAppContext &app);
+    // A window title without the browser's name after its last dash ("Page - Chromium" gives "Page").
+    static std::optional<QString> titleWithoutBrowserSuffix(const QString &windowTitle);
+
+    // Ten seconds in production; tests shorten it.
+    void setFailurePause(std::chrono::milliseconds pause) { m_failurePause = pause; }
 
 private:
-    std::expected<ScriptTab, BrowserContextError> runAppleScript(const BrowserScriptTarget &target);
+    struct Pause {
+        std::chrono::steady_clock::time_point until;
+        // A browser started anew is another process, and is asked at once.
+        qint32 processIdentifier = 0;
+    };
+
+    void recordReadFailure(const ActiveAppContext &app, const QString &key, const QString &name,
+                           AccessibleTabError error);
+    // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
+    // page stays the same.
+    void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain);
     void log(const QString &message) const;
 
     BrowserAutomationPermissionService &m_permissionService;
     WebsiteIconService &m_websiteIconService;
-    ScriptRunner &m_scriptRunner;
+    BrowserAccessibility &m_accessibility;
+    WindowList &m_windowList;
     const Clock &m_clock;
     Logger m_logger{QStringLiteral("BrowserContext")};
-    QHash<QString, std::chrono::steady_clock::time_point> m_lastFailureByBundleIdentifier;
+    std::chrono::milliseconds m_failurePause = failurePause;
+    // When each browser may be asked again, by its bundle identifier (else its name).
+    QHash<QString, Pause> m_pauses;
+    QHash<QString, QString> m_lastLoggedFailureByBundleIdentifier;
+    // Browsers whose window showed no page yet and that are asked once more.
+    QSet<QString> m_awaitingPage;
+    // Drops the pending asks when the service goes.
+    QObject m_retryContext;
 };
 
 } // namespace tallowmark

@@ -3,6 +3,7 @@
 #include "core/ActiveAppContext.h"
 #include "core/BrowserTabContext.h"
 
+#include <functional>
 #include <optional>
 
 namespace tallowmark {
@@ -12,6 +13,9 @@ class BrowserTabReader {
 public:
     virtual ~BrowserTabReader() = default;
     virtual std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app) = 0;
+
+    // Called on the main thread when a tab that could not be read yet is worth reading again.
+    std::function<void()> onRetryDue;
 };
 
 } // namespace tallowmark

@@ -27,7 +27,6 @@ constexpr int faviconPixelSize = 128;
 // A favicon is a few kilobytes; anything near this is no favicon.
 constexpr qint64 maximumFaviconBytes = 2 * 1024 * 1024;
 
-
 } // namespace
 
 WebsiteIconService &WebsiteIconService::shared()

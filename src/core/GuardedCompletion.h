@@ -35,10 +35,10 @@ public:
 
     // Whether a call would reach the receiver now. Main thread only.
     bool isWanted() const { return m_state && m_state->completion && (!m_state->guarded || m_state->context); }
-    explicit operator bool() const { return isWanted(); }
 
-    // Main thread only.
-    void operator()(Args... args) const
+    // Main thread only. Kept out of line: inlined into its callers, GCC 12 takes a disengaged
+    // optional handed on by value for an uninitialised read.
+    [[gnu::noinline]] void operator()(Args... args) const
     {
         if (isWanted())
             m_state->completion(std::forward<Args>(args)...);

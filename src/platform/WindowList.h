@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -15,6 +16,8 @@ struct WindowListEntry {
     std::optional<qint32> ownerPID;
     // 0 for ordinary windows; higher for floating, dock, menu and notification windows.
     std::optional<int> layer;
+    // Where the window lies on the screen; only the focused window reports it.
+    std::optional<QRect> frame;
 };
 
 // Titles of an application's windows (the "accessibility" side) and the on-screen window list.

@@ -11,7 +11,6 @@
 #include "store/DatabaseManager.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/TallowMarkDatabaseError.h"
-#include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/TransferPool.h"
@@ -63,7 +62,7 @@ SettingsService::SettingsService(Collaborators collaborators, QObject *parent)
     , m_workers(collaborators.workers)
     , m_revealInFileManager(std::move(collaborators.revealInFileManager))
 {
-    TallowMarkDefaultsMigration::migrateValues(SettingsKeys::formerKeyPairs(), m_userDefaults);
+    SettingsKeys::takeOverLegacyValues(m_userDefaults);
     // Read as stored, without writing back: an unknown word stays until the user picks a value.
     m_themePreference = SettingsKeys::themePreference.read(m_userDefaults);
     m_cardStylePreference = SettingsKeys::cardStylePreference.read(m_userDefaults);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Logger.h"
+#include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 
 #include <QString>
 
@@ -14,13 +16,14 @@ enum class TallowMarkDiagnosticsLevel { verbose, warning, error };
 // and writes each kept line to standard output and to the system log. Safe from any thread.
 namespace TallowMarkDiagnostics {
 
-// The developer-mode switch of the settings store, read here on every call.
-inline constexpr const char *developerModeEnabledKey = "tallowmark.settings.developerModeEnabled";
-
 void log(const QString &message, const QString &prefix, const Logger &logger,
          std::optional<TallowMarkDiagnosticsLevel> level = std::nullopt);
 
-// Read afresh from the user defaults on every call.
+// The settings' developer mode, which lets verbose lines through. The settings store shows and sets it.
+inline const SettingsKey<bool> developerModeEnabledKey{"tallowmark.settings.developerModeEnabled", false,
+                                                   &LegacyProductMigration::settingsDeveloperModeKey};
+
+// Read afresh from the user defaults on every call: developer mode, else the former product's.
 bool isVerboseLoggingEnabled();
 
 // The level a line's own words give it.

@@ -8,11 +8,10 @@
 #include "transfer/BackupDocumentFile.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
-#include "transfer/TallowMarkExportBundle.h"
 #include "transfer/ImportStaging.h"
+#include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 

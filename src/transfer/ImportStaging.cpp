@@ -56,6 +56,8 @@ ImportStaging::~ImportStaging()
     TransferDestination::removeItemQuietly(m_folder);
     QMutexLocker lock(&g_inUseMutex);
     g_inUse.remove(m_folder);
+    if (g_inUse.isEmpty())
+        QDir().rmdir(stagingRoot(m_dataFolder)); // fails, harmlessly, while leftovers remain
 }
 
 std::optional<QString> ImportStaging::plan(const QString &source, const QString &folderName)

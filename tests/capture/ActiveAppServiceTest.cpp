@@ -3,6 +3,7 @@
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/WindowTitleService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_trust.trusted = true;
         m_fileManager.name = QStringLiteral("Files");
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
@@ -49,7 +50,7 @@ protected:
 
     void setTitle(qint32 pid, const QString &title)
     {
-        m_windows.focused.insert(pid, WindowListEntry{1, title, std::nullopt, pid, 0});
+        m_windows.focused.insert(pid, WindowListEntry{1, title, std::nullopt, pid, 0, std::nullopt});
     }
 
     QStringList lines(const QString &tag) const
@@ -259,4 +260,25 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     ASSERT_TRUE(capture.lockedContext.has_value());
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("project:my-app"));
     EXPECT_EQ(capture.lockedContext->displaySubtitle, QStringLiteral("Project"));
+}
+
+TEST_F(ActiveAppServiceTest, ATabThatCouldNotBeReadYetIsReadWhenTheReaderAsksAgain)
+{
+    m_service->setRefreshInterval(std::chrono::hours(1));
+    m_workspace.frontmost = running(QStringLiteral("Chromium"), QStringLiteral("chromium"), 50);
+    m_service->startMonitoring();
+    EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:chromium"));
+
+    m_tabs.tab = BrowserTabContext{QUrl(QStringLiteral("https://github.com/org/repo")), QStringLiteral("repo"),
+                                   QStringLiteral("github.com"), QStringLiteral("GitHub"), std::nullopt, std::nullopt};
+    ASSERT_TRUE(m_tabs.onRetryDue);
+    m_tabs.onRetryDue();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_service->currentContext().contextKey == QLatin1String("domain:github.com"); }));
+
+    // Only while following the front application (nothing is even scheduled); a capture reads afresh anyway.
+    m_service->stopMonitoring();
+    const qsizetype asked = m_tabs.askedApps.size();
+    m_tabs.onRetryDue();
+    QCoreApplication::sendPostedEvents(); // a refresh, had one been scheduled, would run here
+    EXPECT_EQ(m_tabs.askedApps.size(), asked);
 }

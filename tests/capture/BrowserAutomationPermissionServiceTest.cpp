@@ -1,31 +1,40 @@
 #include "capture/BrowserAutomationPermissionService.h"
 #include "store/LegacyProductMigration.h"
-#include "support/FakeScriptRunner.h"
-#include "support/FakeSystemSettingsOpener.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
 
+#include <QSignalSpy>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace tallowmark;
+using Kind = AccessibleTabError::Kind;
 
 namespace {
 
-const QString availableKey = QString::fromLatin1(BrowserAutomationPermissionService::browserURLAccessAvailableKey);
-const QString requestedKey = QString::fromLatin1(BrowserAutomationPermissionService::browserURLAccessRequestedKey);
-const QString openBrowser = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
+const QString availableKey = BrowserAutomationPermissionService::browserURLAccessAvailableKey.name();
+const QString requestedKey = BrowserAutomationPermissionService::browserURLAccessRequestedKey.name();
+const QString openBrowser = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
 const QString unavailable =
     QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
 
-RunningApplication app(const QString &name, const QString &bundleIdentifier)
+RunningApplication app(const QString &name, const QString &bundleIdentifier, qint32 pid = 100)
 {
     RunningApplication application;
     application.localizedName = name;
     application.bundleIdentifier = bundleIdentifier;
-    application.processIdentifier = 100;
+    application.processIdentifier = pid;
     return application;
+}
+
+std::unexpected<AccessibleTabError> notJoined()
+{
+    return std::unexpected(FakeBrowserAccessibility::failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus")));
 }
 
 class BrowserAutomationPermissionServiceTest : public testing::Test {
@@ -33,12 +42,13 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
+        m_accessibility.switchOn = false;
     }
 
     std::unique_ptr<BrowserAutomationPermissionService> make()
     {
-        return std::make_unique<BrowserAutomationPermissionService>(m_defaults, m_workspace, m_runner, m_opener);
+        return std::make_unique<BrowserAutomationPermissionService>(m_defaults, m_workspace, m_accessibility);
     }
 
     QString lastLine() const
@@ -49,113 +59,196 @@ protected:
 
     InMemoryUserDefaults m_defaults;
     FakeWorkspace m_workspace;
-    FakeScriptRunner m_runner;
-    FakeSystemSettingsOpener m_opener;
+    FakeBrowserAccessibility m_accessibility;
     RecordingSystemLog m_log;
 };
 
 } // namespace
 
-TEST_F(BrowserAutomationPermissionServiceTest, RequestWithNoSupportedBrowserRunningIsDeferred)
+TEST_F(BrowserAutomationPermissionServiceTest, ARequestTurnsTheSwitchOnAndProbesTheFrontmostBrowserFirst)
+{
+    m_workspace.running = {app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome"), 200)};
+    m_workspace.frontmost = app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"), 300);
+    auto service = make();
+    EXPECT_EQ(service->statusText(), QStringLiteral("Optional"));
+    EXPECT_FALSE(service->isAccessibilitySwitchOn());
+
+    service->requestWebsiteNotesPermission();
+    EXPECT_EQ(m_accessibility.switchRequests, QList<bool>{true});
+    EXPECT_TRUE(service->isAccessibilitySwitchOn());
+    EXPECT_EQ(m_accessibility.probes, QList<qint32>{300});
+    EXPECT_TRUE(service->browserURLAccessAvailable());
+    EXPECT_EQ(m_defaults.object(availableKey), QVariant(true));
+    EXPECT_EQ(m_defaults.object(requestedKey), QVariant(true));
+    EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
+    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access request succeeded; browser=Firefox ESR"));
+
+    m_workspace.frontmost.reset();
+    service->requestWebsiteNotesPermission();
+    EXPECT_EQ(m_accessibility.probes.last(), 200);
+}
+
+TEST_F(BrowserAutomationPermissionServiceTest, LinuxBrowsersAreProbedRatherThanAskedToBeOpened)
+{
+    struct Case {
+        const char *label;
+        RunningApplication browser;
+    };
+    const Case cases[] = {
+        {"Chrome", app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome"))},
+        {"Chromium", app(QStringLiteral("Chromium"), QStringLiteral("chromium"))},
+        {"Firefox ESR", app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"))},
+        {"Brave", app(QStringLiteral("Brave Web Browser"), QStringLiteral("brave-browser"))},
+        {"Edge", app(QStringLiteral("Microsoft Edge"), QStringLiteral("microsoft-edge"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_workspace.running = {app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), c.browser};
+        auto service = make();
+        const qsizetype probes = m_accessibility.probes.size();
+        service->requestWebsiteNotesPermission();
+        EXPECT_EQ(m_accessibility.probes.size(), probes + 1);
+        EXPECT_NE(service->lastFailureMessage(), openBrowser);
+    }
+}
+
+TEST_F(BrowserAutomationPermissionServiceTest, ARequestWithNoBrowserRunningStillTurnsTheSwitchOn)
 {
     // Identifiers are compared exactly: a differently cased one is not a supported browser.
     m_workspace.running = {app(QStringLiteral("Safari"), QStringLiteral("com.apple.safari"))};
     auto service = make();
-    EXPECT_EQ(service->statusText(), QStringLiteral("Optional"));
     service->requestWebsiteNotesPermission();
-    EXPECT_TRUE(m_runner.sources.isEmpty());
+    EXPECT_TRUE(m_accessibility.probes.isEmpty());
+    EXPECT_TRUE(m_accessibility.switchOn);
     EXPECT_TRUE(service->hasRequestedBrowserURLAccess());
-    EXPECT_EQ(m_defaults.object(requestedKey), QVariant(true));
     EXPECT_EQ(service->lastFailureMessage(), openBrowser);
     EXPECT_EQ(service->statusText(), QStringLiteral("Unavailable"));
     EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access request deferred; "
                                          "reason=no supported browser running"));
 }
 
-TEST_F(BrowserAutomationPermissionServiceTest, ProbeGoesToTheFrontmostSupportedBrowserFirst)
+TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatJoinsShortlyAfterTheSwitchIsWaitedFor)
 {
-    m_workspace.running = {app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome"))};
-    m_workspace.frontmost = app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari"));
+    m_workspace.frontmost = app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"));
+    m_accessibility.probeAnswers = {notJoined(), notJoined(), notJoined()};
     auto service = make();
     service->requestWebsiteNotesPermission();
-    ASSERT_EQ(m_runner.sources.size(), 1);
-    EXPECT_EQ(m_runner.sources.first(), QStringLiteral("tell application id \"com.apple.Safari\"\n    return name\nend tell"));
-    EXPECT_GT(m_runner.timeouts.front().count(), 0);
-    EXPECT_TRUE(service->browserURLAccessAvailable());
-    EXPECT_EQ(m_defaults.object(availableKey), QVariant(true));
+    EXPECT_EQ(service->statusText(), QStringLiteral("Awaiting approval"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->browserURLAccessAvailable(); }));
+    EXPECT_EQ(m_accessibility.probes.size(), 4);
     EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
-    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access request succeeded; browser=Safari"));
-
-    m_workspace.frontmost.reset();
-    service->requestWebsiteNotesPermission();
-    EXPECT_TRUE(m_runner.sources.last().contains(QLatin1String("\"com.google.Chrome\"")));
 }
 
-TEST_F(BrowserAutomationPermissionServiceTest, FailuresSetTheMessageAndOnlyRefusalsClearAvailability)
+TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatReadsTheSwitchOnlyAtItsStartMustBeRestarted)
+{
+    m_workspace.frontmost = app(QStringLiteral("Chromium"), QStringLiteral("chromium"));
+    m_accessibility.defaultProbe = notJoined();
+    auto service = make();
+    service->requestWebsiteNotesPermission();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingApprovalMessage().has_value(); }, 10000));
+    EXPECT_EQ(m_accessibility.probes.size(), BrowserAutomationPermissionService::probeAttempts);
+    EXPECT_EQ(service->pendingApprovalMessage(), QStringLiteral("Restart Chromium to finish turning on website notes"));
+    EXPECT_EQ(service->statusText(), QStringLiteral("Awaiting approval"));
+    EXPECT_FALSE(service->browserURLAccessAvailable());
+    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access request failed; browser=Chromium "
+                                         "error=The browser has not joined the accessibility bus"));
+
+    // Read after the restart: done.
+    service->recordSuccess(QStringLiteral("Chromium"));
+    EXPECT_FALSE(service->pendingApprovalMessage().has_value());
+    EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
+}
+
+TEST_F(BrowserAutomationPermissionServiceTest, FailedRequestsSayWhyAndOnlyAMissingServiceEndsAvailability)
 {
     struct Case {
         const char *label;
-        std::expected<QString, ScriptError> answer;
+        RunningApplication browser;
+        bool serviceAvailable;
+        FakeBrowserAccessibility::ProbeAnswer answer;
         bool staysAvailable;
         QString message;
-        QString loggedError;
+        QString line;
     };
+    RunningApplication flatpak = app(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox"));
+    flatpak.bundlePath = QStringLiteral("/var/lib/flatpak/exports/share/applications/org.mozilla.firefox.desktop");
+    const RunningApplication chromium = app(QStringLiteral("Chromium"), QStringLiteral("chromium"));
     const Case cases[] = {
-        {"refusal, any case", FakeScriptRunner::failure(QStringLiteral("Not Authorized to send Apple events (-1743)")),
-         false, unavailable, QStringLiteral("Not Authorized to send Apple events (-1743)")},
-        {"this system's runner", FakeScriptRunner::failure(QStringLiteral("Apple Events are not available on this system.")),
-         false, unavailable, QStringLiteral("Apple Events are not available on this system.")},
-        {"other failure", FakeScriptRunner::failure(QStringLiteral("Connection is invalid.")), true, unavailable,
-         QStringLiteral("Connection is invalid.")},
-        {"no message", FakeScriptRunner::failure(std::nullopt), true, unavailable,
-         QStringLiteral("Browser URL access could not be enabled yet.")},
-        {"compile failure", FakeScriptRunner::failure(QStringLiteral("syntax"), ScriptError::Stage::compile), true,
-         unavailable, QStringLiteral("Browser URL access could not be enabled yet.")},
+        {"no accessibility service", chromium, false, {}, false,
+         QStringLiteral("Website notes need the desktop's accessibility service (the at-spi2-core package)."),
+         QStringLiteral("browser URL access request failed; browser=nil error=The accessibility bus is not available")},
+        {"a sandboxed browser", flatpak, true, notJoined(), true,
+         QStringLiteral("Firefox runs in a Flatpak or Snap sandbox, which hides its tabs from TallowMark."),
+         QStringLiteral("browser URL access request failed; browser=Firefox error=The browser runs in a sandbox that hides it "
+                        "from the accessibility bus")},
+        {"switched off by its environment", chromium, true,
+         std::unexpected(FakeBrowserAccessibility::failure(Kind::turnedOffByEnvironment, QStringLiteral("ACCESSIBILITY_ENABLED=0"))),
+         true, QStringLiteral("Chromium was started with accessibility turned off, so TallowMark cannot read its tabs."),
+         QStringLiteral("browser URL access request failed; browser=Chromium error=ACCESSIBILITY_ENABLED=0")},
+        {"a browser that does not answer", chromium, true,
+         std::unexpected(FakeBrowserAccessibility::failure(Kind::timedOut, QStringLiteral("no answer"))), true, unavailable,
+         QStringLiteral("browser URL access request failed; browser=Chromium error=no answer")},
     };
-    m_workspace.frontmost = app(QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         m_defaults.setBool(availableKey, true);
+        m_workspace.frontmost = c.browser;
+        m_accessibility.available = c.serviceAvailable;
+        m_accessibility.probeAnswers = {c.answer};
         auto service = make();
-        m_runner.answers.push_back(c.answer);
         service->requestWebsiteNotesPermission();
         EXPECT_EQ(service->browserURLAccessAvailable(), c.staysAvailable);
         EXPECT_EQ(m_defaults.boolValue(availableKey), c.staysAvailable);
         EXPECT_EQ(service->lastFailureMessage(), c.message);
-        EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access request failed; "
-                                             "browser=Arc error=") + c.loggedError);
+        EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] ") + c.line);
     }
 }
 
 TEST_F(BrowserAutomationPermissionServiceTest, TabReadsMoveTheStatus)
 {
+    const AccessibleTabError noPage{Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL")};
     auto service = make();
-    service->recordFailure(QStringLiteral("Safari"), QStringLiteral("Browser did not return an active tab URL"));
+    service->recordFailure(QStringLiteral("Chromium"), noPage);
     EXPECT_EQ(service->statusText(), QStringLiteral("Unavailable"));
-    service->recordSuccess(QStringLiteral("Safari"));
+    service->recordSuccess(QStringLiteral("Chromium"));
     EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
     EXPECT_FALSE(service->lastFailureMessage().has_value());
-    // A failure that is no refusal leaves access available, with its message kept.
-    service->recordFailure(QStringLiteral("Safari"), QStringLiteral("Browser did not return an active tab URL"));
+    // A failure of one browser leaves access available, with its message kept.
+    service->recordFailure(QStringLiteral("Chromium"), noPage);
     EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
     EXPECT_EQ(service->lastFailureMessage(), unavailable);
-    service->recordFailure(QStringLiteral("Safari"), QStringLiteral("automation refused"));
+    service->recordFailure(QStringLiteral("Chromium"), {Kind::busUnavailable, QStringLiteral("The accessibility bus is not available")});
     EXPECT_EQ(service->statusText(), QStringLiteral("Unavailable"));
-    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access failed; browser=Safari "
-                                         "error=automation refused"));
+    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] browser URL access failed; browser=Chromium "
+                                         "error=The accessibility bus is not available"));
 
     // The message is not kept across launches.
     m_defaults.setBool(requestedKey, true);
     EXPECT_EQ(make()->statusText(), QStringLiteral("Awaiting approval"));
 }
 
-TEST_F(BrowserAutomationPermissionServiceTest, UserVisibleMessages)
+TEST_F(BrowserAutomationPermissionServiceTest, TheSwitchTurnedOffHereOrElsewhereEndsAccess)
 {
-    EXPECT_EQ(BrowserAutomationPermissionService::userVisibleFailureMessage(QStringLiteral("Please OPEN Chrome first")), openBrowser);
-    EXPECT_EQ(BrowserAutomationPermissionService::userVisibleFailureMessage(QStringLiteral("No supported browser")), openBrowser);
-    EXPECT_EQ(BrowserAutomationPermissionService::userVisibleFailureMessage(QStringLiteral("not permitted")), unavailable);
-    EXPECT_FALSE(BrowserAutomationPermissionService::isPermissionRelatedFailure(QStringLiteral("timed out")));
-    EXPECT_TRUE(BrowserAutomationPermissionService::isPermissionRelatedFailure(QStringLiteral("error -1743")));
+    m_accessibility.switchOn = true;
+    m_defaults.setBool(availableKey, true);
+    m_defaults.setBool(requestedKey, true);
+    auto service = make();
+    QSignalSpy turned(service.get(), &BrowserAutomationPermissionService::accessibilitySwitchChanged);
+    m_accessibility.turnSwitch(false);
+    EXPECT_FALSE(service->browserURLAccessAvailable());
+    EXPECT_EQ(service->statusText(), QStringLiteral("Awaiting approval"));
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_EQ(turned.first().first(), QVariant(false));
+
+    m_accessibility.turnSwitch(true);
+    m_defaults.setBool(availableKey, true);
+    auto again = make();
+    again->turnOffWebsiteNotes();
+    EXPECT_EQ(m_accessibility.switchRequests.last(), false);
+    EXPECT_FALSE(again->isAccessibilitySwitchOn());
+    EXPECT_FALSE(again->browserURLAccessAvailable());
+    EXPECT_FALSE(m_defaults.boolValue(availableKey));
+    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] accessibility switch turned off"));
 }
 
 TEST_F(BrowserAutomationPermissionServiceTest, FormerFlagsAreTakenOverOnlyWhenCurrentKeysAreEmpty)
@@ -166,18 +259,4 @@ TEST_F(BrowserAutomationPermissionServiceTest, FormerFlagsAreTakenOverOnlyWhenCu
     auto service = make();
     EXPECT_TRUE(service->browserURLAccessAvailable());
     EXPECT_FALSE(service->hasRequestedBrowserURLAccess());
-}
-
-TEST_F(BrowserAutomationPermissionServiceTest, AutomationSettingsTryBothPanes)
-{
-    auto service = make();
-    service->openAutomationSettings();
-    ASSERT_EQ(m_opener.requested.size(), 2);
-    EXPECT_EQ(m_opener.requested.at(0).toString(),
-              QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"));
-    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] settings open failed; target=Automation"));
-    m_opener.openable.insert(QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Automation"));
-    service->openAutomationSettings();
-    EXPECT_EQ(m_opener.requested.size(), 3);
-    EXPECT_EQ(lastLine(), QStringLiteral("[TallowMarkBrowserPermission] settings opened; target=Automation"));
 }

@@ -1,10 +1,10 @@
 #include "capture/BrowserAutomationPermissionService.h"
 #include "capture/BrowserContextService.h"
 #include "capture/WebsiteIconService.h"
-#include "platform/linux/UnavailableScriptRunner.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeHttpClient.h"
-#include "support/FakeScriptRunner.h"
-#include "support/FakeSystemSettingsOpener.h"
+#include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
@@ -13,33 +13,37 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 using namespace tallowmark;
+using Kind = AccessibleTabError::Kind;
 
 namespace {
+
+constexpr qint32 browserPid = 321;
 
 ActiveAppContext app(const QString &name, std::optional<QString> bundleIdentifier)
 {
     ActiveAppContext context;
     context.appName = name;
     context.bundleIdentifier = std::move(bundleIdentifier);
-    context.processIdentifier = 321;
+    context.processIdentifier = browserPid;
     return context;
 }
 
-const QString safariBody = QStringLiteral(
-    "\n    if not (exists front window) then return \"\"\n"
-    "    set tabURL to URL of current tab of front window\n"
-    "    set tabTitle to name of current tab of front window\n"
-    "    return tabURL & linefeed & tabTitle\nend tell");
-const QString chromiumBody = QStringLiteral(
-    "\n    if not (exists front window) then return \"\"\n"
-    "    set activeTab to active tab of front window\n"
-    "    set tabURL to URL of activeTab\n"
-    "    set tabTitle to title of activeTab\n"
-    "    return tabURL & linefeed & tabTitle\nend tell");
+FakeBrowserAccessibility::TabAnswer tab(const QString &address, const QString &title)
+{
+    return AccessibleTab{address, title};
+}
+
+FakeBrowserAccessibility::TabAnswer failure(Kind kind, const QString &message)
+{
+    return std::unexpected(FakeBrowserAccessibility::failure(kind, message));
+}
+
+const ActiveAppContext chromium = app(QStringLiteral("Chromium"), QStringLiteral("chromium"));
 
 class BrowserContextServiceTest : public testing::Test {
 protected:
@@ -47,7 +51,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QStringList lines() const
@@ -60,110 +64,79 @@ protected:
         return result;
     }
 
+    QStringList errorLines() const
+    {
+        QStringList result;
+        for (const RecordingSystemLog::Entry &entry : m_log.systemLog()) {
+            if (entry.type == SystemLog::Type::Error)
+                result.append(entry.message);
+        }
+        return result;
+    }
+
     QTemporaryDir m_dir;
     InMemoryUserDefaults m_defaults;
     RecordingSystemLog m_log;
     FakeWorkspace m_workspace;
-    FakeScriptRunner m_runner;
-    FakeSystemSettingsOpener m_opener;
+    FakeBrowserAccessibility m_accessibility;
+    FakeWindowList m_windows;
     FakeHttpClient m_http;
     FileManager m_fileManager{m_dir.path()};
     WebsiteIconService m_icons{m_fileManager, m_http};
-    BrowserAutomationPermissionService m_permission{m_defaults, m_workspace, m_runner, m_opener};
+    BrowserAutomationPermissionService m_permission{m_defaults, m_workspace, m_accessibility};
     ManualClock m_clock;
-    BrowserContextService m_service{m_permission, m_icons, m_runner, m_clock};
+    BrowserContextService m_service{m_permission, m_icons, m_accessibility, m_windows, m_clock};
 };
 
 } // namespace
 
-TEST_F(BrowserContextServiceTest, ScriptTargetsFollowTheTable)
+TEST_F(BrowserContextServiceTest, BrowserTargetsFollowTheTable)
 {
     struct Case {
         const char *label;
         ActiveAppContext app;
-        std::optional<QString> applicationName; // absent: no target
-        bool safari;
+        std::optional<QString> applicationName; // absent: not read
     };
     const Case cases[] = {
-        {"Safari by identifier, own letter case", app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")),
-         QStringLiteral("Safari"), true},
-        {"Chrome", app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")), QStringLiteral("Google Chrome"), false},
-        {"Arc", app(QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")), QStringLiteral("Arc"), false},
-        {"Firefox has no script", app(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox")), std::nullopt, false},
-        {"Linux Firefox", app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")), std::nullopt, false},
-        {"a Chrome by name keeps its name", app(QStringLiteral("Google Chrome Beta"), QStringLiteral("google-chrome-beta")),
-         QStringLiteral("Google Chrome Beta"), false},
-        {"anything named with arc", app(QStringLiteral("Archive Utility"), std::nullopt), QStringLiteral("Archive Utility"), false},
-        {"safari by name", app(QStringLiteral("Safari Technology Preview"), QStringLiteral("x")), QStringLiteral("Safari"), true},
-        {"no row", app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), std::nullopt, false},
+        {"Safari by identifier, own letter case", app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")), QStringLiteral("Safari")},
+        {"Chrome", app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")), QStringLiteral("Google Chrome")},
+        {"Arc", app(QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")), QStringLiteral("Arc")},
+        {"Linux Firefox ESR", app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")), QStringLiteral("Firefox ESR")},
+        {"Firefox, readable here", app(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox")), QStringLiteral("Firefox")},
+        {"Linux Chromium", app(QStringLiteral("Chromium Web Browser"), QStringLiteral("chromium")), QStringLiteral("Chromium")},
+        {"a Chrome by name keeps its name", app(QStringLiteral("Google Chrome Dev"), QStringLiteral("google-chrome-unstable")),
+         QStringLiteral("Google Chrome Dev")},
+        {"a Firefox by name", app(QStringLiteral("Firefox Developer Edition"), QStringLiteral("firefox-developer-edition")),
+         QStringLiteral("Firefox Developer Edition")},
+        {"anything named with arc", app(QStringLiteral("Archive Utility"), std::nullopt), QStringLiteral("Archive Utility")},
+        {"safari by name", app(QStringLiteral("Safari Technology Preview"), QStringLiteral("x")), QStringLiteral("Safari")},
+        {"no row", app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const auto target = BrowserContextService::scriptTarget(c.app);
+        const auto target = BrowserContextService::browserTarget(c.app);
         ASSERT_EQ(target.has_value(), c.applicationName.has_value());
         if (!target)
             continue;
         EXPECT_EQ(target->applicationName, *c.applicationName);
         EXPECT_EQ(target->bundleIdentifier, c.app.bundleIdentifier);
-        EXPECT_EQ(target->usesSafariScript, c.safari);
     }
 }
 
-TEST_F(BrowserContextServiceTest, ScriptsAreAddressedWithEscapedTexts)
+TEST_F(BrowserContextServiceTest, TheWindowInFrontIsReadWithinTheDeadline)
 {
-    struct Case {
-        const char *label;
-        ActiveAppContext app;
-        QString expected;
-    };
-    const Case cases[] = {
-        {"Safari", app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")),
-         QStringLiteral("tell application id \"com.apple.Safari\"") + safariBody},
-        {"Chromium body", app(QStringLiteral("Brave Browser"), QStringLiteral("com.brave.Browser")),
-         QStringLiteral("tell application id \"com.brave.Browser\"") + chromiumBody},
-        {"name with quote and backslash", app(QStringLiteral("Arc \"Nightly\\Beta"), std::nullopt),
-         QStringLiteral("tell application \"Arc \\\"Nightly\\\\Beta\"") + chromiumBody},
-        // Any program chooses its own identity: it must not be able to end the string early.
-        {"hostile identifier", app(QStringLiteral("Edge"), QStringLiteral("x\" to do shell script \"rm -rf ~")),
-         QStringLiteral("tell application id \"x\\\" to do shell script \\\"rm -rf ~\"") + chromiumBody},
-    };
-    m_runner.defaultAnswer = QStringLiteral("https://example.com/\nExample");
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        m_service.activeTabContext(c.app);
-        EXPECT_EQ(m_runner.sources.last(), c.expected);
-        const auto timeout = m_runner.timeouts.back();
-        EXPECT_GT(timeout.count(), 0);
-        EXPECT_LE(timeout, std::chrono::milliseconds(2000));
-    }
-}
-
-TEST_F(BrowserContextServiceTest, ScriptAnswersAreParsed)
-{
-    struct Case {
-        const char *label;
-        QString answer;
-        std::optional<QString> url;
-        std::optional<QString> title;
-    };
-    const Case cases[] = {
-        {"URL and title", QStringLiteral("  https://a.example.com/x \nA title "), QStringLiteral("https://a.example.com/x"),
-         QStringLiteral("A title")},
-        {"blank title", QStringLiteral("https://a.example.com\n   "), QStringLiteral("https://a.example.com"), std::nullopt},
-        {"title over lines", QStringLiteral("https://a.example.com\nOne\rTwo\u2028Three"), QStringLiteral("https://a.example.com"),
-         QStringLiteral("One Two Three")},
-        {"empty", QString(), std::nullopt, std::nullopt},
-        {"no URL line", QStringLiteral("  \nTitle"), std::nullopt, std::nullopt},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        const auto tab = BrowserContextService::parseScriptResult(c.answer);
-        ASSERT_EQ(tab.has_value(), c.url.has_value());
-        if (!tab)
-            continue;
-        EXPECT_EQ(tab->urlString, *c.url);
-        EXPECT_EQ(tab->title, c.title);
-    }
+    WindowListEntry window;
+    window.name = QStringLiteral("Page One - Chromium");
+    window.ownerPID = browserPid;
+    window.frame = QRect(10, 10, 945, 1060);
+    m_windows.focused.insert(browserPid, window);
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
+    ASSERT_TRUE(m_service.activeTabContext(chromium).has_value());
+    ASSERT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(m_accessibility.reads.first().processIdentifier, browserPid);
+    EXPECT_EQ(m_accessibility.reads.first().title, QStringLiteral("Page One - Chromium"));
+    EXPECT_EQ(m_accessibility.reads.first().frame, QRect(10, 10, 945, 1060));
+    EXPECT_EQ(m_accessibility.deadlines.back(), std::chrono::milliseconds(150));
 }
 
 TEST_F(BrowserContextServiceTest, ReadTabBecomesAWebsiteWithItsCachedFavicon)
@@ -174,14 +147,15 @@ TEST_F(BrowserContextServiceTest, ReadTabBecomesAWebsiteWithItsCachedFavicon)
     favicon.fill(Qt::green);
     ASSERT_TRUE(favicon.save(iconPath, "PNG"));
 
-    m_runner.defaultAnswer = QStringLiteral("https://user:pw@WWW.GitHub.com/org/repo?token=secret#readme\nrepo: the code  ");
-    const auto tab = m_service.activeTabContext(app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")));
-    ASSERT_TRUE(tab.has_value());
-    EXPECT_EQ(tab->domain, QStringLiteral("github.com"));
-    EXPECT_EQ(tab->title, QStringLiteral("repo: the code"));
-    EXPECT_EQ(tab->iconPath, iconPath);
-    ASSERT_TRUE(tab->icon.has_value());
-    EXPECT_EQ(tab->icon->size(), QSize(16, 16));
+    m_accessibility.defaultTab = tab(QStringLiteral("https://user:pw@WWW.GitHub.com/org/repo?token=secret#readme"),
+                                     QStringLiteral("  repo: the code  "));
+    const auto context = m_service.activeTabContext(app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")));
+    ASSERT_TRUE(context.has_value());
+    EXPECT_EQ(context->domain, QStringLiteral("github.com"));
+    EXPECT_EQ(context->title, QStringLiteral("repo: the code"));
+    EXPECT_EQ(context->iconPath, iconPath);
+    ASSERT_TRUE(context->icon.has_value());
+    EXPECT_EQ(context->icon->size(), QSize(16, 16));
     EXPECT_TRUE(m_permission.browserURLAccessAvailable());
 
     const QString success = lines().last();
@@ -192,61 +166,212 @@ TEST_F(BrowserContextServiceTest, ReadTabBecomesAWebsiteWithItsCachedFavicon)
     EXPECT_FALSE(success.contains(QLatin1String("readme")));
 }
 
-TEST_F(BrowserContextServiceTest, FailedScriptPausesThatBrowserForTenSeconds)
+TEST_F(BrowserContextServiceTest, APageWithoutANameIsCalledAsItsWindowWithoutTheBrowser)
 {
-    m_permission.recordSuccess(QStringLiteral("Safari"));
-    const ActiveAppContext safari = app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari"));
-    m_runner.defaultAnswer = QString(); // no front window
-    EXPECT_FALSE(m_service.activeTabContext(safari).has_value());
-    EXPECT_EQ(m_runner.sources.size(), 1);
-    EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Safari error=Browser did not return an active tab URL"));
-    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Safari reason=AppleScript failed or permission missing"));
-    // Not a refusal: access stays available, with the message kept.
-    EXPECT_TRUE(m_permission.browserURLAccessAvailable());
-    EXPECT_TRUE(m_permission.lastFailureMessage().has_value());
-
-    m_clock.advance(9900);
-    EXPECT_FALSE(m_service.activeTabContext(safari).has_value());
-    EXPECT_EQ(m_runner.sources.size(), 1);
-    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Safari reason=recent AppleScript failure throttled"));
-    // Another browser is not paused.
-    m_service.activeTabContext(app(QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")));
-    EXPECT_EQ(m_runner.sources.size(), 2);
-
-    m_clock.advance(100);
-    m_runner.defaultAnswer = QStringLiteral("https://example.com\nExample");
-    EXPECT_TRUE(m_service.activeTabContext(safari).has_value());
-    EXPECT_EQ(m_runner.sources.size(), 3);
+    struct Case {
+        const char *label;
+        QString windowTitle;
+        std::optional<QString> title;
+    };
+    const Case cases[] = {
+        {"Chromium", QStringLiteral("report.pdf - Chromium"), QStringLiteral("report.pdf")},
+        {"Firefox, its first title still empty", QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One")},
+        {"Firefox private window", QStringLiteral("A - B — Mozilla Firefox Private Browsing"), QStringLiteral("A - B")},
+        {"dashes inside the page's own title", QStringLiteral("a - b - c - Google Chrome"), QStringLiteral("a - b - c")},
+        {"only the browser's name", QStringLiteral("Mozilla Firefox"), std::nullopt},
+        {"nothing before the dash", QStringLiteral(" - Chromium"), std::nullopt},
+    };
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/report.pdf"), QStringLiteral("  "));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(BrowserContextService::titleWithoutBrowserSuffix(c.windowTitle), c.title);
+        WindowListEntry window;
+        window.name = c.windowTitle;
+        m_windows.focused.insert(browserPid, window);
+        const auto context = m_service.activeTabContext(chromium);
+        ASSERT_TRUE(context.has_value());
+        EXPECT_EQ(context->title, c.title);
+    }
 }
 
-TEST_F(BrowserContextServiceTest, RefusedPageRecordsNothingAndSetsNoPause)
+TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
 {
-    m_runner.defaultAnswer = QStringLiteral("chrome://settings/\nSettings");
-    const ActiveAppContext chrome = app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome"));
-    EXPECT_FALSE(m_service.activeTabContext(chrome).has_value());
-    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Google Chrome rawURL=chrome://settings/ reason=unsupported or invalid URL"));
-    EXPECT_FALSE(m_service.activeTabContext(chrome).has_value());
-    EXPECT_EQ(m_runner.sources.size(), 2);
+    m_permission.recordSuccess(QStringLiteral("Chromium"));
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Chromium error=The browser did not answer within 150 ms"));
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing"));
+    // Not a refusal: access stays available, with the message kept.
+    EXPECT_TRUE(m_permission.browserURLAccessAvailable());
+    EXPECT_EQ(m_permission.lastFailureMessage(),
+              QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead."));
+
+    m_clock.advance(9900);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
+    // Another browser is not paused.
+    m_service.activeTabContext(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
+
+    m_clock.advance(100);
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com"), QStringLiteral("Example"));
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 3);
+    EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
+}
+
+TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
+{
+    m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+
+    ActiveAppContext restarted = chromium;
+    restarted.processIdentifier = browserPid + 1;
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
+    EXPECT_TRUE(m_service.activeTabContext(restarted).has_value());
+    EXPECT_EQ(m_accessibility.reads.last().processIdentifier, browserPid + 1);
+}
+
+TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnds)
+{
+    // Nothing else wakes a refresh while the page in front stays the same.
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    m_service.setFailurePause(std::chrono::milliseconds(50));
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
+}
+
+TEST_F(BrowserContextServiceTest, ARefusedPageRecordsNothingAndSetsNoPause)
+{
+    m_accessibility.defaultTab = tab(QStringLiteral("chrome://settings/"), QStringLiteral("Settings"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium rawURL=chrome://settings/ reason=unsupported or invalid URL"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
     EXPECT_EQ(m_permission.statusText(), QStringLiteral("Optional"));
 }
 
-TEST_F(BrowserContextServiceTest, UnsupportedBrowserRunsNoScript)
+TEST_F(BrowserContextServiceTest, AnApplicationThatIsNoBrowserIsNotRead)
 {
-    EXPECT_FALSE(m_service.activeTabContext(app(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox"))).has_value());
-    EXPECT_TRUE(m_runner.sources.isEmpty());
-    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Firefox reason=unsupported browser scripting"));
+    EXPECT_FALSE(m_service.activeTabContext(app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"))).has_value());
+    EXPECT_TRUE(m_accessibility.reads.isEmpty());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Terminal reason=unsupported browser scripting"));
 }
 
-TEST_F(BrowserContextServiceTest, OnThisSystemTabsAreNeverReadAndWebsiteNotesShowUnavailable)
+TEST_F(BrowserContextServiceTest, APageNotBuiltYetIsAskedForOnceMoreShortly)
 {
-    UnavailableScriptRunner runner;
-    BrowserAutomationPermissionService permission(m_defaults, m_workspace, runner, m_opener);
-    BrowserContextService service(permission, m_icons, runner, m_clock);
-    EXPECT_FALSE(service.activeTabContext(app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome"))).has_value());
-    EXPECT_FALSE(permission.browserURLAccessAvailable());
-    EXPECT_EQ(permission.statusText(), QStringLiteral("Unavailable"));
-    EXPECT_EQ(permission.lastFailureMessage(),
-              QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead."));
-    EXPECT_TRUE(lines().contains(QStringLiteral(
-        "AppleScript failure; browser=Google Chrome error=Apple Events are not available on this system.")));
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    m_accessibility.defaultTab = failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
+
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=page not built yet"));
+    EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
+    EXPECT_TRUE(errorLines().isEmpty());
+    // Asked again when the browser has had time to build it, not before.
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
+
+    m_clock.advance(300);
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
+
+    // Once more without a page after the second ask: an ordinary failure with its ten-second pause.
+    m_clock.advance(1000);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    m_clock.advance(300);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 4);
+    EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Chromium error=Browser did not return an active tab URL"));
+    m_clock.advance(9000);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 4);
+}
+
+TEST_F(BrowserContextServiceTest, WithTheSwitchOffABrowserIsItsAppAndNothingIsWrong)
+{
+    m_permission.recordSuccess(QStringLiteral("Chromium"));
+    m_log.clear();
+    m_accessibility.defaultTab = failure(Kind::switchedOff, QStringLiteral("The accessibility switch is off"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=accessibility switch off"));
+    EXPECT_FALSE(m_permission.browserURLAccessAvailable());
+    EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
+    EXPECT_TRUE(errorLines().isEmpty());
+    // Nothing to wait for: the next read asks again.
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
+}
+
+TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsToldApartForTheUser)
+{
+    const QString notJoined = QStringLiteral("The browser has not joined the accessibility bus");
+    struct Case {
+        const char *label;
+        QString desktopFile;
+        AccessibleTabError error;
+        std::optional<QString> failureMessage;
+        std::optional<QString> pendingMessage;
+    };
+    const Case cases[] = {
+        {"started before the switch", QStringLiteral("/usr/share/applications/chromium.desktop"), {Kind::notJoined, notJoined},
+         std::nullopt, QStringLiteral("Restart Chromium to finish turning on website notes")},
+        {"Flatpak", QStringLiteral("/var/lib/flatpak/exports/share/applications/org.chromium.Chromium.desktop"),
+         {Kind::notJoined, notJoined},
+         QStringLiteral("Chromium runs in a Flatpak or Snap sandbox, which hides its tabs from TallowMark."), std::nullopt},
+        {"Snap", QStringLiteral("/var/lib/snapd/desktop/applications/chromium_chromium.desktop"), {Kind::notJoined, notJoined},
+         QStringLiteral("Chromium runs in a Flatpak or Snap sandbox, which hides its tabs from TallowMark."), std::nullopt},
+        {"switched off by its environment", QStringLiteral("/usr/share/applications/chromium.desktop"),
+         {Kind::turnedOffByEnvironment, QStringLiteral("The browser was started with accessibility turned off (ACCESSIBILITY_ENABLED=0)")},
+         QStringLiteral("Chromium was started with accessibility turned off, so TallowMark cannot read its tabs."), std::nullopt},
+        {"no accessibility service", QStringLiteral("/usr/share/applications/chromium.desktop"),
+         {Kind::busUnavailable, QStringLiteral("The accessibility bus is not available")},
+         QStringLiteral("Website notes need the desktop's accessibility service (the at-spi2-core package)."), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        BrowserContextService service(m_permission, m_icons, m_accessibility, m_windows, m_clock);
+        ActiveAppContext browser = chromium;
+        browser.bundleURL = QUrl::fromLocalFile(c.desktopFile);
+        m_accessibility.defaultTab = std::unexpected(c.error);
+        EXPECT_FALSE(service.activeTabContext(browser).has_value());
+        EXPECT_EQ(m_permission.lastFailureMessage(), c.failureMessage);
+        EXPECT_EQ(m_permission.pendingApprovalMessage(), c.pendingMessage);
+    }
+}
+
+TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges)
+{
+    const auto failEvery10Seconds = [&](int reads) {
+        for (int i = 0; i < reads; ++i) {
+            EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+            m_clock.advance(10000);
+        }
+    };
+
+    m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
+    failEvery10Seconds(4);
+    EXPECT_EQ(m_accessibility.reads.size(), 4);
+    const QStringList first = errorLines();
+    ASSERT_EQ(first.size(), 3) << first.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(first.at(0).contains(QLatin1String("browser URL access failed; browser=Chromium")));
+    EXPECT_TRUE(first.at(1).contains(QLatin1String("AppleScript failure; browser=Chromium error=The browser has not joined")));
+    EXPECT_TRUE(first.at(2).contains(QLatin1String("reason=AppleScript failed or permission missing")));
+
+    // Another error is news; so is the same error again after a success.
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    failEvery10Seconds(2);
+    EXPECT_EQ(errorLines().size(), 6);
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com"), QStringLiteral("Example"));
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    failEvery10Seconds(2);
+    EXPECT_EQ(errorLines().size(), 9);
 }

@@ -1,5 +1,6 @@
 #include "capture/PermissionService.h"
 #include "capture/WindowTitleService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWindowList.h"
@@ -21,7 +22,7 @@ constexpr qint32 pid = 4711;
 WindowListEntry entry(std::optional<QString> name, std::optional<int> layer = 0, qint32 owner = pid,
                       std::optional<quint64> number = 77)
 {
-    return {number, std::move(name), QStringLiteral("Owner As Stored "), owner, layer};
+    return {number, std::move(name), QStringLiteral("Owner As Stored "), owner, layer, std::nullopt};
 }
 
 class WindowTitleServiceTest : public testing::Test {
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_app.appName = QStringLiteral("Editor");
         m_app.bundleIdentifier = QStringLiteral("org.example.Editor");
         m_app.processIdentifier = pid;

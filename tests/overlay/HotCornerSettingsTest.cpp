@@ -1,6 +1,5 @@
 #include "overlay/HotCornerSettings.h"
 #include "support/InMemoryUserDefaults.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

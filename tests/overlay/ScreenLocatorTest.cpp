@@ -1,6 +1,5 @@
 #include "overlay/ScreenLocator.h"
 #include "support/FakePointerAndScreens.h"
-
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

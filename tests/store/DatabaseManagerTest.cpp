@@ -2,6 +2,7 @@
 #include "store/DatabaseMigrator.h"
 #include "store/Migrations.h"
 #include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 #include "support/ScriptedFileManager.h"
@@ -23,7 +24,7 @@ protected:
     DatabaseManagerTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QString folder() const { return QDir(m_base.path()).filePath(QStringLiteral("TallowMark")); }

@@ -1,6 +1,7 @@
 #include "store/MemoryChangeNotifier.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TemporaryStore.h"
@@ -19,7 +20,7 @@ protected:
     NoteRepositoryTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_context = m_store.makeContext(QStringLiteral("app:a")).id;
         m_other = m_store.makeContext(QStringLiteral("app:b")).id;
     }

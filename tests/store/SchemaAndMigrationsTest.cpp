@@ -2,6 +2,7 @@
 #include "store/DatabaseMigrator.h"
 #include "store/DatabaseSchema.h"
 #include "store/Migrations.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
@@ -57,7 +58,7 @@ protected:
     MigrationsTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         QDir().mkpath(QDir(m_base.path()).filePath(QStringLiteral("TallowMark")));
     }
 

@@ -111,6 +111,22 @@ TEST_F(ApplicationSupportTakeover, AFormerPathThatIsNoFolderCountsAsNoFormerFold
     EXPECT_EQ(readFile(current(QStringLiteral("a.png"))), QByteArray("png"));
 }
 
+TEST_F(ApplicationSupportTakeover, IconCachesFallBackToTheFileManagersBaseAndNeverToTheHome)
+{
+    EXPECT_EQ(Release::cacheDirectory(m_fileManager, QStringLiteral("AppIconCache")), current(QStringLiteral("AppIconCache")));
+
+    // The takeover of a former folder fails: the same place, spelled out.
+    writeFile(former(QStringLiteral("frimbo.sqlite")), "db");
+    ScriptedFileManager failing(m_base.path());
+    failing.failCopyFrom = ScriptedFileManager::always();
+    EXPECT_THROW(Release::applicationSupportURL(failing), TallowMarkDatabaseError);
+    EXPECT_EQ(Release::cacheDirectory(failing, QStringLiteral("FaviconCache")), current(QStringLiteral("FaviconCache")));
+
+    ScriptedFileManager baseless;
+    baseless.withoutApplicationSupport = true;
+    EXPECT_EQ(Release::cacheDirectory(baseless, QStringLiteral("FaviconCache")), std::nullopt);
+}
+
 TEST_F(ApplicationSupportTakeover, BothFoldersMergeOnlyMissingNames)
 {
     writeFile(former(QStringLiteral("Thumbnails/t.png")), "former");

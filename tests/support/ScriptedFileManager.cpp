@@ -68,6 +68,11 @@ std::optional<qint64> ScriptedFileManager::availableCapacity(const QString &path
     return FileManager::availableCapacity(path);
 }
 
+bool ScriptedFileManager::exchangeItems(const QString &first, const QString &second) const
+{
+    return swapsItems && FileManager::exchangeItems(first, second);
+}
+
 std::set<QThread *> ScriptedFileManager::threads() const
 {
     QMutexLocker lock(&m_mutex);

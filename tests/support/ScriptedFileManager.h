@@ -36,6 +36,8 @@ public:
     std::string failureMessage = "disk full";
     // The application-support base is gone.
     bool withoutApplicationSupport = false;
+    // False: a file system that cannot swap two entries in one step.
+    bool swapsItems = true;
     // What availableCapacity() answers; the disk's own answer when unset.
     std::optional<qint64> capacity;
 
@@ -45,6 +47,7 @@ public:
     void createDirectory(const QString &path) const override;
     void removeItem(const QString &path) const override;
     std::optional<qint64> availableCapacity(const QString &path) const override;
+    bool exchangeItems(const QString &first, const QString &second) const override;
 
     std::set<QThread *> threads() const;
 

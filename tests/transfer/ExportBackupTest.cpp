@@ -521,3 +521,19 @@ TEST_F(ExportBackupTest, NothingReachesAReceiverThatIsGone)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, 0);
 }
+
+TEST_F(ExportBackupTest, AStoppedExportLeavesNothingBehind)
+{
+    fillSmallStore();
+    writeFile(out(QStringLiteral("b.tallowmarkbackup/data.json")), "old");
+    std::stop_source stop;
+    stop.request_stop();
+
+    EXPECT_THROW(m_service.exportJSONBackupSync(out(QStringLiteral("b.tallowmarkbackup")), {}, stop.get_token()),
+                 TransferCancelled);
+    EXPECT_THROW(m_service.exportMarkdownSync(out(QStringLiteral("md")), {}, stop.get_token()), TransferCancelled);
+
+    EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("b.tallowmarkbackup/"), QStringLiteral("b.tallowmarkbackup/data.json")}))
+        << "no staging left, the former package kept";
+    EXPECT_EQ(readFile(out(QStringLiteral("b.tallowmarkbackup/data.json"))), QByteArray("old"));
+}

@@ -359,4 +359,18 @@ QImage X11Session::icon(quint32 window)
     return image;
 }
 
+std::optional<QRect> X11Session::frame(quint32 window)
+{
+    const auto geometryCookie = xcb_get_geometry(d->connection, window);
+    const auto originCookie = xcb_translate_coordinates(d->connection, window, d->root, 0, 0);
+    std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+        xcb_get_geometry_reply(d->connection, geometryCookie, nullptr));
+    std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin(
+        xcb_translate_coordinates_reply(d->connection, originCookie, nullptr));
+    readEvents();
+    if (!geometry || !origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
 } // namespace tallowmark

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -46,6 +47,8 @@ public:
     X11WindowPlacement placement(quint32 window);
     // The largest _NET_WM_ICON picture up to 256 pixels a side; null when none.
     QImage icon(quint32 window);
+    // The window's rectangle in root-window coordinates; absent when the window is gone.
+    std::optional<QRect> frame(quint32 window);
 
 signals:
     void activeWindowChanged();

@@ -42,6 +42,7 @@ std::optional<WindowListEntry> X11WindowList::focusedWindow(qint32 processIdenti
     // A window that names no process belongs to the application the workspace reported as process 0.
     if (focused.ownerPID.value_or(0) != processIdentifier)
         return std::nullopt;
+    focused.frame = m_session->frame(active);
     return focused;
 }
 

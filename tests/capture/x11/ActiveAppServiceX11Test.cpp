@@ -9,11 +9,12 @@
 #include "capture/WindowTitleService.h"
 #include "capture/WorkspaceFileManagerLocator.h"
 #include "platform/linux/SystemClock.h"
-#include "platform/linux/UnavailableScriptRunner.h"
 #include "platform/linux/UnavailableSystemSettingsOpener.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
@@ -46,8 +47,7 @@ void writeDesktopEntry(const QString &id, const QByteArray &content)
     file.write(content);
 }
 
-// The real capture hub on the real desktop: X11 workspace, window list and trust; the browser
-// side over this system's script runner.
+// The real capture hub on the real desktop: X11 workspace, window list and trust; no browser here.
 class ActiveAppServiceX11Test : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -81,7 +81,7 @@ protected:
     X11WindowList m_windowList;
     X11AccessibilityTrust m_trust;
     UnavailableSystemSettingsOpener m_opener;
-    UnavailableScriptRunner m_scripts;
+    FakeBrowserAccessibility m_accessibility;
     SystemClock m_clock;
     FakeHttpClient m_http;
     FileManager m_fileManager{m_dir.path()};
@@ -90,8 +90,8 @@ protected:
     PermissionService m_permissions{m_defaults, m_trust, m_opener};
     WindowTitleService m_windowTitles{m_permissions, m_windowList, m_clock};
     ProjectContextResolver m_projects;
-    BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_scripts, m_opener};
-    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_scripts, m_clock};
+    BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_accessibility};
+    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_accessibility, m_windowList, m_clock};
     AppExclusionService m_exclusion;
     WorkspaceFileManagerLocator m_fileManagerLocator{m_workspace};
     std::unique_ptr<ActiveAppService> m_service;
@@ -150,7 +150,7 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     own.setWindowTitle(QStringLiteral("main.cpp - other-project - Visual Studio Code"));
     own.resize(320, 200);
     own.show();
-    m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     RecordingSystemLog log;
     ASSERT_TRUE(m_client.activate(quint32(own.winId())));
     // The service says so once it has seen our window in front and passed it over.

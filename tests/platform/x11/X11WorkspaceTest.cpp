@@ -109,6 +109,10 @@ TEST_F(X11WorkspaceTest, WindowListReadsTitlesAndLayers)
     ASSERT_TRUE(focused.has_value());
     EXPECT_EQ(focused->name, QStringLiteral("Report – draft ✓"));
     EXPECT_EQ(focused->windowNumber, window);
+    // Where the window manager put it, on the screen.
+    ASSERT_TRUE(focused->frame.has_value());
+    EXPECT_EQ(focused->frame->size(), QSize(400, 300));
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(*focused->frame));
     // The focused window of another process is not this one's.
     EXPECT_FALSE(list.focusedWindow(m_client.pid() + 100000).has_value());
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/BrowserAccessibility.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace tallowmark {
+
+class AtSpiDeadline;
+struct AtSpiReference;
+
+// Reads tabs over AT-SPI with QtDBus alone. The session bus names the accessibility bus
+// (org.a11y.Bus) and carries the switch (org.a11y.Status.IsEnabled); on the accessibility bus the
+// registry lists the applications, each a tree of frames whose EMBEDS relation leads to the page.
+// Every call of a read waits at most for what is left of the read's deadline, so a frozen browser
+// holds the caller no longer than that.
+class AtSpiBrowserAccessibility final : public BrowserAccessibility {
+    Q_OBJECT
+
+public:
+    // On the session bus of the desktop, connected on first use.
+    explicit AtSpiBrowserAccessibility(QObject *parent = nullptr);
+    explicit AtSpiBrowserAccessibility(QDBusConnection sessionBus, QObject *parent = nullptr);
+    ~AtSpiBrowserAccessibility() override;
+
+    bool isAvailable() override;
+    bool isSwitchOn() override;
+    bool setSwitchOn(bool on) override;
+    std::expected<AccessibleTab, AccessibleTabError> readActiveTab(const BrowserWindow &window,
+                                                                   std::chrono::milliseconds deadline) override;
+    std::expected<void, AccessibleTabError> probe(qint32 processIdentifier, std::chrono::milliseconds deadline) override;
+
+    // Why a process stays off the bus, as far as its environment tells; nothing when it does not.
+    static std::optional<AccessibleTabError> reasonInEnvironment(qint32 processIdentifier);
+
+private slots:
+    void statusPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+    void accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
+
+private:
+    QDBusConnection &sessionBus();
+    std::expected<bool, AccessibleTabError> switchState(const AtSpiDeadline &deadline);
+    void watchSwitch();
+    std::optional<AccessibleTabError> connectAccessibilityBus(const AtSpiDeadline &deadline);
+    std::expected<QString, AccessibleTabError> busNameOf(qint32 processIdentifier, const AtSpiDeadline &deadline);
+    std::expected<QList<AtSpiReference>, AccessibleTabError> applicationChildren(qint32 processIdentifier,
+                                                                                 const AtSpiDeadline &deadline);
+    std::expected<AtSpiReference, AccessibleTabError> windowFrame(const QList<AtSpiReference> &children,
+                                                                  const BrowserWindow &window, const AtSpiDeadline &deadline);
+    std::expected<AccessibleTab, AccessibleTabError> embeddedPage(const AtSpiReference &frame, const AtSpiDeadline &deadline);
+    AccessibleTabError notJoinedError(qint32 processIdentifier);
+
+    std::optional<QDBusConnection> m_sessionBus;
+    const QString m_connectionName;
+    std::optional<QDBusConnection> m_accessibilityBus;
+    bool m_watchingSwitch = false;
+    std::optional<bool> m_switchOn;
+    QHash<qint32, QString> m_busNameByProcess;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,305 @@
+#include "platform/linux/AtSpiBrowserAccessibility.h"
+#include "support/FakeAccessibilityPeer.h"
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+using Kind = AccessibleTabError::Kind;
+
+namespace {
+
+constexpr std::chrono::milliseconds deadline{150};
+// Roomy enough for a loaded machine; a read that really waits never gets there.
+constexpr std::chrono::milliseconds generousDeadline{5000};
+
+const QString pageOne = QStringLiteral("http://127.0.0.1:8765/one.html");
+const QString pageTwo = QStringLiteral("http://127.0.0.1:8765/two.html");
+
+qint32 ourPid()
+{
+    return qint32(QCoreApplication::applicationPid());
+}
+
+BrowserWindow window(const QString &title, std::optional<QRect> frame = std::nullopt)
+{
+    return BrowserWindow{ourPid(), title, frame};
+}
+
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::busUnavailable: return "busUnavailable";
+    case Kind::switchedOff: return "switchedOff";
+    case Kind::notJoined: return "notJoined";
+    case Kind::turnedOffByEnvironment: return "turnedOffByEnvironment";
+    case Kind::sandboxed: return "sandboxed";
+    case Kind::noWindow: return "noWindow";
+    case Kind::pageNotReady: return "pageNotReady";
+    case Kind::timedOut: return "timedOut";
+    case Kind::failed: return "failed";
+    }
+    return "?";
+}
+
+// The kind of failure, or "read" when the tab was read.
+template <typename T>
+std::string outcome(const std::expected<T, AccessibleTabError> &result)
+{
+    return result ? "read" : std::string(kindName(result.error().kind)) + ": " + result.error().message.toStdString();
+}
+
+class AtSpiBrowserAccessibilityTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()); }
+
+    AtSpiBrowserAccessibility m_reader{QDBusConnection::sessionBus()};
+};
+
+class AtSpiWithPeerTest : public AtSpiBrowserAccessibilityTest {
+protected:
+    void SetUp() override
+    {
+        AtSpiBrowserAccessibilityTest::SetUp();
+        ASSERT_TRUE(m_peer.isValid());
+    }
+
+    FakeAccessibilityPeer m_peer;
+};
+
+} // namespace
+
+TEST_F(AtSpiWithPeerTest, ReadsTheActiveTabOfWindowsShapedLikeFirefoxAndChromium)
+{
+    using Tree = FakeAccessibilityPeer::Tree;
+    struct Case {
+        const char *label;
+        Tree tree;
+        QString windowTitle;
+        QString address;
+        QString title;
+    };
+    const Case cases[] = {
+        {"Firefox names the address DocURL",
+         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne),
+         QStringLiteral("Page One — Mozilla Firefox"), pageOne, QStringLiteral("Page One")},
+        {"Firefox private window",
+         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page Two — Mozilla Firefox Private Browsing"),
+                                              QStringLiteral("Page Two"), pageTwo),
+         QStringLiteral("Page Two — Mozilla Firefox Private Browsing"), pageTwo, QStringLiteral("Page Two")},
+        {"Chromium names it URI; its incognito frame adds a word to the window title, ACTIVE is missing",
+         FakeAccessibilityPeer::chromiumShaped(QStringLiteral("Page One - Chromium (Incognito)"), QStringLiteral("Page One"), pageOne),
+         QStringLiteral("Page One - Chromium"), pageOne, QStringLiteral("Page One")},
+        {"a page without a name (Chromium's PDF viewer)",
+         FakeAccessibilityPeer::chromiumShaped(QStringLiteral("report.pdf - Chromium"), QString(), pageTwo, true),
+         QStringLiteral("report.pdf - Chromium"), pageTwo, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString busName = m_peer.addApplication(c.tree);
+        const auto tab = m_reader.readActiveTab(window(c.windowTitle), deadline);
+        ASSERT_TRUE(tab.has_value()) << outcome(tab);
+        EXPECT_EQ(tab->address, c.address);
+        EXPECT_EQ(tab->title, c.title);
+        m_peer.removeApplication(busName);
+        // The next application has the same process id; the bus tells that this one left.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_reader.readActiveTab(window(c.windowTitle), deadline); }));
+    }
+}
+
+TEST_F(AtSpiWithPeerTest, TheWindowInFrontIsFoundByActiveStateAndTitleThenTitleThenPlace)
+{
+    // Two windows whose names both begin with the title; pop-ups without names beside them.
+    FakeAccessibilityPeer::Tree tree =
+        FakeAccessibilityPeer::chromiumShaped(QStringLiteral("Page - Chromium"), QStringLiteral("Page One"), pageOne);
+    const QString secondWindow = QStringLiteral("/org/a11y/atspi/accessible/10");
+    const QString secondPage = QStringLiteral("/org/a11y/atspi/accessible/11");
+    tree[QString::fromLatin1(FakeAccessibilityPeer::rootPath)].children.prepend(secondWindow);
+    tree.insert(secondWindow, {23, QStringLiteral("Page - Chromium"), false, QRect(400, 300, 800, 600), {secondPage}, secondPage, {}, {}, {}});
+    tree.insert(secondPage, {95, QStringLiteral("Page Two"), false, {}, {}, {}, {{QStringLiteral("URI"), pageTwo}}, {}, {}});
+    m_peer.addApplication(tree);
+
+    // Neither is ACTIVE: the first whose name begins with the title.
+    auto tab = m_reader.readActiveTab(window(QStringLiteral("Page - Chromium")), deadline);
+    ASSERT_TRUE(tab.has_value()) << outcome(tab);
+    EXPECT_EQ(tab->address, pageTwo);
+
+    // No title to go by: the window's place on the screen.
+    tab = m_reader.readActiveTab(BrowserWindow{ourPid(), std::nullopt, QRect(10, 10, 945, 1060)}, deadline);
+    ASSERT_TRUE(tab.has_value()) << outcome(tab);
+    EXPECT_EQ(tab->address, pageOne);
+
+    // Nothing matches.
+    tab = m_reader.readActiveTab(window(QStringLiteral("Other - Chromium"), QRect(0, 0, 10, 10)), deadline);
+    ASSERT_FALSE(tab.has_value());
+    EXPECT_EQ(tab.error().kind, Kind::noWindow);
+}
+
+TEST_F(AtSpiWithPeerTest, TheActiveWindowWinsAmongWindowsOfTheSameTitle)
+{
+    FakeAccessibilityPeer::Tree tree =
+        FakeAccessibilityPeer::chromiumShaped(QStringLiteral("New Tab - Chromium"), QStringLiteral("Page One"), pageOne, true);
+    const QString otherWindow = QStringLiteral("/org/a11y/atspi/accessible/10");
+    tree[QString::fromLatin1(FakeAccessibilityPeer::rootPath)].children.prepend(otherWindow);
+    tree.insert(otherWindow, {23, QStringLiteral("New Tab - Chromium"), false, {}, {}, {}, {}, {}, {}});
+    m_peer.addApplication(tree);
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("New Tab - Chromium")), deadline);
+    ASSERT_TRUE(tab.has_value()) << outcome(tab);
+    EXPECT_EQ(tab->address, pageOne);
+}
+
+TEST_F(AtSpiWithPeerTest, AWindowThatEmbedsNoPageYetIsNotReady)
+{
+    FakeAccessibilityPeer::Tree tree =
+        FakeAccessibilityPeer::chromiumShaped(QStringLiteral("Page One - Chromium"), QStringLiteral("Page One"), pageOne);
+    tree[QStringLiteral("/org/a11y/atspi/accessible/1")].embeds.reset();
+    m_peer.addApplication(tree);
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), deadline);
+    ASSERT_FALSE(tab.has_value());
+    EXPECT_EQ(tab.error().kind, Kind::pageNotReady);
+    EXPECT_EQ(tab.error().message, QStringLiteral("Browser did not return an active tab URL"));
+}
+
+TEST_F(AtSpiWithPeerTest, AnswersOfTheWrongTypeAreNotRead)
+{
+    const QString windowPath = QStringLiteral("/org/a11y/atspi/accessible/1");
+    const QString pagePath = QStringLiteral("/org/a11y/atspi/accessible/2");
+    struct Case {
+        const char *label;
+        QString path;
+        QString method;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"the application's windows", QString::fromLatin1(FakeAccessibilityPeer::rootPath), QStringLiteral("GetChildren"), Kind::noWindow},
+        {"a window's role", windowPath, QStringLiteral("GetRole"), Kind::noWindow},
+        {"a window's relations", windowPath, QStringLiteral("GetRelationSet"), Kind::pageNotReady},
+        {"the page's attributes", pagePath, QStringLiteral("GetAttributes"), Kind::pageNotReady},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeAccessibilityPeer::Tree tree =
+            FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne);
+        tree[c.path].garbledMethods = {c.method};
+        const QString busName = m_peer.addApplication(tree);
+        const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline);
+        ASSERT_FALSE(tab.has_value());
+        EXPECT_EQ(tab.error().kind, c.kind) << outcome(tab);
+        m_peer.removeApplication(busName);
+    }
+}
+
+TEST_F(AtSpiWithPeerTest, ABrowserThatNeverAnswersIsLeftAtTheDeadline)
+{
+    FakeAccessibilityPeer::Tree tree =
+        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne);
+    tree[QStringLiteral("/org/a11y/atspi/accessible/1")].silentMethods = {QStringLiteral("GetRelationSet")};
+    m_peer.addApplication(tree);
+
+    QElapsedTimer timer;
+    timer.start();
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline);
+    const qint64 waited = timer.elapsed();
+    ASSERT_FALSE(tab.has_value());
+    EXPECT_EQ(tab.error().kind, Kind::timedOut) << outcome(tab);
+    EXPECT_EQ(tab.error().message, QStringLiteral("The browser did not answer within 150 ms"));
+    // D-Bus waits 25 s by default; the read gave up near its own deadline.
+    EXPECT_LT(waited, 3000);
+}
+
+TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
+{
+    m_peer.addApplication(
+        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
+    EXPECT_TRUE(m_reader.isAvailable());
+    EXPECT_TRUE(m_reader.isSwitchOn());
+    EXPECT_TRUE(m_reader.probe(ourPid(), generousDeadline).has_value());
+
+    const auto stranger = m_reader.probe(ourPid() + 100000, generousDeadline);
+    ASSERT_FALSE(stranger.has_value());
+    EXPECT_EQ(stranger.error().kind, Kind::notJoined);
+
+    // Another program turns the switch off: reads stop before any browser is asked.
+    QSignalSpy turned(&m_reader, &BrowserAccessibility::switchChanged);
+    m_peer.setSwitch(false);
+    ASSERT_TRUE(turned.wait());
+    EXPECT_EQ(turned.first().first(), QVariant(false));
+    const int callsBefore = int(m_peer.calls().size());
+    const auto off = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline);
+    ASSERT_FALSE(off.has_value());
+    EXPECT_EQ(off.error().kind, Kind::switchedOff);
+    EXPECT_EQ(m_peer.calls().size(), callsBefore);
+
+    // Turned on by us: the whole session hears it.
+    EXPECT_TRUE(m_reader.setSwitchOn(true));
+    EXPECT_TRUE(m_peer.isSwitchOn());
+    EXPECT_TRUE(m_reader.isSwitchOn());
+    EXPECT_TRUE(m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline).has_value());
+}
+
+TEST_F(AtSpiWithPeerTest, AProcessStartedWithAccessibilityOffOrInASandboxIsToldApart)
+{
+    struct Case {
+        const char *label;
+        const char *variable;
+        const char *value;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"Chromium switched off", "ACCESSIBILITY_ENABLED", "0", Kind::turnedOffByEnvironment},
+        {"Gecko switched off", "GNOME_ACCESSIBILITY", "0", Kind::turnedOffByEnvironment},
+        {"Flatpak", "FLATPAK_ID", "org.mozilla.firefox", Kind::sandboxed},
+        {"nothing said", "LANG", "C", Kind::notJoined},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        ASSERT_TRUE(process.waitForStarted());
+        const auto probe = m_reader.probe(qint32(process.processId()), generousDeadline);
+        ASSERT_FALSE(probe.has_value());
+        EXPECT_EQ(probe.error().kind, c.kind) << outcome(probe);
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+TEST_F(AtSpiBrowserAccessibilityTest, WithoutAnAccessibilityServiceNothingIsAvailable)
+{
+    EXPECT_FALSE(m_reader.isAvailable());
+    EXPECT_FALSE(m_reader.isSwitchOn());
+    EXPECT_FALSE(m_reader.setSwitchOn(true));
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), deadline);
+    ASSERT_FALSE(tab.has_value());
+    EXPECT_EQ(tab.error().kind, Kind::busUnavailable);
+}
+
+TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)
+{
+    FakeAccessibilityPeer peer(false);
+    ASSERT_TRUE(peer.isValid());
+    peer.addApplication(
+        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
+    EXPECT_TRUE(m_reader.isAvailable());
+    EXPECT_FALSE(m_reader.isSwitchOn());
+    const auto off = m_reader.probe(ourPid(), generousDeadline);
+    ASSERT_FALSE(off.has_value());
+    EXPECT_EQ(off.error().kind, Kind::switchedOff);
+
+    QSignalSpy turned(&m_reader, &BrowserAccessibility::switchChanged);
+    EXPECT_TRUE(m_reader.setSwitchOn(true));
+    EXPECT_TRUE(peer.isSwitchOn());
+    ASSERT_EQ(turned.size(), 1);
+    EXPECT_EQ(turned.first().first(), QVariant(true));
+    EXPECT_TRUE(m_reader.probe(ourPid(), generousDeadline).has_value());
+}

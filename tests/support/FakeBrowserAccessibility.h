@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/BrowserAccessibility.h"
+
+#include <QList>
+
+#include <deque>
+#include <vector>
+
+namespace tallowmark {
+
+// A desktop accessibility service scripted by the test: answers reads and probes from queues,
+// else with the default answers, and remembers every window read, process probed and deadline.
+class FakeBrowserAccessibility final : public BrowserAccessibility {
+    Q_OBJECT
+
+public:
+    using TabAnswer = std::expected<AccessibleTab, AccessibleTabError>;
+    using ProbeAnswer = std::expected<void, AccessibleTabError>;
+
+    bool isAvailable() override { return available; }
+    bool isSwitchOn() override { return available && switchOn; }
+    bool setSwitchOn(bool on) override
+    {
+        switchRequests.append(on);
+        if (!available)
+            return false;
+        turnSwitch(on);
+        return true;
+    }
+    TabAnswer readActiveTab(const BrowserWindow &window, std::chrono::milliseconds deadline) override
+    {
+        reads.append(window);
+        deadlines.push_back(deadline);
+        return next(tabAnswers, defaultTab);
+    }
+    ProbeAnswer probe(qint32 processIdentifier, std::chrono::milliseconds deadline) override
+    {
+        probes.append(processIdentifier);
+        deadlines.push_back(deadline);
+        return next(probeAnswers, defaultProbe);
+    }
+
+    // Turns the switch as the desktop would, announcing a change.
+    void turnSwitch(bool on)
+    {
+        const bool changed = switchOn != on;
+        switchOn = on;
+        if (changed)
+            emit switchChanged(on);
+    }
+
+    static AccessibleTabError failure(AccessibleTabError::Kind kind, QString message = QStringLiteral("scripted failure"))
+    {
+        return AccessibleTabError{kind, std::move(message)};
+    }
+
+    bool available = true;
+    bool switchOn = true;
+    std::deque<TabAnswer> tabAnswers;
+    TabAnswer defaultTab = std::unexpected(failure(AccessibleTabError::Kind::noWindow));
+    std::deque<ProbeAnswer> probeAnswers;
+    ProbeAnswer defaultProbe;
+    QList<BrowserWindow> reads;
+    QList<qint32> probes;
+    QList<bool> switchRequests;
+    std::vector<std::chrono::milliseconds> deadlines;
+
+private:
+    template <typename Answer>
+    static Answer next(std::deque<Answer> &queue, const Answer &fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        Answer answer = queue.front();
+        queue.pop_front();
+        return answer;
+    }
+};
+
+} // namespace tallowmark
