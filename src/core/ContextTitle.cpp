@@ -33,22 +33,25 @@ QString withCapitalFirstCharacter(const QString &part)
     return part.left(head).toUpper() + part.mid(head);
 }
 
-// Every word starts with a capital and continues in lower case; what lies between words stays.
+// Every blank-delimited word with a capital first character and the rest in lower case; the blanks
+// stay as they are.
 QString capitalizedWords(const QString &text)
 {
     QString result;
     result.reserve(text.size());
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end != -1; end = finder.toNextBoundary()) {
-        const QString segment = text.mid(start, end - start);
-        if (finder.boundaryReasons().testFlag(QTextBoundaryFinder::EndOfItem)) {
-            const qsizetype head = firstGraphemeLength(segment);
-            result += segment.left(head).toUpper() + segment.mid(head).toLower();
-        } else {
-            result += segment;
+    qsizetype index = 0;
+    while (index < text.size()) {
+        if (text.at(index).isSpace()) {
+            result.append(text.at(index++));
+            continue;
         }
-        start = end;
+        qsizetype end = index;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(index, end - index);
+        const qsizetype head = firstGraphemeLength(word);
+        result += word.left(head).toUpper() + word.mid(head).toLower();
+        index = end;
     }
     return result;
 }

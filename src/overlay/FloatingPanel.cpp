@@ -2,11 +2,13 @@
 
 #include "overlay/PanelKeyMap.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <QWindow>
 
 namespace tallowmark {
 
@@ -39,6 +41,9 @@ FloatingPanel::FloatingPanel(PanelWindowSystem &windowSystem, QString defaultTit
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The window's own events (key presses, focus) are seen before any child widget sees them.
+    winId();
+    windowHandle()->installEventFilter(this);
     m_keyStatusTimer->setSingleShot(true);
     m_keyStatusTimer->setInterval(keyStatusWait);
     connect(m_keyStatusTimer, &QTimer::timeout, this, &FloatingPanel::settleKeyStatus);
@@ -97,7 +102,9 @@ void FloatingPanel::makeKeyAndOrderFront(quint32 userTime, std::function<void(bo
 {
     orderFrontRegardless();
     m_pendingKeyStatus = std::move(keyStatusKnown);
-    m_windowSystem.requestActivation(*this, userTime);
+    if (!isActiveWindow())
+        m_windowSystem.requestActivation(*this, userTime);
+    syncActiveWindow();
     if (isActiveWindow())
         settleKeyStatus();
     else if (m_pendingKeyStatus)
@@ -132,6 +139,35 @@ void FloatingPanel::settleKeyStatus()
     m_keyStatusTimer->stop();
     if (auto callback = std::exchange(m_pendingKeyStatus, {}))
         callback(isActiveWindow());
+}
+
+// Qt keeps a hidden window as its focus window until the window system's focus-out has settled
+// (a few hundred milliseconds), and then takes a focus-in for the same window as no change: the
+// widgets' active window stays empty, with no caret, although the panel holds the keyboard.
+void FloatingPanel::syncActiveWindow()
+{
+    if (isVisible() && windowHandle()->isActive() && QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
+}
+
+bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::KeyPress)
+            return windowKeyPress(*static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn) {
+            // After Qt's own handling of the focus change.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    syncActiveWindow();
+                    if (isActiveWindow() && m_pendingKeyStatus)
+                        settleKeyStatus();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool FloatingPanel::event(QEvent *event)

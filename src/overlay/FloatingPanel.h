@@ -53,14 +53,18 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
     PanelWindowSystem &windowSystem() const { return m_windowSystem; }
+    // A key press reached the window, before any child widget sees it; true when it was handled.
+    virtual bool windowKeyPress(const QKeyEvent &) { return false; }
     // The panel lost the keyboard, after Qt's own handling.
     virtual void didResignKey() {}
 
 private:
     void settleKeyStatus();
+    void syncActiveWindow();
 
     PanelWindowSystem &m_windowSystem;
     QString m_defaultTitle;

@@ -22,9 +22,10 @@ QString boolText(bool value)
 
 } // namespace
 
+// The desktop's green as the card draws it (the views' systemGreen), at 85 %.
 QColor OverlayWindowController::successStatusColor()
 {
-    QColor green(Qt::green);
+    QColor green(48, 209, 88);
     green.setAlphaF(0.85f);
     return green;
 }

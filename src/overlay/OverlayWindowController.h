@@ -284,10 +284,12 @@ private:
 
     // Live context
     void handleActiveContextChangeWhileVisible(const ResolvedContext &context);
+    void moveLock(const ResolvedContext &context, bool differsFromLive);
     void recomputeAvailableLayers();
 
     // Lists
     void prepareStorageForLockedContext();
+    void setMediaItems(MediaItemList media);
     void repairWebsiteContextIconIfNeeded(const ContextRecord &contextRecord, const QUrl &url, const QString &domain);
 
     // Placement

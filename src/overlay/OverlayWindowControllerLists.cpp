@@ -72,75 +72,44 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
         expanded ? std::nullopt : std::optional<qint64>(quickCardRowLimit);
     const QString query = m_searchQuery.trimmed();
 
-    // In the order they are read; each is assigned as soon as it is read.
-    const std::vector<std::function<void()>> steps{
-        [&] {
-            publish(m_recentItems, m_noteRepository.getRecentNotesOnly(contextId, quickCardRowLimit),
-                    &OverlayWindowController::recentItemsChanged);
-        },
-        [&] {
-            publish(m_pinnedItems, expanded ? m_noteRepository.getPinnedNotes(contextId) : NoteList{},
-                    &OverlayWindowController::pinnedItemsChanged);
-        },
-        [&] {
-            publish(m_openTasks, expanded ? m_noteRepository.getOpenTasks(contextId) : NoteList{},
-                    &OverlayWindowController::openTasksChanged);
-        },
-        [&] {
-            publish(m_recentTaskItems, m_noteRepository.getRecentTasks(contextId, quickCardRowLimit),
-                    &OverlayWindowController::recentTaskItemsChanged);
-        },
-        [&] {
-            publish(m_linkItems, m_noteRepository.getLinks(contextId, quickLimit),
-                    &OverlayWindowController::linkItemsChanged);
-        },
-        [&] {
-            publish(m_allItems, expanded ? m_noteRepository.getAllNotesForContext(contextId) : NoteList{},
-                    &OverlayWindowController::allItemsChanged);
-        },
-        [&] {
-            MediaItemList media = m_attachmentRepository.mediaItems(contextId, quickLimit);
-            AttachmentsByNoteID attachments;
-            NoteList recentMedia;
-            for (const MediaItem &item : media) {
-                attachments.insert(item.note.id, item.attachment);
-                if (std::ssize(recentMedia) < quickCardRowLimit)
-                    recentMedia.push_back(item.note);
-            }
-            publish(m_mediaItems, std::move(media), &OverlayWindowController::mediaItemsChanged);
-            publish(m_mediaAttachmentsByNoteID, std::move(attachments),
-                    &OverlayWindowController::mediaAttachmentsByNoteIDChanged);
-            publish(m_recentMediaItems, std::move(recentMedia), &OverlayWindowController::recentMediaItemsChanged);
-        },
-        [&] {
-            if (expanded && !query.isEmpty())
-                publish(m_searchResults, m_noteRepository.searchNotes(contextId, query),
-                        &OverlayWindowController::searchResultsChanged);
-        },
+    // Each list with its read and its emptying, in the order they are read; each is assigned as soon
+    // as it is read.
+    const auto list = [this](NoteList &field, void (OverlayWindowController::*changed)(), auto read) {
+        return std::pair<std::function<void()>, std::function<void()>>{
+            [this, &field, changed, read] { publish(field, read(), changed); },
+            [this, &field, changed] { publish(field, {}, changed); }};
     };
-    // Emptying list i: what a failed read leaves when the lists belong to another context.
-    const std::vector<std::function<void()>> empties{
-        [&] { publish(m_recentItems, {}, &OverlayWindowController::recentItemsChanged); },
-        [&] { publish(m_pinnedItems, {}, &OverlayWindowController::pinnedItemsChanged); },
-        [&] { publish(m_openTasks, {}, &OverlayWindowController::openTasksChanged); },
-        [&] { publish(m_recentTaskItems, {}, &OverlayWindowController::recentTaskItemsChanged); },
-        [&] { publish(m_linkItems, {}, &OverlayWindowController::linkItemsChanged); },
-        [&] { publish(m_allItems, {}, &OverlayWindowController::allItemsChanged); },
-        [&] {
-            publish(m_mediaItems, {}, &OverlayWindowController::mediaItemsChanged);
-            publish(m_mediaAttachmentsByNoteID, {}, &OverlayWindowController::mediaAttachmentsByNoteIDChanged);
-            publish(m_recentMediaItems, {}, &OverlayWindowController::recentMediaItemsChanged);
-        },
-        [&] { publish(m_searchResults, {}, &OverlayWindowController::searchResultsChanged); },
+    const NoteList none;
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> steps{
+        list(m_recentItems, &OverlayWindowController::recentItemsChanged,
+             [&] { return m_noteRepository.getRecentNotesOnly(contextId, quickCardRowLimit); }),
+        list(m_pinnedItems, &OverlayWindowController::pinnedItemsChanged,
+             [&] { return expanded ? m_noteRepository.getPinnedNotes(contextId) : none; }),
+        list(m_openTasks, &OverlayWindowController::openTasksChanged,
+             [&] { return expanded ? m_noteRepository.getOpenTasks(contextId) : none; }),
+        list(m_recentTaskItems, &OverlayWindowController::recentTaskItemsChanged,
+             [&] { return m_noteRepository.getRecentTasks(contextId, quickCardRowLimit); }),
+        list(m_linkItems, &OverlayWindowController::linkItemsChanged,
+             [&] { return m_noteRepository.getLinks(contextId, quickLimit); }),
+        list(m_allItems, &OverlayWindowController::allItemsChanged,
+             [&] { return expanded ? m_noteRepository.getAllNotesForContext(contextId) : none; }),
+        {[&] { setMediaItems(m_attachmentRepository.mediaItems(contextId, quickLimit)); },
+         [&] { setMediaItems({}); }},
+        {[&] {
+             if (expanded && !query.isEmpty())
+                 publish(m_searchResults, m_noteRepository.searchNotes(contextId, query),
+                         &OverlayWindowController::searchResultsChanged);
+         },
+         [&] { publish(m_searchResults, {}, &OverlayWindowController::searchResultsChanged); }},
     };
 
     for (std::size_t step = 0; step < steps.size(); ++step) {
         try {
-            steps[step]();
+            steps[step].first();
         } catch (const std::exception &error) {
             if (m_loadedContextId != contextId) {
-                for (std::size_t unread = step; unread < empties.size(); ++unread)
-                    empties[unread]();
+                for (std::size_t unread = step; unread < steps.size(); ++unread)
+                    steps[unread].second();
             }
             setStorageErrorMessage(storageUnavailableMessage);
             log(QStringLiteral("load items failed error=") + describe(error));
@@ -153,6 +122,21 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
         + contextId);
     if (adjustQuickCardFrame)
         resizeQuickCardToContentIfNeeded(true);
+}
+
+// The media items with the attachment of each and the quick card's first rows of them.
+void OverlayWindowController::setMediaItems(MediaItemList media)
+{
+    AttachmentsByNoteID attachments;
+    NoteList recentMedia;
+    for (const MediaItem &item : media) {
+        attachments.insert(item.note.id, item.attachment);
+        if (std::ssize(recentMedia) < quickCardRowLimit)
+            recentMedia.push_back(item.note);
+    }
+    publish(m_mediaItems, std::move(media), &OverlayWindowController::mediaItemsChanged);
+    publish(m_mediaAttachmentsByNoteID, std::move(attachments), &OverlayWindowController::mediaAttachmentsByNoteIDChanged);
+    publish(m_recentMediaItems, std::move(recentMedia), &OverlayWindowController::recentMediaItemsChanged);
 }
 
 NoteList OverlayWindowController::quickCardRecentItems() const
@@ -188,15 +172,13 @@ void OverlayWindowController::clearLoadedItems()
     for (auto [list, changed] :
          {std::pair{&m_recentItems, &OverlayWindowController::recentItemsChanged},
           std::pair{&m_recentTaskItems, &OverlayWindowController::recentTaskItemsChanged},
-          std::pair{&m_recentMediaItems, &OverlayWindowController::recentMediaItemsChanged},
           std::pair{&m_pinnedItems, &OverlayWindowController::pinnedItemsChanged},
           std::pair{&m_openTasks, &OverlayWindowController::openTasksChanged},
           std::pair{&m_linkItems, &OverlayWindowController::linkItemsChanged},
           std::pair{&m_allItems, &OverlayWindowController::allItemsChanged},
           std::pair{&m_searchResults, &OverlayWindowController::searchResultsChanged}})
         publish(*list, {}, changed);
-    publish(m_mediaItems, {}, &OverlayWindowController::mediaItemsChanged);
-    publish(m_mediaAttachmentsByNoteID, {}, &OverlayWindowController::mediaAttachmentsByNoteIDChanged);
+    setMediaItems({});
     m_loadedContextId.reset();
     setSelectedItemID(std::nullopt);
     setActiveInlineEditingItemID(std::nullopt);

@@ -76,18 +76,7 @@ void OverlayWindowController::switchToCurrentContext()
     const QString previousKey =
         m_lockedOverlayContext ? m_lockedOverlayContext->contextKey : QStringLiteral("nil");
     closeMediaPreviewPanel(false);
-
-    lockOverlayContext(*target);
-    setCurrentContextDiffersFromLock(false);
-    m_lastLoggedContextKeyWhileLocked.reset();
-    m_editingItem.reset();
-    setSelectedItemID(std::nullopt);
-    setActiveInlineEditingItemID(std::nullopt);
-
-    recomputeAvailableLayers();
-    prepareStorageForLockedContext();
-    showSaveStatus(QStringLiteral("Switched to ") + polishedContextTitle(visibleOverlayContext().displayTitle),
-                   successStatusColor());
+    moveLock(*target, false);
     log(QStringLiteral("user switched from locked context=") + previousKey + QStringLiteral(" to current context=")
         + visibleOverlayContext().contextKey + QStringLiteral(" title=") + visibleOverlayContext().displayTitle);
 }
@@ -114,18 +103,24 @@ void OverlayWindowController::switchToContextLayer(const ContextLayerOption &lay
         + QStringLiteral(" to=") + layer.contextKey + QStringLiteral(" title=") + layer.displayTitle
         + QStringLiteral(" type=") + rawValue(layer.contextType));
 
+    moveLock(context, m_currentLiveContext.contextKey != layer.contextKey);
+    log(QStringLiteral("[LayerSwitcher] layer switch complete; newLockedContext=") + layer.contextKey
+        + QStringLiteral(" databaseContextId=") + (m_databaseContext ? m_databaseContext->id : QStringLiteral("nil")));
+}
+
+// What both switches do once they know the new lock: the selection and editing belong to the old
+// one, the layers and lists to the new one.
+void OverlayWindowController::moveLock(const ResolvedContext &context, bool differsFromLive)
+{
     lockOverlayContext(context);
-    setCurrentContextDiffersFromLock(m_currentLiveContext.contextKey != layer.contextKey);
+    setCurrentContextDiffersFromLock(differsFromLive);
     m_lastLoggedContextKeyWhileLocked.reset();
     m_editingItem.reset();
     setSelectedItemID(std::nullopt);
     setActiveInlineEditingItemID(std::nullopt);
-
     recomputeAvailableLayers();
     prepareStorageForLockedContext();
-    showSaveStatus(QStringLiteral("Switched to ") + polishedContextTitle(layer.displayTitle), successStatusColor());
-    log(QStringLiteral("[LayerSwitcher] layer switch complete; newLockedContext=") + layer.contextKey
-        + QStringLiteral(" databaseContextId=") + (m_databaseContext ? m_databaseContext->id : QStringLiteral("nil")));
+    showSaveStatus(QStringLiteral("Switched to ") + polishedContextTitle(context.displayTitle), successStatusColor());
 }
 
 void OverlayWindowController::recomputeAvailableLayers()

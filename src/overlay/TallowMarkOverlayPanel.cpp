@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMimeData>
-#include <QWindow>
 
 namespace tallowmark {
 
@@ -53,16 +52,6 @@ TallowMarkOverlayPanel::TallowMarkOverlayPanel(PanelWindowSystem &windowSystem, 
     , m_callbacks(std::move(callbacks))
 {
     onEscapePressed = m_callbacks.onEscapePressed;
-    // Key presses reach the window before any child widget; the shortcuts are decided there.
-    winId();
-    windowHandle()->installEventFilter(this);
-}
-
-bool TallowMarkOverlayPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::KeyPress)
-        return performKeyEquivalent(*static_cast<QKeyEvent *>(event));
-    return FloatingPanel::eventFilter(watched, event);
 }
 
 bool TallowMarkOverlayPanel::performKeyEquivalent(const QKeyEvent &event)

@@ -22,7 +22,7 @@ public:
     bool performKeyEquivalent(const QKeyEvent &event);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool windowKeyPress(const QKeyEvent &event) override { return performKeyEquivalent(event); }
 
 private:
     bool sendStandardEdit(PanelKeyAction action);

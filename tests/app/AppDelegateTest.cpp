@@ -33,7 +33,7 @@ protected:
     AppDelegateTest()
     {
         defaults.installAsStandard();
-        defaults.setObject(QString::fromLatin1(TallowMarkDiagnostics::developerModeEnabledKey), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
         // The onboarding window opens at a first launch; its animations stay still in tests.
         ViewEnvironment::setMotionEnabled(false);
     }

@@ -22,7 +22,7 @@
 #include "support/FakePanelSurface.h"
 #include "support/FakePointerAndScreens.h"
 #include "support/FakePointerMotionWatch.h"
-#include "support/FakeScriptRunner.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
@@ -124,8 +124,8 @@ protected:
     FakeSystemSettingsOpener settingsOpener;
     PermissionService permissions{defaults, trust, settingsOpener};
     FakeWorkspace workspace;
-    FakeScriptRunner scripts;
-    BrowserAutomationPermissionService browserPermission{defaults, workspace, scripts, settingsOpener};
+    FakeBrowserAccessibility browserAccessibility;
+    BrowserAutomationPermissionService browserPermission{defaults, workspace, browserAccessibility};
     OverlayContextCapture capture;
     std::vector<OverlayTriggerSource> capturedSources;
     std::unique_ptr<WindowCoordinator> coordinator;

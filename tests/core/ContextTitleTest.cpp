@@ -37,9 +37,13 @@ TEST(ContextTitleTest, PolishedTitles)
     }
 }
 
-TEST(ContextTitleTest, FiveOrMorePartsLowerTheRestOfEachWord)
+TEST(ContextTitleTest, FiveOrMorePartsAreCapitalisedWordByWord)
 {
-    EXPECT_EQ(polishedContextTitle(QStringLiteral("one-two-three-four-five")), QStringLiteral("One-Two-Three-Four-Five"));
     EXPECT_EQ(polishedContextTitle(QStringLiteral("alpha beta gamma delta epsilon")),
               QStringLiteral("Alpha Beta Gamma Delta Epsilon"));
+    // Words are delimited by blanks only.
+    EXPECT_EQ(polishedContextTitle(QStringLiteral("quarterly-planning-and-roadmap-for-the-team")),
+              QStringLiteral("Quarterly-planning-and-roadmap-for-the-team"));
+    EXPECT_EQ(polishedContextTitle(QStringLiteral("mIxed-words here and there ok")),
+              QStringLiteral("mIxed-words here and there ok"));
 }

@@ -11,7 +11,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeHotKeyCenter.h"
-#include "support/FakeScriptRunner.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWorkspace.h"
 #include "support/QtPrinters.h"
@@ -26,7 +26,7 @@ protected:
     {
         // Views change at once; the verbose lines of the flow are kept.
         ViewEnvironment::setMotionEnabled(false);
-        defaults.setBool(QString::fromLatin1(TallowMarkDiagnostics::developerModeEnabledKey), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
     }
 
     OnboardingFlowController::Services services()
@@ -51,8 +51,8 @@ protected:
     FakeSystemSettingsOpener settingsOpener;
     PermissionService permissions{defaults, trust, settingsOpener};
     FakeWorkspace workspace;
-    FakeScriptRunner scripts;
-    BrowserAutomationPermissionService browser{defaults, workspace, scripts, settingsOpener};
+    FakeBrowserAccessibility browserAccessibility;
+    BrowserAutomationPermissionService browser{defaults, workspace, browserAccessibility};
     FakeHotKeyCenter hotKeys;
     GlobalShortcutService shortcut{defaults, hotKeys};
 };

@@ -190,9 +190,18 @@ TEST_F(OverlayPanelTest, ShowingPreparesTheWindowEveryTimeAndKeepsItsLevel)
 TEST_F(OverlayPanelTest, KeyStatusIsReportedOnceWhetherGrantedOrNot)
 {
     std::vector<bool> answers;
-    panel->makeKeyAndOrderFront(7, [&](bool isKey) { answers.push_back(isKey); });
+    const qsizetype requests = windowSystem.activationTimes.size();
+    panel->makeKeyAndOrderFront(6, [&](bool isKey) { answers.push_back(isKey); });
     ASSERT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(windowSystem.activationTimes.size(), requests) << "already key: nothing to ask";
+
+    panel->orderOut();
+    panel->makeKeyAndOrderFront(7, [&](bool isKey) { answers.push_back(isKey); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers.back(), true);
     EXPECT_EQ(windowSystem.activationTimes.last(), 7u);
+    answers.clear();
+    answers.push_back(true);
 
     TallowMarkMediaPreviewPanel other(windowSystem, {});
     other.setFrame(QRect(600, 40, 200, 200));

@@ -9,8 +9,8 @@
 #include "support/FakeOverlayContextSource.h"
 #include "support/FakePanelSurface.h"
 #include "support/FakePointerAndScreens.h"
-#include "support/TemporaryStore.h"
 #include "support/QtPrinters.h"
+#include "support/TemporaryStore.h"
 #include "support/VerboseLogCapture.h"
 
 #include <QTest>
@@ -21,9 +21,35 @@
 
 namespace tallowmark {
 
+// The services of an overlay controller: a real store in a temporary folder, a fake capture service,
+// icon and title services that never reach the network.
+struct OverlayTestServices {
+    OverlayTestServices()
+        : fileManager(store.applicationSupportBase())
+        , icons(fileManager, http)
+        , links(http, icons)
+        , media(fileManager)
+    {
+    }
+
+    OverlayWindowController::Services services(PointerAndScreens &screens, PanelFactory &panels)
+    {
+        return {source, *store.contexts, *store.notes, *store.attachments, *store.projects,
+                media,  links,           icons,        screens,            panels};
+    }
+
+    TemporaryStore store;
+    FileManager fileManager;
+    FakeHttpClient http;
+    WebsiteIconService icons;
+    LinkMetadataService links;
+    MediaStorageService media;
+    FakeOverlayContextSource source;
+};
+
 // The overlay controller over fake panels, a fake capture service and fake screens, on a real store
 // in a temporary folder. Log lines are recorded.
-class OverlayControllerFixture : public testing::Test {
+class OverlayControllerFixture : public testing::Test, protected OverlayTestServices {
 protected:
     // A 1440 x 900 screen whose top 25 are a panel bar, and a second one to its right.
     static ScreenGeometry mainScreen()
@@ -36,10 +62,6 @@ protected:
     }
 
     OverlayControllerFixture()
-        : fileManager(store.applicationSupportBase())
-        , icons(fileManager, http)
-        , links(http, icons)
-        , media(fileManager)
     {
         screens.attached = {mainScreen(), sideScreen()};
         screens.main = mainScreen();
@@ -50,12 +72,9 @@ protected:
 
     void makeController()
     {
-        OverlayWindowController::Services services{source,           *store.contexts, *store.notes, *store.attachments,
-                                                   *store.projects,  media,           links,         icons,
-                                                   screens,          panels};
         OverlayWindowController::Callbacks callbacks{[this] { ++dashboardRequests; }, [this] { ++settingsRequests; },
                                                      [this] { ++hides; }};
-        controller = std::make_unique<OverlayWindowController>(services, callbacks);
+        controller = std::make_unique<OverlayWindowController>(services(screens, panels), callbacks);
         // The current context arrives one turn after construction.
         QCoreApplication::processEvents();
     }
@@ -101,13 +120,6 @@ protected:
     FakePanelSurface &panel() const { return *panels.overlayPanel; }
 
     VerboseLogCapture log;
-    TemporaryStore store;
-    FileManager fileManager;
-    FakeHttpClient http;
-    WebsiteIconService icons;
-    LinkMetadataService links;
-    MediaStorageService media;
-    FakeOverlayContextSource source;
     FakePointerAndScreens screens;
     FakePanelFactory panels;
     int dashboardRequests = 0;

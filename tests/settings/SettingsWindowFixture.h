@@ -27,7 +27,7 @@
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"
 #include "support/FakeHotKeyCenter.h"
-#include "support/FakeScriptRunner.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
@@ -132,14 +132,14 @@ protected:
     FakeAppIconProvider icons;
     FakeBrowserTabReader tabs;
     FakeFileManagerLocator fileManagerLocator;
-    FakeScriptRunner scripts;
+    FakeBrowserAccessibility browserAccessibility;
     PermissionService permissions{defaults, trust, opener};
     WindowTitleService windowTitles{permissions, windows, clock};
     ProjectContextResolver projects;
     AppExclusionService exclusion;
     ActiveAppService activeApp{ActiveAppService::Collaborators{icons, permissions, windowTitles, projects, tabs, exclusion,
                                                                workspace, fileManagerLocator, clock}};
-    BrowserAutomationPermissionService browser{defaults, workspace, scripts, opener};
+    BrowserAutomationPermissionService browser{defaults, workspace, browserAccessibility};
     int onboardingRequests = 0;
     int dashboardRequests = 0;
     int quits = 0;

@@ -1,15 +1,7 @@
-#include "capture/LinkMetadataService.h"
-#include "capture/WebsiteIconService.h"
-#include "overlay/OverlayWindowController.h"
+#include "overlay/OverlayControllerFixture.h"
 #include "overlay/ScreenLocator.h"
 #include "overlay/WidgetPanelFactory.h"
-#include "platform/FileManager.h"
 #include "platform/PanelWindowSystem.h"
-#include "platform/PointerAndScreens.h"
-#include "store/MediaStorageService.h"
-#include "support/FakeHttpClient.h"
-#include "support/FakeOverlayContextSource.h"
-#include "support/TemporaryStore.h"
 #include "support/X11TestClient.h"
 
 #include <QApplication>
@@ -58,14 +50,10 @@ bool isViewable(WId window)
 
 // The quick card as the application builds it: real panels on the real window system, with a text
 // field as the card's content.
-class OverlayPanelX11Test : public testing::Test {
+class OverlayPanelX11Test : public testing::Test, protected OverlayTestServices {
 protected:
     OverlayPanelX11Test()
-        : fileManager(store.applicationSupportBase())
-        , icons(fileManager, http)
-        , links(http, icons)
-        , media(fileManager)
-        , panels(PanelWindowSystem::shared())
+        : panels(PanelWindowSystem::shared())
     {
         panels.makeOverlayContent = [this] {
             auto *content = new QWidget;
@@ -75,10 +63,8 @@ protected:
             layout->addWidget(field);
             return content;
         };
-        OverlayWindowController::Services services{
-            source, *store.contexts, *store.notes, *store.attachments, *store.projects,
-            media,  links,           icons,        PointerAndScreens::shared(), panels};
-        controller = std::make_unique<OverlayWindowController>(services, OverlayWindowController::Callbacks{});
+        controller = std::make_unique<OverlayWindowController>(services(PointerAndScreens::shared(), panels),
+                                                               OverlayWindowController::Callbacks{});
         // The composer takes the keyboard when the controller asks for it, as the card's view does.
         QObject::connect(controller.get(), &OverlayWindowController::inputFocusRequestChanged, controller.get(),
                          [this] {
@@ -102,13 +88,6 @@ protected:
 
     QWidget *panelWidget() const { return dynamic_cast<QWidget *>(controller->panel()); }
 
-    TemporaryStore store;
-    FileManager fileManager;
-    FakeHttpClient http;
-    WebsiteIconService icons;
-    LinkMetadataService links;
-    MediaStorageService media;
-    FakeOverlayContextSource source;
     WidgetPanelFactory panels;
     QPointer<QLineEdit> field;
     std::unique_ptr<OverlayWindowController> controller;
@@ -137,6 +116,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000))
         << "active: " << activeWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
     run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral("typed")});
@@ -161,6 +141,16 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
     EXPECT_EQ(controller->presentationState(), OverlayPresentationState::closed);
+
+    // Opened again at once (a quick toggle), it holds the keyboard again.
+    ASSERT_TRUE(openFromShortcut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); })) << "quick reopen";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+    field->clear();
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                    QStringLiteral("again")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("again"); })) << field->text().toStdString();
+    controller->hideOverlay();
 
     // Shown again, it is still sticky and takes the keyboard again.
     ASSERT_TRUE(other.activate(otherWindow));
