@@ -147,12 +147,34 @@ void addMediaAttachmentsSupportMigration(DatabaseConnection &db)
         db.execute(index);
 }
 
+// Each serves the newest rows of one kind in one context, in the order its list is sorted: notes
+// and media by last change, tasks open before completed, links pinned first.
+void listIndexesMigration(DatabaseConnection &db)
+{
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_recent "
+               "ON notes(context_id, type, archived_at, updated_at, created_at)");
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_tasks "
+               "ON notes(context_id, type, archived_at, completed, updated_at DESC, created_at DESC)");
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_pinned "
+               "ON notes(context_id, type, archived_at, pinned, updated_at, created_at)");
+}
+
+void dashboardIndexesMigration(DatabaseConnection &db)
+{
+    // Active items in the order of every item list: pinned first, open before completed, newest first.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_order "
+               "ON notes(archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)");
+    // Covers the per-context count of active items without reading the rows.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_context_type ON notes(archived_at, context_id, type)");
+}
+
 } // namespace
 
 QStringList identifiers()
 {
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
-            QString::fromLatin1(addMediaAttachmentsSupport)};
+            QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes),
+            QString::fromLatin1(dashboardIndexes)};
 }
 
 void migrate(DatabaseQueue &queue, const Clock &clock)
@@ -162,6 +184,8 @@ void migrate(DatabaseQueue &queue, const Clock &clock)
     migrator.registerMigration(QString::fromLatin1(mergeEditorSpecificProjectContexts),
                                [&clock](DatabaseConnection &db) { mergeEditorSpecificProjectContextsMigration(db, clock); });
     migrator.registerMigration(QString::fromLatin1(addMediaAttachmentsSupport), addMediaAttachmentsSupportMigration);
+    migrator.registerMigration(QString::fromLatin1(listIndexes), listIndexesMigration);
+    migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);
     migrator.migrate(queue);
 }
 

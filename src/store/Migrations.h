@@ -14,6 +14,12 @@ namespace Migrations {
 inline constexpr const char *createInitialSchema = "createInitialSchema";
 inline constexpr const char *mergeEditorSpecificProjectContexts = "mergeEditorSpecificProjectContexts";
 inline constexpr const char *addMediaAttachmentsSupport = "addMediaAttachmentsSupport";
+// Ours, after the three above: indexes that let a context's first rows of each kind be read without
+// sorting the whole context. Tables, columns and results stay as they are.
+inline constexpr const char *listIndexes = "tallowmark-v4-list-indexes";
+// Ours too: indexes that let the dashboard's list of all items and its per-context counts be read
+// without sorting the table or reading its rows (see bench/dashboard_bench).
+inline constexpr const char *dashboardIndexes = "tallowmark-v5-dashboard-indexes";
 
 QStringList identifiers();
 

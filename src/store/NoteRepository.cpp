@@ -143,11 +143,12 @@ std::vector<NoteRecord> NoteRepository::getOpenTasks(const QString &contextId)
                    {contextId, rawValue(NoteType::task)});
 }
 
-std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId)
+std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::optional<qint64> limit)
 {
+    // SQLite reads a negative limit as no limit.
     return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC",
-                   {contextId, rawValue(NoteType::link)});
+                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
+                   {contextId, rawValue(NoteType::link), limit.value_or(-1)});
 }
 
 std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId)

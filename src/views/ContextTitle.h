@@ -6,13 +6,9 @@
 
 namespace tallowmark {
 
-// How a context's name is shown. Pure functions; safe from any thread.
+// How a context's name is shown beside its title (the title itself: core/ContextTitle.h). Pure
+// functions; safe from any thread.
 namespace ContextTitle {
-
-// The display form of a context title: trimmed; a title that already holds a capital is kept as
-// it is; otherwise one to four parts split at "-", "_" and blanks each get a capital first letter,
-// and any other title is capitalised word by word. An empty or blank title comes back unchanged.
-QString polished(const QString &title);
 
 // The subtitle worth showing under a context's title beside its kind pill, or nothing when it only
 // repeats the kind ("App notes", "Garden Project" beside "Project", "Reading notes" beside "Website").

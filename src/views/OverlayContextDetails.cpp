@@ -1,6 +1,7 @@
 #include "views/OverlayContextDetails.h"
 
 #include "views/ContextLayerPill.h"
+#include "core/ContextTitle.h"
 #include "views/ContextTitle.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -61,7 +62,7 @@ void OverlayContextDetails::refresh()
     const bool compact = m_props.compact;
     m_column->setSpacing(int(compact ? spacingCompact : spacingRegular));
     m_titleRow->setSpacing(int(compact ? titleRowSpacingCompact : titleRowSpacingRegular));
-    m_title->apply({ContextTitle::polished(m_props.title),
+    m_title->apply({polishedContextTitle(m_props.title),
                     Theme::font(compact ? titleFontSizeCompact : titleFontSizeRegular, QFont::DemiBold),
                     Theme::primaryText, 1});
     m_pill->apply({m_props.pillText, m_props.hasMultipleContextLayers, m_props.contextLayerOptions, compact});

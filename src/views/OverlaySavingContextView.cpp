@@ -1,7 +1,7 @@
 #include "views/OverlaySavingContextView.h"
 
 #include "views/ContextIconKind.h"
-#include "views/ContextTitle.h"
+#include "core/ContextTitle.h"
 #include "views/Painting.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -75,7 +75,7 @@ std::optional<QImage> OverlaySavingContextView::switchContextIcon(const std::opt
 void OverlaySavingContextView::refresh()
 {
     using namespace Theme::SavingLine;
-    m_title->apply({QStringLiteral("Saving to ") + ContextTitle::polished(m_props.title),
+    m_title->apply({QStringLiteral("Saving to ") + polishedContextTitle(m_props.title),
                     Theme::font(fontSize, QFont::Medium), text, 1});
 
     const bool showsSwitch = m_props.canSwitchToCurrentContext && m_props.switchContext.has_value();
@@ -85,14 +85,14 @@ void OverlaySavingContextView::refresh()
     const ResolvedContext &context = *m_props.switchContext;
     CapsuleButton::Props button;
     button.style = switchStyle();
-    button.helpText = QStringLiteral("Switch to ") + ContextTitle::polished(context.displayTitle);
+    button.helpText = QStringLiteral("Switch to ") + polishedContextTitle(context.displayTitle);
     if (m_props.compactSwitchButton) {
         button.text = QStringLiteral("Switch to");
         button.trailingIcon = ContextIconView::Props{switchContextIcon(m_props.switchContext), context.displayTitle,
                                                      contextIconKind(context.contextType), switchIconSize};
         button.iconSpacing = switchIconSpacing;
     } else {
-        button.text = QStringLiteral("Switch to ") + ContextTitle::polished(context.displayTitle);
+        button.text = QStringLiteral("Switch to ") + polishedContextTitle(context.displayTitle);
     }
     m_switch->apply(std::move(button));
 }

@@ -36,6 +36,8 @@ inline constexpr QStringView infoCircle = u"info.circle";
 inline constexpr QStringView exclamationmarkTriangleFill = u"exclamationmark.triangle.fill";
 inline constexpr QStringView accessibility = u"accessibility";
 inline constexpr QStringView globe = u"globe";
+inline constexpr QStringView magnifyingglass = u"magnifyingglass";
+inline constexpr QStringView ellipsis = u"ellipsis";
 inline constexpr QStringView archivebox = u"archivebox";
 inline constexpr QStringView docText = u"doc.text";
 inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
@@ -43,7 +45,7 @@ inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
                                 circle,      photo,     pinFill,    chevronDown,     checkmark,
-                                sparkles,    archivebox, docText,   trayAndArrowDown,
+                                sparkles,    magnifyingglass, ellipsis, archivebox, docText, trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
                                 ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe};
 } // namespace SymbolName

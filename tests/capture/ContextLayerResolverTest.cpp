@@ -1,7 +1,7 @@
 #include "capture/ContextLayerResolver.h"
 
-#include "VerboseLogCapture.h"
 #include "support/QtPrinters.h"
+#include "support/VerboseLogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -207,6 +207,7 @@ TEST_F(NoteRepositoryTest, ListOrders)
         {"pinned of every kind", m_store.notes->getPinnedNotes(m_context), {"link pinned", "task pinned", "note pinned"}},
         {"open tasks", m_store.notes->getOpenTasks(m_context), {"task pinned", "task open"}},
         {"links", m_store.notes->getLinks(m_context), {"link pinned", "link"}},
+        {"links limited", m_store.notes->getLinks(m_context, 1), {"link pinned"}},
         {"all of the context", m_store.notes->getAllNotesForContext(m_context),
          {"link pinned", "task pinned", "note pinned", "note new", "link", "task open", "note old", "task done"}},
         {"all items", m_store.notes->getAllItems(4), {"note elsewhere", "link pinned", "task pinned", "note pinned"}},

@@ -14,35 +14,6 @@
 namespace tallowmark {
 namespace {
 
-TEST(ContextTitleTest, Polished)
-{
-    const struct {
-        QString title;
-        QString expected;
-    } cases[] = {
-        {QString(), QString()},
-        {QStringLiteral("   "), QStringLiteral("   ")},
-        {QStringLiteral(" Mockups "), QStringLiteral("Mockups")},
-        {QStringLiteral("iPhone tips"), QStringLiteral("iPhone tips")},
-        {QStringLiteral("my-side_project"), QStringLiteral("My Side Project")},
-        {QStringLiteral("my_app"), QStringLiteral("My App")},
-        {QStringLiteral("readme.md"), QStringLiteral("Readme.md")},
-        {QStringLiteral("  notes  "), QStringLiteral("Notes")},
-        {QStringLiteral("one two three four"), QStringLiteral("One Two Three Four")},
-        {QStringLiteral("one two three four five"), QStringLiteral("One Two Three Four Five")},
-        {QStringLiteral("a b c d e"), QStringLiteral("A B C D E")},
-        {QStringLiteral("---"), QStringLiteral("---")},
-        {QStringLiteral("ß-x"), QStringLiteral("SS X")},
-        {QStringLiteral("mIxed-words here and there ok"), QStringLiteral("mIxed-words here and there ok")},
-        {QStringLiteral("quarterly-planning-and-roadmap-for-the-team"),
-         QStringLiteral("Quarterly-planning-and-roadmap-for-the-team")},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.title.toStdString());
-        EXPECT_EQ(ContextTitle::polished(c.title), c.expected);
-    }
-}
-
 TEST(ContextTitleTest, UsefulSubtitle)
 {
     const struct {

@@ -1,0 +1,196 @@
+#include "overlay/FloatingPanel.h"
+
+#include "overlay/PanelKeyMap.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+namespace tallowmark {
+
+namespace {
+
+// The ease-in-ease-out timing curve of the frame animation.
+QEasingCurve easeInEaseOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
+} // namespace
+
+FloatingPanel::FloatingPanel(PanelWindowSystem &windowSystem, QString defaultTitle, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_windowSystem(windowSystem)
+    , m_defaultTitle(std::move(defaultTitle))
+    , m_keyStatusTimer(new QTimer(this))
+{
+    // Without a compositor a translucent window shows black where it is clear; the content then
+    // paints an opaque backdrop of its own.
+    if (m_windowSystem.supportsTranslucency()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(m_defaultTitle);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The window's own events (key presses, focus) are seen before any child widget sees them.
+    winId();
+    windowHandle()->installEventFilter(this);
+    m_keyStatusTimer->setSingleShot(true);
+    m_keyStatusTimer->setInterval(keyStatusWait);
+    connect(m_keyStatusTimer, &QTimer::timeout, this, &FloatingPanel::settleKeyStatus);
+}
+
+FloatingPanel::~FloatingPanel() = default;
+
+void FloatingPanel::setTitle(const QString &title)
+{
+    setWindowTitle(title.isEmpty() ? m_defaultTitle : title);
+}
+
+void FloatingPanel::setFrame(const QRect &frame)
+{
+    if (m_frameAnimation)
+        m_frameAnimation->stop();
+    setGeometry(frame);
+}
+
+void FloatingPanel::animateFrame(const QRect &frame, std::chrono::milliseconds duration)
+{
+    if (!m_animationsEnabled || !isVisible() || duration.count() <= 0) {
+        setFrame(frame);
+        return;
+    }
+    if (!m_frameAnimation) {
+        m_frameAnimation = new QVariantAnimation(this);
+        m_frameAnimation->setEasingCurve(easeInEaseOut());
+        connect(m_frameAnimation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &value) { setGeometry(value.toRect()); });
+    }
+    m_frameAnimation->stop();
+    m_frameAnimation->setDuration(static_cast<int>(duration.count()));
+    m_frameAnimation->setStartValue(geometry());
+    m_frameAnimation->setEndValue(frame);
+    m_frameAnimation->start();
+}
+
+void FloatingPanel::setLevel(PanelLevel level)
+{
+    m_level = level;
+    m_windowSystem.applyLevel(*this, level);
+}
+
+void FloatingPanel::orderFrontRegardless()
+{
+    if (!isVisible()) {
+        m_windowSystem.prepareToShow(*this);
+        show();
+    }
+    raise();
+    m_windowSystem.applyLevel(*this, m_level);
+}
+
+void FloatingPanel::makeKeyAndOrderFront(quint32 userTime, std::function<void(bool isKey)> keyStatusKnown)
+{
+    orderFrontRegardless();
+    m_pendingKeyStatus = std::move(keyStatusKnown);
+    if (!isActiveWindow())
+        m_windowSystem.requestActivation(*this, userTime);
+    syncActiveWindow();
+    if (isActiveWindow())
+        settleKeyStatus();
+    else if (m_pendingKeyStatus)
+        m_keyStatusTimer->start();
+}
+
+void FloatingPanel::orderOut()
+{
+    if (m_frameAnimation)
+        m_frameAnimation->stop();
+    hide();
+}
+
+void FloatingPanel::layoutContent()
+{
+    if (QLayout *panelLayout = layout())
+        panelLayout->activate();
+}
+
+void FloatingPanel::setContent(QWidget *content)
+{
+    if (m_content == content)
+        return;
+    delete m_content;
+    m_content = content;
+    if (content)
+        layout()->addWidget(content);
+}
+
+void FloatingPanel::settleKeyStatus()
+{
+    m_keyStatusTimer->stop();
+    if (auto callback = std::exchange(m_pendingKeyStatus, {}))
+        callback(isActiveWindow());
+}
+
+// Qt keeps a hidden window as its focus window until the window system's focus-out has settled
+// (a few hundred milliseconds), and then takes a focus-in for the same window as no change: the
+// widgets' active window stays empty, with no caret, although the panel holds the keyboard.
+void FloatingPanel::syncActiveWindow()
+{
+    if (isVisible() && windowHandle()->isActive() && QApplication::activeWindow() != this)
+        QApplication::setActiveWindow(this);
+}
+
+bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::KeyPress)
+            return windowKeyPress(*static_cast<QKeyEvent *>(event));
+        if (event->type() == QEvent::FocusIn) {
+            // After Qt's own handling of the focus change.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    syncActiveWindow();
+                    if (isActiveWindow() && m_pendingKeyStatus)
+                        settleKeyStatus();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FloatingPanel::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && m_pendingKeyStatus)
+        settleKeyStatus();
+    else if (event->type() == QEvent::WindowDeactivate)
+        didResignKey();
+    return handled;
+}
+
+// Reached when no focused child took the key; Escape never goes further than the panel.
+void FloatingPanel::keyPressEvent(QKeyEvent *event)
+{
+    const PanelKeyPress press{event->key(), event->modifiers(), m_windowSystem.isCapsLockOn(*event)};
+    if (classifyPanelKey(press) == PanelKeyAction::escape) {
+        event->accept();
+        if (onEscapePressed)
+            onEscapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,385 @@
+#pragma once
+
+#include "capture/ContextLayerOption.h"
+#include "capture/ContextLayerResolver.h"
+#include "core/OverlayMode.h"
+#include "core/OverlayPresentationState.h"
+#include "core/OverlayTriggerSource.h"
+#include "core/QuickCardTab.h"
+#include "core/ResolvedContext.h"
+#include "overlay/HotCorner.h"
+#include "overlay/OverlayPlacement.h"
+#include "overlay/PanelSurface.h"
+#include "platform/Logger.h"
+#include "platform/PointerAndScreens.h"
+#include "store/AttachmentRecord.h"
+#include "store/ClipboardImagePayload.h"
+#include "store/ContextRecord.h"
+#include "store/MediaItem.h"
+#include "store/NoteRecord.h"
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tallowmark {
+
+class AttachmentRepository;
+class ContextRepository;
+class LinkMetadataService;
+class MediaStorageService;
+class NoteRepository;
+class OverlayContextSource;
+class ProjectRepository;
+class WebsiteIconService;
+
+using NoteList = std::vector<NoteRecord>;
+using MediaItemList = std::vector<MediaItem>;
+using AttachmentsByNoteID = QHash<QString, AttachmentRecord>;
+using ContextLayerList = QList<ContextLayerOption>;
+
+// The controller behind the quick card and its expanded view: locks the card to the context captured
+// at the trigger, keeps its stored row and item lists, follows the live context and its layers,
+// places the panel at the trigger's corner of the trigger's screen, gives it the keyboard and hides
+// it again. Owns both panels (built on first use, then only shown and hidden). Views never touch the
+// store or a window: the root view reads the properties below and calls the methods. Main thread
+// only; the controller lives until the process ends.
+//
+// Its code is split by concern: this file's .cpp (state, opening, locking, hiding, Escape),
+// ...LiveContext.cpp, ...Lists.cpp, ...Placement.cpp, ...MediaPreview.cpp, ...WebsiteIcons.cpp.
+class OverlayWindowController final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(tallowmark::OverlayMode mode READ mode NOTIFY modeChanged)
+    Q_PROPERTY(tallowmark::OverlayPresentationState presentationState READ presentationState NOTIFY
+                   presentationStateChanged)
+    Q_PROPERTY(std::optional<tallowmark::ResolvedContext> lockedOverlayContext READ lockedOverlayContext NOTIFY
+                   lockedOverlayContextChanged)
+    Q_PROPERTY(tallowmark::ResolvedContext currentLiveContext READ currentLiveContext NOTIFY currentLiveContextChanged)
+    Q_PROPERTY(bool currentContextDiffersFromLock READ currentContextDiffersFromLock NOTIFY
+                   currentContextDiffersFromLockChanged)
+    Q_PROPERTY(std::optional<QString> storageErrorMessage READ storageErrorMessage NOTIFY storageErrorMessageChanged)
+    Q_PROPERTY(tallowmark::NoteList recentItems READ recentItems NOTIFY recentItemsChanged)
+    Q_PROPERTY(tallowmark::NoteList recentTaskItems READ recentTaskItems NOTIFY recentTaskItemsChanged)
+    Q_PROPERTY(tallowmark::NoteList recentMediaItems READ recentMediaItems NOTIFY recentMediaItemsChanged)
+    Q_PROPERTY(tallowmark::NoteList pinnedItems READ pinnedItems NOTIFY pinnedItemsChanged)
+    Q_PROPERTY(tallowmark::NoteList openTasks READ openTasks NOTIFY openTasksChanged)
+    Q_PROPERTY(tallowmark::NoteList linkItems READ linkItems NOTIFY linkItemsChanged)
+    Q_PROPERTY(tallowmark::NoteList allItems READ allItems NOTIFY allItemsChanged)
+    Q_PROPERTY(tallowmark::MediaItemList mediaItems READ mediaItems NOTIFY mediaItemsChanged)
+    Q_PROPERTY(tallowmark::AttachmentsByNoteID mediaAttachmentsByNoteID READ mediaAttachmentsByNoteID NOTIFY
+                   mediaAttachmentsByNoteIDChanged)
+    Q_PROPERTY(tallowmark::NoteList searchResults READ searchResults NOTIFY searchResultsChanged)
+    Q_PROPERTY(std::optional<QString> selectedItemID READ selectedItemID WRITE setSelectedItemID NOTIFY
+                   selectedItemIDChanged)
+    Q_PROPERTY(std::optional<QString> activeInlineEditingItemID READ activeInlineEditingItemID WRITE
+                   setActiveInlineEditingItemID NOTIFY activeInlineEditingItemIDChanged)
+    Q_PROPERTY(int inputFocusRequest READ inputFocusRequest NOTIFY inputFocusRequestChanged)
+    Q_PROPERTY(int searchFocusRequest READ searchFocusRequest NOTIFY searchFocusRequestChanged)
+    Q_PROPERTY(std::optional<QString> saveStatusMessage READ saveStatusMessage NOTIFY saveStatusMessageChanged)
+    Q_PROPERTY(QColor saveStatusColor READ saveStatusColor NOTIFY saveStatusColorChanged)
+    Q_PROPERTY(tallowmark::QuickCardTab quickCardTab READ quickCardTab NOTIFY quickCardTabChanged)
+    Q_PROPERTY(std::optional<tallowmark::ClipboardImagePayload> pendingMedia READ pendingMedia NOTIFY
+                   pendingMediaChanged)
+    Q_PROPERTY(std::optional<QString> previewedMediaNoteID READ previewedMediaNoteID WRITE setPreviewedMediaNoteID
+                   NOTIFY previewedMediaNoteIDChanged)
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(QString draftNote READ draftNote WRITE setDraftNote NOTIFY draftNoteChanged)
+    Q_PROPERTY(tallowmark::ContextLayerList availableContextLayers READ availableContextLayers NOTIFY
+                   availableContextLayersChanged)
+
+public:
+    // Every service the controller uses; none is owned, all outlive it.
+    struct Services {
+        OverlayContextSource &contextSource;
+        ContextRepository &contextRepository;
+        NoteRepository &noteRepository;
+        AttachmentRepository &attachmentRepository;
+        ProjectRepository &projectRepository;
+        MediaStorageService &mediaStorageService;
+        LinkMetadataService &linkMetadataService;
+        WebsiteIconService &websiteIconService;
+        PointerAndScreens &pointerAndScreens;
+        PanelFactory &panelFactory;
+    };
+    // Set by the window coordinator and never changed.
+    struct Callbacks {
+        std::function<void()> onOpenDashboard;
+        std::function<void()> onShowSettings;
+        // After a hide of a shown overlay: the hot corner cools down.
+        std::function<void()> onDidHide;
+    };
+
+    static constexpr int quickCardRowLimit = 20;
+    static constexpr std::chrono::milliseconds saveStatusDuration{1200};
+    static inline const QString storageUnavailableMessage =
+        QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+    // Green at 85 %.
+    static QColor successStatusColor();
+
+    OverlayWindowController(Services services, Callbacks callbacks, QObject *parent = nullptr);
+    ~OverlayWindowController() override;
+
+    // --- Opening, locking and hiding ---
+
+    // Opens the quick card locked on the given context (refusing this program's own contexts and
+    // the placeholder) at the triggering corner of the screen, else at the preferred corner of the
+    // screen under the pointer. userTime is the X time of the triggering key press or click (0 when
+    // unknown), so the window manager lets the card take the keyboard. True when it opened.
+    bool openOverlay(const std::optional<ResolvedContext> &lockedContext,
+                     const std::optional<ResolvedContext> &liveContext, OverlayTriggerSource triggerSource,
+                     HotCorner preferredCorner, std::optional<HotCorner> triggeredBy = std::nullopt,
+                     const std::optional<ScreenGeometry> &screen = std::nullopt, quint32 userTime = 0);
+    void hideOverlay();
+    // Escape: closes an in-card preview, else drops a pasted image, else ends inline editing, else hides.
+    void handleEscapeFromView();
+    // Open, or still on screen.
+    bool isShowingOrPresenting() const;
+    // A point (global) on the card or the media preview while they are shown.
+    bool containsTallowMarkOwnedWindow(const QPointF &point) const;
+
+    // --- Live context and layers ---
+    void switchToCurrentContext();
+    void switchToContextLayer(const ContextLayerOption &layer);
+    const ResolvedContext &visibleOverlayContext() const;
+
+    // --- Stored context and lists ---
+    bool ensureDatabaseContextReady();
+    // Reloads the lists the card's face shows; the flag re-fits the quick card afterwards.
+    void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame);
+    // The quick card's rows for the selected tab, at most 20.
+    NoteList quickCardRecentItems() const;
+    void searchCurrentContext();
+    void clearLoadedItems();
+    void clearDraft();
+    void archiveSelectedItemFromShortcut();
+    void archiveItemFromView(const NoteRecord &item);
+    const std::optional<ContextRecord> &databaseContext() const { return m_databaseContext; }
+
+    // --- Placement and the two faces ---
+    QSize quickCardSize() const;
+    void resizeQuickCardToContentIfNeeded(bool animated);
+    void transition(OverlayMode target);
+    void toggleExpandedMode();
+    void focusSearchFromView();
+
+    // --- Focus and status ---
+    void requestInputFocus();
+    // Shows the status line for 1.2 s; a newer status replaces it at once.
+    void showSaveStatus(const QString &message, const QColor &color);
+
+    // --- Media preview panel ---
+    PanelSurface &makeMediaPreviewPanelIfNeeded();
+    void presentMediaPreviewPanel(PanelSurface &panel, const ScreenGeometry &screen);
+    void closeMediaPreviewPanel(bool refocusQuickCard);
+    // The preview panel's place beside the card on the screen.
+    QRect mediaPreviewFrame(QSize panelSize, const ScreenGeometry &screen) const;
+    const std::optional<QString> &previewPanelMediaNoteID() const { return m_previewPanelMediaNoteID; }
+    void setPreviewPanelMediaNoteID(std::optional<QString> id) { m_previewPanelMediaNoteID = std::move(id); }
+    // The card's screen: the panel's, else the last opening's, else the one under the pointer.
+    std::optional<ScreenGeometry> cardScreen() const;
+
+    // --- Website icons ---
+    void updateVisibleWebsiteIcon(const QString &contextKey, const QString &iconPath, const QImage &icon);
+    void updateContextIconPath(const ContextRecord &contextRecord, const QString &iconPath);
+    void refreshWebsiteFaviconInBackground(const ContextRecord &contextRecord, const QString &domain);
+
+    // --- Published state ---
+    OverlayMode mode() const { return m_mode; }
+    OverlayPresentationState presentationState() const { return m_presentationState; }
+    const std::optional<ResolvedContext> &lockedOverlayContext() const { return m_lockedOverlayContext; }
+    const ResolvedContext &currentLiveContext() const { return m_currentLiveContext; }
+    bool currentContextDiffersFromLock() const { return m_currentContextDiffersFromLock; }
+    const std::optional<QString> &storageErrorMessage() const { return m_storageErrorMessage; }
+    const NoteList &recentItems() const { return m_recentItems; }
+    const NoteList &recentTaskItems() const { return m_recentTaskItems; }
+    const NoteList &recentMediaItems() const { return m_recentMediaItems; }
+    const NoteList &pinnedItems() const { return m_pinnedItems; }
+    const NoteList &openTasks() const { return m_openTasks; }
+    const NoteList &linkItems() const { return m_linkItems; }
+    const NoteList &allItems() const { return m_allItems; }
+    const MediaItemList &mediaItems() const { return m_mediaItems; }
+    const AttachmentsByNoteID &mediaAttachmentsByNoteID() const { return m_mediaAttachmentsByNoteID; }
+    const NoteList &searchResults() const { return m_searchResults; }
+    const std::optional<QString> &selectedItemID() const { return m_selectedItemID; }
+    const std::optional<QString> &activeInlineEditingItemID() const { return m_activeInlineEditingItemID; }
+    int inputFocusRequest() const { return m_inputFocusRequest; }
+    int searchFocusRequest() const { return m_searchFocusRequest; }
+    const std::optional<QString> &saveStatusMessage() const { return m_saveStatusMessage; }
+    const QColor &saveStatusColor() const { return m_saveStatusColor; }
+    QuickCardTab quickCardTab() const { return m_quickCardTab; }
+    const std::optional<ClipboardImagePayload> &pendingMedia() const { return m_pendingMedia; }
+    const std::optional<QString> &previewedMediaNoteID() const { return m_previewedMediaNoteID; }
+    const QString &searchQuery() const { return m_searchQuery; }
+    const QString &draftNote() const { return m_draftNote; }
+    const ContextLayerList &availableContextLayers() const { return m_availableContextLayers; }
+
+    void setSelectedItemID(std::optional<QString> id);
+    void setActiveInlineEditingItemID(std::optional<QString> id);
+    void setPreviewedMediaNoteID(std::optional<QString> id);
+    // Runs the search of the locked context after every change.
+    void setSearchQuery(const QString &query);
+    void setDraftNote(const QString &text);
+    void setQuickCardTab(QuickCardTab tab);
+    void setPendingMedia(std::optional<ClipboardImagePayload> payload);
+    void setStorageErrorMessage(std::optional<QString> message);
+
+    const Callbacks &callbacks() const { return m_callbacks; }
+    // The panels, once built.
+    PanelSurface *panel() const { return m_panel.get(); }
+    PanelSurface *mediaPreviewPanel() const { return m_mediaPreviewPanel.get(); }
+
+signals:
+    void modeChanged();
+    void presentationStateChanged();
+    void lockedOverlayContextChanged();
+    void currentLiveContextChanged();
+    void currentContextDiffersFromLockChanged();
+    void storageErrorMessageChanged();
+    void recentItemsChanged();
+    void recentTaskItemsChanged();
+    void recentMediaItemsChanged();
+    void pinnedItemsChanged();
+    void openTasksChanged();
+    void linkItemsChanged();
+    void allItemsChanged();
+    void mediaItemsChanged();
+    void mediaAttachmentsByNoteIDChanged();
+    void searchResultsChanged();
+    void selectedItemIDChanged();
+    void activeInlineEditingItemIDChanged();
+    void inputFocusRequestChanged();
+    void searchFocusRequestChanged();
+    void saveStatusMessageChanged();
+    void saveStatusColorChanged();
+    void quickCardTabChanged();
+    void pendingMediaChanged();
+    void previewedMediaNoteIDChanged();
+    void searchQueryChanged();
+    void draftNoteChanged();
+    void availableContextLayersChanged();
+
+private:
+    // Opening, locking, hiding
+    bool isAcceptable(const ResolvedContext &context) const;
+    std::optional<ResolvedContext> sanitizedLockedContext(const std::optional<ResolvedContext> &context);
+    std::optional<ResolvedContext> sanitizedLiveContext(const std::optional<ResolvedContext> &context);
+    std::optional<ResolvedContext> overlayFallbackContext();
+    void lockOverlayContext(const ResolvedContext &context);
+    PanelSurface &makePanelIfNeeded();
+    void clearLockedOverlayContext();
+    // Shows the panel with the keyboard; when the window manager did not give it, raises the panel
+    // to status level and asks once more. Then asks the composer for the keyboard again.
+    void presentPanelAsKey(const ScreenGeometry &screen, quint32 userTime);
+    void logOverlayPresentation(const ScreenGeometry &screen);
+
+    // Live context
+    void handleActiveContextChangeWhileVisible(const ResolvedContext &context);
+    void moveLock(const ResolvedContext &context, bool differsFromLive);
+    void recomputeAvailableLayers();
+
+    // Lists
+    void prepareStorageForLockedContext();
+    void setMediaItems(MediaItemList media);
+    void repairWebsiteContextIconIfNeeded(const ContextRecord &contextRecord, const QUrl &url, const QString &domain);
+
+    // Placement
+    OverlayPlacement overlayPlacement(OverlayMode mode, const ScreenGeometry &screen, OverlayTriggerSource source,
+                                      HotCorner preferredCorner, std::optional<HotCorner> triggeredCorner) const;
+
+    // Publishing: assigns and signals when the value changed.
+    template <typename T>
+    void publish(T &field, T value, void (OverlayWindowController::*changed)())
+    {
+        if (field == value)
+            return;
+        field = std::move(value);
+        emit(this->*changed)();
+    }
+    void setMode(OverlayMode mode);
+    void setPresentationState(OverlayPresentationState state);
+    void setLockedOverlayContext(std::optional<ResolvedContext> context);
+    void setCurrentLiveContext(ResolvedContext context);
+    void setCurrentContextDiffersFromLock(bool differs);
+    void setAvailableContextLayers(ContextLayerList layers);
+
+    void log(const QString &message) const;
+
+    OverlayContextSource &m_contextSource;
+    ContextRepository &m_contextRepository;
+    NoteRepository &m_noteRepository;
+    AttachmentRepository &m_attachmentRepository;
+    ProjectRepository &m_projectRepository;
+    MediaStorageService &m_mediaStorageService;
+    LinkMetadataService &m_linkMetadataService;
+    WebsiteIconService &m_websiteIconService;
+    PointerAndScreens &m_pointerAndScreens;
+    PanelFactory &m_panelFactory;
+    ContextLayerResolver m_contextLayerResolver;
+    const Callbacks m_callbacks;
+    Logger m_logger{QStringLiteral("Overlay")};
+
+    // Published state
+    OverlayMode m_mode = OverlayMode::quickCard;
+    OverlayPresentationState m_presentationState = OverlayPresentationState::closed;
+    std::optional<ResolvedContext> m_lockedOverlayContext;
+    ResolvedContext m_currentLiveContext;
+    bool m_currentContextDiffersFromLock = false;
+    std::optional<QString> m_storageErrorMessage;
+    NoteList m_recentItems;
+    NoteList m_recentTaskItems;
+    NoteList m_recentMediaItems;
+    NoteList m_pinnedItems;
+    NoteList m_openTasks;
+    NoteList m_linkItems;
+    NoteList m_allItems;
+    MediaItemList m_mediaItems;
+    AttachmentsByNoteID m_mediaAttachmentsByNoteID;
+    NoteList m_searchResults;
+    std::optional<QString> m_selectedItemID;
+    std::optional<QString> m_activeInlineEditingItemID;
+    int m_inputFocusRequest = 0;
+    int m_searchFocusRequest = 0;
+    std::optional<QString> m_saveStatusMessage;
+    QColor m_saveStatusColor = successStatusColor();
+    QuickCardTab m_quickCardTab = QuickCardTab::notes;
+    std::optional<ClipboardImagePayload> m_pendingMedia;
+    std::optional<QString> m_previewedMediaNoteID;
+    QString m_searchQuery;
+    QString m_draftNote;
+    ContextLayerList m_availableContextLayers;
+
+    // Internal state
+    std::unique_ptr<PanelSurface> m_panel;
+    std::unique_ptr<PanelSurface> m_mediaPreviewPanel;
+    std::optional<ContextRecord> m_databaseContext;
+    // The stored context whose lists were last read in full, so a failed read after a switch empties
+    // the lists it could not read instead of keeping another context's items.
+    std::optional<QString> m_loadedContextId;
+    std::optional<NoteRecord> m_editingItem;
+    QTimer m_saveStatusTimer;
+    std::optional<QString> m_lastLoggedContextKeyWhileLocked;
+    std::optional<QString> m_lastLoggedLiveContextSignature;
+    std::optional<bool> m_lastLoggedSwitchVisibilityState;
+    HotCorner m_preferredOverlayCorner = HotCorner::bottomRight;
+    HotCorner m_quickCardPlacementCorner = HotCorner::bottomRight;
+    std::optional<ScreenGeometry> m_quickCardScreen;
+    OverlayTriggerSource m_overlayTriggerSource = OverlayTriggerSource::debug;
+    std::optional<QString> m_previewPanelMediaNoteID;
+    bool m_isClosingMediaPreviewPanel = false;
+
+};
+
+// The signature of a live context in log lines: raw type, key and display title.
+QString liveContextSignature(const ResolvedContext &context);
+
+} // namespace tallowmark

@@ -1,0 +1,117 @@
+#include "overlay/TallowMarkOverlayPanel.h"
+
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMimeData>
+
+namespace tallowmark {
+
+namespace {
+
+// The slot of Qt's text widgets (QLineEdit, QTextEdit, QPlainTextEdit) and the action's name in
+// the diagnostic line.
+struct StandardEdit {
+    PanelKeyAction action;
+    const char *slot;
+    const char *name;
+};
+
+constexpr StandardEdit standardEdits[] = {
+    {PanelKeyAction::cut, "cut()", "cut:"},
+    {PanelKeyAction::copy, "copy()", "copy:"},
+    {PanelKeyAction::paste, "paste()", "paste:"},
+    {PanelKeyAction::selectAll, "selectAll()", "selectAll:"},
+    {PanelKeyAction::undo, "undo()", "undo:"},
+    {PanelKeyAction::redo, "redo()", "redo:"},
+};
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString describe(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("nil");
+    QString text;
+    QDebug(&text).nospace().noquote() << widget;
+    return text;
+}
+
+} // namespace
+
+TallowMarkOverlayPanel::TallowMarkOverlayPanel(PanelWindowSystem &windowSystem, OverlayPanelCallbacks callbacks,
+                                               QWidget *parent)
+    : FloatingPanel(windowSystem, QStringLiteral("TallowMark"), parent)
+    , m_callbacks(std::move(callbacks))
+{
+    onEscapePressed = m_callbacks.onEscapePressed;
+}
+
+bool TallowMarkOverlayPanel::performKeyEquivalent(const QKeyEvent &event)
+{
+    const PanelKeyAction action =
+        classifyPanelKey({event.key(), event.modifiers(), windowSystem().isCapsLockOn(event)});
+    const auto run = [](const std::function<void()> &callback) {
+        if (callback)
+            callback();
+        return true;
+    };
+    switch (action) {
+    case PanelKeyAction::toggleExpansion: return run(m_callbacks.onToggleExpansionPressed);
+    case PanelKeyAction::focusSearch: return run(m_callbacks.onFocusSearchPressed);
+    case PanelKeyAction::focusInput: return run(m_callbacks.onFocusInputPressed);
+    case PanelKeyAction::openDashboard: return run(m_callbacks.onOpenDashboardPressed);
+    case PanelKeyAction::archiveSelected: return run(m_callbacks.onArchiveSelectedPressed);
+    case PanelKeyAction::cut:
+    case PanelKeyAction::copy:
+    case PanelKeyAction::paste:
+    case PanelKeyAction::selectAll:
+    case PanelKeyAction::undo:
+    case PanelKeyAction::redo: return sendStandardEdit(action);
+    case PanelKeyAction::none:
+    case PanelKeyAction::escape: return false;
+    }
+    return false;
+}
+
+// Like an action sent to the first responder: the focused widget, else the first of its parents
+// inside the panel that has the slot, takes it.
+bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
+{
+    const StandardEdit *edit = nullptr;
+    for (const StandardEdit &candidate : standardEdits) {
+        if (candidate.action == action)
+            edit = &candidate;
+    }
+    if (!edit)
+        return false;
+
+    QWidget *responder = focusWidget();
+    bool handled = false;
+    for (QWidget *target = responder; target; target = target == this ? nullptr : target->parentWidget()) {
+        const int index = target->metaObject()->indexOfMethod(edit->slot);
+        if (index >= 0) {
+            handled = target->metaObject()->method(index).invoke(target, Qt::DirectConnection);
+            break;
+        }
+    }
+
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
+                                   + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
+                                   + QStringLiteral(" firstResponder=") + describe(responder)
+                                   + QStringLiteral(" hasString=") + boolText(clipboard && clipboard->hasText())
+                                   + QStringLiteral(" hasImage=") + boolText(clipboard && clipboard->hasImage())
+                                   + QStringLiteral(" handled=") + boolText(handled),
+                               QStringLiteral("[TallowMarkPaste]"), m_logger);
+    return handled;
+}
+
+} // namespace tallowmark

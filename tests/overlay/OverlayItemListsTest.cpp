@@ -1,0 +1,246 @@
+#include "OverlayControllerFixture.h"
+
+#include "store/DatabaseConnection.h"
+#include "store/DatabaseQueue.h"
+
+#include <QDir>
+#include <QImage>
+
+using namespace tallowmark;
+
+namespace {
+
+class OverlayItemListsTest : public OverlayControllerFixture {
+protected:
+    QString contextId(const ResolvedContext &context) { return store.contexts->getOrCreateContext(context).id; }
+
+    NoteRecord addItem(const QString &context, NoteType type, const QString &content)
+    {
+        store.clock.advance(1);
+        if (type == NoteType::link)
+            return store.notes->createLink(context, content, QStringLiteral("https://example.com/") + content,
+                                           QStringLiteral("example.com"), content, std::nullopt);
+        return store.notes->createNote(context, content, type);
+    }
+
+    NoteRecord addMedia(const QString &context, const QString &caption)
+    {
+        store.clock.advance(1);
+        const NoteRecord item = store.notes->createMedia(context, caption);
+        store.attachments->createAttachment(item.id, context, QStringLiteral("/tmp/") + caption + QStringLiteral(".png"),
+                                            std::nullopt, QStringLiteral("image/png"), 10, 10, 100);
+        return item;
+    }
+
+    int count(const char *sql)
+    {
+        return static_cast<int>(store.manager->queue()->read(
+            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
+    }
+
+    static QStringList contents(const NoteList &items)
+    {
+        QStringList result;
+        for (const NoteRecord &item : items)
+            result.append(item.content);
+        return result;
+    }
+
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    const ResolvedContext mail = app(QStringLiteral("org.example.mail"), QStringLiteral("Mail"));
+};
+
+} // namespace
+
+TEST_F(OverlayItemListsTest, AProjectIsStoredAndLinkedOnceOnItsFirstOpening)
+{
+    const ResolvedContext repo = project(QStringLiteral("my-app"));
+    ASSERT_TRUE(open(repo, repo));
+    controller->hideOverlay();
+    ASSERT_TRUE(open(repo, repo));
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM contexts WHERE key = 'project:my-app'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM projects WHERE name = 'my-app'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM context_project_links"), 1);
+    EXPECT_EQ(linesContaining(QStringLiteral("resolved context key=project:my-app databaseContextId=")), 2);
+}
+
+TEST_F(OverlayItemListsTest, EachTabShowsItsOwnFirstTwentyRows)
+{
+    const QString id = contextId(editor);
+    for (int i = 0; i < 25; ++i)
+        addItem(id, NoteType::link, QStringLiteral("link%1").arg(i));
+    const NoteRecord pinnedLink = addItem(id, NoteType::link, QStringLiteral("pinned link"));
+    store.notes->pinNote(pinnedLink.id, true);
+    addItem(id, NoteType::note, QStringLiteral("a note"));
+    const NoteRecord pinnedTask = addItem(id, NoteType::task, QStringLiteral("pinned task"));
+    store.notes->pinNote(pinnedTask.id, true);
+    addMedia(id, QStringLiteral("picture"));
+
+    ASSERT_TRUE(open(editor, editor));
+    EXPECT_EQ(contents(controller->quickCardRecentItems()), QStringList{QStringLiteral("a note")});
+    controller->setQuickCardTab(QuickCardTab::links);
+    const NoteList rows = controller->quickCardRecentItems();
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(rows[0].content, QStringLiteral("pinned link"));
+    EXPECT_EQ(rows[1].content, QStringLiteral("link24"));
+    controller->setQuickCardTab(QuickCardTab::tasks);
+    EXPECT_EQ(contents(controller->quickCardRecentItems()), QStringList{QStringLiteral("pinned task")});
+    controller->setQuickCardTab(QuickCardTab::media);
+    EXPECT_EQ(contents(controller->quickCardRecentItems()), QStringList{QStringLiteral("picture")});
+    EXPECT_EQ(controller->mediaAttachmentsByNoteID().size(), 1);
+
+    // The quick card reads only its rows; the expanded view reads its full lists.
+    EXPECT_TRUE(controller->allItems().empty());
+    controller->transition(OverlayMode::expandedContext);
+    EXPECT_EQ(controller->allItems().size(), 29u);
+    EXPECT_EQ(controller->linkItems().size(), 26u);
+    EXPECT_EQ(contents(controller->pinnedItems()),
+              (QStringList{QStringLiteral("pinned task"), QStringLiteral("pinned link")}));
+    EXPECT_EQ(contents(controller->openTasks()), QStringList{QStringLiteral("pinned task")});
+    EXPECT_EQ(linesContaining(QStringLiteral("loaded recent count=1 contextId=") + id), 2);
+}
+
+TEST_F(OverlayItemListsTest, AStoreFailureKeepsTheCardOpenWithTheMessage)
+{
+    UnavailableStore broken;
+    OverlayWindowController::Services services{source,          *broken.contexts, *broken.notes, *broken.attachments,
+                                               *broken.projects, media,            links,         icons,
+                                               screens,          panels};
+    OverlayWindowController unavailable(services, {});
+
+    ASSERT_TRUE(unavailable.openOverlay(editor, editor, OverlayTriggerSource::menuBar, HotCorner::bottomRight));
+    EXPECT_EQ(unavailable.presentationState(), OverlayPresentationState::openQuickCard);
+    EXPECT_EQ(unavailable.storageErrorMessage(), QStringLiteral("Local storage unavailable. Try restarting TallowMark."));
+    EXPECT_FALSE(unavailable.databaseContext());
+    EXPECT_TRUE(unavailable.recentItems().empty());
+    EXPECT_FALSE(unavailable.ensureDatabaseContextReady()) << "tried again, still unavailable";
+    EXPECT_EQ(linesContaining(QStringLiteral("storage unavailable error=Local storage unavailable.")), 2);
+}
+
+TEST_F(OverlayItemListsTest, AFailedReadAfterASwitchNeverShowsTheOtherContextsItems)
+{
+    const QString editorId = contextId(editor);
+    addItem(editorId, NoteType::note, QStringLiteral("editor note"));
+    addMedia(editorId, QStringLiteral("editor picture"));
+    const QString mailId = contextId(mail);
+    addItem(mailId, NoteType::note, QStringLiteral("mail note"));
+    addMedia(mailId, QStringLiteral("mail picture"));
+    ASSERT_TRUE(open(editor, editor));
+    ASSERT_EQ(controller->recentMediaItems().size(), 1u);
+
+    // Media can no longer be read; the earlier lists still can.
+    store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DROP TABLE attachments"); });
+
+    // The same context: lists that could not be read keep what they showed.
+    controller->loadItemsForCurrentDatabaseContext(false);
+    EXPECT_EQ(controller->recentMediaItems().size(), 1u);
+    EXPECT_TRUE(controller->storageErrorMessage());
+    EXPECT_EQ(linesContaining(QStringLiteral("load items failed error=")), 1);
+
+    // Another context: what could not be read is emptied, not left from the editor.
+    source.publish(mail);
+    settle();
+    controller->switchToCurrentContext();
+    EXPECT_EQ(contents(controller->recentItems()), QStringList{QStringLiteral("mail note")});
+    EXPECT_TRUE(controller->recentMediaItems().empty());
+    EXPECT_TRUE(controller->mediaItems().empty());
+    EXPECT_TRUE(controller->mediaAttachmentsByNoteID().isEmpty());
+    EXPECT_EQ(controller->storageErrorMessage(), QStringLiteral("Local storage unavailable. Try restarting TallowMark."));
+}
+
+TEST_F(OverlayItemListsTest, SearchTakesTheTextLiterallyAndOnlyWhenItHoldsSomething)
+{
+    const QString id = contextId(editor);
+    addItem(id, NoteType::note, QStringLiteral("it's here"));
+    addItem(id, NoteType::note, QStringLiteral("other"));
+    ASSERT_TRUE(open(editor, editor));
+    controller->transition(OverlayMode::expandedContext);
+
+    controller->setSearchQuery(QStringLiteral("it's"));
+    EXPECT_EQ(contents(controller->searchResults()), QStringList{QStringLiteral("it's here")});
+    controller->setSearchQuery(QStringLiteral("' OR '1'='1"));
+    EXPECT_TRUE(controller->searchResults().empty()) << "the text is a bound value, never SQL";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 2);
+
+    controller->setSearchQuery(QStringLiteral("other"));
+    ASSERT_EQ(controller->searchResults().size(), 1u);
+    controller->setSearchQuery(QStringLiteral("   "));
+    EXPECT_TRUE(controller->searchResults().empty());
+    controller->setSearchQuery(QStringLiteral("other"));
+    controller->loadItemsForCurrentDatabaseContext(false);
+    EXPECT_EQ(controller->searchResults().size(), 1u) << "a reload searches again";
+}
+
+TEST_F(OverlayItemListsTest, TheArchiveShortcutArchivesTheSelectedRowOfAnyTab)
+{
+    const QString id = contextId(editor);
+    const NoteRecord link = addItem(id, NoteType::link, QStringLiteral("a link"));
+    addItem(id, NoteType::note, QStringLiteral("a note"));
+    ASSERT_TRUE(open(editor, editor));
+
+    controller->setSelectedItemID(QStringLiteral("not listed"));
+    panels.overlayCallbacks.onArchiveSelectedPressed();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes WHERE archived_at IS NOT NULL"), 0);
+
+    controller->setQuickCardTab(QuickCardTab::links);
+    controller->setSelectedItemID(link.id);
+    panels.overlayCallbacks.onArchiveSelectedPressed();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes WHERE archived_at IS NOT NULL"), 1);
+    EXPECT_TRUE(controller->linkItems().empty());
+}
+
+TEST_F(OverlayItemListsTest, ArchivingForgetsWhatShowedTheItem)
+{
+    const QString id = contextId(editor);
+    const NoteRecord picture = addMedia(id, QStringLiteral("picture"));
+    ASSERT_TRUE(open(editor, editor));
+    controller->setPreviewedMediaNoteID(picture.id);
+    controller->makeMediaPreviewPanelIfNeeded().orderFrontRegardless();
+    controller->setPreviewPanelMediaNoteID(picture.id);
+
+    controller->archiveItemFromView(picture);
+
+    EXPECT_FALSE(controller->previewedMediaNoteID());
+    EXPECT_FALSE(controller->previewPanelMediaNoteID());
+    EXPECT_FALSE(panels.previewPanel->isShown());
+    EXPECT_TRUE(controller->mediaItems().empty());
+}
+
+TEST_F(OverlayItemListsTest, AWebsiteContextShowsItsCachedFaviconWhenItsStoredIconIsGone)
+{
+    ResolvedContext site = TemporaryStore::resolved(QStringLiteral("domain:example.com"), QStringLiteral("Example"),
+                                                    AppContextType::browserDomain);
+    site.browserURL = QUrl(QStringLiteral("https://example.com/page"));
+    site.browserDomain = QStringLiteral("example.com");
+    const ContextRecord row = store.contexts->getOrCreateContext(site);
+    store.contexts->updateIconPath(row.id, QStringLiteral("/nonexistent/icon.png"));
+    QDir().mkpath(icons.cacheDirectory());
+    const QString cached = QDir(icons.cacheDirectory()).filePath(QStringLiteral("example.com.png"));
+    QImage favicon(16, 16, QImage::Format_ARGB32);
+    favicon.fill(Qt::blue);
+    ASSERT_TRUE(favicon.save(cached));
+
+    ASSERT_TRUE(open(site, site));
+
+    EXPECT_EQ(linesContaining(QStringLiteral("website favicon load failed contextId=") + row.id), 1);
+    EXPECT_EQ(linesContaining(QStringLiteral("website favicon repaired from cache contextId=") + row.id), 1);
+    ASSERT_TRUE(controller->lockedOverlayContext()->displayIcon);
+    EXPECT_EQ(controller->lockedOverlayContext()->iconPath, cached);
+    EXPECT_EQ(controller->currentLiveContext().iconPath, cached);
+    EXPECT_EQ(store.contexts->getOrCreateContext(site).iconPath, cached);
+    EXPECT_EQ(controller->databaseContext()->iconPath, cached);
+}
+
+TEST_F(OverlayItemListsTest, AWebsiteWithoutAnyFaviconKeepsItsFallback)
+{
+    ResolvedContext site = TemporaryStore::resolved(QStringLiteral("domain:nowhere.test"), QStringLiteral("Nowhere"),
+                                                    AppContextType::browserDomain);
+    site.browserURL = QUrl(QStringLiteral("https://nowhere.test/"));
+    site.browserDomain = QStringLiteral("nowhere.test");
+    ASSERT_TRUE(open(site, site));
+    EXPECT_EQ(controller->recentItems().size(), 0u) << "the lists do not wait for the network";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return linesContaining(QStringLiteral("website favicon unavailable; fallback remains contextId=")) == 1; }));
+    EXPECT_FALSE(controller->lockedOverlayContext()->displayIcon);
+}

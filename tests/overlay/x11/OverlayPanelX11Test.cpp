@@ -1,0 +1,191 @@
+#include "overlay/OverlayControllerFixture.h"
+#include "overlay/ScreenLocator.h"
+#include "overlay/WidgetPanelFactory.h"
+#include "platform/PanelWindowSystem.h"
+#include "support/X11TestClient.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tallowmark;
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the window manager reports, read as another client would.
+quint32 activeWindow()
+{
+    const QString line = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    return line.section(QLatin1Char('#'), 1).trimmed().toUInt(nullptr, 16);
+}
+
+QString windowProperty(WId window, const char *name)
+{
+    return run(QStringLiteral("xprop"),
+               {QStringLiteral("-id"), QString::number(window), QString::fromLatin1(name)});
+}
+
+bool isViewable(WId window)
+{
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)})
+        .contains(QStringLiteral("Map State: IsViewable"));
+}
+
+// The quick card as the application builds it: real panels on the real window system, with a text
+// field as the card's content.
+class OverlayPanelX11Test : public testing::Test, protected OverlayTestServices {
+protected:
+    OverlayPanelX11Test()
+        : panels(PanelWindowSystem::shared())
+    {
+        panels.makeOverlayContent = [this] {
+            auto *content = new QWidget;
+            content->setMinimumSize(100, 100);
+            field = new QLineEdit(content);
+            auto *layout = new QVBoxLayout(content);
+            layout->addWidget(field);
+            return content;
+        };
+        controller = std::make_unique<OverlayWindowController>(services(PointerAndScreens::shared(), panels),
+                                                               OverlayWindowController::Callbacks{});
+        // The composer takes the keyboard when the controller asks for it, as the card's view does.
+        QObject::connect(controller.get(), &OverlayWindowController::inputFocusRequestChanged, controller.get(),
+                         [this] {
+                             if (field)
+                                 field->setFocus();
+                         });
+    }
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display";
+    }
+
+    bool openFromShortcut()
+    {
+        const ResolvedContext editor = TemporaryStore::resolved(QStringLiteral("app:org.example.other"),
+                                                                QStringLiteral("Other"));
+        return controller->openOverlay(editor, editor, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight);
+    }
+
+    QWidget *panelWidget() const { return dynamic_cast<QWidget *>(controller->panel()); }
+
+    WidgetPanelFactory panels;
+    QPointer<QLineEdit> field;
+    std::unique_ptr<OverlayWindowController> controller;
+};
+
+} // namespace
+
+TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWindowAndHidesOnEscape)
+{
+    X11TestClient other;
+    ASSERT_TRUE(other.isValid());
+    X11TestClient::WindowOptions options;
+    options.title = QStringLiteral("Other program");
+    options.wmInstance = QStringLiteral("other");
+    options.wmClass = QStringLiteral("Other");
+    const quint32 otherWindow = other.createWindow(options);
+    ASSERT_TRUE(other.waitUntilManaged(otherWindow));
+    ASSERT_TRUE(other.activate(otherWindow));
+    ASSERT_EQ(activeWindow(), otherWindow);
+
+    ASSERT_TRUE(openFromShortcut());
+    QWidget *panel = panelWidget();
+    ASSERT_TRUE(panel);
+
+    // The window manager manages the panel, makes it the active window, and the field gets the keys.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000))
+        << "active: " << activeWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                    QStringLiteral("typed")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("typed"); }));
+
+    // Bottom right of the screen's available area, 28 inside.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return panel->geometry() == QRect(area.right() + 1 - 416 - 28, area.bottom() + 1 - 292 - 28, 416, 292);
+    })) << "panel at " << panel->geometry().x() << "," << panel->geometry().y() << " area " << area.width() << "x"
+        << area.height();
+
+    // A managed window without a taskbar entry, kept above, on every desktop: it stays on screen when
+    // the user moves to another desktop. (openbox reports sticky as desktop 0xFFFFFFFF rather than
+    // in the state list.)
+    EXPECT_TRUE(windowProperty(panel->winId(), "WM_STATE").contains(QStringLiteral("Normal")));
+    const QString states = windowProperty(panel->winId(), "_NET_WM_STATE");
+    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << states.toStdString();
+    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << states.toStdString();
+    EXPECT_TRUE(windowProperty(panel->winId(), "_NET_WM_DESKTOP").contains(QStringLiteral("4294967295")));
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->isVisible(); }));
+    EXPECT_EQ(controller->presentationState(), OverlayPresentationState::closed);
+
+    // Opened again at once (a quick toggle), it holds the keyboard again.
+    ASSERT_TRUE(openFromShortcut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); })) << "quick reopen";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+    field->clear();
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                    QStringLiteral("again")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->text() == QStringLiteral("again"); })) << field->text().toStdString();
+    controller->hideOverlay();
+
+    // Shown again, it is still sticky and takes the keyboard again.
+    ASSERT_TRUE(other.activate(otherWindow));
+    ASSERT_TRUE(openFromShortcut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+    EXPECT_TRUE(windowProperty(panel->winId(), "_NET_WM_DESKTOP").contains(QStringLiteral("4294967295")));
+    run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(otherWindow); })) << "the other window left with its desktop";
+    EXPECT_TRUE(isViewable(panel->winId()));
+    run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("0")});
+    controller->hideOverlay();
+}
+
+// Run on a desktop of two screens (scripts/with-virtual-display --two-screens).
+TEST_F(OverlayPanelX11Test, TwoScreensOpensOnTheScreenUnderThePointer)
+{
+    const QList<ScreenGeometry> screens = PointerAndScreens::shared().screens();
+    if (screens.size() < 2) {
+        ASSERT_FALSE(qEnvironmentVariableIsSet("TALLOWMARK_EXPECT_TWO_SCREENS")) << "the desktop shows one screen";
+        GTEST_SKIP() << "one screen only";
+    }
+
+    for (const ScreenGeometry &screen : screens) {
+        const QPoint middle = screen.frame.center().toPoint();
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y())});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == middle; }));
+
+        ASSERT_TRUE(openFromShortcut());
+        QWidget *panel = panelWidget();
+        const QRect area = screen.visibleFrame.toRect();
+        const QRect expected(area.x() + area.width() - 416 - 28, area.y() + area.height() - 292 - 28, 416, 292);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->geometry() == expected; }))
+            << screen.name.toStdString() << ": panel at " << panel->geometry().x() << "," << panel->geometry().y();
+        EXPECT_TRUE(screen.frame.contains(QRectF(panel->geometry())));
+        controller->hideOverlay();
+    }
+}
