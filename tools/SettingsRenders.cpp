@@ -176,6 +176,13 @@ QList<SettingsCase> cases()
                        props.websiteNotesFailureMessage = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
                        return new PermissionSettingsView(props, {});
                    }});
+    result.append({QStringLiteral("settings-permissions-switch-on-pending"), frame(SettingsSection::permissions), [] {
+                       PermissionSettingsView::Props props = permissions();
+                       props.websiteNotesRequested = true;
+                       props.websiteNotesPendingMessage = QStringLiteral("Restart Chromium to finish turning on website notes");
+                       props.accessibilitySwitchOn = true;
+                       return new PermissionSettingsView(props, {});
+                   }});
     result.append({QStringLiteral("settings-permissions-nothing-asked"), frame(SettingsSection::permissions), [] {
                        PermissionSettingsView::Props props;
                        props.accessibilityStatusText = QStringLiteral("Not enabled");

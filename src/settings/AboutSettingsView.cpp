@@ -43,11 +43,7 @@ AboutSettingsView::AboutSettingsView(Props props, Callbacks callbacks, QWidget *
     card->content()->addLayout(identity);
 
     card->content()->addWidget(new SettingsDivider(card));
-    m_website = new SettingsRow({}, secondaryButton(QStringLiteral("Open Website"),
-                                                    [this] {
-                                                        if (m_callbacks.onOpenWebsite)
-                                                            m_callbacks.onOpenWebsite();
-                                                    }),
+    m_website = new SettingsRow({}, secondaryButton(QStringLiteral("Open Website"), m_callbacks.onOpenWebsite),
                                 card);
     card->content()->addWidget(m_website);
     card->content()->addWidget(new SettingsDivider(card));

@@ -18,12 +18,27 @@ namespace Page = Theme::SettingsPage;
 
 namespace {
 
-QHBoxLayout *choiceRow()
+// One capsule per value, in order, each reporting its value; the row keeps them at the leading edge.
+template <typename Value, std::size_t Count>
+std::vector<std::pair<Value, SettingsChoiceButton *>> addChoices(SettingsSurface *card, const std::array<Value, Count> &values,
+                                                              const std::function<void(Value)> &pick)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(Theme::SettingsChoice::spacing));
-    return row;
+    std::vector<std::pair<Value, SettingsChoiceButton *>> buttons;
+    for (const Value value : values) {
+        auto *button = new SettingsChoiceButton({displayTitle(value), false}, {[pick, value] {
+                                                    if (pick)
+                                                        pick(value);
+                                                }},
+                                                card);
+        row->addWidget(button);
+        buttons.emplace_back(value, button);
+    }
+    row->addStretch(1);
+    card->content()->addLayout(row);
+    return buttons;
 }
 
 } // namespace
@@ -33,29 +48,12 @@ AppearanceSettingsView::AppearanceSettingsView(Props props, Callbacks callbacks,
                        QStringLiteral("Keep TallowMark calm, clear, and comfortable in the way you prefer."), parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
-    , m_reduceTransparency(new ToggleSwitch({}, {[this](bool on) {
-                                                if (m_callbacks.onSetReduceTransparency)
-                                                    m_callbacks.onSetReduceTransparency(on);
-                                            }}))
-    , m_reduceMotion(new ToggleSwitch({}, {[this](bool on) {
-                                          if (m_callbacks.onSetReduceMotion)
-                                              m_callbacks.onSetReduceMotion(on);
-                                      }}))
+    , m_reduceTransparency(new ToggleSwitch({}, {m_callbacks.onSetReduceTransparency}))
+    , m_reduceMotion(new ToggleSwitch({}, {m_callbacks.onSetReduceMotion}))
 {
     SettingsSurface *theme = addCard(Page::cardSpacing);
     theme->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Theme"), std::nullopt}, theme));
-    QHBoxLayout *themes = choiceRow();
-    for (const ThemePreference value : allThemePreferences) {
-        auto *button = new SettingsChoiceButton({displayTitle(value), false}, {[this, value] {
-                                                    if (m_callbacks.onSetTheme)
-                                                        m_callbacks.onSetTheme(value);
-                                                }},
-                                                theme);
-        themes->addWidget(button);
-        m_themes.emplace_back(value, button);
-    }
-    themes->addStretch(1);
-    theme->content()->addLayout(themes);
+    m_themes = addChoices(theme, allThemePreferences, m_callbacks.onSetTheme);
     theme->content()->addWidget(new TextLabel(
         {PlatformTexts::text(u"Dark mode is the tuned TallowMark look. System keeps it aligned with macOS when possible."),
          Theme::font(Page::noteFontSize), Page::note, 0},
@@ -63,18 +61,7 @@ AppearanceSettingsView::AppearanceSettingsView(Props props, Callbacks callbacks,
 
     SettingsSurface *cardStyle = addCard(Page::cardSpacing);
     cardStyle->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Card Style"), std::nullopt}, cardStyle));
-    QHBoxLayout *styles = choiceRow();
-    for (const CardStylePreference value : allCardStylePreferences) {
-        auto *button = new SettingsChoiceButton({displayTitle(value), false}, {[this, value] {
-                                                    if (m_callbacks.onSetCardStyle)
-                                                        m_callbacks.onSetCardStyle(value);
-                                                }},
-                                                cardStyle);
-        styles->addWidget(button);
-        m_cardStyles.emplace_back(value, button);
-    }
-    styles->addStretch(1);
-    cardStyle->content()->addLayout(styles);
+    m_cardStyles = addChoices(cardStyle, allCardStylePreferences, m_callbacks.onSetCardStyle);
     cardStyle->content()->addWidget(new SettingsDivider(cardStyle));
     cardStyle->content()->addWidget(new SettingsRow(
         {QStringLiteral("Reduce transparency"), QStringLiteral("Use a steadier solid surface instead of glass-heavy panels.")},

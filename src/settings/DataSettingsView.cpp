@@ -137,10 +137,7 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
 
 QAbstractButton *DataSettingsView::actionButton(const QString &title, std::function<void()> Callbacks::*action)
 {
-    return secondaryButton(title, [this, action] {
-        if (m_callbacks.*action)
-            (m_callbacks.*action)();
-    });
+    return secondaryButton(title, m_callbacks.*action);
 }
 
 void DataSettingsView::addCacheRow(SettingsSurface *card, const QString &title, const QString &detail, CacheRow &row,

@@ -101,12 +101,7 @@ DebugSettingsView::DebugSettingsView(Props props, Callbacks callbacks, QWidget *
     resetRows->addWidget(new SettingsGroupTitle({QStringLiteral("Resets"), std::nullopt}, resets));
     const auto resetRow = [&](const QString &title, const QString &detail, const QString &button,
                               std::function<void()> Callbacks::*callback) {
-        resetRows->addWidget(new SettingsRow({title, detail}, secondaryButton(button,
-                                                                             [this, callback] {
-                                                                                 if (m_callbacks.*callback)
-                                                                                     (m_callbacks.*callback)();
-                                                                             }),
-                                             resets));
+        resetRows->addWidget(new SettingsRow({title, detail}, secondaryButton(button, m_callbacks.*callback), resets));
     };
     resetRow(QStringLiteral("Reset onboarding"),
              QStringLiteral("Make TallowMark show first-run onboarding again on the next launch."),
@@ -126,10 +121,7 @@ DebugSettingsView::DebugSettingsView(Props props, Callbacks callbacks, QWidget *
 ToggleSwitch *DebugSettingsView::addSwitch(SettingsSurface *card, const QString &title, const QString &detail,
                                            std::function<void(bool)> Callbacks::*callback)
 {
-    auto *toggle = new ToggleSwitch({}, {[this, callback](bool on) {
-                                        if (m_callbacks.*callback)
-                                            (m_callbacks.*callback)(on);
-                                    }});
+    auto *toggle = new ToggleSwitch({}, {m_callbacks.*callback});
     card->content()->addWidget(new SettingsRow({title, detail}, toggle, card));
     return toggle;
 }

@@ -19,10 +19,7 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
                        QStringLiteral("A few TallowMark-wide controls for launch behavior, onboarding, and quick access."), parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
-    , m_launchAtLogin(new ToggleSwitch({}, {[this](bool on) {
-                                           if (m_callbacks.onSetLaunchAtLogin)
-                                               m_callbacks.onSetLaunchAtLogin(on);
-                                       }}))
+    , m_launchAtLogin(new ToggleSwitch({}, {m_callbacks.onSetLaunchAtLogin}))
 {
     addFeedbackBanner();
 
@@ -41,19 +38,11 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     addGroupGap(rows);
     rows->addWidget(new SettingsRow({QStringLiteral("Show onboarding again"),
                                      QStringLiteral("Replay the first-run setup and permission guide.")},
-                                    secondaryButton(QStringLiteral("Show onboarding"),
-                                                    [this] {
-                                                        if (m_callbacks.onShowOnboarding)
-                                                            m_callbacks.onShowOnboarding();
-                                                    }),
+                                    secondaryButton(QStringLiteral("Show onboarding"), m_callbacks.onShowOnboarding),
                                     navigation));
     addSpacedDivider(rows, navigation);
     rows->addWidget(new SettingsRow({QStringLiteral("Show dashboard"), QStringLiteral("Open the full library and context view.")},
-                                    secondaryButton(QStringLiteral("Open Dashboard"),
-                                                    [this] {
-                                                        if (m_callbacks.onShowDashboard)
-                                                            m_callbacks.onShowDashboard();
-                                                    }),
+                                    secondaryButton(QStringLiteral("Open Dashboard"), m_callbacks.onShowDashboard),
                                     navigation));
 
     SettingsSurface *app = addCard(0);
@@ -66,11 +55,7 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     addSpacedDivider(appRows, app);
     appRows->addWidget(new SettingsRow({QStringLiteral("Quit TallowMark"),
                                         PlatformTexts::text(u"Close the menu bar app and all TallowMark windows.")},
-                                       secondaryButton(QStringLiteral("Quit"),
-                                                       [this] {
-                                                           if (m_callbacks.onQuit)
-                                                               m_callbacks.onQuit();
-                                                       }),
+                                       secondaryButton(QStringLiteral("Quit"), m_callbacks.onQuit),
                                        app));
     refresh();
 }

@@ -22,7 +22,9 @@ namespace {
 const QString accessibilityNote = QStringLiteral(
     "Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
     "active window.");
-const QString websiteNotesNote = QStringLiteral("Linux has no privacy pane for this.");
+const QString websiteNotesNote =
+    QStringLiteral("This turns on the desktop's accessibility switch.");
+const QString switchOnNote = QStringLiteral("The desktop's accessibility switch is on for this session.");
 
 SettingsPermissionCard::Props accessibilityProps(const PermissionSettingsView::Props &props)
 {
@@ -55,11 +57,13 @@ SettingsPermissionCard::Props websiteNotesProps(const PermissionSettingsView::Pr
     card.tone = PermissionSettingsView::websiteStatusTone(props);
     card.copy = QStringLiteral("TallowMark reads only the active tab URL and title for website notes.");
     card.detail = QStringLiteral("It does not read page content or browsing history.");
-    if (props.websiteNotesFailureMessage && !props.websiteNotesAvailable)
-        card.warning = props.websiteNotesFailureMessage;
+    if (!props.websiteNotesAvailable)
+        card.warning = props.websiteNotesFailureMessage ? props.websiteNotesFailureMessage : props.websiteNotesPendingMessage;
     card.primaryTitle = props.websiteNotesAvailable ? QStringLiteral("Enabled") : QStringLiteral("Enable Website Notes");
     card.primaryDisabled = props.websiteNotesAvailable;
-    card.note = websiteNotesNote;
+    // The switch is the session's: while it is on, the page offers to turn it off again.
+    card.secondaryTitle = props.accessibilitySwitchOn ? QStringLiteral("Turn Off") : QString();
+    card.note = props.accessibilitySwitchOn ? switchOnNote : websiteNotesNote;
     return card;
 }
 
@@ -74,15 +78,8 @@ PermissionSettingsView::PermissionSettingsView(Props props, Callbacks callbacks,
     , m_callbacks(std::move(callbacks))
 {
     SettingsSurface *permissions = addCard(Page::cardSpacing);
-    m_accessibility = new SettingsPermissionCard({}, {[this] {
-                                                     if (m_callbacks.onRequestAccessibility)
-                                                         m_callbacks.onRequestAccessibility();
-                                                 }},
-                                                 permissions);
-    m_websiteNotes = new SettingsPermissionCard({}, {[this] {
-                                                    if (m_callbacks.onRequestWebsiteNotes)
-                                                        m_callbacks.onRequestWebsiteNotes();
-                                                }},
+    m_accessibility = new SettingsPermissionCard({}, {m_callbacks.onRequestAccessibility}, permissions);
+    m_websiteNotes = new SettingsPermissionCard({}, {m_callbacks.onRequestWebsiteNotes, m_callbacks.onTurnOffWebsiteNotes},
                                                 permissions);
     permissions->content()->addWidget(m_accessibility);
     permissions->content()->addWidget(new SettingsDivider(permissions));

@@ -25,6 +25,10 @@ public:
         bool websiteNotesAvailable = false;
         bool websiteNotesRequested = false;
         std::optional<QString> websiteNotesFailureMessage;
+        // What is left to do before the tabs can be read (restart a browser).
+        std::optional<QString> websiteNotesPendingMessage;
+        // The desktop's accessibility switch that website notes turn on, for the whole session.
+        bool accessibilitySwitchOn = false;
         SettingsSurface::Style surface;
 
         bool operator==(const Props &) const = default;
@@ -33,6 +37,7 @@ public:
     struct Callbacks {
         std::function<void()> onRequestAccessibility;
         std::function<void()> onRequestWebsiteNotes;
+        std::function<void()> onTurnOffWebsiteNotes;
     };
 
     PermissionSettingsView(Props props, Callbacks callbacks, QWidget *parent = nullptr);

@@ -42,6 +42,9 @@ public:
         std::function<void()> onQuit;
         // The refusal of a key while recording a shortcut; the desktop's bell when unset.
         std::function<void()> beep;
+        // Asks the user before a change that reaches beyond this program (the desktop's accessibility
+        // switch): true to go on. A question box on the active window when unset.
+        std::function<bool(const QString &question, const QString &explanation)> confirm;
     };
 
     SettingsPages(Services services, Callbacks callbacks);

@@ -57,12 +57,17 @@ SettingsPermissionCard::SettingsPermissionCard(Props props, Callbacks callbacks,
     , m_detail(new TextLabel({}, this))
     , m_warning(new TextLabel({}, this))
     , m_primary(new OnboardingPrimaryButton(QString(), this))
+    , m_secondary(new OnboardingSecondaryButton(QString(), this))
     , m_note(new TextLabel({}, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     connect(m_primary, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onPrimary)
             m_callbacks.onPrimary();
+    });
+    connect(m_secondary, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onSecondary)
+            m_callbacks.onSecondary();
     });
 
     auto *row = new QHBoxLayout(this);
@@ -85,6 +90,7 @@ SettingsPermissionCard::SettingsPermissionCard(Props props, Callbacks callbacks,
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(int(Card::buttonSpacing));
     buttons->addWidget(m_primary, 0, Qt::AlignVCenter);
+    buttons->addWidget(m_secondary, 0, Qt::AlignVCenter);
     buttons->addWidget(m_note, 1, Qt::AlignVCenter);
     column->addLayout(buttons);
     row->addLayout(column, 1);
@@ -97,6 +103,11 @@ void SettingsPermissionCard::apply(Props props)
         return;
     m_props = std::move(props);
     refresh();
+}
+
+QAbstractButton *SettingsPermissionCard::visibleSecondaryButton() const
+{
+    return m_secondary->isHidden() ? nullptr : m_secondary;
 }
 
 std::optional<QString> SettingsPermissionCard::shownWarning() const
@@ -117,6 +128,9 @@ void SettingsPermissionCard::refresh()
     m_primary->setText(m_props.primaryTitle);
     m_primary->setEnabled(!m_props.primaryDisabled);
     m_primary->updateGeometry();
+    m_secondary->setText(m_props.secondaryTitle);
+    m_secondary->setVisible(!m_props.secondaryTitle.isEmpty());
+    m_secondary->updateGeometry();
     m_note->apply(text(m_props.note, Theme::SettingsPage::noteFontSize, QFont::Normal, Theme::SettingsPage::note));
     m_note->setVisible(!m_props.note.isEmpty());
 }

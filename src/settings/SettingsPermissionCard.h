@@ -17,8 +17,9 @@ class SymbolView;
 class TextLabel;
 
 // One permission on the Permissions page: its symbol, title and state, what it is for, a warning
-// when something went wrong, and the button that asks for it. Where the desktop has no settings
-// pane for it, a plain sentence says so beside the button instead of a button that does nothing.
+// when something went wrong or is left to do, the button that asks for it, and beside it a second
+// action or a plain sentence (where macOS would offer its settings pane, this desktop has none, so
+// the card says so instead of offering a button that does nothing).
 class SettingsPermissionCard final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ public:
         std::optional<QString> warning;
         QString primaryTitle;
         bool primaryDisabled = false;
+        // A second action beside the first; none while empty.
+        QString secondaryTitle;
         QString note;
 
         bool operator==(const Props &) const = default;
@@ -40,6 +43,7 @@ public:
 
     struct Callbacks {
         std::function<void()> onPrimary;
+        std::function<void()> onSecondary;
     };
 
     SettingsPermissionCard(Props props, Callbacks callbacks, QWidget *parent = nullptr);
@@ -47,6 +51,8 @@ public:
     void apply(Props props);
     const Props &props() const { return m_props; }
     QAbstractButton &primaryButton() const { return *m_primary; }
+    // Nothing while the card offers no second action.
+    QAbstractButton *visibleSecondaryButton() const;
     const SettingsStatusBadge &badge() const { return *m_badge; }
     // Nothing while no warning shows.
     std::optional<QString> shownWarning() const;
@@ -63,6 +69,7 @@ private:
     TextLabel *m_detail;
     TextLabel *m_warning;
     QAbstractButton *m_primary;
+    QAbstractButton *m_secondary;
     TextLabel *m_note;
 };
 

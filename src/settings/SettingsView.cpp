@@ -140,8 +140,13 @@ void SettingsView::setPage(QWidget *page)
 {
     m_fade->stop();
     m_pageColumn->setGraphicsEffect(nullptr);
-    if (m_page)
-        delete m_page.data();
+    if (m_page) {
+        // Later, in case the change came from inside the old page.
+        m_pageLayout->removeWidget(m_page);
+        m_page->hide();
+        m_page->setParent(nullptr);
+        m_page->deleteLater();
+    }
     m_page = page;
     if (!page)
         return;

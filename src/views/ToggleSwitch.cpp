@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-#include <cmath>
-
 namespace tallowmark {
 
 namespace Style = Theme::Switch;
