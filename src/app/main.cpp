@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "platform/linux/UnixTerminationSignals.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     using tallowmark::AppDelegate;
     using tallowmark::SingleInstance;
+    using tallowmark::UnixTerminationSignals;
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tallowmark.app"));
@@ -27,6 +29,8 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Ending the program from the session or a terminal quits it like the Quit command.
+    UnixTerminationSignals terminationSignals([] { QCoreApplication::quit(); });
     AppDelegate delegate;
     QObject::connect(&instance, &SingleInstance::anotherStartRequested, &delegate,
                      &AppDelegate::applicationShouldHandleReopen);
