@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QThreadPool>
 
+#include <initializer_list>
 #include <optional>
 
 namespace tallowmark {
@@ -34,6 +35,11 @@ public:
     // error. Anything else is refused with a log line and FileManagerError.
     void removeFileIfPresent(const QString &path) const;
 
+    // Whether a stored path may be opened, revealed or read as an item's image: an absolute path
+    // naming a regular file (not a link) whose real folder lies inside "Attachments". Stored paths
+    // come from rows that an import can fill.
+    bool isAttachmentFile(const QString &path) const;
+
     FileManager &fileManager() const { return m_fileManager; }
 
     static constexpr const char *attachmentsFolderName = "Attachments";
@@ -54,7 +60,7 @@ private:
     static std::optional<QByteArray> thumbnailData(const QByteArray &imageData, int maxPixelSize);
     static std::optional<qint64> fileSize(const QString &path);
 
-    bool liesInsideMediaFolders(const QString &path) const;
+    bool liesInsideFolders(const QString &path, std::initializer_list<const char *> folderNames) const;
 
     FileManager &m_fileManager;
     QThreadPool m_pool;
