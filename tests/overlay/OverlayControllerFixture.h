@@ -8,18 +8,64 @@
 #include "support/FakeHttpClient.h"
 #include "support/FakeOverlayContextSource.h"
 #include "support/FakePanelSurface.h"
+#include "support/FakePasteboard.h"
 #include "support/FakePointerAndScreens.h"
+#include "support/FakeWorkspace.h"
 #include "support/TemporaryStore.h"
 #include "capture/QStringPrinter.h"
 #include "support/VerboseLogCapture.h"
 
+#include <QPromise>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace tallowmark {
+
+// The media storage, whose image stores the test can hold and finish by hand.
+class HeldMediaStorage final : public MediaStorageService {
+public:
+    using MediaStorageService::MediaStorageService;
+
+    QFuture<StoredMediaFile> storeImage(const ClipboardImagePayload &payload, const QString &noteId) override
+    {
+        if (!holdStores)
+            return MediaStorageService::storeImage(payload, noteId);
+        held.push_back({payload, noteId, std::make_unique<QPromise<StoredMediaFile>>()});
+        held.back().promise->start();
+        return held.back().promise->future();
+    }
+
+    // Lets the held store at the index do its real work and hands its outcome on.
+    void release(std::size_t index)
+    {
+        Held &store = held.at(index);
+        try {
+            store.promise->addResult(MediaStorageService::storeImage(store.payload, store.noteId).result());
+        } catch (...) {
+            store.promise->setException(std::current_exception());
+        }
+        store.promise->finish();
+    }
+    void fail(std::size_t index, const QString &reason)
+    {
+        Held &store = held.at(index);
+        store.promise->setException(std::make_exception_ptr(FileManagerError(reason.toStdString())));
+        store.promise->finish();
+    }
+
+    struct Held {
+        ClipboardImagePayload payload;
+        QString noteId;
+        std::unique_ptr<QPromise<StoredMediaFile>> promise;
+    };
+    bool holdStores = false;
+    std::vector<Held> held;
+};
 
 // The services of an overlay controller: a real store in a temporary folder, a fake capture service,
 // icon and title services that never reach the network.
@@ -34,8 +80,8 @@ struct OverlayTestServices {
 
     OverlayWindowController::Services services(PointerAndScreens &screens, PanelFactory &panels)
     {
-        return {source, *store.contexts, *store.notes, *store.attachments, *store.projects,
-                media,  links,           icons,        screens,            panels};
+        return {source, *store.contexts, *store.notes, *store.attachments, *store.projects, media, links, icons,
+                screens, panels, pasteboard, workspace};
     }
 
     TemporaryStore store;
@@ -43,8 +89,10 @@ struct OverlayTestServices {
     FakeHttpClient http;
     WebsiteIconService icons;
     LinkMetadataService links;
-    MediaStorageService media;
+    HeldMediaStorage media;
     FakeOverlayContextSource source;
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
 };
 
 // The overlay controller over fake panels, a fake capture service and fake screens, on a real store
@@ -73,7 +121,11 @@ protected:
     void makeController()
     {
         OverlayWindowController::Callbacks callbacks{[this] { ++dashboardRequests; }, [this] { ++settingsRequests; },
-                                                     [this] { ++hides; }};
+                                                     [this] { ++hides; },
+                                                     [this](MediaPreviewContent content) {
+                                                         previewContents.push_back(std::move(content));
+                                                         return new QWidget;
+                                                     }};
         controller = std::make_unique<OverlayWindowController>(services(screens, panels), callbacks);
         // The current context arrives one turn after construction.
         QCoreApplication::processEvents();
@@ -125,6 +177,8 @@ protected:
     int dashboardRequests = 0;
     int settingsRequests = 0;
     int hides = 0;
+    // What the media preview panel was given to show, in order.
+    std::vector<MediaPreviewContent> previewContents;
     std::unique_ptr<OverlayWindowController> controller;
 };
 

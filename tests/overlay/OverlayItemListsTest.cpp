@@ -106,7 +106,7 @@ TEST_F(OverlayItemListsTest, AStoreFailureKeepsTheCardOpenWithTheMessage)
     UnavailableStore broken;
     OverlayWindowController::Services services{source,          *broken.contexts, *broken.notes, *broken.attachments,
                                                *broken.projects, media,            links,         icons,
-                                               screens,          panels};
+                                               screens,          panels,           pasteboard,    workspace};
     OverlayWindowController unavailable(services, {});
 
     ASSERT_TRUE(unavailable.openOverlay(editor, editor, OverlayTriggerSource::menuBar, HotCorner::bottomRight));
