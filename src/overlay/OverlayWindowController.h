@@ -376,6 +376,9 @@ private:
     void setMediaItems(MediaItemList media);
     // After an archive or delete: the composer, the in-card preview and the preview panel let go.
     void releaseRemovedItem(const QString &itemId);
+    // A store change of one listed item. On failure the card's error line and the log line
+    // "<action> failed itemId=...", and false.
+    bool changeItem(const NoteRecord &item, const QString &action, const std::function<void()> &change);
     void repairWebsiteContextIconIfNeeded(const ContextRecord &contextRecord, const QUrl &url, const QString &domain);
 
     // Saving

@@ -87,42 +87,39 @@ bool OverlayWindowController::updateItemFromView(const NoteRecord &item, const Q
     return true;
 }
 
+bool OverlayWindowController::changeItem(const NoteRecord &item, const QString &action,
+                                         const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const std::exception &error) {
+        setStorageErrorMessage(storageUnavailableMessage);
+        log(action + QStringLiteral(" failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+        return false;
+    }
+    return true;
+}
+
 // The flag is inverted from what the row showed, not read again from the store.
 void OverlayWindowController::toggleTaskFromView(const NoteRecord &item)
 {
-    try {
-        m_noteRepository.completeTask(item.id, !item.completed);
-    } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("complete task failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
-        return;
-    }
-    loadItemsForCurrentDatabaseContext(true);
+    if (changeItem(item, QStringLiteral("complete task"),
+                   [&] { m_noteRepository.completeTask(item.id, !item.completed); }))
+        loadItemsForCurrentDatabaseContext(true);
 }
 
 void OverlayWindowController::togglePinFromView(const NoteRecord &item)
 {
-    try {
-        m_noteRepository.pinNote(item.id, !item.pinned);
-    } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("pin item failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
-        return;
-    }
-    loadItemsForCurrentDatabaseContext(true);
+    if (changeItem(item, QStringLiteral("pin item"), [&] { m_noteRepository.pinNote(item.id, !item.pinned); }))
+        loadItemsForCurrentDatabaseContext(true);
 }
 
 // --- Archive and delete ---
 
 void OverlayWindowController::archiveItemFromView(const NoteRecord &item)
 {
-    try {
-        m_noteRepository.archiveNote(item.id);
-    } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("archive item failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+    if (!changeItem(item, QStringLiteral("archive item"), [&] { m_noteRepository.archiveNote(item.id); }))
         return;
-    }
     releaseRemovedItem(item.id);
     loadItemsForCurrentDatabaseContext(true);
 }
@@ -130,15 +127,12 @@ void OverlayWindowController::archiveItemFromView(const NoteRecord &item)
 void OverlayWindowController::deleteItemFromView(const NoteRecord &item)
 {
     std::optional<AttachmentRecord> attachment;
-    try {
-        if (item.type == NoteType::media)
-            attachment = m_attachmentRepository.attachment(item.id);
-        m_noteRepository.deleteNote(item.id);
-    } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("delete item failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+    if (!changeItem(item, QStringLiteral("delete item"), [&] {
+            if (item.type == NoteType::media)
+                attachment = m_attachmentRepository.attachment(item.id);
+            m_noteRepository.deleteNote(item.id);
+        }))
         return;
-    }
     releaseRemovedItem(item.id);
     if (attachment) {
         // The storage removes only regular files of its own folders; a failure changes nothing here.

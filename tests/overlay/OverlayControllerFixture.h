@@ -4,6 +4,8 @@
 #include "capture/WebsiteIconService.h"
 #include "overlay/OverlayWindowController.h"
 #include "platform/FileManager.h"
+#include "store/DatabaseConnection.h"
+#include "store/DatabaseQueue.h"
 #include "store/MediaStorageService.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeOverlayContextSource.h"
@@ -11,10 +13,14 @@
 #include "support/FakePasteboard.h"
 #include "support/FakePointerAndScreens.h"
 #include "support/FakeWorkspace.h"
+#include "support/MediaImageFixtures.h"
 #include "support/TemporaryStore.h"
 #include "capture/QStringPrinter.h"
 #include "support/VerboseLogCapture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 #include <QTest>
 #include <QWidget>
@@ -170,6 +176,41 @@ protected:
     }
 
     FakePanelSurface &panel() const { return *panels.overlayPanel; }
+
+    // One number read from the store.
+    int count(const char *sql)
+    {
+        return static_cast<int>(store.manager->queue()->read(
+            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
+    }
+
+    // "Attachments" or "Thumbnails" of the application-support folder, made when missing.
+    QString mediaFolder(const char *name) const
+    {
+        const QString path = store.applicationSupportBase() + QStringLiteral("/TallowMark/") + QLatin1String(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A media item of the card's stored context whose attachment row names the path and the size; a
+    // 10 by 10 image is written there unless told not to. The card's lists are read again.
+    NoteRecord addImage(const QString &path, std::optional<qint64> width = 10, std::optional<qint64> height = 10,
+                        bool write = true, const std::optional<QString> &thumbnail = std::nullopt)
+    {
+        if (write) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(MediaImageFixtures::encoded(MediaImageFixtures::twoColourImage({10, 10}, Qt::red, Qt::blue),
+                                                   "png"));
+        }
+        const QString contextId = controller->databaseContext()->id;
+        store.clock.advance(1);
+        const NoteRecord item = store.notes->createMedia(contextId, QFileInfo(path).fileName());
+        store.attachments->createAttachment(item.id, contextId, path, thumbnail, QStringLiteral("image/png"), width,
+                                            height, 100);
+        controller->loadItemsForCurrentDatabaseContext(false);
+        return item;
+    }
 
     VerboseLogCapture log;
     FakePointerAndScreens screens;

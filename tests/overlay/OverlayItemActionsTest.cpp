@@ -1,11 +1,5 @@
 #include "OverlayControllerFixture.h"
 
-#include "store/DatabaseConnection.h"
-#include "store/DatabaseQueue.h"
-#include "support/MediaImageFixtures.h"
-
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace tallowmark;
@@ -20,32 +14,6 @@ protected:
         contextId = controller->databaseContext()->id;
     }
 
-    QString mediaFolder(const char *name) const
-    {
-        const QString path = store.applicationSupportBase() + QStringLiteral("/TallowMark/") + QLatin1String(name);
-        QDir().mkpath(path);
-        return path;
-    }
-
-    // A media item whose attachment row names the path; the image is written there unless told not to.
-    NoteRecord addImage(const QString &path, std::optional<qint64> width = 10, std::optional<qint64> height = 10,
-                        bool write = true, const QString &thumbnail = {})
-    {
-        store.clock.advance(1);
-        if (write) {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(MediaImageFixtures::encoded(MediaImageFixtures::twoColourImage({10, 10}, Qt::red, Qt::blue),
-                                                   "png"));
-        }
-        const NoteRecord item = store.notes->createMedia(contextId, QStringLiteral("picture"));
-        store.attachments->createAttachment(item.id, contextId, path,
-                                            thumbnail.isEmpty() ? std::nullopt : std::optional(thumbnail),
-                                            QStringLiteral("image/png"), width, height, 100);
-        controller->loadItemsForCurrentDatabaseContext(false);
-        return item;
-    }
-
     NoteRecord addItem(NoteType type, const QString &content, std::optional<QString> url = std::nullopt)
     {
         store.clock.advance(1);
@@ -54,12 +22,6 @@ protected:
             : store.notes->createNote(contextId, content, type);
         controller->loadItemsForCurrentDatabaseContext(false);
         return item;
-    }
-
-    int count(const char *sql)
-    {
-        return static_cast<int>(store.manager->queue()->read(
-            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
     }
 
     const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));

@@ -32,12 +32,6 @@ protected:
         return item;
     }
 
-    int count(const char *sql)
-    {
-        return static_cast<int>(store.manager->queue()->read(
-            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
-    }
-
     static QStringList contents(const NoteList &items)
     {
         QStringList result;

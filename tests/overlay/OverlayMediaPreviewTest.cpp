@@ -1,36 +1,17 @@
 #include "OverlayControllerFixture.h"
 
-#include "support/MediaImageFixtures.h"
-
-#include <QDir>
-#include <QFile>
-
 using namespace tallowmark;
 
 namespace {
 
 class OverlayMediaPreviewTest : public OverlayControllerFixture {
 protected:
-    // A media item with an image file of 10 by 10 pixels (or none) and the recorded size.
+    // An image in our Attachments folder.
     NoteRecord addImage(const QString &name, std::optional<qint64> width, std::optional<qint64> height,
                         bool write = true)
     {
-        const QString folder = store.applicationSupportBase() + QStringLiteral("/TallowMark/Attachments");
-        QDir().mkpath(folder);
-        const QString path = folder + QLatin1Char('/') + name;
-        if (write) {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(MediaImageFixtures::encoded(MediaImageFixtures::twoColourImage({10, 10}, Qt::red, Qt::blue),
-                                                   "png"));
-        }
-        const QString contextId = controller->databaseContext()->id;
-        store.clock.advance(1);
-        const NoteRecord item = store.notes->createMedia(contextId, name);
-        store.attachments->createAttachment(item.id, contextId, path, std::nullopt, QStringLiteral("image/png"), width,
-                                            height, 100);
-        controller->loadItemsForCurrentDatabaseContext(false);
-        return item;
+        return OverlayControllerFixture::addImage(mediaFolder("Attachments") + QLatin1Char('/') + name, width, height,
+                                                  write);
     }
 
     bool waitForPreviewOf(const NoteRecord &item)

@@ -19,18 +19,7 @@ protected:
                                      QStringLiteral("image/png"), QStringLiteral("png"), 40, 20, std::move(caption)};
     }
 
-    int count(const char *sql)
-    {
-        return static_cast<int>(store.manager->queue()->read(
-            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
-    }
-
-    // Files in one of the media folders.
-    QStringList filesIn(const char *folder) const
-    {
-        return QDir(store.applicationSupportBase() + QStringLiteral("/TallowMark/") + QLatin1String(folder))
-            .entryList(QDir::Files);
-    }
+    QStringList filesIn(const char *folder) const { return QDir(mediaFolder(folder)).entryList(QDir::Files); }
 
     bool waitForStatus(const QString &status)
     {

@@ -23,12 +23,6 @@ protected:
         return false;
     }
 
-    int count(const char *sql)
-    {
-        return static_cast<int>(store.manager->queue()->read(
-            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
-    }
-
     // A website context as the browser reports it.
     static ResolvedContext website(const std::optional<QString> &tabTitle, const std::optional<QString> &iconPath)
     {
