@@ -223,13 +223,6 @@ public:
     // --- Pasted images ---
     void handlePasteImageFromView(const ClipboardImagePayload &payload);
     void cancelPendingMediaFromView();
-    // Stores the pending image as a media item of the stored context; the files are written on the
-    // media storage's worker. One save of a payload at a time.
-    void savePendingMedia();
-
-    // --- Link titles after a save ---
-    // Looks the page's title and the site's favicon up and writes what was found into the item.
-    void enrichLinkMetadataAsync(const NoteRecord &item, const DetectedURL &detected);
 
     // --- Placement and the two faces ---
     QSize quickCardSize() const;
@@ -244,24 +237,12 @@ public:
     void showSaveStatus(const QString &message, const QColor &color);
 
     // --- Media preview panel and stored images ---
-    // The listed media item of an item, with its attachment.
-    std::optional<MediaItem> mediaItem(const NoteRecord &item) const;
     // In the quick card the floating panel beside the card; in the expanded view the in-card preview.
     void openMediaPreviewFromView(const NoteRecord &item);
     void copyMediaFromView(const NoteRecord &item);
     void revealMediaFromView(const NoteRecord &item);
     void openMediaExternallyFromView(const NoteRecord &item);
     void openMediaInExpandedFromView(const NoteRecord &item);
-    // The image is read on the media storage's worker; the panel appears when it is read, unless a
-    // newer preview was asked for or the card went away meanwhile.
-    void presentMediaPreviewPanel(const MediaItem &item);
-    struct MediaPreviewPresentation {
-        std::optional<QImage> image;
-        QSize displayImageSize;
-        QRect frame;
-    };
-    MediaPreviewPresentation makeMediaPreviewPresentation(const MediaItem &item, const std::optional<QImage> &image,
-                                                          const ScreenGeometry &screen) const;
     PanelSurface &makeMediaPreviewPanelIfNeeded();
     void presentMediaPreviewPanel(PanelSurface &panel, const ScreenGeometry &screen);
     void closeMediaPreviewPanel(bool refocusQuickCard);
@@ -392,6 +373,9 @@ private:
     void failSave(const QString &message, const QString &failure);
 
     // Pasted images
+    // Stores the pending image as a media item of the stored context; the files are written on the
+    // media storage's worker. One save of a payload at a time.
+    void savePendingMedia();
     struct MediaSave {
         ClipboardImagePayload payload;
         QString contextId;
@@ -404,7 +388,23 @@ private:
     void failMediaSave(const MediaSave &save, const QString &error);
 
     // Link titles
+    // Looks the page's title and the site's favicon up and writes what was found into the item.
+    void enrichLinkMetadataAsync(const NoteRecord &item, const DetectedURL &detected);
     void applyLinkMetadata(const NoteRecord &item, const std::optional<QString> &title, const QString &faviconPath);
+
+    // Media preview
+    // The listed media item of an item, with its attachment.
+    std::optional<MediaItem> mediaItem(const NoteRecord &item) const;
+    // The image is read on the media storage's worker; the panel appears when it is read, unless a
+    // newer preview was asked for or the card went away meanwhile.
+    void presentMediaPreviewPanel(const MediaItem &item);
+    struct MediaPreviewPresentation {
+        std::optional<QImage> image;
+        QSize displayImageSize;
+        QRect frame;
+    };
+    MediaPreviewPresentation makeMediaPreviewPresentation(const MediaItem &item, const std::optional<QImage> &image,
+                                                          const ScreenGeometry &screen) const;
 
     // Placement
     OverlayPlacement overlayPlacement(OverlayMode mode, const ScreenGeometry &screen, OverlayTriggerSource source,
