@@ -18,7 +18,9 @@ namespace tallowmark {
 namespace {
 
 const QString appNotesSubtitle = QStringLiteral("App notes");
-const QString fileManagerBundleIdentifier = QStringLiteral("com.apple.finder");
+// Where the desktop names no file manager, the fallback keeps the original platform's context, so
+// that notes stored there stay where they are.
+const QString formerFileManagerIdentifier = QStringLiteral("com.apple.finder");
 // "Finder" names a macOS program; a Linux desktop's file manager is called by its own name.
 const QString fileManagerFallbackName = QStringLiteral("File Manager");
 
@@ -203,21 +205,15 @@ std::optional<ResolvedContext> ActiveContextResolver::finderFallbackContext()
     const std::optional<FileManagerLocator::RunningCopy> running = m_fileManager.runningFileManager();
     const std::optional<QUrl> location = m_fileManager.fileManagerLocation();
 
+    // The file manager's own app context, the one it has when it is in front.
     ActiveAppContext app;
     app.appName = m_fileManager.fileManagerName().value_or(fileManagerFallbackName);
-    app.bundleIdentifier = fileManagerBundleIdentifier;
+    app.bundleIdentifier = m_fileManager.fileManagerIdentifier().value_or(formerFileManagerIdentifier);
     app.processIdentifier = running ? running->processIdentifier : 0;
     app.bundleURL = running && running->bundleURL ? running->bundleURL : location;
     app.detectedAt = QDateTime::currentDateTimeUtc();
     app.icon = m_appIcons.icon(app);
-
-    ResolvedContext context;
-    context.contextType = AppContextType::app;
-    context.contextKey = ContextKeys::fileManagerKey();
-    context.displayTitle = app.appName;
-    context.displaySubtitle = appNotesSubtitle;
-    context.activeApp = app;
-    return context;
+    return appLevelContext(app, std::nullopt);
 }
 
 void ActiveContextResolver::logProjectContextResolution(const ActiveAppContext &app,

@@ -14,12 +14,6 @@ inline QString placeholderKey()
     return QStringLiteral("app-name:no-active-app");
 }
 
-// Kept from the original platform so stored file-manager contexts stay where they are.
-inline QString fileManagerKey()
-{
-    return QStringLiteral("app:com.apple.finder");
-}
-
 // "app:" + the bundle identifier as reported, else "app-name:" + the normalised name.
 inline QString appLevelKey(const ActiveAppContext &app)
 {

@@ -22,6 +22,9 @@ public:
     virtual std::optional<QUrl> fileManagerLocation() const = 0;
     // The file manager's own name (the default folder handler's name on Linux), when known.
     virtual std::optional<QString> fileManagerName() const = 0;
+    // The identifier the file manager has when it is in front (the default folder handler's
+    // desktop-file id on Linux), when known.
+    virtual std::optional<QString> fileManagerIdentifier() const = 0;
 };
 
 } // namespace tallowmark

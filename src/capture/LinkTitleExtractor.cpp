@@ -173,16 +173,19 @@ QStringList extractMetaTags(const QString &html)
 std::optional<QString> extractJSONLDTitle(const QString &html)
 {
     static const QString closing = QStringLiteral("</script>");
-    qsizetype from = 0;
-    while (true) {
-        const QRegularExpressionMatch opening = jsonLDOpeningPattern().match(html, from);
-        if (!opening.hasMatch())
-            return std::nullopt;
+    // One search over the whole page: a search started afresh after each block would check the
+    // rest of the page as text again each time, which is quadratic on a page of many blocks.
+    QRegularExpressionMatchIterator openings = jsonLDOpeningPattern().globalMatch(html);
+    qsizetype readUpTo = 0;
+    while (openings.hasNext()) {
+        const QRegularExpressionMatch opening = openings.next();
+        if (opening.capturedStart() < readUpTo)
+            continue; // an opening tag written inside the block before belongs to that block
         const qsizetype contentStart = opening.capturedEnd();
         const qsizetype contentEnd = html.indexOf(closing, contentStart, Qt::CaseInsensitive);
         if (contentEnd < 0)
             return std::nullopt;
-        from = contentEnd + closing.size();
+        readUpTo = contentEnd + closing.size();
 
         const QString block = html.mid(contentStart, contentEnd - contentStart).trimmed();
         if (block.isEmpty())
@@ -196,6 +199,7 @@ std::optional<QString> extractJSONLDTitle(const QString &html)
             if (std::optional<QString> title = cleanTitle(*value))
                 return title;
     }
+    return std::nullopt;
 }
 
 std::optional<QString> extractTitleValue(const QJsonValue &value)

@@ -50,6 +50,10 @@ const QSet<QString> &fileNames()
         QStringLiteral(".env"),           QStringLiteral("readme.md"),      QStringLiteral("package.json"),
         QStringLiteral("tsconfig.json"),  QStringLiteral("next.config.js"), QStringLiteral("next.config.mjs"),
         QStringLiteral("next.config.ts"), QStringLiteral("vite.config.js"), QStringLiteral("vite.config.ts"),
+        // Build files without an extension, as JetBrains IDEs show them after the project.
+        QStringLiteral("dockerfile"), QStringLiteral("containerfile"), QStringLiteral("makefile"),
+        QStringLiteral("gnumakefile"), QStringLiteral("jenkinsfile"), QStringLiteral("gemfile"),
+        QStringLiteral("rakefile"), QStringLiteral("vagrantfile"), QStringLiteral("procfile"),
     };
     return names;
 }
@@ -58,7 +62,10 @@ const QRegularExpression &fileNamePattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral("^.+\\.(swift|ts|tsx|js|jsx|json|md|mdx|css|scss|html|py|rb|go|rs|java|kt|php|yml|yaml|"
-                       "toml|lock|env|txt|xml|plist|storyboard|xib)$"),
+                       "toml|lock|env|txt|xml|plist|storyboard|xib|"
+                       // Sources JetBrains IDEs name after the project on Linux.
+                       "c|cc|cpp|cxx|h|hh|hpp|hxx|m|mm|cs|fs|vue|svelte|dart|sh|bash|zsh|sql|gradle|kts|scala|"
+                       "lua|groovy|cmake|ini|cfg|proto|graphql|less|sass|astro|zig)$"),
         patternOptions);
     return pattern;
 }
@@ -103,6 +110,91 @@ bool hasUpperCaseLetter(const QString &text)
     return false;
 }
 
+// VS Code ends the folder's name with a tag when it is opened remotely or as a workspace; it is the
+// same project either way. Each tag is removed from the end, blanks before it included.
+QString withoutRemoteAndWorkspaceTags(QString text)
+{
+    static const QStringList remoteKinds{QStringLiteral("SSH"), QStringLiteral("WSL"), QStringLiteral("Dev Container"),
+                                         QStringLiteral("Codespaces"), QStringLiteral("Tunnel")};
+    static const QString workspaceTag = QStringLiteral("(Workspace)");
+    while (true) {
+        text = text.trimmed();
+        if (text.endsWith(workspaceTag, Qt::CaseInsensitive)) {
+            text.chop(workspaceTag.size());
+            continue;
+        }
+        if (!text.endsWith(QLatin1Char(']')))
+            return text;
+        const qsizetype open = text.lastIndexOf(QLatin1Char('['));
+        if (open < 0)
+            return text;
+        const QStringView inside = QStringView(text).sliced(open + 1, text.size() - open - 2);
+        const bool remote = std::any_of(remoteKinds.cbegin(), remoteKinds.cend(), [&](const QString &kind) {
+            return inside.startsWith(kind, Qt::CaseInsensitive)
+                && (inside.size() == kind.size() || inside.at(kind.size()) == QLatin1Char(':'));
+        });
+        if (!remote)
+            return text;
+        text.truncate(open);
+    }
+}
+
+// An unsaved editor without a folder ("Untitled-1", "● Untitled-2" once edited).
+bool isUntitledEditor(const QString &lowered)
+{
+    static const QRegularExpression untitled(QStringLiteral("^(?:\u25cf\\s*)?untitled-[0-9]+$"));
+    return untitled.match(lowered).hasMatch();
+}
+
+// The text before a segment separator at its end (an em or en dash, or a hyphen with a blank after
+// it and a blank or nothing before it, as titles are split), trimmed; nothing without one.
+std::optional<QString> withoutTrailingSeparator(QStringView text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end == 0)
+        return std::nullopt;
+    const QChar dash = text.at(end - 1);
+    const bool blankAfter = end < text.size();
+    const bool blankOrStartBefore = end == 1 || text.at(end - 2).isSpace();
+    const bool separator = dash == QChar(0x2014) || dash == QChar(0x2013)
+        || (dash == QLatin1Char('-') && blankAfter && blankOrStartBefore);
+    if (!separator)
+        return std::nullopt;
+    return text.first(end - 1).trimmed().toString();
+}
+
+bool hasLetterOfAnotherScript(const QString &text)
+{
+    for (const char32_t scalar : QStringView(text).toUcs4()) {
+        if (!QChar::isLetter(scalar))
+            continue;
+        const QChar::Script script = QChar::script(scalar);
+        if (script != QChar::Script_Latin && script != QChar::Script_Common && script != QChar::Script_Inherited)
+            return true;
+    }
+    return false;
+}
+
+// Folded without the user's locale (the result ends up in a stored key, and a Turkish locale would
+// fold "I" to a dotless i): decomposed, accents dropped, case folded. Latin names lose every
+// non-spacing mark, as their keys always did; other names only the accents of the combining
+// diacritics block, so voiced kana and Indic vowel signs stay.
+QString foldedForKey(const QString &text, bool latinName)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const char32_t scalar : QStringView(decomposed).toUcs4()) {
+        const bool accent = latinName ? QChar::category(scalar) == QChar::Mark_NonSpacing
+                                      : scalar >= 0x0300 && scalar <= 0x036F;
+        if (!accent)
+            folded.append(QString::fromUcs4(&scalar, 1));
+    }
+    return folded.toCaseFolded().toLower();
+}
+
 QString orNil(const std::optional<QString> &text)
 {
     return text.value_or(QStringLiteral("nil"));
@@ -117,23 +209,14 @@ ProjectContextResolver::ProjectContextResolver()
 
 QString ProjectContextResolver::projectSlug(const QString &text)
 {
-    // Folding never consults the user's locale: the slug ends up in a stored key, and a Turkish
-    // locale would otherwise fold "I" to a dotless i.
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString folded;
-    folded.reserve(decomposed.size());
-    for (const char32_t scalar : QStringView(decomposed).toUcs4()) {
-        if (QChar::category(scalar) == QChar::Mark_NonSpacing)
-            continue;
-        folded.append(QString::fromUcs4(&scalar, 1));
-    }
-    folded = folded.toCaseFolded().toLower();
-
+    // A name in Latin letters keeps the key it always had: a-z and 0-9 only. A name with letters of
+    // another script keeps every letter and digit, so that such projects do not all share one key.
+    const bool latinName = !hasLetterOfAnotherScript(text);
     QString slug;
     bool pendingDash = false;
-    for (const QChar ch : folded) {
-        const bool kept = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-            || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
+    for (const char32_t scalar : QStringView(foldedForKey(text, latinName)).toUcs4()) {
+        const bool kept = latinName ? (scalar >= U'a' && scalar <= U'z') || (scalar >= U'0' && scalar <= U'9')
+                                    : QChar::isLetterOrNumber(scalar) || QChar::isMark(scalar);
         if (!kept) {
             pendingDash = true;
             continue;
@@ -141,9 +224,12 @@ QString ProjectContextResolver::projectSlug(const QString &text)
         if (pendingDash && !slug.isEmpty())
             slug.append(QLatin1Char('-'));
         pendingDash = false;
-        slug.append(ch);
+        slug.append(QString::fromUcs4(&scalar, 1));
     }
-    return slug.isEmpty() ? QStringLiteral("unknown-project") : slug;
+    if (slug.isEmpty())
+        return QStringLiteral("unknown-project");
+    // Marks kept above join their letters again (Hangul syllables, voiced kana).
+    return latinName ? slug : slug.normalized(QString::NormalizationForm_C);
 }
 
 QString ProjectContextResolver::displayProjectName(const QString &name)
@@ -168,20 +254,19 @@ QString ProjectContextResolver::displayProjectName(const QString &name)
 ProjectContextResolver::StrippedTitle ProjectContextResolver::stripEditorSuffix(const QString &title,
                                                                                 const QString &editorDisplayName)
 {
-    StrippedTitle stripped{title.trimmed(), false};
+    // Only a whole last segment is the editor's name, and only one: projects are called
+    // "claude-code" or "code" too, and a title names one editor.
+    const QString trimmed = title.trimmed();
     QStringList names{editorDisplayName};
     names += knownEditorNames();
     for (const QString &name : names) {
-        const QRegularExpression suffix(
-            QStringLiteral("\\s*(\u2014|-)\\s*") + QRegularExpression::escape(name) + QStringLiteral("\\s*$"),
-            patternOptions);
-        const QString before = stripped.title;
-        stripped.title.remove(suffix);
-        if (stripped.title != before)
-            stripped.hadEditorSuffix = true;
+        if (name.isEmpty() || trimmed.size() <= name.size() || !trimmed.endsWith(name, Qt::CaseInsensitive))
+            continue;
+        const QString before = trimmed.chopped(name.size());
+        if (const std::optional<QString> rest = withoutTrailingSeparator(before))
+            return {*rest, true};
     }
-    stripped.title = stripped.title.trimmed();
-    return stripped;
+    return {trimmed, false};
 }
 
 QStringList ProjectContextResolver::splitTitleSegments(const QString &text)
@@ -228,7 +313,7 @@ QString ProjectContextResolver::stripDecorations(const QString &segment)
     QString text = segment;
     text.remove(bracketedTag);
     text.remove(parenthesisedTag);
-    return text.trimmed();
+    return withoutRemoteAndWorkspaceTags(text);
 }
 
 std::optional<ProjectContextResolver::Candidate> ProjectContextResolver::projectCandidate(const QString &segment)
@@ -243,7 +328,7 @@ std::optional<ProjectContextResolver::Candidate> ProjectContextResolver::project
     if (plain.isEmpty())
         return std::nullopt;
     const QString lowered = plain.toLower();
-    if (panelWords().contains(lowered) || fileNames().contains(lowered))
+    if (panelWords().contains(lowered) || isUntitledEditor(lowered) || fileNames().contains(lowered))
         return std::nullopt;
     if (fileNamePattern().match(plain).hasMatch() || containsPathSeparator(plain))
         return std::nullopt;

@@ -20,8 +20,9 @@ public:
     ProjectDetectionResult detectProject(const std::optional<QString> &windowTitle,
                                          const QString &editorDisplayName, const QString &editorSlug);
 
-    // The key-safe project name: folded without any locale, a-z and 0-9 kept, every other run
-    // one "-"; "unknown-project" when nothing is left.
+    // The key-safe project name: folded without any locale, a-z and 0-9 kept (every letter and digit
+    // when the name has letters of a script other than Latin), every other run one "-";
+    // "unknown-project" when nothing is left.
     static QString projectSlug(const QString &text);
     // How a project name is shown: written capitals kept, otherwise words title-cased.
     static QString displayProjectName(const QString &name);
@@ -30,6 +31,7 @@ public:
         QString title;
         bool hadEditorSuffix = false;
     };
+    // The title without the editor's name when that is its whole last segment.
     static StrippedTitle stripEditorSuffix(const QString &title, const QString &editorDisplayName);
     static QStringList splitTitleSegments(const QString &text);
     static bool isFileOrPathSegment(const QString &segment);

@@ -33,7 +33,11 @@ QString normalizeDomain(const QString &hostOrDomain)
 
 QString asciiHost(const QUrl &url)
 {
-    return url.host(QUrl::EncodeUnicode);
+    // "example.com." names the same site as "example.com" (the dot is the DNS root).
+    QString host = url.host(QUrl::EncodeUnicode);
+    if (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host;
 }
 
 std::optional<NormalizedBrowserURL> normalizeBrowserURL(const QString &address)

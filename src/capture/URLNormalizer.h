@@ -18,7 +18,7 @@ QString normalizeDomain(const QString &hostOrDomain);
 
 // The host of a parsed URL in the form that goes into domains: internationalised names are kept
 // in their ASCII (punycode) form, so a stored "domain:" key never depends on how a browser or a
-// user wrote the name. Empty when the URL has no host.
+// user wrote the name. One trailing dot (the DNS root) is dropped. Empty when the URL has no host.
 QString asciiHost(const QUrl &url);
 
 // Nothing for anything but an http or https page whose host has a dot.

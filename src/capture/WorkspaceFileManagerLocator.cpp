@@ -37,4 +37,12 @@ std::optional<QString> WorkspaceFileManagerLocator::fileManagerName() const
     return application->localizedName.trimmed();
 }
 
+std::optional<QString> WorkspaceFileManagerLocator::fileManagerIdentifier() const
+{
+    const auto application = m_workspace.fileManagerApplication();
+    if (!application || !application->bundleIdentifier || application->bundleIdentifier->isEmpty())
+        return std::nullopt;
+    return application->bundleIdentifier;
+}
+
 } // namespace tallowmark

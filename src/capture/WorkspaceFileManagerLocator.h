@@ -13,6 +13,7 @@ public:
     std::optional<RunningCopy> runningFileManager() const override;
     std::optional<QUrl> fileManagerLocation() const override;
     std::optional<QString> fileManagerName() const override;
+    std::optional<QString> fileManagerIdentifier() const override;
 
 private:
     Workspace &m_workspace;

@@ -290,7 +290,11 @@ TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)
     EXPECT_TRUE(capture.frontmostIgnored);
     EXPECT_EQ(capture.frontmostAppName, QStringLiteral("Unavailable"));
     ASSERT_TRUE(capture.lockedContext.has_value());
-    EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
+    // The desktop's default folder handler where one is installed, else the former fixed context.
+    const auto fileManager = Workspace::shared().fileManagerApplication();
+    EXPECT_EQ(capture.lockedContext->contextKey,
+              QStringLiteral("app:") + (fileManager ? fileManager->bundleIdentifier : std::nullopt)
+                                           .value_or(QStringLiteral("com.apple.finder")));
     EXPECT_TRUE(capture.lockedContext->activeApp.icon.has_value());
     service.stopMonitoring();
 }

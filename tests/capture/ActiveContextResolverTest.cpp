@@ -216,27 +216,40 @@ TEST_F(ActiveContextResolverTest, ProjectLineIsWrittenOncePerChange)
 
 TEST_F(ActiveContextResolverTest, FileManagerFallbackIsAlwaysGiven)
 {
+    // A desktop that names no file manager.
     const std::optional<ResolvedContext> idle = m_resolver.finderFallbackContext();
     ASSERT_TRUE(idle.has_value());
     EXPECT_EQ(idle->contextKey, QStringLiteral("app:com.apple.finder"));
+    EXPECT_EQ(idle->displayTitle, QStringLiteral("File Manager"));
     EXPECT_EQ(idle->contextType, AppContextType::app);
     EXPECT_EQ(idle->displaySubtitle, QStringLiteral("App notes"));
     EXPECT_EQ(idle->activeApp.processIdentifier, 0);
     EXPECT_EQ(idle->activeApp.bundleURL, std::nullopt);
     EXPECT_EQ(idle->activeApp.icon, m_icons.image);
     EXPECT_FALSE(idle->windowContext.has_value());
+}
 
-    m_fileManager.location = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"));
+TEST_F(ActiveContextResolverTest, FileManagerFallbackIsTheFileManagersOwnAppContext)
+{
+    m_fileManager.identifier = QStringLiteral("org.gnome.Nautilus");
     m_fileManager.name = QStringLiteral("Files");
-    EXPECT_EQ(m_resolver.finderFallbackContext()->activeApp.bundleURL, m_fileManager.location);
-    EXPECT_EQ(m_resolver.finderFallbackContext()->displayTitle, QStringLiteral("Files"));
+    m_fileManager.location = QUrl::fromLocalFile(QStringLiteral("/usr/share/applications/org.gnome.Nautilus.desktop"));
+    const ResolvedContext idle = *m_resolver.finderFallbackContext();
+    EXPECT_EQ(idle.contextKey, QStringLiteral("app:org.gnome.Nautilus"));
+    EXPECT_EQ(idle.displayTitle, QStringLiteral("Files"));
+    EXPECT_EQ(idle.activeApp.bundleIdentifier, QStringLiteral("org.gnome.Nautilus"));
+    EXPECT_EQ(idle.activeApp.bundleURL, m_fileManager.location);
+
+    // The same context as the file manager's own when it is in front.
+    const ActiveAppContext nautilus = makeApp(QStringLiteral("Files"), QStringLiteral("org.gnome.Nautilus"));
+    EXPECT_EQ(idle.contextKey, m_resolver.resolveRealContext(nautilus, std::nullopt).contextKey);
 
     m_fileManager.running = FileManagerLocator::RunningCopy{
         4242, QUrl::fromLocalFile(QStringLiteral("/opt/files/files.desktop"))};
     const ResolvedContext running = *m_resolver.finderFallbackContext();
     EXPECT_EQ(running.activeApp.processIdentifier, 4242);
     EXPECT_EQ(running.activeApp.bundleURL, QUrl::fromLocalFile(QStringLiteral("/opt/files/files.desktop")));
-    EXPECT_EQ(running.contextKey, QStringLiteral("app:com.apple.finder"));
+    EXPECT_EQ(running.contextKey, QStringLiteral("app:org.gnome.Nautilus"));
 }
 
 } // namespace

@@ -94,6 +94,13 @@ TEST(LinkTitleExtractorTest, JsonLDTitle)
         {"other scripts are ignored",
          QStringLiteral(R"(<script type="text/javascript">{"headline":"No"}</script>)"), std::nullopt},
         {"never closed", open + QStringLiteral(R"({"headline":"Open"})"), std::nullopt},
+        {"an opening tag written inside a block belongs to that block",
+         open + QStringLiteral(R"(" )") + open + QStringLiteral(R"({"name":"Inner"})") + close + open
+             + QStringLiteral(R"({"name":"Outer"})") + close,
+         QStringLiteral("Outer")},
+        {"the title in the last of many empty blocks",
+         QStringLiteral("<html>") + (open + close).repeated(1000) + open + QStringLiteral(R"({"name":"Last"})") + close,
+         QStringLiteral("Last")},
     };
     expectTitles(std::begin(cases), std::end(cases), &extractJSONLDTitle);
 }

@@ -26,6 +26,22 @@ struct DetectionCase {
     QString reason;
 };
 
+void expectDetections(const DetectionCase *begin, const DetectionCase *end)
+{
+    for (const DetectionCase *it = begin; it != end; ++it) {
+        const DetectionCase &c = *it;
+        SCOPED_TRACE(c.intent);
+        ProjectContextResolver resolver;
+        const ProjectDetectionResult result = resolver.detectProject(c.title, c.editorDisplayName, c.editorSlug);
+        EXPECT_EQ(result.windowTitle, c.title);
+        EXPECT_EQ(result.editorSlug, c.editorSlug);
+        EXPECT_EQ(result.projectName, c.projectName);
+        EXPECT_EQ(result.normalizedProjectName, c.normalizedName);
+        EXPECT_EQ(result.confidence, c.confidence);
+        EXPECT_EQ(result.reason, c.reason);
+    }
+}
+
 TEST(ProjectContextResolverTest, DetectsProjectsFromEditorTitles)
 {
     const QString vscode = QStringLiteral("Visual Studio Code");
@@ -94,17 +110,61 @@ TEST(ProjectContextResolverTest, DetectsProjectsFromEditorTitles)
          QStringLiteral("cursor"), QStringLiteral("\U0001F680\U0001F680"), QStringLiteral("unknown-project"),
          Confidence::high, usable},
     };
-    for (const DetectionCase &c : cases) {
-        SCOPED_TRACE(c.intent);
-        ProjectContextResolver resolver;
-        const ProjectDetectionResult result = resolver.detectProject(c.title, c.editorDisplayName, c.editorSlug);
-        EXPECT_EQ(result.windowTitle, c.title);
-        EXPECT_EQ(result.editorSlug, c.editorSlug);
-        EXPECT_EQ(result.projectName, c.projectName);
-        EXPECT_EQ(result.normalizedProjectName, c.normalizedName);
-        EXPECT_EQ(result.confidence, c.confidence);
-        EXPECT_EQ(result.reason, c.reason);
-    }
+    expectDetections(std::begin(cases), std::end(cases));
+}
+
+// Titles as Linux editors write them: JetBrains IDEs put the project first and the open file last,
+// VS Code adds remote and workspace tags, and projects have names in any script.
+TEST(ProjectContextResolverTest, DetectsProjectsFromLinuxEditorTitles)
+{
+    const QString vscode = QStringLiteral("Visual Studio Code");
+    const QString usable = QStringLiteral("usable title segment");
+    const QString none = QStringLiteral("no confident project segment");
+    const auto jetbrains = [&](const char *intent, const QString &file, const char *ide) {
+        return DetectionCase{intent, QStringLiteral("my-project ") + enDash + QLatin1Char(' ') + file,
+                             QString::fromLatin1(ide), QStringLiteral("jetbrains"), QStringLiteral("My Project"),
+                             QStringLiteral("my-project"), Confidence::high, usable};
+    };
+    const DetectionCase cases[] = {
+        jetbrains("C++ source in CLion", QStringLiteral("main.cpp"), "CLion"),
+        jetbrains("C header in CLion", QStringLiteral("util.h"), "CLion"),
+        jetbrains("C# source in Rider", QStringLiteral("Program.cs"), "Rider"),
+        jetbrains("Dockerfile in GoLand", QStringLiteral("Dockerfile"), "GoLand"),
+        jetbrains("Makefile in CLion", QStringLiteral("Makefile"), "CLion"),
+        jetbrains("Vue component in WebStorm", QStringLiteral("App.vue"), "WebStorm"),
+        jetbrains("Gradle Kotlin script in IntelliJ IDEA", QStringLiteral("build.gradle.kts"), "IntelliJ IDEA"),
+        jetbrains("shell script in PyCharm", QStringLiteral("deploy.sh"), "PyCharm"),
+        {"a project whose name ends in an editor's name keeps it", QStringLiteral("claude-code - Visual Studio Code"),
+         vscode, QStringLiteral("vscode"), QStringLiteral("Claude Code"), QStringLiteral("claude-code"), Confidence::high,
+         usable},
+        {"a folder named code", QStringLiteral("main.cpp - code - Visual Studio Code"), vscode, QStringLiteral("vscode"),
+         QStringLiteral("Code"), QStringLiteral("code"), Confidence::high, usable},
+        {"SSH remote", QStringLiteral("main.cpp - my-app [SSH: build-box] - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), QStringLiteral("My App"), QStringLiteral("my-app"), Confidence::high, usable},
+        {"short SSH tag", QStringLiteral("my-app [SSH] - Visual Studio Code"), vscode, QStringLiteral("vscode"),
+         QStringLiteral("My App"), QStringLiteral("my-app"), Confidence::high, usable},
+        {"WSL remote", QStringLiteral("main.cpp - my-app [WSL: Ubuntu-22.04] - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), QStringLiteral("My App"), QStringLiteral("my-app"), Confidence::high, usable},
+        {"dev container", QStringLiteral("main.cpp - my-app [Dev Container: Node.js & TypeScript] - Visual Studio Code"),
+         vscode, QStringLiteral("vscode"), QStringLiteral("My App"), QStringLiteral("my-app"), Confidence::high, usable},
+        {"workspace", QStringLiteral("main.cpp - my-app (Workspace) - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), QStringLiteral("My App"), QStringLiteral("my-app"), Confidence::high, usable},
+        {"remote workspace", QStringLiteral("my-app (Workspace) [SSH: box] - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), QStringLiteral("My App"), QStringLiteral("my-app"), Confidence::high, usable},
+        {"other bracketed words at the end stay", QStringLiteral("my-app [beta] - Cursor"), QStringLiteral("Cursor"),
+         QStringLiteral("cursor"), QStringLiteral("My App [beta]"), QStringLiteral("my-app-beta"), Confidence::high,
+         usable},
+        {"Cyrillic project", QStringLiteral("main.go - \u043f\u0440\u043e\u0435\u043a\u0442 - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), QStringLiteral("\u041f\u0440\u043e\u0435\u043a\u0442"),
+         QStringLiteral("\u043f\u0440\u043e\u0435\u043a\u0442"), Confidence::high, usable},
+        {"Chinese project", QStringLiteral("\u7b14\u8bb0 - Cursor"), QStringLiteral("Cursor"), QStringLiteral("cursor"),
+         QStringLiteral("\u7b14\u8bb0"), QStringLiteral("\u7b14\u8bb0"), Confidence::high, usable},
+        {"unsaved file without a folder", QStringLiteral("Untitled-1 - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), std::nullopt, std::nullopt, Confidence::low, none},
+        {"another unsaved file, edited", QStringLiteral("\u25cf Untitled-12 - Visual Studio Code"), vscode,
+         QStringLiteral("vscode"), std::nullopt, std::nullopt, Confidence::low, none},
+    };
+    expectDetections(std::begin(cases), std::end(cases));
 }
 
 TEST(ProjectContextResolverTest, SegmentsSplitOnlyAtDashesWithBlanks)
@@ -117,17 +177,37 @@ TEST(ProjectContextResolverTest, SegmentsSplitOnlyAtDashesWithBlanks)
     EXPECT_TRUE(ProjectContextResolver::splitTitleSegments(QStringLiteral(" - ")).isEmpty());
 }
 
-TEST(ProjectContextResolverTest, EveryEditorNameIsTriedOnTheOutcomeOfThePrevious)
+TEST(ProjectContextResolverTest, OnlyAWholeLastSegmentIsStrippedAsTheEditorName)
 {
-    const auto stripped =
-        ProjectContextResolver::stripEditorSuffix(QStringLiteral(" demo - Cursor - VISUAL STUDIO CODE "),
-                                                  QStringLiteral("Visual Studio Code"));
-    EXPECT_EQ(stripped.title, QStringLiteral("demo"));
-    EXPECT_TRUE(stripped.hadEditorSuffix);
-
-    const auto untouched = ProjectContextResolver::stripEditorSuffix(QStringLiteral("demo.Code"), QStringLiteral("Zed"));
-    EXPECT_EQ(untouched.title, QStringLiteral("demo.Code"));
-    EXPECT_FALSE(untouched.hadEditorSuffix);
+    struct Case {
+        const char *intent;
+        QString title;
+        QString stripped;
+        bool hadEditorSuffix;
+    };
+    const Case cases[] = {
+        {"names in any letter case, blanks around trimmed", QStringLiteral(" demo - VISUAL STUDIO CODE "),
+         QStringLiteral("demo"), true},
+        {"only the last segment, once", QStringLiteral("demo - Cursor - Visual Studio Code"),
+         QStringLiteral("demo - Cursor"), true},
+        {"an em dash needs no blanks", QStringLiteral("demo") + emDash + QStringLiteral("Cursor"), QStringLiteral("demo"),
+         true},
+        {"a name containing a dash is one segment", QStringLiteral("demo - Visual Studio Code - Insiders"),
+         QStringLiteral("demo"), true},
+        {"a hyphen inside a word is no separator", QStringLiteral("claude-code"), QStringLiteral("claude-code"), false},
+        {"nor one without a blank after it", QStringLiteral("demo -Code"), QStringLiteral("demo -Code"), false},
+        {"the end of a longer word is no name", QStringLiteral("demo - Xcode"), QStringLiteral("demo"), true},
+        {"a name inside the last segment stays", QStringLiteral("demo - My Code"), QStringLiteral("demo - My Code"),
+         false},
+        {"a dot is no separator", QStringLiteral("demo.Code"), QStringLiteral("demo.Code"), false},
+        {"the name alone stays", QStringLiteral("Cursor"), QStringLiteral("Cursor"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        const auto stripped = ProjectContextResolver::stripEditorSuffix(c.title, QStringLiteral("Zed"));
+        EXPECT_EQ(stripped.title, c.stripped);
+        EXPECT_EQ(stripped.hadEditorSuffix, c.hadEditorSuffix);
+    }
 }
 
 TEST(ProjectContextResolverTest, ProjectSlugFoldsWithoutLocale)
@@ -143,6 +223,19 @@ TEST(ProjectContextResolverTest, ProjectSlugFoldsWithoutLocale)
         {"precomposed accents fold", QStringLiteral("Caf\u00e9 \u00dcber"), QStringLiteral("cafe-uber")},
         {"runs of other characters become one dash", QStringLiteral("--My__App!!"), QStringLiteral("my-app")},
         {"nothing left", QStringLiteral("***"), QStringLiteral("unknown-project")},
+        {"Latin letters beyond a-z still split, as in stored keys", QStringLiteral("Stra\u00dfe \u00d8rsted app\u00b2"),
+         QStringLiteral("stra-e-rsted-app")},
+        {"Cyrillic letters are kept, case and breve folded", QStringLiteral("\u041c\u043e\u0439 \u041f\u0440\u043e\u0435\u043a\u0442"),
+         QStringLiteral("\u043c\u043e\u0438-\u043f\u0440\u043e\u0435\u043a\u0442")},
+        {"Greek letters are kept, accents folded", QStringLiteral("\u0388\u03c1\u03b3\u03bf 2"),
+         QStringLiteral("\u03b5\u03c1\u03b3\u03bf-2")},
+        {"Japanese keeps its voiced kana", QStringLiteral("\u30d7\u30ed\u30b8\u30a7\u30af\u30c8"),
+         QStringLiteral("\u30d7\u30ed\u30b8\u30a7\u30af\u30c8")},
+        {"Korean syllables stay composed", QStringLiteral("\ud55c\uad6d\uc5b4 \ub178\ud2b8"),
+         QStringLiteral("\ud55c\uad6d\uc5b4-\ub178\ud2b8")},
+        {"a mixed name keeps both scripts", QStringLiteral("my \u043f\u0440\u043e\u0435\u043a\u0442"),
+         QStringLiteral("my-\u043f\u0440\u043e\u0435\u043a\u0442")},
+        {"a Han character outside the basic plane", QStringLiteral("\U00020000 notes"), QStringLiteral("\U00020000-notes")},
     };
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     for (const Case &c : cases) {

@@ -1,6 +1,7 @@
 #include "capture/URLDetector.h"
 
 #include "QStringPrinter.h"
+#include "support/PlainBareDomainSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,16 @@ TEST(URLDetectorTest, FindsTheFirstLink)
          QStringLiteral("mail ann@example.com about")},
         {"international host kept as punycode in the domain", QStringLiteral("https://b\u00fccher.de/x"),
          QStringLiteral("https://b\u00fccher.de/x"), QStringLiteral("xn--bcher-kva.de"), QString()},
+        {"the root's dot after a host is not part of the domain", QStringLiteral("https://example.com./x"),
+         QStringLiteral("https://example.com./x"), QStringLiteral("example.com"), QString()},
+        {"a long run of closing brackets after a link is dropped",
+         QStringLiteral("(see https://en.wikipedia.org/wiki/Foo_(bar)") + QStringLiteral(")").repeated(3000),
+         QStringLiteral("https://en.wikipedia.org/wiki/Foo_(bar)"), QStringLiteral("en.wikipedia.org"),
+         QStringLiteral("(see ") + QStringLiteral(")").repeated(3000)},
+        {"a long run of numbered labels does not hide a later bare link",
+         QStringLiteral("1.").repeated(40'000) + QStringLiteral(" see example.org/x"),
+         QStringLiteral("https://example.org/x"), QStringLiteral("example.org"),
+         QStringLiteral("1.").repeated(40'000) + QStringLiteral(" see")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -81,6 +92,33 @@ TEST(URLDetectorTest, TextWithoutLinks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
         EXPECT_EQ(URLDetector::detect(c.text), std::nullopt);
+    }
+}
+
+TEST(URLDetectorTest, BareDomainIsWhereASearchFromTheStartFindsIt)
+{
+    const QString label63 = QStringLiteral("a").repeated(63);
+    const QString texts[] = {
+        QStringLiteral("example.com"),
+        QStringLiteral("1.1.1.ab"),
+        QStringLiteral("1.1.-x.ab then b.cd"),
+        QStringLiteral("a-b.com -a.com a--b.com a-.com"),
+        QStringLiteral("x") + label63 + QStringLiteral(".com ") + label63 + QStringLiteral(".com"),
+        QStringLiteral("-") + label63 + QStringLiteral("-b.org"),
+        QStringLiteral("a.b.c1.de2"),
+        QStringLiteral("example.com.123 example.c"),
+        QStringLiteral("ann@example.com bob.lee@mail.example.org b.cd@"),
+        QStringLiteral("x@a.bc.de.1.1 then c.de"),
+        QStringLiteral("HTTPS://Example.COM:8080/a/b?c#d http://.x.com https:///y.com"),
+        QStringLiteral("http\u017F://kelvin\u212A.com and \u212Aa.\u017Fb"),
+        QStringLiteral("_a.com \u00e9a.com \u0663a.com a_b.com"),
+        QStringLiteral("example.com:\u0663\u0664/path example.co:/"),
+        QStringLiteral("..a..b.cd. .com x.y"),
+        QStringLiteral("1.2.3 v1.2.beta"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(URLDetector::firstBareDomain(text), plainBareDomainSearch(text));
     }
 }
 

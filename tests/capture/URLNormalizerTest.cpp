@@ -54,6 +54,8 @@ TEST(URLNormalizerTest, AcceptedBrowserAddresses)
          QStringLiteral("https://m\u00fcnchen.de/"), QStringLiteral("xn--mnchen-3ya.de")},
         {"other Chrome pages on google.com are websites", QStringLiteral("https://chrome.google.com/intl/"),
          QStringLiteral("https://chrome.google.com/intl/"), QStringLiteral("chrome.google.com")},
+        {"the root's dot after a host is not part of the domain", QStringLiteral("https://www.Example.com./a"),
+         QStringLiteral("https://www.example.com./a"), QStringLiteral("example.com")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -91,6 +93,8 @@ TEST(URLNormalizerTest, RefusedBrowserAddresses)
         {"web store page", QStringLiteral("https://chrome.google.com/webstore/detail/abc")},
         {"web store with www", QStringLiteral("https://www.chrome.google.com/webstore")},
         {"IPv6 host has no dot", QStringLiteral("http://[::1]:8080/")},
+        {"a dotless host with the root's dot", QStringLiteral("https://localhost./")},
+        {"an empty label before the root's dot", QStringLiteral("https://example.com../")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
