@@ -47,6 +47,7 @@ public:
     }
     std::optional<RunningApplication> fileManagerApplication() override { return std::nullopt; }
     bool openURL(const QUrl &) override { return false; }
+    void revealFile(const QString &) override {}
 };
 
 struct OnboardingCase {

@@ -8,6 +8,7 @@
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayContextSource.h"
+#include "platform/Pasteboard.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
@@ -99,7 +100,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_settingsService = std::make_unique<SettingsService>(SettingsService::Collaborators{
         m_services->database, *m_hotCornerService, *m_onboardingStateService, *m_dataTransfers, userDefaults,
         m_services->fileManager, LoginItem::shared(), ApplicationAppearance::shared(), m_services->memoryChanges,
-        m_services->transfers, [&workspace](const QString &path) { workspace.openURL(QUrl::fromLocalFile(path)); }});
+        m_services->transfers, workspace});
 
     // 11. Builds no window; installs the hot corner's hooks.
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
@@ -119,7 +120,7 @@ void AppDelegate::applicationDidFinishLaunching()
         m_services->projects, m_services->mediaStorage, m_services->linkMetadata, m_services->websiteIcons,
         PointerAndScreens::shared(), *m_panelFactory, *m_hotCornerService, *m_globalShortcutService,
         *m_settingsService, *m_onboardingStateService, m_services->permissions, m_services->browserAutomationPermission,
-        workspace, userDefaults});
+        workspace, userDefaults, Pasteboard::general()});
 
     // 12. The shortcut toggles the card; the press's X time lets the card take the keyboard.
     m_globalShortcutService->onShortcutPressed = [self] {

@@ -80,7 +80,8 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.noteRepository, m_services.attachmentRepository,
                                           m_services.projectRepository, m_services.mediaStorageService,
                                           m_services.linkMetadataService, m_services.websiteIconService,
-                                          m_services.pointerAndScreens, m_services.panelFactory},
+                                          m_services.pointerAndScreens, m_services.panelFactory,
+                                          m_services.pasteboard, m_services.workspace},
         std::move(callbacks));
     return *m_overlayWindowController;
 }

@@ -29,6 +29,7 @@ class OnboardingWindowController;
 class OverlayContextSource;
 class OverlayWindowController;
 class PanelFactory;
+class Pasteboard;
 class PermissionService;
 class PointerAndScreens;
 class ProjectRepository;
@@ -73,8 +74,11 @@ public:
         // Handed to the onboarding window: its permission rows, its sample apps' icons, its size.
         PermissionService &permissionService;
         BrowserAutomationPermissionService &browserPermissionService;
+        // The card's and the onboarding's.
         Workspace &workspace;
         UserDefaults &userDefaults;
+        // The card copies and pastes through it.
+        Pasteboard &pasteboard;
     };
 
     // Builds no window; installs the hot corner's four hooks.

@@ -20,6 +20,7 @@
 #include "support/FakeLoginItem.h"
 #include "support/FakeOverlayContextSource.h"
 #include "support/FakePanelSurface.h"
+#include "support/FakePasteboard.h"
 #include "support/FakePointerAndScreens.h"
 #include "support/FakePointerMotionWatch.h"
 #include "support/FakeBrowserAccessibility.h"
@@ -75,7 +76,8 @@ protected:
                 return result;
             },
             source, *store.contexts, *store.notes, *store.attachments, *store.projects, media, links, icons, screens,
-            panels, hotCorner, shortcut, settings, onboarding, permissions, browserPermission, workspace, defaults});
+            panels, hotCorner, shortcut, settings, onboarding, permissions, browserPermission, workspace, defaults,
+            pasteboard});
     }
 
     ~WindowCoordinatorTest() override
@@ -118,12 +120,13 @@ protected:
     ServiceDataTransfers transfers{exporter, importer};
     FakeLoginItem loginItem;
     FakeApplicationAppearance appearance;
+    FakeWorkspace workspace;
     SettingsService settings{{*store.manager, hotCorner, onboarding, transfers, defaults, store.fileManager, loginItem,
-                              appearance, store.changes, pool, {}}};
+                              appearance, store.changes, pool, workspace}};
     FakeAccessibilityTrust trust;
     FakeSystemSettingsOpener settingsOpener;
     PermissionService permissions{defaults, trust, settingsOpener};
-    FakeWorkspace workspace;
+    FakePasteboard pasteboard;
     FakeBrowserAccessibility browserAccessibility;
     BrowserAutomationPermissionService browserPermission{defaults, workspace, browserAccessibility};
     OverlayContextCapture capture;

@@ -50,7 +50,6 @@ protected:
     FakeAccessibilityTrust trust;
     FakeSystemSettingsOpener settingsOpener;
     PermissionService permissions{defaults, trust, settingsOpener};
-    FakeWorkspace workspace;
     FakeBrowserAccessibility browserAccessibility;
     BrowserAutomationPermissionService browser{defaults, workspace, browserAccessibility};
     FakeHotKeyCenter hotKeys;
