@@ -45,6 +45,8 @@ OnboardingFlowController::OnboardingFlowController(Services services, QObject *p
     connect(&m_services.browserPermission, &BrowserAutomationPermissionService::hasRequestedBrowserURLAccessChanged,
             this, notify);
     connect(&m_services.browserPermission, &BrowserAutomationPermissionService::lastFailureMessageChanged, this, notify);
+    connect(&m_services.browserPermission, &BrowserAutomationPermissionService::pendingApprovalMessageChanged, this,
+            notify);
     connect(&m_services.hotCorner, &HotCornerService::settingsChanged, this, notify);
     connect(&m_services.globalShortcut, &GlobalShortcutService::shortcutChanged, this, notify);
 }
@@ -57,6 +59,7 @@ OnboardingPermissionFacts OnboardingFlowController::permissionFacts() const
     facts.browserURLAccessAvailable = m_services.browserPermission.browserURLAccessAvailable();
     facts.hasRequestedBrowserURLAccess = m_services.browserPermission.hasRequestedBrowserURLAccess();
     facts.websiteFailureMessage = m_services.browserPermission.lastFailureMessage();
+    facts.websitePendingMessage = m_services.browserPermission.pendingApprovalMessage();
     facts.launchAtLoginEnabled = m_services.settings.launchAtLoginEnabled();
     facts.launchAtLoginStatus = m_services.settings.launchAtLoginStatus();
     facts.launchAtLoginHelperText = m_services.settings.launchAtLoginHelperText();
@@ -123,8 +126,14 @@ void OnboardingFlowController::goBack()
 void OnboardingFlowController::requestPermission(OnboardingPermission permission)
 {
     const OnboardingPermissionFacts facts = permissionFacts();
-    if (!m_flow.request(permission, facts))
+    if (!OnboardingSetupTexts::canRequest(permission, facts))
         return;
+    // Website notes turn on the accessibility switch of the whole session: the user says yes first.
+    if (permission == OnboardingPermission::websiteNotes
+        && !(confirm && confirm(QStringLiteral("Turn on website notes?"),
+                                BrowserAutomationPermissionService::switchExplanation())))
+        return;
+    m_flow.request(permission, facts);
     emit changed();
     log(QStringLiteral("permission requested; permission=") + logName(permission));
     switch (permission) {

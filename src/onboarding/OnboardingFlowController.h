@@ -69,6 +69,9 @@ public:
     void restart();
 
     std::function<void(std::optional<SettingsSection>)> onOpenSettings;
+    // Asks the user before a request that changes a setting of the whole session (website notes
+    // turn on the desktop's accessibility switch); true to go on. Unset, nothing is asked for.
+    std::function<bool(const QString &question, const QString &explanation)> confirm;
     // The finish toward the destination is due; whoever owns the window carries it out.
     std::function<void(OnboardingDestination)> onFinishRequested;
 

@@ -72,7 +72,7 @@ std::optional<QString> helperText(OnboardingPermission permission, const Onboard
             return QStringLiteral("Website notes are ready.");
         if (skipped)
             return laterInPermissions;
-        return facts.websiteFailureMessage;
+        return facts.websiteFailureMessage ? facts.websiteFailureMessage : facts.websitePendingMessage;
     case OnboardingPermission::launchAtLogin:
         break;
     }

@@ -22,6 +22,8 @@ struct OnboardingPermissionFacts {
     bool browserURLAccessAvailable = false;
     bool hasRequestedBrowserURLAccess = false;
     std::optional<QString> websiteFailureMessage;
+    // What is left to do once the desktop's accessibility switch is on (restart a browser).
+    std::optional<QString> websitePendingMessage;
     bool launchAtLoginEnabled = false;
     LaunchAtLoginStatus launchAtLoginStatus = LaunchAtLoginStatus::unknown;
     std::optional<QString> launchAtLoginHelperText;

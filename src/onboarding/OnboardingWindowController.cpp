@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowFrame.h"
+#include "settings/SettingsPages.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/OnboardingTheme.h"
 #include "views/ViewEnvironment.h"
@@ -61,6 +62,7 @@ void OnboardingWindowController::build()
             m_callbacks.onOpenSettings(section);
     };
     m_flow->onFinishRequested = [this](OnboardingDestination destination) { scheduleFinish(destination); };
+    m_flow->confirm = m_callbacks.confirm ? m_callbacks.confirm : &SettingsPages::askToTurnOn;
 
     m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
     m_window->setWindowTitle(QString::fromLatin1(windowTitle));

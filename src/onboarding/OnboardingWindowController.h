@@ -37,6 +37,9 @@ public:
         std::function<void()> onFinishOnboarding;
         // Called after the window closed at the end of the flow toward the dashboard.
         std::function<void()> onOpenDashboard;
+        // Asks before website notes turn on the session's accessibility switch; the desktop's
+        // question box when unset.
+        std::function<bool(const QString &question, const QString &explanation)> confirm;
     };
 
     static constexpr const char *windowTitle = "TallowMark Onboarding";

@@ -199,3 +199,33 @@ TEST_F(OnboardingFlowControllerTest, EachAppearanceChecksThePermissionsAgain)
     EXPECT_EQ(controller().viewState().permissionRows[2].statusText, QStringLiteral("Enabled"));
     EXPECT_EQ(controller().flow().step(), OnboardingFlowStep::welcome);
 }
+
+TEST_F(OnboardingFlowControllerTest, WebsiteNotesTurnOnTheSessionsSwitchOnlyOnceTheUserSaysYes)
+{
+    QStringList questions;
+    bool answer = false;
+    controller().confirm = [&](const QString &question, const QString &explanation) {
+        questions.append(question);
+        EXPECT_EQ(explanation, BrowserAutomationPermissionService::switchExplanation());
+        return answer;
+    };
+    controller().skipPermission(OnboardingPermission::websiteNotes);
+    log.clear();
+
+    controller().permissionAction(OnboardingPermission::websiteNotes);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Turn on website notes?")});
+    EXPECT_TRUE(browserAccessibility.switchRequests.isEmpty());
+    EXPECT_TRUE(controller().flow().isSkipped(OnboardingPermission::websiteNotes)) << "a no changes nothing";
+    EXPECT_TRUE(onboardingLines().isEmpty());
+
+    answer = true;
+    controller().permissionAction(OnboardingPermission::websiteNotes);
+    EXPECT_EQ(browserAccessibility.switchRequests, QList<bool>{true});
+    EXPECT_FALSE(controller().flow().isSkipped(OnboardingPermission::websiteNotes));
+    EXPECT_EQ(onboardingLines(), QStringList{QStringLiteral("permission requested; permission=websiteNotes")});
+    // No browser runs: the row says what to do next.
+    const CompactPermissionRow::Props row = controller().viewState().permissionRows[1];
+    EXPECT_EQ(row.statusTone, PermissionExplainerTone::attention);
+    EXPECT_EQ(row.helperText, browser.lastFailureMessage());
+    ASSERT_TRUE(row.helperText.has_value());
+}

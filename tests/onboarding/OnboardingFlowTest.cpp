@@ -121,6 +121,11 @@ TEST(OnboardingFlowTest, TransitionsFollowTheTable)
     OnboardingFlow::State readyFinishing{Step::ready, false, false, false, true, OnboardingDestination::dashboard};
     OnboardingFlow::State readyFinishedBack{Step::triggerSetup, false, false, false, true,
                                             OnboardingDestination::quickCard};
+    // Switched on, waiting for a browser to join.
+    OnboardingPermissionFacts pending = nothingGranted();
+    pending.hasRequestedBrowserURLAccess = true;
+    pending.websitePendingMessage = QStringLiteral("Restart Firefox to finish turning on website notes");
+
     OnboardingPermissionFacts unavailable = nothingGranted();
     unavailable.launchAtLoginStatus = LaunchAtLoginStatus::unavailable;
     OnboardingPermissionFacts registeredButOff = nothingGranted();
@@ -188,6 +193,11 @@ TEST(OnboardingFlowTest, PermissionRowsFollowTheServicesAndTheSkipMarks)
     requested.websiteFailureMessage = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
     requested.launchAtLoginStatus = LaunchAtLoginStatus::requiresApproval;
 
+    // Switched on, waiting for a browser to join.
+    OnboardingPermissionFacts pending = nothingGranted();
+    pending.hasRequestedBrowserURLAccess = true;
+    pending.websitePendingMessage = QStringLiteral("Restart Firefox to finish turning on website notes");
+
     OnboardingPermissionFacts unavailable = nothingGranted();
     unavailable.websiteFailureMessage = QStringLiteral("Website detection unavailable.");
     unavailable.launchAtLoginStatus = LaunchAtLoginStatus::unavailable;
@@ -219,6 +229,10 @@ TEST(OnboardingFlowTest, PermissionRowsFollowTheServicesAndTheSkipMarks)
          {QStringLiteral("Off"), Tone::attention,
           QStringLiteral("Finish enabling this in your desktop’s startup applications if it asks."), openSettings,
           SettingsSection::general}},
+        {"waiting for a browser", pending, false, {needsSetup, Tone::optional, std::nullopt, enable, std::nullopt},
+         {needsSetup, Tone::attention, pending.websitePendingMessage, enable, std::nullopt},
+         {QStringLiteral("Off"), Tone::optional, QStringLiteral("TallowMark launches only when you open it."), enable,
+          std::nullopt}},
         {"unavailable", unavailable, false, {needsSetup, Tone::optional, std::nullopt, enable, std::nullopt},
          {needsSetup, Tone::attention, unavailable.websiteFailureMessage, enable, std::nullopt},
          {QStringLiteral("Unavailable"), Tone::optional, unavailable.launchAtLoginHelperText, std::nullopt,
