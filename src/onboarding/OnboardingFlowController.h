@@ -63,7 +63,6 @@ public:
     void appeared();
     void disappeared();
     void refreshPermissions();
-    bool isOnScreen() const { return m_onScreen; }
 
     // A new flow from the welcome page, after a finished one.
     void restart();

@@ -124,11 +124,6 @@ QList<OnboardingQuickCardMock::Showcase> OnboardingQuickCardMock::showcases()
     };
 }
 
-double OnboardingQuickCardMock::cornerRadius()
-{
-    return Theme::QuickCardMock::cornerRadius;
-}
-
 void OnboardingQuickCardMock::showNextShowcase()
 {
     OnboardingCrossFade::start(this, changeMs);
@@ -186,9 +181,9 @@ void OnboardingQuickCardMock::paintEvent(QPaintEvent *)
     const QRectF bounds = rect();
     // Without blur the glass would show the band of icons sharp through the card: the card takes
     // the material's solid colour instead.
-    Painting::fillRounded(painter, bounds, cornerRadius(), QColor(Theme::materialFill(Material::ultraThin, false)));
-    Painting::fillRounded(painter, bounds, cornerRadius(), QColor(tint));
-    Painting::strokeRounded(painter, bounds, cornerRadius(), QColor(outline), Theme::lineWidth);
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(Theme::materialFill(Material::ultraThin, false)));
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(tint));
+    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(outline), Theme::lineWidth);
 }
 
 } // namespace tallowmark

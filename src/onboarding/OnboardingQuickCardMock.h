@@ -40,9 +40,6 @@ public:
     // The cycle's step: the next sample, then its icon.
     void showNextShowcase();
 
-    // The card's own shape, for the shadow its container draws.
-    static double cornerRadius();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -54,9 +54,6 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
     , m_subtitle(limitedWidth(new TextLabel(subtitleText(m_props.subtitle), this), m_props.subtitleMaxWidth))
-    , m_content(content)
-    , m_footer(footer)
-    , m_header(new QHBoxLayout)
 {
     using namespace Theme::OnboardingStep;
     setAttribute(Qt::WA_TranslucentBackground);
@@ -68,19 +65,20 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
     page->setSpacing(0);
 
     // Header: the back button, then the brand mark at the trailing end.
-    m_header->setSpacing(int(headerSpacing));
-    m_header->setContentsMargins(headerLeadingInset(), 0, int(std::round(m_props.contentHorizontalPadding)), 0);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(int(headerSpacing));
+    header->setContentsMargins(headerLeadingInset(), 0, int(std::round(m_props.contentHorizontalPadding)), 0);
     if (m_props.showsBackButton && m_callbacks.onBack) {
         m_back = new OnboardingSecondaryButton(QStringLiteral("Back"), SymbolName::arrowLeft.toString(), this);
         connect(m_back, &QAbstractButton::clicked, this, [this] {
             if (m_callbacks.onBack)
                 m_callbacks.onBack();
         });
-        m_header->addWidget(m_back, 0, Qt::AlignVCenter);
+        header->addWidget(m_back, 0, Qt::AlignVCenter);
     }
-    m_header->addStretch(1);
-    m_header->addWidget(new TallowMarkBrandMark({brandMarkSize, false}, this), 0, Qt::AlignVCenter);
-    page->addLayout(m_header);
+    header->addStretch(1);
+    header->addWidget(new TallowMarkBrandMark({brandMarkSize, false}, this), 0, Qt::AlignVCenter);
+    page->addLayout(header);
 
     // Main column: the title block, then the content filling what is left, at its top-leading corner.
     const int inset = int(columnPaddingX);

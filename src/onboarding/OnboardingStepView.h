@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QHBoxLayout;
-
 namespace tallowmark {
 
 class OnboardingProgressDots;
@@ -57,8 +55,6 @@ public:
 
     // Null when no back button is drawn.
     OnboardingSecondaryButton *backButton() const { return m_back; }
-    QWidget *content() const { return m_content; }
-    QWidget *footer() const { return m_footer; }
     // The leading inset of the header row.
     int headerLeadingInset() const;
 
@@ -67,9 +63,6 @@ private:
     Callbacks m_callbacks;
     OnboardingSecondaryButton *m_back = nullptr;
     TextLabel *m_subtitle;
-    QWidget *m_content;
-    QWidget *m_footer;
-    QHBoxLayout *m_header;
 };
 
 // The row of step dots: the current one larger and brighter.

@@ -16,7 +16,6 @@ public:
 
     // Below the rows already there, after a divider. Rows fill the width unless aligned.
     void addRow(QWidget *row, Qt::Alignment alignment = {});
-    int rowCount() const { return m_rows; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
