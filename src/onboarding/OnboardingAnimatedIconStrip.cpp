@@ -13,8 +13,6 @@ namespace tallowmark {
 
 namespace {
 
-// Room around an icon for its shadow.
-constexpr double shadowRoom = 8;
 // More repeats than any screen needs; a width beyond it is taken as this.
 constexpr double maximumRepeats = 1000;
 
@@ -156,7 +154,7 @@ const QPixmap &OnboardingAnimatedIconStrip::rowPixmap()
         return m_row;
     const Metrics m = metrics();
     const double ratio = devicePixelRatioF();
-    const double height = m.iconSize + 2 * shadowRoom;
+    const double height = m.iconSize + 2 * Theme::IconStrip::iconShadowRoom;
     m_row = QPixmap(QSize(int(std::ceil(m_singleRowWidth * ratio)), int(std::ceil(height * ratio))));
     m_row.setDevicePixelRatio(ratio);
     m_row.fill(Qt::transparent);
@@ -169,9 +167,9 @@ const QPixmap &OnboardingAnimatedIconStrip::rowPixmap()
         const auto icon = m_icons.constFind(entry.cacheKey());
         const ContextIconView::Props props{icon == m_icons.cend() ? std::nullopt : std::optional<QImage>(*icon),
                                            entry.title, ContextIconKind::app, m.iconSize};
-        ContextIconView::paint(painter, QRectF(x, shadowRoom, m.iconSize, m.iconSize), props, true);
+        ContextIconView::paint(painter, QRectF(x, Theme::IconStrip::iconShadowRoom, m.iconSize, m.iconSize), props, true);
         x += m.iconSize + m.itemSpacing;
-        paintDivider(painter, QRectF(x, shadowRoom, m.separatorWidth, m.iconSize));
+        paintDivider(painter, QRectF(x, Theme::IconStrip::iconShadowRoom, m.separatorWidth, m.iconSize));
         x += m.separatorWidth + m.itemSpacing;
     }
     m_rowValid = true;

@@ -24,9 +24,6 @@ namespace {
 
 using namespace Theme::OnboardingPages;
 
-// Room above and left of the sample card for its shadow.
-constexpr int shadowRoom = 16;
-
 // The sample card's soft shadow, for a card at the given place.
 class CardShadow final : public QWidget {
 public:
@@ -78,7 +75,7 @@ public:
     {
         using namespace Theme::QuickCardMock;
         return {int(Theme::OnboardingStep::columnPaddingX + mockWidth),
-                shadowRoom + cardHeight() + int(std::ceil(shadowRadius + shadowOffsetY))};
+                mockShadowRoom + cardHeight() + int(std::ceil(shadowRadius + shadowOffsetY))};
     }
 
 protected:
@@ -102,7 +99,7 @@ private:
 
     QRect cardRect() const
     {
-        return {int(Theme::OnboardingStep::columnPaddingX), shadowRoom, int(mockWidth), cardHeight()};
+        return {int(Theme::OnboardingStep::columnPaddingX), mockShadowRoom, int(mockWidth), cardHeight()};
     }
 
     OnboardingQuickCardMock *m_mock;
@@ -139,7 +136,7 @@ OnboardingIntroPage::OnboardingIntroPage(OnboardingFlowStep step, Workspace &wor
 QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
 {
     // The demonstration keeps room above the card for its shadow.
-    QVBoxLayout *column = contentColumn(welcomeSpacing - shadowRoom);
+    QVBoxLayout *column = contentColumn(welcomeSpacing - mockShadowRoom);
     QWidget *content = column->parentWidget();
     const int inset = int(Theme::OnboardingStep::columnPaddingX);
     column->setContentsMargins(0, int(welcomeTop), 0, 0);

@@ -152,6 +152,8 @@ inline constexpr double stripWidth = 1400;
 inline constexpr double stripHeight = 180;
 inline constexpr double stripOffsetX = 184;
 inline constexpr double stripOffsetY = 4;
+// Above the sample card, for its shadow.
+inline constexpr int mockShadowRoom = 16;
 inline constexpr double howItWorksMaximumWidth = 720;
 inline constexpr double privacySpacing = 18;
 inline constexpr double privacyMaximumWidth = 520;
@@ -181,14 +183,14 @@ inline constexpr int frameIntervalMs = 33;
 inline constexpr double opacity = 0.74;
 inline constexpr double fadeStart = 0.06;
 inline constexpr double fadeEnd = 0.94;
+// Around each icon, for its shadow.
+inline constexpr double iconShadowRoom = 8;
 inline constexpr double dividerSpacing = 3;
 inline constexpr double dividerDot = 3;
 inline constexpr Tint dividerDotFill = white(0.18);
 inline constexpr double dividerBarWidth = 11;
 inline constexpr double dividerBarHeight = 2;
 inline constexpr Tint dividerBarFill = white(0.32);
-// A reported row width that moves less than this is kept as it was.
-inline constexpr double widthTolerance = 0.5;
 } // namespace IconStrip
 
 namespace QuickCardMock {
