@@ -129,7 +129,6 @@ protected:
 
     FakeHotKeyCenter hotKeys;
     GlobalShortcutService shortcut{defaults, hotKeys};
-    FakeWorkspace workspace;
     FakeWindowList windows;
     FakeAccessibilityTrust trust;
     FakeSystemSettingsOpener opener;

@@ -367,7 +367,7 @@ TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
               (SettingsFeedbackBanner::Props{QStringLiteral("Cleared favicon cache."), false}));
 
     QTest::mouseClick(&button(page, QStringLiteral("Show in Folder")), Qt::LeftButton);
-    EXPECT_EQ(revealed.size(), 1);
+    EXPECT_EQ(workspace.revealedPaths.size(), 1);
 }
 
 TEST_F(SettingsWindowTest, DebugShowsWhatTheCaptureSeesAndResets)
