@@ -2,8 +2,8 @@
 // compositor sees it, and opaque as without one; the sample apps partly installed.
 #include "OnboardingRenders.h"
 
-#include "LightDesktop.h"
 #include "QuickCardSamples.h"
+#include "RenderSupport.h"
 
 #include "onboarding/OnboardingSetupTexts.h"
 #include "onboarding/OnboardingView.h"
@@ -12,13 +12,7 @@
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPainter>
-#include <QVBoxLayout>
-
-#include <cstdio>
-#include <functional>
 
 namespace tallowmark {
 
@@ -125,34 +119,22 @@ QList<OnboardingCase> cases()
     };
 }
 
-bool save(QWidget &widget, const QDir &out, const QString &name)
-{
-    widget.show();
-    for (int round = 0; round < 3; ++round) {
-        QApplication::processEvents();
-        widget.grab();
-    }
-    const QString path = out.filePath(name + QStringLiteral(".png"));
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    widget.hide();
-    return saved;
-}
-
 } // namespace
 
 bool renderOnboardingViews(const QDir &out)
 {
     SampleWorkspace workspace;
+    ImageCache images;
     bool ok = true;
     for (const bool translucent : {true, false}) {
         ViewEnvironment::setTranslucentWindows(translucent);
         for (const OnboardingCase &c : cases()) {
             if (!translucent && !c.opaqueToo)
                 continue;
-            LightDesktop desktop(new OnboardingView(workspace, c.state, {}));
+            renders::LightDesktop desktop(new OnboardingView(workspace, c.state, {}));
             desktop.resize(c.size);
-            ok = save(desktop, out, c.name + (translucent ? QString() : QStringLiteral("-opaque"))) && ok;
+            ok = renders::save(desktop, images, out, c.name + (translucent ? QString() : QStringLiteral("-opaque")))
+                && ok;
         }
     }
     return ok;

@@ -2,7 +2,7 @@
 // user with a compositor sees it, and opaque as without one.
 #include "SettingsRenders.h"
 
-#include "LightDesktop.h"
+#include "RenderSupport.h"
 
 #include "settings/AboutSettingsView.h"
 #include "settings/AppearanceSettingsView.h"
@@ -19,18 +19,18 @@
 #include "views/WindowBackdrop.h"
 #include "views/ViewEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <functional>
 
 namespace tallowmark {
 
 namespace {
+
+using renders::LightDesktop;
 
 struct SettingsCase {
     QString name;
@@ -45,20 +45,6 @@ TriggerSettingsView::Props triggers()
     props.shortcutRegistered = true;
     props.registrationStatusText = QStringLiteral("Registered ") + props.shortcut.displayString();
     return props;
-}
-
-bool save(QWidget &widget, const QDir &out, const QString &name)
-{
-    widget.show();
-    for (int round = 0; round < 3; ++round) {
-        QApplication::processEvents();
-        widget.grab();
-    }
-    const QString path = out.filePath(name + QStringLiteral(".png"));
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    widget.hide();
-    return saved;
 }
 
 SettingsView::Props frame(SettingsSection section, bool solid = false)
@@ -227,6 +213,10 @@ QList<SettingsCase> cases()
 
 bool renderSettingsViews(const QDir &out)
 {
+    ImageCache images;
+    const auto save = [&images](QWidget &widget, const QDir &folder, const QString &name) {
+        return renders::save(widget, images, folder, name);
+    };
     // Every symbol large and at the sizes the window draws them, to judge the drawings.
     DashboardBackdropView symbols;
     auto *grid = new QGridLayout(&symbols);

@@ -12,9 +12,9 @@
 #include "support/FakePanelSurface.h"
 #include "support/FakePasteboard.h"
 #include "support/FakePointerAndScreens.h"
-#include "support/QtPrinters.h"
 #include "support/FakeWorkspace.h"
 #include "support/MediaImageFixtures.h"
+#include "support/QtPrinters.h"
 #include "support/TemporaryStore.h"
 #include "support/VerboseLogCapture.h"
 
