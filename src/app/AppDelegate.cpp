@@ -8,13 +8,13 @@
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayContextSource.h"
-#include "platform/Pasteboard.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
+#include "platform/Pasteboard.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/PointerAndScreens.h"
 #include "platform/PointerMotionWatch.h"
@@ -29,7 +29,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 namespace tallowmark {
@@ -45,6 +44,16 @@ const Logger &appLogger()
 void log(const QString &message)
 {
     TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkApp]"), appLogger());
+}
+
+// Every window of ours carries its icon in every size the icon has; one large image would send a
+// megabyte to the X server for each window made (the tray icon's and the card's among them).
+QIcon windowIcon(const QImage &image)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    return icon;
 }
 
 } // namespace
@@ -75,7 +84,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(*icon)));
+        QApplication::setWindowIcon(windowIcon(*icon));
 
     // 4.
     configureMainMenu();
@@ -100,7 +109,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_settingsService = std::make_unique<SettingsService>(SettingsService::Collaborators{
         m_services->database, *m_hotCornerService, *m_onboardingStateService, *m_dataTransfers, userDefaults,
         m_services->fileManager, LoginItem::shared(), ApplicationAppearance::shared(), m_services->memoryChanges,
-        m_services->transfers, workspace});
+        m_services->transfers, [&workspace](const QString &path) { workspace.revealFile(path); }});
 
     // 11. Builds no window; installs the hot corner's hooks.
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
@@ -114,13 +123,24 @@ void AppDelegate::applicationDidFinishLaunching()
         return content;
     };
     ActiveAppService &activeApp = m_services->activeApp;
-    m_windowCoordinator = std::make_unique<WindowCoordinator>(WindowCoordinator::Services{
-        [&activeApp](OverlayTriggerSource source) { return activeApp.captureContextForTrigger(source); },
-        *m_overlayContextSource, m_services->contexts, m_services->notes, m_services->attachments,
-        m_services->projects, m_services->mediaStorage, m_services->linkMetadata, m_services->websiteIcons,
-        PointerAndScreens::shared(), *m_panelFactory, *m_hotCornerService, *m_globalShortcutService,
-        *m_settingsService, *m_onboardingStateService, m_services->permissions, m_services->browserAutomationPermission,
-        workspace, userDefaults, Pasteboard::general()});
+    m_windowCoordinator = std::make_unique<WindowCoordinator>(
+        WindowCoordinator::Services{
+            activeApp,
+            [&activeApp](OverlayTriggerSource source) { return activeApp.captureContextForTrigger(source); },
+            *m_overlayContextSource, m_services->contexts, m_services->notes, m_services->attachments,
+            m_services->projects, m_services->memoryChanges, m_services->mediaStorage, m_services->appIcons,
+            m_services->linkMetadata, m_services->websiteIcons, m_services->browserAutomationPermission,
+            *m_hotCornerService, *m_globalShortcutService, *m_settingsService, *m_onboardingStateService,
+            PointerAndScreens::shared(), *m_panelFactory, m_services->workspace, Pasteboard::general(),
+            userDefaults},
+        WindowCoordinator::Callbacks{[self] {
+                                         if (self)
+                                             self->quit();
+                                     },
+                                     [self](QWidget &window) {
+                                         if (self)
+                                             self->m_applicationMenu->attachTo(window);
+                                     }});
 
     // 12. The shortcut toggles the card; the press's X time lets the card take the keyboard.
     m_globalShortcutService->onShortcutPressed = [self] {

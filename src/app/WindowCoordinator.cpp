@@ -1,12 +1,16 @@
 #include "app/WindowCoordinator.h"
 
 #include "app/TriggerRouting.h"
+#include "dashboard/DashboardWindow.h"
+#include "dashboard/DashboardWindowController.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayWindowController.h"
 #include "overlay/ScreenLocator.h"
+#include "settings/SettingsWindowController.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/ImageCache.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -16,12 +20,6 @@ namespace tallowmark {
 
 namespace {
 
-const Logger &settingsLogger()
-{
-    static const Logger logger(QStringLiteral("Settings"));
-    return logger;
-}
-
 // The tray icon's own window sits inside the tray, where its geometry is not a place on the desktop.
 bool isDesktopWindow(const QWidget &window)
 {
@@ -30,9 +28,10 @@ bool isDesktopWindow(const QWidget &window)
 
 } // namespace
 
-WindowCoordinator::WindowCoordinator(Services services, QObject *parent)
+WindowCoordinator::WindowCoordinator(Services services, Callbacks callbacks, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
+    , m_callbacks(std::move(callbacks))
 {
     installHotCornerHooks();
 }
@@ -80,8 +79,7 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.noteRepository, m_services.attachmentRepository,
                                           m_services.projectRepository, m_services.mediaStorageService,
                                           m_services.linkMetadataService, m_services.websiteIconService,
-                                          m_services.pointerAndScreens, m_services.panelFactory,
-                                          m_services.pasteboard, m_services.workspace},
+                                          m_services.pointerAndScreens, m_services.panelFactory},
         std::move(callbacks));
     return *m_overlayWindowController;
 }
@@ -149,21 +147,77 @@ void WindowCoordinator::logTriggerEvent(const QString &line)
 
 // --- The other windows ---
 
+DashboardWindowController &WindowCoordinator::dashboardWindowController()
+{
+    if (m_dashboardWindowController)
+        return *m_dashboardWindowController;
+    const QPointer<WindowCoordinator> self(this);
+    m_dashboardWindowController = std::make_unique<DashboardWindowController>(
+        DashboardServices{m_services.contextRepository, m_services.noteRepository, m_services.attachmentRepository,
+                          m_services.memoryChanges, m_services.pasteboard, m_services.workspace,
+                          m_services.mediaStorageService, imageCache(), m_services.appIconService,
+                          m_services.userDefaults, &TallowMarkDiagnostics::isVerboseLoggingEnabled},
+        [self] {
+            if (self)
+                self->showSettings(std::nullopt);
+        });
+    windowBuilt(m_dashboardWindowController->window());
+    return *m_dashboardWindowController;
+}
+
+SettingsWindowController &WindowCoordinator::settingsWindowController()
+{
+    if (m_settingsWindowController)
+        return *m_settingsWindowController;
+    const QPointer<WindowCoordinator> self(this);
+    SettingsWindowController::Callbacks callbacks;
+    callbacks.onShowOnboarding = [self] {
+        if (self)
+            self->showOnboarding(QStringLiteral("settings"));
+    };
+    callbacks.onShowDashboard = [self] {
+        if (self)
+            self->showDashboard(std::nullopt, QStringLiteral("settings"));
+    };
+    callbacks.onQuit = [self] {
+        if (self && self->m_callbacks.onQuit)
+            self->m_callbacks.onQuit();
+    };
+    m_settingsWindowController = std::make_unique<SettingsWindowController>(
+        SettingsWindowController::Services{m_services.activeAppService, m_services.hotCornerService,
+                                           m_services.globalShortcutService, m_services.settingsService,
+                                           m_services.browserPermissionService, m_services.workspace},
+        std::move(callbacks));
+    windowBuilt(m_settingsWindowController->window());
+    return *m_settingsWindowController;
+}
+
+ImageCache &WindowCoordinator::imageCache()
+{
+    if (!m_imageCache)
+        m_imageCache = std::make_unique<ImageCache>();
+    return *m_imageCache;
+}
+
+void WindowCoordinator::windowBuilt(QWidget &window)
+{
+    if (m_callbacks.onWindowBuilt)
+        m_callbacks.onWindowBuilt(window);
+}
+
 void WindowCoordinator::showDashboard(const std::optional<QString> &contextId, const QString &source)
 {
     logDashboard(QStringLiteral("open requested source=") + source + QStringLiteral(" contextId=")
                  + contextId.value_or(QStringLiteral("nil")));
-    // The dashboard's controller is to be built here on first use; it then hides the card and shows
-    // the window. Until it exists the card stays as it is.
-    logDashboard(QStringLiteral("warning: dashboard window not built yet; request dropped source=") + source);
+    // The card closes first; its hide starts the hot corner's cooldown.
+    if (m_overlayWindowController)
+        m_overlayWindowController->hideOverlay();
+    dashboardWindowController().show(contextId, source);
 }
 
 void WindowCoordinator::showSettings(std::optional<SettingsSection> section)
 {
-    // The settings window's controller is to be built here on first use and shown at the section.
-    TallowMarkDiagnostics::log(QStringLiteral("warning: settings window not built yet; request dropped section=")
-                                   + rawValue(section.value_or(SettingsSection::general)),
-                               QStringLiteral("[TallowMarkSettings]"), settingsLogger());
+    settingsWindowController().show(section);
 }
 
 OnboardingWindowController &WindowCoordinator::onboardingWindowController()
@@ -185,10 +239,15 @@ OnboardingWindowController &WindowCoordinator::onboardingWindowController()
         if (self)
             self->showDashboard(std::nullopt, QStringLiteral("onboarding"));
     };
+    callbacks.onWindowBuilt = [self](QWidget &window) {
+        if (self)
+            self->windowBuilt(window);
+    };
     m_onboardingWindowController = std::make_unique<OnboardingWindowController>(
         OnboardingFlowController::Services{m_services.onboardingStateService, m_services.settingsService,
-                                           m_services.permissionService, m_services.browserPermissionService,
-                                           m_services.hotCornerService, m_services.globalShortcutService},
+                                           m_services.activeAppService.permissionService(),
+                                           m_services.browserPermissionService, m_services.hotCornerService,
+                                           m_services.globalShortcutService},
         m_services.workspace, m_services.userDefaults, std::move(callbacks));
     return *m_onboardingWindowController;
 }
@@ -206,8 +265,8 @@ bool WindowCoordinator::isOnboardingWindowVisible() const
 
 void WindowCoordinator::showForAnotherStart()
 {
-    // The dashboard is the program's main window; until it exists the quick card stands in.
-    openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, false);
+    // The dashboard is the program's main window.
+    showDashboard(std::nullopt, QStringLiteral("reopen"));
 }
 
 void WindowCoordinator::logDashboard(const QString &message) const

@@ -78,6 +78,8 @@ void OnboardingWindowController::build()
     m_window->installEventFilter(this);
 
     connect(m_flow.get(), &OnboardingFlowController::changed, this, [this] { m_view->apply(m_flow->viewState()); });
+    if (m_callbacks.onWindowBuilt)
+        m_callbacks.onWindowBuilt(*m_window);
     // The permissions may have been granted in another program meanwhile.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && isVisible())

@@ -37,6 +37,8 @@ public:
         std::function<void()> onFinishOnboarding;
         // Called after the window closed at the end of the flow toward the dashboard.
         std::function<void()> onOpenDashboard;
+        // The window, once, when it is built at the first show.
+        std::function<void(QWidget &window)> onWindowBuilt;
         // Asks before website notes turn on the session's accessibility switch; the desktop's
         // question box when unset.
         std::function<bool(const QString &question, const QString &explanation)> confirm;

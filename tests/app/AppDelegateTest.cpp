@@ -3,6 +3,8 @@
 #include "app/ApplicationMenu.h"
 #include "app/WindowCoordinator.h"
 #include "onboarding/OnboardingWindowController.h"
+#include "dashboard/DashboardWindow.h"
+#include "dashboard/DashboardWindowController.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/HotCornerSettings.h"
@@ -70,6 +72,10 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     ASSERT_TRUE(delegate.windowCoordinator());
     ASSERT_TRUE(delegate.settingsService());
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    // The icon every window carries to the X server stays small.
+    const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
+    ASSERT_FALSE(iconSizes.isEmpty());
+    EXPECT_EQ(iconSizes.last(), QSize(128, 128));
     EXPECT_TRUE(delegate.hotCornerService()->isMonitoring());
     EXPECT_TRUE(delegate.globalShortcutService()->hasStarted());
     // Windows are built on first use: launching builds only the onboarding, not the card's controller.
@@ -128,15 +134,18 @@ TEST_F(AppDelegateTest, QuitWaitsForARunningTransferToStop)
     EXPECT_TRUE(finished) << "the worker ended before termination returned";
 }
 
-TEST_F(AppDelegateTest, AnotherStartShowsTheCard)
+TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
 {
-    defaults.setPersistentDomain(LegacyProductMigration::bundleIdentifier(),
-                                 {{LegacyProductMigration::onboardingCompletionKey(), true}});
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
     delegate.applicationShouldHandleReopen();
     EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkApp] another start asked for the window")).size(), 1);
-    EXPECT_EQ(linesWith(QStringLiteral("[TallowMarkTrigger] source=menuBar state=closed")).size(), 1);
+    DashboardWindowController *dashboard = delegate.windowCoordinator()->builtDashboardWindowController();
+    ASSERT_TRUE(dashboard);
+    EXPECT_TRUE(dashboard->window().isVisible());
+    EXPECT_TRUE(dashboard->window().actions().contains(&delegate.applicationMenu()->quitAction()));
+    dashboard->window().close();
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing it leaves the program running";
 }
 
 TEST(ApplicationMenuTest, SettingsAndQuitKeysWorkInsideAttachedWindows)

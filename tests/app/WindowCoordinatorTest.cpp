@@ -1,39 +1,20 @@
 #include "app/WindowCoordinator.h"
-#include "capture/BrowserAutomationPermissionService.h"
-#include "capture/PermissionService.h"
 #include "onboarding/OnboardingWindowController.h"
+#include "capture/AppIconService.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
-#include "overlay/GlobalShortcutService.h"
-#include "overlay/HotCornerService.h"
-#include "overlay/OnboardingStateService.h"
+#include "dashboard/DashboardWindow.h"
+#include "dashboard/DashboardWindowController.h"
 #include "overlay/OverlayWindowController.h"
-#include "settings/DataTransfers.h"
-#include "settings/SettingsService.h"
+#include "settings/SettingsWindowFixture.h"
 #include "store/MediaStorageService.h"
 #include "store/TallowMarkDiagnostics.h"
-#include "support/FakeAccessibilityTrust.h"
-#include "support/FakeApplicationAppearance.h"
-#include "support/FakeFileDialogs.h"
-#include "support/FakeHotKeyCenter.h"
 #include "support/FakeHttpClient.h"
-#include "support/FakeLoginItem.h"
 #include "support/FakeOverlayContextSource.h"
 #include "support/FakePanelSurface.h"
 #include "support/FakePasteboard.h"
-#include "support/FakePointerAndScreens.h"
-#include "support/FakePointerMotionWatch.h"
-#include "support/FakeBrowserAccessibility.h"
-#include "support/FakeSystemSettingsOpener.h"
-#include "support/FakeWorkspace.h"
-#include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
-#include "support/TemporaryStore.h"
-#include "support/VerboseLogCapture.h"
-#include "transfer/ExportService.h"
-#include "transfer/ImportService.h"
-#include "transfer/TransferPool.h"
-#include "views/ViewEnvironment.h"
+#include "support/RecordingSystemLog.h"
 
 #include <QTest>
 #include <QWidget>
@@ -44,9 +25,10 @@ using namespace tallowmark;
 
 namespace {
 
-// The coordinator over the real overlay controller, trigger services and settings store, with the
-// capture, the panels, the screens and the desktop faked, on a real store in a temporary folder.
-class WindowCoordinatorTest : public testing::Test {
+// The coordinator over the real overlay controller, trigger services, settings store and windows,
+// with the capture, the panels, the screens and the desktop faked, on a real store in a temporary
+// folder.
+class WindowCoordinatorTest : public settingstest::SettingsWindowFixture {
 protected:
     // A 1440 x 900 screen whose top 25 are a panel bar, and a second one to its right.
     static ScreenGeometry mainScreen() { return {QStringLiteral("Main"), QRectF(0, 0, 1440, 900), QRectF(0, 25, 1440, 875)}; }
@@ -62,29 +44,45 @@ protected:
 
     WindowCoordinatorTest()
     {
-        screens.attached = {mainScreen(), sideScreen()};
-        screens.main = mainScreen();
-        screens.pointer = QPointF(300, 300);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
+        pointer.attached = {mainScreen(), sideScreen()};
+        pointer.main = mainScreen();
+        pointer.pointer = QPointF(300, 300);
         capture.lockedContext = project(QStringLiteral("my-app"));
         capture.liveContext = capture.lockedContext;
         capture.resolutionSource = OverlayContextCapture::ResolutionSource::frontmostReal;
-        coordinator = std::make_unique<WindowCoordinator>(WindowCoordinator::Services{
-            [this](OverlayTriggerSource source) {
-                capturedSources.push_back(source);
-                OverlayContextCapture result = capture;
-                result.triggerSource = source;
-                return result;
-            },
-            source, *store.contexts, *store.notes, *store.attachments, *store.projects, media, links, icons, screens,
-            panels, hotCorner, shortcut, settings, onboarding, permissions, browserPermission, workspace, defaults,
-            pasteboard});
+        coordinator = std::make_unique<WindowCoordinator>(
+            WindowCoordinator::Services{activeApp,
+                                        [this](OverlayTriggerSource source) {
+                                            capturedSources.push_back(source);
+                                            OverlayContextCapture result = capture;
+                                            result.triggerSource = source;
+                                            return result;
+                                        },
+                                        source,
+                                        *store.contexts,
+                                        *store.notes,
+                                        *store.attachments,
+                                        *store.projects,
+                                        store.changes,
+                                        media,
+                                        appIcons,
+                                        links,
+                                        icons,
+                                        browser,
+                                        hotCorner,
+                                        shortcut,
+                                        service(),
+                                        onboarding,
+                                        pointer,
+                                        panels,
+                                        workspace,
+                                        pasteboard,
+                                        defaults},
+            WindowCoordinator::Callbacks{[this] { ++quits; }, [this](QWidget &window) { builtWindows.append(&window); }});
     }
 
-    ~WindowCoordinatorTest() override
-    {
-        coordinator.reset();
-        pool.stopAndWait();
-    }
+    ~WindowCoordinatorTest() override { coordinator.reset(); }
 
     void trigger(OverlayTriggerSource source, bool toggles,
                  const std::optional<HotCornerActivation> &activation = std::nullopt)
@@ -93,44 +91,30 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QStringList linesWith(const char *tag) const { return log.linesWith(QString::fromLatin1(tag)); }
+    QStringList linesWith(const char *tag) const
+    {
+        QStringList lines;
+        for (const QString &line : log.standardOutput()) {
+            if (line.contains(QString::fromLatin1(tag)))
+                lines.append(line.trimmed());
+        }
+        return lines;
+    }
     FakePanelSurface *card() const { return panels.overlayPanel; }
     bool cardShown() const { return card() && card()->isShown(); }
 
-    VerboseLogCapture log;
-    InMemoryUserDefaults defaults;
-    TemporaryStore store;
+    RecordingSystemLog log;
     FakeHttpClient http;
     WebsiteIconService icons{store.fileManager, http};
     LinkMetadataService links{http, icons};
+    AppIconService appIcons{store.fileManager, workspace, icons};
     MediaStorageService media{store.fileManager};
     FakeOverlayContextSource source;
-    FakePointerAndScreens screens;
-    FakePointerMotionWatch motion;
     FakePanelFactory panels;
-    HotCornerService hotCorner{defaults, screens, motion, store.clock};
-    FakeHotKeyCenter hotKeys;
-    GlobalShortcutService shortcut{defaults, hotKeys};
-    OnboardingStateService onboarding{defaults, QStringLiteral("com.tallowmark.app"), QStringLiteral("1.0.0"),
-                                      QStringLiteral("/usr/bin/tallowmark")};
-    TransferPool pool;
-    FakeFileDialogs dialogs;
-    ExportService exporter{*store.manager, store.fileManager, dialogs, pool, store.clock};
-    ImportService importer{*store.manager, store.fileManager, dialogs, pool};
-    ServiceDataTransfers transfers{exporter, importer};
-    FakeLoginItem loginItem;
-    FakeApplicationAppearance appearance;
-    FakeWorkspace workspace;
-    SettingsService settings{{*store.manager, hotCorner, onboarding, transfers, defaults, store.fileManager, loginItem,
-                              appearance, store.changes, pool, workspace}};
-    FakeAccessibilityTrust trust;
-    FakeSystemSettingsOpener settingsOpener;
-    PermissionService permissions{defaults, trust, settingsOpener};
     FakePasteboard pasteboard;
-    FakeBrowserAccessibility browserAccessibility;
-    BrowserAutomationPermissionService browserPermission{defaults, workspace, browserAccessibility};
     OverlayContextCapture capture;
     std::vector<OverlayTriggerSource> capturedSources;
+    QList<QWidget *> builtWindows;
     std::unique_ptr<WindowCoordinator> coordinator;
 };
 
@@ -247,31 +231,59 @@ TEST_F(WindowCoordinatorTest, EscapeOnTheCardHidesItAndCoolsTheCornerDown)
     EXPECT_EQ(linesWith("cooldown started").size(), 1);
 }
 
-TEST_F(WindowCoordinatorTest, RequestsForWindowsNotYetBuiltAreLoggedAndLeaveTheCardAsItIs)
+TEST_F(WindowCoordinatorTest, DashboardAndSettingsAreBuiltOnFirstRequestAndTheCardClosesForTheDashboard)
 {
     trigger(OverlayTriggerSource::globalShortcut, true);
     ASSERT_TRUE(cardShown());
+    EXPECT_EQ(coordinator->builtSettingsWindowController(), nullptr);
+    EXPECT_EQ(coordinator->builtDashboardWindowController(), nullptr);
 
-    // The card's own Ctrl+D and its settings button.
-    panels.overlayCallbacks.onOpenDashboardPressed();
+    // The card's settings button: the settings window opens at General beside the open card.
     coordinator->overlayWindowController().callbacks().onShowSettings();
-    coordinator->showSettings(SettingsSection::about);
+    ASSERT_NE(coordinator->builtSettingsWindowController(), nullptr);
+    EXPECT_TRUE(coordinator->settingsWindowController().window().isVisible());
+    EXPECT_EQ(coordinator->settingsWindowController().selectedSection(), SettingsSection::general);
     EXPECT_TRUE(cardShown());
-    EXPECT_EQ(linesWith("[TallowMarkDashboard]"),
-              (QStringList{QStringLiteral("[TallowMarkDashboard] open requested source=overlay contextId=nil"),
-                           QStringLiteral("[TallowMarkDashboard] warning: dashboard window not built yet; request "
-                                          "dropped source=overlay")}));
-    EXPECT_EQ(linesWith("[TallowMarkSettings] warning"),
-              (QStringList{QStringLiteral("[TallowMarkSettings] warning: settings window not built yet; request dropped "
-                                          "section=general"),
-                           QStringLiteral("[TallowMarkSettings] warning: settings window not built yet; request dropped "
-                                          "section=about")}));
+    coordinator->showSettings(SettingsSection::about);
+    EXPECT_EQ(coordinator->settingsWindowController().selectedSection(), SettingsSection::about);
+
+    // The card's Ctrl+D: the card hides (and the corner cools down), then the dashboard shows.
+    panels.overlayCallbacks.onOpenDashboardPressed();
+    EXPECT_FALSE(cardShown());
+    ASSERT_NE(coordinator->builtDashboardWindowController(), nullptr);
+    EXPECT_TRUE(coordinator->dashboardWindowController().window().isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkDashboard] open requested").first(),
+              QStringLiteral("[TallowMarkDashboard] open requested source=overlay contextId=nil"));
+    EXPECT_EQ(linesWith("cooldown started").size(), 1);
+
+    // Each window was built once, and got the application's commands then.
+    EXPECT_EQ(builtWindows, (QList<QWidget *>{&coordinator->settingsWindowController().window(),
+                                              &coordinator->dashboardWindowController().window()}));
+    coordinator->showSettings(std::nullopt);
+    coordinator->showDashboard(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_EQ(builtWindows.size(), 2);
+}
+
+TEST_F(WindowCoordinatorTest, WindowsReachEachOtherThroughTheCoordinator)
+{
+    coordinator->showSettings(std::nullopt);
+    QWidget &general = *coordinator->settingsWindowController().page();
+    QTest::mouseClick(&button(general, QStringLiteral("Open Dashboard")), Qt::LeftButton);
+    EXPECT_TRUE(coordinator->dashboardWindowController().window().isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkDashboard] open requested").first(),
+              QStringLiteral("[TallowMarkDashboard] open requested source=settings contextId=nil"));
+    QTest::mouseClick(&button(general, QStringLiteral("Quit")), Qt::LeftButton);
+    EXPECT_EQ(quits, 1);
+    QTest::mouseClick(&button(general, QStringLiteral("Show onboarding")), Qt::LeftButton);
+    ASSERT_NE(coordinator->builtOnboardingWindowController(), nullptr);
+    EXPECT_TRUE(coordinator->onboardingWindowController().isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkOnboarding] onboarding shown"),
+              QStringList{QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=settings")});
+    EXPECT_EQ(builtWindows.last(), coordinator->onboardingWindowController().window());
 }
 
 TEST_F(WindowCoordinatorTest, ATriggerWhileTheOnboardingIsUpOnlyBringsItForward)
 {
-    ViewEnvironment::setMotionEnabled(false);
-    EXPECT_EQ(coordinator->builtOnboardingWindowController(), nullptr);
     coordinator->showOnboarding(QStringLiteral("launch"));
     OnboardingWindowController &onboardingWindow = coordinator->onboardingWindowController();
     ASSERT_TRUE(onboardingWindow.isVisible());
@@ -295,9 +307,8 @@ TEST_F(WindowCoordinatorTest, ATriggerWhileTheOnboardingIsUpOnlyBringsItForward)
     EXPECT_TRUE(onboardingWindow.isVisible());
 }
 
-TEST_F(WindowCoordinatorTest, FinishingTheOnboardingClosesItThenOpensTheCard)
+TEST_F(WindowCoordinatorTest, FinishingTheOnboardingClosesItThenOpensTheCardOrTheDashboard)
 {
-    ViewEnvironment::setMotionEnabled(false);
     coordinator->showOnboarding(QStringLiteral("launch"));
     OnboardingWindowController &onboardingWindow = coordinator->onboardingWindowController();
     onboardingWindow.setFinishDelay(std::chrono::milliseconds(10));
@@ -309,24 +320,28 @@ TEST_F(WindowCoordinatorTest, FinishingTheOnboardingClosesItThenOpensTheCard)
     EXPECT_FALSE(onboardingWindow.isVisible());
     EXPECT_EQ(capturedSources, std::vector{OverlayTriggerSource::onboarding});
 
-    // From the settings it starts again; finishing toward the dashboard asks for the dashboard.
+    // From the settings it starts again; finishing toward the dashboard shows the dashboard.
     coordinator->showOnboarding(QStringLiteral("settings"));
+    EXPECT_EQ(onboardingWindow.currentStep(), OnboardingFlowStep::welcome);
     while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
         onboardingWindow.flowController()->advance();
     onboardingWindow.flowController()->finish(OnboardingDestination::dashboard);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !linesWith("open requested source=onboarding").isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->builtDashboardWindowController() != nullptr; }));
+    EXPECT_TRUE(coordinator->dashboardWindowController().window().isVisible());
     EXPECT_FALSE(onboardingWindow.isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkDashboard] open requested").last(),
+              QStringLiteral("[TallowMarkDashboard] open requested source=onboarding contextId=nil"));
     EXPECT_EQ(capturedSources.size(), 1u);
 }
 
-TEST_F(WindowCoordinatorTest, AnotherStartShowsTheCardUntilTheDashboardExists)
+TEST_F(WindowCoordinatorTest, AnotherStartShowsTheDashboard)
 {
     coordinator->showForAnotherStart();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(cardShown());
-    EXPECT_EQ(capturedSources, std::vector{OverlayTriggerSource::menuBar});
-    coordinator->showForAnotherStart();
-    EXPECT_TRUE(cardShown()) << "a second request leaves the card open";
+    ASSERT_NE(coordinator->builtDashboardWindowController(), nullptr);
+    EXPECT_TRUE(coordinator->dashboardWindowController().window().isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkDashboard] open requested").first(),
+              QStringLiteral("[TallowMarkDashboard] open requested source=reopen contextId=nil"));
+    EXPECT_TRUE(capturedSources.empty()) << "no capture, no card";
 }
 
 TEST_F(WindowCoordinatorTest, OwnWindowsStopTheCornerUnderThePointerAndWhileTheyHaveTheKeyboard)

@@ -185,10 +185,14 @@ TEST_F(TallowMarkProgramX11Test, SecondStartHandsOverEndsWithStatusZeroAndTheFir
     EXPECT_TRUE(logOf(second).contains(QStringLiteral("TallowMark is already running")));
 
     ASSERT_TRUE(waitForLine(first, QStringLiteral("[TallowMarkApp] another start asked for the window")));
-    // The dashboard does not exist yet; the quick card stands in for the main window.
-    ASSERT_TRUE(waitForLine(first, QStringLiteral("[TallowMarkTrigger] source=menuBar opened context=")))
+    ASSERT_TRUE(waitForLine(first, QStringLiteral("[TallowMarkDashboard] open requested source=reopen")))
         << logOf(first).toStdString();
+    // The dashboard comes to the front with the keyboard.
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == first.processId(); }, 5000));
+    const QString dashboards = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                  QStringLiteral("--pid"), QString::number(first.processId()),
+                                                                  QStringLiteral("--name"), QStringLiteral("Dashboard")});
+    EXPECT_FALSE(dashboards.trimmed().isEmpty());
 
     // The session ending the program (SIGTERM) runs the same shut-down as Quit.
     first.terminate();
