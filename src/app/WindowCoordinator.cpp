@@ -1,6 +1,7 @@
 #include "app/WindowCoordinator.h"
 
 #include "app/TriggerRouting.h"
+#include "capture/ActiveAppService.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowController.h"
 #include "onboarding/OnboardingWindowController.h"
@@ -79,7 +80,8 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.noteRepository, m_services.attachmentRepository,
                                           m_services.projectRepository, m_services.mediaStorageService,
                                           m_services.linkMetadataService, m_services.websiteIconService,
-                                          m_services.pointerAndScreens, m_services.panelFactory},
+                                          m_services.pointerAndScreens, m_services.panelFactory,
+                                          m_services.pasteboard, m_services.workspace},
         std::move(callbacks));
     return *m_overlayWindowController;
 }
