@@ -152,14 +152,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QLinearGradient desktop(0, 0, width(), height());
-        desktop.setColorAt(0, QColor(236, 240, 246));
-        desktop.setColorAt(1, QColor(214, 226, 240));
-        painter.fillRect(rect(), desktop);
-        painter.setPen(QColor(40, 40, 40));
-        painter.setFont(Theme::font(15, QFont::Bold));
-        for (int y = 20; y < height(); y += 36)
-            painter.drawText(QPointF(12, y), QStringLiteral("Document text under the window — readable?"));
+        paintLightDesktop(painter, rect());
     }
 };
 

@@ -2,6 +2,8 @@
 // user with a compositor sees it, and opaque as without one.
 #include "SettingsRenders.h"
 
+#include "RenderSupport.h"
+
 #include "settings/AboutSettingsView.h"
 #include "settings/AppearanceSettingsView.h"
 #include "settings/DataSettingsView.h"
@@ -17,43 +19,18 @@
 #include "views/WindowBackdrop.h"
 #include "views/ViewEnvironment.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <functional>
 
 namespace tallowmark {
 
 namespace {
 
-// The desktop behind the window: light, with text, to judge the window's own backdrop.
-class LightDesktop final : public QWidget {
-public:
-    explicit LightDesktop(QWidget *window)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(window);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QLinearGradient desktop(0, 0, width(), height());
-        desktop.setColorAt(0, QColor(236, 240, 246));
-        desktop.setColorAt(1, QColor(214, 226, 240));
-        painter.fillRect(rect(), desktop);
-        painter.setPen(QColor(40, 40, 40));
-        painter.setFont(Theme::font(15, QFont::Bold));
-        for (int y = 20; y < height(); y += 36)
-            painter.drawText(QPointF(12, y), QStringLiteral("Document text under the window — readable?"));
-    }
-};
+using renders::LightDesktop;
 
 struct SettingsCase {
     QString name;
@@ -68,20 +45,6 @@ TriggerSettingsView::Props triggers()
     props.shortcutRegistered = true;
     props.registrationStatusText = QStringLiteral("Registered ") + props.shortcut.displayString();
     return props;
-}
-
-bool save(QWidget &widget, const QDir &out, const QString &name)
-{
-    widget.show();
-    for (int round = 0; round < 3; ++round) {
-        QApplication::processEvents();
-        widget.grab();
-    }
-    const QString path = out.filePath(name + QStringLiteral(".png"));
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    widget.hide();
-    return saved;
 }
 
 SettingsView::Props frame(SettingsSection section, bool solid = false)
@@ -250,6 +213,10 @@ QList<SettingsCase> cases()
 
 bool renderSettingsViews(const QDir &out)
 {
+    ImageCache images;
+    const auto save = [&images](QWidget &widget, const QDir &folder, const QString &name) {
+        return renders::save(widget, images, folder, name);
+    };
     // Every symbol large and at the sizes the window draws them, to judge the drawings.
     DashboardBackdropView symbols;
     auto *grid = new QGridLayout(&symbols);

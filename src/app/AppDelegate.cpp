@@ -109,7 +109,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_settingsService = std::make_unique<SettingsService>(SettingsService::Collaborators{
         m_services->database, *m_hotCornerService, *m_onboardingStateService, *m_dataTransfers, userDefaults,
         m_services->fileManager, LoginItem::shared(), ApplicationAppearance::shared(), m_services->memoryChanges,
-        m_services->transfers, [&workspace](const QString &path) { workspace.revealFile(path); }});
+        m_services->transfers, workspace});
 
     // 11. Builds no window; installs the hot corner's hooks.
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);

@@ -1,8 +1,10 @@
 #include "app/WindowCoordinator.h"
 
 #include "app/TriggerRouting.h"
+#include "capture/ActiveAppService.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowController.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayWindowController.h"
@@ -18,12 +20,6 @@
 namespace tallowmark {
 
 namespace {
-
-const Logger &onboardingLogger()
-{
-    static const Logger logger(QStringLiteral("Onboarding"));
-    return logger;
-}
 
 // The tray icon's own window sits inside the tray, where its geometry is not a place on the desktop.
 bool isDesktopWindow(const QWidget &window)
@@ -84,7 +80,8 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.noteRepository, m_services.attachmentRepository,
                                           m_services.projectRepository, m_services.mediaStorageService,
                                           m_services.linkMetadataService, m_services.websiteIconService,
-                                          m_services.pointerAndScreens, m_services.panelFactory},
+                                          m_services.pointerAndScreens, m_services.panelFactory,
+                                          m_services.pasteboard, m_services.workspace},
         std::move(callbacks));
     return *m_overlayWindowController;
 }
@@ -225,19 +222,47 @@ void WindowCoordinator::showSettings(std::optional<SettingsSection> section)
     settingsWindowController().show(section);
 }
 
+OnboardingWindowController &WindowCoordinator::onboardingWindowController()
+{
+    if (m_onboardingWindowController)
+        return *m_onboardingWindowController;
+    const QPointer<WindowCoordinator> self(this);
+    OnboardingWindowController::Callbacks callbacks;
+    callbacks.onOpenSettings = [self](std::optional<SettingsSection> section) {
+        if (self)
+            self->showSettings(section);
+    };
+    // The window has closed by now, so the trigger gate lets the card open.
+    callbacks.onFinishOnboarding = [self] {
+        if (self)
+            self->openOverlayFromTrigger(OverlayTriggerSource::onboarding, std::nullopt, false);
+    };
+    callbacks.onOpenDashboard = [self] {
+        if (self)
+            self->showDashboard(std::nullopt, QStringLiteral("onboarding"));
+    };
+    callbacks.onWindowBuilt = [self](QWidget &window) {
+        if (self)
+            self->windowBuilt(window);
+    };
+    m_onboardingWindowController = std::make_unique<OnboardingWindowController>(
+        OnboardingFlowController::Services{m_services.onboardingStateService, m_services.settingsService,
+                                           m_services.activeAppService.permissionService(),
+                                           m_services.browserPermissionService, m_services.hotCornerService,
+                                           m_services.globalShortcutService},
+        m_services.workspace, m_services.userDefaults, std::move(callbacks));
+    return *m_onboardingWindowController;
+}
+
 void WindowCoordinator::showOnboarding(const QString &source)
 {
-    // The onboarding window's controller is to be built here on first use, without its pages until
-    // it is shown, and shown with the source.
-    TallowMarkDiagnostics::log(QStringLiteral("warning: onboarding window not built yet; request dropped source=")
-                                   + source,
-                               QStringLiteral("[TallowMarkOnboarding]"), onboardingLogger());
+    onboardingWindowController().show(source);
 }
 
 bool WindowCoordinator::isOnboardingWindowVisible() const
 {
-    // To answer from the onboarding window once it exists, without building it.
-    return false;
+    // A window never built is not visible: asking builds nothing.
+    return m_onboardingWindowController && m_onboardingWindowController->isVisible();
 }
 
 void WindowCoordinator::showForAnotherStart()

@@ -32,6 +32,7 @@ class MediaStorageService;
 class MemoryChangeNotifier;
 class NoteRepository;
 class OnboardingStateService;
+class OnboardingWindowController;
 class OverlayContextSource;
 class OverlayWindowController;
 class PanelFactory;
@@ -48,10 +49,6 @@ class Workspace;
 // the onboarding window and the card's state whether to capture and open, hide or ignore; builds
 // each window on its first use and keeps it; wires the windows' requests to each other; answers the
 // hot corner's questions. Main thread only; lives until the program ends.
-//
-// The onboarding window is not part of the program yet: its routes (showOnboarding and
-// isOnboardingWindowVisible) log the request and drop it, and are where its controller is to be
-// built on first use and asked.
 class WindowCoordinator final : public QObject {
     Q_OBJECT
 
@@ -113,9 +110,12 @@ public:
     OverlayWindowController &overlayWindowController();
     DashboardWindowController &dashboardWindowController();
     SettingsWindowController &settingsWindowController();
+    // Its window and pages are built on its first show.
+    OnboardingWindowController &onboardingWindowController();
     OverlayWindowController *builtOverlayWindowController() const { return m_overlayWindowController.get(); }
     DashboardWindowController *builtDashboardWindowController() const { return m_dashboardWindowController.get(); }
     SettingsWindowController *builtSettingsWindowController() const { return m_settingsWindowController.get(); }
+    OnboardingWindowController *builtOnboardingWindowController() const { return m_onboardingWindowController.get(); }
 
     // A point (global) on the card, the media preview or any visible window of the program.
     bool isPointInsideTallowMarkOwnedWindows(const QPointF &point) const;
@@ -144,6 +144,7 @@ private:
     std::unique_ptr<OverlayWindowController> m_overlayWindowController;
     std::unique_ptr<DashboardWindowController> m_dashboardWindowController;
     std::unique_ptr<SettingsWindowController> m_settingsWindowController;
+    std::unique_ptr<OnboardingWindowController> m_onboardingWindowController;
 };
 
 } // namespace tallowmark

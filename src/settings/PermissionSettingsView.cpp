@@ -78,7 +78,7 @@ PermissionSettingsView::PermissionSettingsView(Props props, Callbacks callbacks,
     , m_callbacks(std::move(callbacks))
 {
     SettingsSurface *permissions = addCard(Page::cardSpacing);
-    m_accessibility = new SettingsPermissionCard({}, {m_callbacks.onRequestAccessibility}, permissions);
+    m_accessibility = new SettingsPermissionCard({}, {m_callbacks.onRequestAccessibility, {}}, permissions);
     m_websiteNotes = new SettingsPermissionCard({}, {m_callbacks.onRequestWebsiteNotes, m_callbacks.onTurnOffWebsiteNotes},
                                                 permissions);
     permissions->content()->addWidget(m_accessibility);

@@ -15,6 +15,8 @@
 #include "views/PlatformTexts.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -41,6 +43,18 @@ SettingsPages::SettingsPages(Services services, Callbacks callbacks)
 {
     if (!m_callbacks.beep)
         m_callbacks.beep = [] { QApplication::beep(); };
+    if (!m_callbacks.confirm)
+        m_callbacks.confirm = &SettingsPages::askToTurnOn;
+}
+
+bool SettingsPages::askToTurnOn(const QString &question, const QString &explanation)
+{
+    QMessageBox box(QMessageBox::Question, question, question, QMessageBox::Cancel, QApplication::activeWindow());
+    box.setInformativeText(explanation);
+    QPushButton *turnOn = box.addButton(QStringLiteral("Turn On"), QMessageBox::AcceptRole);
+    box.setDefaultButton(turnOn);
+    box.exec();
+    return box.clickedButton() == turnOn;
 }
 
 template <typename View>
@@ -153,6 +167,8 @@ PermissionSettingsView::Props SettingsPages::permissionProps() const
     props.websiteNotesAvailable = browser.browserURLAccessAvailable();
     props.websiteNotesRequested = browser.hasRequestedBrowserURLAccess();
     props.websiteNotesFailureMessage = browser.lastFailureMessage();
+    props.websiteNotesPendingMessage = browser.pendingApprovalMessage();
+    props.accessibilitySwitchOn = m_services.browserPermission.isAccessibilitySwitchOn();
     props.surface = surfaceStyle();
     return props;
 }
@@ -169,9 +185,16 @@ QWidget *SettingsPages::buildPermissions()
     PermissionService &accessibility = m_services.activeApp.permissionService();
     BrowserAutomationPermissionService &browser = m_services.browserPermission;
     refreshAccessibility();
+    // The switch website notes turn on is the whole session's, so the user says yes first.
+    const auto requestWebsiteNotes = [&browser, confirm = m_callbacks.confirm] {
+        if (confirm(QStringLiteral("Turn on website notes?"), BrowserAutomationPermissionService::switchExplanation()))
+            browser.requestWebsiteNotesPermission();
+    };
     auto *page = new PermissionSettingsView(permissionProps(),
                                             {[&accessibility] { accessibility.requestAccessibilityPermission(); },
-                                             [&browser] { browser.requestWebsiteNotesPermission(); }});
+                                             requestWebsiteNotes, [&browser] { browser.turnOffWebsiteNotes(); }});
+    QObject::connect(&browser, &BrowserAutomationPermissionService::accessibilitySwitchChanged, page,
+                     [this, page] { page->apply(permissionProps()); });
     return bind(page, {&accessibility, &browser, &m_services.settings}, std::function([this] { return permissionProps(); }));
 }
 

@@ -42,9 +42,16 @@ public:
         std::function<void()> onQuit;
         // The refusal of a key while recording a shortcut; the desktop's bell when unset.
         std::function<void()> beep;
+        // Asks the user before a change that reaches beyond this program (the desktop's accessibility
+        // switch): true to go on. A question box on the active window when unset.
+        std::function<bool(const QString &question, const QString &explanation)> confirm;
     };
 
     SettingsPages(Services services, Callbacks callbacks);
+
+    // The question box confirm uses when unset: a "Turn On" button over the explanation, on the
+    // active window.
+    static bool askToTurnOn(const QString &question, const QString &explanation);
 
     // The page the window shows for the section (About for Debug); the caller owns it.
     QWidget *build(SettingsSection section);

@@ -6,6 +6,7 @@
 #include "platform/FileManager.h"
 #include "platform/LoginItem.h"
 #include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
 #include "settings/DataTransfers.h"
 #include "settings/SettingsKeys.h"
 #include "store/DatabaseManager.h"
@@ -60,7 +61,7 @@ SettingsService::SettingsService(Collaborators collaborators, QObject *parent)
     , m_appearance(collaborators.appearance)
     , m_memoryChanges(collaborators.memoryChanges)
     , m_workers(collaborators.workers)
-    , m_revealInFileManager(std::move(collaborators.revealInFileManager))
+    , m_workspace(collaborators.workspace)
 {
     SettingsKeys::takeOverLegacyValues(m_userDefaults);
     // Read as stored, without writing back: an unknown word stays until the user picks a value.
@@ -293,8 +294,7 @@ void SettingsService::revealDataFolder()
         reportFailure(QStringLiteral("Local data folder is unavailable."));
         return;
     }
-    if (m_revealInFileManager)
-        m_revealInFileManager(folder);
+    m_workspace.revealFile(folder);
     reportSuccess(PlatformTexts::text(u"Revealed TallowMark data in Finder."));
     log(QStringLiteral("data folder revealed path=") + folder);
 }

@@ -28,6 +28,7 @@ class MemoryChangeNotifier;
 class OnboardingStateService;
 class TransferPool;
 class UserDefaults;
+class Workspace;
 
 // The one settings store of the process: seven preferences kept in user defaults, the theme of
 // the whole application, launch at login, the local storage summary, cache clearing, the resets,
@@ -77,8 +78,8 @@ public:
         MemoryChangeNotifier &memoryChanges;
         // Measures the storage off the main thread (the transfer pool, which quitting stops).
         TransferPool &workers;
-        // Shows a path selected in the user's file manager (Workspace::revealFile).
-        std::function<void(const QString &path)> revealInFileManager;
+        // Reveals the data folder in the user's file manager.
+        Workspace &workspace;
     };
 
     // Takes over the former product's preferences where ours hold nothing, reads the preferences,
@@ -208,7 +209,7 @@ private:
     ApplicationAppearance &m_appearance;
     MemoryChangeNotifier &m_memoryChanges;
     TransferPool &m_workers;
-    std::function<void(const QString &)> m_revealInFileManager;
+    Workspace &m_workspace;
     Logger m_logger{QStringLiteral("Settings")};
 
     ThemePreference m_themePreference = ThemePreference::system;

@@ -78,9 +78,9 @@ struct EnumSettingsValue {
 // same setting (from LegacyProductMigration; none for settings the former product did not have).
 // Every read and write of the setting goes through here, never through a repeated key string.
 //
-//   inline const SettingsKey<bool> developerModeEnabled{"tallowmark.settings.developerModeEnabled", false,
-//                                                      &LegacyProductMigration::settingsDeveloperModeKey};
-//   if (developerModeEnabled.read(defaults)) ...
+//   inline const SettingsKey<bool> developerModeEnabledKey{"tallowmark.settings.developerModeEnabled", false,
+//                                                         &LegacyProductMigration::settingsDeveloperModeKey};
+//   if (developerModeEnabledKey.read(defaults)) ...
 template <typename T, typename Coding = SettingsValue<T>>
 class SettingsKey {
 public:

@@ -36,20 +36,26 @@ inline constexpr QStringView infoCircle = u"info.circle";
 inline constexpr QStringView exclamationmarkTriangleFill = u"exclamationmark.triangle.fill";
 inline constexpr QStringView accessibility = u"accessibility";
 inline constexpr QStringView globe = u"globe";
+inline constexpr QStringView magnifyingglass = u"magnifyingglass";
+inline constexpr QStringView ellipsis = u"ellipsis";
 inline constexpr QStringView archivebox = u"archivebox";
 inline constexpr QStringView docText = u"doc.text";
 inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
-// The dashboard.
-inline constexpr QStringView magnifyingglass = u"magnifyingglass";
-inline constexpr QStringView ellipsis = u"ellipsis";
+// The onboarding window.
+inline constexpr QStringView arrowLeft = u"arrow.left";
+inline constexpr QStringView powerCircle = u"power.circle";
+inline constexpr QStringView squareAndPencil = u"square.and.pencil";
+inline constexpr QStringView clockArrowCirclepath = u"clock.arrow.circlepath";
+inline constexpr QStringView ellipsisCircleFill = u"ellipsis.circle.fill";
 
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
                                 circle,      photo,     pinFill,    chevronDown,     checkmark,
-                                sparkles,    archivebox, docText,   trayAndArrowDown,
+                                sparkles,    magnifyingglass, ellipsis,
+                                archivebox, docText,   trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
                                 ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
-                                magnifyingglass, ellipsis};
+                                arrowLeft, powerCircle, squareAndPencil, clockArrowCirclepath, ellipsisCircleFill};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

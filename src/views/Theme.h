@@ -399,6 +399,7 @@ inline constexpr Tint fill = white(0.045);
 inline constexpr Tint pressedFill = white(0.07);
 inline constexpr Tint stroke = white(0.07);
 inline constexpr double disabledOpacity = 0.45;
+inline constexpr double symbolSpacing = 6;
 } // namespace SecondaryButton
 
 // The card that shows one step of a running export or import.

@@ -2,6 +2,7 @@
 #include "app/AppServices.h"
 #include "app/ApplicationMenu.h"
 #include "app/WindowCoordinator.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowController.h"
 #include "overlay/GlobalShortcutService.h"
@@ -12,6 +13,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "support/QtPrinters.h"
 #include "support/VerboseLogCapture.h"
+#include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,6 +31,12 @@ namespace {
 // The real start-up on the test's temporary home, with the standard settings held in memory.
 class AppDelegateTest : public testing::Test {
 protected:
+    AppDelegateTest()
+    {
+        // The onboarding window opens at a first launch; its animations stay still in tests.
+        ViewEnvironment::setMotionEnabled(false);
+    }
+
     static int visibleWindows()
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -56,12 +64,13 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     EXPECT_EQ(iconSizes.last(), QSize(128, 128));
     EXPECT_TRUE(delegate.hotCornerService()->isMonitoring());
     EXPECT_TRUE(delegate.globalShortcutService()->hasStarted());
-    // Windows are built on first use: launching builds none, not even the card's controller.
+    // Windows are built on first use: launching builds only the onboarding, not the card's controller.
     EXPECT_EQ(delegate.windowCoordinator()->builtOverlayWindowController(), nullptr);
-    EXPECT_EQ(visibleWindows(), 0);
-    EXPECT_EQ(log.linesWith(QStringLiteral("[TallowMarkOnboarding] warning")),
-              QStringList{QStringLiteral("[TallowMarkOnboarding] warning: onboarding window not built yet; request "
-                                         "dropped source=launch")});
+    EXPECT_EQ(visibleWindows(), 1);
+    ASSERT_NE(delegate.windowCoordinator()->builtOnboardingWindowController(), nullptr);
+    EXPECT_TRUE(delegate.windowCoordinator()->builtOnboardingWindowController()->isVisible());
+    EXPECT_EQ(log.linesWith(QStringLiteral("[TallowMarkOnboarding] onboarding shown")),
+              QStringList{QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=launch")});
     // The status item came before the monitors, and the shortcut last.
     const QStringList lines = log.linesWith({});
     const auto indexOf = [&lines](const QString &text) {
@@ -89,7 +98,7 @@ TEST_F(AppDelegateTest, FormerProductSettingsAreInPlaceBeforeTheServicesReadThem
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(delegate.hotCornerService()->settings().corner, HotCorner::topLeft);
     EXPECT_TRUE(delegate.onboardingStateService()->hasCompletedOnboarding());
-    EXPECT_TRUE(log.linesWith(QStringLiteral("[TallowMarkOnboarding] warning")).isEmpty())
+    EXPECT_EQ(delegate.windowCoordinator()->builtOnboardingWindowController(), nullptr)
         << "after completion no window opens at launch";
 }
 

@@ -1,4 +1,5 @@
 #include "app/WindowCoordinator.h"
+#include "onboarding/OnboardingWindowController.h"
 #include "capture/AppIconService.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
@@ -265,9 +266,63 @@ TEST_F(WindowCoordinatorTest, WindowsReachEachOtherThroughTheCoordinator)
     QTest::mouseClick(&button(general, QStringLiteral("Quit")), Qt::LeftButton);
     EXPECT_EQ(quits, 1);
     QTest::mouseClick(&button(general, QStringLiteral("Show onboarding")), Qt::LeftButton);
-    EXPECT_EQ(linesWith("[TallowMarkOnboarding] warning"),
-              QStringList{QStringLiteral("[TallowMarkOnboarding] warning: onboarding window not built yet; request "
-                                         "dropped source=settings")});
+    ASSERT_NE(coordinator->builtOnboardingWindowController(), nullptr);
+    EXPECT_TRUE(coordinator->onboardingWindowController().isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkOnboarding] onboarding shown"),
+              QStringList{QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=settings")});
+    EXPECT_EQ(builtWindows.last(), coordinator->onboardingWindowController().window());
+}
+
+TEST_F(WindowCoordinatorTest, ATriggerWhileTheOnboardingIsUpOnlyBringsItForward)
+{
+    coordinator->showOnboarding(QStringLiteral("launch"));
+    OnboardingWindowController &onboardingWindow = coordinator->onboardingWindowController();
+    ASSERT_TRUE(onboardingWindow.isVisible());
+    onboardingWindow.flowController()->advance();
+    onboardingWindow.flowController()->advance();
+
+    trigger(OverlayTriggerSource::hotCorner, false);
+    trigger(OverlayTriggerSource::globalShortcut, true);
+    EXPECT_TRUE(capturedSources.empty()) << "no capture, no card";
+    EXPECT_FALSE(cardShown());
+    EXPECT_TRUE(onboardingWindow.isVisible());
+    EXPECT_EQ(onboardingWindow.currentStep(), OnboardingFlowStep::localPrivacy) << "the user's place is kept";
+    EXPECT_EQ(linesWith("onboarding shown; source=").size(), 3);
+    EXPECT_EQ(linesWith("onboarding shown; source=globalShortcut").size(), 1);
+
+    // On the ready step triggers open the card as usual, over the onboarding.
+    while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
+        onboardingWindow.flowController()->advance();
+    trigger(OverlayTriggerSource::globalShortcut, true);
+    EXPECT_TRUE(cardShown());
+    EXPECT_TRUE(onboardingWindow.isVisible());
+}
+
+TEST_F(WindowCoordinatorTest, FinishingTheOnboardingClosesItThenOpensTheCardOrTheDashboard)
+{
+    coordinator->showOnboarding(QStringLiteral("launch"));
+    OnboardingWindowController &onboardingWindow = coordinator->onboardingWindowController();
+    onboardingWindow.setFinishDelay(std::chrono::milliseconds(10));
+    while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
+        onboardingWindow.flowController()->advance();
+    onboardingWindow.flowController()->finish(OnboardingDestination::quickCard);
+    EXPECT_TRUE(onboarding.hasCompletedOnboarding());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardShown(); }));
+    EXPECT_FALSE(onboardingWindow.isVisible());
+    EXPECT_EQ(capturedSources, std::vector{OverlayTriggerSource::onboarding});
+
+    // From the settings it starts again; finishing toward the dashboard shows the dashboard.
+    coordinator->showOnboarding(QStringLiteral("settings"));
+    EXPECT_EQ(onboardingWindow.currentStep(), OnboardingFlowStep::welcome);
+    while (onboardingWindow.currentStep() != OnboardingFlowStep::ready)
+        onboardingWindow.flowController()->advance();
+    onboardingWindow.flowController()->finish(OnboardingDestination::dashboard);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->builtDashboardWindowController() != nullptr; }));
+    EXPECT_TRUE(coordinator->dashboardWindowController().window().isVisible());
+    EXPECT_FALSE(onboardingWindow.isVisible());
+    EXPECT_EQ(linesWith("[TallowMarkDashboard] open requested").last(),
+              QStringLiteral("[TallowMarkDashboard] open requested source=onboarding contextId=nil"));
+    EXPECT_EQ(capturedSources.size(), 1u);
 }
 
 TEST_F(WindowCoordinatorTest, AnotherStartShowsTheDashboard)

@@ -112,7 +112,7 @@ TEST_F(SettingsDataActionsTest, MeasuringWithoutADataFolderCountsOnlyTheDatabase
     service().revealDataFolder();
     EXPECT_EQ(service().lastActionMessage(), QStringLiteral("Local data folder is unavailable."));
     EXPECT_TRUE(service().lastActionFailed());
-    EXPECT_TRUE(revealed.isEmpty());
+    EXPECT_TRUE(workspace.revealedPaths.isEmpty());
 
     service().clearFaviconCache();
     EXPECT_EQ(service().lastActionMessage(), QStringLiteral("Favicon cache is unavailable."));
@@ -202,7 +202,7 @@ TEST_F(SettingsDataActionsTest, AFileThatCannotBeRemovedStopsTheClearing)
 TEST_F(SettingsDataActionsTest, RevealingShowsTheDataFolderInTheFileManager)
 {
     service().revealDataFolder();
-    EXPECT_EQ(revealed, QStringList{support(QString())});
+    EXPECT_EQ(workspace.revealedPaths, QStringList{support(QString())});
     EXPECT_EQ(service().lastActionMessage(), QStringLiteral("Revealed TallowMark data in the file manager."));
     EXPECT_FALSE(service().lastActionFailed());
 }

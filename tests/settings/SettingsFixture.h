@@ -14,6 +14,7 @@
 #include "support/FakeLoginItem.h"
 #include "support/FakePointerAndScreens.h"
 #include "support/FakePointerMotionWatch.h"
+#include "support/FakeWorkspace.h"
 #include "support/ManualClock.h"
 #include "support/TemporaryStore.h"
 #include "transfer/ExportService.h"
@@ -84,8 +85,7 @@ protected:
             m_service = std::make_unique<SettingsService>(SettingsService::Collaborators{
                 database ? *database : *store.manager, hotCorner, onboarding,
                 realTransfers ? static_cast<DataTransfers &>(m_realTransfers) : handDriven, defaults, files ? *files : store.fileManager,
-                loginItem, appearance, store.changes, pool,
-                [this](const QString &path) { revealed.append(path); }});
+                loginItem, appearance, store.changes, pool, workspace});
         }
         return *m_service;
     }
@@ -111,7 +111,7 @@ protected:
     FakeApplicationAppearance appearance;
     HandDrivenTransfers handDriven;
     FakeFileDialogs dialogs;
-    QStringList revealed;
+    FakeWorkspace workspace;
     // Set before the store is made to give it another file manager over the same folders.
     FileManager *files = nullptr;
     DatabaseManager *database = nullptr;

@@ -78,7 +78,7 @@ TEST_F(SettingsPreferencesTest, EachPreferenceIsStoredUnderItsKeyAndReadBackByTh
         {
             SettingsService first(SettingsService::Collaborators{*store.manager, hotCorner, onboarding, handDriven,
                                                                  defaults, store.fileManager, loginItem, appearance,
-                                                                 store.changes, pool, {}});
+                                                                 store.changes, pool, workspace});
             EXPECT_FALSE(testCase.readBack(first));
             log.clear();
             testCase.change(first);
@@ -94,7 +94,7 @@ TEST_F(SettingsPreferencesTest, EachPreferenceIsStoredUnderItsKeyAndReadBackByTh
         }
         SettingsService second(SettingsService::Collaborators{*store.manager, hotCorner, onboarding, handDriven,
                                                               defaults, store.fileManager, loginItem, appearance,
-                                                              store.changes, pool, {}});
+                                                              store.changes, pool, workspace});
         EXPECT_TRUE(testCase.readBack(second));
     }
 }

@@ -24,10 +24,10 @@
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeAppIconProvider.h"
+#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"
 #include "support/FakeHotKeyCenter.h"
-#include "support/FakeBrowserAccessibility.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
@@ -60,7 +60,11 @@ protected:
             m_controller = std::make_unique<SettingsWindowController>(
                 SettingsWindowController::Services{activeApp, hotCorner, shortcut, service(), browser, workspace},
                 SettingsWindowController::Callbacks{[this] { ++onboardingRequests; }, [this] { ++dashboardRequests; },
-                                                    [this] { ++quits; }, [this] { ++beeps; }});
+                                                    [this] { ++quits; }, [this] { ++beeps; },
+                                                    [this](const QString &question, const QString &) {
+                                                        questions.append(question);
+                                                        return confirmAnswer;
+                                                    }});
         }
         return *m_controller;
     }
@@ -125,25 +129,26 @@ protected:
 
     FakeHotKeyCenter hotKeys;
     GlobalShortcutService shortcut{defaults, hotKeys};
-    FakeWorkspace workspace;
     FakeWindowList windows;
     FakeAccessibilityTrust trust;
     FakeSystemSettingsOpener opener;
     FakeAppIconProvider icons;
     FakeBrowserTabReader tabs;
     FakeFileManagerLocator fileManagerLocator;
-    FakeBrowserAccessibility accessibility;
+    FakeBrowserAccessibility browserAccessibility;
     PermissionService permissions{defaults, trust, opener};
     WindowTitleService windowTitles{permissions, windows, clock};
     ProjectContextResolver projects;
     AppExclusionService exclusion;
     ActiveAppService activeApp{ActiveAppService::Collaborators{icons, permissions, windowTitles, projects, tabs, exclusion,
                                                                workspace, fileManagerLocator, clock}};
-    BrowserAutomationPermissionService browser{defaults, workspace, accessibility};
+    BrowserAutomationPermissionService browser{defaults, workspace, browserAccessibility};
     int onboardingRequests = 0;
     int dashboardRequests = 0;
     int quits = 0;
     int beeps = 0;
+    QStringList questions;
+    bool confirmAnswer = true;
 
 private:
     std::unique_ptr<SettingsWindowController> m_controller;

@@ -288,14 +288,31 @@ TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
     EXPECT_FALSE(accessibility.primaryButton().isEnabled());
     EXPECT_FALSE(accessibility.shownWarning().has_value());
 
-    // Website notes show what the browser service published after its request.
+    // Website notes turn on the session's accessibility switch, so the user is asked first.
     SettingsPermissionCard &website = page.websiteNotesCard();
+    ASSERT_TRUE(website.visibleSecondaryButton()); // the fake desktop starts with the switch on
+    browserAccessibility.turnSwitch(false);
     EXPECT_EQ(website.badge().badgeProps().text, QStringLiteral("Not enabled"));
+    EXPECT_EQ(website.visibleSecondaryButton(), nullptr);
+    confirmAnswer = false;
     QTest::mouseClick(&website.primaryButton(), Qt::LeftButton);
-    EXPECT_TRUE(browser.hasRequestedBrowserURLAccess());
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Turn on website notes?")});
+    EXPECT_TRUE(browserAccessibility.switchRequests.isEmpty());
+    EXPECT_FALSE(browser.hasRequestedBrowserURLAccess());
+
+    // Said yes, with no browser running: the switch is on and the card says what is missing.
+    confirmAnswer = true;
+    QTest::mouseClick(&website.primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(browserAccessibility.switchRequests, QList<bool>{true});
     EXPECT_EQ(website.badge().badgeProps(),
               (SettingsStatusBadge::Props{QStringLiteral("Unavailable"), SettingsStatusTone::attention}));
     EXPECT_EQ(website.shownWarning(), browser.lastFailureMessage());
+
+    // While the switch is on the page offers to turn it off again.
+    ASSERT_TRUE(website.visibleSecondaryButton());
+    QTest::mouseClick(website.visibleSecondaryButton(), Qt::LeftButton);
+    EXPECT_EQ(browserAccessibility.switchRequests, (QList<bool>{true, false}));
+    EXPECT_EQ(website.visibleSecondaryButton(), nullptr);
 
     // No button on the page promises a settings pane this desktop does not have.
     for (QAbstractButton *candidate : page.findChildren<QAbstractButton *>())
@@ -350,7 +367,7 @@ TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
               (SettingsFeedbackBanner::Props{QStringLiteral("Cleared favicon cache."), false}));
 
     QTest::mouseClick(&button(page, QStringLiteral("Show in Folder")), Qt::LeftButton);
-    EXPECT_EQ(revealed.size(), 1);
+    EXPECT_EQ(workspace.revealedPaths.size(), 1);
 }
 
 TEST_F(SettingsWindowTest, DebugShowsWhatTheCaptureSeesAndResets)

@@ -15,7 +15,6 @@ public:
     // When set, the next changes throw it and change nothing.
     std::optional<std::string> failure;
     int registrations = 0;
-    int unregistrations = 0;
 
     bool isAvailable() const override { return available; }
     QString programPath() const override { return QStringLiteral("/opt/tallowmark/bin/tallowmark"); }
@@ -29,7 +28,6 @@ public:
     }
     void unregisterLoginItem() override
     {
-        ++unregistrations;
         if (failure)
             throw LoginItemError(*failure);
         currentStatus = Status::notRegistered;

@@ -1,4 +1,5 @@
 #include "overlay/HotCornerSettings.h"
+#include "overlay/OnboardingStateService.h"
 #include "platform/linux/JsonFileUserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "support/X11Query.h"
@@ -36,6 +37,12 @@ protected:
         JsonFileUserDefaults defaults(home.filePath(QStringLiteral("config")), QStringLiteral("com.tallowmark.app"));
         TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
         defaults.setData(HotCornerSettings::storageKey(), *hotCorner.toJson());
+        // A user who went through the first run: no onboarding holds the triggers back.
+        if (onboardingCompleted) {
+            OnboardingStateService(defaults, QStringLiteral("com.tallowmark.app"), QStringLiteral("1.0"),
+                                   QStringLiteral(TALLOWMARK_PROGRAM))
+                .markCompleted();
+        }
     }
 
     void TearDown() override
@@ -93,6 +100,7 @@ protected:
     }
 
     QTemporaryDir home;
+    bool onboardingCompleted = true;
     // A long cooldown, so that the test sees it hold however slow the machine is.
     HotCornerSettings hotCorner{true, HotCorner::bottomRight, 18, 250, 60000};
     std::vector<std::unique_ptr<QProcess>> processes;
@@ -204,5 +212,51 @@ TEST_F(TallowMarkProgramTopLeftX11Test, TopLeftCornerFiresWithTheTrayIconDocked)
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-3000"),
                          QStringLiteral("-3000")}));
     EXPECT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=hotCorner opened context=")))
+        << logOf(program).toStdString();
+}
+
+// A first start on a fresh home: the onboarding window opens, a trigger only brings it forward, and
+// finishing it opens the quick card.
+class TallowMarkProgramFirstRunX11Test : public TallowMarkProgramX11Test {
+protected:
+    TallowMarkProgramFirstRunX11Test() { onboardingCompleted = false; }
+
+    // Clicks the trailing button of the onboarding's footer, where "Continue" and "Start using
+    // TallowMark" stand, in the window's own coordinates of its least size.
+    static bool pressFooterButton()
+    {
+        const QString window = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                                  QStringLiteral("TallowMark Onboarding")})
+                                   .section(QLatin1Char('\n'), 0, 0)
+                                   .trimmed();
+        if (window.isEmpty())
+            return false;
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("1000"),
+                        QStringLiteral("714"), QStringLiteral("click"), QStringLiteral("1")});
+    }
+};
+
+TEST_F(TallowMarkProgramFirstRunX11Test, OnboardingOpensHoldsTheTriggersAndEndsInTheCard)
+{
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=launch")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=globalShortcut")))
+        << logOf(program).toStdString();
+    EXPECT_FALSE(logOf(program).contains(QStringLiteral("source=globalShortcut opened")));
+
+    const char *steps[] = {"welcome", "howItWorks", "localPrivacy", "permissions", "triggerSetup"};
+    for (const char *step : steps) {
+        ASSERT_TRUE(pressFooterButton());
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("step completed; step=") + QString::fromLatin1(step)))
+            << logOf(program).toStdString();
+    }
+    ASSERT_TRUE(pressFooterButton());
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding completed")))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=onboarding opened context=")))
         << logOf(program).toStdString();
 }
