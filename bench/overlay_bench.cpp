@@ -10,7 +10,9 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/FileManager.h"
 #include "platform/PanelWindowSystem.h"
+#include "platform/Pasteboard.h"
 #include "platform/PointerAndScreens.h"
+#include "platform/Workspace.h"
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/DatabaseConnection.h"
@@ -108,7 +110,7 @@ struct World {
         };
         OverlayWindowController::Services services{source,  *contexts, *notes, *attachments, *projects,
                                                    *media,  *links,    *icons, PointerAndScreens::shared(),
-                                                   *panels};
+                                                   *panels, Pasteboard::general(), Workspace::shared()};
         controller = std::make_unique<OverlayWindowController>(services, OverlayWindowController::Callbacks{});
     }
 

@@ -1,15 +1,10 @@
-// The store on a temporary database of 100,000 items in 1,000 contexts (with a few thousand
-// attachments). Reads are also run as the same SQL on a raw sqlite3 connection to the same file, and
-// the ratio of our time to the raw time is printed at the end.
+// The store on a temporary database of 100,000 items in 1,000 contexts (LargeStore). Reads are
+// also run as the same SQL on a raw sqlite3 connection to the same file, and the ratio of our time
+// to the raw time is printed at the end.
 #include "BenchSupport.h"
-#include "store/AttachmentRepository.h"
-#include "store/ContextRepository.h"
-#include "store/DatabaseManager.h"
-#include "store/NoteRepository.h"
-#include "store/RowId.h"
+#include "LargeStore.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -21,87 +16,20 @@ using namespace tallowmark;
 
 namespace {
 
-constexpr int contextCount = 1000;
-constexpr int itemCount = 100'000;
-constexpr int attachmentEvery = 30; // about 3,300 attachments
-
 struct World {
-    QTemporaryDir folder;
-    std::unique_ptr<DatabaseManager> manager;
-    std::unique_ptr<NoteRepository> notes;
-    std::unique_ptr<AttachmentRepository> attachments;
-    std::vector<QString> contextIds;
+    bench::LargeStore store;
+    std::unique_ptr<NoteRepository> &notes = store.notes;
+    std::unique_ptr<AttachmentRepository> &attachments = store.attachments;
     sqlite3 *raw = nullptr;
 
     World()
     {
-        manager = std::make_unique<DatabaseManager>(folder.path());
-        if (!manager->queue()) {
-            std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
-            std::abort();
-        }
-        notes = std::make_unique<NoteRepository>(*manager);
-        attachments = std::make_unique<AttachmentRepository>(*manager);
-        fill();
-        const QByteArray path = QFile::encodeName(*manager->databaseURL());
+        const QByteArray path = QFile::encodeName(*store.manager->databaseURL());
         sqlite3_open_v2(path.constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     }
     ~World() { sqlite3_close(raw); }
 
-    void fill()
-    {
-        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
-        manager->queue()->write([&](DatabaseConnection &db) {
-            for (int c = 0; c < contextCount; ++c) {
-                const QDateTime at = base.addSecs(c);
-                ContextRecord context{newRowId(),
-                                      QStringLiteral("app"),
-                                      QStringLiteral("app:com.example.app%1").arg(c),
-                                      QStringLiteral("Application %1").arg(c),
-                                      QStringLiteral("App notes"),
-                                      std::nullopt,
-                                      QStringLiteral("com.example.app%1").arg(c),
-                                      QStringLiteral("Application %1").arg(c),
-                                      at,
-                                      at,
-                                      at};
-                db.insert(context);
-                contextIds.push_back(context.id);
-            }
-            static const NoteType kinds[] = {NoteType::note, NoteType::task, NoteType::link, NoteType::media};
-            for (int i = 0; i < itemCount; ++i) {
-                const QDateTime at = base.addMSecs(qint64(i) * 937);
-                const NoteType kind = kinds[i % 4];
-                const bool isLink = kind == NoteType::link;
-                NoteRecord note{newRowId(),
-                                contextIds[static_cast<std::size_t>(i % contextCount)],
-                                std::nullopt,
-                                kind,
-                                std::nullopt,
-                                QStringLiteral("Item %1 about topic-%2, with a few more words to read").arg(i).arg(i % 97),
-                                QStringLiteral("plain"),
-                                isLink ? std::optional(QStringLiteral("https://site%1.example.com/page/%2").arg(i % 50).arg(i))
-                                       : std::nullopt,
-                                isLink ? std::optional(QStringLiteral("site%1.example.com").arg(i % 50)) : std::nullopt,
-                                isLink ? std::optional(QStringLiteral("Page %1").arg(i)) : std::nullopt,
-                                std::nullopt,
-                                i % 53 == 0,
-                                kind == NoteType::task && i % 3 == 0,
-                                i % 10 == 0 ? std::optional(at.addSecs(60)) : std::nullopt,
-                                at,
-                                at.addSecs(i % 7)};
-                db.insert(note);
-                if (kind == NoteType::media && i % attachmentEvery == 3) {
-                    db.insert(AttachmentRecord{newRowId(), note.id, note.contextId,
-                                               QStringLiteral("/data/Attachments/%1.png").arg(note.id),
-                                               QStringLiteral("/data/Thumbnails/%1.png").arg(note.id),
-                                               QStringLiteral("image/png"), 1024, 768, 200'000, at, at});
-                }
-            }
-        });
-    }
-
-    const QString &context(std::int64_t i) const { return contextIds[static_cast<std::size_t>(i % contextCount)]; }
+    const QString &context(std::int64_t i) const { return store.context(i); }
 };
 
 World &world()

@@ -4,8 +4,10 @@
 //   scripts/with-virtual-display build/test/tools/render_views OUTPUT_FOLDER
 //
 // Each quick card is drawn on its card body (translucent over a light desktop, and opaque as on a
-// desktop without a compositor) with its drop shadow.
+// desktop without a compositor) with its drop shadow; the dashboard's pages follow (DashboardRenders).
+#include "DashboardRenders.h"
 #include "QuickCardSamples.h"
+#include "RenderSupport.h"
 
 #include "views/BrandViews.h"
 #include "views/ContextIconView.h"
@@ -90,26 +92,7 @@ private:
     bool m_lightDesktop;
 };
 
-void settle(QWidget &widget, ImageCache &images)
-{
-    widget.show();
-    for (int round = 0; round < 4; ++round) {
-        QApplication::processEvents();
-        widget.grab();
-        images.waitForLoads();
-        QApplication::processEvents();
-    }
-}
-
-bool save(QWidget &widget, ImageCache &images, const QDir &out, const QString &name)
-{
-    settle(widget, images);
-    const QString path = out.filePath(name + QStringLiteral(".png"));
-    const bool saved = widget.grab().save(path);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
-    widget.hide();
-    return saved;
-}
+using renders::save;
 
 // The shared pieces on the dashboard's backdrop, one row per kind of piece.
 QWidget *piecesSheet(ImageCache &images, const QDir &folder)
@@ -320,5 +303,6 @@ int main(int argc, char **argv)
         std::unique_ptr<QWidget> sheet(piecesSheet(images, folder));
         ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
     }
+    ok = renders::renderDashboard(images, out) && ok;
     return ok ? 0 : 1;
 }

@@ -43,6 +43,8 @@ public:
     // The user's file manager (default handler of folders), running or not (process id 0).
     virtual std::optional<RunningApplication> fileManagerApplication() = 0;
     virtual bool openURL(const QUrl &url) = 0;
+    // Shows the file selected in the file manager, else opens its folder. Returns at once.
+    virtual void revealFile(const QString &path) = 0;
     // True when the desktop announces every change of the frontmost window and of its title
     // (applicationActivated, frontmostWindowTitleChanged), so nobody needs to ask it on a timer.
     virtual bool announcesWindowChanges() const { return false; }

@@ -1,6 +1,7 @@
 #include "store/MediaStorageService.h"
 
 #include "platform/Logger.h"
+#include "platform/RegularFile.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -36,6 +37,9 @@ const Logger &logger()
 {
     throw FileManagerError(QStringLiteral("%1 “%2”: %3").arg(what, path, reason).toStdString());
 }
+
+// Far above any pasted image; a larger file is not read back.
+constexpr qint64 maximumReadImageBytes = 256LL * 1024 * 1024;
 
 void removeQuietly(const QString &path)
 {
@@ -83,6 +87,26 @@ QFuture<StoredMediaFile> MediaStorageService::storeImage(const ClipboardImagePay
         } catch (...) {
             promise.setException(std::current_exception());
         }
+    });
+}
+
+QFuture<QImage> MediaStorageService::readAttachmentImage(const QString &path)
+{
+    return QtConcurrent::run(&m_pool, [this, path] {
+        if (!isAttachmentFile(path))
+            return QImage();
+        QByteArray bytes;
+        try {
+            // Read without following a link or blocking: the name may have changed since the check.
+            bytes = RegularFile::read(path, maximumReadImageBytes);
+        } catch (const FileManagerError &) {
+            return QImage();
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        return reader.read();
     });
 }
 
@@ -194,7 +218,8 @@ void MediaStorageService::removeFileIfPresent(const QString &path) const
         fail(QStringLiteral("Couldn't remove"), path, QString::fromLocal8Bit(error.message()));
 
     // The paths come from database rows that an import can fill.
-    if (status.type() != fs::file_type::regular || !liesInsideMediaFolders(path)) {
+    if (status.type() != fs::file_type::regular
+        || !liesInsideFolders(path, {attachmentsFolderName, thumbnailsFolderName})) {
         TallowMarkDiagnostics::log(QStringLiteral("refused to remove a path that is not a media file path=") + path,
                                    logPrefix, logger(), TallowMarkDiagnosticsLevel::warning);
         fail(QStringLiteral("Refused to remove"), path,
@@ -206,13 +231,28 @@ void MediaStorageService::removeFileIfPresent(const QString &path) const
         fail(QStringLiteral("Couldn't remove"), path, QString::fromLocal8Bit(error.message()));
 }
 
-bool MediaStorageService::liesInsideMediaFolders(const QString &path) const
+bool MediaStorageService::isAttachmentFile(const QString &path) const
+{
+    if (!QDir::isAbsolutePath(path))
+        return false;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(FileManager::nativePath(path), error);
+    if (error || status.type() != fs::file_type::regular)
+        return false;
+    try {
+        return liesInsideFolders(path, {attachmentsFolderName});
+    } catch (const std::exception &) {
+        return false; // no application-support folder: nothing of ours to open
+    }
+}
+
+bool MediaStorageService::liesInsideFolders(const QString &path, std::initializer_list<const char *> folderNames) const
 {
     const QString realFolder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     if (realFolder.isEmpty())
         return false;
     const QDir root(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
-    for (const char *name : {attachmentsFolderName, thumbnailsFolderName}) {
+    for (const char *name : folderNames) {
         const QString mediaFolder = QFileInfo(root.filePath(QLatin1String(name))).canonicalFilePath();
         if (!mediaFolder.isEmpty()
             && (realFolder == mediaFolder || realFolder.startsWith(mediaFolder + QLatin1Char('/'))))

@@ -160,12 +160,22 @@ void listIndexesMigration(DatabaseConnection &db)
                "ON notes(context_id, type, archived_at, pinned, updated_at, created_at)");
 }
 
+void dashboardIndexesMigration(DatabaseConnection &db)
+{
+    // Active items in the order of every item list: pinned first, open before completed, newest first.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_order "
+               "ON notes(archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)");
+    // Covers the per-context count of active items without reading the rows.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_context_type ON notes(archived_at, context_id, type)");
+}
+
 } // namespace
 
 QStringList identifiers()
 {
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
-            QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes)};
+            QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes),
+            QString::fromLatin1(dashboardIndexes)};
 }
 
 void migrate(DatabaseQueue &queue)
@@ -176,6 +186,7 @@ void migrate(DatabaseQueue &queue)
                                mergeEditorSpecificProjectContextsMigration);
     migrator.registerMigration(QString::fromLatin1(addMediaAttachmentsSupport), addMediaAttachmentsSupportMigration);
     migrator.registerMigration(QString::fromLatin1(listIndexes), listIndexesMigration);
+    migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);
     migrator.migrate(queue);
 }
 

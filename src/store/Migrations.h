@@ -16,6 +16,9 @@ inline constexpr const char *addMediaAttachmentsSupport = "addMediaAttachmentsSu
 // Ours, after the three above: indexes that let a context's first rows of each kind be read without
 // sorting the whole context. Tables, columns and results stay as they are.
 inline constexpr const char *listIndexes = "tallowmark-v4-list-indexes";
+// Ours too: indexes that let the dashboard's list of all items and its per-context counts be read
+// without sorting the table or reading its rows (see bench/dashboard_bench).
+inline constexpr const char *dashboardIndexes = "tallowmark-v5-dashboard-indexes";
 
 QStringList identifiers();
 

@@ -25,15 +25,15 @@ inline constexpr QStringView pinFill = u"pin.fill";
 inline constexpr QStringView chevronDown = u"chevron.down";
 inline constexpr QStringView checkmark = u"checkmark";
 inline constexpr QStringView sparkles = u"sparkles";
-inline constexpr QStringView ellipsis = u"ellipsis";
 inline constexpr QStringView magnifyingglass = u"magnifyingglass";
+inline constexpr QStringView ellipsis = u"ellipsis";
 inline constexpr QStringView xmarkCircleFill = u"xmark.circle.fill";
 inline constexpr QStringView collapse = u"arrow.down.right.and.arrow.up.left";
 
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,    noteText, link,        checkmarkCircle, checkmarkCircleFill, circle,
                                 photo,    pinFill,  chevronDown, checkmark,       sparkles,
-                                ellipsis, magnifyingglass, xmarkCircleFill, collapse};
+                                magnifyingglass, ellipsis, xmarkCircleFill, collapse};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

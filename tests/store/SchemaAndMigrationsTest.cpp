@@ -228,6 +228,10 @@ TEST_F(MigrationsTest, NewDatabaseSchemaSnapshot)
                        "ON notes(context_id, type, archived_at, completed, updated_at DESC, created_at DESC)"),
         QStringLiteral("index idx_notes_context_pinned notes: CREATE INDEX idx_notes_context_pinned "
                        "ON notes(context_id, type, archived_at, pinned, updated_at, created_at)"),
+        QStringLiteral("index idx_notes_active_order notes: CREATE INDEX idx_notes_active_order "
+                       "ON notes(archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)"),
+        QStringLiteral("index idx_notes_active_context_type notes: CREATE INDEX idx_notes_active_context_type "
+                       "ON notes(archived_at, context_id, type)"),
     };
     EXPECT_EQ(schema, expected);
 }
@@ -328,7 +332,7 @@ TEST_F(MigrationsTest, OldNotesTableIsRebuiltWithEveryRowKeptThenAcceptsMedia)
     EXPECT_EQ(manager.queue()->read([](DatabaseConnection &db) {
         return db.fetchInteger("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN ('notes', 'attachments')");
     }),
-              12);
+              14) << "the nine of the first migration, then the three list and two dashboard indexes";
 }
 
 TEST_F(MigrationsTest, RunningAgainOnAFinishedDatabaseChangesNothing)

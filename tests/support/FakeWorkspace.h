@@ -3,10 +3,11 @@
 #include "platform/Workspace.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace tallowmark {
 
-// A desktop scripted by the test; remembers the URLs it was asked to open.
+// A desktop scripted by the test; remembers the URLs it was asked to open and the files to reveal.
 class FakeWorkspace final : public Workspace {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ public:
         openedURLs.append(url);
         return opensURLs;
     }
+    void revealFile(const QString &path) override { revealedPaths.append(path); }
     bool announcesWindowChanges() const override { return announcesChanges; }
 
     // Makes the application frontmost and announces it, as the desktop would.
@@ -53,6 +55,7 @@ public:
     std::optional<RunningApplication> fileManager;
     bool opensURLs = true;
     QList<QUrl> openedURLs;
+    QStringList revealedPaths;
     int frontmostRequests = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "platform/InfoDictionary.h"
+#include "platform/linux/FileManagerReveal.h"
 #include "platform/linux/X11AppIdentity.h"
 #include "platform/linux/X11Session.h"
 
@@ -152,6 +153,14 @@ std::optional<RunningApplication> X11Workspace::fileManagerApplication()
 bool X11Workspace::openURL(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+void X11Workspace::revealFile(const QString &path)
+{
+    const FileManagerReveal reveal(QDBusConnection::sessionBus(), [](const QUrl &folder) {
+        QDesktopServices::openUrl(folder);
+    });
+    reveal.reveal(path);
 }
 
 Workspace &Workspace::shared()

@@ -25,6 +25,7 @@ public:
     QImage iconForFile(const QString &path) override;
     std::optional<RunningApplication> fileManagerApplication() override;
     bool openURL(const QUrl &url) override;
+    void revealFile(const QString &path) override;
     bool announcesWindowChanges() const override;
 
 private:

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "store/AttachmentRepository.h"
+#include "store/ContextRepository.h"
+#include "store/DatabaseManager.h"
+#include "store/NoteRepository.h"
+#include "store/RowId.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace tallowmark::bench {
+
+// A temporary store of 100,000 items in 1,000 contexts: every fourth item a note, task, link or
+// image, one in ten archived, one in 53 pinned, about 3,300 images. Image rows name files under
+// the store's own Attachments and Thumbnails folders; the files themselves are not written.
+struct LargeStore {
+    static constexpr int contextCount = 1000;
+    static constexpr int itemCount = 100'000;
+    static constexpr int attachmentEvery = 30;
+
+    QTemporaryDir folder;
+    std::unique_ptr<DatabaseManager> manager;
+    std::unique_ptr<ContextRepository> contexts;
+    std::unique_ptr<NoteRepository> notes;
+    std::unique_ptr<AttachmentRepository> attachments;
+    std::vector<QString> contextIds;
+
+    LargeStore()
+    {
+        manager = std::make_unique<DatabaseManager>(folder.path());
+        if (!manager->queue()) {
+            std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
+            std::abort();
+        }
+        contexts = std::make_unique<ContextRepository>(*manager);
+        notes = std::make_unique<NoteRepository>(*manager);
+        attachments = std::make_unique<AttachmentRepository>(*manager);
+        fill();
+    }
+
+    QString mediaFolder(const char *name) const { return QDir(folder.path()).filePath(QStringLiteral("TallowMark/") + QLatin1String(name)); }
+    const QString &context(std::int64_t i) const { return contextIds[static_cast<std::size_t>(i % contextCount)]; }
+
+private:
+    void fill()
+    {
+        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        const QString attachmentsFolder = mediaFolder("Attachments");
+        const QString thumbnailsFolder = mediaFolder("Thumbnails");
+        manager->queue()->write([&](DatabaseConnection &db) {
+            for (int c = 0; c < contextCount; ++c) {
+                const QDateTime at = base.addSecs(c);
+                ContextRecord context{newRowId(),
+                                      QStringLiteral("app"),
+                                      QStringLiteral("app:com.example.app%1").arg(c),
+                                      QStringLiteral("Application %1").arg(c),
+                                      QStringLiteral("App notes"),
+                                      std::nullopt,
+                                      QStringLiteral("com.example.app%1").arg(c),
+                                      QStringLiteral("Application %1").arg(c),
+                                      at,
+                                      at,
+                                      at};
+                db.insert(context);
+                contextIds.push_back(context.id);
+            }
+            static const NoteType kinds[] = {NoteType::note, NoteType::task, NoteType::link, NoteType::media};
+            for (int i = 0; i < itemCount; ++i) {
+                const QDateTime at = base.addMSecs(qint64(i) * 937);
+                const NoteType kind = kinds[i % 4];
+                const bool isLink = kind == NoteType::link;
+                NoteRecord note{newRowId(),
+                                contextIds[static_cast<std::size_t>(i % contextCount)],
+                                std::nullopt,
+                                kind,
+                                std::nullopt,
+                                QStringLiteral("Item %1 about topic-%2, with a few more words to read").arg(i).arg(i % 97),
+                                QStringLiteral("plain"),
+                                isLink ? std::optional(QStringLiteral("https://site%1.example.com/page/%2").arg(i % 50).arg(i))
+                                       : std::nullopt,
+                                isLink ? std::optional(QStringLiteral("site%1.example.com").arg(i % 50)) : std::nullopt,
+                                isLink ? std::optional(QStringLiteral("Page %1").arg(i)) : std::nullopt,
+                                std::nullopt,
+                                i % 53 == 0,
+                                kind == NoteType::task && i % 3 == 0,
+                                i % 10 == 0 ? std::optional(at.addSecs(60)) : std::nullopt,
+                                at,
+                                at.addSecs(i % 7)};
+                db.insert(note);
+                if (kind == NoteType::media && i % attachmentEvery == 3) {
+                    db.insert(AttachmentRecord{newRowId(), note.id, note.contextId,
+                                               attachmentsFolder + QLatin1Char('/') + note.id + QStringLiteral(".png"),
+                                               thumbnailsFolder + QLatin1Char('/') + note.id + QStringLiteral(".png"),
+                                               QStringLiteral("image/png"), 1024, 768, 200'000, at, at});
+                }
+            }
+        });
+    }
+};
+
+} // namespace tallowmark::bench

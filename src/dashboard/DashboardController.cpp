@@ -1,0 +1,267 @@
+#include "dashboard/DashboardController.h"
+
+#include "dashboard/DashboardDataLoader.h"
+#include "dashboard/DashboardHandoffActions.h"
+#include "store/ContextRepository.h"
+#include "store/MemoryChangeNotifier.h"
+#include "store/NoteRepository.h"
+#include "store/TallowMarkDiagnostics.h"
+
+#include <QTimer>
+
+#include <exception>
+
+namespace tallowmark {
+
+class DashboardController::ChangeBatch {
+public:
+    explicit ChangeBatch(DashboardController &controller)
+        : m_controller(controller)
+    {
+        ++m_controller.m_batchDepth;
+    }
+    ~ChangeBatch()
+    {
+        if (--m_controller.m_batchDepth == 0 && m_controller.m_changedInBatch) {
+            m_controller.m_changedInBatch = false;
+            emit m_controller.changed();
+        }
+    }
+    ChangeBatch(const ChangeBatch &) = delete;
+    ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+private:
+    DashboardController &m_controller;
+};
+
+DashboardController::DashboardController(DashboardDataLoader &loader, ContextRepository &contexts,
+                                         NoteRepository &notes, DashboardHandoffActions &handoff,
+                                         MemoryChangeNotifier &notifier, std::function<bool()> isVerboseLoggingEnabled,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_loader(loader)
+    , m_contexts(contexts)
+    , m_notes(notes)
+    , m_handoff(handoff)
+    , m_isVerboseLoggingEnabled(std::move(isVerboseLoggingEnabled))
+{
+    // Writes from other threads (an import) arrive queued; the handler runs here.
+    connect(&notifier, &MemoryChangeNotifier::tallowMarkMemoryDidChange, this,
+            &DashboardController::noteMemoryChanged);
+}
+
+DashboardPage DashboardController::currentPage() const
+{
+    return DashboardPages::route(
+        {m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage});
+}
+
+void DashboardController::appear(const std::optional<DashboardSidebarSelection> &initialSelection)
+{
+    const ChangeBatch batch(*this);
+    m_shown = true;
+    if (initialSelection)
+        setSelection(*initialSelection);
+    loadDashboardData();
+}
+
+void DashboardController::disappear()
+{
+    m_shown = false;
+}
+
+void DashboardController::noteMemoryChanged()
+{
+    // A burst of writes (an action's own write, a save in the quick card, an import) ends in
+    // one load; a hidden dashboard loads when it is shown again.
+    if (!m_shown || m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_reloadQueued)
+            return; // an action's own load came first
+        m_reloadQueued = false;
+        if (m_shown)
+            loadDashboardData();
+    });
+}
+
+void DashboardController::loadDashboardData()
+{
+    const ChangeBatch batch(*this);
+    m_reloadQueued = false;
+    std::expected<DashboardData, QString> loaded = m_loader.load();
+    if (!loaded) {
+        const QString sentence = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+        if (m_errorMessage != sentence) {
+            m_errorMessage = sentence;
+            markChanged();
+        }
+        log(QStringLiteral("load failed error=") + loaded.error());
+        emit loadFinished();
+        return;
+    }
+    if (*loaded != m_data) {
+        m_data = std::move(*loaded);
+        m_dashboardItems = m_data.dashboardItems();
+        markChanged();
+    }
+    if (m_errorMessage) {
+        m_errorMessage.reset();
+        markChanged();
+    }
+    if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))
+        setSelection(DashboardSidebarSelection::allNotes());
+    emit loadFinished();
+}
+
+void DashboardController::setSelection(const DashboardSidebarSelection &selection)
+{
+    if (selection == m_selection)
+        return;
+    const ChangeBatch batch(*this);
+    m_selection = selection;
+    m_selectedItemId.reset();
+    m_contextSearchQuery.clear();
+    m_contextFilter = DashboardItemFilter::all;
+    markChanged();
+}
+
+void DashboardController::setGlobalSearchQuery(const QString &query)
+{
+    if (query == m_globalSearchQuery)
+        return;
+    const ChangeBatch batch(*this);
+    m_globalSearchQuery = query;
+    markChanged();
+}
+
+void DashboardController::setContextSearchQuery(const QString &query)
+{
+    if (query == m_contextSearchQuery)
+        return;
+    const ChangeBatch batch(*this);
+    m_contextSearchQuery = query;
+    markChanged();
+}
+
+void DashboardController::setContextFilter(DashboardItemFilter filter)
+{
+    if (filter == m_contextFilter)
+        return;
+    const ChangeBatch batch(*this);
+    m_contextFilter = filter;
+    markChanged();
+}
+
+void DashboardController::perform(DashboardItemAction action, const DashboardItem &item)
+{
+    if (!DashboardPages::liveActions(m_selection.page).testFlag(action))
+        return;
+    switch (action) {
+    case DashboardItemAction::select: selectItem(item); break;
+    case DashboardItemAction::toggleTask: toggleTask(item); break;
+    case DashboardItemAction::togglePin: togglePin(item); break;
+    case DashboardItemAction::archive: archiveItem(item); break;
+    case DashboardItemAction::openLink: m_handoff.openLink(item); break;
+    case DashboardItemAction::copyText: m_handoff.copyText(item); break;
+    case DashboardItemAction::copyLink: m_handoff.copyLink(item); break;
+    case DashboardItemAction::copyContextKey: m_handoff.copyContextKey(item); break;
+    case DashboardItemAction::copyMedia: m_handoff.copyMedia(item); break;
+    case DashboardItemAction::revealMedia: m_handoff.revealMedia(item); break;
+    }
+}
+
+void DashboardController::selectItem(const DashboardItem &item)
+{
+    setSelectedItemId(item.id());
+}
+
+void DashboardController::toggleTask(const DashboardItem &item)
+{
+    if (item.note.type != NoteType::task)
+        return;
+    runStoreAction([&] { m_notes.completeTask(item.id(), !item.note.completed); },
+                   QStringLiteral("Couldn’t update the task. Try again."), item.id());
+}
+
+void DashboardController::togglePin(const DashboardItem &item)
+{
+    runStoreAction([&] { m_notes.pinNote(item.id(), !item.note.pinned); },
+                   QStringLiteral("Couldn’t update the pin. Try again."), item.id());
+}
+
+void DashboardController::archiveItem(const DashboardItem &item)
+{
+    runStoreAction(
+        [&] {
+            m_notes.archiveNote(item.id());
+            if (m_selectedItemId == item.id())
+                setSelectedItemId(std::nullopt);
+        },
+        QStringLiteral("Couldn’t archive this item. Try again."), std::nullopt);
+}
+
+void DashboardController::updateItem(const DashboardItem &item, const QString &content)
+{
+    const QString trimmed = content.trimmed();
+    if (trimmed.isEmpty() && item.note.type != NoteType::media)
+        return;
+    runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, QStringLiteral("Couldn’t save changes. Try again."),
+                   item.id(), [&](const QString &description) {
+                       log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description);
+                   });
+}
+
+void DashboardController::renamePageContext(const ContextRecord &context, const QString &title)
+{
+    runStoreAction([&] { m_contexts.renameContext(context.id, title); },
+                   QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt);
+}
+
+void DashboardController::runStoreAction(const std::function<void()> &write, const QString &failureSentence,
+                                         const std::optional<QString> &selectAfterReload,
+                                         const std::function<void(const QString &)> &logFailure)
+{
+    const ChangeBatch batch(*this);
+    try {
+        write();
+    } catch (const std::exception &error) {
+        if (logFailure)
+            logFailure(QString::fromUtf8(error.what()));
+        if (m_errorMessage != failureSentence) {
+            m_errorMessage = failureSentence;
+            markChanged();
+        }
+        return;
+    }
+    // This load also answers the change notification the write posted.
+    loadDashboardData();
+    if (selectAfterReload)
+        setSelectedItemId(selectAfterReload);
+}
+
+void DashboardController::setSelectedItemId(const std::optional<QString> &id)
+{
+    if (id == m_selectedItemId)
+        return;
+    const ChangeBatch batch(*this);
+    m_selectedItemId = id;
+    markChanged();
+}
+
+void DashboardController::markChanged()
+{
+    if (m_batchDepth > 0) {
+        m_changedInBatch = true;
+        return;
+    }
+    emit changed();
+}
+
+void DashboardController::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QString::fromLatin1(logPrefix), m_logger);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "dashboard/DashboardData.h"
+#include "dashboard/DashboardItemAction.h"
+#include "dashboard/DashboardItemFilter.h"
+#include "dashboard/DashboardPage.h"
+#include "dashboard/DashboardSidebarSelection.h"
+#include "platform/Logger.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tallowmark {
+
+class ContextRepository;
+class DashboardDataLoader;
+class DashboardHandoffActions;
+class MemoryChangeNotifier;
+class NoteRepository;
+
+// The one owner of the dashboard's state: what was loaded, the page shown, the search texts, the
+// context filter, the selected item and the error sentence. Loads when the window is shown, after
+// its own writes and, while shown, once for any number of item-change notifications that arrive
+// together; a hidden dashboard does not load until it is shown again. Main thread only.
+class DashboardController final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char *logPrefix = "[TallowMarkDashboard]";
+
+    DashboardController(DashboardDataLoader &loader, ContextRepository &contexts, NoteRepository &notes,
+                        DashboardHandoffActions &handoff, MemoryChangeNotifier &notifier,
+                        std::function<bool()> isVerboseLoggingEnabled, QObject *parent = nullptr);
+
+    const DashboardData &data() const { return m_data; }
+    const std::vector<DashboardItem> &dashboardItems() const { return m_dashboardItems; }
+    const DashboardSidebarSelection &selection() const { return m_selection; }
+    const std::optional<QString> &selectedItemId() const { return m_selectedItemId; }
+    const QString &globalSearchQuery() const { return m_globalSearchQuery; }
+    const QString &contextSearchQuery() const { return m_contextSearchQuery; }
+    DashboardItemFilter contextFilter() const { return m_contextFilter; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    bool isShown() const { return m_shown; }
+
+    // The detail page of the current state.
+    DashboardPage currentPage() const;
+    // Developer mode, read anew on every call: menus read it each time they are built.
+    bool isVerboseLoggingEnabled() const { return m_isVerboseLoggingEnabled(); }
+
+    // The window came on screen, on the requested page when one is given; loads the store.
+    void appear(const std::optional<DashboardSidebarSelection> &initialSelection);
+    // The window was closed or hidden: item changes no longer load until it is shown again.
+    void disappear();
+
+    // A different page clears the selected item, the context search and the context filter.
+    void setSelection(const DashboardSidebarSelection &selection);
+    void setGlobalSearchQuery(const QString &query);
+    void setContextSearchQuery(const QString &query);
+    void setContextFilter(DashboardItemFilter filter);
+
+    // One of the ten item actions, as a page's control reports it; an action the current page
+    // has no use for does nothing.
+    void perform(DashboardItemAction action, const DashboardItem &item);
+    void selectItem(const DashboardItem &item);
+    void toggleTask(const DashboardItem &item);
+    void togglePin(const DashboardItem &item);
+    void archiveItem(const DashboardItem &item);
+    // The media page's caption: stored trimmed; blank text is stored only for an image.
+    void updateItem(const DashboardItem &item, const QString &content);
+    // The context page's rename; the store ignores a blank title.
+    void renamePageContext(const ContextRecord &context, const QString &title);
+
+    // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
+    void loadDashboardData();
+
+signals:
+    // Something a page shows changed; not emitted when a load brings back what was there.
+    void changed();
+    // A load ran, whether it succeeded or not.
+    void loadFinished();
+
+private:
+    // Collects the changes of one operation into one changed() signal.
+    class ChangeBatch;
+
+    void noteMemoryChanged();
+    void markChanged();
+    void setSelectedItemId(const std::optional<QString> &id);
+    // Runs one store write; on success reloads and, when asked, selects the item.
+    void runStoreAction(const std::function<void()> &write, const QString &failureSentence,
+                        const std::optional<QString> &selectAfterReload,
+                        const std::function<void(const QString &)> &logFailure = {});
+    void log(const QString &message) const;
+
+    DashboardDataLoader &m_loader;
+    ContextRepository &m_contexts;
+    NoteRepository &m_notes;
+    DashboardHandoffActions &m_handoff;
+    std::function<bool()> m_isVerboseLoggingEnabled;
+    Logger m_logger{QStringLiteral("Dashboard")};
+
+    DashboardData m_data;
+    std::vector<DashboardItem> m_dashboardItems;
+    DashboardSidebarSelection m_selection;
+    std::optional<QString> m_selectedItemId;
+    QString m_globalSearchQuery;
+    QString m_contextSearchQuery;
+    DashboardItemFilter m_contextFilter = DashboardItemFilter::all;
+    std::optional<QString> m_errorMessage;
+
+    bool m_shown = false;
+    bool m_reloadQueued = false;
+    int m_batchDepth = 0;
+    bool m_changedInBatch = false;
+};
+
+} // namespace tallowmark

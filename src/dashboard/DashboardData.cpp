@@ -1,0 +1,50 @@
+#include "dashboard/DashboardData.h"
+
+namespace tallowmark {
+
+const ContextRecord *DashboardData::context(const QString &contextId) const
+{
+    for (const ContextRecord &record : contexts) {
+        if (record.id == contextId)
+            return &record;
+    }
+    return nullptr;
+}
+
+std::vector<DashboardItem> DashboardData::dashboardItems() const
+{
+    QHash<QString, const ContextRecord *> contextMap;
+    contextMap.reserve(static_cast<qsizetype>(contexts.size()));
+    for (const ContextRecord &record : contexts)
+        contextMap.emplace(record.id, &record); // ids are unique in the store
+
+    std::vector<DashboardItem> rows;
+    rows.reserve(items.size());
+    for (const NoteRecord &note : items) {
+        DashboardItem row{note, std::nullopt, std::nullopt};
+        if (const ContextRecord *record = contextMap.value(note.contextId))
+            row.context = *record;
+        if (const auto attachment = attachmentMap.constFind(note.id); attachment != attachmentMap.cend())
+            row.attachment = *attachment;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<DashboardContextSummary> DashboardData::contextSummaries() const
+{
+    std::vector<DashboardContextSummary> summaries;
+    for (const ContextRecord &record : contexts) {
+        const qint64 count = contextMemoryCounts.value(record.id, 0);
+        if (count >= 1)
+            summaries.push_back({record, count});
+    }
+    return summaries;
+}
+
+bool DashboardData::contextIsVisibleInDashboard(const QString &contextId) const
+{
+    return context(contextId) != nullptr && contextMemoryCounts.value(contextId, 0) > 0;
+}
+
+} // namespace tallowmark

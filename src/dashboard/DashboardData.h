@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dashboard/DashboardItem.h"
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace tallowmark {
+
+// What one load read from the store, and the collections the pages derive from it.
+struct DashboardData {
+    // Every stored context, most recently seen first.
+    std::vector<ContextRecord> contexts;
+    // Up to the load limit of items that are not archived, in the store's order.
+    std::vector<NoteRecord> items;
+    // Context id to the number of its items that are not archived, over the whole store.
+    QHash<QString, qint64> contextMemoryCounts;
+    // Item id to its newest image, for the loaded items.
+    QHash<QString, AttachmentRecord> attachmentMap;
+
+    bool operator==(const DashboardData &) const = default;
+
+    // The first loaded context with the id.
+    const ContextRecord *context(const QString &contextId) const;
+    // One row per loaded item, in order; an item whose context is not loaded keeps no context.
+    std::vector<DashboardItem> dashboardItems() const;
+    // The loaded contexts that have at least one item, in their loaded order.
+    std::vector<DashboardContextSummary> contextSummaries() const;
+    // A loaded context with items that are not archived has a page.
+    bool contextIsVisibleInDashboard(const QString &contextId) const;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,125 @@
+#include "dashboard/DashboardItemCard.h"
+
+#include "core/ContextTitle.h"
+
+namespace tallowmark {
+
+namespace {
+
+using enum DashboardItemAction;
+
+QString primaryText(const NoteRecord &note)
+{
+    switch (note.type) {
+    case NoteType::note:
+    case NoteType::task:
+        return note.content;
+    case NoteType::link:
+        // A link saved without a title stores an empty one; an empty main line would hide the card.
+        for (const std::optional<QString> &candidate : {note.linkTitle, note.domain, note.url}) {
+            if (candidate && !candidate->isEmpty())
+                return *candidate;
+        }
+        return note.content;
+    case NoteType::media:
+        return note.content.isEmpty() ? QStringLiteral("Image") : note.content;
+    }
+    return note.content;
+}
+
+DashboardCardLeading leading(const NoteRecord &note)
+{
+    switch (note.type) {
+    case NoteType::note: return DashboardCardLeading::noteSymbol;
+    case NoteType::task:
+        return note.completed ? DashboardCardLeading::completedTaskSymbol : DashboardCardLeading::openTaskSymbol;
+    case NoteType::link: return DashboardCardLeading::favicon;
+    case NoteType::media: return DashboardCardLeading::thumbnail;
+    }
+    return DashboardCardLeading::noteSymbol;
+}
+
+std::vector<DashboardCardPill> pills(NoteType type)
+{
+    switch (type) {
+    case NoteType::link: return {{QStringLiteral("Open"), openLink, true}, {QStringLiteral("Copy"), copyLink, false}};
+    case NoteType::media:
+        return {{QStringLiteral("Copy"), copyMedia, true}, {QStringLiteral("Reveal"), revealMedia, false}};
+    case NoteType::note:
+    case NoteType::task:
+        break;
+    }
+    return {};
+}
+
+QString kindWord(NoteType type)
+{
+    QString word = rawValue(type);
+    word[0] = word[0].toUpper();
+    return word;
+}
+
+} // namespace
+
+DashboardCard makeCard(const DashboardItem &item, bool showsContext, bool isSelected)
+{
+    const NoteRecord &note = item.note;
+    DashboardCard card;
+    card.id = note.id;
+    card.type = note.type;
+    card.leading = leading(note);
+    card.leadingAction = note.type == NoteType::task ? toggleTask : select;
+    card.primaryText = primaryText(note);
+    card.struckThrough = note.completed;
+    card.pinned = note.pinned;
+    card.kindWord = kindWord(note.type);
+    card.updatedAt = note.updatedAt;
+    if (showsContext && item.context)
+        card.contextTitle = polishedContextTitle(item.context->title);
+    if (note.type == NoteType::link)
+        card.domain = note.domain;
+    card.pills = pills(note.type);
+    const bool hasPills = note.type == NoteType::link || note.type == NoteType::media;
+    card.restingControlsOpacity = hasPills ? 0.7 : 0.0;
+    card.isSelected = isSelected;
+    if (note.type == NoteType::link)
+        card.faviconPath = note.faviconPath;
+    if (note.type == NoteType::media)
+        card.attachment = item.attachment;
+    return card;
+}
+
+std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verboseLoggingEnabled)
+{
+    const NoteRecord &note = item.note;
+    const DashboardMenuEntry pin{note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), togglePin};
+    const DashboardMenuEntry divider{};
+    const DashboardMenuEntry archiveEntry{QStringLiteral("Archive"), archive};
+
+    std::vector<DashboardMenuEntry> entries;
+    switch (note.type) {
+    case NoteType::note:
+        entries = {{QStringLiteral("Edit"), select}, {QStringLiteral("Copy Note"), copyText}, pin, divider,
+                   archiveEntry};
+        break;
+    case NoteType::task:
+        entries = {{note.completed ? QStringLiteral("Mark Open") : QStringLiteral("Complete"), toggleTask}, pin,
+                   divider, archiveEntry};
+        break;
+    case NoteType::link:
+        entries = {{QStringLiteral("Open"), openLink}, {QStringLiteral("Copy Link"), copyLink},
+                   {QStringLiteral("Edit"), select}, pin, divider, archiveEntry};
+        break;
+    case NoteType::media:
+        entries = {{QStringLiteral("Edit Caption"), select}, {QStringLiteral("Copy Image"), copyMedia},
+                   {QStringLiteral("Reveal in Finder"), revealMedia}, pin, divider, archiveEntry};
+        break;
+    }
+    if (item.context && verboseLoggingEnabled) {
+        entries.push_back(divider);
+        entries.push_back({QStringLiteral("Copy Context Key"), copyContextKey});
+    }
+    return entries;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,280 @@
+#include "dashboard/DashboardItemCardPainter.h"
+
+#include "dashboard/DashboardPill.h"
+#include "dashboard/DashboardSurfaces.h"
+#include "dashboard/DashboardTheme.h"
+#include "views/ContextIconView.h"
+#include "views/LinkFaviconView.h"
+#include "views/MediaThumbnailView.h"
+#include "views/Painting.h"
+#include "views/RelativeAgeFormatter.h"
+#include "views/Symbols.h"
+#include "views/TextBlock.h"
+
+#include <QCache>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStaticText>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallowmark::DashboardItemCardPainter {
+
+namespace {
+
+using namespace DashboardTheme::ItemCard;
+
+// The fonts of a card; a shaped text remembers which one it was laid out in.
+enum class CardFont { primary, facts, heading, pill };
+
+const QFont &font(CardFont which)
+{
+    static const QFont fonts[] = {
+        Theme::font(primaryFontSize, QFont::Medium),
+        Theme::font(factsFontSize, QFont::Medium),
+        Theme::font(DashboardTheme::ItemList::headingFontSize, QFont::DemiBold),
+        DashboardPill::font(),
+    };
+    return fonts[int(which)];
+}
+
+// One line of text cut to a width and laid out once: a row scrolled through the view is drawn many
+// times, and shaping its texts is most of the cost of drawing it.
+struct ShapedLine {
+    QStaticText text;
+    double width = 0;
+    bool elided = false;
+};
+
+const ShapedLine &shapedLine(const QString &text, CardFont which, double width)
+{
+    static QCache<QString, ShapedLine> cache(4096);
+    const QString key = QString::number(int(which)) + QLatin1Char(':') + QString::number(std::floor(width)) +
+        QLatin1Char(':') + text;
+    if (const ShapedLine *cached = cache.object(key))
+        return *cached;
+    const TextBlock block = TextBlock::singleLine(text, font(which), width);
+    auto *shaped = new ShapedLine;
+    shaped->text.setText(block.lines.value(0).text);
+    shaped->text.setTextFormat(Qt::PlainText);
+    shaped->text.setPerformanceHint(QStaticText::AggressiveCaching);
+    shaped->text.prepare(QTransform(), font(which));
+    shaped->width = block.width;
+    shaped->elided = block.elided;
+    cache.insert(key, shaped);
+    return *cache.object(key);
+}
+
+void drawLine(QPainter &painter, const ShapedLine &line, CardFont which, const QPointF &topLeft, const QColor &colour)
+{
+    painter.setFont(font(which));
+    painter.setPen(colour);
+    painter.drawStaticText(topLeft, line.text);
+}
+
+double leadingSide(const DashboardCard &card)
+{
+    switch (card.leading) {
+    case DashboardCardLeading::thumbnail: return thumbnailSize;
+    case DashboardCardLeading::favicon: return faviconSize;
+    case DashboardCardLeading::noteSymbol:
+    case DashboardCardLeading::openTaskSymbol:
+    case DashboardCardLeading::completedTaskSymbol: break;
+    }
+    return iconFrame;
+}
+
+QRectF centredSquare(const QRectF &frame, double side)
+{
+    return {frame.center().x() - side / 2, frame.center().y() - side / 2, side, side};
+}
+
+// The texts of the facts line, each with its colour, in order.
+std::vector<std::pair<QString, Tint>> facts(const DashboardCard &card, const QDateTime &now)
+{
+    std::vector<std::pair<QString, Tint>> pieces{{card.kindWord, kindWord},
+                                                 {RelativeAgeFormatter::text(card.updatedAt, now), fact}};
+    if (card.pinned)
+        pieces.emplace_back(QStringLiteral("Pinned"), pinnedFact);
+    if (card.contextTitle)
+        pieces.emplace_back(*card.contextTitle, fact);
+    if (card.domain)
+        pieces.emplace_back(*card.domain, fact);
+    return pieces;
+}
+
+void paintLeading(QPainter &painter, const DashboardCard &card, const QRectF &square, ImageCache &images)
+{
+    switch (card.leading) {
+    case DashboardCardLeading::noteSymbol:
+        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(noteSymbolFontSize)), SymbolName::noteText,
+                       QColor(noteIcon));
+        return;
+    case DashboardCardLeading::openTaskSymbol:
+        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(taskSymbolFontSize)), SymbolName::circle,
+                       QColor(openTaskIcon));
+        return;
+    case DashboardCardLeading::completedTaskSymbol:
+        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(taskSymbolFontSize)),
+                       SymbolName::checkmarkCircleFill, QColor(completedTaskIcon));
+        return;
+    case DashboardCardLeading::favicon: {
+        const LinkFaviconView::Props favicon{card.domain, card.faviconPath, faviconSize, 0};
+        ContextIconView::paint(painter, square, LinkFaviconView::iconProps(favicon, images), false);
+        return;
+    }
+    case DashboardCardLeading::thumbnail:
+        MediaThumbnailView::paint(painter, square,
+                                  {card.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius}, images);
+        return;
+    }
+}
+
+void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block, const QDateTime &now)
+{
+    const double primaryHeight = TextBlock::lineHeight(font(CardFont::primary));
+    const double pinSide = Theme::symbolSide(pinFontSize);
+    const double pinReserve = card.pinned ? primarySpacing + pinSide : 0;
+
+    const ShapedLine &primary =
+        shapedLine(card.primaryText, CardFont::primary, std::max(0.0, block.width() - pinReserve));
+    const QColor primaryColour = card.struckThrough ? Theme::secondaryText : Theme::primaryText;
+    drawLine(painter, primary, CardFont::primary, block.topLeft(), primaryColour);
+    if (card.struckThrough) {
+        // Drawn here: laid-out text places a font's own strike-out line wrongly.
+        const QFontMetricsF metrics(font(CardFont::primary));
+        const double y = block.top() + metrics.ascent() - metrics.strikeOutPos();
+        painter.setPen(QPen(primaryColour, metrics.lineWidth()));
+        painter.drawLine(QPointF(block.left(), y), QPointF(block.left() + primary.width, y));
+    }
+    if (card.pinned) {
+        const QRectF pin(block.left() + primary.width + primarySpacing, block.top() + (primaryHeight - pinSide) / 2,
+                         pinSide, pinSide);
+        Symbols::paint(painter, pin, SymbolName::pinFill, QColor(Theme::secondaryText));
+    }
+
+    // Facts side by side; the last one that does not fit ends in "…", and nothing follows it.
+    double x = block.left();
+    const double y = block.top() + primaryHeight + textSpacing;
+    for (const auto &[text, tint] : facts(card, now)) {
+        const double room = block.right() - x;
+        if (room <= 0)
+            break;
+        const ShapedLine &piece = shapedLine(text, CardFont::facts, room);
+        drawLine(painter, piece, CardFont::facts, QPointF(x, y), QColor(tint));
+        if (piece.elided)
+            break;
+        x += piece.width + factsSpacing;
+    }
+}
+
+} // namespace
+
+double cardHeight()
+{
+    const double content =
+        TextBlock::lineHeight(font(CardFont::primary)) + textSpacing + TextBlock::lineHeight(font(CardFont::facts));
+    return std::max(minimumHeight, std::ceil(content + 2 * paddingY));
+}
+
+double headingHeight()
+{
+    return std::ceil(TextBlock::lineHeight(font(CardFont::heading)));
+}
+
+DashboardCardGeometry geometry(const DashboardCard &card, const QRectF &body)
+{
+    DashboardCardGeometry result;
+    result.body = body;
+    const QRectF inner = body.adjusted(paddingX, paddingY, -paddingX, -paddingY);
+
+    const double side = leadingSide(card);
+    result.leading = QRectF(inner.left(), inner.center().y() - side / 2, side, side);
+
+    // Trailing controls from the right edge: the menu button, then the pills before it.
+    double right = inner.right();
+    result.menuButton = QRectF(right - menuButtonSide, inner.center().y() - menuButtonSide / 2, menuButtonSide,
+                               menuButtonSide);
+    right = result.menuButton.left();
+    std::vector<QRectF> pills;
+    for (auto pill = card.pills.rbegin(); pill != card.pills.rend(); ++pill) {
+        const QSizeF size = DashboardPill::size(pill->title);
+        right -= controlsSpacing;
+        pills.insert(pills.begin(), QRectF(right - size.width(), inner.center().y() - size.height() / 2,
+                                           size.width(), size.height()));
+        right -= size.width();
+    }
+    result.pills = std::move(pills);
+
+    const double textHeight =
+        TextBlock::lineHeight(font(CardFont::primary)) + textSpacing + TextBlock::lineHeight(font(CardFont::facts));
+    const double textLeft = result.leading.right() + spacing;
+    result.text = QRectF(textLeft, inner.center().y() - textHeight / 2, std::max(0.0, right - spacing - textLeft),
+                         textHeight);
+    return result;
+}
+
+std::optional<DashboardCardHit> hitTest(const DashboardCard &card, const QRectF &body, const QPointF &point)
+{
+    const DashboardCardGeometry parts = geometry(card, body);
+    if (parts.leading.contains(point))
+        return DashboardCardHit{DashboardCardHit::Part::leading};
+    for (std::size_t i = 0; i < parts.pills.size(); ++i) {
+        if (parts.pills[i].contains(point))
+            return DashboardCardHit{DashboardCardHit::Part::pill, int(i)};
+    }
+    if (parts.menuButton.contains(point))
+        return DashboardCardHit{DashboardCardHit::Part::menuButton};
+    // The text block's button takes every height of the row it leaves free.
+    const QRectF textColumn(parts.text.left(), body.top(), parts.text.width(), body.height());
+    if (textColumn.contains(point))
+        return DashboardCardHit{DashboardCardHit::Part::text};
+    return std::nullopt;
+}
+
+void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body, const State &state,
+               ImageCache &images)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Tint fill = card.isSelected ? DashboardTheme::selected
+        : state.hovered               ? DashboardTheme::cardHover
+                                      : DashboardTheme::card;
+    const Tint outline = card.isSelected ? DashboardTheme::selectedStroke
+        : state.hovered                  ? hoverStroke
+                                         : DashboardTheme::stroke;
+    DashboardSurfaces::paintRounded(painter, body, cornerRadius, fill, outline);
+
+    const DashboardCardGeometry parts = geometry(card, body);
+    paintLeading(painter, card, parts.leading, images);
+    paintText(painter, card, parts.text, state.now);
+
+    const bool active = state.hovered || card.isSelected;
+    const double controlsOpacity = active ? 1.0 : card.restingControlsOpacity;
+    if (controlsOpacity > 0) {
+        painter.setOpacity(controlsOpacity);
+        for (std::size_t i = 0; i < card.pills.size(); ++i) {
+            const DashboardCardPill &pill = card.pills[i];
+            DashboardPill::paint(painter, parts.pills[i], pill.title,
+                                 pill.prominent ? DashboardPillStyle::action : DashboardPillStyle::secondary,
+                                 state.pressedPill == int(i));
+        }
+        if (active)
+            DashboardSurfaces::paintRounded(painter, parts.menuButton, menuButtonSide / 2, menuButtonCircle, Qt::transparent);
+        const QRectF ellipsis = centredSquare(parts.menuButton, Theme::symbolSide(ellipsisFontSize));
+        Symbols::paint(painter, ellipsis, SymbolName::ellipsis,
+                       QColor(Theme::secondaryText.faded(active ? ellipsisActiveOpacity : ellipsisRestingOpacity)));
+    }
+    painter.restore();
+}
+
+void paintHeading(QPainter &painter, const QString &title, const QRectF &rect)
+{
+    painter.save();
+    drawLine(painter, shapedLine(title.toUpper(), CardFont::heading, rect.width()), CardFont::heading, rect.topLeft(),
+             QColor(DashboardTheme::ItemList::heading));
+    painter.restore();
+}
+
+} // namespace tallowmark::DashboardItemCardPainter

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dashboard/DashboardItemAction.h"
+#include "dashboard/DashboardItemCardPainter.h"
+#include "dashboard/DashboardItemListModel.h"
+#include "dashboard/DashboardPage.h"
+
+#include <QListView>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace tallowmark {
+
+class ImageCache;
+
+// A page's item list: titled sections of item cards in one scrolling list that builds nothing per
+// row; a painting delegate draws only the rows in view. Every control of a card, the card's menu
+// and its context menu report one action with the card's item; the list changes nothing itself.
+class DashboardItemListView final : public QListView {
+    Q_OBJECT
+
+public:
+    struct Props {
+        std::vector<DashboardItemSection> sections;
+        bool showsContext = true;
+        std::optional<QString> selectedItemId;
+    };
+    struct Callbacks {
+        std::function<void(DashboardItemAction, const DashboardItem &)> onAction;
+        // Read each time a menu is built: developer mode offers the context key.
+        std::function<bool()> isVerboseLoggingEnabled;
+    };
+
+    DashboardItemListView(ImageCache &images, Callbacks callbacks, QWidget *parent = nullptr);
+    ~DashboardItemListView() override;
+
+    void apply(const Props &props);
+
+    DashboardItemListModel &listModel() { return m_model; }
+    // The body of the card in the row, in the list's viewport.
+    QRectF cardBody(int row) const;
+    // The menu of the card in the row, as it opens (tests drive it).
+    std::unique_ptr<QMenu> makeMenu(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    class Delegate;
+    friend class Delegate;
+
+    struct Press {
+        int row;
+        DashboardCardHit hit;
+    };
+
+    std::optional<Press> pressAt(const QPoint &point) const;
+    // The card row under a point of the viewport, or -1.
+    int hoveredRowAt(const QPoint &point) const;
+    void setHoveredRow(int row);
+    void openMenu(int row, const QPoint &globalPosition);
+    void updateRow(int row);
+
+    ImageCache &m_images;
+    Callbacks m_callbacks;
+    DashboardItemListModel m_model;
+    Delegate *m_delegate;
+    int m_hoveredRow = -1;
+    std::optional<Press> m_pressed;
+};
+
+} // namespace tallowmark

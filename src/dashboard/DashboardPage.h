@@ -1,0 +1,80 @@
+#pragma once
+
+#include "dashboard/DashboardData.h"
+#include "dashboard/DashboardItemAction.h"
+#include "dashboard/DashboardSidebarSelection.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tallowmark {
+
+// A titled group of rows in a page's item list. The list leaves out a section without items.
+struct DashboardItemSection {
+    QString title;
+    std::vector<DashboardItem> items;
+
+    bool operator==(const DashboardItemSection &) const = default;
+};
+
+// The panel shown in place of a list when there is nothing to show.
+struct DashboardEmptyState {
+    QString title;
+    QString message;
+
+    bool operator==(const DashboardEmptyState &) const = default;
+};
+
+enum class DashboardPageKind { allMemory, tasks, links, media, context, contextNotFound };
+
+// Everything one detail page shows, derived from the dashboard's state; the widgets only draw it.
+struct DashboardPage {
+    DashboardPageKind kind = DashboardPageKind::allMemory;
+    QString title;
+    // The count line under the title.
+    QString subtitle;
+    std::optional<QString> errorMessage;
+    // The items the page was handed, in display order.
+    std::vector<DashboardItem> items;
+    std::vector<DashboardItemSection> sections;
+    // Set when the page shows the empty state instead of its list.
+    std::optional<DashboardEmptyState> emptyState;
+    // Whether the cards name their item's context.
+    bool showsContext = true;
+    // The actions that do something on this page; the others are ignored.
+    DashboardItemActions liveActions = allDashboardItemActions;
+    // The context of a context page.
+    std::optional<ContextRecord> context;
+
+    bool operator==(const DashboardPage &) const = default;
+};
+
+// What routing reads of the dashboard's state.
+struct DashboardRouteInput {
+    DashboardSidebarSelection selection;
+    const DashboardData &data;
+    const std::vector<DashboardItem> &dashboardItems;
+    QString globalSearchQuery;
+    std::optional<QString> errorMessage;
+};
+
+namespace DashboardPages {
+
+// The items that match the global search, trimmed first; all of them for a blank search.
+std::vector<DashboardItem> filteredUtilityItems(const std::vector<DashboardItem> &items, const QString &query);
+
+DashboardPage allMemory(std::vector<DashboardItem> items, const QString &query, std::optional<QString> errorMessage);
+DashboardPage tasks(std::vector<DashboardItem> items, const QString &query);
+DashboardPage links(std::vector<DashboardItem> items, const QString &query);
+
+// The actions that do something on a page; a page hands the others an action that does nothing.
+DashboardItemActions liveActions(DashboardSidebarSelection::Page page);
+
+// The page for the current selection, with the items each page is handed.
+DashboardPage route(const DashboardRouteInput &input);
+
+} // namespace DashboardPages
+
+} // namespace tallowmark

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSizeF>
+
+class QPainter;
+class QRectF;
+
+namespace tallowmark {
+
+// Rounded surfaces of the dashboard's lists (card bodies, pills, the menu button's circle), filled
+// and outlined once per size and look and then only copied: a list scrolled through draws the same
+// few shapes over and over, and anti-aliased paths are the dearest part of drawing them.
+namespace DashboardSurfaces {
+
+// A transparent outline (alpha 0) draws no outline.
+QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio);
+void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline);
+
+} // namespace DashboardSurfaces
+
+} // namespace tallowmark

@@ -1,0 +1,60 @@
+#include "dashboard/DashboardWindowController.h"
+
+#include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardWindow.h"
+#include "store/TallowMarkDiagnostics.h"
+
+namespace tallowmark {
+
+namespace {
+
+// The rectangle as the log has always written it: origin, then size.
+QString rectangleText(const QRect &rect)
+{
+    return QStringLiteral("{{%1, %2}, {%3, %4}}").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+} // namespace
+
+DashboardWindowController::DashboardWindowController(DashboardServices services, std::function<void()> onShowSettings,
+                                                     QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_onShowSettings(std::move(onShowSettings))
+    , m_loader(m_services.contexts, m_services.notes, m_services.attachments)
+    , m_handoff(m_services.pasteboard, m_services.workspace, m_services.mediaStorage)
+    , m_controller(m_loader, m_services.contexts, m_services.notes, m_handoff, m_services.memoryChanges,
+                   m_services.isVerboseLoggingEnabled)
+    , m_window(std::make_unique<DashboardWindow>(m_services.settings))
+    , m_rootView(new DashboardRootView(m_controller, m_services.images, m_onShowSettings))
+{
+    m_window->setContent(m_rootView);
+    connect(m_window.get(), &DashboardWindow::searchRequested, m_rootView, &DashboardRootView::focusSearch);
+    // The desktop can hide and show the window by itself (minimising, another workspace).
+    connect(m_window.get(), &DashboardWindow::appeared, this, [this] {
+        if (!m_controller.isShown())
+            m_controller.appear(std::nullopt);
+    });
+    connect(m_window.get(), &DashboardWindow::disappeared, &m_controller, &DashboardController::disappear);
+}
+
+DashboardWindowController::~DashboardWindowController() = default;
+
+void DashboardWindowController::show(const std::optional<QString> &contextId, const QString &source)
+{
+    log(QStringLiteral("open requested source=") + source + QStringLiteral(" contextId=")
+        + contextId.value_or(QStringLiteral("nil")));
+    // Applied on every request, also to a window already on screen.
+    m_controller.appear(contextId ? std::optional(DashboardSidebarSelection::context(*contextId)) : std::nullopt);
+    log(QStringLiteral("window ") + (m_hasShownWindow ? QStringLiteral("reused") : QStringLiteral("created")));
+    m_window->present();
+    m_hasShownWindow = true;
+    log(QStringLiteral("window shown frame=") + rectangleText(m_window->frameGeometry()));
+}
+
+void DashboardWindowController::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, QString::fromLatin1(DashboardController::logPrefix), m_logger);
+}
+
+} // namespace tallowmark

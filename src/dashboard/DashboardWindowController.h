@@ -1,0 +1,81 @@
+#pragma once
+
+#include "dashboard/DashboardController.h"
+#include "dashboard/DashboardDataLoader.h"
+#include "dashboard/DashboardHandoffActions.h"
+#include "platform/Logger.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tallowmark {
+
+class AppIconService;
+class AttachmentRepository;
+class ContextRepository;
+class DashboardRootView;
+class DashboardWindow;
+class ImageCache;
+class MediaStorageService;
+class MemoryChangeNotifier;
+class NoteRepository;
+class Pasteboard;
+class UserDefaults;
+class Workspace;
+
+// What the dashboard uses of the rest of the program; the composition root hands it over.
+struct DashboardServices {
+    ContextRepository &contexts;
+    NoteRepository &notes;
+    AttachmentRepository &attachments;
+    MemoryChangeNotifier &memoryChanges;
+    Pasteboard &pasteboard;
+    Workspace &workspace;
+    const MediaStorageService &mediaStorage;
+    // Thumbnails and favicons, decoded off the main thread.
+    ImageCache &images;
+    // Icons of stored contexts.
+    AppIconService &appIcons;
+    // Where the window's frame is remembered.
+    UserDefaults &settings;
+    // Developer mode, read anew each time an item menu is built.
+    std::function<bool()> isVerboseLoggingEnabled;
+};
+
+// Owns the one dashboard window of the program and its state. Made on the first request to show
+// the dashboard and kept until the program ends; every request ends in show().
+class DashboardWindowController final : public QObject {
+    Q_OBJECT
+
+public:
+    DashboardWindowController(DashboardServices services, std::function<void()> onShowSettings,
+                              QObject *parent = nullptr);
+    ~DashboardWindowController() override;
+
+    // Shows the dashboard, on the page of the context when one is given, else on the page it
+    // showed last; loads the store. `source` names the requester in the log only.
+    void show(const std::optional<QString> &contextId, const QString &source);
+
+    DashboardWindow &window() { return *m_window; }
+    DashboardRootView &rootView() { return *m_rootView; }
+    DashboardController &controller() { return m_controller; }
+
+private:
+    void log(const QString &message) const;
+
+    DashboardServices m_services;
+    std::function<void()> m_onShowSettings;
+    Logger m_logger{QStringLiteral("Dashboard")};
+    DashboardDataLoader m_loader;
+    DashboardHandoffActions m_handoff;
+    DashboardController m_controller;
+    std::unique_ptr<DashboardWindow> m_window;
+    DashboardRootView *m_rootView;
+    bool m_hasShownWindow = false;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,361 @@
+#include "DashboardFixtures.h"
+#include "dashboard/DashboardController.h"
+#include "dashboard/DashboardDataLoader.h"
+#include "dashboard/DashboardHandoffActions.h"
+#include "platform/FileManager.h"
+#include "store/DatabaseSchema.h"
+#include "store/MediaStorageService.h"
+#include "store/MemoryChangeNotifier.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeWorkspace.h"
+#include "support/RecordingSystemLog.h"
+#include "support/TemporaryStore.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+using namespace tallowmark::fixtures;
+
+namespace {
+
+const QString unavailableSentence = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+
+// The controller over a real store, with the clipboard and the desktop faked.
+class DashboardControllerTest : public testing::Test {
+protected:
+    DashboardControllerTest()
+        : m_fileManager(m_store.applicationSupportBase())
+        , m_mediaStorage(m_fileManager)
+        , m_loader(*m_store.contexts, *m_store.notes, *m_store.attachments)
+        , m_handoff(m_pasteboard, m_workspace, m_mediaStorage)
+        , m_controller(m_loader, *m_store.contexts, *m_store.notes, m_handoff, MemoryChangeNotifier::shared(),
+                       [this] { return m_verbose; })
+    {
+        m_context = m_store.makeContext(QStringLiteral("app:editor"));
+    }
+
+    NoteRecord add(const char *content, NoteType type = NoteType::note, const QString &contextId = {})
+    {
+        m_store.clock.advance(1000);
+        return m_store.notes->createNote(contextId.isEmpty() ? m_context.id : contextId, QString::fromUtf8(content),
+                                         type);
+    }
+
+    DashboardItem row(const QString &id) const
+    {
+        for (const DashboardItem &item : m_controller.dashboardItems()) {
+            if (item.id() == id)
+                return item;
+        }
+        ADD_FAILURE() << "no row " << id.toStdString();
+        return {};
+    }
+
+    void refuseWrites(const char *table)
+    {
+        m_store.manager->queue()->write([&](DatabaseConnection &db) {
+            db.execute(std::string("CREATE TRIGGER refuse_") + table + " BEFORE UPDATE ON " + table
+                       + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+        });
+    }
+
+    // Runs what was posted to the event loop so far: queued reloads included.
+    static void drainPostedEvents() { QCoreApplication::processEvents(); }
+
+    TemporaryStore m_store;
+    FileManager m_fileManager;
+    MediaStorageService m_mediaStorage;
+    FakePasteboard m_pasteboard;
+    FakeWorkspace m_workspace;
+    DashboardDataLoader m_loader;
+    DashboardHandoffActions m_handoff;
+    bool m_verbose = false;
+    DashboardController m_controller;
+    ContextRecord m_context;
+    RecordingSystemLog m_log;
+};
+
+} // namespace
+
+TEST_F(DashboardControllerTest, ShowingLoadsTheStoreInItsOrderWithCountsAndContexts)
+{
+    const NoteRecord first = add("first");
+    const NoteRecord second = add("second", NoteType::task);
+    m_store.notes->pinNote(first.id, true);
+
+    m_controller.appear(std::nullopt);
+
+    EXPECT_EQ(ids(m_controller.dashboardItems()), (QStringList{first.id, second.id}));
+    EXPECT_EQ(m_controller.data().contextMemoryCounts.value(m_context.id), 2);
+    EXPECT_EQ(m_controller.dashboardItems()[0].context->id, m_context.id);
+    EXPECT_EQ(m_controller.currentPage().subtitle, QStringLiteral("2 memories across your workspace"));
+    EXPECT_FALSE(m_controller.errorMessage());
+}
+
+TEST_F(DashboardControllerTest, AContextWithoutItemsIsSelectedFirstThenTheLoadFallsBackToAllMemory)
+{
+    add("kept");
+    const ContextRecord empty = m_store.makeContext(QStringLiteral("app:empty"));
+    m_controller.appear(DashboardSidebarSelection::context(m_context.id));
+    EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::context(m_context.id));
+
+    m_controller.appear(DashboardSidebarSelection::context(empty.id));
+    EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::allNotes());
+}
+
+TEST_F(DashboardControllerTest, ArchivingTheLastItemOfTheShownContextMovesToAllMemory)
+{
+    const NoteRecord only = add("only");
+    m_controller.appear(DashboardSidebarSelection::context(m_context.id));
+    m_controller.archiveItem(row(only.id));
+    EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::allNotes());
+    EXPECT_TRUE(m_controller.dashboardItems().empty());
+}
+
+TEST_F(DashboardControllerTest, ALoadWhoseLaterReadFailsKeepsEverythingLoadedBefore)
+{
+    const NoteRecord before = add("before", NoteType::media);
+    m_controller.appear(std::nullopt);
+    const DashboardData loaded = m_controller.data();
+
+    add("after");
+    // The image read is the last of the four; contexts, items and counts read fine before it.
+    m_store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DROP TABLE attachments"); });
+    m_controller.loadDashboardData();
+
+    EXPECT_EQ(m_controller.data(), loaded) << "no new items beside old images, no new counts";
+    EXPECT_EQ(ids(m_controller.dashboardItems()), QStringList{before.id});
+    EXPECT_EQ(m_controller.errorMessage(), unavailableSentence);
+    EXPECT_EQ(m_controller.currentPage().errorMessage, unavailableSentence);
+    ASSERT_FALSE(m_log.standardOutput().isEmpty());
+    EXPECT_TRUE(m_log.standardOutput().last().startsWith(QStringLiteral("[TallowMarkDashboard] load failed error=")));
+
+    m_store.manager->queue()->write([](DatabaseConnection &db) { db.execute(DatabaseSchema::attachmentsTable()); });
+    m_controller.loadDashboardData();
+    EXPECT_FALSE(m_controller.errorMessage()) << "the next good load clears the sentence";
+    EXPECT_EQ(m_controller.dashboardItems().size(), 2u);
+}
+
+TEST_F(DashboardControllerTest, AClosedStoreShowsTheSentenceOverEmptyLists)
+{
+    UnavailableStore closed;
+    DashboardDataLoader loader(*closed.contexts, *closed.notes, *closed.attachments);
+    DashboardController controller(loader, *closed.contexts, *closed.notes, m_handoff, MemoryChangeNotifier::shared(),
+                                   [] { return false; });
+    controller.appear(std::nullopt);
+    EXPECT_TRUE(controller.dashboardItems().empty());
+    EXPECT_EQ(controller.currentPage().errorMessage, unavailableSentence);
+
+    controller.togglePin(item(note("N")));
+    EXPECT_EQ(controller.errorMessage(), QStringLiteral("Couldn’t update the pin. Try again."));
+    controller.renamePageContext(context("C"), QStringLiteral("   "));
+    EXPECT_EQ(controller.errorMessage(), QStringLiteral("Couldn’t rename this context. Try again."));
+}
+
+TEST_F(DashboardControllerTest, ManyChangeNotificationsEndInOneLoad)
+{
+    m_controller.appear(std::nullopt);
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+
+    for (int i = 0; i < 5; ++i)
+        add("burst"); // each write posts the change notification
+    EXPECT_EQ(loads.count(), 0) << "the reload is queued, not run inside the writer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 1; }));
+    drainPostedEvents();
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(m_controller.dashboardItems().size(), 5u);
+}
+
+TEST_F(DashboardControllerTest, AHiddenDashboardLoadsOnlyWhenShownAgain)
+{
+    m_controller.appear(std::nullopt);
+    m_controller.disappear();
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+
+    add("while hidden");
+    add("also while hidden");
+    drainPostedEvents();
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_TRUE(m_controller.dashboardItems().empty());
+
+    m_controller.appear(std::nullopt);
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(m_controller.dashboardItems().size(), 2u);
+
+    add("after showing again");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 2; })) << "a reload queued while hidden blocks nothing";
+}
+
+TEST_F(DashboardControllerTest, AReloadThatBringsBackTheSameDataChangesNothing)
+{
+    add("stable");
+    m_controller.appear(std::nullopt);
+    QSignalSpy changes(&m_controller, &DashboardController::changed);
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+
+    m_controller.loadDashboardData();
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(changes.count(), 0);
+
+    add("new");
+    m_controller.loadDashboardData();
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(DashboardControllerTest, PinningWritesLoadsOnceAndSelectsTheItem)
+{
+    const NoteRecord older = add("older");
+    add("newer");
+    m_controller.appear(std::nullopt);
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    QSignalSpy changes(&m_controller, &DashboardController::changed);
+
+    m_controller.perform(DashboardItemAction::togglePin, row(older.id));
+    drainPostedEvents();
+
+    EXPECT_EQ(loads.count(), 1) << "the action's own load answers its change notification too";
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(m_controller.selectedItemId(), older.id);
+    EXPECT_EQ(m_controller.dashboardItems().front().id(), older.id) << "pinned items come first";
+    EXPECT_TRUE(m_controller.dashboardItems().front().note.pinned);
+
+    m_controller.togglePin(row(older.id));
+    EXPECT_FALSE(row(older.id).note.pinned);
+}
+
+TEST_F(DashboardControllerTest, TogglingATaskReopensItAndLeavesOtherKindsAlone)
+{
+    const NoteRecord task = add("task", NoteType::task);
+    const NoteRecord plain = add("note");
+    m_controller.appear(std::nullopt);
+
+    m_controller.toggleTask(row(task.id));
+    EXPECT_TRUE(row(task.id).note.completed);
+    m_controller.toggleTask(row(task.id));
+    EXPECT_FALSE(row(task.id).note.completed);
+
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    const DashboardItem before = row(plain.id);
+    m_controller.toggleTask(before);
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(m_controller.selectedItemId(), task.id);
+}
+
+TEST_F(DashboardControllerTest, ArchivingClearsTheSelectionOnlyWhenItWasTheArchivedItem)
+{
+    const NoteRecord a = add("a");
+    const NoteRecord b = add("b");
+    m_controller.appear(std::nullopt);
+
+    m_controller.selectItem(row(a.id));
+    m_controller.archiveItem(row(b.id));
+    EXPECT_EQ(m_controller.selectedItemId(), a.id);
+    EXPECT_EQ(ids(m_controller.dashboardItems()), QStringList{a.id});
+
+    m_controller.archiveItem(row(a.id));
+    EXPECT_FALSE(m_controller.selectedItemId());
+    EXPECT_TRUE(m_controller.dashboardItems().empty());
+}
+
+TEST_F(DashboardControllerTest, SavedTextIsTrimmedAndBlankTextIsStoredOnlyAsAnImageCaption)
+{
+    const NoteRecord text = add("text");
+    const NoteRecord image = m_store.notes->createMedia(m_context.id, QStringLiteral("caption"));
+    m_controller.appear(std::nullopt);
+
+    m_controller.updateItem(row(text.id), QStringLiteral("  new text \n"));
+    EXPECT_EQ(row(text.id).note.content, QStringLiteral("new text"));
+    EXPECT_EQ(m_controller.selectedItemId(), text.id);
+
+    m_controller.updateItem(row(text.id), QStringLiteral("   "));
+    EXPECT_EQ(row(text.id).note.content, QStringLiteral("new text"));
+
+    m_controller.updateItem(row(image.id), QStringLiteral("  \n"));
+    EXPECT_EQ(row(image.id).note.content, QString());
+    EXPECT_EQ(m_controller.selectedItemId(), image.id);
+}
+
+TEST_F(DashboardControllerTest, AFailedWriteShowsItsSentenceKeepsStateAndOnlyATextUpdateLogs)
+{
+    const NoteRecord text = add("text", NoteType::task);
+    m_controller.appear(std::nullopt);
+    m_controller.selectItem(row(text.id));
+    refuseWrites("notes");
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    m_log.clear();
+
+    const struct {
+        std::function<void()> action;
+        const char *sentence;
+    } cases[] = {
+        {[&] { m_controller.togglePin(row(text.id)); }, "Couldn’t update the pin. Try again."},
+        {[&] { m_controller.toggleTask(row(text.id)); }, "Couldn’t update the task. Try again."},
+        {[&] { m_controller.archiveItem(row(text.id)); }, "Couldn’t archive this item. Try again."},
+        {[&] { m_controller.updateItem(row(text.id), QStringLiteral("new")); }, "Couldn’t save changes. Try again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sentence);
+        c.action();
+        EXPECT_EQ(m_controller.errorMessage(), QString::fromUtf8(c.sentence));
+        EXPECT_EQ(m_controller.selectedItemId(), text.id);
+    }
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(m_log.standardOutput(),
+              QStringList{QStringLiteral("[TallowMarkDashboard] update failed id=") + text.id
+                          + QStringLiteral(" error=refused by the test")});
+}
+
+TEST_F(DashboardControllerTest, RenamingTrimsInTheStoreIgnoresBlanksAndReloads)
+{
+    add("item");
+    m_controller.appear(std::nullopt);
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+
+    m_controller.renamePageContext(m_context, QStringLiteral("  Design Work "));
+    EXPECT_EQ(m_controller.data().contexts.front().title, QStringLiteral("Design Work"));
+    m_controller.renamePageContext(m_context, QStringLiteral("   "));
+    EXPECT_EQ(m_controller.data().contexts.front().title, QStringLiteral("Design Work"));
+    EXPECT_EQ(loads.count(), 2);
+    EXPECT_FALSE(m_controller.errorMessage());
+
+    refuseWrites("contexts");
+    m_controller.renamePageContext(m_context, QStringLiteral("Other"));
+    EXPECT_EQ(m_controller.errorMessage(), QStringLiteral("Couldn’t rename this context. Try again."));
+}
+
+TEST_F(DashboardControllerTest, ChangingThePageClearsTheItemAndTheContextSearchButKeepsTheGlobalSearch)
+{
+    const NoteRecord a = add("a");
+    m_controller.appear(DashboardSidebarSelection::context(m_context.id));
+    m_controller.selectItem(row(a.id));
+    m_controller.setContextSearchQuery(QStringLiteral("x"));
+    m_controller.setContextFilter(DashboardItemFilter::pinned);
+    m_controller.setGlobalSearchQuery(QStringLiteral("global"));
+
+    m_controller.setSelection(DashboardSidebarSelection::tasks());
+    EXPECT_FALSE(m_controller.selectedItemId());
+    EXPECT_EQ(m_controller.contextSearchQuery(), QString());
+    EXPECT_EQ(m_controller.contextFilter(), DashboardItemFilter::all);
+    EXPECT_EQ(m_controller.globalSearchQuery(), QStringLiteral("global"));
+
+    m_controller.selectItem(row(a.id));
+    m_controller.setSelection(DashboardSidebarSelection::tasks());
+    EXPECT_EQ(m_controller.selectedItemId(), a.id) << "the same page is no change";
+}
+
+TEST_F(DashboardControllerTest, APageIgnoresActionsItHasNoUseFor)
+{
+    NoteRecord link = m_store.notes->createLink(m_context.id, QStringLiteral("x"), QStringLiteral("https://example.com"),
+                                                QStringLiteral("example.com"), QStringLiteral("Example"), std::nullopt);
+    m_controller.appear(DashboardSidebarSelection::tasks());
+    m_controller.perform(DashboardItemAction::openLink, row(link.id));
+    EXPECT_TRUE(m_workspace.openedURLs.isEmpty());
+
+    m_controller.setSelection(DashboardSidebarSelection::links());
+    m_controller.perform(DashboardItemAction::openLink, row(link.id));
+    EXPECT_EQ(m_workspace.openedURLs, QList<QUrl>{QUrl(QStringLiteral("https://example.com"))});
+}

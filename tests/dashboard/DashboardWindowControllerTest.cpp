@@ -1,0 +1,105 @@
+#include "DashboardWindowWorld.h"
+#include "dashboard/DashboardWindow.h"
+#include "dashboard/DashboardWindowFrame.h"
+#include "support/RecordingSystemLog.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class DashboardWindowControllerTest : public testing::Test {
+protected:
+    DashboardWindowControllerTest()
+    {
+        m_defaults.installAsStandard();
+        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    }
+
+    std::unique_ptr<DashboardWindowController> makeController() { return m_world.makeController(); }
+    QStringList dashboardLines() const { return m_log.standardOutput().filter(QStringLiteral("[TallowMarkDashboard]")); }
+
+    InMemoryUserDefaults m_defaults;
+    DashboardWindowWorld m_world;
+    TemporaryStore &m_store = m_world.store;
+    InMemoryUserDefaults &m_settings = m_world.settings;
+    RecordingSystemLog m_log;
+};
+
+} // namespace
+
+TEST_F(DashboardWindowControllerTest, TheFirstRequestShowsAnOrdinaryWindowAndLaterOnesReuseIt)
+{
+    const auto controller = makeController();
+    DashboardWindow &window = controller->window();
+    EXPECT_FALSE(window.isVisible()) << "made hidden";
+
+    controller->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("TallowMark Dashboard"));
+    EXPECT_EQ(window.windowType(), Qt::Window) << "a normal window with a taskbar entry";
+    EXPECT_EQ(window.minimumSize(), QSize(1000, 680));
+    EXPECT_EQ(window.size(), QSize(1040, 700));
+    EXPECT_TRUE(controller->controller().isShown());
+    const QStringList first = dashboardLines();
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first[0], QStringLiteral("[TallowMarkDashboard] open requested source=menuBar contextId=nil"));
+    EXPECT_EQ(first[1], QStringLiteral("[TallowMarkDashboard] window created"));
+    EXPECT_TRUE(first[2].startsWith(QStringLiteral("[TallowMarkDashboard] window shown frame={{")));
+
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(controller->controller().isShown()) << "closing only hides, and changes stop loading";
+
+    m_log.clear();
+    controller->show(QStringLiteral("C1"), QStringLiteral("settings-context"));
+    EXPECT_EQ(dashboardLines().mid(0, 2),
+              (QStringList{QStringLiteral("[TallowMarkDashboard] open requested source=settings-context contextId=C1"),
+                           QStringLiteral("[TallowMarkDashboard] window reused")}));
+    EXPECT_EQ(m_world.settingsRequests, 0);
+}
+
+TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)
+{
+    const ContextRecord context = m_store.makeContext(QStringLiteral("app:editor"));
+    m_store.notes->createNote(context.id, QStringLiteral("text"), NoteType::note);
+    const auto controller = makeController();
+    controller->show(std::nullopt, QStringLiteral("menuBar"));
+    controller->controller().setSelection(DashboardSidebarSelection::tasks());
+
+    controller->show(context.id, QStringLiteral("settings-context"));
+    EXPECT_EQ(controller->controller().selection(), DashboardSidebarSelection::context(context.id));
+    controller->show(std::nullopt, QStringLiteral("overlay"));
+    EXPECT_EQ(controller->controller().selection(), DashboardSidebarSelection::context(context.id))
+        << "a request without a context keeps the page";
+}
+
+TEST_F(DashboardWindowControllerTest, TheFrameIsRememberedUnderItsOwnSetting)
+{
+    {
+        const auto controller = makeController();
+        controller->show(std::nullopt, QStringLiteral("menuBar"));
+        controller->window().setGeometry(QRect(30, 40, 1100, 760));
+        controller->window().close();
+    }
+    EXPECT_EQ(DashboardWindowFrame::decode(m_settings.object(QStringLiteral("TallowMarkDashboardWindow"))),
+              QRect(30, 40, 1100, 760));
+
+    const auto again = makeController();
+    again->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_EQ(again->window().geometry(), QRect(30, 40, 1100, 760));
+}
+
+TEST_F(DashboardWindowControllerTest, CtrlFAsksForTheSearchField)
+{
+    const auto controller = makeController();
+    controller->show(std::nullopt, QStringLiteral("menuBar"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&controller->window()));
+    QSignalSpy search(&controller->window(), &DashboardWindow::searchRequested);
+    QTest::keyClick(&controller->window(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(search.count(), 1);
+}

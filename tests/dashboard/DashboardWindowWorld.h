@@ -1,0 +1,42 @@
+#pragma once
+
+#include "capture/AppIconService.h"
+#include "dashboard/DashboardWindowController.h"
+#include "platform/FileManager.h"
+#include "store/MediaStorageService.h"
+#include "store/MemoryChangeNotifier.h"
+#include "support/FakePasteboard.h"
+#include "support/FakeWorkspace.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/TemporaryStore.h"
+#include "views/ImageCache.h"
+
+#include <functional>
+#include <memory>
+
+namespace tallowmark {
+
+// What the dashboard window needs, over a real store with the clipboard and desktop faked.
+struct DashboardWindowWorld {
+    TemporaryStore store;
+    FileManager fileManager{store.applicationSupportBase()};
+    MediaStorageService mediaStorage{fileManager};
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    AppIconService appIcons{fileManager, workspace};
+    ImageCache images;
+    InMemoryUserDefaults settings;
+    bool verbose = false;
+    int settingsRequests = 0;
+
+    std::unique_ptr<DashboardWindowController> makeController()
+    {
+        return std::make_unique<DashboardWindowController>(
+            DashboardServices{*store.contexts, *store.notes, *store.attachments, MemoryChangeNotifier::shared(),
+                              pasteboard, workspace, mediaStorage, images, appIcons, settings,
+                              [this] { return verbose; }},
+            [this] { ++settingsRequests; });
+    }
+};
+
+} // namespace tallowmark

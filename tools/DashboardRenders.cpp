@@ -1,0 +1,244 @@
+#include "DashboardRenders.h"
+
+#include "QuickCardSamples.h"
+#include "RenderSupport.h"
+
+#include "dashboard/DashboardController.h"
+#include "dashboard/DashboardDataLoader.h"
+#include "dashboard/DashboardHandoffActions.h"
+#include "dashboard/DashboardItemListView.h"
+#include "dashboard/DashboardItemPageView.h"
+#include "dashboard/DashboardRootView.h"
+#include "platform/Clock.h"
+#include "platform/FileManager.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+#include "store/AttachmentRepository.h"
+#include "store/ContextRepository.h"
+#include "store/DatabaseManager.h"
+#include "store/MediaStorageService.h"
+#include "store/MemoryChangeNotifier.h"
+#include "store/NoteRepository.h"
+#include "views/ViewEnvironment.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace tallowmark::renders {
+
+namespace {
+
+// A clock the samples set back to give their items different ages.
+class SampleClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTimeUtc().addSecs(-m_ageSeconds); }
+    std::chrono::steady_clock::time_point monotonicNow() const override { return std::chrono::steady_clock::now(); }
+    void setAge(qint64 seconds) { m_ageSeconds = seconds; }
+
+private:
+    qint64 m_ageSeconds = 0;
+};
+
+// A store in a temporary folder with the dashboard's controller over it.
+struct SampleDashboard {
+    QTemporaryDir folder;
+    SampleClock clock;
+    FileManager fileManager{folder.path()};
+    DatabaseManager database{folder.path()};
+    ContextRepository contexts{database, clock};
+    NoteRepository notes{database, clock};
+    AttachmentRepository attachments{database, clock};
+    MediaStorageService mediaStorage{fileManager};
+    DashboardDataLoader loader{contexts, notes, attachments};
+    DashboardHandoffActions handoff{Pasteboard::general(), Workspace::shared(), mediaStorage};
+    DashboardController controller{loader, contexts, notes, handoff, MemoryChangeNotifier::shared(),
+                                   [] { return false; }};
+
+    QDir mediaFolder(const char *name) const
+    {
+        const QDir dir(folder.filePath(QStringLiteral("TallowMark/") + QLatin1String(name)));
+        QDir().mkpath(dir.path());
+        return dir;
+    }
+
+    NoteRecord note(const ContextRecord &context, const QString &text, NoteType type, qint64 ageSeconds)
+    {
+        clock.setAge(ageSeconds);
+        return notes.createNote(context.id, text, type);
+    }
+
+    NoteRecord link(const ContextRecord &context, const QString &url, const QString &domain, const QString &title,
+                    qint64 ageSeconds, bool withFavicon)
+    {
+        clock.setAge(ageSeconds);
+        std::optional<QString> favicon;
+        if (withFavicon)
+            favicon = samples::pictureFile(mediaFolder("FaviconCache"), domain + QStringLiteral(".png"), QSize(64, 64),
+                                           QColor(36, 41, 47));
+        return notes.createLink(context.id, url, url, domain, title, favicon);
+    }
+
+    NoteRecord image(const ContextRecord &context, const QString &caption, QColor sky, qint64 ageSeconds)
+    {
+        clock.setAge(ageSeconds);
+        const NoteRecord record = notes.createMedia(context.id, caption);
+        const QString name = record.id + QStringLiteral(".png");
+        const QString file = samples::pictureFile(mediaFolder("Attachments"), name, QSize(1200, 800), sky);
+        const QString thumbnail = samples::pictureFile(mediaFolder("Thumbnails"), name, QSize(256, 170), sky);
+        attachments.createAttachment(record.id, context.id, file, thumbnail, QStringLiteral("image/png"), 1200, 800,
+                                     QFileInfo(file).size());
+        return record;
+    }
+
+    void fill()
+    {
+        const ContextRecord project = contexts.getOrCreateContext(samples::projectContext(QStringLiteral("tallowmark-linux")));
+        const ContextRecord website = contexts.getOrCreateContext(samples::websiteContext(QStringLiteral("github.com")));
+        const ContextRecord app = contexts.getOrCreateContext(samples::appContext(QStringLiteral("Firefox")));
+        note(project, QStringLiteral("Tray menu shows the shortcut in Linux words"), NoteType::note, 40);
+        const NoteRecord pinned = note(project, QStringLiteral("Ship the dashboard before the sidebar"), NoteType::task, 3600);
+        notes.pinNote(pinned.id, true);
+        link(website, QStringLiteral("https://github.com/tallowmark/tallowmark/pull/20"), QStringLiteral("github.com"),
+             QStringLiteral("Dashboard: window, data model and pages"), 7200, true);
+        image(project, QStringLiteral("Whiteboard after the planning call"), QColor(70, 130, 200), 3 * 3600);
+        const NoteRecord done = note(project, QStringLiteral("Measure the reload after one change"), NoteType::task, 26 * 3600);
+        notes.completeTask(done.id, true);
+        note(app, QStringLiteral("Bookmarks toolbar hides on small windows"), NoteType::note, 3 * 86400);
+        link(app, QStringLiteral("https://developer.mozilla.org/en-US/docs/Web/API"), QStringLiteral("developer.mozilla.org"),
+             QString(), 9 * 86400, false);
+        image(app, QString(), QColor(200, 120, 80), 15 * 86400);
+        note(project, QStringLiteral("Open question: keep the hover state across reloads?"), NoteType::task, 40 * 86400);
+    }
+
+    void fillLongTexts()
+    {
+        const ContextRecord longContext = contexts.getOrCreateContext(samples::projectContext(
+            QStringLiteral("quarterly-planning-and-roadmap-for-the-infrastructure-team-and-everyone-else")));
+        note(longContext,
+             QStringLiteral("A note whose single line of text is far longer than the card can show, so it has to end "
+                            "in an ellipsis instead of pushing the pills out of the card"),
+             NoteType::note, 120);
+        link(longContext, QStringLiteral("https://very-long-subdomain.of-an-example-site.example.com/a/path"),
+             QStringLiteral("very-long-subdomain.of-an-example-site.example.com"),
+             QStringLiteral("The page title of this link is long as well, and it must not run under the Open pill"),
+             600, false);
+        const NoteRecord task = note(longContext,
+                                     QStringLiteral("A completed task with a long text is struck through and cut off "
+                                                    "at the end of its line like every other card"),
+                                     NoteType::task, 5000);
+        notes.completeTask(task.id, true);
+        notes.pinNote(task.id, true);
+    }
+};
+
+// The desktop behind the window, to judge a translucent backdrop.
+class DesktopHost final : public QWidget {
+public:
+    explicit DesktopHost(QWidget *content)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        resize(1040, 700);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QLinearGradient desktop(0, 0, width(), height());
+        desktop.setColorAt(0, QColor(236, 240, 246));
+        desktop.setColorAt(1, QColor(214, 226, 240));
+        painter.fillRect(rect(), desktop);
+        painter.setPen(QColor(40, 40, 40));
+        painter.setFont(Theme::font(15, QFont::Bold));
+        for (int y = 20; y < height(); y += 36)
+            painter.drawText(QPointF(12, y), QStringLiteral("Document text under the window — readable?"));
+    }
+};
+
+void hoverRow(DashboardRootView &root, int row)
+{
+    DashboardItemListView &list = root.itemPage().list();
+    const QPointF point = list.cardBody(row).center();
+    QMouseEvent move(QEvent::MouseMove, point, list.viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+}
+
+} // namespace
+
+bool renderDashboard(ImageCache &images, const QDir &out)
+{
+    struct Case {
+        QString name;
+        std::function<void(SampleDashboard &)> prepare;
+        std::function<void(SampleDashboard &, DashboardRootView &)> afterShown;
+        bool translucent = false;
+    };
+    const auto full = [](SampleDashboard &sample) { sample.fill(); };
+    const auto selectAndHover = [](SampleDashboard &sample, DashboardRootView &root) {
+        sample.controller.selectItem(sample.controller.dashboardItems().at(2));
+        hoverRow(root, 5);
+    };
+    const QList<Case> cases{
+        {QStringLiteral("dashboard-all-memory-empty"), [](SampleDashboard &) {}, {}},
+        {QStringLiteral("dashboard-all-memory"), full, selectAndHover},
+        {QStringLiteral("dashboard-all-memory-translucent"), full, selectAndHover, true},
+        {QStringLiteral("dashboard-tasks"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::tasks());
+         }},
+        {QStringLiteral("dashboard-links"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::links());
+         }},
+        {QStringLiteral("dashboard-long-texts"), [](SampleDashboard &sample) { sample.fillLongTexts(); },
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.selectItem(sample.controller.dashboardItems().at(1));
+             hoverRow(root, 2);
+         }},
+        {QStringLiteral("dashboard-search-no-match"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setGlobalSearchQuery(QStringLiteral("quarterly report"));
+         }},
+        {QStringLiteral("dashboard-search"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setGlobalSearchQuery(QStringLiteral("dashboard"));
+         }},
+        {QStringLiteral("dashboard-error"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.database.queue()->write([](DatabaseConnection &db) {
+                 db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'refused'); END");
+             });
+             sample.controller.archiveItem(sample.controller.dashboardItems().front());
+         }},
+        {QStringLiteral("dashboard-context-not-found"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::context(QStringLiteral("gone")));
+         }},
+    };
+
+    bool ok = true;
+    for (const Case &c : cases) {
+        ViewEnvironment::setTranslucentWindows(c.translucent);
+        SampleDashboard sample;
+        c.prepare(sample);
+        sample.controller.appear(std::nullopt);
+        auto *root = new DashboardRootView(sample.controller, images, [] {});
+        DesktopHost host(root);
+        settle(host, images);
+        if (c.afterShown)
+            c.afterShown(sample, *root);
+        ok = save(host, images, out, c.name) && ok;
+    }
+    ViewEnvironment::setTranslucentWindows(false);
+    return ok;
+}
+
+} // namespace tallowmark::renders
