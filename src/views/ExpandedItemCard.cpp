@@ -381,7 +381,7 @@ void ExpandedItemCard::paintEvent(QPaintEvent *)
                           button.button.accent ? Theme::systemBlue : Theme::secondaryText);
     }
     pressedOpacity({Target::Kind::more});
-    const double side = Theme::symbolSide(Card::moreFontSize);
+    const double side = Card::moreSymbolSide;
     Symbols::paint(painter,
                    QRectF(layout.more.center().x() - side / 2, layout.more.center().y() - side / 2, side, side),
                    SymbolName::ellipsis, Theme::secondaryText);

@@ -225,7 +225,9 @@ void MediaPreviewOverlay::resizeEvent(QResizeEvent *event)
 void MediaPreviewOverlay::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(Preview::veil));
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The dimming covers the card's body, whose corners are rounded.
+    Painting::fillRounded(painter, rect(), Theme::CardBody::cornerRadius, QColor(Preview::veil));
 }
 
 void MediaPreviewOverlay::mousePressEvent(QMouseEvent *event)

@@ -9,6 +9,7 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -61,9 +62,23 @@ public:
         m_content = m_image ? QSizeF(std::max(displaySize.width(), 1.0), std::max(displaySize.height(), 1.0))
                             : QSizeF(std::max(displaySize.width(), Panel::placeholderMinWidth),
                                      std::max(displaySize.height(), Panel::placeholderMinHeight));
-        const int margin = int(2 * Panel::imagePadding);
-        setMinimumSize(int(std::ceil(m_content.width())) + margin, int(std::ceil(m_content.height())) + margin);
+        fit();
         update();
+    }
+
+    // The size it needs in a visible area of the given size: the content with its margin; but when
+    // the content alone fits and only the margin would not, the margin gives way, so an image that
+    // fits is never cut for the sake of its margin.
+    void fitTo(QSize visible)
+    {
+        m_visible = visible;
+        fit();
+    }
+
+    QSize fullSize() const
+    {
+        const int margin = int(2 * Panel::imagePadding);
+        return {int(std::ceil(m_content.width())) + margin, int(std::ceil(m_content.height())) + margin};
     }
 
     QRectF contentRect() const
@@ -104,8 +119,19 @@ protected:
     }
 
 private:
+    void fit()
+    {
+        const QSize full = fullSize();
+        const auto side = [](int fullSide, double content, int visible) {
+            return fullSide > visible && std::ceil(content) <= visible ? visible : fullSide;
+        };
+        setMinimumSize(side(full.width(), m_content.width(), m_visible.width()),
+                       side(full.height(), m_content.height(), m_visible.height()));
+    }
+
     std::optional<QImage> m_image;
     QSizeF m_content;
+    QSize m_visible;
     QPixmap m_scaled;
 };
 
@@ -142,6 +168,7 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_canvas);
+    m_scroll->viewport()->installEventFilter(this);
     m_roundClose = new SymbolButton({QString(SymbolName::xmark.toString()), Panel::closeSymbolFontSize,
                                      Panel::closeSymbol, Panel::closeSide, Panel::closeFill, Panel::closeStroke},
                                     {forward(&Callbacks::onClose)}, m_area);
@@ -223,6 +250,13 @@ CapsuleButton::Props MediaPreviewPanelView::actionButton(const QString &title, b
                    Panel::buttonPaddingX,
                    Panel::buttonPaddingY};
     return props;
+}
+
+bool MediaPreviewPanelView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        static_cast<ImageCanvas *>(m_canvas)->fitTo(m_scroll->viewport()->size());
+    return QWidget::eventFilter(watched, event);
 }
 
 void MediaPreviewPanelView::refresh()

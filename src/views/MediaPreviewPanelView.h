@@ -66,6 +66,9 @@ public:
     TextLabel *metadataLabel() const { return m_metadata; }
     QList<CapsuleButton *> actionButtons() const { return m_buttons; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
 

@@ -6,7 +6,6 @@
 
 #include <QBitmap>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace tallowmark {
@@ -29,19 +28,10 @@ void OverlayHostingContainerController::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF body = rect();
+    // The panel is exactly the card's size, so there is no room around the shape for its shadow:
+    // drawn only into the corners, it shows as a grey square. The window manager's own shadow, where
+    // one is drawn, takes its place.
     const bool translucent = ViewEnvironment::translucentWindows();
-    if (translucent) {
-        // The shadow shows only where the panel reaches beyond the rounded shape (its corners).
-        Painting::paintShadow(painter, body, cornerRadius, shadow, shadowRadius, shadowOffsetY);
-        // The body replaces the shadow under it instead of darkening over it.
-        QPainterPath outline;
-        outline.addRoundedRect(body, cornerRadius, cornerRadius);
-        painter.setClipPath(outline);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(body, Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setClipping(false);
-    }
     Painting::fillRounded(painter, body, cornerRadius, QColor(Theme::materialFill(Material::hudWindow, translucent)));
     Painting::fillRounded(painter, body, cornerRadius, QColor(effectBackground));
     Painting::fillRounded(painter, body, cornerRadius, QColor(tint));

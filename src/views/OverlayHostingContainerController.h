@@ -5,10 +5,10 @@
 namespace tallowmark {
 
 // What the user sees as the body of the quick card and of the media preview: a rounded shape of
-// radius 28 with a soft shadow, filled with the heads-up material darkened by a veil and a tint,
-// outlined by a hairline, and the hosted root widget on top. It fills its panel (the shadow falls
-// where the panel has room for it). Without a compositor the panel cannot show clear corners, so
-// the container shapes its window to the rounded outline instead.
+// radius 28 filled with the heads-up material darkened by a veil and a tint, outlined by a hairline,
+// and the hosted root widget on top. It fills its panel, which leaves no room for a drop shadow.
+// Without a compositor the panel cannot show clear corners, so the container shapes its window to
+// the rounded outline instead.
 class OverlayHostingContainerController final : public QWidget {
     Q_OBJECT
 

@@ -269,7 +269,8 @@ inline constexpr double faviconTop = 1;
 inline constexpr double actionSpacing = 10;
 inline constexpr double actionFontSize = 11;
 inline constexpr double moreSide = 22;
-inline constexpr double moreFontSize = 11;
+// The ellipsis is drawn larger than its font size alone gives: its dots are small.
+inline constexpr double moreSymbolSide = 17;
 inline constexpr double editorMinHeight = 58;
 inline constexpr double editorMaxHeight = 86;
 inline constexpr double editorFontSize = 13;

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -557,6 +558,11 @@ TEST(MediaPreviewPanelViewTest, TitleFactsAndButtons)
     picture.fill(Qt::blue);
     view.apply({image, picture, QSizeF(0.2, 900), now});
     EXPECT_EQ(view.imageCanvas()->minimumSize(), QSize(1 + 36, 900 + 36)) << "never under 1 point, stretched";
+
+    // An image as large as the visible area: its margin gives way instead of cutting it.
+    const QSize visible = view.imageArea()->viewport()->size();
+    view.apply({image, picture, QSizeF(visible), now});
+    EXPECT_EQ(view.imageCanvas()->minimumSize(), visible);
 }
 
 } // namespace
