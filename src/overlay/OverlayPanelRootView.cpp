@@ -2,6 +2,7 @@
 
 #include "overlay/PanelKeyMap.h"
 #include "views/CardCrossFade.h"
+#include "views/ExpandedSections.h"
 #include "views/MediaComposerView.h"
 #include "views/MediaPreviewPanelView.h"
 #include "views/OverlayComposerField.h"
@@ -238,6 +239,20 @@ ExpandedContextView::Props OverlayPanelRootView::expandedProps()
     props.alternateContextLayer = c.alternateContextLayer();
     props.contextLayerOptions = c.availableContextLayers();
     props.preferredTab = c.quickCardTab();
+    // A list as long as the controller's limit may go on in the store.
+    const qint64 limit = c.expandedItemLimit();
+    const auto partial = [limit](const auto &list) { return std::ssize(list) >= limit; };
+    const std::pair<bool, QString> sections[] = {
+        {partial(c.pinnedItems()), ExpandedSections::pinnedTitle},
+        {partial(c.openTasks()), ExpandedSections::openTasksTitle},
+        {partial(c.linkItems()), ExpandedSections::linksTitle},
+        {partial(c.allItems()), ExpandedSections::recentNotesTitle},
+        {partial(c.mediaItems()), ExpandedSections::mediaTitle},
+    };
+    for (const auto &[cut, title] : sections) {
+        if (cut)
+            props.partialSections.insert(title);
+    }
     return props;
 }
 
@@ -326,6 +341,7 @@ ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
         if (c.callbacks().onOpenDashboard)
             c.callbacks().onOpenDashboard();
     };
+    callbacks.onLoadMore = [&c] { c.loadMoreExpandedItemsFromView(); };
     return callbacks;
 }
 

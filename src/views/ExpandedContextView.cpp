@@ -154,7 +154,8 @@ void ExpandedContextView::build()
                        [this](const NoteRecord &item) { call(m_callbacks.onCopyLink, item); },
                        [this](const NoteRecord &item) { call(m_callbacks.onOpenMediaPreview, item); },
                        [this](const NoteRecord &item) { call(m_callbacks.onCopyMedia, item); },
-                       [this](const NoteRecord &item) { call(m_callbacks.onRevealMedia, item); }},
+                       [this](const NoteRecord &item) { call(m_callbacks.onRevealMedia, item); },
+                       [this] { call(m_callbacks.onLoadMore); }},
         parent);
     column->addWidget(m_list, 1);
     m_column->setGeometry(rect());
@@ -186,7 +187,8 @@ void ExpandedContextView::refresh()
 
     const ExpandedSections::Lists lists{p.pinnedItems,   p.openTasks,  p.linkItems,   p.recentNoteItems,
                                         p.searchResults, p.mediaItems, p.isSearching, p.preferredTab};
-    m_list->apply({ExpandedSections::content(lists), p.mediaAttachmentsByNoteID, p.activeEditingItemID, p.now});
+    m_list->apply({ExpandedSections::content(lists), p.mediaAttachmentsByNoteID, p.activeEditingItemID,
+                   p.partialSections, p.now});
     refreshPreview();
 }
 

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -76,6 +77,9 @@ public:
         std::optional<ContextLayerOption> alternateContextLayer;
         QList<ContextLayerOption> contextLayerOptions;
         QuickCardTab preferredTab = QuickCardTab::notes;
+        // The titles of the sections whose list the controller has read only in part: scrolled to
+        // their end, the view asks for more.
+        QSet<QString> partialSections;
         // The moment item ages are counted to; the time of apply() when invalid.
         QDateTime now;
     };
@@ -109,6 +113,8 @@ public:
         std::function<void()> onCollapse;
         std::function<void()> onClose;
         std::function<void()> onOpenDashboard;
+        // Scrolled to the end of a partial section.
+        std::function<void()> onLoadMore;
     };
 
     // Thumbnails and icons come from images; the previewed image, larger, from previews.

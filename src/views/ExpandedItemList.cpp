@@ -56,6 +56,7 @@ ExpandedItemList::ExpandedItemList(ImageCache &images, Props props, Callbacks ca
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value >= verticalScrollBar()->maximum() - viewport()->height())
             makeNextPage();
+        askForMoreWhenAPartialSectionEndsInView();
     });
     apply(std::move(props));
 }
@@ -78,6 +79,7 @@ const NoteRecord &ExpandedItemList::itemOf(const Entry &entry) const
 void ExpandedItemList::apply(Props props)
 {
     m_props = std::move(props);
+    m_askedForMore = false;
     m_now = m_props.now.isValid() ? m_props.now : QDateTime::currentDateTimeUtc();
     m_entries.clear();
     for (qsizetype section = 0; section < m_props.content.sections.size(); ++section) {
@@ -179,6 +181,26 @@ void ExpandedItemList::fillViewport()
     while (m_made < m_entries.size()
            && m_content->height() < verticalScrollBar()->value() + 2 * viewport()->height())
         makeNextPage();
+}
+
+// Once per reload at most, so one scroll asks for one more page.
+void ExpandedItemList::askForMoreWhenAPartialSectionEndsInView()
+{
+    if (m_askedForMore || m_props.partialSections.isEmpty() || !m_callbacks.onLoadMore)
+        return;
+    const int visibleBottom = verticalScrollBar()->value() + viewport()->height();
+    for (qsizetype index = 0; index < m_made; ++index) {
+        const Entry &entry = m_entries[index];
+        const ExpandedSection &section = m_props.content.sections[entry.section];
+        const bool lastCard = entry.item >= 0 && entry.item == section.items.size() - 1;
+        if (lastCard && m_props.partialSections.contains(section.title)
+            && m_widgets[index]->geometry().top() < visibleBottom + viewport()->height()) {
+            m_askedForMore = true;
+            // After this scroll step: the reload replaces what is being scrolled.
+            QMetaObject::invokeMethod(this, [this] { call(m_callbacks.onLoadMore); }, Qt::QueuedConnection);
+            return;
+        }
+    }
 }
 
 void ExpandedItemList::refreshEmptyState()

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QScrollArea>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -18,9 +19,11 @@ class TextLabel;
 
 // The scrolling list of the expanded card: titled sections of item cards, or one empty-state card.
 // A context may hold thousands of items, so cards are made a page at a time: the first pages when
-// the list is shown, the next one whenever the user scrolls near the end. Every item is reachable;
-// only what lies beyond the scrolled part is not made yet. Cards are kept by section and item id, so
-// a reload never rebuilds the card whose editor holds the keyboard.
+// the list is shown, the next one whenever the user scrolls near the end. A section may hold only
+// the first part of its list (the controller reads long lists a page at a time too): when the user
+// scrolls to its last card, the list asks for more. Every item is thus reachable by scrolling. Cards
+// are kept by section and item id, so a reload never rebuilds the card whose editor holds the
+// keyboard.
 class ExpandedItemList final : public QScrollArea {
     Q_OBJECT
 
@@ -32,6 +35,8 @@ public:
         ExpandedSections::Content content;
         QHash<QString, AttachmentRecord> mediaAttachmentsByNoteID;
         std::optional<QString> activeEditingItemID;
+        // The titles of the sections that hold only the first part of their list.
+        QSet<QString> partialSections;
         // The moment ages are counted to; the time of apply() when invalid.
         QDateTime now;
     };
@@ -48,6 +53,8 @@ public:
         std::function<void(const NoteRecord &)> onOpenMediaPreview;
         std::function<void(const NoteRecord &)> onCopyMedia;
         std::function<void(const NoteRecord &)> onRevealMedia;
+        // The user scrolled to the last card of a partial section.
+        std::function<void()> onLoadMore;
     };
 
     ExpandedItemList(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent = nullptr);
@@ -84,6 +91,7 @@ private:
     void makeUpTo(qsizetype count);
     void placeWidgets();
     void fillViewport();
+    void askForMoreWhenAPartialSectionEndsInView();
     void refreshEmptyState();
 
     ImageCache &m_images;
@@ -99,6 +107,7 @@ private:
     QList<QWidget *> m_widgets; // the first m_made entries'
     QHash<QString, QWidget *> m_widgetsByKey;
     bool m_placing = false;
+    bool m_askedForMore = false;
 };
 
 } // namespace tallowmark

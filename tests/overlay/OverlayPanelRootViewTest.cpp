@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 
 using namespace tallowmark;
 
@@ -158,6 +159,33 @@ TEST_F(OverlayPanelRootViewTest, TheExpandedViewsSearchNarrowsTheList)
 
     QTest::keyClicks(m_root->expandedView().searchBar()->field(), QStringLiteral("zz"));
     EXPECT_TRUE(eventually([&] { return list->emptyStateTitle() == QStringLiteral("No matches here."); }));
+}
+
+// A long context is read and drawn a page at a time, and every item is reached by scrolling.
+TEST_F(OverlayPanelRootViewTest, ALongContextIsReadAPageAtATimeAsTheUserScrolls)
+{
+    openCard();
+    const int total = 260;
+    for (int index = 0; index < total; ++index) {
+        store.clock.advance(1);
+        store.notes->createNote(contextId(), QStringLiteral("note %1").arg(index), NoteType::note);
+    }
+    controller->transition(OverlayMode::expandedContext);
+    EXPECT_EQ(std::ssize(controller->allItems()), OverlayWindowController::expandedFirstPage);
+    ExpandedItemList *list = m_root->expandedView().itemList();
+    ASSERT_TRUE(eventually([&] { return list->entryCount() == 1 + OverlayWindowController::expandedFirstPage; }));
+
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(eventually([&] {
+        bar->setValue(bar->maximum());
+        return list->cards().size() == total;
+    }));
+    EXPECT_EQ(list->cards().last()->props().item.content, QStringLiteral("note 0"));
+
+    // Back in the quick card and out again: the first page only.
+    controller->transition(OverlayMode::quickCard);
+    controller->transition(OverlayMode::expandedContext);
+    EXPECT_EQ(std::ssize(controller->allItems()), OverlayWindowController::expandedFirstPage);
 }
 
 TEST_F(OverlayPanelRootViewTest, AnInlineEditSavesOnReturnAndCancelsOnEscape)

@@ -486,6 +486,42 @@ TEST_F(ExpandedContextViewTest, LongListsAreMadeAPageAtATimeAsTheUserScrolls)
     EXPECT_EQ(list->cards().last()->props().item.id, QStringLiteral("499"));
 }
 
+TEST(ExpandedItemListTest, ScrolledToTheEndOfAPartialSectionItAsksForMoreOncePerReload)
+{
+    ViewEnvironment::setMotionEnabled(false);
+    ExpandedSections::Lists lists;
+    for (int index = 0; index < 40; ++index)
+        lists.linkItems.append(item(QStringLiteral("l%1").arg(index), NoteType::link));
+    lists.recentNoteItems = {item(QStringLiteral("n"), NoteType::note)};
+    lists.preferredTab = QuickCardTab::links;
+    const ExpandedItemList::Props props{ExpandedSections::content(lists), {}, std::nullopt, {QStringLiteral("Links")}, now};
+    ImageCache images;
+    int asked = 0;
+    ExpandedItemList::Callbacks callbacks;
+    callbacks.onLoadMore = [&] { ++asked; };
+    ExpandedItemList list(images, props, callbacks);
+    list.resize(600, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 0) << "nothing is asked for before the user scrolls";
+
+    QScrollBar *bar = list.verticalScrollBar();
+    for (int step = 0; step < 50 && asked == 0; ++step) {
+        bar->setValue(bar->value() + list.viewport()->height());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(asked, 1);
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1) << "once until the lists come back";
+
+    list.apply(props);
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(ExpandedContextViewTest, APreviewedImageLiesOverTheCardAndClosesFromTheDimmedArea)
 {
     ExpandedContextView::Props value = props();
