@@ -53,6 +53,9 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
         if (property.hasNotifySignal())
             connect(&m_controller, property.notifySignal(), this, redraw);
     }
+    // The draft is shown at once: keys already on their way (typed right after Return) must land
+    // in the emptied composer, not be appended to the saved text one turn before it is emptied.
+    connect(&m_controller, &OverlayWindowController::draftNoteChanged, this, &OverlayPanelRootView::showDraftAtOnce);
     for (auto changed : {&OverlayWindowController::pinnedItemsChanged, &OverlayWindowController::openTasksChanged,
                          &OverlayWindowController::linkItemsChanged, &OverlayWindowController::allItemsChanged,
                          &OverlayWindowController::searchResultsChanged, &OverlayWindowController::mediaItemsChanged})
@@ -63,6 +66,24 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
 OverlayPanelRootView::~OverlayPanelRootView() = default;
 
 // --- Following the controller ---
+
+void OverlayPanelRootView::showDraftAtOnce()
+{
+    const QString &draft = m_controller.draftNote();
+    const bool expanded = m_shownMode == OverlayMode::expandedContext;
+    if (OverlayComposerField *composer = expanded ? m_expanded->composer() : m_quickCard->composer();
+        composer && composer->isVisibleTo(this) && composer->props().text != draft) {
+        OverlayComposerField::Props props = composer->props();
+        props.text = draft;
+        composer->apply(props);
+    }
+    if (MediaComposerView *media = expanded ? m_expanded->mediaComposer() : m_quickCard->mediaComposer();
+        media && media->isVisibleTo(this) && media->props().caption != draft) {
+        MediaComposerView::Props props = media->props();
+        props.caption = draft;
+        media->apply(props);
+    }
+}
 
 void OverlayPanelRootView::scheduleRebuild()
 {

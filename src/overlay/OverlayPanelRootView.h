@@ -52,6 +52,7 @@ private slots:
     void scheduleRebuild();
 
 private:
+    void showDraftAtOnce();
     void rebuild();
     void showCard(OverlayMode mode);
     void placeCards();

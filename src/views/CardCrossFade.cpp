@@ -3,6 +3,7 @@
 #include "views/Theme.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
 #include <QPainter>
@@ -25,17 +26,19 @@ QPixmap picture(QWidget &card)
     return card.grab();
 }
 
-void paintScaled(QPainter &painter, const QPixmap &picture, const QRect &rect, double scale, double opacity)
+// The picture in the middle of the area, as the cards stand, scaled about its centre.
+void paintScaled(QPainter &painter, const QPixmap &picture, QSize size, const QRectF &area, double scale,
+                 double opacity)
 {
     if (picture.isNull() || opacity <= 0)
         return;
-    const QPointF centre = QRectF(rect).center();
+    const QPointF centre = area.center();
     painter.save();
     painter.setOpacity(opacity);
     painter.translate(centre);
     painter.scale(scale, scale);
-    painter.translate(-centre);
-    painter.drawPixmap(rect, picture);
+    painter.drawPixmap(QRectF(-size.width() / 2.0, -size.height() / 2.0, size.width(), size.height()), picture,
+                       QRectF(picture.rect()));
     painter.restore();
 }
 
@@ -57,7 +60,7 @@ void CardCrossFade::run(QWidget &container, QWidget &leaving, QWidget &arriving)
 CardCrossFade::CardCrossFade(QWidget &container, QWidget &leaving, QWidget &arriving)
     : QWidget(&container)
     , m_leaving(leaving.grab())
-    , m_leavingRect(leaving.geometry())
+    , m_leavingSize(leaving.size())
     , m_arrivingWidget(&arriving)
     , m_animation(new QVariantAnimation(this))
 {
@@ -65,11 +68,13 @@ CardCrossFade::CardCrossFade(QWidget &container, QWidget &leaving, QWidget &arri
     setAttribute(Qt::WA_TransparentForMouseEvents);
     leaving.hide();
     m_arriving = picture(arriving);
-    m_arrivingRect = arriving.geometry();
+    m_arrivingSize = arriving.size();
     m_hidden = new QGraphicsOpacityEffect(&arriving);
     m_hidden->setOpacity(0);
     arriving.setGraphicsEffect(m_hidden);
 
+    // The panel grows or shrinks while the cards change: the layer follows the container.
+    container.installEventFilter(this);
     setGeometry(container.rect());
     raise();
     show();
@@ -102,9 +107,16 @@ void CardCrossFade::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double shrink = 1 - Theme::ExpandedView::transitionScale;
-    paintScaled(painter, m_leaving, m_leavingRect, 1 - shrink * m_progress, 1 - m_progress);
-    paintScaled(painter, m_arriving, m_arrivingRect, Theme::ExpandedView::transitionScale + shrink * m_progress,
+    paintScaled(painter, m_leaving, m_leavingSize, rect(), 1 - shrink * m_progress, 1 - m_progress);
+    paintScaled(painter, m_arriving, m_arrivingSize, rect(), Theme::ExpandedView::transitionScale + shrink * m_progress,
                 m_progress);
+}
+
+bool CardCrossFade::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace tallowmark

@@ -11,7 +11,8 @@ namespace tallowmark {
 
 // The switch between the quick card and the expanded card: the leaving card shrinks towards 0.98 of
 // its size and fades out while the arriving one grows from 0.98 and fades in, over 0.21 s with an
-// ease-out curve. Both are drawn from pictures taken as the switch starts, on a layer over the
+// ease-out curve, both in the middle of the container (which grows or shrinks with the panel
+// meanwhile). Both are drawn from pictures taken as the switch starts, on a layer over the
 // container; the arriving card is already in place and live underneath (it holds the keyboard) but
 // invisible until the layer goes. Skipped when motion is off.
 class CardCrossFade final : public QWidget {
@@ -29,14 +30,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     CardCrossFade(QWidget &container, QWidget &leaving, QWidget &arriving);
 
     QPixmap m_leaving;
-    QRect m_leavingRect;
+    QSize m_leavingSize;
     QPixmap m_arriving;
-    QRect m_arrivingRect;
+    QSize m_arrivingSize;
     QPointer<QWidget> m_arrivingWidget;
     QPointer<QGraphicsOpacityEffect> m_hidden;
     QVariantAnimation *m_animation;

@@ -80,7 +80,8 @@ void ExpandedContextView::build()
                                               call(m_callbacks.onSwitchToLayer, layer);
                                           }},
                                           parent);
-    m_details->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // As wide as its title and pill need, narrower when the row is short (the title then elides).
+    m_details->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     m_alternate = new ContextLayerAlternateIconButton({}, {[this](const ContextLayerOption &layer) {
                                                           call(m_callbacks.onSwitchToLayer, layer);
                                                       }},

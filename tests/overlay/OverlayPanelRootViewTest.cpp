@@ -92,9 +92,12 @@ TEST_F(OverlayPanelRootViewTest, ANoteTypedAndReturnAppearsAsARowAndTheDraftClea
     EXPECT_EQ(controller->draftNote(), QStringLiteral("buy oat milk"));
 
     QTest::keyClick(quickComposer(), Qt::Key_Return);
-    EXPECT_TRUE(eventually([&] { return contents(m_root->quickCard().rows()) == QStringList{"buy oat milk"}; }));
+    // Emptied at once, so what is typed right after starts a new draft.
     EXPECT_TRUE(quickComposer()->toPlainText().isEmpty());
     EXPECT_TRUE(controller->draftNote().isEmpty());
+    QTest::keyClicks(quickComposer(), QStringLiteral("next"));
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("next"));
+    EXPECT_TRUE(eventually([&] { return contents(m_root->quickCard().rows()) == QStringList{"buy oat milk"}; }));
     EXPECT_EQ(m_root->quickCard().size(), controller->quickCardSize());
 }
 
