@@ -3,9 +3,8 @@
 #include "overlay/PanelKeyMap.h"
 #include "views/CardCrossFade.h"
 #include "views/ExpandedSections.h"
-#include "views/MediaComposerView.h"
+#include "views/CardComposer.h"
 #include "views/MediaPreviewPanelView.h"
-#include "views/OverlayComposerField.h"
 #include "views/OverlayHostingContainerController.h"
 #include "views/ViewEnvironment.h"
 
@@ -25,6 +24,28 @@ auto toQList(const List &items)
 Tint tintOf(const QColor &color)
 {
     return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+// The inputs both cards take alike.
+template <typename Props>
+void fillSharedInputs(Props &props, const OverlayWindowController &c)
+{
+    const ResolvedContext &context = c.visibleOverlayContext();
+    props.context = context;
+    props.draftNote = c.draftNote();
+    props.contextPillText = OverlayPanelRootView::contextPillText(context.contextType);
+    props.savingContextTitle = context.displayTitle;
+    props.canSwitchToCurrentContext = c.canSwitchToCurrentContext();
+    if (props.canSwitchToCurrentContext)
+        props.switchContext = c.currentLiveContext();
+    props.placeholder = c.quickCardPlaceholder();
+    props.inputFocusRequest = c.inputFocusRequest();
+    props.storageErrorMessage = c.storageErrorMessage();
+    props.pendingMedia = c.pendingMedia();
+    props.mediaAttachmentsByNoteID = c.mediaAttachmentsByNoteID();
+    props.hasMultipleContextLayers = c.availableContextLayers().size() > 1;
+    props.alternateContextLayer = c.alternateContextLayer();
+    props.contextLayerOptions = c.availableContextLayers();
 }
 
 } // namespace
@@ -69,20 +90,11 @@ OverlayPanelRootView::~OverlayPanelRootView() = default;
 
 void OverlayPanelRootView::showDraftAtOnce()
 {
-    const QString &draft = m_controller.draftNote();
-    const bool expanded = m_shownMode == OverlayMode::expandedContext;
-    if (OverlayComposerField *composer = expanded ? m_expanded->composer() : m_quickCard->composer();
-        composer && composer->isVisibleTo(this) && composer->props().text != draft) {
-        OverlayComposerField::Props props = composer->props();
-        props.text = draft;
-        composer->apply(props);
-    }
-    if (MediaComposerView *media = expanded ? m_expanded->mediaComposer() : m_quickCard->mediaComposer();
-        media && media->isVisibleTo(this) && media->props().caption != draft) {
-        MediaComposerView::Props props = media->props();
-        props.caption = draft;
-        media->apply(props);
-    }
+    CardComposer &composer = m_shownMode == OverlayMode::expandedContext ? *m_expanded->cardComposer()
+                                                                          : *m_quickCard->cardComposer();
+    CardComposer::Props props = composer.props();
+    props.draftNote = m_controller.draftNote();
+    composer.apply(props);
 }
 
 void OverlayPanelRootView::scheduleRebuild()
@@ -125,10 +137,7 @@ void OverlayPanelRootView::showCard(OverlayMode mode)
         m_expanded->apply(expandedProps());
     } else {
         m_quickCard->apply(quickCardProps());
-        if (m_controller.pendingMedia() && m_quickCard->mediaComposer())
-            m_quickCard->mediaComposer()->captionView()->requestFocusSoon();
-        else if (m_quickCard->composer())
-            m_quickCard->composer()->textView()->requestFocusSoon();
+        m_quickCard->cardComposer()->requestFocusSoon();
     }
     placeCards();
     if (ViewEnvironment::motionEnabled() && isVisible() && leaving.isVisible())
@@ -190,30 +199,14 @@ std::optional<MediaItem> OverlayPanelRootView::previewedMediaItem(const MediaIte
 QuickCardView::Props OverlayPanelRootView::quickCardProps() const
 {
     const OverlayWindowController &c = m_controller;
-    const ResolvedContext &context = c.visibleOverlayContext();
     QuickCardView::Props props;
-    props.context = context;
-    props.draftNote = c.draftNote();
+    fillSharedInputs(props, c);
     props.recentItems = toQList(c.quickCardRecentItems());
     props.cardSize = c.quickCardSize();
     props.selectedTab = c.quickCardTab();
-    props.contextPillText = contextPillText(context.contextType);
-    props.savingContextTitle = context.displayTitle;
-    const bool canSwitch = c.canSwitchToCurrentContext();
-    if (canSwitch)
-        props.switchContext = c.currentLiveContext();
-    props.placeholder = c.quickCardPlaceholder();
-    props.inputFocusRequest = c.inputFocusRequest();
     props.saveStatusMessage = c.saveStatusMessage();
     props.saveStatusColor = tintOf(c.saveStatusColor());
-    props.storageErrorMessage = c.storageErrorMessage();
-    props.canSwitchToCurrentContext = canSwitch;
-    props.pendingMedia = c.pendingMedia();
-    props.mediaAttachmentsByNoteID = c.mediaAttachmentsByNoteID();
     props.canSaveCurrentPage = c.canSaveCurrentPage();
-    props.hasMultipleContextLayers = c.availableContextLayers().size() > 1;
-    props.alternateContextLayer = c.alternateContextLayer();
-    props.contextLayerOptions = c.availableContextLayers();
     return props;
 }
 
@@ -229,10 +222,8 @@ ExpandedContextView::Props OverlayPanelRootView::expandedProps()
                    toQList(c.mediaItems())};
         m_listsStale = false;
     }
-    const ResolvedContext &context = c.visibleOverlayContext();
     ExpandedContextView::Props props;
-    props.context = context;
-    props.draftNote = c.draftNote();
+    fillSharedInputs(props, c);
     props.pinnedItems = m_lists.pinnedItems;
     props.openTasks = m_lists.openTasks;
     props.linkItems = m_lists.linkItems;
@@ -240,25 +231,11 @@ ExpandedContextView::Props OverlayPanelRootView::expandedProps()
     props.searchResults = m_lists.searchResults;
     props.isSearching = c.isSearching();
     props.searchQuery = c.searchQuery();
-    props.contextPillText = contextPillText(context.contextType);
-    props.savingContextTitle = context.displayTitle;
-    const bool canSwitch = c.canSwitchToCurrentContext();
-    if (canSwitch)
-        props.switchContext = c.currentLiveContext();
-    props.placeholder = c.quickCardPlaceholder();
     props.canSave = c.canSaveDraft();
-    props.inputFocusRequest = c.inputFocusRequest();
     props.searchFocusRequest = c.searchFocusRequest();
     props.activeEditingItemID = c.activeInlineEditingItemID();
-    props.storageErrorMessage = c.storageErrorMessage();
-    props.canSwitchToCurrentContext = canSwitch;
-    props.mediaAttachmentsByNoteID = c.mediaAttachmentsByNoteID();
     props.mediaItems = m_lists.mediaItems;
-    props.pendingMedia = c.pendingMedia();
     props.previewedMediaItem = previewedMediaItem(c.mediaItems(), c.previewedMediaNoteID());
-    props.hasMultipleContextLayers = c.availableContextLayers().size() > 1;
-    props.alternateContextLayer = c.alternateContextLayer();
-    props.contextLayerOptions = c.availableContextLayers();
     props.preferredTab = c.quickCardTab();
     // A list as long as the controller's limit may go on in the store.
     const qint64 limit = c.expandedItemLimit();

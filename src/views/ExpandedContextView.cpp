@@ -1,15 +1,14 @@
 #include "views/ExpandedContextView.h"
 
 #include "views/CapsuleButton.h"
+#include "views/CardComposer.h"
 #include "views/ContextIconKind.h"
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
 #include "views/ExpandedItemList.h"
 #include "views/ExpandedSections.h"
 #include "views/HeaderButtons.h"
-#include "views/MediaComposerView.h"
 #include "views/MediaPreviewOverlay.h"
-#include "views/OverlayComposerField.h"
 #include "views/OverlayContextDetails.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/PlatformTexts.h"
@@ -35,6 +34,12 @@ std::optional<QImage> headerIcon(const ResolvedContext &context)
     if (!isWebsite(context.contextType))
         return context.activeApp.icon;
     return std::nullopt;
+}
+
+CardComposer::Props composerProps(const ExpandedContextView::Props &p)
+{
+    return {p.draftNote, p.placeholder, View::composerMinHeight, View::composerMaxHeight, p.inputFocusRequest,
+            p.pendingMedia};
 }
 
 template <typename Function, typename... Arguments>
@@ -115,10 +120,14 @@ void ExpandedContextView::build()
     // The composer and its shortcut row.
     auto *composerBlock = new QVBoxLayout;
     composerBlock->setSpacing(int(View::composerSpacing));
-    m_composerSlot = new QVBoxLayout;
-    m_composerSlot->setContentsMargins(0, 0, 0, 0);
-    m_composerSlot->setSpacing(0);
-    composerBlock->addLayout(m_composerSlot);
+    m_composer = new CardComposer(
+        m_images, composerProps(m_props),
+        {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
+         [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
+         [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
+         [this] { call(m_callbacks.onCancelPendingMedia); }},
+        parent);
+    composerBlock->addWidget(m_composer);
     auto *shortcuts = new QHBoxLayout;
     shortcuts->setSpacing(int(View::shortcutRowSpacing));
     m_saveButton = new OverlayShortcutButton({QStringLiteral("Enter Save")}, {[this] { call(m_callbacks.onSave); }}, parent);
@@ -182,7 +191,7 @@ void ExpandedContextView::refresh()
 
     // The composer's focus request is served before the search field's, so a new search request
     // in the same change wins the keyboard.
-    refreshComposer();
+    m_composer->apply(composerProps(p));
     m_search->apply({p.searchQuery, p.searchFocusRequest});
     refreshShortcutRow();
 
@@ -193,50 +202,14 @@ void ExpandedContextView::refresh()
     refreshPreview();
 }
 
-void ExpandedContextView::refreshComposer()
+OverlayComposerField *ExpandedContextView::composer() const
 {
-    const Props &p = m_props;
-    if (p.pendingMedia) {
-        const MediaComposerView::Props media{p.draftNote, *p.pendingMedia, p.inputFocusRequest};
-        if (!m_mediaComposer) {
-            m_mediaComposer = new MediaComposerView(
-                m_images, media,
-                {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
-                 [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onCancelPendingMedia); }},
-                m_column);
-            m_composerSlot->addWidget(m_mediaComposer);
-        } else {
-            const bool shownAnew = m_mediaComposer->isHidden();
-            m_mediaComposer->apply(media);
-            if (shownAnew)
-                m_mediaComposer->captionView()->requestFocusSoon();
-        }
-        m_mediaComposer->setVisible(true);
-        if (m_composer)
-            m_composer->setVisible(false);
-        return;
-    }
+    return m_composer->composer();
+}
 
-    const OverlayComposerField::Props field{p.draftNote, p.placeholder, View::composerMinHeight,
-                                            View::composerMaxHeight, p.inputFocusRequest};
-    if (!m_composer) {
-        m_composer = new OverlayComposerField(
-            field,
-            {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
-             [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
-             [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); }},
-            m_column);
-        m_composerSlot->insertWidget(0, m_composer);
-    } else {
-        const bool shownAnew = m_composer->isHidden();
-        m_composer->apply(field);
-        // The text composer that comes back after an image takes the keyboard, as a new one would.
-        if (shownAnew)
-            m_composer->textView()->requestFocusSoon();
-    }
-    m_composer->setVisible(true);
-    if (m_mediaComposer)
-        m_mediaComposer->setVisible(false);
+MediaComposerView *ExpandedContextView::mediaComposer() const
+{
+    return m_composer->mediaComposer();
 }
 
 void ExpandedContextView::refreshShortcutRow()
@@ -310,10 +283,7 @@ void ExpandedContextView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_preview && !m_preview->isHidden())
         return;
-    if (m_props.pendingMedia && m_mediaComposer)
-        m_mediaComposer->captionView()->requestFocusSoon();
-    else if (m_composer)
-        m_composer->textView()->requestFocusSoon();
+    m_composer->requestFocusSoon();
 }
 
 } // namespace tallowmark

@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace tallowmark {
 
 class CapsuleButton;
+class CardComposer;
 class ContextIconView;
 class ContextLayerAlternateIconButton;
 class ExpandedItemList;
@@ -136,9 +137,10 @@ public:
     OverlayActionButton *closeButton() const { return m_close; }
     OverlaySavingContextView *savingLine() const { return m_savingLine; }
     SearchBar *searchBar() const { return m_search; }
-    OverlayComposerField *composer() const { return m_composer; }
+    CardComposer *cardComposer() const { return m_composer; }
+    OverlayComposerField *composer() const;
     // Absent until an image is first pending.
-    MediaComposerView *mediaComposer() const { return m_mediaComposer; }
+    MediaComposerView *mediaComposer() const;
     // The shortcut row's captions, in order, as shown.
     QStringList shortcutTexts() const;
     QList<OverlayShortcutButton *> shortcutButtons() const;
@@ -154,7 +156,6 @@ protected:
 private:
     void build();
     void refresh();
-    void refreshComposer();
     void refreshShortcutRow();
     void refreshPreview();
 
@@ -172,9 +173,7 @@ private:
     OverlayActionButton *m_close = nullptr;
     OverlaySavingContextView *m_savingLine = nullptr;
     SearchBar *m_search = nullptr;
-    QVBoxLayout *m_composerSlot = nullptr;
-    OverlayComposerField *m_composer = nullptr;
-    MediaComposerView *m_mediaComposer = nullptr;
+    CardComposer *m_composer = nullptr;
     OverlayShortcutButton *m_saveButton = nullptr;
     OverlayShortcutButton *m_secondButton = nullptr;
     OverlayShortcutLabel *m_removeLabel = nullptr;

@@ -163,7 +163,7 @@ ExpandedItemCard::ExpandedItemCard(ImageCache &images, Props props, Callbacks ca
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     connect(&m_images, &ImageCache::imageLoaded, this, [this](const QString &path) {
-        if (imagePaths().contains(path))
+        if (OverlayItemIcon::imagePaths(m_props.item, m_props.attachment).contains(path))
             update();
     });
     apply(std::move(props));
@@ -192,28 +192,11 @@ void ExpandedItemCard::apply(Props props)
     update();
 }
 
-QStringList ExpandedItemCard::imagePaths() const
-{
-    const NoteRecord &item = m_props.item;
-    if (item.type == NoteType::link && item.faviconPath)
-        return {*item.faviconPath};
-    if (item.type == NoteType::media)
-        return MediaThumbnailView::paths({m_props.attachment, std::nullopt, 0, 0});
-    return {};
-}
-
 const ExpandedItemCardLayout &ExpandedItemCard::layoutFor(int width) const
 {
-    for (const auto &[laidOutWidth, layout] : m_layouts) {
-        if (laidOutWidth == width)
-            return layout;
-    }
-    constexpr qsizetype kept = 3;
-    if (m_layouts.size() == kept)
-        m_layouts.removeFirst();
-    m_layouts.append(
-        {width, ExpandedItemCardLayout::make(m_props.item, m_props.attachment, width, m_now, m_editor != nullptr)});
-    return m_layouts.last().second;
+    return m_layouts.at(width, [this](int laidOutWidth) {
+        return ExpandedItemCardLayout::make(m_props.item, m_props.attachment, laidOutWidth, m_now, m_editor != nullptr);
+    });
 }
 
 const ExpandedItemCardLayout &ExpandedItemCard::cardLayout() const

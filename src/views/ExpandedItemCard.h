@@ -3,6 +3,7 @@
 #include "store/AttachmentRecord.h"
 #include "store/NoteRecord.h"
 #include "views/ExpandedItemCardText.h"
+#include "views/LayoutsByWidth.h"
 #include "views/TextBlock.h"
 
 #include <QDateTime>
@@ -132,7 +133,6 @@ private:
     int editingBodyHeight(int width) const;
     void placeEditor();
     const ExpandedItemCardLayout &layoutFor(int width) const;
-    QStringList imagePaths() const;
 
     ImageCache &m_images;
     Props m_props;
@@ -144,7 +144,7 @@ private:
     CapsuleButton *m_save = nullptr;
     CapsuleButton *m_cancel = nullptr;
     Target m_pressed;
-    mutable QList<std::pair<int, ExpandedItemCardLayout>> m_layouts;
+    LayoutsByWidth<ExpandedItemCardLayout> m_layouts;
 };
 
 } // namespace tallowmark

@@ -7,20 +7,6 @@
 
 namespace tallowmark::ScrollBarStyle {
 
-namespace {
-
-QString css(const Tint &tint)
-{
-    const QColor color = tint;
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF(), 0, 'f', 3);
-}
-
-} // namespace
-
 void apply(QAbstractScrollArea &area)
 {
     using namespace Theme::ScrollBar;
@@ -35,10 +21,10 @@ void apply(QAbstractScrollArea &area)
                        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
                        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(width)
-            .arg(css(handle))
+            .arg(cssColor(handle))
             .arg((width - 2 * handleInset) / 2)
             .arg(handleInset)
-            .arg(css(handleHover))
+            .arg(cssColor(handleHover))
             .arg(handleMinimumLength);
     area.verticalScrollBar()->setStyleSheet(sheet);
     area.horizontalScrollBar()->setStyleSheet(sheet);

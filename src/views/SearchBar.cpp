@@ -15,30 +15,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-// The magnifying glass: a symbol that is no button.
-class SearchSymbol final : public QWidget {
-public:
-    explicit SearchSymbol(QWidget *parent)
-        : QWidget(parent)
-    {
-        const int side = int(std::ceil(Theme::symbolSide(Theme::SearchBar::symbolFontSize)));
-        setFixedSize(side, side);
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        Symbols::paint(painter, rect(), SymbolName::magnifyingglass, Theme::secondaryText);
-    }
-};
-
-} // namespace
-
 SearchBar::SearchBar(Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
@@ -81,7 +57,12 @@ SearchBar::SearchBar(Props props, Callbacks callbacks, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
     row->setSpacing(int(spacing));
-    row->addWidget(new SearchSymbol(this), 0, Qt::AlignVCenter);
+    // The magnifying glass: a symbol that takes no clicks.
+    auto *glass = new SymbolButton({QString(SymbolName::magnifyingglass.toString()), symbolFontSize, Theme::secondaryText,
+                                    0, std::nullopt, std::nullopt},
+                                   {}, this);
+    glass->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(glass, 0, Qt::AlignVCenter);
     row->addWidget(m_field, 1, Qt::AlignVCenter);
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
     refresh();
