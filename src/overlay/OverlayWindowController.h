@@ -399,6 +399,8 @@ private:
     void applyLinkMetadata(const NoteRecord &item, const std::optional<QString> &title, const QString &faviconPath);
 
     // Media preview
+    // The attachment of a listed media item, as loaded with the lists.
+    std::optional<AttachmentRecord> listedAttachment(const QString &itemId) const;
     // The listed media item of an item, with its attachment.
     std::optional<MediaItem> mediaItem(const NoteRecord &item) const;
     // The image is read on the media storage's worker; the panel appears when it is read, unless a

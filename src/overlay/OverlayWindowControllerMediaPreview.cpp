@@ -77,12 +77,16 @@ QRect OverlayWindowController::mediaPreviewFrame(QSize panelSize, const ScreenGe
 
 // --- Stored images of the listed items ---
 
+std::optional<AttachmentRecord> OverlayWindowController::listedAttachment(const QString &itemId) const
+{
+    const auto attachment = m_mediaAttachmentsByNoteID.constFind(itemId);
+    return attachment == m_mediaAttachmentsByNoteID.cend() ? std::nullopt : std::optional(*attachment);
+}
+
 std::optional<MediaItem> OverlayWindowController::mediaItem(const NoteRecord &item) const
 {
-    if (item.type != NoteType::media)
-        return std::nullopt;
-    const auto attachment = m_mediaAttachmentsByNoteID.constFind(item.id);
-    if (attachment == m_mediaAttachmentsByNoteID.cend())
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (item.type != NoteType::media || !attachment)
         return std::nullopt;
     return MediaItem{item, *attachment};
 }
@@ -155,8 +159,8 @@ OverlayWindowController::MediaPreviewPresentation OverlayWindowController::makeM
 
 void OverlayWindowController::copyMediaFromView(const NoteRecord &item)
 {
-    const auto attachment = m_mediaAttachmentsByNoteID.constFind(item.id);
-    if (attachment == m_mediaAttachmentsByNoteID.cend())
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (!attachment)
         return;
     setSelectedItemID(item.id);
     // An unreadable file leaves the clipboard as it was and shows nothing.
@@ -171,8 +175,8 @@ void OverlayWindowController::copyMediaFromView(const NoteRecord &item)
 
 void OverlayWindowController::revealMediaFromView(const NoteRecord &item)
 {
-    const auto attachment = m_mediaAttachmentsByNoteID.constFind(item.id);
-    if (attachment == m_mediaAttachmentsByNoteID.cend())
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (!attachment)
         return;
     setSelectedItemID(item.id);
     // Stored paths come from rows an import can fill: only our own image files are shown.
@@ -185,8 +189,8 @@ void OverlayWindowController::revealMediaFromView(const NoteRecord &item)
 
 void OverlayWindowController::openMediaExternallyFromView(const NoteRecord &item)
 {
-    const auto attachment = m_mediaAttachmentsByNoteID.constFind(item.id);
-    if (attachment == m_mediaAttachmentsByNoteID.cend())
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (!attachment)
         return;
     setSelectedItemID(item.id);
     // The desktop opener runs what it is handed (a .desktop file starts a program): only our own

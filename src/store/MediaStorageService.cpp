@@ -1,6 +1,7 @@
 #include "store/MediaStorageService.h"
 
 #include "platform/Logger.h"
+#include "platform/ProcessWide.h"
 #include "platform/RegularFile.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
@@ -60,8 +61,7 @@ QSize thumbnailSize(const QSize &stored, int maxPixelSize)
 
 MediaStorageService &MediaStorageService::shared()
 {
-    static MediaStorageService service(FileManager::defaultManager());
-    return service;
+    return processWide<MediaStorageService>([] { return new MediaStorageService(FileManager::defaultManager()); });
 }
 
 MediaStorageService::MediaStorageService(FileManager &fileManager)

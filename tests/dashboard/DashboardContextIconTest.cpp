@@ -1,7 +1,9 @@
 #include "DashboardFixtures.h"
 #include "capture/AppIconService.h"
+#include "capture/WebsiteIconService.h"
 #include "dashboard/DashboardContextIcon.h"
 #include "platform/FileManager.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakeWorkspace.h"
 
 #include <QTemporaryDir>
@@ -16,7 +18,9 @@ TEST(DashboardContextIconTest, KindFallbackAndImageFollowTheStoredContext)
     QTemporaryDir folder;
     FileManager fileManager(folder.path());
     FakeWorkspace workspace;
-    AppIconService icons(fileManager, workspace);
+    FakeHttpClient http;
+    WebsiteIconService websiteIcons(fileManager, http);
+    AppIconService icons(fileManager, workspace, websiteIcons);
 
     const struct {
         const char *type;

@@ -14,8 +14,8 @@
 #include "support/FakePointerAndScreens.h"
 #include "support/FakeWorkspace.h"
 #include "support/MediaImageFixtures.h"
+#include "support/QtPrinters.h"
 #include "support/TemporaryStore.h"
-#include "capture/QStringPrinter.h"
 #include "support/VerboseLogCapture.h"
 
 #include <QDir>
