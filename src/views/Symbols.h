@@ -38,6 +38,8 @@ inline constexpr QStringView accessibility = u"accessibility";
 inline constexpr QStringView globe = u"globe";
 inline constexpr QStringView magnifyingglass = u"magnifyingglass";
 inline constexpr QStringView ellipsis = u"ellipsis";
+inline constexpr QStringView xmarkCircleFill = u"xmark.circle.fill";
+inline constexpr QStringView collapse = u"arrow.down.right.and.arrow.up.left";
 inline constexpr QStringView archivebox = u"archivebox";
 inline constexpr QStringView docText = u"doc.text";
 inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
@@ -51,7 +53,7 @@ inline constexpr QStringView ellipsisCircleFill = u"ellipsis.circle.fill";
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
                                 circle,      photo,     pinFill,    chevronDown,     checkmark,
-                                sparkles,    magnifyingglass, ellipsis,
+                                sparkles,    magnifyingglass, ellipsis, xmarkCircleFill, collapse,
                                 archivebox, docText,   trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
                                 ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
