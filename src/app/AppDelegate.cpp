@@ -8,6 +8,8 @@
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayContextSource.h"
+#include "overlay/OverlayPanelRootView.h"
+#include "overlay/OverlayWindowController.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
@@ -115,11 +117,15 @@ void AppDelegate::applicationDidFinishLaunching()
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
     m_panelFactory = std::make_unique<WidgetPanelFactory>(PanelWindowSystem::shared());
     const QPointer<AppDelegate> self(this);
-    m_panelFactory->makeOverlayContent = [self] {
-        // The card's root view takes this place.
-        auto *content = new QWidget;
-        if (self)
-            self->attachApplicationCommands(*content);
+    // Called when the card's panel is built, on the first trigger, once the coordinator made the card's
+    // controller.
+    m_panelFactory->makeOverlayContent = [self]() -> QWidget * {
+        OverlayWindowController *controller =
+            self ? self->m_windowCoordinator->builtOverlayWindowController() : nullptr;
+        if (!controller)
+            return nullptr;
+        QWidget *content = makeOverlayPanelContent(*controller, &TallowMarkDiagnostics::isVerboseLoggingEnabled);
+        self->attachApplicationCommands(*content);
         return content;
     };
     ActiveAppService &activeApp = m_services->activeApp;

@@ -1,7 +1,10 @@
 #include "overlay/HotCornerSettings.h"
 #include "overlay/OnboardingStateService.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "store/DatabaseQueue.h"
+#include "store/DatabaseRow.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "store/TallowMarkReleaseConfiguration.h"
 #include "support/X11Query.h"
 #include "support/X11TestClient.h"
 #include "support/XdoTool.h"
@@ -94,6 +97,29 @@ protected:
         return logs[&process];
     }
 
+    // The stored items as "type|content|context key", read from the program's database file as
+    // another reader of it would.
+    QStringList storedItems() const
+    {
+        const QString path = QDir(home.filePath(QStringLiteral("data")))
+                                 .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::applicationSupportFolderName)
+                                           + QLatin1Char('/')
+                                           + QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
+        if (!QFile::exists(path))
+            return {};
+        DatabaseQueue queue(path);
+        QStringList items;
+        queue.read([&](DatabaseConnection &db) {
+            db.forEachRow("SELECT notes.type, notes.content, contexts.key FROM notes JOIN contexts"
+                          " ON contexts.id = notes.context_id ORDER BY notes.created_at",
+                          {}, [&](const DatabaseRow &row) {
+                              items.append(row.text(0) + QLatin1Char('|') + row.text(1) + QLatin1Char('|') + row.text(2));
+                              return true;
+                          });
+        });
+        return items;
+    }
+
     bool waitUntilReady(QProcess &process)
     {
         return waitForLine(process, QStringLiteral("[TallowMarkShortcut] shortcut registered display=Ctrl+Shift+Space"));
@@ -109,7 +135,7 @@ protected:
 
 } // namespace
 
-TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorOpensTheCardOnItsProjectEscapeHidesItAndTheCornerCoolsDown)
+TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndShowsItThereNextTime)
 {
     X11TestClient editor;
     ASSERT_TRUE(editor.isValid());
@@ -129,7 +155,15 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorOpensTheCardOnItsProjectEsc
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
     ASSERT_TRUE(waitForLine(program, opened)) << logOf(program).toStdString();
     // The card has the keyboard: the window manager made it the active window.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+
+    // Typed text and Return store a note on the editor's project.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                         QStringLiteral("Ship the release notes")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
+    const QStringList stored{QStringLiteral("note|Ship the release notes|project:my-app")};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == stored; }, 5000)) << storedItems().join(u'\n').toStdString();
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
@@ -141,11 +175,17 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorOpensTheCardOnItsProjectEsc
         << logOf(program).toStdString();
     EXPECT_FALSE(logOf(program).contains(QStringLiteral("source=hotCorner")));
 
-    // The shortcut is no hot corner: it opens the card again on the same project.
+    // The shortcut is no hot corner: it opens the card again on the same project, and the card lists
+    // the note written there.
     ASSERT_TRUE(editor.activate(window));
+    const qsizetype beforeReopen = logOf(program).size();
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
     ASSERT_TRUE(waitForLine(program, opened, 2)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return logOf(program).mid(beforeReopen).contains(QStringLiteral("[TallowMarkOverlay] loaded recent count=1 ")); }))
+        << logOf(program).toStdString();
+    EXPECT_EQ(storedItems(), stored);
 
     // Ctrl+Q in the card quits through the shut-down.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
@@ -225,7 +265,7 @@ protected:
     // TallowMark" stand, in the window's own coordinates of its least size.
     static bool pressFooterButton()
     {
-        const QString window = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+        const QString window = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
                                                                   QStringLiteral("TallowMark Onboarding")})
                                    .section(QLatin1Char('\n'), 0, 0)
                                    .trimmed();

@@ -212,7 +212,7 @@ TEST_F(OverlayPanelX11Test, APreviewOpensBesideTheCardWithTheKeyboardAndEscapeGi
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE(preview->geometry().bottom() + 1, area.bottom() + 1 - 20);
 
-    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    commandOutput(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000)) << "the card has the keyboard";
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
