@@ -217,6 +217,7 @@ int main(int argc, char **argv)
         }
         std::printf("card_ms=%.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
         std::fflush(stdout);
+        usleep(200'000); // an Escape typed the instant the card is reported active was now and then lost
         type("Escape");
         waitFor(desktop, [&](xcb_generic_event_t *event) {
             return isActiveWindowChange(desktop, event)
