@@ -8,6 +8,8 @@
 //   shortcut_card_time PID PROJECT [ROUNDS]   ->   "card_ms=<ms>" per round, status 0
 //                                                  status 1 when a round timed out
 
+#include "XcbSupport.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
@@ -20,15 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 struct Desktop {
     xcb_connection_t *connection = nullptr;
@@ -40,22 +38,11 @@ struct Desktop {
     xcb_atom_t utf8 = 0;
 };
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
+using benchxcb::atom;
 
 uint32_t cardinal(const Desktop &desktop, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(desktop.connection, xcb_get_property(desktop.connection, 0, window, property, type, 0, 1),
-                               nullptr),
-        &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
-        return 0;
-    return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return benchxcb::cardinal(desktop.connection, window, property, type);
 }
 
 xcb_window_t active(const Desktop &desktop)

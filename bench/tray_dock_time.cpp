@@ -5,6 +5,8 @@
 //   tray_dock_time PROGRAM [ARGS...]   ->   "docked_ms=<milliseconds> pid=<pid>", status 0
 //                                            status 1 when nothing docked within 20 s
 
+#include "XcbSupport.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -13,32 +15,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    const Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
+using benchxcb::atom;
 
 long windowPid(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pidAtom)
 {
-    const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1),
-                               nullptr),
-        &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
-        return 0;
-    return static_cast<long>(*static_cast<const uint32_t *>(xcb_get_property_value(reply.get())));
+    return static_cast<long>(benchxcb::cardinal(connection, window, pidAtom, XCB_ATOM_CARDINAL));
 }
 
 } // namespace
