@@ -9,10 +9,14 @@
 #include "overlay/HotCornerService.h"
 #include "overlay/HotCornerSettings.h"
 #include "overlay/OnboardingStateService.h"
+#include "overlay/OverlayWindowController.h"
+#include "overlay/PanelSurface.h"
 #include "store/LegacyProductMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "support/QtPrinters.h"
+#include "support/TemporaryStore.h"
 #include "support/VerboseLogCapture.h"
+#include "views/OverlayHostingContainerController.h"
 #include "views/ViewEnvironment.h"
 
 #include <QApplication>
@@ -132,6 +136,27 @@ TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
     EXPECT_TRUE(dashboard->window().actions().contains(&delegate.applicationMenu()->quitAction()));
     dashboard->window().close();
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing it leaves the program running";
+}
+
+TEST_F(AppDelegateTest, TheCardsPanelHoldsItsRootViewWithTheApplicationKeys)
+{
+    AppDelegate delegate;
+    delegate.applicationDidFinishLaunching();
+    OverlayWindowController &card = delegate.windowCoordinator()->overlayWindowController();
+    const ResolvedContext editor =
+        TemporaryStore::resolved(QStringLiteral("app:org.example.editor"), QStringLiteral("Editor"));
+    ASSERT_TRUE(card.openOverlay(editor, editor, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight));
+
+    auto *panel = dynamic_cast<QWidget *>(card.panel());
+    ASSERT_TRUE(panel);
+    auto *container = panel->findChild<OverlayHostingContainerController *>();
+    ASSERT_TRUE(container) << "the card's view is in its panel";
+    EXPECT_TRUE(container->rootView());
+    const QWidgetList inside = panel->findChildren<QWidget *>();
+    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(), [&](QWidget *widget) {
+        return widget->actions().contains(&delegate.applicationMenu()->quitAction());
+    })) << "Ctrl+Q and Ctrl+, work in the card";
+    card.hideOverlay();
 }
 
 TEST(ApplicationMenuTest, SettingsAndQuitKeysWorkInsideAttachedWindows)
