@@ -8,6 +8,7 @@
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayContextSource.h"
+#include "overlay/OverlayPanelRootView.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
@@ -115,11 +116,14 @@ void AppDelegate::applicationDidFinishLaunching()
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
     m_panelFactory = std::make_unique<WidgetPanelFactory>(PanelWindowSystem::shared());
     const QPointer<AppDelegate> self(this);
-    m_panelFactory->makeOverlayContent = [self] {
-        // The card's root view takes this place; the application's keys work inside the card.
-        auto *content = new QWidget;
-        if (self)
-            self->m_applicationMenu->attachTo(*content);
+    m_panelFactory->makeOverlayContent = [self]() -> QWidget * {
+        // Called when the card's controller builds its panel, so the controller exists by then.
+        if (!self)
+            return nullptr;
+        QWidget *content = makeOverlayPanelContent(self->m_windowCoordinator->overlayWindowController(),
+                                                   &TallowMarkDiagnostics::isVerboseLoggingEnabled);
+        // The application's keys work inside the card.
+        self->m_applicationMenu->attachTo(*content);
         return content;
     };
     ActiveAppService &activeApp = m_services->activeApp;

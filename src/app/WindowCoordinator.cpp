@@ -7,6 +7,7 @@
 #include "onboarding/OnboardingWindowController.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
+#include "overlay/OverlayPanelRootView.h"
 #include "overlay/OverlayWindowController.h"
 #include "overlay/ScreenLocator.h"
 #include "settings/SettingsWindowController.h"
@@ -75,6 +76,7 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
         if (self)
             self->m_services.hotCornerService.beginCooldown();
     };
+    callbacks.makeMediaPreviewContent = &makeMediaPreviewPanelContent;
     m_overlayWindowController = std::make_unique<OverlayWindowController>(
         OverlayWindowController::Services{m_services.contextSource, m_services.contextRepository,
                                           m_services.noteRepository, m_services.attachmentRepository,

@@ -149,6 +149,13 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorOpensTheCardOnItsProjectEsc
     // The card has the keyboard: the window manager made it the active window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
 
+    // The card's composer has the keyboard: a typed note is saved with Return.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                         QStringLiteral("Ship the build")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
+    EXPECT_TRUE(logOf(program).contains(QStringLiteral("type=note"))) << logOf(program).toStdString();
+
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkHotCorner] cooldown started ms=60000")));
