@@ -169,10 +169,20 @@ struct World {
     }
 };
 
+// Made on first use and ended before the application: the card's widgets (a cross-fade still
+// running among them) must go while the application still runs.
+std::unique_ptr<World> &worldInstance()
+{
+    static std::unique_ptr<World> instance;
+    return instance;
+}
+
 World &world()
 {
-    static World instance;
-    return instance;
+    std::unique_ptr<World> &instance = worldInstance();
+    if (!instance)
+        instance = std::make_unique<World>();
+    return *instance;
 }
 
 // From the captured context to the panel shown with the keyboard (on a desktop, the window
@@ -287,5 +297,6 @@ int main(int argc, char **argv)
     return bench::runBenchmarks<QApplication>(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
         std::printf("\nplatform %s; open until the panel holds the keyboard: %.2f ms (goal: under 30 ms)\n",
                     qPrintable(QGuiApplication::platformName()), timings.seconds("BM_OpenQuickCardUntilKey") * 1e3);
+        worldInstance().reset();
     });
 }

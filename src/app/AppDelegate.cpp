@@ -9,7 +9,6 @@
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPanelRootView.h"
-#include "overlay/OverlayWindowController.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
@@ -117,14 +116,13 @@ void AppDelegate::applicationDidFinishLaunching()
     m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
     m_panelFactory = std::make_unique<WidgetPanelFactory>(PanelWindowSystem::shared());
     const QPointer<AppDelegate> self(this);
-    // Called when the card's panel is built, on the first trigger, once the coordinator made the card's
-    // controller.
     m_panelFactory->makeOverlayContent = [self]() -> QWidget * {
-        OverlayWindowController *controller =
-            self ? self->m_windowCoordinator->builtOverlayWindowController() : nullptr;
-        if (!controller)
+        // Called when the card's controller builds its panel, so the controller exists by then.
+        if (!self)
             return nullptr;
-        QWidget *content = makeOverlayPanelContent(*controller, &TallowMarkDiagnostics::isVerboseLoggingEnabled);
+        QWidget *content = makeOverlayPanelContent(self->m_windowCoordinator->overlayWindowController(),
+                                                   &TallowMarkDiagnostics::isVerboseLoggingEnabled);
+        // The application's keys work inside the card.
         self->attachApplicationCommands(*content);
         return content;
     };

@@ -9,13 +9,14 @@
 #include "overlay/HotCornerService.h"
 #include "overlay/HotCornerSettings.h"
 #include "overlay/OnboardingStateService.h"
+#include "overlay/OverlayPanelRootView.h"
 #include "overlay/OverlayWindowController.h"
-#include "overlay/PanelSurface.h"
 #include "store/LegacyProductMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryStore.h"
 #include "support/VerboseLogCapture.h"
+#include "views/OverlayComposerField.h"
 #include "views/OverlayHostingContainerController.h"
 #include "views/ViewEnvironment.h"
 
@@ -138,25 +139,36 @@ TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing it leaves the program running";
 }
 
-TEST_F(AppDelegateTest, TheCardsPanelHoldsItsRootViewWithTheApplicationKeys)
+TEST_F(AppDelegateTest, TheCardsPanelHostsTheRootViewAndTypedNotesAreSaved)
 {
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
-    OverlayWindowController &card = delegate.windowCoordinator()->overlayWindowController();
-    const ResolvedContext editor =
-        TemporaryStore::resolved(QStringLiteral("app:org.example.editor"), QStringLiteral("Editor"));
-    ASSERT_TRUE(card.openOverlay(editor, editor, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight));
+    delegate.onboardingStateService()->markCompleted();
+    OverlayWindowController &controller = delegate.windowCoordinator()->overlayWindowController();
+    const ResolvedContext context =
+        TemporaryStore::resolved(QStringLiteral("app:com.example.editor"), QStringLiteral("Editor"));
+    ASSERT_TRUE(controller.openOverlay(context, context, OverlayTriggerSource::debug, HotCorner::bottomRight));
 
-    auto *panel = dynamic_cast<QWidget *>(card.panel());
+    auto *panel = dynamic_cast<QWidget *>(controller.panel());
     ASSERT_TRUE(panel);
     auto *container = panel->findChild<OverlayHostingContainerController *>();
-    ASSERT_TRUE(container) << "the card's view is in its panel";
-    EXPECT_TRUE(container->rootView());
-    const QWidgetList inside = panel->findChildren<QWidget *>();
-    EXPECT_TRUE(std::any_of(inside.begin(), inside.end(), [&](QWidget *widget) {
-        return widget->actions().contains(&delegate.applicationMenu()->quitAction());
-    })) << "Ctrl+Q and Ctrl+, work in the card";
-    card.hideOverlay();
+    ASSERT_TRUE(container) << "the panel shows the card's body";
+    auto *root = qobject_cast<OverlayPanelRootView *>(container->rootView());
+    ASSERT_TRUE(root) << "hosting the card's root view";
+    EXPECT_TRUE(container->actions().contains(&delegate.applicationMenu()->quitAction()));
+
+    // Typed into the composer and saved with Return, the note reaches the store and the card's rows.
+    root->rebuildNow();
+    OverlayComposerField *composer = root->quickCard().composer();
+    QTest::keyClicks(composer->textView(), QStringLiteral("Ship the build"));
+    QTest::keyClick(composer->textView(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.recentItems().empty(); }));
+    EXPECT_EQ(controller.recentItems().front().content, QStringLiteral("Ship the build"));
+    EXPECT_TRUE(controller.draftNote().isEmpty());
+
+    // The image preview panel is given its content too.
+    EXPECT_TRUE(controller.callbacks().makeMediaPreviewContent);
+    controller.hideOverlay();
 }
 
 TEST(ApplicationMenuTest, SettingsAndQuitKeysWorkInsideAttachedWindows)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +62,18 @@ protected:
     }
 
     QString runtimeFolder() const { return home.filePath(QStringLiteral("runtime")); }
+
+    // With TALLOWMARK_RENDER_DIR set, keeps a picture of the whole desktop as the user sees it.
+    static void picture(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TALLOWMARK_RENDER_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        // The program repaints in its own time; the picture is only looked at, nothing is asserted.
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
 
     QProcess &start()
     {
@@ -164,6 +177,7 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndSh
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
     const QStringList stored{QStringLiteral("note|Ship the release notes|project:my-app")};
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == stored; }, 5000)) << storedItems().join(u'\n').toStdString();
+    picture(QStringLiteral("x11-program-card-saved"));
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
