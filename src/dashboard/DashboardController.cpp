@@ -7,6 +7,7 @@
 #include "store/NoteRepository.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 #include <exception>
@@ -52,8 +53,8 @@ DashboardController::DashboardController(DashboardDataLoader &loader, ContextRep
 
 DashboardPage DashboardController::currentPage() const
 {
-    return DashboardPages::route(
-        {m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage});
+    return DashboardPages::route({m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage,
+                                  m_contextSearchQuery, m_contextFilter, QDateTime::currentDateTimeUtc()});
 }
 
 void DashboardController::appear(const std::optional<DashboardSidebarSelection> &initialSelection)

@@ -27,11 +27,15 @@ inline constexpr QStringView checkmark = u"checkmark";
 inline constexpr QStringView sparkles = u"sparkles";
 inline constexpr QStringView magnifyingglass = u"magnifyingglass";
 inline constexpr QStringView ellipsis = u"ellipsis";
+// The dashboard's sidebar.
+inline constexpr QStringView gearshape = u"gearshape";
+inline constexpr QStringView trayFullFill = u"tray.full.fill";
+inline constexpr QStringView photoOnRectangle = u"photo.on.rectangle";
 
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,    noteText, link,        checkmarkCircle, checkmarkCircleFill, circle,
                                 photo,    pinFill,  chevronDown, checkmark,       sparkles,
-                                magnifyingglass, ellipsis};
+                                magnifyingglass, ellipsis, gearshape, trayFullFill, photoOnRectangle};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.
