@@ -4,6 +4,9 @@
 // with every frame painted (offscreen unless QT_QPA_PLATFORM says otherwise).
 #include "BenchSupport.h"
 #include "LargeStore.h"
+#include "capture/AppIconService.h"
+#include "capture/WebsiteIconService.h"
+#include "dashboard/DashboardContextIcons.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
@@ -11,6 +14,7 @@
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardRootView.h"
 #include "platform/FileManager.h"
+#include "platform/HttpClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/MediaStorageService.h"
@@ -42,6 +46,8 @@ struct World {
     MediaStorageService mediaStorage{fileManager};
     DashboardDataLoader loader{*store.contexts, *store.notes, *store.attachments};
     DashboardHandoffActions handoff{Pasteboard::general(), Workspace::shared(), mediaStorage};
+    WebsiteIconService websiteIcons{fileManager, HttpClient::shared()};
+    AppIconService appIcons{fileManager, Workspace::shared(), websiteIcons};
 
     std::unique_ptr<DashboardController> makeController()
     {
@@ -130,7 +136,8 @@ void BM_FirstPageDrawn(benchmark::State &state)
     for (auto _ : state) {
         const auto controller = world().makeController();
         controller->appear(std::nullopt);
-        DashboardRootView root(*controller, world().images, [] {});
+        DashboardContextIcons contextIcons(world().appIcons);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
         root.resize(1040, 700);
         benchmark::DoNotOptimize(root.grab());
     }

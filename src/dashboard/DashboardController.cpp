@@ -220,6 +220,11 @@ void DashboardController::renamePageContext(const ContextRecord &context, const 
                    QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt);
 }
 
+void DashboardController::copyContextName(const ContextRecord &context)
+{
+    m_handoff.copyContextName(context);
+}
+
 void DashboardController::runStoreAction(const std::function<void()> &write, const QString &failureSentence,
                                          const std::optional<QString> &selectAfterReload,
                                          const std::function<void(const QString &)> &logFailure)

@@ -73,6 +73,8 @@ public:
     void updateItem(const DashboardItem &item, const QString &content);
     // The context page's rename; the store ignores a blank title.
     void renamePageContext(const ContextRecord &context, const QString &title);
+    // The sidebar's context menu: the context's website or name to the clipboard.
+    void copyContextName(const ContextRecord &context);
 
     // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
     void loadDashboardData();
