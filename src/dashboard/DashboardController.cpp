@@ -7,7 +7,10 @@
 #include "store/NoteRepository.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QtConcurrent>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <exception>
@@ -49,6 +52,13 @@ DashboardController::DashboardController(DashboardDataLoader &loader, ContextRep
     // Writes from other threads (an import) arrive queued; the handler runs here.
     connect(&notifier, &MemoryChangeNotifier::tallowMarkMemoryDidChange, this,
             &DashboardController::noteMemoryChanged);
+    m_pool.setMaxThreadCount(1);
+}
+
+DashboardController::~DashboardController()
+{
+    // The worker reads through the loader, which goes down after this controller.
+    m_pool.waitForDone();
 }
 
 DashboardPage DashboardController::currentPage() const
@@ -73,6 +83,9 @@ void DashboardController::disappear()
 
 void DashboardController::noteMemoryChanged()
 {
+    // Someone else wrote: the loaded counts may no longer be the store's.
+    if (!m_countNeutralWriteRunning)
+        m_countsReadAt.reset();
     // A burst of writes (an action's own write, a save in the quick card, an import) ends in
     // one load; a hidden dashboard loads when it is shown again.
     if (!m_shown || m_reloadQueued)
@@ -83,15 +96,62 @@ void DashboardController::noteMemoryChanged()
             return; // an action's own load came first
         m_reloadQueued = false;
         if (m_shown)
-            loadDashboardData();
+            loadInBackground();
     });
+}
+
+DashboardController::StoreRead DashboardController::readStore(DashboardDataLoader &loader)
+{
+    // Read before the counts are: a write in between makes the next comparison fail, never pass.
+    StoreRead read;
+    read.writes = loader.storeWriteCount();
+    read.data = loader.load();
+    return read;
 }
 
 void DashboardController::loadDashboardData()
 {
-    const ChangeBatch batch(*this);
+    // Answers every notification so far, and makes a reload still running on the worker stale.
     m_reloadQueued = false;
-    std::expected<DashboardData, QString> loaded = m_loader.load();
+    ++m_loadGeneration;
+    StoreRead read = readStore(m_loader);
+    if (read.data)
+        m_countsReadAt = read.writes;
+    applyLoad(std::move(read.data));
+}
+
+void DashboardController::loadInBackground()
+{
+    if (m_backgroundLoadRunning) {
+        m_backgroundLoadAgain = true;
+        return;
+    }
+    m_backgroundLoadRunning = true;
+    const quint64 generation = m_loadGeneration;
+    DashboardDataLoader &loader = m_loader;
+    QtConcurrent::run(&m_pool, [&loader] { return readStore(loader); })
+        .then(this, [this, generation](StoreRead read) {
+            m_backgroundLoadRunning = false;
+            // A load of the main thread since then read a newer store.
+            if (generation == m_loadGeneration && m_shown) {
+                if (read.data)
+                    m_countsReadAt = read.writes;
+                applyLoad(std::move(read.data));
+            }
+            if (std::exchange(m_backgroundLoadAgain, false) && m_shown)
+                loadInBackground();
+        });
+}
+
+void DashboardController::waitForBackgroundLoad()
+{
+    m_pool.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+void DashboardController::applyLoad(std::expected<DashboardData, QString> loaded)
+{
+    const ChangeBatch batch(*this);
     if (!loaded) {
         const QString sentence = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
         if (m_errorMessage != sentence) {
@@ -183,13 +243,13 @@ void DashboardController::toggleTask(const DashboardItem &item)
     if (item.note.type != NoteType::task)
         return;
     runStoreAction([&] { m_notes.completeTask(item.id(), !item.note.completed); },
-                   QStringLiteral("Couldn’t update the task. Try again."), item.id());
+                   QStringLiteral("Couldn’t update the task. Try again."), item.id(), WriteKind::keepsCounts);
 }
 
 void DashboardController::togglePin(const DashboardItem &item)
 {
     runStoreAction([&] { m_notes.pinNote(item.id(), !item.note.pinned); },
-                   QStringLiteral("Couldn’t update the pin. Try again."), item.id());
+                   QStringLiteral("Couldn’t update the pin. Try again."), item.id(), WriteKind::keepsCounts);
 }
 
 void DashboardController::archiveItem(const DashboardItem &item)
@@ -200,7 +260,7 @@ void DashboardController::archiveItem(const DashboardItem &item)
             if (m_selectedItemId == item.id())
                 setSelectedItemId(std::nullopt);
         },
-        QStringLiteral("Couldn’t archive this item. Try again."), std::nullopt);
+        QStringLiteral("Couldn’t archive this item. Try again."), std::nullopt, WriteKind::changesCounts);
 }
 
 void DashboardController::updateItem(const DashboardItem &item, const QString &content)
@@ -209,7 +269,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
     if (trimmed.isEmpty() && item.note.type != NoteType::media)
         return;
     runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, QStringLiteral("Couldn’t save changes. Try again."),
-                   item.id(), [&](const QString &description) {
+                   item.id(), WriteKind::keepsCounts, [&](const QString &description) {
                        log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description);
                    });
 }
@@ -217,7 +277,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
 void DashboardController::renamePageContext(const ContextRecord &context, const QString &title)
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
-                   QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt);
+                   QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt, WriteKind::keepsCounts);
 }
 
 void DashboardController::copyContextName(const ContextRecord &context)
@@ -226,11 +286,14 @@ void DashboardController::copyContextName(const ContextRecord &context)
 }
 
 void DashboardController::runStoreAction(const std::function<void()> &write, const QString &failureSentence,
-                                         const std::optional<QString> &selectAfterReload,
+                                         const std::optional<QString> &selectAfterReload, WriteKind kind,
                                          const std::function<void(const QString &)> &logFailure)
 {
     const ChangeBatch batch(*this);
+    const bool keepsCounts = kind == WriteKind::keepsCounts;
+    const std::optional<qint64> before = keepsCounts ? m_loader.storeWriteCount() : std::nullopt;
     try {
+        const QScopedValueRollback running(m_countNeutralWriteRunning, keepsCounts);
         write();
     } catch (const std::exception &error) {
         if (logFailure)
@@ -241,8 +304,19 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
         }
         return;
     }
-    // This load also answers the change notification the write posted.
-    loadDashboardData();
+    // This load also answers the change notification the write posted. The counts need no new read
+    // when they were read with the store as it was just before this write, and this write changed
+    // one row and no item's kind, context or archive state.
+    const std::optional<qint64> after = before ? m_loader.storeWriteCount() : std::nullopt;
+    if (before && after && m_countsReadAt == before && *after - *before == 1) {
+        m_reloadQueued = false;
+        ++m_loadGeneration;
+        std::expected<DashboardData, QString> loaded = m_loader.load(m_data.contextMemoryCounts);
+        m_countsReadAt = loaded ? after : std::nullopt;
+        applyLoad(std::move(loaded));
+    } else {
+        loadDashboardData();
+    }
     if (selectAfterReload)
         setSelectedItemId(selectAfterReload);
 }

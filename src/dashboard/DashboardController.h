@@ -9,6 +9,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+
+#include <expected>
 
 #include <functional>
 #include <optional>
@@ -35,6 +38,7 @@ public:
     DashboardController(DashboardDataLoader &loader, ContextRepository &contexts, NoteRepository &notes,
                         DashboardHandoffActions &handoff, MemoryChangeNotifier &notifier,
                         std::function<bool()> isVerboseLoggingEnabled, QObject *parent = nullptr);
+    ~DashboardController() override;
 
     const DashboardData &data() const { return m_data; }
     const std::vector<DashboardItem> &dashboardItems() const { return m_dashboardItems; }
@@ -78,6 +82,9 @@ public:
 
     // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
     void loadDashboardData();
+    // Waits for a reload that answers item changes, which reads the store on a worker so that the
+    // window stays responsive, and applies it (tests and benchmarks).
+    void waitForBackgroundLoad();
 
 signals:
     // Something a page shows changed; not emitted when a load brings back what was there.
@@ -89,13 +96,25 @@ private:
     // Collects the changes of one operation into one changed() signal.
     class ChangeBatch;
 
+    // Whether a write of the dashboard's own can change how many items a context has.
+    enum class WriteKind { keepsCounts, changesCounts };
+
+    // One read of the store, and its write count from just before.
+    struct StoreRead {
+        std::optional<qint64> writes;
+        std::expected<DashboardData, QString> data;
+    };
+    static StoreRead readStore(DashboardDataLoader &loader);
+    void loadInBackground();
+
     void noteMemoryChanged();
     void markChanged();
     void setSelectedItemId(const std::optional<QString> &id);
     // Runs one store write; on success reloads and, when asked, selects the item.
     void runStoreAction(const std::function<void()> &write, const QString &failureSentence,
-                        const std::optional<QString> &selectAfterReload,
+                        const std::optional<QString> &selectAfterReload, WriteKind kind,
                         const std::function<void(const QString &)> &logFailure = {});
+    void applyLoad(std::expected<DashboardData, QString> loaded);
     void log(const QString &message) const;
 
     DashboardDataLoader &m_loader;
@@ -113,6 +132,18 @@ private:
     QString m_contextSearchQuery;
     DashboardItemFilter m_contextFilter = DashboardItemFilter::all;
     std::optional<QString> m_errorMessage;
+
+    // The store's write count when the loaded counts were read; none once someone else may have
+    // changed them since.
+    std::optional<qint64> m_countsReadAt;
+    bool m_countNeutralWriteRunning = false;
+
+    QThreadPool m_pool;
+    // Counts the loads of the main thread: a reload from the worker started before one of them is
+    // dropped.
+    quint64 m_loadGeneration = 0;
+    bool m_backgroundLoadRunning = false;
+    bool m_backgroundLoadAgain = false;
 
     bool m_shown = false;
     bool m_reloadQueued = false;

@@ -20,11 +20,30 @@ DashboardDataLoader::DashboardDataLoader(ContextRepository &contexts, NoteReposi
 
 std::expected<DashboardData, QString> DashboardDataLoader::load()
 {
+    return read(std::nullopt);
+}
+
+std::expected<DashboardData, QString> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
+{
+    return read(std::move(knownCounts));
+}
+
+std::optional<qint64> DashboardDataLoader::storeWriteCount()
+{
+    try {
+        return m_notes.storeWriteCount();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::expected<DashboardData, QString> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)
+{
     try {
         DashboardData data;
         data.contexts = m_contexts.listContexts();
         data.items = m_notes.getAllItems(itemLimit);
-        data.contextMemoryCounts = m_notes.getActiveItemCountsByContext();
+        data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : m_notes.getActiveItemCountsByContext();
         QStringList ids;
         ids.reserve(static_cast<qsizetype>(data.items.size()));
         for (const NoteRecord &note : data.items)

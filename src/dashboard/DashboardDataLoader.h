@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <expected>
+#include <optional>
 
 namespace tallowmark {
 
@@ -22,8 +23,17 @@ public:
     // All four collections, or the description of the first read that failed and none of them,
     // so a failure never leaves new items beside old counts.
     std::expected<DashboardData, QString> load();
+    // The same with the per-context counts taken as given instead of read: the counting read goes
+    // over every stored item, and a write that changes no item's kind, context or archive state
+    // leaves its result as it was.
+    std::expected<DashboardData, QString> load(QHash<QString, qint64> knownCounts);
+
+    // The store's write count (NoteRepository::storeWriteCount), or nothing when it cannot be read.
+    std::optional<qint64> storeWriteCount();
 
 private:
+    std::expected<DashboardData, QString> read(std::optional<QHash<QString, qint64>> knownCounts);
+
     ContextRepository &m_contexts;
     NoteRepository &m_notes;
     AttachmentRepository &m_attachments;

@@ -25,6 +25,11 @@ DatabaseQueue::~DatabaseQueue()
     m_connection.reset();
 }
 
+qint64 DatabaseQueue::totalChanges() const
+{
+    return sqlite3_total_changes64(m_connection->handle());
+}
+
 DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
     : m_queue(queue)
 {

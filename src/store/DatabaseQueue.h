@@ -32,6 +32,10 @@ public:
 
     const QString &path() const { return m_path; }
 
+    // The rows inserted, updated or deleted through this connection since it opened, by any thread:
+    // two equal readings mean nothing was written in between. Any thread; takes no turn.
+    qint64 totalChanges() const;
+
     // Runs fn(DatabaseConnection &) read-only ("PRAGMA query_only") inside one deferred transaction,
     // so every statement of the block sees the same state. A write inside fails.
     template <typename Fn>

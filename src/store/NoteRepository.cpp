@@ -108,6 +108,11 @@ void NoteRepository::completeTask(const QString &noteId, bool completed)
     writeOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
 }
 
+qint64 NoteRepository::storeWriteCount()
+{
+    return m_databaseManager.requireQueue()->totalChanges();
+}
+
 std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const DatabaseArguments &arguments)
 {
     const auto queue = m_databaseManager.requireQueue();

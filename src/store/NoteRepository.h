@@ -44,6 +44,10 @@ public:
     void pinNote(const QString &noteId, bool pinned);
     void completeTask(const QString &noteId, bool completed);
 
+    // How many rows the store has written since it opened, whoever wrote them: two equal readings
+    // mean nothing was written in between. Throws when the store is closed.
+    qint64 storeWriteCount();
+
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
     std::vector<NoteRecord> getRecentTasks(const QString &contextId, qint64 limit);
