@@ -41,6 +41,8 @@ public:
     DashboardContextHeader(Props props, Callbacks callbacks, QWidget *parent = nullptr);
 
     void apply(Props props);
+    // Leaves the rename row without saving.
+    void closeRenaming() { setRenaming(false); }
 
     bool isRenaming() const { return m_renaming; }
     QLineEdit &renameField() { return *m_field; }

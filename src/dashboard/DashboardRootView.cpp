@@ -1,5 +1,6 @@
 #include "dashboard/DashboardRootView.h"
 
+#include "dashboard/DashboardContextHeader.h"
 #include "dashboard/DashboardContextPageView.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardEmptyStateView.h"
@@ -125,6 +126,13 @@ void DashboardRootView::refresh()
         break;
     }
     m_page = std::move(page);
+}
+
+void DashboardRootView::startPagesAfresh()
+{
+    m_mediaPage->startShowing();
+    m_contextPage->header().closeRenaming();
+    refresh();
 }
 
 void DashboardRootView::focusSearch()

@@ -34,6 +34,9 @@ public:
     void refresh();
     // Ctrl+F: the keyboard goes to the global search.
     void focusSearch();
+    // Every request to show the dashboard starts the pages' own state afresh: the media page's caption
+    // draft is filled again and an open rename row closes.
+    void startPagesAfresh();
 
     DashboardSidebarView &sidebar() { return *m_sidebar; }
     DashboardSearchView &searchField();

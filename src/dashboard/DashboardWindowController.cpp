@@ -47,6 +47,7 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
         + contextId.value_or(QStringLiteral("nil")));
     // Applied on every request, also to a window already on screen.
     m_controller.appear(contextId ? std::optional(DashboardSidebarSelection::context(*contextId)) : std::nullopt);
+    m_rootView->startPagesAfresh();
     log(QStringLiteral("window ") + (m_hasShownWindow ? QStringLiteral("reused") : QStringLiteral("created")));
     m_window->present();
     m_hasShownWindow = true;

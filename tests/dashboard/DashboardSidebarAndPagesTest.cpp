@@ -266,3 +266,21 @@ TEST_F(DashboardSidebarAndPagesTest, TheMediaCardMenuActsOnItsOwnImage)
     EXPECT_EQ(m_store.notes->getAllItems(10).front().id, first.id) << "pinned first";
     EXPECT_EQ(root().mediaPage().selectedItem()->id(), first.id);
 }
+
+TEST_F(DashboardSidebarAndPagesTest, ShowingTheDashboardAgainStartsThePagesOwnStateAfresh)
+{
+    addImage(m_project, "Whiteboard");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::media());
+    PlainTextEditor &editor = root().mediaPage().pane().captionEditor();
+    QTest::keyClicks(&editor, QStringLiteral("unsaved "));
+    ASSERT_NE(editor.toPlainText(), QStringLiteral("Whiteboard"));
+    m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("Whiteboard"));
+
+    m_dashboard->show(m_project.id, QStringLiteral("settings-context"));
+    DashboardContextHeader &header = root().contextPage().header();
+    header.renameButton().click();
+    m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_FALSE(header.isRenaming());
+}
