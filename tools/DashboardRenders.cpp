@@ -168,13 +168,13 @@ struct SampleDashboard {
                  NoteType::task, 12000);
     }
 
-    QString contextId(const QString &key)
+    // The page of the stored context with the key.
+    void showContext(const QString &key)
     {
         for (const ContextRecord &record : contexts.listContexts()) {
             if (record.key == key)
-                return record.id;
+                controller.setSelection(DashboardSidebarSelection::context(record.id));
         }
-        return {};
     }
 
     void fillLongTexts()
@@ -291,34 +291,29 @@ bool renderDashboard(ImageCache &images, const QDir &out)
          }},
         {QStringLiteral("dashboard-context"), full,
          [](SampleDashboard &sample, DashboardRootView &root) {
-             sample.controller.setSelection(
-                 DashboardSidebarSelection::context(sample.contextId(QStringLiteral("project:tallowmark-linux"))));
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
              sample.controller.selectItem(sample.controller.dashboardItems().at(0));
              hoverSidebarRow(root, 1);
          }},
         {QStringLiteral("dashboard-context-tasks-search"), full,
          [](SampleDashboard &sample, DashboardRootView &) {
-             sample.controller.setSelection(
-                 DashboardSidebarSelection::context(sample.contextId(QStringLiteral("project:tallowmark-linux"))));
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
              sample.controller.setContextFilter(DashboardItemFilter::tasks);
              sample.controller.setContextSearchQuery(QStringLiteral("the"));
          }},
         {QStringLiteral("dashboard-context-no-match"), full,
          [](SampleDashboard &sample, DashboardRootView &) {
-             sample.controller.setSelection(
-                 DashboardSidebarSelection::context(sample.contextId(QStringLiteral("domain:github.com"))));
+             sample.showContext(QStringLiteral("domain:github.com"));
              sample.controller.setContextFilter(DashboardItemFilter::media);
          }},
         {QStringLiteral("dashboard-context-renaming"), full,
          [](SampleDashboard &sample, DashboardRootView &root) {
-             sample.controller.setSelection(
-                 DashboardSidebarSelection::context(sample.contextId(QStringLiteral("project:tallowmark-linux"))));
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
              root.contextPage().header().renameButton().click();
          }},
         {QStringLiteral("dashboard-context-rename-refused"), full,
          [](SampleDashboard &sample, DashboardRootView &root) {
-             sample.controller.setSelection(
-                 DashboardSidebarSelection::context(sample.contextId(QStringLiteral("project:tallowmark-linux"))));
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
              DashboardContextHeader &header = root.contextPage().header();
              header.renameButton().click();
              header.renameField().setText(QStringLiteral("   "));
@@ -334,8 +329,7 @@ bool renderDashboard(ImageCache &images, const QDir &out)
              sample.fillManyContexts();
          },
          [](SampleDashboard &sample, DashboardRootView &) {
-             sample.controller.setSelection(DashboardSidebarSelection::context(
-                 sample.contextId(QStringLiteral("project:a-project-with-a-rather-long-name-number-10"))));
+             sample.showContext(QStringLiteral("project:a-project-with-a-rather-long-name-number-10"));
          }},
         {QStringLiteral("dashboard-media-empty"), [](SampleDashboard &) {},
          [](SampleDashboard &sample, DashboardRootView &) {

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardMediaGridView.h"
 
 #include "core/ContextTitle.h"
+#include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ImageCache.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -149,22 +149,7 @@ DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks cal
     , m_callbacks(std::move(callbacks))
     , m_delegate(new Delegate(*this))
 {
-    setModel(&m_model);
-    setItemDelegate(m_delegate);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUniformItemSizes(false);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    setPalette(palette);
-    verticalScrollBar()->setSingleStep(int(cardHeight() + rowSpacing) / 4);
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + rowSpacing) / 4);
     m_layout = DashboardMediaPage::GridLayout::forWidth(viewport()->width());
 
     // A thumbnail that finished decoding repaints the cards in view.

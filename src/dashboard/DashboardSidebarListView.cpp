@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardContextIcon.h"
 #include "dashboard/DashboardContextIcons.h"
+#include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ContextIconView.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -27,34 +27,17 @@ namespace {
 using namespace DashboardTheme::Sidebar;
 using Kind = DashboardSidebarRow::Kind;
 
-const QFont &titleFont()
-{
-    static const QFont font = Theme::font(rowTitleFontSize, QFont::Medium);
-    return font;
-}
+// The fonts of the column's rows.
+enum class RowFont { title, type, heading, badge, hint };
 
-const QFont &typeFont()
+const QFont &font(RowFont which)
 {
-    static const QFont font = Theme::font(contextTypeFontSize, QFont::Medium);
-    return font;
-}
-
-const QFont &headingFont()
-{
-    static const QFont font = Theme::font(headingFontSize, QFont::DemiBold);
-    return font;
-}
-
-const QFont &badgeFont()
-{
-    static const QFont font = Theme::font(badgeFontSize, QFont::DemiBold);
-    return font;
-}
-
-const QFont &hintFont()
-{
-    static const QFont font = Theme::font(hintFontSize, QFont::Medium);
-    return font;
+    static const QFont fonts[] = {
+        Theme::font(rowTitleFontSize, QFont::Medium), Theme::font(contextTypeFontSize, QFont::Medium),
+        Theme::font(headingFontSize, QFont::DemiBold), Theme::font(badgeFontSize, QFont::DemiBold),
+        Theme::font(hintFontSize, QFont::Medium),
+    };
+    return fonts[int(which)];
 }
 
 double rowHeight(const DashboardSidebarRow &row, double width)
@@ -62,15 +45,15 @@ double rowHeight(const DashboardSidebarRow &row, double width)
     switch (row.kind) {
     case Kind::utility:
         return std::max(utilityRowMinimumHeight,
-                        std::ceil(std::max(utilityIconSide, TextBlock::lineHeight(titleFont())) + 2 * rowPaddingY));
+                        std::ceil(std::max(utilityIconSide, TextBlock::lineHeight(font(RowFont::title))) + 2 * rowPaddingY));
     case Kind::context:
         return std::max(contextRowMinimumHeight,
-                        std::ceil(std::max(contextIconSize, TextBlock::lineHeight(titleFont()) + contextTextSpacing
-                                                                + TextBlock::lineHeight(typeFont()))
+                        std::ceil(std::max(contextIconSize, TextBlock::lineHeight(font(RowFont::title)) + contextTextSpacing
+                                                                + TextBlock::lineHeight(font(RowFont::type)))
                                   + 2 * rowPaddingY));
-    case Kind::heading: return std::ceil(TextBlock::lineHeight(headingFont()));
+    case Kind::heading: return std::ceil(TextBlock::lineHeight(font(RowFont::heading)));
     case Kind::hint:
-        return std::ceil(TextBlock::layout(row.title, hintFont(), width - 2 * hintPaddingX, hintMaxLines).height);
+        return std::ceil(TextBlock::layout(row.title, font(RowFont::hint), width - 2 * hintPaddingX, hintMaxLines).height);
     }
     return 0;
 }
@@ -90,14 +73,14 @@ double gapAfter(const DashboardSidebarRow &row, const DashboardSidebarRow *next)
 
 QSizeF badgeSize(const QString &text)
 {
-    return {std::ceil(TextBlock::naturalWidth(text, badgeFont())) + 2 * badgePaddingX,
-            std::ceil(TextBlock::lineHeight(badgeFont())) + 2 * badgePaddingY};
+    return {std::ceil(TextBlock::naturalWidth(text, font(RowFont::badge))) + 2 * badgePaddingX,
+            std::ceil(TextBlock::lineHeight(font(RowFont::badge))) + 2 * badgePaddingY};
 }
 
 void paintBadge(QPainter &painter, const QRectF &rect, const QString &text)
 {
     DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect), badgeFill, badgeStroke);
-    const TextBlock block = TextBlock::singleLine(text, badgeFont(), rect.width());
+    const TextBlock block = TextBlock::singleLine(text, font(RowFont::badge), rect.width());
     block.paint(painter, QPointF(rect.center().x() - block.width / 2, rect.center().y() - block.height / 2),
                 badgeText);
 }
@@ -133,7 +116,7 @@ void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QR
                    QRectF(tile.center().x() - symbol / 2, tile.center().y() - symbol / 2, symbol, symbol),
                    row.symbolName, QColor(row.isSelected ? Theme::primaryText : Theme::secondaryText));
     const double textLeft = tile.right() + rowSpacing;
-    const TextBlock title = TextBlock::singleLine(row.title, titleFont(), std::max(0.0, content.right() - textLeft));
+    const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), std::max(0.0, content.right() - textLeft));
     title.paint(painter, QPointF(textLeft, content.center().y() - title.height / 2), Theme::primaryText);
 }
 
@@ -145,8 +128,8 @@ void paintContextRow(QPainter &painter, const DashboardSidebarRow &row, const QR
     ContextIconView::paint(painter, icon, DashboardContextIcon::props(*row.context, contextIconSize, icons), false);
     const double textLeft = icon.right() + rowSpacing;
     const double width = std::max(0.0, content.right() - textLeft);
-    const TextBlock title = TextBlock::singleLine(row.title, titleFont(), width);
-    const TextBlock type = TextBlock::singleLine(row.subtitle, typeFont(), width);
+    const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), width);
+    const TextBlock type = TextBlock::singleLine(row.subtitle, font(RowFont::type), width);
     const double top = content.center().y() - (title.height + contextTextSpacing + type.height) / 2;
     title.paint(painter, QPointF(textLeft, top), Theme::primaryText);
     type.paint(painter, QPointF(textLeft, top + title.height + contextTextSpacing), contextType);
@@ -161,11 +144,11 @@ void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &b
     case Kind::utility: paintUtilityRow(painter, row, body, hovered); break;
     case Kind::context: paintContextRow(painter, row, body, hovered, icons); break;
     case Kind::heading:
-        TextBlock::singleLine(row.title.toUpper(), headingFont(), body.width() - 2 * headingPaddingX)
+        TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * headingPaddingX)
             .paint(painter, QPointF(body.left() + headingPaddingX, body.top()), heading);
         break;
     case Kind::hint:
-        TextBlock::layout(row.title, hintFont(), body.width() - 2 * hintPaddingX, hintMaxLines)
+        TextBlock::layout(row.title, font(RowFont::hint), body.width() - 2 * hintPaddingX, hintMaxLines)
             .paint(painter, QPointF(body.left() + hintPaddingX, body.top()), hint);
         break;
     }
@@ -244,23 +227,9 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     , m_callbacks(std::move(callbacks))
     , m_delegate(new Delegate(*this))
 {
-    setModel(&m_model);
-    setItemDelegate(m_delegate);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    setPalette(palette);
-    verticalScrollBar()->setSingleStep(int(contextRowMinimumHeight) / 2);
 
     connect(&m_icons, &DashboardContextIcons::iconsChanged, viewport(), [this] { viewport()->update(); });
 }
