@@ -25,6 +25,7 @@ struct LargeStore {
     static constexpr int attachmentEvery = 30;
 
     QTemporaryDir folder;
+    MemoryChangeNotifier changes;
     std::unique_ptr<DatabaseManager> manager;
     std::unique_ptr<ContextRepository> contexts;
     std::unique_ptr<NoteRepository> notes;
@@ -33,14 +34,14 @@ struct LargeStore {
 
     LargeStore()
     {
-        manager = std::make_unique<DatabaseManager>(folder.path());
+        manager = std::make_unique<DatabaseManager>(folder.path(), Clock::system());
         if (!manager->queue()) {
             std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
             std::abort();
         }
-        contexts = std::make_unique<ContextRepository>(*manager);
-        notes = std::make_unique<NoteRepository>(*manager);
-        attachments = std::make_unique<AttachmentRepository>(*manager);
+        contexts = std::make_unique<ContextRepository>(*manager, Clock::system());
+        notes = std::make_unique<NoteRepository>(*manager, changes, Clock::system());
+        attachments = std::make_unique<AttachmentRepository>(*manager, Clock::system());
         fill();
     }
 

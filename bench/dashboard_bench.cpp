@@ -58,7 +58,7 @@ struct World {
     std::unique_ptr<DashboardController> makeController()
     {
         return std::make_unique<DashboardController>(loader, *store.contexts, *store.notes, handoff,
-                                                     MemoryChangeNotifier::shared(), [] { return false; });
+                                                     store.changes, [] { return false; });
     }
 };
 

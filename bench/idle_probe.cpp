@@ -3,22 +3,16 @@
 // Run by bench/idle_cost, which measures what it costs while nobody touches the desktop and how soon
 // the corner fires once the pointer comes.
 
+#include "app/AppServices.h"
 #include "app/MenuBarController.h"
-#include "capture/ActiveAppService.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
-#include "platform/Clock.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/PointerAndScreens.h"
 #include "platform/PointerMotionWatch.h"
 #include "platform/UserDefaults.h"
-#include "store/AttachmentRepository.h"
-#include "store/ContextRepository.h"
-#include "store/DatabaseManager.h"
-#include "store/NoteRepository.h"
-#include "store/ProjectRepository.h"
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -36,16 +30,11 @@ int main(int argc, char **argv)
 
     UserDefaults &defaults = UserDefaults::standard();
     TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(defaults);
-    ActiveAppService capture(ActiveAppService::Collaborators{});
+    AppServices services; // capture, the store and its repositories, the transfers
     const InfoDictionary &info = InfoDictionary::main();
     OnboardingStateService onboarding(defaults, info.bundleIdentifier(),
                                       TallowMarkReleaseConfiguration::resolvedShortVersion(), info.bundlePath());
-    DatabaseManager &database = DatabaseManager::shared();
-    ContextRepository contexts(database);
-    NoteRepository notes(database);
-    AttachmentRepository attachments(database);
-    ProjectRepository projects(database);
-    HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), Clock::system());
+    HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), services.clock);
     GlobalShortcutService shortcut(defaults, HotKeyCenter::shared());
     MenuBarController menuBar(shortcut, {{}, {}, {}, {}, [] { QCoreApplication::quit(); }});
     // When the corner fired, on the wall clock, for the script's latency figure.
@@ -56,7 +45,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     };
 
-    capture.startMonitoring();
+    services.activeApp.startMonitoring();
     hotCorner.startMonitoring();
     shortcut.start();
     std::printf("idle_probe ready: %s\n", qPrintable(shortcut.registrationStatusText()));

@@ -10,7 +10,9 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/FileManager.h"
 #include "platform/PanelWindowSystem.h"
+#include "platform/Pasteboard.h"
 #include "platform/PointerAndScreens.h"
+#include "platform/Workspace.h"
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/DatabaseConnection.h"
@@ -70,12 +72,13 @@ ResolvedContext lockedContext()
 
 struct World {
     QTemporaryDir folder;
+    FileManager fileManager{folder.path()};
+    MemoryChangeNotifier changes;
     std::unique_ptr<DatabaseManager> manager;
     std::unique_ptr<ContextRepository> contexts;
     std::unique_ptr<NoteRepository> notes;
     std::unique_ptr<AttachmentRepository> attachments;
     std::unique_ptr<ProjectRepository> projects;
-    FileManager fileManager{folder.path()};
     // No network is reached: the locked context is an application.
     std::unique_ptr<WebsiteIconService> icons;
     std::unique_ptr<LinkMetadataService> links;
@@ -86,15 +89,15 @@ struct World {
 
     World()
     {
-        manager = std::make_unique<DatabaseManager>(folder.path());
+        manager = std::make_unique<DatabaseManager>(fileManager, Clock::system());
         if (!manager->queue()) {
             std::fprintf(stderr, "store unavailable\n");
             std::abort();
         }
-        contexts = std::make_unique<ContextRepository>(*manager);
-        notes = std::make_unique<NoteRepository>(*manager);
-        attachments = std::make_unique<AttachmentRepository>(*manager);
-        projects = std::make_unique<ProjectRepository>(*manager);
+        contexts = std::make_unique<ContextRepository>(*manager, Clock::system());
+        notes = std::make_unique<NoteRepository>(*manager, changes, Clock::system());
+        attachments = std::make_unique<AttachmentRepository>(*manager, Clock::system());
+        projects = std::make_unique<ProjectRepository>(*manager, Clock::system());
         icons = std::make_unique<WebsiteIconService>(fileManager, HttpClient::shared());
         links = std::make_unique<LinkMetadataService>(HttpClient::shared(), *icons);
         media = std::make_unique<MediaStorageService>(fileManager);
@@ -108,7 +111,7 @@ struct World {
         };
         OverlayWindowController::Services services{source,  *contexts, *notes, *attachments, *projects,
                                                    *media,  *links,    *icons, PointerAndScreens::shared(),
-                                                   *panels};
+                                                   *panels, Pasteboard::general(), Workspace::shared()};
         controller = std::make_unique<OverlayWindowController>(services, OverlayWindowController::Callbacks{});
     }
 

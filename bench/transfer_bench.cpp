@@ -45,18 +45,19 @@ struct World {
     FileManager fileManager{folder.path()};
     std::unique_ptr<DatabaseManager> manager;
     NoDialogs dialogs;
+    TransferPool pool;
     QString package;
 
     World()
     {
-        manager = std::make_unique<DatabaseManager>(folder.path());
+        manager = std::make_unique<DatabaseManager>(fileManager, Clock::system());
         if (!manager->queue()) {
             std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
             std::abort();
         }
         fill();
         package = folder.filePath(QStringLiteral("reference.tallowmarkbackup"));
-        ExportService(*manager, fileManager, dialogs).exportJSONBackupSync(package, {});
+        ExportService(*manager, fileManager, dialogs, pool, Clock::system()).exportJSONBackupSync(package, {});
     }
 
     QString attachmentsFolder() const { return folder.filePath(QStringLiteral("TallowMark/Attachments")); }
@@ -117,7 +118,7 @@ World &world()
 void BM_ExportBackup(benchmark::State &state)
 {
     World &w = world();
-    ExportService service(*w.manager, w.fileManager, w.dialogs);
+    ExportService service(*w.manager, w.fileManager, w.dialogs, w.pool, Clock::system());
     const QString destination = w.folder.filePath(QStringLiteral("export.tallowmarkbackup"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,8 +164,8 @@ void BM_ImportBackupIntoEmptyStore(benchmark::State &state)
         state.PauseTiming();
         auto base = std::make_unique<QTemporaryDir>();
         FileManager fileManager(base->path());
-        DatabaseManager target(base->path());
-        ImportService service(target, fileManager, w.dialogs);
+        DatabaseManager target(fileManager, Clock::system());
+        ImportService service(target, fileManager, w.dialogs, w.pool);
         state.ResumeTiming();
         const TallowMarkImportSummary summary = service.importBackupSync(w.package, {});
         if (summary.notesImported != itemCount)
@@ -179,7 +180,7 @@ void BM_ImportBackupIntoEmptyStore(benchmark::State &state)
 void BM_ReimportSkipsEverything(benchmark::State &state)
 {
     World &w = world();
-    ImportService service(*w.manager, w.fileManager, w.dialogs);
+    ImportService service(*w.manager, w.fileManager, w.dialogs, w.pool);
     for (auto _ : state) {
         const TallowMarkImportSummary summary = service.importBackupSync(w.package, {});
         if (summary.notesImported != 0)

@@ -1,8 +1,16 @@
 # Toolchain policy shared by every target, and the one way a source folder becomes a library.
 
+set(TALLOWMARK_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/TallowMarkLayering.cmake")
+
+option(TALLOWMARK_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
+
 add_library(project_options INTERFACE)
 target_compile_features(project_options INTERFACE cxx_std_23)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic)
+if(TALLOWMARK_WARNINGS_AS_ERRORS)
+  target_compile_options(project_options INTERFACE -Werror)
+endif()
 target_compile_definitions(project_options INTERFACE
   QT_NO_CAST_FROM_BYTEARRAY
   QT_NO_URL_CAST_FROM_STRING
@@ -16,23 +24,45 @@ if(TALLOWMARK_SANITIZE)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tallowmark_add_folder_library(<folder> [DEPENDS lib...] [LIBRARIES target...])
-# Builds src/<folder>/**/*.cpp into the static library tallowmark_<folder>.
+# tallowmark_add_folder_library(<folder> [DEPENDS folder...] [LIBRARIES target...] [PRIVATE_LIBRARIES target...])
+# Builds src/<folder>/**/*.cpp into the static library tallowmark_<folder>. DEPENDS names the folders
+# linked (all that the layering table lets it reach, when left out); LIBRARIES are those its headers
+# use, PRIVATE_LIBRARIES those only its sources use. Every include is checked against the layering table.
 function(tallowmark_add_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES;PRIVATE_LIBRARIES" ${ARGN})
+  tallowmark_reachable_folders(${folder} reachable)
+  if(NOT DEFINED ARG_DEPENDS)
+    set(ARG_DEPENDS)
+    foreach(dep IN LISTS reachable)
+      if(TARGET tallowmark_${dep})
+        list(APPEND ARG_DEPENDS ${dep})
+      endif()
+    endforeach()
+  endif()
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(NOT dep IN_LIST reachable)
+      message(FATAL_ERROR "src/${folder} may not link ${dep}: see cmake/TallowMarkLayering.cmake")
+    endif()
+  endforeach()
+
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(target tallowmark_${folder})
   if(sources)
     add_library(${target} STATIC ${sources})
     set(scope PUBLIC)
+    # Text from ASCII literals says which encoding it means (QStringLiteral, QLatin1String, u"...").
+    target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LIBRARIES})
   else()
     # A folder of headers only (value types) still takes part in the link graph.
     add_library(${target} INTERFACE)
     set(scope INTERFACE)
+    target_link_libraries(${target} INTERFACE ${ARG_PRIVATE_LIBRARIES})
   endif()
   target_link_libraries(${target} ${scope} project_options)
   foreach(dep IN LISTS ARG_DEPENDS)
     target_link_libraries(${target} ${scope} tallowmark_${dep})
   endforeach()
   target_link_libraries(${target} ${scope} ${ARG_LIBRARIES})
+  tallowmark_check_layering(${folder} ${target})
 endfunction()

@@ -59,14 +59,15 @@ struct SampleDashboard {
     QTemporaryDir folder;
     SampleClock clock;
     FileManager fileManager{folder.path()};
-    DatabaseManager database{folder.path()};
+    DatabaseManager database{folder.path(), clock};
+    MemoryChangeNotifier changes;
     ContextRepository contexts{database, clock};
-    NoteRepository notes{database, clock};
+    NoteRepository notes{database, changes, clock};
     AttachmentRepository attachments{database, clock};
     MediaStorageService mediaStorage{fileManager};
     DashboardDataLoader loader{contexts, notes, attachments};
     DashboardHandoffActions handoff{Pasteboard::general(), Workspace::shared(), mediaStorage};
-    DashboardController controller{loader, contexts, notes, handoff, MemoryChangeNotifier::shared(),
+    DashboardController controller{loader, contexts, notes, handoff, changes,
                                    [] { return false; }};
     WebsiteIconService websiteIcons{fileManager, HttpClient::shared()};
     AppIconService appIcons{fileManager, Workspace::shared(), websiteIcons};
@@ -213,14 +214,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        QLinearGradient desktop(0, 0, width(), height());
-        desktop.setColorAt(0, QColor(236, 240, 246));
-        desktop.setColorAt(1, QColor(214, 226, 240));
-        painter.fillRect(rect(), desktop);
-        painter.setPen(QColor(40, 40, 40));
-        painter.setFont(Theme::font(15, QFont::Bold));
-        for (int y = 20; y < height(); y += 36)
-            painter.drawText(QPointF(12, y), QStringLiteral("Document text under the window — readable?"));
+        paintLightDesktop(painter, rect());
     }
 };
 

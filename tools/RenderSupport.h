@@ -1,9 +1,11 @@
 #pragma once
 
 #include "views/ImageCache.h"
+#include "views/Theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QWidget>
 
 #include <cstdio>
@@ -30,6 +32,20 @@ inline bool save(QWidget &widget, ImageCache &images, const QDir &out, const QSt
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     widget.hide();
     return saved;
+}
+
+// A light desktop with text on it, behind a window, to judge whether its own backdrop keeps its
+// white texts readable.
+inline void paintLightDesktop(QPainter &painter, const QRect &area)
+{
+    QLinearGradient desktop(area.topLeft(), area.bottomRight());
+    desktop.setColorAt(0, QColor(236, 240, 246));
+    desktop.setColorAt(1, QColor(214, 226, 240));
+    painter.fillRect(area, desktop);
+    painter.setPen(QColor(40, 40, 40));
+    painter.setFont(Theme::font(15, QFont::Bold));
+    for (int y = area.top() + 20; y < area.bottom(); y += 36)
+        painter.drawText(QPointF(area.left() + 12, y), QStringLiteral("Document text under the window — readable?"));
 }
 
 } // namespace tallowmark::renders

@@ -1,15 +1,12 @@
 #include "capture/ActiveAppService.h"
 
 #include "capture/AppExclusionService.h"
-#include "capture/AppIconService.h"
-#include "capture/BrowserContextService.h"
+#include "capture/AppIconProvider.h"
+#include "capture/BrowserTabReader.h"
 #include "capture/CaptureLogRedaction.h"
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/WindowTitleService.h"
-#include "capture/WorkspaceFileManagerLocator.h"
-#include "platform/FileManager.h"
-#include "platform/UserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QPointer>
@@ -18,15 +15,6 @@
 namespace tallowmark {
 
 namespace {
-
-template <typename T, typename Make>
-T *given(T *collaborator, std::unique_ptr<T> &owned, Make make)
-{
-    if (collaborator)
-        return collaborator;
-    owned = make();
-    return owned.get();
-}
 
 const QString unavailableAppName = QStringLiteral("Unavailable");
 
@@ -42,33 +30,18 @@ QString redactedOrNil(const std::optional<QString> &title)
 
 } // namespace
 
-ActiveAppService::ActiveAppService()
-    : ActiveAppService(Collaborators{})
-{
-}
-
-ActiveAppService::ActiveAppService(Collaborators collaborators, QObject *parent)
+ActiveAppService::ActiveAppService(const Collaborators &collaborators, QObject *parent)
     : QObject(parent)
-    , m_permissionService(given(collaborators.permissionService, m_ownedPermissionService,
-                                [] { return std::make_unique<PermissionService>(UserDefaults::standard()); }))
-    , m_appExclusionService(given(collaborators.appExclusionService, m_ownedAppExclusionService,
-                                  [] { return std::make_unique<AppExclusionService>(); }))
-    , m_appIconService(given(collaborators.appIconService, m_ownedAppIconService, [] {
-        return std::unique_ptr<AppIconProvider>(std::make_unique<AppIconService>(FileManager::defaultManager()));
-    }))
-    , m_windowTitleService(given(collaborators.windowTitleService, m_ownedWindowTitleService,
-                                 [this] { return std::make_unique<WindowTitleService>(*m_permissionService); }))
-    , m_projectContextResolver(given(collaborators.projectContextResolver, m_ownedProjectContextResolver,
-                                     [] { return std::make_unique<ProjectContextResolver>(); }))
-    , m_browserContextService(given(collaborators.browserContextService, m_ownedBrowserContextService, [] {
-        return std::unique_ptr<BrowserTabReader>(std::make_unique<BrowserContextService>());
-    }))
-    , m_workspace(collaborators.workspace ? *collaborators.workspace : Workspace::shared())
-    , m_clock(collaborators.clock ? *collaborators.clock : Clock::system())
+    , m_permissionService(&collaborators.permissionService)
+    , m_appExclusionService(&collaborators.appExclusionService)
+    , m_appIconService(&collaborators.appIconService)
+    , m_windowTitleService(&collaborators.windowTitleService)
+    , m_projectContextResolver(&collaborators.projectContextResolver)
+    , m_browserContextService(&collaborators.browserContextService)
+    , m_fileManagerLocator(&collaborators.fileManagerLocator)
+    , m_workspace(collaborators.workspace)
+    , m_clock(collaborators.clock)
 {
-    m_fileManagerLocator = given(collaborators.fileManagerLocator, m_ownedFileManagerLocator, [this] {
-        return std::unique_ptr<FileManagerLocator>(std::make_unique<WorkspaceFileManagerLocator>(m_workspace));
-    });
     m_resolver = std::make_unique<ActiveContextResolver>(*m_browserContextService, *m_projectContextResolver,
                                                          *m_appIconService, *m_fileManagerLocator, m_logger);
     m_windowTitlePermissionStatus = m_windowTitleService->permissionStatus();

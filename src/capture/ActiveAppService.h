@@ -49,23 +49,20 @@ class ActiveAppService final : public QObject {
     Q_PROPERTY(QDateTime lastRealUpdateTime READ lastRealUpdateTimeValue NOTIFY lastRealUpdateTimeChanged)
 
 public:
-    // Every collaborator is optional; an absent one is made with its defaults and owned here.
-    // Given ones are not owned and must outlive the service.
+    // Not owned; each must outlive the service.
     struct Collaborators {
-        AppIconProvider *appIconService = nullptr;
-        PermissionService *permissionService = nullptr;
-        WindowTitleService *windowTitleService = nullptr;
-        ProjectContextResolver *projectContextResolver = nullptr;
-        BrowserTabReader *browserContextService = nullptr;
-        AppExclusionService *appExclusionService = nullptr;
-        Workspace *workspace = nullptr;
-        FileManagerLocator *fileManagerLocator = nullptr;
-        const Clock *clock = nullptr;
+        AppIconProvider &appIconService;
+        PermissionService &permissionService;
+        WindowTitleService &windowTitleService;
+        ProjectContextResolver &projectContextResolver;
+        BrowserTabReader &browserContextService;
+        AppExclusionService &appExclusionService;
+        Workspace &workspace;
+        FileManagerLocator &fileManagerLocator;
+        const Clock &clock;
     };
 
-    // Every collaborator made here, as at start-up.
-    ActiveAppService();
-    explicit ActiveAppService(Collaborators collaborators, QObject *parent = nullptr);
+    explicit ActiveAppService(const Collaborators &collaborators, QObject *parent = nullptr);
     ~ActiveAppService() override;
 
     void startMonitoring();
@@ -116,15 +113,6 @@ private:
                     bool ignored, const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
                     OverlayContextCapture::ResolutionSource resolutionSource);
     void log(const QString &message) const;
-
-    // Collaborators made here; the pointers below point at these or at the given ones.
-    std::unique_ptr<PermissionService> m_ownedPermissionService;
-    std::unique_ptr<AppExclusionService> m_ownedAppExclusionService;
-    std::unique_ptr<AppIconProvider> m_ownedAppIconService;
-    std::unique_ptr<WindowTitleService> m_ownedWindowTitleService;
-    std::unique_ptr<ProjectContextResolver> m_ownedProjectContextResolver;
-    std::unique_ptr<BrowserTabReader> m_ownedBrowserContextService;
-    std::unique_ptr<FileManagerLocator> m_ownedFileManagerLocator;
 
     PermissionService *m_permissionService;
     AppExclusionService *m_appExclusionService;

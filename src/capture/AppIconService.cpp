@@ -22,11 +22,10 @@ QString resolveCacheDirectory(FileManager &fileManager)
 {
     try {
         TallowMarkReleaseConfiguration::migrateLegacyAppIconCacheIfNeeded(fileManager);
-        return QDir(TallowMarkReleaseConfiguration::applicationSupportURL(fileManager)).filePath(QStringLiteral("AppIconCache"));
     } catch (const std::exception &) {
-        // The data folder this system uses, spelled out, when the usual resolution fails.
-        return QDir::homePath() + QStringLiteral("/.local/share/TallowMark/AppIconCache");
+        // The former cache stays where it is; the icons are drawn again.
     }
+    return TallowMarkReleaseConfiguration::cacheDirectory(fileManager, QStringLiteral("AppIconCache")).value_or(QString());
 }
 
 bool hasPositiveSize(const QImage &image)
@@ -36,13 +35,9 @@ bool hasPositiveSize(const QImage &image)
 
 } // namespace
 
-AppIconService::AppIconService(FileManager &fileManager, Workspace &workspace)
-    : AppIconService(fileManager, workspace, WebsiteIconService::shared())
-{
-}
-
 AppIconService::AppIconService(FileManager &fileManager, Workspace &workspace, WebsiteIconService &websiteIconService)
-    : m_workspace(workspace)
+    : m_fileManager(fileManager)
+    , m_workspace(workspace)
     , m_websiteIconService(websiteIconService)
     , m_cacheDirectory(resolveCacheDirectory(fileManager))
 {
@@ -130,10 +125,12 @@ std::optional<QImage> AppIconService::normalizedCachedIcon(const QImage &image, 
     const std::optional<QByteArray> png = pngData(image, QSize(iconSide, iconSide));
     if (!png)
         return std::nullopt;
+    if (m_cacheDirectory.isEmpty())
+        return QImage::fromData(*png, "PNG");
     const QString path = QDir(m_cacheDirectory).filePath(key + QStringLiteral(".png"));
     QString error;
     try {
-        FileManager::defaultManager().createDirectory(m_cacheDirectory);
+        m_fileManager.createDirectory(m_cacheDirectory);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
             error = file.errorString();
@@ -164,7 +161,7 @@ QImage AppIconService::icon(const ActiveAppContext &app)
         }
     }
     const QString cachePath = QDir(m_cacheDirectory).filePath(key + QStringLiteral(".png"));
-    const QImage cached(cachePath);
+    const QImage cached = m_cacheDirectory.isEmpty() ? QImage() : QImage(cachePath);
     if (!cached.isNull()) {
         log(QStringLiteral("icon loaded from cache; key=") + key + QStringLiteral(" path=") + cachePath);
         return cached;
@@ -176,7 +173,8 @@ QImage AppIconService::icon(const ActiveAppContext &app)
 
 std::optional<QImage> AppIconService::icon(const ContextRecord &record)
 {
-    if (record.type == QLatin1String("project")) {
+    const std::optional<AppContextType> kind = record.contextType();
+    if (kind == AppContextType::project) {
         if (auto image = sourceAppIcon(record)) {
             log(QStringLiteral("project icon loaded from source app; contextId=") + record.id);
             return image;
@@ -190,7 +188,7 @@ std::optional<QImage> AppIconService::icon(const ContextRecord &record)
             return stored;
         }
     }
-    if (record.type == QLatin1String("browser_domain") || record.type == QLatin1String("browser_url")) {
+    if (kind == AppContextType::browserDomain || kind == AppContextType::browserURL) {
         if (const auto domain = websiteDomain(record)) {
             std::optional<QImage> image = m_websiteIconService.cachedIcon(*domain);
             if (image)
@@ -202,7 +200,7 @@ std::optional<QImage> AppIconService::icon(const ContextRecord &record)
             return image;
         }
     }
-    if (record.type == QLatin1String("app") || record.type == QLatin1String("project"))
+    if (kind == AppContextType::app || kind == AppContextType::project)
         return sourceAppIcon(record);
     return std::nullopt;
 }

@@ -26,8 +26,6 @@ class AppIconService final : public AppIconProvider {
 public:
     static constexpr int iconSide = 128;
 
-    explicit AppIconService(FileManager &fileManager = FileManager::defaultManager(),
-                            Workspace &workspace = Workspace::shared());
     AppIconService(FileManager &fileManager, Workspace &workspace, WebsiteIconService &websiteIconService);
 
     // Never null.
@@ -35,6 +33,7 @@ public:
     // Nothing means the view draws its own fallback.
     std::optional<QImage> icon(const ContextRecord &record);
 
+    // Empty when no folder could be found for it; nothing is cached then.
     const QString &cacheDirectory() const { return m_cacheDirectory; }
 
     static QString cacheKey(const ActiveAppContext &app);
@@ -49,6 +48,7 @@ private:
     static std::optional<QString> websiteDomain(const ContextRecord &record);
     void log(const QString &message) const;
 
+    FileManager &m_fileManager;
     Workspace &m_workspace;
     WebsiteIconService &m_websiteIconService;
     QString m_cacheDirectory;

@@ -1,8 +1,7 @@
 #include "capture/BrowserAutomationPermissionService.h"
 
 #include "capture/LinuxBrowsers.h"
-#include "store/LegacyProductMigration.h"
-#include "store/TallowMarkDefaultsMigration.h"
+#include "platform/ProcessWide.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QTimer>
@@ -51,12 +50,10 @@ BrowserAutomationPermissionService::BrowserAutomationPermissionService(UserDefau
     , m_workspace(workspace)
     , m_accessibility(accessibility)
 {
-    TallowMarkDefaultsMigration::migrateValues(
-        {{LegacyProductMigration::browserURLAccessAvailableKey(), QString::fromLatin1(browserURLAccessAvailableKey)},
-         {LegacyProductMigration::browserURLAccessRequestedKey(), QString::fromLatin1(browserURLAccessRequestedKey)}},
-        m_userDefaults);
-    m_browserURLAccessAvailable = m_userDefaults.boolValue(QString::fromLatin1(browserURLAccessAvailableKey));
-    m_hasRequestedBrowserURLAccess = m_userDefaults.boolValue(QString::fromLatin1(browserURLAccessRequestedKey));
+    browserURLAccessAvailableKey.takeOverLegacyValue(m_userDefaults);
+    browserURLAccessRequestedKey.takeOverLegacyValue(m_userDefaults);
+    m_browserURLAccessAvailable = browserURLAccessAvailableKey.read(m_userDefaults);
+    m_hasRequestedBrowserURLAccess = browserURLAccessRequestedKey.read(m_userDefaults);
     connect(&m_accessibility, &BrowserAccessibility::switchChanged, this, [this](bool on) {
         if (!on)
             recordSwitchedOff();
@@ -66,9 +63,10 @@ BrowserAutomationPermissionService::BrowserAutomationPermissionService(UserDefau
 
 BrowserAutomationPermissionService &BrowserAutomationPermissionService::shared()
 {
-    static auto *service = new BrowserAutomationPermissionService(UserDefaults::standard(), Workspace::shared(),
-                                                                  BrowserAccessibility::shared());
-    return *service;
+    return processWide<BrowserAutomationPermissionService>([] {
+        return new BrowserAutomationPermissionService(UserDefaults::standard(), Workspace::shared(),
+                                                      BrowserAccessibility::shared());
+    });
 }
 
 QString BrowserAutomationPermissionService::statusText() const
@@ -126,7 +124,7 @@ std::optional<QString> BrowserAutomationPermissionService::userVisibleFailureMes
 void BrowserAutomationPermissionService::setAvailable(bool available)
 {
     m_browserURLAccessAvailable = available;
-    m_userDefaults.setBool(QString::fromLatin1(browserURLAccessAvailableKey), available);
+    browserURLAccessAvailableKey.write(m_userDefaults, available);
     emit browserURLAccessAvailableChanged(available);
 }
 
@@ -166,7 +164,7 @@ void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
 {
     const quint64 request = ++m_request;
     m_hasRequestedBrowserURLAccess = true;
-    m_userDefaults.setBool(QString::fromLatin1(browserURLAccessRequestedKey), true);
+    browserURLAccessRequestedKey.write(m_userDefaults, true);
     emit hasRequestedBrowserURLAccessChanged(true);
     log(QStringLiteral("browser URL access request started"));
     // While the browser is asked the status reads "Awaiting approval".

@@ -4,6 +4,8 @@
 #include "platform/Logger.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
+#include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 
 #include <QObject>
 #include <QString>
@@ -25,8 +27,10 @@ class BrowserAutomationPermissionService final : public QObject {
     Q_PROPERTY(QString pendingApprovalMessage READ pendingApprovalMessageText NOTIFY pendingApprovalMessageChanged)
 
 public:
-    static constexpr const char *browserURLAccessAvailableKey = "tallowmark.browserURLAccessAvailable";
-    static constexpr const char *browserURLAccessRequestedKey = "tallowmark.browserURLAccessRequested";
+    static inline const SettingsKey<bool> browserURLAccessAvailableKey{
+        "tallowmark.browserURLAccessAvailable", false, &LegacyProductMigration::browserURLAccessAvailableKey};
+    static inline const SettingsKey<bool> browserURLAccessRequestedKey{
+        "tallowmark.browserURLAccessRequested", false, &LegacyProductMigration::browserURLAccessRequestedKey};
     // A browser that sees the switch turn joins within a few tenths of a second; the probe asks
     // every so often for a while before it says the browser must be restarted.
     static constexpr std::chrono::milliseconds probeInterval{100};

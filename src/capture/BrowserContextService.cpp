@@ -23,12 +23,6 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
 {
 }
 
-BrowserContextService::BrowserContextService()
-    : BrowserContextService(BrowserAutomationPermissionService::shared(), WebsiteIconService::shared(),
-                            BrowserAccessibility::shared(), WindowList::shared(), Clock::system())
-{
-}
-
 std::optional<BrowserContextService::BrowserTarget> BrowserContextService::browserTarget(const ActiveAppContext &app)
 {
     const QString identifier = app.bundleIdentifier.value_or(QString()).toLower();

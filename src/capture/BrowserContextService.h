@@ -39,8 +39,6 @@ public:
 
     BrowserContextService(BrowserAutomationPermissionService &permissionService, WebsiteIconService &websiteIconService,
                           BrowserAccessibility &accessibility, WindowList &windowList, const Clock &clock);
-    // The shared permission and website-icon services, the desktop's accessibility and windows.
-    BrowserContextService();
 
     std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app) override;
 

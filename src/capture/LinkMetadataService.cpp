@@ -2,11 +2,11 @@
 
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/WebsiteIconService.h"
+#include "core/GuardedCompletion.h"
+#include "platform/ProcessWide.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -23,24 +23,12 @@ QString lookupDomain(const QString &domain)
     return lowered;
 }
 
-template <typename T>
-std::function<void(T)> guarded(QObject *context, std::function<void(T)> completion)
-{
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    return [guard, hasContext, completion = std::move(completion)](T value) {
-        if (hasContext && !guard)
-            return;
-        completion(std::move(value));
-    };
-}
-
 } // namespace
 
 struct LinkMetadataService::TitleLookup {
     QUrl url;
     QString domain;
-    Completion<std::optional<QString>> completion;
+    GuardedCompletion<std::optional<QString>> completion;
 };
 
 QStringList LinkMetadataService::videoSiteDomains()
@@ -50,9 +38,8 @@ QStringList LinkMetadataService::videoSiteDomains()
 
 LinkMetadataService &LinkMetadataService::shared()
 {
-    static LinkMetadataService *service =
-        new LinkMetadataService(HttpClient::shared(), WebsiteIconService::shared(), QCoreApplication::instance());
-    return *service;
+    return processWide<LinkMetadataService>(
+        [] { return new LinkMetadataService(HttpClient::shared(), WebsiteIconService::shared()); });
 }
 
 LinkMetadataService::LinkMetadataService(HttpClient &httpClient, WebsiteIconService &iconService, QObject *parent)
@@ -80,7 +67,7 @@ void LinkMetadataService::enrich(const QUrl &url, const QString &domain, QObject
 {
     const QString d = lookupDomain(domain);
     const QString fallback = DomainDisplayNameFormatter::displayName(d);
-    auto done = guarded(context, std::move(completion));
+    const GuardedCompletion<LinkMetadataResult> done(context, std::move(completion));
     fetchBestTitle(url, d, this, [this, url, d, fallback, done](std::optional<QString> title) {
         const QString chosen = title.value_or(fallback);
         faviconPath(url, d, this, [chosen, done](QString path) { done(LinkMetadataResult{chosen, path}); });
@@ -90,7 +77,7 @@ void LinkMetadataService::enrich(const QUrl &url, const QString &domain, QObject
 void LinkMetadataService::fetchBestTitle(const QUrl &url, const QString &domain, QObject *context,
                                          Completion<std::optional<QString>> completion)
 {
-    auto lookup = std::make_shared<TitleLookup>(TitleLookup{url, domain, guarded(context, std::move(completion))});
+    auto lookup = std::make_shared<TitleLookup>(TitleLookup{url, domain, {context, std::move(completion)}});
     if (!videoSiteDomains().contains(domain)) {
         continueWithPage(lookup);
         return;

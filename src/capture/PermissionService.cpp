@@ -1,24 +1,11 @@
 #include "capture/PermissionService.h"
 
-#include "store/LegacyProductMigration.h"
-#include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 
 namespace tallowmark {
-
-namespace {
-
-// Read as an optional Bool: a missing value or one of another type is false.
-bool storedFlag(const UserDefaults &defaults, const QString &key)
-{
-    const QVariant value = defaults.object(key);
-    return value.typeId() == QMetaType::Bool && value.toBool();
-}
-
-} // namespace
 
 PermissionService::PermissionService(UserDefaults &userDefaults, AccessibilityTrust &trust,
                                      SystemSettingsOpener &settingsOpener, QObject *parent)
@@ -27,10 +14,9 @@ PermissionService::PermissionService(UserDefaults &userDefaults, AccessibilityTr
     , m_trust(trust)
     , m_settingsOpener(settingsOpener)
 {
-    const QString key = QString::fromLatin1(accessibilityRequestedKey);
-    TallowMarkDefaultsMigration::migrateValue(LegacyProductMigration::accessibilityRequestedKey(), key, m_userDefaults);
+    accessibilityRequestedKey.takeOverLegacyValue(m_userDefaults);
     m_accessibilityGranted = m_trust.isProcessTrusted();
-    m_hasRequestedAccessibilityPermission = storedFlag(m_userDefaults, key);
+    m_hasRequestedAccessibilityPermission = accessibilityRequestedKey.read(m_userDefaults);
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
@@ -68,7 +54,7 @@ void PermissionService::setAccessibilityGranted(bool granted)
 void PermissionService::markRequested()
 {
     m_hasRequestedAccessibilityPermission = true;
-    m_userDefaults.setBool(QString::fromLatin1(accessibilityRequestedKey), true);
+    accessibilityRequestedKey.write(m_userDefaults, true);
     emit hasRequestedAccessibilityPermissionChanged(true);
 }
 

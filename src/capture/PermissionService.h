@@ -4,6 +4,8 @@
 #include "platform/Logger.h"
 #include "platform/SystemSettingsOpener.h"
 #include "platform/UserDefaults.h"
+#include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 
 #include <QObject>
 #include <QString>
@@ -24,13 +26,13 @@ class PermissionService final : public QObject {
                    hasRequestedAccessibilityPermissionChanged)
 
 public:
-    static constexpr const char *accessibilityRequestedKey = "tallowmark.permissions.accessibility.requested";
+    // Whether the user was once sent to grant the permission; only a stored Bool counts.
+    static inline const SettingsKey<bool, StrictBool> accessibilityRequestedKey{
+        "tallowmark.permissions.accessibility.requested", false, &LegacyProductMigration::accessibilityRequestedKey};
     static constexpr int pollingAttempts = 15;
 
-    explicit PermissionService(UserDefaults &userDefaults = UserDefaults::standard(),
-                               AccessibilityTrust &trust = AccessibilityTrust::shared(),
-                               SystemSettingsOpener &settingsOpener = SystemSettingsOpener::shared(),
-                               QObject *parent = nullptr);
+    PermissionService(UserDefaults &userDefaults, AccessibilityTrust &trust, SystemSettingsOpener &settingsOpener,
+                      QObject *parent = nullptr);
     ~PermissionService() override;
 
     bool accessibilityGranted() const { return m_accessibilityGranted; }

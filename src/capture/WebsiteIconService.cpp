@@ -2,11 +2,11 @@
 
 #include "capture/URLNormalizer.h"
 #include "platform/BuildInfo.h"
+#include "platform/ProcessWide.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -27,23 +27,12 @@ constexpr int faviconPixelSize = 128;
 // A favicon is a few kilobytes; anything near this is no favicon.
 constexpr qint64 maximumFaviconBytes = 2 * 1024 * 1024;
 
-QString resolveCacheDirectory(FileManager &fileManager)
-{
-    try {
-        return TallowMarkReleaseConfiguration::applicationSupportURL(fileManager) + QStringLiteral("/FaviconCache");
-    } catch (const std::exception &) {
-        // The data folder of the user's home, as the application-support folder would be.
-        return QDir::homePath() + QStringLiteral("/.local/share/TallowMark/FaviconCache");
-    }
-}
-
 } // namespace
 
 WebsiteIconService &WebsiteIconService::shared()
 {
-    static WebsiteIconService *service =
-        new WebsiteIconService(FileManager::defaultManager(), HttpClient::shared(), QCoreApplication::instance());
-    return *service;
+    return processWide<WebsiteIconService>(
+        [] { return new WebsiteIconService(FileManager::defaultManager(), HttpClient::shared()); });
 }
 
 QUrl WebsiteIconService::defaultFaviconServiceURL()
@@ -62,7 +51,8 @@ WebsiteIconService::WebsiteIconService(FileManager &fileManager, HttpClient &htt
     , m_fileManager(fileManager)
     , m_httpClient(httpClient)
     , m_configuration(std::move(configuration))
-    , m_cacheDirectory(resolveCacheDirectory(fileManager))
+    , m_cacheDirectory(
+          TallowMarkReleaseConfiguration::cacheDirectory(fileManager, QStringLiteral("FaviconCache")).value_or(QString()))
     , m_logger(QStringLiteral("WebsiteIcon"))
 {
 }
@@ -92,7 +82,7 @@ std::optional<QString> WebsiteIconService::cachedIconPath(const QString &domain)
 {
     const QString normalized = URLNormalizer::normalizeDomain(domain);
     const QString path = cacheFilePath(normalized);
-    if (m_fileManager.exists(path)) {
+    if (!m_cacheDirectory.isEmpty() && m_fileManager.exists(path)) {
         log(QStringLiteral("favicon cache hit; domain=") + normalized + QStringLiteral(" path=") + path);
         return path;
     }
@@ -127,7 +117,7 @@ void WebsiteIconService::fetchAndCacheFavicon(const QString &domain, bool forceR
             return;
         }
     }
-    Waiter waiter{context, context != nullptr, std::move(completion)};
+    Waiter waiter(context, std::move(completion));
     if (const auto running = m_inFlightFetches.find(normalized); running != m_inFlightFetches.end()) {
         running->push_back(std::move(waiter));
         return;
@@ -187,7 +177,7 @@ std::optional<QString> WebsiteIconService::saveFavicon(const QString &normalized
         if (!image.isNull() && image.width() > 0 && image.height() > 0)
             png = normalizedPNGData(image, QSize(faviconPixelSize, faviconPixelSize));
     }
-    if (!png || png->isEmpty()) {
+    if (!png || png->isEmpty() || m_cacheDirectory.isEmpty()) {
         log(QStringLiteral("favicon fetch failed; domain=") + normalizedDomain);
         return std::nullopt;
     }
@@ -218,22 +208,13 @@ void WebsiteIconService::finishFetch(const QString &normalizedDomain, std::optio
         log(QStringLiteral("favicon fetched and saved path=") + *path + QStringLiteral(" domain=") + normalizedDomain);
     else
         log(QStringLiteral("favicon fetch failed; domain=") + normalizedDomain);
-    for (const Waiter &waiter : waiters) {
-        if (waiter.hasContext && !waiter.context)
-            continue;
-        waiter.completion(path);
-    }
+    for (const Waiter &waiter : waiters)
+        waiter(path);
 }
 
 void WebsiteIconService::completeLater(QObject *context, Completion completion, std::optional<QString> path)
 {
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    QTimer::singleShot(0, this, [guard, hasContext, completion = std::move(completion), path = std::move(path)] {
-        if (hasContext && !guard)
-            return;
-        completion(path);
-    });
+    QTimer::singleShot(0, this, [done = Waiter(context, std::move(completion)), path = std::move(path)] { done(path); });
 }
 
 std::optional<QByteArray> WebsiteIconService::normalizedPNGData(const QImage &image, QSize target)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuardedCompletion.h"
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
 #include "platform/Logger.h"
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -44,6 +44,7 @@ public:
     WebsiteIconService(FileManager &fileManager, HttpClient &httpClient, Configuration configuration,
                        QObject *parent = nullptr);
 
+    // Empty when no folder could be found for it; nothing is cached then.
     QString cacheDirectory() const { return m_cacheDirectory; }
 
     // Present exactly when the cache file exists.
@@ -66,11 +67,7 @@ public:
     static std::optional<QByteArray> normalizedPNGData(const QImage &image, QSize target);
 
 private:
-    struct Waiter {
-        QPointer<QObject> context;
-        bool hasContext = false;
-        Completion completion;
-    };
+    using Waiter = GuardedCompletion<std::optional<QString>>;
 
     QString cacheFilePath(const QString &normalizedDomain) const;
     QUrl faviconRequestURL(const QString &normalizedDomain) const;

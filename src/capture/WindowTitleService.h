@@ -21,8 +21,8 @@ class WindowTitleService final : public QObject {
     Q_PROPERTY(QString permissionStatus READ permissionStatusText NOTIFY permissionStatusChanged)
 
 public:
-    WindowTitleService(PermissionService &permissionService, WindowList &windowList = WindowList::shared(),
-                       const Clock &clock = Clock::system(), QObject *parent = nullptr);
+    WindowTitleService(PermissionService &permissionService, WindowList &windowList, const Clock &clock,
+                       QObject *parent = nullptr);
 
     // Always present.
     std::optional<ActiveWindowContext> getActiveWindowTitle(const ActiveAppContext &app);

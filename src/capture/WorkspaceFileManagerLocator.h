@@ -8,7 +8,7 @@ namespace tallowmark {
 // The desktop's file manager (the default handler of folders) as the workspace reports it.
 class WorkspaceFileManagerLocator final : public FileManagerLocator {
 public:
-    explicit WorkspaceFileManagerLocator(Workspace &workspace = Workspace::shared());
+    explicit WorkspaceFileManagerLocator(Workspace &workspace);
 
     std::optional<RunningCopy> runningFileManager() const override;
     std::optional<QUrl> fileManagerLocation() const override;

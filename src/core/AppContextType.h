@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QString>
-
-#include <optional>
+#include "core/EnumText.h"
 
 namespace tallowmark {
 
@@ -11,33 +8,23 @@ namespace tallowmark {
 // writes into its rows (the store maps them to its own type words).
 enum class AppContextType { app, project, browserDomain, browserURL, global };
 
-inline QString rawValue(AppContextType type)
+inline constexpr EnumText<AppContextType, 5> appContextTypeText{{{
+    {AppContextType::app, "app"},
+    {AppContextType::project, "project"},
+    {AppContextType::browserDomain, "browserDomain"},
+    {AppContextType::browserURL, "browserURL"},
+    {AppContextType::global, "global"},
+}}};
+
+inline constexpr std::array<AppContextType, 5> allAppContextTypes = appContextTypeText.values();
+
+inline QString rawValue(AppContextType value) { return appContextTypeText.word(value); }
+
+inline std::optional<AppContextType> appContextTypeFromRawValue(QStringView raw)
 {
-    switch (type) {
-    case AppContextType::app: return QStringLiteral("app");
-    case AppContextType::project: return QStringLiteral("project");
-    case AppContextType::browserDomain: return QStringLiteral("browserDomain");
-    case AppContextType::browserURL: return QStringLiteral("browserURL");
-    case AppContextType::global: return QStringLiteral("global");
-    }
-    return {};
+    return appContextTypeText.parse(raw);
 }
 
-// Exact comparison, letter case included; any other text gives no value.
-inline std::optional<AppContextType> appContextTypeFromRawValue(const QString &raw)
-{
-    for (const auto type : {AppContextType::app, AppContextType::project, AppContextType::browserDomain,
-                            AppContextType::browserURL, AppContextType::global}) {
-        if (rawValue(type) == raw)
-            return type;
-    }
-    return std::nullopt;
-}
-
-// Hashes as its raw text does.
-inline size_t qHash(AppContextType type, size_t seed = 0) noexcept
-{
-    return qHash(rawValue(type), seed);
-}
+inline size_t qHash(AppContextType value, size_t seed = 0) noexcept { return appContextTypeText.hash(value, seed); }
 
 } // namespace tallowmark

@@ -1,14 +1,8 @@
 #pragma once
 
+#include "core/EnumText.h"
 #include "core/OverlayTriggerSource.h"
 #include "core/ResolvedContext.h"
-
-#include <QHashFunctions>
-#include <QString>
-#include <QStringView>
-
-#include <array>
-#include <optional>
 
 namespace tallowmark {
 
@@ -31,33 +25,26 @@ struct OverlayContextCapture {
     bool operator==(const OverlayContextCapture &) const = default;
 };
 
-inline constexpr std::array<OverlayContextCapture::ResolutionSource, 4> allResolutionSources{
-    OverlayContextCapture::ResolutionSource::frontmostReal, OverlayContextCapture::ResolutionSource::lastReal,
-    OverlayContextCapture::ResolutionSource::finderFallback, OverlayContextCapture::ResolutionSource::unavailable};
+inline constexpr EnumText<OverlayContextCapture::ResolutionSource, 4> resolutionSourceText{{{
+    {OverlayContextCapture::ResolutionSource::frontmostReal, "frontmostReal"},
+    {OverlayContextCapture::ResolutionSource::lastReal, "lastReal"},
+    {OverlayContextCapture::ResolutionSource::finderFallback, "finderFallback"},
+    {OverlayContextCapture::ResolutionSource::unavailable, "unavailable"},
+}}};
 
-inline QString rawValue(OverlayContextCapture::ResolutionSource source)
-{
-    switch (source) {
-    case OverlayContextCapture::ResolutionSource::frontmostReal: return QStringLiteral("frontmostReal");
-    case OverlayContextCapture::ResolutionSource::lastReal: return QStringLiteral("lastReal");
-    case OverlayContextCapture::ResolutionSource::finderFallback: return QStringLiteral("finderFallback");
-    case OverlayContextCapture::ResolutionSource::unavailable: return QStringLiteral("unavailable");
-    }
-    return {};
-}
+inline constexpr std::array<OverlayContextCapture::ResolutionSource, 4> allResolutionSources =
+    resolutionSourceText.values();
+
+inline QString rawValue(OverlayContextCapture::ResolutionSource value) { return resolutionSourceText.word(value); }
 
 inline std::optional<OverlayContextCapture::ResolutionSource> resolutionSourceFromRawValue(QStringView raw)
 {
-    for (const auto source : allResolutionSources) {
-        if (rawValue(source) == raw)
-            return source;
-    }
-    return std::nullopt;
+    return resolutionSourceText.parse(raw);
 }
 
-inline size_t qHash(OverlayContextCapture::ResolutionSource source, size_t seed = 0) noexcept
+inline size_t qHash(OverlayContextCapture::ResolutionSource value, size_t seed = 0) noexcept
 {
-    return qHash(rawValue(source), seed);
+    return resolutionSourceText.hash(value, seed);
 }
 
 } // namespace tallowmark

@@ -1,42 +1,23 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QString>
-#include <QStringView>
-
-#include <array>
-#include <optional>
+#include "core/EnumText.h"
 
 namespace tallowmark {
 
 // Which face of the overlay panel is shown: the quick card or the expanded view of the same context.
 enum class OverlayMode { quickCard, expandedContext };
 
-inline constexpr std::array<OverlayMode, 2> allOverlayModes{OverlayMode::quickCard, OverlayMode::expandedContext};
+inline constexpr EnumText<OverlayMode, 2> overlayModeText{{{
+    {OverlayMode::quickCard, "quickCard"},
+    {OverlayMode::expandedContext, "expandedContext"},
+}}};
 
-// The case name.
-inline QString rawValue(OverlayMode value)
-{
-    switch (value) {
-    case OverlayMode::quickCard: return QStringLiteral("quickCard");
-    case OverlayMode::expandedContext: return QStringLiteral("expandedContext");
-    }
-    return {};
-}
+inline constexpr std::array<OverlayMode, 2> allOverlayModes = overlayModeText.values();
 
-// Exact comparison, letter case included; any other text gives no value.
-inline std::optional<OverlayMode> overlayModeFromRawValue(QStringView raw)
-{
-    for (const OverlayMode value : allOverlayModes) {
-        if (rawValue(value) == raw)
-            return value;
-    }
-    return std::nullopt;
-}
+inline QString rawValue(OverlayMode value) { return overlayModeText.word(value); }
 
-inline size_t qHash(OverlayMode value, size_t seed = 0) noexcept
-{
-    return qHash(rawValue(value), seed);
-}
+inline std::optional<OverlayMode> overlayModeFromRawValue(QStringView raw) { return overlayModeText.parse(raw); }
+
+inline size_t qHash(OverlayMode value, size_t seed = 0) noexcept { return overlayModeText.hash(value, seed); }
 
 } // namespace tallowmark

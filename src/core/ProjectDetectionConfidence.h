@@ -1,32 +1,27 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "core/EnumText.h"
 
 namespace tallowmark {
 
 enum class ProjectDetectionConfidence { high, medium, low };
 
-inline QString rawValue(ProjectDetectionConfidence confidence)
+inline constexpr EnumText<ProjectDetectionConfidence, 3> projectDetectionConfidenceText{{{
+    {ProjectDetectionConfidence::high, "high"},
+    {ProjectDetectionConfidence::medium, "medium"},
+    {ProjectDetectionConfidence::low, "low"},
+}}};
+
+inline QString rawValue(ProjectDetectionConfidence value) { return projectDetectionConfidenceText.word(value); }
+
+inline std::optional<ProjectDetectionConfidence> projectDetectionConfidenceFromRawValue(QStringView raw)
 {
-    switch (confidence) {
-    case ProjectDetectionConfidence::high: return QStringLiteral("high");
-    case ProjectDetectionConfidence::medium: return QStringLiteral("medium");
-    case ProjectDetectionConfidence::low: return QStringLiteral("low");
-    }
-    return {};
+    return projectDetectionConfidenceText.parse(raw);
 }
 
-// Any other text gives no value.
-inline std::optional<ProjectDetectionConfidence> projectDetectionConfidenceFromRawValue(const QString &raw)
+inline size_t qHash(ProjectDetectionConfidence value, size_t seed = 0) noexcept
 {
-    for (const auto confidence :
-         {ProjectDetectionConfidence::high, ProjectDetectionConfidence::medium, ProjectDetectionConfidence::low}) {
-        if (rawValue(confidence) == raw)
-            return confidence;
-    }
-    return std::nullopt;
+    return projectDetectionConfidenceText.hash(value, seed);
 }
 
 } // namespace tallowmark

@@ -1,30 +1,27 @@
 #pragma once
 
-#include <QString>
-
-#include <optional>
+#include "core/EnumText.h"
 
 namespace tallowmark {
 
 // Whether window titles can be read through the accessibility path.
 enum class WindowTitlePermissionStatus { granted, missing };
 
-inline QString rawValue(WindowTitlePermissionStatus status)
+inline constexpr EnumText<WindowTitlePermissionStatus, 2> windowTitlePermissionStatusText{{{
+    {WindowTitlePermissionStatus::granted, "granted"},
+    {WindowTitlePermissionStatus::missing, "missing"},
+}}};
+
+inline QString rawValue(WindowTitlePermissionStatus value) { return windowTitlePermissionStatusText.word(value); }
+
+inline std::optional<WindowTitlePermissionStatus> windowTitlePermissionStatusFromRawValue(QStringView raw)
 {
-    switch (status) {
-    case WindowTitlePermissionStatus::granted: return QStringLiteral("granted");
-    case WindowTitlePermissionStatus::missing: return QStringLiteral("missing");
-    }
-    return {};
+    return windowTitlePermissionStatusText.parse(raw);
 }
 
-inline std::optional<WindowTitlePermissionStatus> windowTitlePermissionStatusFromRawValue(const QString &raw)
+inline size_t qHash(WindowTitlePermissionStatus value, size_t seed = 0) noexcept
 {
-    if (raw == QLatin1String("granted"))
-        return WindowTitlePermissionStatus::granted;
-    if (raw == QLatin1String("missing"))
-        return WindowTitlePermissionStatus::missing;
-    return std::nullopt;
+    return windowTitlePermissionStatusText.hash(value, seed);
 }
 
 } // namespace tallowmark

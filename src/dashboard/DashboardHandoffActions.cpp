@@ -1,6 +1,7 @@
 #include "dashboard/DashboardHandoffActions.h"
 
 #include "dashboard/DashboardSidebarRows.h"
+#include "platform/OpenableLink.h"
 #include "platform/Pasteboard.h"
 #include "platform/RegularFile.h"
 #include "platform/Workspace.h"
@@ -89,10 +90,8 @@ void DashboardHandoffActions::openLink(const DashboardItem &item)
 {
     if (!item.note.url)
         return;
-    const QUrl url(*item.note.url, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        m_workspace.openURL(url);
+    if (const std::optional<QUrl> url = openableWebLink(*item.note.url))
+        m_workspace.openURL(*url);
 }
 
 void DashboardHandoffActions::revealMedia(const DashboardItem &item)

@@ -30,6 +30,19 @@ QColor OverlayWindowController::successStatusColor()
     return green;
 }
 
+// The views' secondary text (white at 56 %) at 88 %.
+QColor OverlayWindowController::hintStatusColor()
+{
+    QColor secondary(Qt::white);
+    secondary.setAlphaF(0.56f * 0.88f);
+    return secondary;
+}
+
+QString errorText(const std::exception &error)
+{
+    return QString::fromUtf8(error.what());
+}
+
 QString liveContextSignature(const ResolvedContext &context)
 {
     return rawValue(context.contextType) + QLatin1Char('|') + context.contextKey + QLatin1Char('|')
@@ -48,6 +61,8 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     , m_websiteIconService(services.websiteIconService)
     , m_pointerAndScreens(services.pointerAndScreens)
     , m_panelFactory(services.panelFactory)
+    , m_pasteboard(services.pasteboard)
+    , m_workspace(services.workspace)
     , m_callbacks(std::move(callbacks))
     , m_currentLiveContext(services.contextSource.currentContext())
 {
@@ -265,6 +280,7 @@ void OverlayWindowController::hideOverlay()
         || m_presentationState == OverlayPresentationState::openExpanded;
 
     setPresentationState(OverlayPresentationState::closing);
+    ++m_cardSession;
     closeMediaPreviewPanel(false);
     if (m_panel)
         m_panel->orderOut();

@@ -2,12 +2,15 @@
 
 #include "capture/ContextLayerOption.h"
 #include "capture/ContextLayerResolver.h"
+#include "capture/DetectedURL.h"
+#include "core/GuardedCompletion.h"
 #include "core/OverlayMode.h"
 #include "core/OverlayPresentationState.h"
 #include "core/OverlayTriggerSource.h"
 #include "core/QuickCardTab.h"
 #include "core/ResolvedContext.h"
 #include "overlay/HotCorner.h"
+#include "overlay/MediaPreviewContent.h"
 #include "overlay/OverlayPlacement.h"
 #include "overlay/PanelSurface.h"
 #include "platform/Logger.h"
@@ -17,16 +20,21 @@
 #include "store/ContextRecord.h"
 #include "store/MediaItem.h"
 #include "store/NoteRecord.h"
+#include "store/StoredMediaFile.h"
 
 #include <QColor>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QUuid>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,8 +48,10 @@ class LinkMetadataService;
 class MediaStorageService;
 class NoteRepository;
 class OverlayContextSource;
+class Pasteboard;
 class ProjectRepository;
 class WebsiteIconService;
+class Workspace;
 
 using NoteList = std::vector<NoteRecord>;
 using MediaItemList = std::vector<MediaItem>;
@@ -56,7 +66,8 @@ using ContextLayerList = QList<ContextLayerOption>;
 // only; the controller lives until the process ends.
 //
 // Its code is split by concern: this file's .cpp (state, opening, locking, hiding, Escape),
-// ...LiveContext.cpp, ...Lists.cpp, ...Placement.cpp, ...MediaPreview.cpp, ...WebsiteIcons.cpp.
+// ...LiveContext.cpp, ...Lists.cpp, ...Placement.cpp, ...MediaPreview.cpp, ...WebsiteIcons.cpp,
+// ...Saving.cpp, ...ItemActions.cpp, ...PastedImages.cpp, ...LinkTitles.cpp.
 class OverlayWindowController final : public QObject {
     Q_OBJECT
     Q_PROPERTY(tallowmark::OverlayMode mode READ mode NOTIFY modeChanged)
@@ -110,6 +121,8 @@ public:
         WebsiteIconService &websiteIconService;
         PointerAndScreens &pointerAndScreens;
         PanelFactory &panelFactory;
+        Pasteboard &pasteboard;
+        Workspace &workspace;
     };
     // Set by the window coordinator and never changed.
     struct Callbacks {
@@ -117,14 +130,22 @@ public:
         std::function<void()> onShowSettings;
         // After a hide of a shown overlay: the hot corner cools down.
         std::function<void()> onDidHide;
+        // The media preview panel's content for one image; the panel owns what it returns. Without
+        // it the panel shows no content.
+        std::function<QWidget *(MediaPreviewContent content)> makeMediaPreviewContent;
     };
 
     static constexpr int quickCardRowLimit = 20;
     static constexpr std::chrono::milliseconds saveStatusDuration{1200};
     static inline const QString storageUnavailableMessage =
         QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
-    // Green at 85 %.
+    // An edit whose item was deleted elsewhere (a data clear, an import): nothing was stored.
+    static inline const QString editedItemGoneMessage =
+        QStringLiteral("This item no longer exists. Your text is kept.");
+    // Green at 85 %: an action that succeeded.
     static QColor successStatusColor();
+    // The secondary text at 88 %: a save refused with a hint.
+    static QColor hintStatusColor();
 
     OverlayWindowController(Services services, Callbacks callbacks, QObject *parent = nullptr);
     ~OverlayWindowController() override;
@@ -162,8 +183,46 @@ public:
     void clearLoadedItems();
     void clearDraft();
     void archiveSelectedItemFromShortcut();
-    void archiveItemFromView(const NoteRecord &item);
     const std::optional<ContextRecord> &databaseContext() const { return m_databaseContext; }
+
+    // --- Saving from the composer and the options menu ---
+    // A pending image is saved by every entry point before the text is looked at.
+    bool canSaveDraft() const;
+    QString quickCardPlaceholder() const;
+    // The visible context is a website with its page's address.
+    bool canSaveCurrentPage() const;
+    // Return: the selected tab decides what is saved.
+    void saveDraftFromView();
+    // Ctrl+Return: a task, whatever the tab.
+    void saveTaskFromView();
+    void saveCurrentPageFromView();
+    // Text that looks like this program's own log lines (pasted back by accident).
+    static bool isInternalDiagnosticDraft(const QString &text);
+
+    // --- Item actions of both faces ---
+    void setQuickCardTabFromView(QuickCardTab tab);
+    // A row tap: previews an image, opens a link, loads a note or task into the composer.
+    void selectQuickItemFromView(const NoteRecord &item);
+    void selectItemForEditingFromView(const NoteRecord &item);
+    void openLinkFromView(const NoteRecord &item);
+    // The expanded view's inline edit; true when stored.
+    bool updateItemFromView(const NoteRecord &item, const QString &content);
+    void toggleTaskFromView(const NoteRecord &item);
+    void togglePinFromView(const NoteRecord &item);
+    void archiveItemFromView(const NoteRecord &item);
+    void deleteItemFromView(const NoteRecord &item);
+    void copyLinkFromView(const NoteRecord &item);
+    void copyItemTextFromView(const NoteRecord &item);
+    void copyContextKeyFromView();
+    std::optional<ContextLayerOption> alternateContextLayer() const;
+    bool canSwitchToCurrentContext() const;
+    // The expanded view's "recent notes": unpinned notes and completed tasks, in list order.
+    NoteList expandedRecentNoteItems() const;
+    bool isSearching() const;
+
+    // --- Pasted images ---
+    void handlePasteImageFromView(const ClipboardImagePayload &payload);
+    void cancelPendingMediaFromView();
 
     // --- Placement and the two faces ---
     QSize quickCardSize() const;
@@ -177,7 +236,13 @@ public:
     // Shows the status line for 1.2 s; a newer status replaces it at once.
     void showSaveStatus(const QString &message, const QColor &color);
 
-    // --- Media preview panel ---
+    // --- Media preview panel and stored images ---
+    // In the quick card the floating panel beside the card; in the expanded view the in-card preview.
+    void openMediaPreviewFromView(const NoteRecord &item);
+    void copyMediaFromView(const NoteRecord &item);
+    void revealMediaFromView(const NoteRecord &item);
+    void openMediaExternallyFromView(const NoteRecord &item);
+    void openMediaInExpandedFromView(const NoteRecord &item);
     PanelSurface &makeMediaPreviewPanelIfNeeded();
     void presentMediaPreviewPanel(PanelSurface &panel, const ScreenGeometry &screen);
     void closeMediaPreviewPanel(bool refocusQuickCard);
@@ -290,11 +355,72 @@ private:
     // Lists
     void prepareStorageForLockedContext();
     void setMediaItems(MediaItemList media);
+    // After an archive or delete: the composer, the in-card preview and the preview panel let go.
+    void releaseRemovedItem(const QString &itemId);
+    // A store change of one listed item. On failure the card's error line and the log line
+    // "<action> failed itemId=...", and false.
+    bool changeItem(const NoteRecord &item, const QString &action, const std::function<void()> &change);
     void repairWebsiteContextIconIfNeeded(const ContextRecord &contextRecord, const QUrl &url, const QString &domain);
+
+    // Saving
+    enum class SaveSource { selectedTab, taskShortcut };
+    void saveDraftForSelectedTab();
+    void saveDraft(NoteType type, SaveSource source);
+    void saveLinkForSelectedTab();
+    bool discardInternalDiagnosticDraftIfNeeded(const QString &text);
+    // A failed note, task or link save: the status line goes, the sentence stays, the draft stays.
+    // The failure is logged after "save failed ".
+    void failSave(const QString &message, const QString &failure);
+
+    // Pasted images
+    // Stores the pending image as a media item of the stored context; the files are written on the
+    // media storage's worker. One save of a payload at a time.
+    void savePendingMedia();
+    struct MediaSave {
+        ClipboardImagePayload payload;
+        QString contextId;
+        NoteRecord item;
+        // The opening of the card the save began in.
+        quint64 cardSession = 0;
+    };
+    void continueMediaSave(const MediaSave &save, const StoredMediaFile &file);
+    void finishMediaSave(const MediaSave &save);
+    void failMediaSave(const MediaSave &save, const QString &error);
+
+    // Link titles
+    // Looks the page's title and the site's favicon up and writes what was found into the item.
+    void enrichLinkMetadataAsync(const NoteRecord &item, const DetectedURL &detected);
+    void applyLinkMetadata(const NoteRecord &item, const std::optional<QString> &title, const QString &faviconPath);
+
+    // Media preview
+    // The attachment of a listed media item, as loaded with the lists.
+    std::optional<AttachmentRecord> listedAttachment(const QString &itemId) const;
+    // The listed media item of an item, with its attachment.
+    std::optional<MediaItem> mediaItem(const NoteRecord &item) const;
+    // The image is read on the media storage's worker; the panel appears when it is read, unless a
+    // newer preview was asked for or the card went away meanwhile.
+    void presentMediaPreviewPanel(const MediaItem &item);
+    struct MediaPreviewPresentation {
+        std::optional<QImage> image;
+        QSize displayImageSize;
+        QRect frame;
+    };
+    MediaPreviewPresentation makeMediaPreviewPresentation(const MediaItem &item, const std::optional<QImage> &image,
+                                                          const ScreenGeometry &screen) const;
 
     // Placement
     OverlayPlacement overlayPlacement(OverlayMode mode, const ScreenGeometry &screen, OverlayTriggerSource source,
                                       HotCorner preferredCorner, std::optional<HotCorner> triggeredCorner) const;
+
+    // Hands the finished future to the handler on the main thread, unless the controller is gone by
+    // then. (A context object given to QFuture::then must outlive the future in Qt 6.4.)
+    template <typename T, typename Handler>
+    void whenFinished(QFuture<T> future, Handler handler)
+    {
+        future.then([done = GuardedCompletion<QFuture<T>>(this, std::move(handler))](QFuture<T> finished) {
+            done.post(finished);
+        });
+    }
 
     // Publishing: assigns and signals when the value changed.
     template <typename T>
@@ -324,6 +450,8 @@ private:
     WebsiteIconService &m_websiteIconService;
     PointerAndScreens &m_pointerAndScreens;
     PanelFactory &m_panelFactory;
+    Pasteboard &m_pasteboard;
+    Workspace &m_workspace;
     ContextLayerResolver m_contextLayerResolver;
     const Callbacks m_callbacks;
     Logger m_logger{QStringLiteral("Overlay")};
@@ -376,10 +504,18 @@ private:
     OverlayTriggerSource m_overlayTriggerSource = OverlayTriggerSource::debug;
     std::optional<QString> m_previewPanelMediaNoteID;
     bool m_isClosingMediaPreviewPanel = false;
+    // Counts previews asked for; a preview whose image arrives after a newer one was asked is dropped.
+    quint64 m_mediaPreviewRequests = 0;
+    // Counts hides: work that finishes after the card was hidden leaves the card alone.
+    quint64 m_cardSession = 0;
+    // Pasted images whose save is running, by payload id.
+    QSet<QUuid> m_mediaSavesInFlight;
 
 };
 
 // The signature of a live context in log lines: raw type, key and display title.
 QString liveContextSignature(const ResolvedContext &context);
+// An error's description as log lines carry it.
+QString errorText(const std::exception &error);
 
 } // namespace tallowmark

@@ -13,11 +13,6 @@ namespace tallowmark {
 
 namespace {
 
-QString describe(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 NoteList firstRows(const NoteList &items, qsizetype limit)
 {
     return NoteList(items.begin(), items.begin() + std::min<qsizetype>(limit, static_cast<qsizetype>(items.size())));
@@ -42,7 +37,7 @@ void OverlayWindowController::prepareStorageForLockedContext()
         m_databaseContext.reset();
         setStorageErrorMessage(storageUnavailableMessage);
         clearLoadedItems();
-        log(QStringLiteral("storage unavailable error=") + describe(error));
+        log(QStringLiteral("storage unavailable error=") + errorText(error));
         return;
     }
     if (context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain)
@@ -112,7 +107,7 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
                     steps[unread].second();
             }
             setStorageErrorMessage(storageUnavailableMessage);
-            log(QStringLiteral("load items failed error=") + describe(error));
+            log(QStringLiteral("load items failed error=") + errorText(error));
             return;
         }
     }
@@ -163,7 +158,7 @@ void OverlayWindowController::searchCurrentContext()
                 &OverlayWindowController::searchResultsChanged);
     } catch (const std::exception &error) {
         setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("search failed query=") + query + QStringLiteral(" error=") + describe(error));
+        log(QStringLiteral("search failed query=") + query + QStringLiteral(" error=") + errorText(error));
     }
 }
 
@@ -210,24 +205,6 @@ void OverlayWindowController::archiveSelectedItemFromShortcut()
         item = find(quickCardRecentItems());
     if (item)
         archiveItemFromView(*item);
-}
-
-void OverlayWindowController::archiveItemFromView(const NoteRecord &item)
-{
-    try {
-        m_noteRepository.archiveNote(item.id);
-    } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("archive item failed itemId=") + item.id + QStringLiteral(" error=") + describe(error));
-        return;
-    }
-    if (m_editingItem && m_editingItem->id == item.id)
-        clearDraft();
-    if (m_previewedMediaNoteID == item.id)
-        setPreviewedMediaNoteID(std::nullopt);
-    if (m_previewPanelMediaNoteID == item.id)
-        closeMediaPreviewPanel(false);
-    loadItemsForCurrentDatabaseContext(true);
 }
 
 } // namespace tallowmark

@@ -1,9 +1,15 @@
-// The floating panel beside the card that previews one stored image.
+// The floating panel beside the card that previews one stored image, and the other ways a stored
+// image is handed on: the clipboard, the file manager, its default application, the expanded view.
 #include "overlay/OverlayWindowController.h"
 
 #include "overlay/OverlayPlacementService.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+#include "store/MediaStorageService.h"
 
+#include <QFuture>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 
 namespace tallowmark {
 
@@ -67,6 +73,147 @@ QRect OverlayWindowController::mediaPreviewFrame(QSize panelSize, const ScreenGe
         ? m_panel->frame()
         : Placement::frameAtCorner(quickCardSize(), area, screenCorner(m_quickCardPlacementCorner));
     return Placement::mediaPreviewFrame(panelSize, area, cardFrame);
+}
+
+// --- Stored images of the listed items ---
+
+std::optional<AttachmentRecord> OverlayWindowController::listedAttachment(const QString &itemId) const
+{
+    const auto attachment = m_mediaAttachmentsByNoteID.constFind(itemId);
+    return attachment == m_mediaAttachmentsByNoteID.cend() ? std::nullopt : std::optional(*attachment);
+}
+
+std::optional<MediaItem> OverlayWindowController::mediaItem(const NoteRecord &item) const
+{
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (item.type != NoteType::media || !attachment)
+        return std::nullopt;
+    return MediaItem{item, *attachment};
+}
+
+void OverlayWindowController::openMediaPreviewFromView(const NoteRecord &item)
+{
+    const std::optional<MediaItem> media = mediaItem(item);
+    if (!media)
+        return;
+    setSelectedItemID(item.id);
+    if (m_mode == OverlayMode::expandedContext)
+        setPreviewedMediaNoteID(item.id);
+    else
+        presentMediaPreviewPanel(*media);
+}
+
+void OverlayWindowController::presentMediaPreviewPanel(const MediaItem &item)
+{
+    const std::optional<ScreenGeometry> screen = cardScreen();
+    if (!screen)
+        return;
+    const quint64 request = ++m_mediaPreviewRequests;
+    const quint64 session = m_cardSession;
+    // Decoding a large image takes longer than a frame: it is read on the worker.
+    whenFinished(
+        m_mediaStorageService.readAttachmentImage(item.attachment.filePath),
+        [this, item, screen = *screen, request, session](QFuture<QImage> finished) {
+            const QImage read = finished.resultCount() ? finished.result() : QImage();
+            // A newer preview, another opening or face, or an item no longer listed: nothing to show.
+            if (request != m_mediaPreviewRequests || session != m_cardSession || m_mode != OverlayMode::quickCard
+                || !mediaItem(item.note))
+                return;
+            const std::optional<QImage> image = read.isNull() ? std::nullopt : std::optional<QImage>(read);
+            const MediaPreviewPresentation presentation = makeMediaPreviewPresentation(item, image, screen);
+            const NoteRecord note = item.note;
+            // The panel and its content live as long as the controller; the actions reach it directly.
+            MediaPreviewContent content{item,
+                                        presentation.image,
+                                        presentation.displayImageSize,
+                                        [this, note] { copyMediaFromView(note); },
+                                        [this, note] { revealMediaFromView(note); },
+                                        [this, note] { openMediaExternallyFromView(note); },
+                                        [this] { closeMediaPreviewPanel(true); }};
+            PanelSurface &panel = makeMediaPreviewPanelIfNeeded();
+            if (m_callbacks.makeMediaPreviewContent)
+                panel.setContent(m_callbacks.makeMediaPreviewContent(std::move(content)));
+            panel.setFrame(presentation.frame);
+            panel.layoutContent();
+            panel.setLevel(PanelLevel::status);
+            presentMediaPreviewPanel(panel, screen);
+            m_previewPanelMediaNoteID = note.id;
+            log(QStringLiteral("media preview opened noteId=") + note.id + QStringLiteral(" attachmentPath=")
+                + item.attachment.filePath);
+        });
+}
+
+OverlayWindowController::MediaPreviewPresentation OverlayWindowController::makeMediaPreviewPresentation(
+    const MediaItem &item, const std::optional<QImage> &image, const ScreenGeometry &screen) const
+{
+    const AttachmentRecord &attachment = item.attachment;
+    QSizeF source;
+    if (attachment.width && attachment.height && *attachment.width >= 1 && *attachment.height >= 1)
+        source = QSizeF(qreal(*attachment.width), qreal(*attachment.height));
+    else if (image)
+        source = image->size();
+    // Anything else counts 640 by 480.
+    const Placement::MediaPreviewSizes sizes = Placement::mediaPreviewSizes(source, screen.visibleFrame.toRect());
+    return {image, sizes.displayImageSize, mediaPreviewFrame(sizes.panelSize, screen)};
+}
+
+void OverlayWindowController::copyMediaFromView(const NoteRecord &item)
+{
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (!attachment)
+        return;
+    setSelectedItemID(item.id);
+    // An unreadable file leaves the clipboard as it was and shows nothing.
+    whenFinished(m_mediaStorageService.readAttachmentImage(attachment->filePath), [this](QFuture<QImage> finished) {
+        const QImage image = finished.resultCount() ? finished.result() : QImage();
+        if (image.isNull())
+            return;
+        m_pasteboard.writeImage(image);
+        showSaveStatus(QStringLiteral("Copied"), successStatusColor());
+    });
+}
+
+void OverlayWindowController::revealMediaFromView(const NoteRecord &item)
+{
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (!attachment)
+        return;
+    setSelectedItemID(item.id);
+    // Stored paths come from rows an import can fill: only our own image files are shown.
+    if (!m_mediaStorageService.isAttachmentFile(attachment->filePath)) {
+        log(QStringLiteral("warning: reveal refused; not an attachment file itemId=") + item.id);
+        return;
+    }
+    m_workspace.revealFile(attachment->filePath);
+}
+
+void OverlayWindowController::openMediaExternallyFromView(const NoteRecord &item)
+{
+    const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
+    if (!attachment)
+        return;
+    setSelectedItemID(item.id);
+    // The desktop opener runs what it is handed (a .desktop file starts a program): only our own
+    // files, and only images.
+    const QString &path = attachment->filePath;
+    if (!m_mediaStorageService.isAttachmentFile(path)
+        || !QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(
+            QLatin1String("image/"))) {
+        log(QStringLiteral("warning: open refused; not an attachment image itemId=") + item.id);
+        return;
+    }
+    m_workspace.openURL(QUrl::fromLocalFile(path));
+}
+
+void OverlayWindowController::openMediaInExpandedFromView(const NoteRecord &item)
+{
+    if (item.type != NoteType::media)
+        return;
+    closeMediaPreviewPanel(false);
+    setSelectedItemID(item.id);
+    setQuickCardTab(QuickCardTab::media);
+    setPreviewedMediaNoteID(std::nullopt);
+    transition(OverlayMode::expandedContext);
 }
 
 } // namespace tallowmark

@@ -78,7 +78,7 @@ void OverlayWindowController::updateContextIconPath(const ContextRecord &context
         m_contextRepository.updateIconPath(contextRecord.id, iconPath);
     } catch (const std::exception &error) {
         log(QStringLiteral("context.icon_path update failed contextId=") + contextRecord.id + QStringLiteral(" error=")
-            + QString::fromUtf8(error.what()));
+            + errorText(error));
         return;
     }
     if (m_databaseContext && m_databaseContext->id == contextRecord.id)

@@ -1,13 +1,13 @@
 #include "platform/BrowserAccessibility.h"
 
+#include "platform/ProcessWide.h"
 #include "platform/linux/AtSpiBrowserAccessibility.h"
 
 namespace tallowmark {
 
 BrowserAccessibility &BrowserAccessibility::shared()
 {
-    static auto *accessibility = new AtSpiBrowserAccessibility(); // lives for the whole run
-    return *accessibility;
+    return processWide<BrowserAccessibility>([] { return new AtSpiBrowserAccessibility; });
 }
 
 } // namespace tallowmark

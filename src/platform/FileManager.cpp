@@ -1,12 +1,16 @@
 #include "platform/FileManager.h"
 
+#include "platform/ProcessWide.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,8 +37,7 @@ FileManager::FileManager(QString applicationSupportBase)
 
 FileManager &FileManager::defaultManager()
 {
-    static FileManager manager;
-    return manager;
+    return processWide<FileManager>([] { return new FileManager; });
 }
 
 bool FileManager::isPlainFileName(const QString &name)
@@ -134,6 +137,15 @@ void FileManager::createDirectory(const QString &path) const
         fail(QStringLiteral("Couldn't create the folder"), path, error);
 }
 
+void FileManager::removeItem(const QString &path) const
+{
+    // remove_all takes a link as an entry of its own and never descends through one.
+    std::error_code error;
+    fs::remove_all(nativePath(path), error);
+    if (error)
+        fail(QStringLiteral("Couldn't remove"), path, error);
+}
+
 bool FileManager::exchangeItems(const QString &first, const QString &second) const
 {
     if (::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD, QFile::encodeName(second).constData(),
@@ -145,6 +157,15 @@ bool FileManager::exchangeItems(const QString &first, const QString &second) con
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP)
         return false;
     fail(QStringLiteral("Couldn't swap"), first, std::error_code(error, std::generic_category()));
+}
+
+std::optional<qint64> FileManager::availableCapacity(const QString &path) const
+{
+    std::error_code error;
+    const fs::space_info space = fs::space(nativePath(path), error);
+    if (error || space.available == static_cast<std::uintmax_t>(-1))
+        return std::nullopt;
+    return static_cast<qint64>(std::min<std::uintmax_t>(space.available, std::numeric_limits<qint64>::max()));
 }
 
 } // namespace tallowmark

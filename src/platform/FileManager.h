@@ -48,9 +48,14 @@ public:
     virtual void moveItem(const QString &from, const QString &to) const;
     // Creates the folder and any missing parents; an existing folder is no failure.
     virtual void createDirectory(const QString &path) const;
+    // Removes a file, a symbolic link (the link itself, never what it names) or a folder with
+    // everything in it, following no link inside; nothing there is no failure.
+    virtual void removeItem(const QString &path) const;
     // Swaps the entries at two existing paths of one file system in one step, so that neither
     // path is ever empty. False, with nothing changed, where the file system cannot swap.
     virtual bool exchangeItems(const QString &first, const QString &second) const;
+    // Bytes this user may still write on the file system that holds the path; nothing when unknown.
+    virtual std::optional<qint64> availableCapacity(const QString &path) const;
 
 private:
     QString m_applicationSupportBase;

@@ -1,8 +1,34 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/InfoDictionary.h"
+#include "platform/ProcessWide.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+
+#include <QStandardPaths>
 #include <QVariantList>
 
+#include <atomic>
+
 namespace tallowmark {
+
+namespace {
+std::atomic<UserDefaults *> g_testStandard{nullptr};
+}
+
+UserDefaults &UserDefaults::standard()
+{
+    if (UserDefaults *defaults = g_testStandard.load())
+        return *defaults;
+    return processWide<UserDefaults>([] {
+        return new JsonFileUserDefaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                                        InfoDictionary::main().bundleIdentifier());
+    });
+}
+
+void UserDefaults::setStandardForTesting(UserDefaults *defaults)
+{
+    g_testStandard.store(defaults);
+}
 
 bool UserDefaults::boolValue(const QString &key) const
 {

@@ -1,5 +1,8 @@
 #include "platform/Workspace.h"
 
+#include "platform/ProcessWide.h"
+#include "platform/linux/X11Workspace.h"
+
 namespace tallowmark {
 
 QList<RunningApplication> Workspace::runningApplications(const QString &bundleIdentifier)
@@ -11,6 +14,11 @@ QList<RunningApplication> Workspace::runningApplications(const QString &bundleId
             matching.append(application);
     }
     return matching;
+}
+
+Workspace &Workspace::shared()
+{
+    return processWide<Workspace>([] { return new X11Workspace; });
 }
 
 } // namespace tallowmark

@@ -20,7 +20,7 @@ namespace tallowmark {
 // while the store is unavailable; database errors pass through unchanged.
 class AttachmentRepository final {
 public:
-    explicit AttachmentRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system());
+    AttachmentRepository(DatabaseManager &databaseManager, const Clock &clock);
 
     // Nothing is trimmed or validated; unknown item or context ids fail by foreign key.
     AttachmentRecord createAttachment(const QString &noteId, const QString &contextId, const QString &filePath,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AppContextType.h"
+#include "core/EnumText.h"
 #include "store/DatabaseArgument.h"
 #include "store/DatabaseRow.h"
 #include "store/KeyedDocument.h"
@@ -13,8 +15,18 @@
 
 namespace tallowmark {
 
-// One stored context: a row of "contexts". type holds the stored words "app", "project",
-// "browser_domain", "browser_url" or "global". Identity is id; equality and hash cover every field.
+// The word the "type" column of "contexts" holds for each kind of context: not always the kind's case
+// name ("browser_domain" for browserDomain).
+inline constexpr EnumText<AppContextType, 5> storedContextTypeText{{{
+    {AppContextType::app, "app"},
+    {AppContextType::project, "project"},
+    {AppContextType::browserDomain, "browser_domain"},
+    {AppContextType::browserURL, "browser_url"},
+    {AppContextType::global, "global"},
+}}};
+
+// One stored context: a row of "contexts". type holds a word of storedContextTypeText. Identity is
+// id; equality and hash cover every field.
 struct ContextRecord {
     QString id;
     QString type;
@@ -27,6 +39,9 @@ struct ContextRecord {
     QDateTime createdAt;
     QDateTime updatedAt;
     std::optional<QDateTime> lastSeenAt;
+
+    // The kind its type word names; nothing for a word this program does not write.
+    std::optional<AppContextType> contextType() const { return storedContextTypeText.parse(type); }
 
     bool operator==(const ContextRecord &) const = default;
 

@@ -23,14 +23,7 @@ ContextRepository::ContextRepository(DatabaseManager &databaseManager, const Clo
 
 QString ContextRepository::storedTypeWord(AppContextType type)
 {
-    switch (type) {
-    case AppContextType::app: return QStringLiteral("app");
-    case AppContextType::project: return QStringLiteral("project");
-    case AppContextType::browserDomain: return QStringLiteral("browser_domain");
-    case AppContextType::browserURL: return QStringLiteral("browser_url");
-    case AppContextType::global: return QStringLiteral("global");
-    }
-    return {};
+    return storedContextTypeText.word(type);
 }
 
 ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &context)

@@ -19,7 +19,7 @@ namespace tallowmark {
 // the store is unavailable; database errors pass through unchanged.
 class ContextRepository final {
 public:
-    explicit ContextRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system());
+    ContextRepository(DatabaseManager &databaseManager, const Clock &clock);
 
     ContextRecord getOrCreateContext(const ResolvedContext &context);
     void updateIconPath(const QString &contextId, const QString &iconPath);

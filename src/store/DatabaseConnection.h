@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -95,8 +94,13 @@ public:
     bool update(const R &record)
     {
         static const std::string sql = updateStatement(R::databaseTableName, R::databaseColumns);
-        DatabaseArguments arguments = record.databaseArguments();
-        std::rotate(arguments.begin(), arguments.begin() + 1, arguments.end());
+        const DatabaseArguments columns = record.databaseArguments();
+        // The id binds last, after the assigned columns. Built anew rather than rotated in place:
+        // moving the arguments' variants about makes GCC 12 warn of uninitialised reads.
+        DatabaseArguments arguments;
+        arguments.reserve(columns.size());
+        arguments.insert(arguments.end(), columns.begin() + 1, columns.end());
+        arguments.push_back(columns.front());
         return execute(sql, arguments) > 0;
     }
 

@@ -1,5 +1,6 @@
 #include "store/DatabaseManager.h"
 
+#include "platform/ProcessWide.h"
 #include "store/Migrations.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -11,23 +12,23 @@ namespace tallowmark {
 
 DatabaseManager &DatabaseManager::shared()
 {
-    static DatabaseManager manager(FileManager::defaultManager());
-    return manager;
+    return processWide<DatabaseManager>(
+        [] { return new DatabaseManager(FileManager::defaultManager(), Clock::system()); });
 }
 
-DatabaseManager::DatabaseManager(FileManager &fileManager, QObject *parent)
+DatabaseManager::DatabaseManager(FileManager &fileManager, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_logger(QStringLiteral("Database"))
 {
-    open(fileManager);
+    open(fileManager, clock);
 }
 
-DatabaseManager::DatabaseManager(const QString &applicationSupportBase, QObject *parent)
+DatabaseManager::DatabaseManager(const QString &applicationSupportBase, const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_logger(QStringLiteral("Database"))
 {
     FileManager fileManager(applicationSupportBase);
-    open(fileManager);
+    open(fileManager, clock);
 }
 
 DatabaseManager::~DatabaseManager() = default;
@@ -37,7 +38,7 @@ void DatabaseManager::log(const QString &message) const
     TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger);
 }
 
-void DatabaseManager::open(FileManager &fileManager)
+void DatabaseManager::open(FileManager &fileManager, const Clock &clock)
 {
     try {
         const QString folder = TallowMarkReleaseConfiguration::applicationSupportURL(fileManager);
@@ -46,7 +47,7 @@ void DatabaseManager::open(FileManager &fileManager)
         log(QStringLiteral("Database path=") + *m_databaseURL);
         m_queue = std::make_shared<DatabaseQueue>(*m_databaseURL);
         log(QStringLiteral("migration started"));
-        Migrations::migrate(*m_queue);
+        Migrations::migrate(*m_queue, clock);
         log(QStringLiteral("migration completed"));
     } catch (const std::exception &error) {
         // TallowMarkDatabaseError, FileManagerError and SQLite's errors all describe themselves.

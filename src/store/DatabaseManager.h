@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/FileManager.h"
 #include "platform/Logger.h"
 #include "store/DatabaseQueue.h"
@@ -24,10 +25,11 @@ public:
     // The process's instance, opened in the user's application-support folder on first use.
     static DatabaseManager &shared();
 
-    // Opens the store inside the application-support folder that the file manager resolves.
-    explicit DatabaseManager(FileManager &fileManager, QObject *parent = nullptr);
+    // Opens the store inside the application-support folder that the file manager resolves. The
+    // clock dates what the migrations write.
+    DatabaseManager(FileManager &fileManager, const Clock &clock, QObject *parent = nullptr);
     // For tests and tools: application-support base folder given as a path.
-    explicit DatabaseManager(const QString &applicationSupportBase, QObject *parent = nullptr);
+    DatabaseManager(const QString &applicationSupportBase, const Clock &clock, QObject *parent = nullptr);
     ~DatabaseManager() override;
 
     // Absent after a failed opening or migration.
@@ -47,7 +49,7 @@ signals:
 
 private:
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    void open(FileManager &fileManager);
+    void open(FileManager &fileManager, const Clock &clock);
     void log(const QString &message) const;
 
     std::optional<QString> m_errorMessage;

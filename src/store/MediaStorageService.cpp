@@ -1,6 +1,8 @@
 #include "store/MediaStorageService.h"
 
 #include "platform/Logger.h"
+#include "platform/ProcessWide.h"
+#include "platform/RegularFile.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -37,6 +39,9 @@ const Logger &logger()
     throw FileManagerError(QStringLiteral("%1 “%2”: %3").arg(what, path, reason).toStdString());
 }
 
+// Far above any pasted image; a larger file is not read back.
+constexpr qint64 maximumReadImageBytes = 256LL * 1024 * 1024;
+
 void removeQuietly(const QString &path)
 {
     std::error_code error;
@@ -56,8 +61,7 @@ QSize thumbnailSize(const QSize &stored, int maxPixelSize)
 
 MediaStorageService &MediaStorageService::shared()
 {
-    static MediaStorageService service(FileManager::defaultManager());
-    return service;
+    return processWide<MediaStorageService>([] { return new MediaStorageService(FileManager::defaultManager()); });
 }
 
 MediaStorageService::MediaStorageService(FileManager &fileManager)
@@ -83,6 +87,26 @@ QFuture<StoredMediaFile> MediaStorageService::storeImage(const ClipboardImagePay
         } catch (...) {
             promise.setException(std::current_exception());
         }
+    });
+}
+
+QFuture<QImage> MediaStorageService::readAttachmentImage(const QString &path)
+{
+    return QtConcurrent::run(&m_pool, [this, path] {
+        if (!isAttachmentFile(path))
+            return QImage();
+        QByteArray bytes;
+        try {
+            // Read without following a link or blocking: the name may have changed since the check.
+            bytes = RegularFile::read(path, maximumReadImageBytes);
+        } catch (const FileManagerError &) {
+            return QImage();
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        return reader.read();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "store/StoredMediaFile.h"
 
 #include <QFuture>
+#include <QImage>
 #include <QSize>
 #include <QThreadPool>
 
@@ -15,21 +16,21 @@ namespace tallowmark {
 
 // Stores a pasted image and its PNG thumbnail in the application-support folder:
 // "Attachments/<note id>.<extension>" and "Thumbnails/<note id>.png".
-class MediaStorageService final {
+class MediaStorageService {
 public:
     static MediaStorageService &shared();
 
     // The file manager must outlive the service; its base folder decides where files go.
     explicit MediaStorageService(FileManager &fileManager);
-    ~MediaStorageService();
+    virtual ~MediaStorageService();
 
     MediaStorageService(const MediaStorageService &) = delete;
     MediaStorageService &operator=(const MediaStorageService &) = delete;
 
     // The file work runs on a worker thread; continue the future on the main thread
     // (QFuture::then with a context object). Fails with FileManagerError or TallowMarkDatabaseError,
-    // having removed whatever it had written.
-    QFuture<StoredMediaFile> storeImage(const ClipboardImagePayload &payload, const QString &noteId);
+    // having removed whatever it had written. Virtual so that tests can finish the work by hand.
+    virtual QFuture<StoredMediaFile> storeImage(const ClipboardImagePayload &payload, const QString &noteId);
 
     // Removes a regular file that lies inside "Attachments" or "Thumbnails"; nothing there is no
     // error. Anything else is refused with a log line and FileManagerError.
@@ -39,6 +40,9 @@ public:
     // naming a regular file (not a link) whose real folder lies inside "Attachments". Stored paths
     // come from rows that an import can fill.
     bool isAttachmentFile(const QString &path) const;
+    // The image of an attachment file, upright, read and decoded on the worker thread; a null image
+    // when the path is no attachment file (isAttachmentFile) or does not decode.
+    QFuture<QImage> readAttachmentImage(const QString &path);
 
     FileManager &fileManager() const { return m_fileManager; }
 

@@ -1,11 +1,12 @@
 #include "store/MemoryChangeNotifier.h"
 
+#include "platform/ProcessWide.h"
+
 namespace tallowmark {
 
 MemoryChangeNotifier &MemoryChangeNotifier::shared()
 {
-    static MemoryChangeNotifier notifier;
-    return notifier;
+    return processWide<MemoryChangeNotifier>([] { return new MemoryChangeNotifier; });
 }
 
 void MemoryChangeNotifier::post(QObject *object)

@@ -13,15 +13,15 @@ class MemoryChangeNotifier final : public QObject {
 public:
     static constexpr const char *notificationName = "tallowMarkMemoryDidChange";
 
+    // The program's one notifier; tests make their own.
     static MemoryChangeNotifier &shared();
+
+    MemoryChangeNotifier() = default;
 
     void post(QObject *object);
 
 signals:
     void tallowMarkMemoryDidChange(QObject *object);
-
-private:
-    MemoryChangeNotifier() = default;
 };
 
 } // namespace tallowmark

@@ -1,6 +1,5 @@
 #include "store/Migrations.h"
 
-#include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "store/DatabaseMigrator.h"
 #include "store/DatabaseSchema.h"
@@ -71,9 +70,9 @@ void createInitialSchemaMigration(DatabaseConnection &db)
         db.execute(index);
 }
 
-void mergeEditorSpecificProjectContextsMigration(DatabaseConnection &db)
+void mergeEditorSpecificProjectContextsMigration(DatabaseConnection &db, const Clock &clock)
 {
-    const QDateTime now = Clock::system().now();
+    const QDateTime now = clock.now();
     const auto candidates = db.fetchAll<LegacyProjectContext>(
         "SELECT id, key, title, subtitle, icon_path, source_app_bundle_id, source_app_name, created_at, "
         "updated_at, last_seen_at FROM contexts WHERE type = 'project' AND key LIKE 'project:%:%' "
@@ -178,12 +177,12 @@ QStringList identifiers()
             QString::fromLatin1(dashboardIndexes)};
 }
 
-void migrate(DatabaseQueue &queue)
+void migrate(DatabaseQueue &queue, const Clock &clock)
 {
     DatabaseMigrator migrator;
     migrator.registerMigration(QString::fromLatin1(createInitialSchema), createInitialSchemaMigration);
     migrator.registerMigration(QString::fromLatin1(mergeEditorSpecificProjectContexts),
-                               mergeEditorSpecificProjectContextsMigration);
+                               [&clock](DatabaseConnection &db) { mergeEditorSpecificProjectContextsMigration(db, clock); });
     migrator.registerMigration(QString::fromLatin1(addMediaAttachmentsSupport), addMediaAttachmentsSupportMigration);
     migrator.registerMigration(QString::fromLatin1(listIndexes), listIndexesMigration);
     migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);

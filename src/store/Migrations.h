@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "store/DatabaseQueue.h"
 
 #include <QString>
@@ -22,8 +23,8 @@ inline constexpr const char *dashboardIndexes = "tallowmark-v5-dashboard-indexes
 
 QStringList identifiers();
 
-// Applies the pending ones; throws the first error.
-void migrate(DatabaseQueue &queue);
+// Applies the pending ones; throws the first error. The clock dates the rows a migration writes.
+void migrate(DatabaseQueue &queue, const Clock &clock);
 
 } // namespace Migrations
 

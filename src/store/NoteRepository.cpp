@@ -1,15 +1,16 @@
 #include "store/NoteRepository.h"
 
-#include "store/MemoryChangeNotifier.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 
 namespace tallowmark {
 
-NoteRepository::NoteRepository(DatabaseManager &databaseManager, const Clock &clock, QObject *parent)
+NoteRepository::NoteRepository(DatabaseManager &databaseManager, MemoryChangeNotifier &changes, const Clock &clock,
+                               QObject *parent)
     : QObject(parent)
     , m_databaseManager(databaseManager)
+    , m_changes(changes)
     , m_clock(clock)
     , m_logger(QStringLiteral("NoteRepository"))
 {
@@ -47,7 +48,7 @@ NoteRecord NoteRepository::insertItem(const QString &contextId, const QString &c
                             QStringLiteral("plain"), url,       domain,       linkTitle, faviconPath,
                             false,      false,     std::nullopt, now,  now};
     queue->write([&](DatabaseConnection &db) { db.insert(record); });
-    MemoryChangeNotifier::shared().post(this);
+    m_changes.post(this);
     TallowMarkDiagnostics::log(QStringLiteral("saved item id=") + record.id + QStringLiteral(" type=") + rawValue(type)
                                    + QStringLiteral(" contextId=") + contextId + QStringLiteral(" domain=")
                                    + domain.value_or(QStringLiteral("nil")),
@@ -63,7 +64,7 @@ std::optional<NoteRecord> NoteRepository::updateAndReadBack(std::string_view sql
         db.execute(sql, arguments);
         return db.fetchOne<NoteRecord>("SELECT * FROM notes WHERE id = ?", {noteId});
     });
-    MemoryChangeNotifier::shared().post(this);
+    m_changes.post(this);
     return stored;
 }
 
@@ -84,7 +85,7 @@ void NoteRepository::writeOne(std::string_view sql, const DatabaseArguments &arg
 {
     const auto queue = m_databaseManager.requireQueue();
     queue->write([&](DatabaseConnection &db) { db.execute(sql, arguments); });
-    MemoryChangeNotifier::shared().post(this);
+    m_changes.post(this);
 }
 
 void NoteRepository::archiveNote(const QString &noteId)

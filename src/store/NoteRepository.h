@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "store/DatabaseManager.h"
+#include "store/MemoryChangeNotifier.h"
 #include "store/NoteRecord.h"
 
 #include <QHash>
@@ -16,15 +17,15 @@ namespace tallowmark {
 
 // Every operation on items. Each is one read or one write of the manager's queue on the caller's
 // thread and throws TallowMarkDatabaseError::unavailable while the store is unavailable; database
-// errors pass through unchanged. Every successful write posts tallowMarkMemoryDidChange
-// (MemoryChangeNotifier) with this repository as object, after the commit; reads and failed
-// writes post nothing.
+// errors pass through unchanged. Every successful write posts tallowMarkMemoryDidChange on the
+// given notifier (the process's, MemoryChangeNotifier::shared(), in the program) with this
+// repository as object, after the commit; reads and failed writes post nothing.
 class NoteRepository final : public QObject {
     Q_OBJECT
 
 public:
-    explicit NoteRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system(),
-                            QObject *parent = nullptr);
+    NoteRepository(DatabaseManager &databaseManager, MemoryChangeNotifier &changes, const Clock &clock,
+                   QObject *parent = nullptr);
 
     // Content is trimmed; empty content is refused ("Cannot save an empty item.") except for media.
     NoteRecord createNote(const QString &contextId, const QString &content, NoteType type);
@@ -73,6 +74,7 @@ private:
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
 
     DatabaseManager &m_databaseManager;
+    MemoryChangeNotifier &m_changes;
     const Clock &m_clock;
     Logger m_logger;
 };

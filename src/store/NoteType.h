@@ -1,11 +1,6 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QString>
-#include <QStringView>
-
-#include <array>
-#include <optional>
+#include "core/EnumText.h"
 
 namespace tallowmark {
 
@@ -13,33 +8,19 @@ namespace tallowmark {
 // "type" key of a keyed document and the argument of every statement.
 enum class NoteType { note, task, link, media };
 
-inline constexpr std::array<NoteType, 4> allNoteTypes{NoteType::note, NoteType::task, NoteType::link,
-                                                      NoteType::media};
+inline constexpr EnumText<NoteType, 4> noteTypeText{{{
+    {NoteType::note, "note"},
+    {NoteType::task, "task"},
+    {NoteType::link, "link"},
+    {NoteType::media, "media"},
+}}};
 
-inline QString rawValue(NoteType type)
-{
-    switch (type) {
-    case NoteType::note: return QStringLiteral("note");
-    case NoteType::task: return QStringLiteral("task");
-    case NoteType::link: return QStringLiteral("link");
-    case NoteType::media: return QStringLiteral("media");
-    }
-    return {};
-}
+inline constexpr std::array<NoteType, 4> allNoteTypes = noteTypeText.values();
 
-// Exact and case-sensitive: "Note" gives no kind.
-inline std::optional<NoteType> noteTypeFromRawValue(QStringView raw)
-{
-    for (const NoteType type : allNoteTypes) {
-        if (rawValue(type) == raw)
-            return type;
-    }
-    return std::nullopt;
-}
+inline QString rawValue(NoteType value) { return noteTypeText.word(value); }
 
-inline size_t qHash(NoteType type, size_t seed = 0) noexcept
-{
-    return qHash(rawValue(type), seed);
-}
+inline std::optional<NoteType> noteTypeFromRawValue(QStringView raw) { return noteTypeText.parse(raw); }
+
+inline size_t qHash(NoteType value, size_t seed = 0) noexcept { return noteTypeText.hash(value, seed); }
 
 } // namespace tallowmark

@@ -13,7 +13,7 @@ namespace tallowmark {
 // queue and throws TallowMarkDatabaseError::unavailable while the store is unavailable.
 class ProjectRepository final {
 public:
-    explicit ProjectRepository(DatabaseManager &databaseManager, const Clock &clock = Clock::system());
+    ProjectRepository(DatabaseManager &databaseManager, const Clock &clock);
 
     // Finds the project by normalized name (refreshing its name and update time) or inserts it.
     ProjectRecord getOrCreateProject(const QString &name);

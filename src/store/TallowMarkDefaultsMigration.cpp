@@ -32,10 +32,4 @@ void migrateValue(const QString &legacyKey, const QString &currentKey, UserDefau
         defaults.setObject(currentKey, legacyValue);
 }
 
-void migrateValues(const std::vector<std::pair<QString, QString>> &pairs, UserDefaults &defaults)
-{
-    for (const auto &[legacyKey, currentKey] : pairs)
-        migrateValue(legacyKey, currentKey, defaults);
-}
-
 } // namespace tallowmark::TallowMarkDefaultsMigration

@@ -1,7 +1,6 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include "platform/UserDefaults.h"
-#include "store/LegacyProductMigration.h"
 
 #include <array>
 
@@ -35,10 +34,7 @@ TallowMarkDiagnosticsLevel inferredLevel(const QString &message)
 bool isVerboseLoggingEnabled()
 {
     const UserDefaults &defaults = UserDefaults::standard();
-    if (defaults.boolValue(QStringLiteral("tallowmark.settings.developerModeEnabled")))
-        return true;
-    static const QString legacyDeveloperModeKey = LegacyProductMigration::settingsDeveloperModeKey();
-    return defaults.boolValue(legacyDeveloperModeKey);
+    return developerModeEnabledKey.read(defaults) || developerModeEnabledKey.readLegacy(defaults);
 }
 
 void log(const QString &message, const QString &prefix, const Logger &logger,

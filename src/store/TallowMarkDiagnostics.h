@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Logger.h"
+#include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 
 #include <QString>
 
@@ -17,7 +19,11 @@ namespace TallowMarkDiagnostics {
 void log(const QString &message, const QString &prefix, const Logger &logger,
          std::optional<TallowMarkDiagnosticsLevel> level = std::nullopt);
 
-// Read afresh from the user defaults on every call.
+// The settings' developer mode, which lets verbose lines through. The settings store shows and sets it.
+inline const SettingsKey<bool> developerModeEnabledKey{"tallowmark.settings.developerModeEnabled", false,
+                                                   &LegacyProductMigration::settingsDeveloperModeKey};
+
+// Read afresh from the user defaults on every call: developer mode, else the former product's.
 bool isVerboseLoggingEnabled();
 
 // The level a line's own words give it.

@@ -154,6 +154,18 @@ void migrateLegacyAppIconCacheIfNeeded(FileManager &fileManager)
         fileManager.moveItem(former, current);
 }
 
+std::optional<QString> cacheDirectory(FileManager &fileManager, const QString &cacheName)
+{
+    try {
+        return childPath(applicationSupportURL(fileManager), cacheName);
+    } catch (const std::exception &) {
+        const std::optional<QString> base = fileManager.applicationSupportDirectory();
+        if (!base)
+            return std::nullopt;
+        return childPath(childPath(*base, QString::fromLatin1(applicationSupportFolderName)), cacheName);
+    }
+}
+
 std::optional<QString> resolvedString(const QString &infoKey)
 {
     const QVariant value = InfoDictionary::main().value(infoKey);

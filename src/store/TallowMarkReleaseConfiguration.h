@@ -24,8 +24,12 @@ const Logger &migrationLogger();
 
 // Throws TallowMarkDatabaseError (no base folder, failed copy of the former folder) or
 // FileManagerError (failed rename of the former database file). Serialised process-wide.
-QString applicationSupportURL(FileManager &fileManager = FileManager::defaultManager());
-void migrateLegacyAppIconCacheIfNeeded(FileManager &fileManager = FileManager::defaultManager());
+QString applicationSupportURL(FileManager &fileManager);
+void migrateLegacyAppIconCacheIfNeeded(FileManager &fileManager);
+// One of the icon caches ("AppIconCache", "FaviconCache") inside the application-support folder.
+// When resolving that folder fails, the same place under the file manager's base, without the
+// takeover; nothing when the file manager has no base at all (then nothing is cached).
+std::optional<QString> cacheDirectory(FileManager &fileManager, const QString &cacheName);
 
 std::optional<QString> resolvedString(const QString &infoKey);
 QString resolvedDisplayName();

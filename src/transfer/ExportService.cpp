@@ -52,7 +52,8 @@ ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
 void updateProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress::Kind kind,
                     const QString &title, const QString &detail, qint64 completed, qint64 total)
 {
-    TransferWork::postProgress(handler, {kind, title, detail, completed, total});
+    if (handler)
+        handler({kind, title, detail, completed, total});
 }
 
 TallowMarkBackupAttachmentRecord exportedBackupAttachment(const AttachmentRecord &attachment,
@@ -114,10 +115,11 @@ ExportService::Completion<T> liftedToOptional(ExportService::Completion<std::opt
 } // namespace
 
 ExportService::ExportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs,
-                             const Clock &clock)
+                             TransferPool &pool, const Clock &clock)
     : m_databaseManager(databaseManager)
     , m_fileManager(fileManager)
     , m_fileDialogs(fileDialogs)
+    , m_pool(pool)
     , m_clock(clock)
     , m_logger(QStringLiteral("Export"))
 {
@@ -134,7 +136,7 @@ QString ExportService::proposedMarkdownName(const QDate &date)
     return QStringLiteral("TallowMark Markdown Export - ") + date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void ExportService::exportJSONBackup(TransferProgressHandler progress,
+void ExportService::exportJSONBackup(QObject *context, TransferProgressHandler progress,
                                      Completion<std::optional<TallowMarkExportResult>> completion)
 {
     const BackupPackageType &type = BackupPackageType::tallowmarkBackupPackage();
@@ -147,18 +149,20 @@ void ExportService::exportJSONBackup(TransferProgressHandler progress,
             completion(std::optional<TallowMarkExportResult>());
         return;
     }
-    exportJSONBackup(*destination, std::move(progress), liftedToOptional<TallowMarkExportResult>(std::move(completion)));
+    exportJSONBackup(*destination, context, std::move(progress),
+                     liftedToOptional<TallowMarkExportResult>(std::move(completion)));
 }
 
-void ExportService::exportJSONBackup(const QString &destination, TransferProgressHandler progress,
+void ExportService::exportJSONBackup(const QString &destination, QObject *context, TransferProgressHandler progress,
                                      Completion<TallowMarkExportResult> completion)
 {
-    TransferWork::run<TallowMarkExportResult>(
-        [this, destination, progress = std::move(progress)] { return exportJSONBackupSync(destination, progress); },
-        std::move(completion));
+    m_pool.run<TallowMarkExportResult>(
+        [service = *this, destination, progress = TransferWork::postingProgress(context, std::move(progress))](
+            const std::stop_token &stop) { return service.exportJSONBackupSync(destination, progress, stop); },
+        {context, std::move(completion)});
 }
 
-void ExportService::exportMarkdown(TransferProgressHandler progress,
+void ExportService::exportMarkdown(QObject *context, TransferProgressHandler progress,
                                    Completion<std::optional<TallowMarkExportResult>> completion)
 {
     const FileDialogs::SaveRequest request{QStringLiteral("Export TallowMark Markdown"),
@@ -170,19 +174,22 @@ void ExportService::exportMarkdown(TransferProgressHandler progress,
             completion(std::optional<TallowMarkExportResult>());
         return;
     }
-    exportMarkdown(*destination, std::move(progress), liftedToOptional<TallowMarkExportResult>(std::move(completion)));
+    exportMarkdown(*destination, context, std::move(progress),
+                   liftedToOptional<TallowMarkExportResult>(std::move(completion)));
 }
 
-void ExportService::exportMarkdown(const QString &destination, TransferProgressHandler progress,
+void ExportService::exportMarkdown(const QString &destination, QObject *context, TransferProgressHandler progress,
                                    Completion<TallowMarkExportResult> completion)
 {
-    TransferWork::run<TallowMarkExportResult>(
-        [this, destination, progress = std::move(progress)] { return exportMarkdownSync(destination, progress); },
-        std::move(completion));
+    m_pool.run<TallowMarkExportResult>(
+        [service = *this, destination, progress = TransferWork::postingProgress(context, std::move(progress))](
+            const std::stop_token &stop) { return service.exportMarkdownSync(destination, progress, stop); },
+        {context, std::move(completion)});
 }
 
 TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destination,
-                                                           const TransferProgressHandler &progress) const
+                                                           const TransferProgressHandler &progress,
+                                                           const std::stop_token &stop) const
 {
     const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
     ExportSnapshot snapshot = fetchSnapshot(*queue);
@@ -238,6 +245,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
             snapshot.attachments,
             std::function<TallowMarkBackupAttachmentRecord(const AttachmentRecord &)>(
                 [&](const AttachmentRecord &attachment) {
+                    TransferWork::throwIfStopRequested(stop);
                     return exportedBackupAttachment(attachment, attachmentsDirectory, thumbnailsDirectory,
                                                     m_fileManager);
                 }),
@@ -249,6 +257,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 }));
 
         const TallowMarkExportBundle::EncodedRecordArrays parts = recordArrays.get();
+        TransferWork::throwIfStopRequested(stop);
         bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
         TransferDestination::writeFileAtomically(
@@ -270,7 +279,8 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
 }
 
 TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destination,
-                                                         const TransferProgressHandler &progress) const
+                                                         const TransferProgressHandler &progress,
+                                                         const std::stop_token &stop) const
 {
     const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
     const ExportSnapshot snapshot = fetchSnapshot(*queue);
@@ -314,6 +324,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         QHash<QString, QSet<QString>> usedNames;
         qint64 written = 0;
         for (const ContextRecord *context : contextsToExport) {
+            TransferWork::throwIfStopRequested(stop);
             const QString folderName = MarkdownExportFormat::folderName(context->type);
             const QString folder = staging.path() + QLatin1Char('/') + folderName;
             m_fileManager.createDirectory(folder);
@@ -325,6 +336,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
                            ++written, total);
         }
 
+        TransferWork::throwIfStopRequested(stop);
         staging.moveToDestination();
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,

@@ -2,17 +2,16 @@
 
 #include "store/AttachmentRecord.h"
 #include "store/DatabaseManager.h"
+#include "store/MediaStorageService.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/BackupDocumentFile.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
+#include "transfer/ImportStaging.h"
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"
-#include "transfer/TransferDestination.h"
-#include "transfer/TransferFileNames.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -41,28 +40,58 @@ std::optional<QString> existingContextID(const ContextRecord &context, DatabaseC
     return db.fetchText("SELECT id FROM contexts WHERE key = ?", {context.key});
 }
 
-// Copies one file of the package into a folder of ours under a name not yet taken there.
-QString copyIntoFolder(const QString &source, const QString &folder, const FileManager &fileManager,
-                       QStringList &copiedFiles)
+// Where the files of one backup attachment will lie, planned before the rows are written. An
+// attachment without a main file is skipped; without a thumbnail it keeps none.
+struct PlannedAttachmentFiles {
+    std::optional<QString> filePath;
+    std::optional<QString> thumbnailPath;
+};
+
+// Plans the files of every attachment the store does not hold yet. A package file that an earlier
+// attachment already took counts as missing: a package names each of its files once.
+std::vector<PlannedAttachmentFiles> planAttachmentFiles(const TallowMarkExportBundle &bundle, const QString &root,
+                                                        DatabaseQueue &queue, ImportStaging &staging,
+                                                        const std::stop_token &stop)
 {
-    const QString destination =
-        TransferFileNames::uniqueDestinationPath(TransferFileNames::lastPathComponent(source), folder, fileManager);
-    fileManager.copyItem(source, destination);
-    copiedFiles.append(destination);
-    return destination;
+    const std::vector<bool> stored = queue.read([&](DatabaseConnection &db) {
+        std::vector<bool> found;
+        found.reserve(bundle.attachments.size());
+        for (const TallowMarkBackupAttachmentRecord &attachment : bundle.attachments)
+            found.push_back(db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id}).has_value());
+        return found;
+    });
+    std::vector<PlannedAttachmentFiles> planned(bundle.attachments.size());
+    for (size_t index = 0; index < bundle.attachments.size(); ++index) {
+        TransferWork::throwIfStopRequested(stop);
+        const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
+        const auto file = BackupPackagePaths::resolvedFile(root, attachment.bundleFilePath,
+                                                           QLatin1String(BackupPackagePaths::attachmentsFolder));
+        if (stored[index] || !file)
+            continue;
+        planned[index].filePath = staging.plan(*file, QString::fromLatin1(MediaStorageService::attachmentsFolderName));
+        if (!planned[index].filePath)
+            continue;
+        if (const auto thumbnail = BackupPackagePaths::resolvedFile(root, attachment.bundleThumbnailPath,
+                                                                    QLatin1String(BackupPackagePaths::thumbnailsFolder)))
+            planned[index].thumbnailPath =
+                staging.plan(*thumbnail, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
+    }
+    return planned;
 }
 
 } // namespace
 
-ImportService::ImportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs)
+ImportService::ImportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs,
+                             TransferPool &pool)
     : m_databaseManager(databaseManager)
     , m_fileManager(fileManager)
     , m_fileDialogs(fileDialogs)
+    , m_pool(pool)
     , m_logger(QStringLiteral("Import"))
 {
 }
 
-void ImportService::importBackup(TransferProgressHandler progress,
+void ImportService::importBackup(QObject *context, TransferProgressHandler progress,
                                  Completion<std::optional<TallowMarkImportSummary>> completion)
 {
     QStringList extensions;
@@ -78,7 +107,7 @@ void ImportService::importBackup(TransferProgressHandler progress,
             completion(std::optional<TallowMarkImportSummary>());
         return;
     }
-    importBackup(*source, std::move(progress),
+    importBackup(*source, context, std::move(progress),
                  [completion = std::move(completion)](TransferOutcome<TallowMarkImportSummary> outcome) {
                      if (!completion)
                          return;
@@ -89,12 +118,19 @@ void ImportService::importBackup(TransferProgressHandler progress,
                  });
 }
 
-void ImportService::importBackup(const QString &source, TransferProgressHandler progress,
+void ImportService::importBackup(const QString &source, QObject *context, TransferProgressHandler progress,
                                  Completion<TallowMarkImportSummary> completion)
 {
-    TransferWork::run<TallowMarkImportSummary>(
-        [this, source, progress = std::move(progress)] { return importBackupSync(source, progress); },
-        std::move(completion));
+    m_pool.run<TallowMarkImportSummary>(
+        [service = *this, source, progress = TransferWork::postingProgress(context, std::move(progress))](
+            const std::stop_token &stop) { return service.importBackupSync(source, progress, stop); },
+        {context, std::move(completion)});
+}
+
+void ImportService::removeLeftoversOfUnfinishedImports() const
+{
+    ImportStaging::removeLeftovers(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager),
+                                   *m_databaseManager.requireQueue(), m_fileManager);
 }
 
 QString ImportService::backupRoot(const QString &source)
@@ -108,7 +144,8 @@ QString ImportService::backupRoot(const QString &source)
 }
 
 TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
-                                                        const TransferProgressHandler &progress) const
+                                                        const TransferProgressHandler &progress,
+                                                        const std::stop_token &stop) const
 {
     const QString root = backupRoot(source);
     const QByteArray data =
@@ -127,26 +164,31 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     const QString title = QStringLiteral("Importing backup");
     qint64 completed = 0;
     const auto step = [&](const QString &detail) {
-        TransferWork::postProgress(progress, {TallowMarkDataTransferProgress::Kind::importBackup, title, detail,
-                                              completed, stepTotal});
+        if (progress)
+            progress({TallowMarkDataTransferProgress::Kind::importBackup, title, detail, completed, stepTotal});
     };
     step(QStringLiteral("Reading your TallowMark backup…"));
 
     TallowMarkImportSummary summary;
-    QStringList copiedFiles;
     try {
-        const QString attachmentsFolder =
-            TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager) + QStringLiteral("/Attachments");
-        const QString thumbnailsFolder =
-            TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager) + QStringLiteral("/Thumbnails");
-        m_fileManager.createDirectory(attachmentsFolder);
-        m_fileManager.createDirectory(thumbnailsFolder);
+        const QString dataFolder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
+        m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::attachmentsFolderName));
+        m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::thumbnailsFolderName));
         const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
 
+        // Files first, outside the write: the store stays free for everyone else meanwhile.
+        ImportStaging::removeLeftovers(dataFolder, *queue, m_fileManager);
+        ImportStaging staging(dataFolder, m_fileManager);
+        const std::vector<PlannedAttachmentFiles> files =
+            planAttachmentFiles(bundle, root, *queue, staging, stop);
+        staging.copyPlannedFiles(stop);
+
+        QStringList committedFiles;
         queue->write([&](DatabaseConnection &db) {
             QHash<QString, QString> projectIDs;
             QHash<QString, QString> contextIDs;
             const auto handled = [&](const QString &detail) {
+                TransferWork::throwIfStopRequested(stop);
                 ++completed;
                 step(detail);
             };
@@ -191,29 +233,29 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QStringLiteral("Importing notes…"));
             }
 
-            for (const TallowMarkBackupAttachmentRecord &attachment : bundle.attachments) {
-                const auto file = BackupPackagePaths::resolvedFile(root, attachment.bundleFilePath,
-                                                                   QLatin1String(BackupPackagePaths::attachmentsFolder));
-                if (db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id}) || !file) {
+            for (size_t index = 0; index < bundle.attachments.size(); ++index) {
+                const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
+                const PlannedAttachmentFiles &planned = files[index];
+                if (db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id}) || !planned.filePath) {
                     ++summary.skippedDuplicates;
                     handled(QStringLiteral("Importing media…"));
                     continue;
                 }
-                AttachmentRecord record{attachment.id,
-                                        attachment.noteId,
-                                        remapped(contextIDs, attachment.contextId),
-                                        copyIntoFolder(*file, attachmentsFolder, m_fileManager, copiedFiles),
-                                        std::nullopt,
-                                        attachment.mimeType,
-                                        attachment.width,
-                                        attachment.height,
-                                        attachment.fileSize,
-                                        attachment.createdAt,
-                                        attachment.updatedAt};
-                if (const auto thumbnail = BackupPackagePaths::resolvedFile(
-                        root, attachment.bundleThumbnailPath, QLatin1String(BackupPackagePaths::thumbnailsFolder)))
-                    record.thumbnailPath = copyIntoFolder(*thumbnail, thumbnailsFolder, m_fileManager, copiedFiles);
+                const AttachmentRecord record{attachment.id,
+                                              attachment.noteId,
+                                              remapped(contextIDs, attachment.contextId),
+                                              *planned.filePath,
+                                              planned.thumbnailPath,
+                                              attachment.mimeType,
+                                              attachment.width,
+                                              attachment.height,
+                                              attachment.fileSize,
+                                              attachment.createdAt,
+                                              attachment.updatedAt};
                 db.insert(record);
+                committedFiles.append(*planned.filePath);
+                if (planned.thumbnailPath)
+                    committedFiles.append(*planned.thumbnailPath);
                 ++summary.attachmentsImported;
                 handled(QStringLiteral("Importing media…"));
             }
@@ -232,9 +274,8 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QStringLiteral("Linking projects…"));
             }
         });
+        staging.moveIn(committedFiles);
     } catch (...) {
-        for (const QString &copied : copiedFiles)
-            QFile::remove(copied);
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),
                                    logPrefix, m_logger);

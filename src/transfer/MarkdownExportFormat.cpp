@@ -10,29 +10,31 @@ namespace tallowmark::MarkdownExportFormat {
 
 namespace {
 
-bool isWebsite(const QString &storedType)
+bool isWebsite(std::optional<AppContextType> kind)
 {
-    return storedType == QLatin1String("browser_domain") || storedType == QLatin1String("browser_url");
+    return kind == AppContextType::browserDomain || kind == AppContextType::browserURL;
 }
 
 } // namespace
 
 QString readableContextType(const QString &storedType)
 {
-    if (storedType == QLatin1String("project"))
+    const std::optional<AppContextType> kind = storedContextTypeText.parse(storedType);
+    if (kind == AppContextType::project)
         return QStringLiteral("Project");
-    if (isWebsite(storedType))
+    if (isWebsite(kind))
         return QStringLiteral("Website");
-    if (storedType == QLatin1String("global"))
+    if (kind == AppContextType::global)
         return QStringLiteral("Global");
     return QStringLiteral("App");
 }
 
 QString folderName(const QString &storedType)
 {
-    if (storedType == QLatin1String("project"))
+    const std::optional<AppContextType> kind = storedContextTypeText.parse(storedType);
+    if (kind == AppContextType::project)
         return QStringLiteral("Projects");
-    if (isWebsite(storedType))
+    if (isWebsite(kind))
         return QStringLiteral("Websites");
     return QStringLiteral("Apps");
 }
@@ -73,7 +75,7 @@ QString markdownDocument(const ContextRecord &context, const std::vector<NoteRec
     QStringList lines;
     lines << QStringLiteral("# ") + context.title;
     lines << QStringLiteral("Type: ") + readableContextType(context.type);
-    if (isWebsite(context.type)) {
+    if (isWebsite(context.contextType())) {
         if (const auto domain = domainForContext(context))
             lines << QStringLiteral("Domain: ") + *domain;
     }

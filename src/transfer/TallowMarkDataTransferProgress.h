@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EnumText.h"
+
 #include <QString>
 
 namespace tallowmark {
@@ -20,17 +22,15 @@ struct TallowMarkDataTransferProgress {
     static QString rawValue(Kind kind);
 };
 
+inline constexpr EnumText<TallowMarkDataTransferProgress::Kind, 3> transferProgressKindText{{{
+    {TallowMarkDataTransferProgress::Kind::exportJSONBackup, "exportJSONBackup"},
+    {TallowMarkDataTransferProgress::Kind::exportMarkdown, "exportMarkdown"},
+    {TallowMarkDataTransferProgress::Kind::importBackup, "importBackup"},
+}}};
+
 inline QString TallowMarkDataTransferProgress::rawValue(Kind kind)
 {
-    switch (kind) {
-    case Kind::exportJSONBackup:
-        return QStringLiteral("exportJSONBackup");
-    case Kind::exportMarkdown:
-        return QStringLiteral("exportMarkdown");
-    case Kind::importBackup:
-        return QStringLiteral("importBackup");
-    }
-    return {};
+    return transferProgressKindText.word(kind);
 }
 
 } // namespace tallowmark

@@ -9,10 +9,12 @@ namespace tallowmark {
 // The import's own failures; what() is the sentence shown for them.
 class TallowMarkImportError final : public std::runtime_error {
 public:
-    enum class Case { invalidBackupBundle, unreadableBackupPayload };
+    enum class Case { invalidBackupBundle, unreadableBackupPayload, notEnoughSpace };
 
     static TallowMarkImportError invalidBackupBundle() { return TallowMarkImportError(Case::invalidBackupBundle); }
     static TallowMarkImportError unreadableBackupPayload() { return TallowMarkImportError(Case::unreadableBackupPayload); }
+    // The package's files need more room than the data folder's disk has left.
+    static TallowMarkImportError notEnoughSpace(qint64 neededBytes, qint64 availableBytes);
 
     Case errorCase() const { return m_case; }
     QString errorDescription() const { return QString::fromUtf8(what()); }
@@ -21,6 +23,7 @@ public:
 
 private:
     explicit TallowMarkImportError(Case errorCase);
+    TallowMarkImportError(Case errorCase, const QString &description);
 
     Case m_case;
 };

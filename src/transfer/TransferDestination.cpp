@@ -234,13 +234,7 @@ void removeItemQuietly(const QString &path)
 
 void removeItem(const QString &path)
 {
-    std::error_code error;
-    std::filesystem::remove_all(FileManager::nativePath(path), error);
-    if (error) {
-        throw FileManagerError(QStringLiteral("Couldn't remove “%1”: %2")
-                                   .arg(path, QString::fromLocal8Bit(error.message()))
-                                   .toStdString());
-    }
+    FileManager().removeItem(path);
 }
 
 void copyItemIfPresent(const QString &fromPath, const QString &to, const FileManager &fileManager)

@@ -1,42 +1,13 @@
 #include "transfer/TransferWork.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThreadPool>
+namespace tallowmark {
 
-namespace tallowmark::TransferWork {
-
-QThreadPool &pool()
+TransferCancelled::TransferCancelled()
+    : std::runtime_error("The transfer was stopped because TallowMark is quitting.")
 {
-    static QThreadPool *const transferPool = [] {
-        auto *created = new QThreadPool;
-        created->setObjectName(QStringLiteral("TallowMarkTransfer"));
-        created->setMaxThreadCount(2);
-        created->setThreadPriority(QThread::LowPriority);
-        return created;
-    }();
-    return *transferPool;
 }
 
-void start(std::function<void()> job)
-{
-    pool().start(std::move(job));
-}
-
-void postToMainThread(std::function<void()> work)
-{
-    QCoreApplication *application = QCoreApplication::instance();
-    if (!application)
-        return;
-    QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
-}
-
-void postProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress progress)
-{
-    if (!handler)
-        return;
-    postToMainThread([handler, progress = std::move(progress)] { handler(progress); });
-}
+namespace TransferWork {
 
 QString description(const std::exception_ptr &error)
 {
@@ -51,4 +22,20 @@ QString description(const std::exception_ptr &error)
     }
 }
 
-} // namespace tallowmark::TransferWork
+void throwIfStopRequested(const std::stop_token &stop)
+{
+    if (stop.stop_requested())
+        throw TransferCancelled();
+}
+
+TransferProgressHandler postingProgress(QObject *context, TransferProgressHandler progress)
+{
+    if (!progress)
+        return {};
+    const GuardedCompletion<const TallowMarkDataTransferProgress &> toMainThread(context, std::move(progress));
+    return [toMainThread](const TallowMarkDataTransferProgress &step) { toMainThread.post(step); };
+}
+
+} // namespace TransferWork
+
+} // namespace tallowmark

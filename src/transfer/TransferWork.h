@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GuardedCompletion.h"
 #include "transfer/TallowMarkDataTransferProgress.h"
 
 #include <QString>
@@ -7,57 +8,37 @@
 #include <exception>
 #include <expected>
 #include <functional>
-
-class QThreadPool;
+#include <stdexcept>
+#include <stop_token>
 
 namespace tallowmark {
 
-// Receives each progress step on the main thread.
+// Receives each progress step: on the main thread from the services' asynchronous calls, on the
+// calling thread from their synchronous ones.
 using TransferProgressHandler = std::function<void(const TallowMarkDataTransferProgress &)>;
 
 // The value of a finished transfer, or the error it threw, unchanged.
 template <typename T>
 using TransferOutcome = std::expected<T, std::exception_ptr>;
 
-// The background side of exports and imports: one pool of worker threads and the hand-over of
-// steps and results to the main thread.
+// A transfer asked to stop (the program is quitting); it has undone its work before this arrives.
+class TransferCancelled final : public std::runtime_error {
+public:
+    TransferCancelled();
+};
+
 namespace TransferWork {
-
-// The pool transfers run on (low priority, its own threads so they never wait behind other work).
-QThreadPool &pool();
-
-// Runs `work` on the main thread in an event-loop turn of its own; the caller does not wait.
-void postToMainThread(std::function<void()> work);
-
-// Hands one step to `handler` on the main thread, when there is a handler.
-void postProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress progress);
 
 // The readable description of a thrown error.
 QString description(const std::exception_ptr &error);
 
-// Runs `work` on the pool and hands its outcome to `completion` on the main thread.
-template <typename T>
-void run(std::function<T()> work, std::function<void(TransferOutcome<T>)> completion);
+// Throws TransferCancelled once a stop was asked for. Transfers call it between steps.
+void throwIfStopRequested(const std::stop_token &stop);
 
-void start(std::function<void()> job);
+// A progress handler to call from a worker: each step reaches `progress` on the main thread, in
+// order, unless the context object is gone by then.
+TransferProgressHandler postingProgress(QObject *context, TransferProgressHandler progress);
 
 } // namespace TransferWork
-
-template <typename T>
-void TransferWork::run(std::function<T()> work, std::function<void(TransferOutcome<T>)> completion)
-{
-    start([work = std::move(work), completion = std::move(completion)]() mutable {
-        std::optional<TransferOutcome<T>> outcome;
-        try {
-            outcome.emplace(work());
-        } catch (...) {
-            outcome.emplace(std::unexpected(std::current_exception()));
-        }
-        postToMainThread([completion = std::move(completion), result = std::move(*outcome)]() mutable {
-            if (completion)
-                completion(std::move(result));
-        });
-    });
-}
 
 } // namespace tallowmark

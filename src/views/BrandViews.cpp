@@ -155,6 +155,8 @@ void OnboardingPrimaryButton::paintEvent(QPaintEvent *)
     using namespace Theme::PrimaryButton;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     const QRectF bounds = rect();
     const double scale = mix(1.0, pressedScale, m_pressProgress);
     painter.translate(bounds.center());
@@ -186,6 +188,8 @@ void OnboardingSecondaryButton::paintEvent(QPaintEvent *)
     using namespace Theme::SecondaryButton;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     const QRectF bounds = rect();
     const bool pressed = isDown();
     const double radius = Painting::capsuleRadius(bounds);

@@ -25,17 +25,33 @@ inline constexpr QStringView pinFill = u"pin.fill";
 inline constexpr QStringView chevronDown = u"chevron.down";
 inline constexpr QStringView checkmark = u"checkmark";
 inline constexpr QStringView sparkles = u"sparkles";
+// The settings window.
+inline constexpr QStringView gearshape = u"gearshape";
+inline constexpr QStringView cursorarrowMotionlinesClick = u"cursorarrow.motionlines.click";
+inline constexpr QStringView lockShield = u"lock.shield";
+inline constexpr QStringView sparklesTv = u"sparkles.tv";
+inline constexpr QStringView externaldrive = u"externaldrive";
+inline constexpr QStringView ladybug = u"ladybug";
+inline constexpr QStringView infoCircle = u"info.circle";
+inline constexpr QStringView exclamationmarkTriangleFill = u"exclamationmark.triangle.fill";
+inline constexpr QStringView accessibility = u"accessibility";
+inline constexpr QStringView globe = u"globe";
 inline constexpr QStringView magnifyingglass = u"magnifyingglass";
 inline constexpr QStringView ellipsis = u"ellipsis";
+inline constexpr QStringView archivebox = u"archivebox";
+inline constexpr QStringView docText = u"doc.text";
+inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
 // The dashboard's sidebar.
-inline constexpr QStringView gearshape = u"gearshape";
 inline constexpr QStringView trayFullFill = u"tray.full.fill";
 inline constexpr QStringView photoOnRectangle = u"photo.on.rectangle";
 
 // Every name above; a name a view draws must be listed here.
-inline constexpr std::array all{xmark,    noteText, link,        checkmarkCircle, checkmarkCircleFill, circle,
-                                photo,    pinFill,  chevronDown, checkmark,       sparkles,
-                                magnifyingglass, ellipsis, gearshape, trayFullFill, photoOnRectangle};
+inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
+                                circle,      photo,     pinFill,    chevronDown,     checkmark,
+                                sparkles,    magnifyingglass, ellipsis, archivebox, docText, trayAndArrowDown,
+                                gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
+                                ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
+                                trayFullFill, photoOnRectangle};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

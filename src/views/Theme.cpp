@@ -42,6 +42,15 @@ QFont font(double pixelSize, QFont::Weight weight)
     return result;
 }
 
+QFont monospacedFont(double pixelSize, QFont::Weight weight)
+{
+    QFont result = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    result.setPointSizeF(pixelSize * pointsPerPixel());
+    result.setWeight(weight);
+    result.setHintingPreference(QFont::PreferNoHinting);
+    return result;
+}
+
 Tint materialFill(Material material, bool translucent)
 {
     const auto fill = [translucent](Tint base, double alpha) { return translucent ? base.withAlpha(alpha) : base; };

@@ -46,6 +46,8 @@ inline constexpr double lineWidth = 1.0;
 // fractional.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 QString fontFamily();
+// The same in the system's fixed-width face, for figures that must not move as they count.
+QFont monospacedFont(double pixelSize, QFont::Weight weight = QFont::Normal);
 
 // The side of the square a symbol is drawn in for a given font size.
 inline constexpr double symbolScale = 1.18;
@@ -384,6 +386,7 @@ inline constexpr Tint pressedFill = white(0.84);
 inline constexpr Tint stroke = white(0.14);
 inline constexpr double pressedScale = 0.987;
 inline constexpr int animationMs = 140;
+inline constexpr double disabledOpacity = 0.45;
 } // namespace PrimaryButton
 
 namespace SecondaryButton {
@@ -395,7 +398,37 @@ inline constexpr double paddingY = 9;
 inline constexpr Tint fill = white(0.045);
 inline constexpr Tint pressedFill = white(0.07);
 inline constexpr Tint stroke = white(0.07);
+inline constexpr double disabledOpacity = 0.45;
 } // namespace SecondaryButton
+
+// The card that shows one step of a running export or import.
+namespace TransferProgress {
+inline constexpr double spacing = 14;
+inline constexpr double iconSide = 34;
+inline constexpr Tint iconFill = white(0.08);
+inline constexpr double symbolFontSize = 14;
+inline constexpr Tint symbol = white(0.86);
+inline constexpr double columnSpacing = 6;
+inline constexpr double titleFontSize = 13;
+inline constexpr Tint title = white(0.94);
+inline constexpr double detailFontSize = 12;
+inline constexpr Tint detail = white(0.58);
+inline constexpr double indicatorTop = 2;
+inline constexpr Tint indicator = white(0.92);
+inline constexpr Tint barTrack = white(0.14);
+inline constexpr double barHeight = 4;
+inline constexpr double barSpacing = 5;
+inline constexpr double spinnerSide = 16;
+inline constexpr int spinnerSpokes = 8;
+inline constexpr int spinnerStepMs = 100;
+inline constexpr double captionFontSize = 11;
+inline constexpr Tint caption = white(0.46);
+inline constexpr double paddingX = 16;
+inline constexpr double paddingY = 14;
+inline constexpr double cornerRadius = 20;
+inline constexpr Tint fill = white(0.055);
+inline constexpr Tint stroke = white(0.08);
+} // namespace TransferProgress
 
 } // namespace Theme
 } // namespace tallowmark

@@ -2,9 +2,8 @@
 #include "overlay/GlobalShortcutService.h"
 #include "support/FakeHotKeyCenter.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "capture/QStringPrinter.h"
 
 #include <QAction>
 #include <QMenu>

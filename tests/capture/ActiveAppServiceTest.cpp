@@ -3,6 +3,7 @@
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/WindowTitleService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
@@ -12,9 +13,8 @@
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -40,12 +40,11 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_trust.trusted = true;
         m_fileManager.name = QStringLiteral("Files");
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
-            &m_icons, &m_permissions, &m_windowTitles, &m_projects, &m_tabs, &m_exclusion, &m_workspace, &m_fileManager,
-            &m_clock});
+            m_icons, m_permissions, m_windowTitles, m_projects, m_tabs, m_exclusion, m_workspace, m_fileManager, m_clock});
         m_service->setRefreshInterval(std::chrono::milliseconds(20));
     }
 
@@ -162,10 +161,12 @@ TEST_F(ActiveAppServiceTest, OwnWindowsInFrontKeepThePreviousApplication)
 {
     m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);
     m_service->startMonitoring();
-    m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
-    QTest::qWait(60);
-    m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
-    QTest::qWait(60);
+    for (int activation = 0; activation < 2; ++activation) {
+        const int asked = m_workspace.frontmostRequests;
+        m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
+        // A refresh asks the desktop first and finishes before the loop turns again.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_workspace.frontmostRequests > asked; }, 2000));
+    }
     EXPECT_EQ(m_service->activeApp().appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->lastRealAppInfo()->appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.gnome.Terminal"));
@@ -189,10 +190,13 @@ TEST_F(ActiveAppServiceTest, ActivationRefreshesAndMonitoringStartsOnce)
     EXPECT_EQ(m_workspace.frontmostRequests, 2);
 
     m_service->stopMonitoring();
+    EXPECT_FALSE(m_workspace.isObserved());
+    EXPECT_FALSE(m_service->isMonitoring());
     m_workspace.activate(running(QStringLiteral("Other"), QStringLiteral("other"), 40));
-    QTest::qWait(30);
+    QCoreApplication::sendPostedEvents(); // a refresh, had one been asked for, would run here
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app-name:my-tool-2"));
     m_service->startMonitoring();
+    EXPECT_TRUE(m_workspace.isObserved());
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:other"));
 }
 
@@ -275,26 +279,6 @@ TEST_F(ActiveAppServiceTest, ATabThatCouldNotBeReadYetIsReadWhenTheReaderAsksAga
     m_service->stopMonitoring();
     const qsizetype asked = m_tabs.askedApps.size();
     m_tabs.onRetryDue();
+    QCoreApplication::sendPostedEvents(); // a refresh, had one been scheduled, would run here
     EXPECT_EQ(m_tabs.askedApps.size(), asked);
-}
-
-TEST(ActiveAppServiceDefaultsTest, StartUpCollaboratorsWorkWithoutADesktop)
-{
-    InMemoryUserDefaults defaults;
-    defaults.installAsStandard();
-    // As at start-up: everything made by the service, on a display that is not X11 here.
-    ActiveAppService service;
-    service.startMonitoring();
-    EXPECT_EQ(service.currentContext(), ResolvedContext::placeholder());
-    const OverlayContextCapture capture = service.captureContextForTrigger(OverlayTriggerSource::menuBar);
-    EXPECT_TRUE(capture.frontmostIgnored);
-    EXPECT_EQ(capture.frontmostAppName, QStringLiteral("Unavailable"));
-    ASSERT_TRUE(capture.lockedContext.has_value());
-    // The desktop's default folder handler where one is installed, else the former fixed context.
-    const auto fileManager = Workspace::shared().fileManagerApplication();
-    EXPECT_EQ(capture.lockedContext->contextKey,
-              QStringLiteral("app:") + (fileManager ? fileManager->bundleIdentifier : std::nullopt)
-                                           .value_or(QStringLiteral("com.apple.finder")));
-    EXPECT_TRUE(capture.lockedContext->activeApp.icon.has_value());
-    service.stopMonitoring();
 }

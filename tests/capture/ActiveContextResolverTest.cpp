@@ -1,11 +1,11 @@
 #include "capture/ActiveContextResolver.h"
-#include "capture/ProjectContextResolver.h"
 
-#include "QStringPrinter.h"
-#include "support/VerboseLogCapture.h"
+#include "capture/ProjectContextResolver.h"
 #include "support/FakeAppIconProvider.h"
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"
+#include "support/QtPrinters.h"
+#include "support/VerboseLogCapture.h"
 
 #include <gtest/gtest.h>
 

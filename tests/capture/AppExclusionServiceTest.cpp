@@ -1,8 +1,7 @@
 #include "capture/AppExclusionService.h"
 #include "platform/InfoDictionary.h"
 #include "store/LegacyProductMigration.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

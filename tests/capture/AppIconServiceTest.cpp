@@ -1,12 +1,13 @@
 #include "capture/AppIconService.h"
 #include "capture/WebsiteIconService.h"
 #include "store/ContextRecord.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
+#include "support/ScriptedFileManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QString cacheFile(const QString &key) const { return QDir(m_service.cacheDirectory()).filePath(key + QStringLiteral(".png")); }
@@ -63,6 +64,17 @@ protected:
 TEST_F(AppIconServiceTest, CacheFolderIsInsideTheApplicationFolder)
 {
     EXPECT_EQ(m_service.cacheDirectory(), QDir(m_dir.path()).filePath(QStringLiteral("TallowMark/AppIconCache")));
+}
+
+TEST_F(AppIconServiceTest, WithoutAnyDataFolderIconsAreDrawnButNotCached)
+{
+    ScriptedFileManager baseless;
+    baseless.withoutApplicationSupport = true;
+    WebsiteIconService websiteIcons(baseless, m_http);
+    AppIconService service(baseless, m_workspace, websiteIcons);
+    EXPECT_TRUE(service.cacheDirectory().isEmpty());
+    EXPECT_EQ(service.icon(app(QStringLiteral("Zed"), std::nullopt)).size(), QSize(128, 128));
+    EXPECT_TRUE(QDir::current().entryList({QStringLiteral("*.png")}).isEmpty()) << "nothing written beside the program";
 }
 
 TEST_F(AppIconServiceTest, CacheKeysAreSanitised)

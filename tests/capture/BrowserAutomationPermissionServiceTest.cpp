@@ -1,11 +1,11 @@
 #include "capture/BrowserAutomationPermissionService.h"
 #include "store/LegacyProductMigration.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeBrowserAccessibility.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,8 +17,8 @@ using Kind = AccessibleTabError::Kind;
 
 namespace {
 
-const QString availableKey = QString::fromLatin1(BrowserAutomationPermissionService::browserURLAccessAvailableKey);
-const QString requestedKey = QString::fromLatin1(BrowserAutomationPermissionService::browserURLAccessRequestedKey);
+const QString availableKey = BrowserAutomationPermissionService::browserURLAccessAvailableKey.name();
+const QString requestedKey = BrowserAutomationPermissionService::browserURLAccessRequestedKey.name();
 const QString openBrowser = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
 const QString unavailable =
     QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_accessibility.switchOn = false;
     }
 

@@ -1,15 +1,15 @@
 #include "capture/BrowserAutomationPermissionService.h"
 #include "capture/BrowserContextService.h"
 #include "capture/WebsiteIconService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeBrowserAccessibility.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QStringList lines() const

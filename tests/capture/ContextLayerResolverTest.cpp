@@ -1,6 +1,6 @@
 #include "capture/ContextLayerResolver.h"
 
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "support/VerboseLogCapture.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,7 @@
 #include "core/AppContextType.h"
 #include "core/ProjectDetectionConfidence.h"
 #include "core/ResolvedContext.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "capture/DomainDisplayNameFormatter.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "capture/HtmlEntityDecoder.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,16 @@
 #include "capture/LinkMetadataService.h"
 
-#include "QStringPrinter.h"
 #include "capture/WebsiteIconService.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/FakeHttpClient.h"
 #include "support/LocalHttpServer.h"
+#include "support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -242,8 +243,9 @@ TEST_F(LinkMetadataServiceTest, NoCompletionAfterItsContextIsGone)
         m_service.enrich(m_server.url(QStringLiteral("/page")), QStringLiteral("example.com"), &gone,
                          [&](LinkMetadataResult) { ++calls; });
     }
-    // A later lookup runs to its end, so the first had all the time it needed.
-    EXPECT_EQ(enrich(QStringLiteral("/page"), QStringLiteral("example.com")).title, QStringLiteral("T"));
+    // The favicon fetch is the lookup's last step; its end calls every waiter at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_icons.refreshedDomainsThisSession().contains(QStringLiteral("example.com")); },
+                                10000));
     EXPECT_EQ(calls, 0);
 }
 

@@ -1,6 +1,5 @@
 #include "capture/LinkTitleExtractor.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

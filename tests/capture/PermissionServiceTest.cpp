@@ -1,11 +1,11 @@
 #include "capture/PermissionService.h"
 #include "store/LegacyProductMigration.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -17,14 +17,14 @@ using namespace tallowmark;
 
 namespace {
 
-const QString requestedKey = QString::fromLatin1(PermissionService::accessibilityRequestedKey);
+const QString requestedKey = PermissionService::accessibilityRequestedKey.name();
 
 class PermissionServiceTest : public testing::Test {
 protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     std::unique_ptr<PermissionService> make()

@@ -1,6 +1,6 @@
 #include "capture/ProjectContextResolver.h"
 
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "support/VerboseLogCapture.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "capture/URLDetector.h"
 
-#include "QStringPrinter.h"
 #include "support/PlainBareDomainSearch.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

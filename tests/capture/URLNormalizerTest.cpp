@@ -1,6 +1,5 @@
 #include "capture/URLNormalizer.h"
-
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

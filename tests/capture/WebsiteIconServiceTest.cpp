@@ -1,9 +1,9 @@
 #include "capture/WebsiteIconService.h"
 
-#include "QStringPrinter.h"
-#include "support/VerboseLogCapture.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/LocalHttpServer.h"
+#include "support/QtPrinters.h"
+#include "support/VerboseLogCapture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,12 +1,13 @@
 #include "capture/PermissionService.h"
 #include "capture/WindowTitleService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeAccessibilityTrust.h"
 #include "support/FakeSystemSettingsOpener.h"
 #include "support/FakeWindowList.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "QStringPrinter.h"
 
 #include <QSignalSpy>
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_app.appName = QStringLiteral("Editor");
         m_app.bundleIdentifier = QStringLiteral("org.example.Editor");
         m_app.processIdentifier = pid;
@@ -51,7 +52,8 @@ protected:
     FakeSystemSettingsOpener m_opener;
     FakeWindowList m_windows;
     PermissionService m_permissions{m_defaults, m_trust, m_opener};
-    WindowTitleService m_service{m_permissions, m_windows};
+    ManualClock m_clock;
+    WindowTitleService m_service{m_permissions, m_windows, m_clock};
     ActiveAppContext m_app;
 };
 
@@ -147,7 +149,7 @@ TEST_F(WindowTitleServiceTest, InitialStatusIsTheStoredGrant)
     m_trust.trusted = true;
     PermissionService granted(m_defaults, m_trust, m_opener);
     const int checks = m_trust.checks;
-    WindowTitleService service(granted, m_windows);
+    WindowTitleService service(granted, m_windows, m_clock);
     EXPECT_EQ(service.permissionStatus(), WindowTitlePermissionStatus::granted);
     EXPECT_EQ(m_trust.checks, checks);
 }

@@ -1,8 +1,10 @@
 #include "DashboardFixtures.h"
 #include "capture/AppIconService.h"
+#include "capture/WebsiteIconService.h"
 #include "dashboard/DashboardContextIcon.h"
 #include "dashboard/DashboardContextIcons.h"
 #include "platform/FileManager.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakeWorkspace.h"
 
 #include <QSignalSpy>
@@ -19,7 +21,9 @@ TEST(DashboardContextIconTest, KindFallbackAndImageFollowTheStoredContext)
     QTemporaryDir folder;
     FileManager fileManager(folder.path());
     FakeWorkspace workspace;
-    AppIconService icons(fileManager, workspace);
+    FakeHttpClient http;
+    WebsiteIconService websiteIcons(fileManager, http);
+    AppIconService icons(fileManager, workspace, websiteIcons);
 
     const struct {
         const char *type;
@@ -54,7 +58,9 @@ TEST(DashboardContextIconTest, TheDashboardsIconsAreLookedUpBetweenFramesAndKept
     QTemporaryDir folder;
     FileManager fileManager(folder.path());
     FakeWorkspace workspace;
-    AppIconService service(fileManager, workspace);
+    FakeHttpClient http;
+    WebsiteIconService websiteIcons(fileManager, http);
+    AppIconService service(fileManager, workspace, websiteIcons);
     // Room for about two icons of 72 x 72 pixels.
     DashboardContextIcons icons(service, 2 * 72 * 72 * 4);
     QSignalSpy changed(&icons, &DashboardContextIcons::iconsChanged);

@@ -32,7 +32,7 @@ protected:
         , m_mediaStorage(m_fileManager)
         , m_loader(*m_store.contexts, *m_store.notes, *m_store.attachments)
         , m_handoff(m_pasteboard, m_workspace, m_mediaStorage)
-        , m_controller(m_loader, *m_store.contexts, *m_store.notes, m_handoff, MemoryChangeNotifier::shared(),
+        , m_controller(m_loader, *m_store.contexts, *m_store.notes, m_handoff, m_store.changes,
                        [this] { return m_verbose; })
     {
         m_context = m_store.makeContext(QStringLiteral("app:editor"));
@@ -144,7 +144,7 @@ TEST_F(DashboardControllerTest, AClosedStoreShowsTheSentenceOverEmptyLists)
 {
     UnavailableStore closed;
     DashboardDataLoader loader(*closed.contexts, *closed.notes, *closed.attachments);
-    DashboardController controller(loader, *closed.contexts, *closed.notes, m_handoff, MemoryChangeNotifier::shared(),
+    DashboardController controller(loader, *closed.contexts, *closed.notes, m_handoff, closed.changes,
                                    [] { return false; });
     controller.appear(std::nullopt);
     EXPECT_TRUE(controller.dashboardItems().empty());

@@ -4,7 +4,8 @@
 #include "dashboard/DashboardWindowController.h"
 #include "platform/FileManager.h"
 #include "store/MediaStorageService.h"
-#include "store/MemoryChangeNotifier.h"
+#include "capture/WebsiteIconService.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeWorkspace.h"
 #include "support/InMemoryUserDefaults.h"
@@ -19,11 +20,13 @@ namespace tallowmark {
 // What the dashboard window needs, over a real store with the clipboard and desktop faked.
 struct DashboardWindowWorld {
     TemporaryStore store;
-    FileManager fileManager{store.applicationSupportBase()};
+    FileManager &fileManager = store.fileManager;
     MediaStorageService mediaStorage{fileManager};
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
-    AppIconService appIcons{fileManager, workspace};
+    FakeHttpClient http;
+    WebsiteIconService websiteIcons{fileManager, http};
+    AppIconService appIcons{fileManager, workspace, websiteIcons};
     ImageCache images;
     InMemoryUserDefaults settings;
     bool verbose = false;
@@ -32,7 +35,7 @@ struct DashboardWindowWorld {
     std::unique_ptr<DashboardWindowController> makeController()
     {
         return std::make_unique<DashboardWindowController>(
-            DashboardServices{*store.contexts, *store.notes, *store.attachments, MemoryChangeNotifier::shared(),
+            DashboardServices{*store.contexts, *store.notes, *store.attachments, store.changes,
                               pasteboard, workspace, mediaStorage, images, appIcons, settings,
                               [this] { return verbose; }},
             [this] { ++settingsRequests; });

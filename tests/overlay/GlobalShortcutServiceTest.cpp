@@ -1,9 +1,9 @@
 #include "overlay/GlobalShortcutService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeHotKeyCenter.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "capture/QStringPrinter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QStringList lines() const { return m_log.standardOutput().filter(QStringLiteral("[TallowMarkShortcut]")); }

@@ -1,7 +1,6 @@
 #include "overlay/GlobalShortcut.h"
 #include "support/InMemoryUserDefaults.h"
-
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "overlay/HotCornerService.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakePointerAndScreens.h"
 #include "support/FakePointerMotionWatch.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/ManualClock.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
 
-#include "capture/QStringPrinter.h"
 #include "overlay/HotCornerTestScreens.h"
 
 #include <QSignalSpy>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         m_defaults.installAsStandard();
-        m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_platform.attached = {mainScreen};
         m_platform.main = mainScreen;
         m_platform.pointer = middle;

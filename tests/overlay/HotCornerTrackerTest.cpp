@@ -1,6 +1,6 @@
 #include "overlay/HotCornerTracker.h"
+#include "support/QtPrinters.h"
 
-#include "capture/QStringPrinter.h"
 #include "overlay/HotCornerTestScreens.h"
 
 #include <QTimeZone>

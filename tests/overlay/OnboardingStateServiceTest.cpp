@@ -1,9 +1,9 @@
 #include "overlay/OnboardingStateService.h"
 #include "store/LegacyProductMigration.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
-
-#include "capture/QStringPrinter.h"
 
 #include <QSignalSpy>
 
@@ -121,7 +121,7 @@ TEST(OnboardingStateServiceTest, ResetStoresFalseSoTheFormerCompletionIsNotTaken
     RecordingSystemLog log;
     InMemoryUserDefaults defaults;
     defaults.installAsStandard();
-    defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
     defaults.setBool(LegacyProductMigration::onboardingCompletionKey(), true);
     defaults.setBool(LegacyProductMigration::onboardingCompletedMarkers().first(), true);
     auto service = serviceAt(defaults, installedPath);
@@ -147,7 +147,7 @@ TEST(OnboardingStateServiceTest, StepsLogByTheirNames)
 {
     InMemoryUserDefaults defaults;
     defaults.installAsStandard();
-    defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
     RecordingSystemLog log;
     auto service = serviceAt(defaults, installedPath);
     for (const OnboardingStateService::Step step : allOnboardingSteps)

@@ -4,22 +4,74 @@
 #include "capture/WebsiteIconService.h"
 #include "overlay/OverlayWindowController.h"
 #include "platform/FileManager.h"
+#include "store/DatabaseConnection.h"
+#include "store/DatabaseQueue.h"
 #include "store/MediaStorageService.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeOverlayContextSource.h"
 #include "support/FakePanelSurface.h"
+#include "support/FakePasteboard.h"
 #include "support/FakePointerAndScreens.h"
+#include "support/FakeWorkspace.h"
+#include "support/MediaImageFixtures.h"
+#include "support/QtPrinters.h"
 #include "support/TemporaryStore.h"
-#include "capture/QStringPrinter.h"
 #include "support/VerboseLogCapture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace tallowmark {
+
+// The media storage, whose image stores the test can hold and finish by hand.
+class HeldMediaStorage final : public MediaStorageService {
+public:
+    using MediaStorageService::MediaStorageService;
+
+    QFuture<StoredMediaFile> storeImage(const ClipboardImagePayload &payload, const QString &noteId) override
+    {
+        if (!holdStores)
+            return MediaStorageService::storeImage(payload, noteId);
+        held.push_back({payload, noteId, std::make_unique<QPromise<StoredMediaFile>>()});
+        held.back().promise->start();
+        return held.back().promise->future();
+    }
+
+    // Lets the held store at the index do its real work and hands its outcome on.
+    void release(std::size_t index)
+    {
+        Held &store = held.at(index);
+        try {
+            store.promise->addResult(MediaStorageService::storeImage(store.payload, store.noteId).result());
+        } catch (...) {
+            store.promise->setException(std::current_exception());
+        }
+        store.promise->finish();
+    }
+    void fail(std::size_t index, const QString &reason)
+    {
+        Held &store = held.at(index);
+        store.promise->setException(std::make_exception_ptr(FileManagerError(reason.toStdString())));
+        store.promise->finish();
+    }
+
+    struct Held {
+        ClipboardImagePayload payload;
+        QString noteId;
+        std::unique_ptr<QPromise<StoredMediaFile>> promise;
+    };
+    bool holdStores = false;
+    std::vector<Held> held;
+};
 
 // The services of an overlay controller: a real store in a temporary folder, a fake capture service,
 // icon and title services that never reach the network.
@@ -34,8 +86,8 @@ struct OverlayTestServices {
 
     OverlayWindowController::Services services(PointerAndScreens &screens, PanelFactory &panels)
     {
-        return {source, *store.contexts, *store.notes, *store.attachments, *store.projects,
-                media,  links,           icons,        screens,            panels};
+        return {source, *store.contexts, *store.notes, *store.attachments, *store.projects, media, links, icons,
+                screens, panels, pasteboard, workspace};
     }
 
     TemporaryStore store;
@@ -43,8 +95,10 @@ struct OverlayTestServices {
     FakeHttpClient http;
     WebsiteIconService icons;
     LinkMetadataService links;
-    MediaStorageService media;
+    HeldMediaStorage media;
     FakeOverlayContextSource source;
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
 };
 
 // The overlay controller over fake panels, a fake capture service and fake screens, on a real store
@@ -73,7 +127,11 @@ protected:
     void makeController()
     {
         OverlayWindowController::Callbacks callbacks{[this] { ++dashboardRequests; }, [this] { ++settingsRequests; },
-                                                     [this] { ++hides; }};
+                                                     [this] { ++hides; },
+                                                     [this](MediaPreviewContent content) {
+                                                         previewContents.push_back(std::move(content));
+                                                         return new QWidget;
+                                                     }};
         controller = std::make_unique<OverlayWindowController>(services(screens, panels), callbacks);
         // The current context arrives one turn after construction.
         QCoreApplication::processEvents();
@@ -119,12 +177,49 @@ protected:
 
     FakePanelSurface &panel() const { return *panels.overlayPanel; }
 
+    // One number read from the store.
+    int count(const char *sql)
+    {
+        return static_cast<int>(store.manager->queue()->read(
+            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
+    }
+
+    // "Attachments" or "Thumbnails" of the application-support folder, made when missing.
+    QString mediaFolder(const char *name) const
+    {
+        const QString path = store.applicationSupportBase() + QStringLiteral("/TallowMark/") + QLatin1String(name);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    // A media item of the card's stored context whose attachment row names the path and the size; a
+    // 10 by 10 image is written there unless told not to. The card's lists are read again.
+    NoteRecord addImage(const QString &path, std::optional<qint64> width = 10, std::optional<qint64> height = 10,
+                        bool write = true, const std::optional<QString> &thumbnail = std::nullopt)
+    {
+        if (write) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(MediaImageFixtures::encoded(MediaImageFixtures::twoColourImage({10, 10}, Qt::red, Qt::blue),
+                                                   "png"));
+        }
+        const QString contextId = controller->databaseContext()->id;
+        store.clock.advance(1);
+        const NoteRecord item = store.notes->createMedia(contextId, QFileInfo(path).fileName());
+        store.attachments->createAttachment(item.id, contextId, path, thumbnail, QStringLiteral("image/png"), width,
+                                            height, 100);
+        controller->loadItemsForCurrentDatabaseContext(false);
+        return item;
+    }
+
     VerboseLogCapture log;
     FakePointerAndScreens screens;
     FakePanelFactory panels;
     int dashboardRequests = 0;
     int settingsRequests = 0;
     int hides = 0;
+    // What the media preview panel was given to show, in order.
+    std::vector<MediaPreviewContent> previewContents;
     std::unique_ptr<OverlayWindowController> controller;
 };
 

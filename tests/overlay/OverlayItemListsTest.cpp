@@ -32,12 +32,6 @@ protected:
         return item;
     }
 
-    int count(const char *sql)
-    {
-        return static_cast<int>(store.manager->queue()->read(
-            [&](DatabaseConnection &db) { return db.fetchInteger(sql).value_or(-1); }));
-    }
-
     static QStringList contents(const NoteList &items)
     {
         QStringList result;
@@ -106,7 +100,7 @@ TEST_F(OverlayItemListsTest, AStoreFailureKeepsTheCardOpenWithTheMessage)
     UnavailableStore broken;
     OverlayWindowController::Services services{source,          *broken.contexts, *broken.notes, *broken.attachments,
                                                *broken.projects, media,            links,         icons,
-                                               screens,          panels};
+                                               screens,          panels,           pasteboard,    workspace};
     OverlayWindowController unavailable(services, {});
 
     ASSERT_TRUE(unavailable.openOverlay(editor, editor, OverlayTriggerSource::menuBar, HotCorner::bottomRight));

@@ -1,7 +1,6 @@
 #include "overlay/ScreenLocator.h"
 #include "support/FakePointerAndScreens.h"
-
-#include "capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -216,12 +216,10 @@ TEST_F(QtHttpClientTest, CompletionComesLaterAndNeverAfterItsContextIsGone)
     m_client.get(invalid, context.get(), [&](HttpResult) { ++calls; });
     context.reset();
 
-    // A later request on the same client still completes, so the two above had their chance.
+    // The first was aborted as its context went; the refused one was posted before this request
+    // started, so the loop that ran this one to its end delivered it.
     const auto later = fetch(request(QStringLiteral("/page")));
     ASSERT_TRUE(later && later->has_value());
-    QEventLoop settle;
-    QTimer::singleShot(100ms, &settle, &QEventLoop::quit);
-    settle.exec();
     EXPECT_FALSE(calledDuringGet);
     EXPECT_EQ(calls, 0);
 }

@@ -1,4 +1,5 @@
 #include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TemporaryStore.h"
@@ -15,7 +16,7 @@ protected:
     ContextRepositoryTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     InMemoryUserDefaults m_defaults;
@@ -56,8 +57,15 @@ TEST_F(ContextRepositoryTest, FirstCaptureInsertsWithOneInstantAndTheStoredTypeW
                  {AppContextType::browserDomain, "browser_domain"},
                  {AppContextType::browserURL, "browser_url"},
                  {AppContextType::global, "global"}};
-    for (const auto &w : words)
+    for (const auto &w : words) {
         EXPECT_EQ(ContextRepository::storedTypeWord(w.type), QString::fromLatin1(w.word));
+        ContextRecord stored = record;
+        stored.type = QString::fromLatin1(w.word);
+        EXPECT_EQ(stored.contextType(), w.type) << w.word;
+    }
+    ContextRecord caseName = record;
+    caseName.type = QStringLiteral("browserDomain");
+    EXPECT_EQ(caseName.contextType(), std::nullopt) << "the case name is not the stored word";
 }
 
 TEST_F(ContextRepositoryTest, LaterCapturesRefreshTheRowButKeepAChosenTitleAndAKnownIcon)

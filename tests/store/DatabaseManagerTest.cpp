@@ -2,8 +2,10 @@
 #include "store/DatabaseMigrator.h"
 #include "store/Migrations.h"
 #include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 #include "support/TemporaryStore.h"
 
 #include <QDir>
@@ -17,24 +19,12 @@ using namespace tallowmark;
 
 namespace {
 
-class NoSupportFolderFileManager final : public FileManager {
-public:
-    using FileManager::FileManager;
-    std::optional<QString> applicationSupportDirectory() const override { return std::nullopt; }
-};
-
-class ReadOnlyFileManager final : public FileManager {
-public:
-    using FileManager::FileManager;
-    void createDirectory(const QString &) const override { throw FileManagerError("permission denied"); }
-};
-
 class DatabaseManagerTest : public testing::Test {
 protected:
     DatabaseManagerTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     QString folder() const { return QDir(m_base.path()).filePath(QStringLiteral("TallowMark")); }
@@ -42,6 +32,7 @@ protected:
 
     InMemoryUserDefaults m_defaults;
     QTemporaryDir m_base;
+    ManualClock m_clock;
     RecordingSystemLog m_log;
 };
 
@@ -67,7 +58,7 @@ TEST(TallowMarkDatabaseErrorTest, DescriptionAppendsOnlyANonEmptyMessage)
 
 TEST_F(DatabaseManagerTest, FirstLaunchCreatesFolderAndFileAndAppliesAllMigrations)
 {
-    DatabaseManager manager(m_base.path());
+    DatabaseManager manager(m_base.path(), m_clock);
 
     ASSERT_TRUE(manager.queue());
     EXPECT_FALSE(manager.errorMessage());
@@ -85,10 +76,10 @@ TEST_F(DatabaseManagerTest, FirstLaunchCreatesFolderAndFileAndAppliesAllMigratio
 
 TEST_F(DatabaseManagerTest, SecondLaunchAppliesNothingAndLogsTheSameLines)
 {
-    { DatabaseManager first(m_base.path()); }
+    { DatabaseManager first(m_base.path(), m_clock); }
     m_log.clear();
 
-    DatabaseManager second(m_base.path());
+    DatabaseManager second(m_base.path(), m_clock);
 
     ASSERT_TRUE(second.queue());
     EXPECT_EQ(DatabaseMigrator::appliedIdentifiers(*second.queue()), Migrations::identifiers());
@@ -106,7 +97,7 @@ TEST_F(DatabaseManagerTest, AFileThatIsNotADatabaseIsLeftUntouchedAndEveryOperat
         file.write(bytes);
     }
 
-    DatabaseManager manager(m_base.path());
+    DatabaseManager manager(m_base.path(), m_clock);
 
     EXPECT_FALSE(manager.queue());
     ASSERT_TRUE(manager.errorMessage());
@@ -120,10 +111,11 @@ TEST_F(DatabaseManagerTest, AFileThatIsNotADatabaseIsLeftUntouchedAndEveryOperat
     EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Error);
 
     const QString expected = QStringLiteral("Local storage unavailable. ") + *manager.errorMessage();
-    ContextRepository contexts(manager);
-    NoteRepository notes(manager);
-    AttachmentRepository attachments(manager);
-    ProjectRepository projects(manager);
+    ContextRepository contexts(manager, m_clock);
+    MemoryChangeNotifier changes;
+    NoteRepository notes(manager, changes, m_clock);
+    AttachmentRepository attachments(manager, m_clock);
+    ProjectRepository projects(manager, m_clock);
     const std::function<void()> operations[] = {
         [&] { contexts.listContexts(); },
         [&] { contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))); },
@@ -147,15 +139,18 @@ TEST_F(DatabaseManagerTest, AFileThatIsNotADatabaseIsLeftUntouchedAndEveryOperat
 
 TEST_F(DatabaseManagerTest, FolderFailuresLeaveTheURLAbsent)
 {
-    NoSupportFolderFileManager noFolder;
-    DatabaseManager unresolved(noFolder);
+    ScriptedFileManager noFolder;
+    noFolder.withoutApplicationSupport = true;
+    DatabaseManager unresolved(noFolder, m_clock);
     EXPECT_FALSE(unresolved.queue());
     EXPECT_FALSE(unresolved.databaseURL());
     EXPECT_EQ(unresolved.errorMessage(),
               QStringLiteral("Local storage unavailable. Application Support could not be resolved."));
 
-    ReadOnlyFileManager readOnly(m_base.path());
-    DatabaseManager uncreated(readOnly);
+    ScriptedFileManager readOnly(m_base.path());
+    readOnly.failCreateDirectory = ScriptedFileManager::always();
+    readOnly.failureMessage = "permission denied";
+    DatabaseManager uncreated(readOnly, m_clock);
     EXPECT_FALSE(uncreated.queue());
     EXPECT_FALSE(uncreated.databaseURL());
     EXPECT_EQ(uncreated.errorMessage(), QStringLiteral("permission denied"));

@@ -2,6 +2,7 @@
 #include "store/MediaStorageService.h"
 #include "support/MediaImageFixtures.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 #include "support/TemporaryStore.h"
 #include "support/TestFiles.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeData>
-#include <QMutex>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,34 +45,6 @@ ClipboardImagePayload payload(QByteArray bytes, const char *mimeType, const char
 }
 
 // Remembers the threads the file work ran on; fails folder creation on request.
-class ThreadRecordingFileManager final : public FileManager {
-public:
-    using FileManager::FileManager;
-
-    void createDirectory(const QString &path) const override
-    {
-        {
-            QMutexLocker locker(&m_mutex);
-            m_threads.insert(QThread::currentThread());
-        }
-        if (failCreateDirectory)
-            throw FileManagerError("disk full");
-        FileManager::createDirectory(path);
-    }
-
-    std::set<QThread *> threads() const
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_threads;
-    }
-
-    bool failCreateDirectory = false;
-
-private:
-    mutable QMutex m_mutex;
-    mutable std::set<QThread *> m_threads;
-};
-
 struct StoreOutcome {
     std::optional<StoredMediaFile> file;
     QString error;
@@ -113,7 +85,7 @@ protected:
     }
 
     QTemporaryDir m_base;
-    ThreadRecordingFileManager m_fileManager{m_base.path()};
+    ScriptedFileManager m_fileManager{m_base.path()};
     MediaStorageService m_service{m_fileManager};
 };
 
@@ -228,7 +200,7 @@ TEST_F(MediaStorage, AFailureLeavesNoFilesBehind)
     const Case cases[] = {
         {"thumbnail cannot be written", QStringLiteral("BLOCKED"),
          [&] { writeFile(thumbnail(QStringLiteral("BLOCKED.png/occupied")), "x"); }, "Couldn't write"},
-        {"folder cannot be created", QStringLiteral("NOFOLDER"), [&] { m_fileManager.failCreateDirectory = true; },
+        {"folder cannot be created", QStringLiteral("NOFOLDER"), [&] { m_fileManager.failCreateDirectory = ScriptedFileManager::always(); },
          "disk full"},
         {"note id that is not a plain name", QStringLiteral("../escaped"), [] {}, "Invalid media file name"},
     };
@@ -237,7 +209,7 @@ TEST_F(MediaStorage, AFailureLeavesNoFilesBehind)
         c.arrange();
 
         const StoreOutcome outcome = store(payload(png, "image/png", "png"), c.noteId);
-        m_fileManager.failCreateDirectory = false;
+        m_fileManager.failCreateDirectory = nullptr;
 
         EXPECT_FALSE(outcome.file.has_value());
         EXPECT_TRUE(outcome.continuedOnMainThread);

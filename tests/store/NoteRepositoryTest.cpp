@@ -1,6 +1,7 @@
 #include "store/MemoryChangeNotifier.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
 #include "support/TemporaryStore.h"
@@ -19,7 +20,7 @@ protected:
     NoteRepositoryTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         m_context = m_store.makeContext(QStringLiteral("app:a")).id;
         m_other = m_store.makeContext(QStringLiteral("app:b")).id;
     }
@@ -98,7 +99,7 @@ TEST_F(NoteRepositoryTest, CreatedItemsHoldTrimmedContentAndTheirDefaults)
 
 TEST_F(NoteRepositoryTest, BadInputFailsWithItsDescriptionChangesNothingAndPostsNothing)
 {
-    QSignalSpy posted(&MemoryChangeNotifier::shared(), &MemoryChangeNotifier::tallowMarkMemoryDidChange);
+    QSignalSpy posted(&m_store.changes, &MemoryChangeNotifier::tallowMarkMemoryDidChange);
     struct Case {
         const char *name;
         std::function<void()> call;
@@ -131,7 +132,7 @@ TEST_F(NoteRepositoryTest, BadInputFailsWithItsDescriptionChangesNothingAndPosts
     EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
 
     UnavailableStore closed;
-    QSignalSpy closedPosts(&MemoryChangeNotifier::shared(), &MemoryChangeNotifier::tallowMarkMemoryDidChange);
+    QSignalSpy closedPosts(&closed.changes, &MemoryChangeNotifier::tallowMarkMemoryDidChange);
     EXPECT_THROW(closed.notes->createNote(m_context, QStringLiteral("x"), NoteType::note), TallowMarkDatabaseError);
     EXPECT_THROW(closed.notes->pinNote(QStringLiteral("x"), true), TallowMarkDatabaseError);
     try {
@@ -146,7 +147,7 @@ TEST_F(NoteRepositoryTest, BadInputFailsWithItsDescriptionChangesNothingAndPosts
 TEST_F(NoteRepositoryTest, EverySuccessfulItemWritePostsOnceWithTheRepository)
 {
     const NoteRecord note = item("n");
-    QSignalSpy posted(&MemoryChangeNotifier::shared(), &MemoryChangeNotifier::tallowMarkMemoryDidChange);
+    QSignalSpy posted(&m_store.changes, &MemoryChangeNotifier::tallowMarkMemoryDidChange);
     const std::function<void()> writes[] = {
         [&] { m_store.notes->createNote(m_context, QStringLiteral("x"), NoteType::note); },
         [&] { m_store.notes->createMedia(m_context, QString()); },

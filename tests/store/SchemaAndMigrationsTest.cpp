@@ -2,7 +2,9 @@
 #include "store/DatabaseMigrator.h"
 #include "store/DatabaseSchema.h"
 #include "store/Migrations.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/ManualClock.h"
 #include "support/RecordingSystemLog.h"
 
 #include <QDir>
@@ -56,7 +58,7 @@ protected:
     MigrationsTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         QDir().mkpath(QDir(m_base.path()).filePath(QStringLiteral("TallowMark")));
     }
 
@@ -141,6 +143,7 @@ protected:
 
     InMemoryUserDefaults m_defaults;
     QTemporaryDir m_base;
+    ManualClock m_clock;
     RecordingSystemLog m_log;
 };
 
@@ -148,7 +151,7 @@ protected:
 
 TEST_F(MigrationsTest, NewDatabaseSchemaSnapshot)
 {
-    DatabaseManager manager(m_base.path());
+    DatabaseManager manager(m_base.path(), m_clock);
     ASSERT_TRUE(manager.queue());
     const QStringList schema = manager.queue()->read([](DatabaseConnection &db) {
         QStringList rows;
@@ -265,7 +268,7 @@ TEST_F(MigrationsTest, EditorSpecificProjectContextsAreMergedWithTheirItemsLinks
         link(db, QStringLiteral("L-NEW-P2"), QStringLiteral("NEW"), QStringLiteral("P2"));
     });
 
-    DatabaseManager manager(m_base.path());
+    DatabaseManager manager(m_base.path(), m_clock);
     ASSERT_TRUE(manager.queue()) << manager.errorMessage().value_or(QString()).toStdString();
 
     manager.queue()->read([](DatabaseConnection &db) {
@@ -325,7 +328,7 @@ TEST_F(MigrationsTest, OldNotesTableIsRebuiltWithEveryRowKeptThenAcceptsMedia)
         notesBefore = dump(queue).filter(QStringLiteral("notes:"));
     }
 
-    DatabaseManager manager(m_base.path());
+    DatabaseManager manager(m_base.path(), m_clock);
     ASSERT_TRUE(manager.queue()) << manager.errorMessage().value_or(QString()).toStdString();
     EXPECT_EQ(dump(*manager.queue()).filter(QStringLiteral("notes:")), notesBefore);
     manager.queue()->write([](DatabaseConnection &db) { note(db, QStringLiteral("M"), QStringLiteral("C"), "media"); });
@@ -339,17 +342,17 @@ TEST_F(MigrationsTest, RunningAgainOnAFinishedDatabaseChangesNothing)
 {
     QStringList before;
     {
-        DatabaseManager first(m_base.path());
+        DatabaseManager first(m_base.path(), m_clock);
         ASSERT_TRUE(first.queue());
         first.queue()->write([](DatabaseConnection &db) {
             context(db, QStringLiteral("C"), QStringLiteral("project:ed:a:b"), QStringLiteral("AB"),
                     "2024-01-01 00:00:00.000");
         });
         before = dump(*first.queue());
-        Migrations::migrate(*first.queue());
+        Migrations::migrate(*first.queue(), m_clock);
         EXPECT_EQ(dump(*first.queue()), before) << "a recorded migration never runs twice";
     }
-    DatabaseManager second(m_base.path());
+    DatabaseManager second(m_base.path(), m_clock);
     ASSERT_TRUE(second.queue());
     EXPECT_EQ(dump(*second.queue()), before);
 }
@@ -367,7 +370,7 @@ TEST_F(MigrationsTest, ADanglingReferenceRollsTheMigrationBackAndLeavesTheStoreU
         before = dump(queue);
     }
 
-    DatabaseManager manager(m_base.path());
+    DatabaseManager manager(m_base.path(), m_clock);
     EXPECT_FALSE(manager.queue());
     ASSERT_TRUE(manager.errorMessage());
     EXPECT_TRUE(manager.errorMessage()->contains(QStringLiteral("FOREIGN KEY")));

@@ -78,7 +78,7 @@ TEST(TallowMarkDefaultsMigration, PerKeyCopyNeverReplacesACurrentValue)
         InMemoryUserDefaults defaults;
         defaults.setObject(QStringLiteral("old"), c.legacy);
         defaults.setObject(QStringLiteral("new"), c.current);
-        TallowMarkDefaultsMigration::migrateValues({{QStringLiteral("old"), QStringLiteral("new")}}, defaults);
+        TallowMarkDefaultsMigration::migrateValue(QStringLiteral("old"), QStringLiteral("new"), defaults);
         EXPECT_EQ(defaults.object(QStringLiteral("new")), c.expected);
         EXPECT_EQ(defaults.object(QStringLiteral("old")), c.legacy) << "the former key keeps its value";
     }

@@ -2,6 +2,7 @@
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -17,12 +18,6 @@ using namespace tallowmark;
 namespace Release = TallowMarkReleaseConfiguration;
 
 namespace {
-
-class FailingCopyFileManager final : public FileManager {
-public:
-    using FileManager::FileManager;
-    void copyItem(const QString &, const QString &) const override { throw FileManagerError("disk full"); }
-};
 
 class ApplicationSupportTakeover : public testing::Test {
 protected:
@@ -116,6 +111,22 @@ TEST_F(ApplicationSupportTakeover, AFormerPathThatIsNoFolderCountsAsNoFormerFold
     EXPECT_EQ(readFile(current(QStringLiteral("a.png"))), QByteArray("png"));
 }
 
+TEST_F(ApplicationSupportTakeover, IconCachesFallBackToTheFileManagersBaseAndNeverToTheHome)
+{
+    EXPECT_EQ(Release::cacheDirectory(m_fileManager, QStringLiteral("AppIconCache")), current(QStringLiteral("AppIconCache")));
+
+    // The takeover of a former folder fails: the same place, spelled out.
+    writeFile(former(QStringLiteral("frimbo.sqlite")), "db");
+    ScriptedFileManager failing(m_base.path());
+    failing.failCopyFrom = ScriptedFileManager::always();
+    EXPECT_THROW(Release::applicationSupportURL(failing), TallowMarkDatabaseError);
+    EXPECT_EQ(Release::cacheDirectory(failing, QStringLiteral("FaviconCache")), current(QStringLiteral("FaviconCache")));
+
+    ScriptedFileManager baseless;
+    baseless.withoutApplicationSupport = true;
+    EXPECT_EQ(Release::cacheDirectory(baseless, QStringLiteral("FaviconCache")), std::nullopt);
+}
+
 TEST_F(ApplicationSupportTakeover, BothFoldersMergeOnlyMissingNames)
 {
     writeFile(former(QStringLiteral("Thumbnails/t.png")), "former");
@@ -159,7 +170,8 @@ TEST_F(ApplicationSupportTakeover, IconCacheIsRenamedOnlyWhenTheNewNameIsFree)
 TEST_F(ApplicationSupportTakeover, AFailedCopyIsLoggedAndThrownAsUnavailable)
 {
     writeFile(former(QStringLiteral("frimbo.sqlite")), "db");
-    FailingCopyFileManager failing(m_base.path());
+    ScriptedFileManager failing(m_base.path());
+    failing.failCopyFrom = ScriptedFileManager::always();
     try {
         Release::applicationSupportURL(failing);
         FAIL() << "expected an error";
@@ -194,10 +206,8 @@ TEST_F(ApplicationSupportTakeover, ConcurrentFirstResolutionsBothSucceed)
 
 TEST(ApplicationSupportResolution, NoBaseFolderIsUnavailable)
 {
-    class NoBase final : public FileManager {
-    public:
-        std::optional<QString> applicationSupportDirectory() const override { return std::nullopt; }
-    } fileManager;
+    ScriptedFileManager fileManager;
+    fileManager.withoutApplicationSupport = true;
     try {
         Release::applicationSupportURL(fileManager);
         FAIL() << "expected an error";

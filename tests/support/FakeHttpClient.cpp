@@ -1,6 +1,7 @@
 #include "support/FakeHttpClient.h"
 
-#include <QPointer>
+#include "core/GuardedCompletion.h"
+
 #include <QTimer>
 
 namespace tallowmark {
@@ -9,12 +10,8 @@ void FakeHttpClient::get(const HttpRequest &request, QObject *context, Completio
 {
     m_requests.push_back(request);
     HttpResult result = m_results.value(request.url, std::unexpected(HttpError::network));
-    QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    QTimer::singleShot(0, this, [guard, hasContext, result, completion = std::move(completion)] {
-        if (hasContext && !guard)
-            return;
-        completion(result);
+    QTimer::singleShot(0, this, [done = GuardedCompletion<HttpResult>(context, std::move(completion)), result] {
+        done(result);
     });
 }
 

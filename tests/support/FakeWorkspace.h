@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 
 #include <QHash>
+#include <QMetaMethod>
 #include <QStringList>
 
 namespace tallowmark {
@@ -46,6 +47,9 @@ public:
 
     // The window in front took a new title; announced as the desktop would.
     void retitle() { emit frontmostWindowTitleChanged(); }
+
+    // Someone listens for activations.
+    bool isObserved() const { return isSignalConnected(QMetaMethod::fromSignal(&Workspace::applicationActivated)); }
 
     std::optional<RunningApplication> frontmost;
     bool announcesChanges = false;

@@ -5,9 +5,9 @@
 namespace tallowmark {
 
 TemporaryStore::TemporaryStore()
-    : manager(std::make_unique<DatabaseManager>(m_base.path()))
+    : manager(std::make_unique<DatabaseManager>(fileManager, clock))
     , contexts(std::make_unique<ContextRepository>(*manager, clock))
-    , notes(std::make_unique<NoteRepository>(*manager, clock))
+    , notes(std::make_unique<NoteRepository>(*manager, changes, clock))
     , attachments(std::make_unique<AttachmentRepository>(*manager, clock))
     , projects(std::make_unique<ProjectRepository>(*manager, clock))
 {
@@ -15,7 +15,13 @@ TemporaryStore::TemporaryStore()
 
 QString TemporaryStore::databasePath() const
 {
-    return QDir(m_base.path()).filePath(QStringLiteral("TallowMark/tallowmark.sqlite"));
+    return support(QStringLiteral("tallowmark.sqlite"));
+}
+
+QString TemporaryStore::support(const QString &relative) const
+{
+    const QString folder = QDir(m_base.path()).filePath(QStringLiteral("TallowMark"));
+    return relative.isEmpty() ? folder : folder + QLatin1Char('/') + relative;
 }
 
 ResolvedContext TemporaryStore::resolved(const QString &key, const QString &title, AppContextType type,
@@ -40,11 +46,11 @@ ContextRecord TemporaryStore::makeContext(const QString &key)
 UnavailableStore::UnavailableStore()
 {
     QDir(m_base.path()).mkpath(QStringLiteral("TallowMark/tallowmark.sqlite"));
-    manager = std::make_unique<DatabaseManager>(m_base.path());
-    contexts = std::make_unique<ContextRepository>(*manager);
-    notes = std::make_unique<NoteRepository>(*manager);
-    attachments = std::make_unique<AttachmentRepository>(*manager);
-    projects = std::make_unique<ProjectRepository>(*manager);
+    manager = std::make_unique<DatabaseManager>(fileManager, clock);
+    contexts = std::make_unique<ContextRepository>(*manager, clock);
+    notes = std::make_unique<NoteRepository>(*manager, changes, clock);
+    attachments = std::make_unique<AttachmentRepository>(*manager, clock);
+    projects = std::make_unique<ProjectRepository>(*manager, clock);
 }
 
 } // namespace tallowmark

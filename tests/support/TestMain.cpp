@@ -2,12 +2,13 @@
 #include "support/SilentSystemLog.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// Every test program owns its world: user data, settings and caches live in a temporary folder,
-// and log lines go nowhere unless a test records them.
+// Every test program owns its world: the home folder, user data, settings and caches live in a
+// temporary folder, and log lines go nowhere unless a test records them.
 int main(int argc, char **argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -17,8 +18,9 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
+    qputenv("HOME", QFile::encodeName(home.path()));
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-        qputenv(variable, home.filePath(QString::fromLatin1(variable)).toUtf8());
+        qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
     qputenv("QT_QPA_PLATFORM", TALLOWMARK_TEST_PLATFORM);
 
     tallowmark::SilentSystemLog silentLog;

@@ -1,4 +1,4 @@
-#include "TransferTestStore.h"
+#include "TransferFixtures.h"
 
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"

@@ -1,4 +1,4 @@
-#include "TransferTestStore.h"
+#include "TransferFixtures.h"
 
 #include "transfer/BackupDocumentWriter.h"
 #include "transfer/BackupJson.h"

@@ -1,8 +1,9 @@
-#include "TransferTestStore.h"
+#include "TransferFixtures.h"
 
 #include "store/TallowMarkDatabaseError.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TransferDestination.h"
@@ -20,24 +21,6 @@ using namespace tallowmark::transfertest;
 namespace {
 
 // Fails the copy of one source file; copies run on several threads.
-class FailingCopyFileManager final : public FileManager {
-public:
-    FailingCopyFileManager(const QString &base, QString failingName)
-        : FileManager(base)
-        , m_failingName(std::move(failingName))
-    {
-    }
-    void copyItem(const QString &from, const QString &to) const override
-    {
-        if (QFileInfo(from).fileName() == m_failingName)
-            throw FileManagerError("disk full");
-        FileManager::copyItem(from, to);
-    }
-
-private:
-    QString m_failingName;
-};
-
 class ExportBackupTest : public testing::Test {
 protected:
     QString out(const QString &relative = {}) const
@@ -108,13 +91,14 @@ protected:
     }
 
     FixedInfoDictionary m_info;
-    QTemporaryDir m_base;
     QTemporaryDir m_out;
-    TestStore m_store{m_base.path()};
-    FixedClock m_clock{at(2, 8, 30, 5, 999)};
+    TemporaryStore m_store;
+    ManualClock m_clock{at(2, 8, 30, 5, 999)};
     FakeFileDialogs m_dialogs;
-    ExportService m_service{m_store.manager(), m_store.fileManager(), m_dialogs, m_clock};
+    TransferPool m_pool;
+    ExportService m_service{*m_store.manager, m_store.fileManager, m_dialogs, m_pool, m_clock};
     ProgressRecorder m_progress;
+    QObject m_receiver;
 };
 
 } // namespace
@@ -387,8 +371,9 @@ TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
     fillSmallStore();
     const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
     writeFile(destination + QStringLiteral("/data.json"), "old");
-    FailingCopyFileManager failing(m_base.path(), QStringLiteral("noext")); // the second image
-    ExportService service(m_store.manager(), failing, m_dialogs, m_clock);
+    ScriptedFileManager failing(m_store.applicationSupportBase());
+    failing.failCopyFrom = ScriptedFileManager::named(QStringLiteral("noext")); // the second image
+    ExportService service(*m_store.manager, failing, m_dialogs, m_pool, m_clock);
     RecordingSystemLog log;
 
     EXPECT_THROW(service.exportJSONBackupSync(destination, m_progress.handler()), FileManagerError);
@@ -463,10 +448,10 @@ TEST_F(ExportBackupTest, UnavailableStoreFailsBeforeWritingOrLogging)
 {
     QTemporaryDir brokenBase;
     writeFile(brokenBase.filePath(QStringLiteral("TallowMark/tallowmark.sqlite")), "not a database at all, not at all");
-    DatabaseManager broken(brokenBase.path());
-    ASSERT_FALSE(broken.queue());
     FileManager fileManager(brokenBase.path());
-    ExportService service(broken, fileManager, m_dialogs, m_clock);
+    DatabaseManager broken(fileManager, m_clock);
+    ASSERT_FALSE(broken.queue());
+    ExportService service(broken, fileManager, m_dialogs, m_pool, m_clock);
     RecordingSystemLog log;
 
     EXPECT_THROW(service.exportJSONBackupSync(out(QStringLiteral("b.tallowmarkbackup")), m_progress.handler()),
@@ -480,7 +465,7 @@ TEST_F(ExportBackupTest, UnavailableStoreFailsBeforeWritingOrLogging)
 TEST_F(ExportBackupTest, SavePanelProposesANameAndCancelWritesNothing)
 {
     std::optional<TransferOutcome<std::optional<TallowMarkExportResult>>> outcome;
-    m_service.exportJSONBackup(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    m_service.exportJSONBackup(&m_receiver, m_progress.handler(), [&](auto result) { outcome = std::move(result); });
 
     ASSERT_EQ(m_dialogs.saveRequests.size(), 1);
     const FileDialogs::SaveRequest &request = m_dialogs.saveRequests.constFirst();
@@ -494,7 +479,7 @@ TEST_F(ExportBackupTest, SavePanelProposesANameAndCancelWritesNothing)
     EXPECT_TRUE(m_progress.delivered().empty());
     EXPECT_TRUE(tree(out()).isEmpty());
 
-    m_service.exportMarkdown(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    m_service.exportMarkdown(&m_receiver, m_progress.handler(), [&](auto result) { outcome = std::move(result); });
     EXPECT_EQ(m_dialogs.saveRequests.constLast().title, QStringLiteral("Export TallowMark Markdown"));
     EXPECT_EQ(m_dialogs.saveRequests.constLast().proposedName, QStringLiteral("TallowMark Markdown Export - ") + date);
     EXPECT_TRUE(m_dialogs.saveRequests.constLast().requiredExtension.isEmpty());
@@ -506,7 +491,7 @@ TEST_F(ExportBackupTest, ChosenDestinationIsWrittenOnAWorkerAndReportedOnTheMain
     m_dialogs.saveAnswer = out(QStringLiteral("chosen.tallowmarkbackup"));
     std::optional<TransferOutcome<std::optional<TallowMarkExportResult>>> outcome;
     std::size_t stepsBeforeResult = 0;
-    m_service.exportJSONBackup(m_progress.handler(), [&](auto result) {
+    m_service.exportJSONBackup(&m_receiver, m_progress.handler(), [&](auto result) {
         stepsBeforeResult = m_progress.steps->size();
         outcome = std::move(result);
     });
@@ -518,4 +503,37 @@ TEST_F(ExportBackupTest, ChosenDestinationIsWrittenOnAWorkerAndReportedOnTheMain
     EXPECT_EQ(outcome->value()->destinationURL, *m_dialogs.saveAnswer);
     EXPECT_EQ(stepsBeforeResult, 6u) << "every step arrives before the result";
     EXPECT_TRUE(QFileInfo(*m_dialogs.saveAnswer + QStringLiteral("/data.json")).isFile());
+}
+
+TEST_F(ExportBackupTest, NothingReachesAReceiverThatIsGone)
+{
+    fillSmallStore();
+    const QString destination = out(QStringLiteral("late.tallowmarkbackup"));
+    int calls = 0;
+    auto receiver = std::make_unique<QObject>();
+    m_service.exportJSONBackup(destination, receiver.get(), [&](const TallowMarkDataTransferProgress &) { ++calls; },
+                               [&](TransferOutcome<TallowMarkExportResult>) { ++calls; });
+    receiver.reset();
+
+    // The export still runs to its end; only what it reports is dropped.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(destination + QStringLiteral("/data.json")); }, 20000));
+    m_pool.stopAndWait(); // past its last stop check, it ends normally and posts its outcome
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ExportBackupTest, AStoppedExportLeavesNothingBehind)
+{
+    fillSmallStore();
+    writeFile(out(QStringLiteral("b.tallowmarkbackup/data.json")), "old");
+    std::stop_source stop;
+    stop.request_stop();
+
+    EXPECT_THROW(m_service.exportJSONBackupSync(out(QStringLiteral("b.tallowmarkbackup")), {}, stop.get_token()),
+                 TransferCancelled);
+    EXPECT_THROW(m_service.exportMarkdownSync(out(QStringLiteral("md")), {}, stop.get_token()), TransferCancelled);
+
+    EXPECT_EQ(tree(out()), (QStringList{QStringLiteral("b.tallowmarkbackup/"), QStringLiteral("b.tallowmarkbackup/data.json")}))
+        << "no staging left, the former package kept";
+    EXPECT_EQ(readFile(out(QStringLiteral("b.tallowmarkbackup/data.json"))), QByteArray("old"));
 }

@@ -1,8 +1,9 @@
-#include "TransferTestStore.h"
+#include "TransferFixtures.h"
 
 #include "store/TallowMarkDatabaseError.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
 #include "transfer/TallowMarkExportBundle.h"
@@ -64,6 +65,21 @@ protected:
     TallowMarkImportSummary import(const QString &source) { return m_service.importBackupSync(source, m_progress.handler()); }
 
     QStringList storedFiles() { return tree(m_target.support(QStringLiteral("Attachments"))) + tree(m_target.support(QStringLiteral("Thumbnails"))); }
+    QStringList stagedFiles() const { return tree(m_target.support(QStringLiteral(".ImportStaging"))); }
+
+    // One context with `count` media items whose attachments name the given package files.
+    static TallowMarkExportBundle mediaBundle(int count, const QString &file, const std::optional<QString> &thumbnail)
+    {
+        TallowMarkExportBundle bundle;
+        bundle.exportedAt = at(2, 0, 0);
+        bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+        for (int i = 0; i < count; ++i) {
+            const QString noteId = QStringLiteral("N%1").arg(i);
+            bundle.notes.push_back(note(noteId, QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+            bundle.attachments.push_back(backupAttachment(QStringLiteral("A%1").arg(i), noteId, QStringLiteral("C1"), file, thumbnail));
+        }
+        return bundle;
+    }
 
     qint64 rowCount()
     {
@@ -74,19 +90,19 @@ protected:
     }
 
     QTemporaryDir m_work;
-    QTemporaryDir m_targetBase;
-    TestStore m_target{m_targetBase.path()};
+    TemporaryStore m_target;
     FakeFileDialogs m_dialogs;
-    ImportService m_service{m_target.manager(), m_target.fileManager(), m_dialogs};
+    TransferPool m_pool;
+    ImportService m_service{*m_target.manager, m_target.fileManager, m_dialogs, m_pool};
     ProgressRecorder m_progress;
+    QObject m_receiver;
 };
 
 } // namespace
 
 TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEverything)
 {
-    QTemporaryDir sourceBase;
-    TestStore source(sourceBase.path());
+    TemporaryStore source;
     source.insert(project(QStringLiteral("P1"), QStringLiteral("Work"), QStringLiteral("work"), at(1, 9, 0, 0, 500)));
     ContextRecord mail = context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:mail"), QStringLiteral("Mail"),
                                  at(1, 9, 1));
@@ -105,7 +121,7 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
                              source.support(QStringLiteral("Attachments/A1.png")),
                              source.support(QStringLiteral("Thumbnails/A1.png")), QStringLiteral("image/png"), at(1, 9, 5)));
     FakeFileDialogs dialogs;
-    ExportService exporter(source.manager(), source.fileManager(), dialogs);
+    ExportService exporter(*source.manager, source.fileManager, dialogs, m_pool, source.clock);
     const QString package = path(QStringLiteral("b.tallowmarkbackup"));
     exporter.exportJSONBackupSync(package, {});
 
@@ -247,10 +263,121 @@ TEST_F(ImportServiceTest, AFailingRecordRollsBackEverythingAndRemovesCopiedFiles
 
         EXPECT_EQ(rowCount(), 0);
         EXPECT_EQ(storedFiles(), QStringList()) << "every copied file removed";
+        EXPECT_EQ(stagedFiles(), QStringList());
         ASSERT_EQ(log.standardOutput().size(), 1);
         EXPECT_TRUE(log.standardOutput().constFirst().startsWith(QStringLiteral("[TallowMarkImport] import failed source=") + package
                                                                  + QStringLiteral(" error=")));
     }
+}
+
+TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)
+{
+    const QString package = writePackage(QStringLiteral("one-file"),
+                                         mediaBundle(5, QStringLiteral("attachments/one.png"), QStringLiteral("thumbnails/one.png")),
+                                         {{QStringLiteral("attachments/one.png"), "image"}, {QStringLiteral("thumbnails/one.png"), "thumb"}});
+
+    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 5, 1, 0, 0, 4}));
+
+    EXPECT_EQ(storedFiles(), (QStringList{QStringLiteral("one.png"), QStringLiteral("one.png")})) << "one image, one thumbnail";
+    const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments");
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments.front().id, QStringLiteral("A0"));
+    EXPECT_EQ(attachments.front().filePath, m_target.support(QStringLiteral("Attachments/one.png")));
+    EXPECT_EQ(attachments.front().thumbnailPath, m_target.support(QStringLiteral("Thumbnails/one.png")));
+    EXPECT_EQ(stagedFiles(), QStringList());
+}
+
+TEST_F(ImportServiceTest, NotEnoughFreeSpaceRefusesBeforeAnythingIsCopied)
+{
+    const QString package = writePackage(QStringLiteral("big"), mediaBundle(2, QStringLiteral("attachments/a.png"), std::nullopt),
+                                         {{QStringLiteral("attachments/a.png"), QByteArray(2048, 'x')}});
+    ScriptedFileManager smallDisk(m_target.applicationSupportBase());
+    smallDisk.capacity = 2047;
+    ImportService service(*m_target.manager, smallDisk, m_dialogs, m_pool);
+
+    try {
+        service.importBackupSync(package, {});
+        ADD_FAILURE() << "imported";
+    } catch (const TallowMarkImportError &error) {
+        EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::notEnoughSpace);
+        EXPECT_TRUE(error.errorDescription().startsWith(
+            QStringLiteral("There is not enough free disk space to import this backup. Its images need ")))
+            << error.what();
+    }
+    EXPECT_EQ(rowCount(), 0);
+    EXPECT_EQ(storedFiles(), QStringList());
+    EXPECT_EQ(stagedFiles(), QStringList());
+
+    smallDisk.capacity = 2048;
+    EXPECT_EQ(service.importBackupSync(package, {}).attachmentsImported, 1) << "one copy of the file fits";
+}
+
+TEST_F(ImportServiceTest, TheStoreStaysFreeWhileImagesCopyAndTheyArriveOnlyWithTheirRows)
+{
+    const QString package = writePackage(QStringLiteral("media"), mediaBundle(2, QStringLiteral("attachments/a.png"), QStringLiteral("thumbnails/t.png")),
+                                         {{QStringLiteral("attachments/a.png"), "image"}, {QStringLiteral("thumbnails/t.png"), "thumb"}});
+    ScriptedFileManager watching(m_target.applicationSupportBase());
+    QStringList seenDuringCopies;
+    watching.failCopyFrom = [&](const QString &) {
+        // Another writer gets the store at once: the import holds no transaction while it copies.
+        m_target.makeContext(QStringLiteral("app:meanwhile"));
+        seenDuringCopies += storedFiles();
+        return false;
+    };
+    ImportService service(*m_target.manager, watching, m_dialogs, m_pool);
+
+    EXPECT_EQ(service.importBackupSync(package, {}).attachmentsImported, 1);
+
+    EXPECT_EQ(seenDuringCopies, QStringList()) << "nothing lands in the data folder before its row is committed";
+    EXPECT_EQ(storedFiles(), (QStringList{QStringLiteral("a.png"), QStringLiteral("t.png")}));
+    EXPECT_EQ(m_target.count("contexts"), 2);
+}
+
+TEST_F(ImportServiceTest, AStopRollsBackWhereverItComes)
+{
+    const QString package = writePackage(QStringLiteral("media"), mediaBundle(3, QStringLiteral("attachments/a.png"), QStringLiteral("thumbnails/t.png")),
+                                         {{QStringLiteral("attachments/a.png"), "image"}, {QStringLiteral("thumbnails/t.png"), "thumb"}});
+    // Stopped while copying, and while writing the rows (after the third step).
+    for (const bool whileCopying : {true, false}) {
+        SCOPED_TRACE(whileCopying ? "while copying" : "while writing rows");
+        std::stop_source stop;
+        ScriptedFileManager fileManager(m_target.applicationSupportBase());
+        if (whileCopying)
+            fileManager.failCopyFrom = [&](const QString &) { return !stop.request_stop(); };
+        int steps = 0;
+        const TransferProgressHandler progress = [&](const TallowMarkDataTransferProgress &) {
+            if (++steps == 3 && !whileCopying)
+                stop.request_stop();
+        };
+        ImportService service(*m_target.manager, fileManager, m_dialogs, m_pool);
+
+        EXPECT_THROW(service.importBackupSync(package, progress, stop.get_token()), TransferCancelled);
+
+        EXPECT_EQ(rowCount(), 0);
+        EXPECT_EQ(storedFiles(), QStringList());
+        EXPECT_EQ(stagedFiles(), QStringList());
+    }
+}
+
+TEST_F(ImportServiceTest, LeftoversOfAnEndedRunAreSweptAndACommittedImageMovedIn)
+{
+    // A run ended after committing the row of "kept.png" but before moving it in; "orphan.png"
+    // belonged to rows that were never committed.
+    m_target.insert(context(QStringLiteral("C9"), QStringLiteral("app"), QStringLiteral("app:y"), QStringLiteral("Y"), at(1, 8, 0)));
+    m_target.insert(note(QStringLiteral("N9"), QStringLiteral("C9"), NoteType::media, QString(), at(1, 8, 1)));
+    m_target.insert(attachment(QStringLiteral("A9"), QStringLiteral("N9"), QStringLiteral("C9"),
+                               m_target.support(QStringLiteral("Attachments/kept.png")), std::nullopt,
+                               QStringLiteral("image/png"), at(1, 8, 2)));
+    writeFile(m_target.support(QStringLiteral(".ImportStaging/OLD/Attachments/kept.png")), "kept");
+    writeFile(m_target.support(QStringLiteral(".ImportStaging/OLD/Thumbnails/orphan.png")), "orphan");
+    TallowMarkExportBundle empty;
+    empty.exportedAt = at(2, 0, 0);
+
+    import(writePackage(QStringLiteral("empty"), empty));
+
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("kept.png")});
+    EXPECT_EQ(readFile(m_target.support(QStringLiteral("Attachments/kept.png"))), QByteArray("kept"));
+    EXPECT_EQ(stagedFiles(), QStringList());
 }
 
 TEST_F(ImportServiceTest, CraftedPathsImportNothingFromOutsideThePackage)
@@ -339,7 +466,7 @@ TEST_F(ImportServiceTest, ADocumentThatIsNoRegularFileIsRefusedWithoutWaitingOnI
     for (const QString &source : sources) {
         SCOPED_TRACE(source.toStdString());
         std::optional<TransferOutcome<TallowMarkImportSummary>> outcome;
-        m_service.importBackup(source, m_progress.handler(),
+        m_service.importBackup(source, &m_receiver, m_progress.handler(),
                                [&](TransferOutcome<TallowMarkImportSummary> result) { outcome = std::move(result); });
         const bool finished = QTest::qWaitFor([&] { return outcome.has_value(); }, 20000);
         if (!finished) {
@@ -388,9 +515,9 @@ TEST_F(ImportServiceTest, UnavailableStoreFailsAfterTheFirstStep)
 {
     QTemporaryDir brokenBase;
     writeFile(brokenBase.filePath(QStringLiteral("TallowMark/tallowmark.sqlite")), "not a database at all, not at all");
-    DatabaseManager broken(brokenBase.path());
     FileManager fileManager(brokenBase.path());
-    ImportService service(broken, fileManager, m_dialogs);
+    DatabaseManager broken(fileManager, m_target.clock);
+    ImportService service(broken, fileManager, m_dialogs, m_pool);
     TallowMarkExportBundle empty;
     empty.exportedAt = at(2, 0, 0);
     const QString package = writePackage(QStringLiteral("p"), empty);
@@ -405,7 +532,7 @@ TEST_F(ImportServiceTest, UnavailableStoreFailsAfterTheFirstStep)
 TEST_F(ImportServiceTest, OpenPanelChoosesAPackageAndCancelDoesNothing)
 {
     std::optional<TransferOutcome<std::optional<TallowMarkImportSummary>>> outcome;
-    m_service.importBackup(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    m_service.importBackup(&m_receiver, m_progress.handler(), [&](auto result) { outcome = std::move(result); });
     ASSERT_EQ(m_dialogs.openRequests.size(), 1);
     EXPECT_EQ(m_dialogs.openRequests.constFirst().title, QStringLiteral("Import TallowMark Backup"));
     EXPECT_TRUE(m_dialogs.openRequests.constFirst().canChooseDirectories);
@@ -419,7 +546,7 @@ TEST_F(ImportServiceTest, OpenPanelChoosesAPackageAndCancelDoesNothing)
     bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
     m_dialogs.openAnswer = writePackage(QStringLiteral("chosen.tallowmarkbackup"), bundle);
     outcome.reset();
-    m_service.importBackup(m_progress.handler(), [&](auto result) { outcome = std::move(result); });
+    m_service.importBackup(&m_receiver, m_progress.handler(), [&](auto result) { outcome = std::move(result); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
     ASSERT_TRUE(outcome->has_value()) << TransferWork::description(outcome->error()).toStdString();
     EXPECT_EQ(outcome->value()->contextsImported, 1);
@@ -429,7 +556,7 @@ TEST_F(ImportServiceTest, OpenPanelChoosesAPackageAndCancelDoesNothing)
 TEST_F(ImportServiceTest, AFailureOnTheWorkerReachesTheMainThreadUnchanged)
 {
     std::optional<TransferOutcome<TallowMarkImportSummary>> outcome;
-    m_service.importBackup(path(QStringLiteral("nothing-here")), m_progress.handler(),
+    m_service.importBackup(path(QStringLiteral("nothing-here")), &m_receiver, m_progress.handler(),
                            [&](TransferOutcome<TallowMarkImportSummary> result) { outcome = std::move(result); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
     ASSERT_FALSE(outcome->has_value());

@@ -1,7 +1,8 @@
-#include "TransferTestStore.h"
+#include "TransferFixtures.h"
 
 #include "support/FakeFileDialogs.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScriptedFileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/MarkdownExportFormat.h"
 
@@ -12,12 +13,6 @@ using namespace tallowmark::transfertest;
 
 namespace {
 
-class FailingCopyFileManager final : public FileManager {
-public:
-    using FileManager::FileManager;
-    void copyItem(const QString &, const QString &) const override { throw FileManagerError("disk full"); }
-};
-
 class MarkdownExportTest : public testing::Test {
 protected:
     QString out(const QString &relative = {}) const
@@ -25,12 +20,12 @@ protected:
         return m_out.path() + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
     }
 
-    QTemporaryDir m_base;
     QTemporaryDir m_out;
-    TestStore m_store{m_base.path()};
-    FixedClock m_clock{at(2, 8, 0)};
+    TemporaryStore m_store;
+    ManualClock m_clock{at(2, 8, 0)};
     FakeFileDialogs m_dialogs;
-    ExportService m_service{m_store.manager(), m_store.fileManager(), m_dialogs, m_clock};
+    TransferPool m_pool;
+    ExportService m_service{*m_store.manager, m_store.fileManager, m_dialogs, m_pool, m_clock};
     ProgressRecorder m_progress;
 };
 
@@ -235,8 +230,9 @@ TEST_F(MarkdownExportTest, AFailedMediaCopyLeavesTheFormerExportAsItWas)
                               at(1, 9, 2)));
     writeFile(out(QStringLiteral("md/Apps/Old.md")), "old");
     QDir().mkpath(out(QStringLiteral("md/Media")));
-    FailingCopyFileManager failing(m_base.path());
-    ExportService service(m_store.manager(), failing, m_dialogs, m_clock);
+    ScriptedFileManager failing(m_store.applicationSupportBase());
+    failing.failCopyFrom = ScriptedFileManager::always();
+    ExportService service(*m_store.manager, failing, m_dialogs, m_pool, m_clock);
     RecordingSystemLog log;
 
     EXPECT_THROW(service.exportMarkdownSync(out(QStringLiteral("md")), {}), FileManagerError);

@@ -1,5 +1,7 @@
 #include "transfer/TransferDestination.h"
 #include "transfer/TransferFileNames.h"
+
+#include "support/ScriptedFileManager.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -12,25 +14,6 @@
 using namespace tallowmark;
 
 namespace {
-
-// A file system that cannot swap two entries in one step.
-class NoSwapFileManager : public FileManager {
-public:
-    using FileManager::FileManager;
-    bool exchangeItems(const QString &, const QString &) const override { return false; }
-};
-
-// Without the swap, and failing the move of the staging folder onto the destination.
-class FailingFinalMoveFileManager final : public NoSwapFileManager {
-public:
-    using NoSwapFileManager::NoSwapFileManager;
-    void moveItem(const QString &from, const QString &to) const override
-    {
-        if (QFileInfo(from).fileName().startsWith(QLatin1String(".Staging")))
-            throw FileManagerError("device busy");
-        NoSwapFileManager::moveItem(from, to);
-    }
-};
 
 // Notes whether the destination was ever missing around a move.
 class WatchingFileManager final : public FileManager {
@@ -152,7 +135,8 @@ TEST_F(TransferDestinationTest, ReplacesOurFoldersAndPlainFiles)
          }},
         {"empty folder", [](const QString &at) { QDir().mkpath(at); }},
     };
-    const NoSwapFileManager noSwap(m_base.path());
+    ScriptedFileManager noSwap(m_base.path());
+    noSwap.swapsItems = false;
     for (const FileManager *fileManager : {static_cast<const FileManager *>(&m_fileManager), static_cast<const FileManager *>(&noSwap)}) {
         for (const Case &testCase : cases) {
             SCOPED_TRACE(std::string(testCase.name) + (fileManager == &noSwap ? ", without the swap" : ""));
@@ -225,7 +209,10 @@ TEST_F(TransferDestinationTest, RefusesAFolderThatIsNotOurs)
 
 TEST_F(TransferDestinationTest, AFailedMovePutsTheFormerPackageBack)
 {
-    const FailingFinalMoveFileManager failing(m_base.path());
+    ScriptedFileManager failing(m_base.path());
+    failing.swapsItems = false;
+    failing.failMoveFrom = ScriptedFileManager::namedStarting(QStringLiteral(".Staging"));
+    failing.failureMessage = "device busy";
     const QString destination = path(QStringLiteral("new.tallowmarkbackup"));
     writeFile(destination + QStringLiteral("/data.json"), "old");
     const QString staging = stagedPackage("new");

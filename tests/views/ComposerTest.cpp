@@ -92,7 +92,7 @@ TEST_F(ComposerTest, AbsentCallbackSwallowsTheKey)
 TEST_F(ComposerTest, HeightStaysForALongLineAndGrowsWithLineBreaks)
 {
     OverlayComposerField &composer = field({QString(500, QLatin1Char('w')), QString(), 50, 92, 0});
-    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(); // layout and resizes the field has asked for
     EXPECT_EQ(composer.height(), 50);
 
     composer.apply({QStringLiteral("one\ntwo\nthree\nfour\nfive\nsix"), QString(), 50, 92, 0});
@@ -164,7 +164,7 @@ TEST_F(ComposerTest, FocusOnCreationAndOnEveryCounterChange)
     other->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
     composer->apply({QString(), QString(), 50, 92, 3});
-    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(); // a focus request, had one been made, would be carried out here
     EXPECT_TRUE(other->hasFocus()); // an unchanged counter asks for nothing
 
     composer->apply({QString(), QString(), 50, 92, 2}); // any change counts, also downwards

@@ -1,5 +1,7 @@
 #include "platform/linux/DesktopEntryIndex.h"
 
+#include "platform/linux/DesktopKeyFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -27,37 +29,6 @@ QStringList dataDirectories()
         system = QStringLiteral("/usr/local/share:/usr/share");
     dirs += system.split(QLatin1Char(':'), Qt::SkipEmptyParts);
     return dirs;
-}
-
-// Keys of one group of a key file, without the locale choice.
-QHash<QString, QString> readGroup(const QString &path, const QString &group)
-{
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    bool inGroup = false;
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            if (inGroup)
-                break;
-            inGroup = line == header;
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const QString key = line.left(equals).trimmed();
-        if (!values.contains(key))
-            values.insert(key, line.mid(equals + 1).trimmed());
-    }
-    return values;
 }
 
 QString localizedValue(const QHash<QString, QString> &values, const QString &key)
@@ -106,7 +77,7 @@ QStringList DesktopEntryIndex::standardMimeAppsFiles()
 
 std::optional<DesktopEntry> DesktopEntryIndex::parse(const QString &path, const QString &id)
 {
-    const QHash<QString, QString> values = readGroup(path, QStringLiteral("Desktop Entry"));
+    const QHash<QString, QString> values = DesktopKeyFile::readGroup(path, QStringLiteral("Desktop Entry"));
     if (values.isEmpty() || values.value(QStringLiteral("Type")) != QLatin1String("Application"))
         return std::nullopt;
     if (values.value(QStringLiteral("Hidden")) == QLatin1String("true"))
@@ -207,7 +178,7 @@ std::optional<DesktopEntry> DesktopEntryIndex::entryForPath(const QString &path)
 std::optional<DesktopEntry> DesktopEntryIndex::defaultApplication(const QString &mimeType)
 {
     for (const QString &file : std::as_const(m_mimeAppsFiles)) {
-        const QHash<QString, QString> defaults = readGroup(file, QStringLiteral("Default Applications"));
+        const QHash<QString, QString> defaults = DesktopKeyFile::readGroup(file, QStringLiteral("Default Applications"));
         const QStringList candidates = defaults.value(mimeType).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         for (QString candidate : candidates) {
             candidate = candidate.trimmed();

@@ -1,7 +1,6 @@
 #include "platform/linux/JsonFileUserDefaults.h"
 
 #include "platform/FileManager.h"
-#include "platform/InfoDictionary.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,9 +11,6 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QStandardPaths>
-
-#include <atomic>
 
 namespace tallowmark {
 
@@ -191,24 +187,6 @@ void JsonFileUserDefaults::setCorruptFileAside()
         aside = m_filePath + QStringLiteral(".unreadable-%1").arg(attempt);
     if (QFile::rename(m_filePath, aside))
         m_corruptFileOnDisk = false;
-}
-
-namespace {
-std::atomic<UserDefaults *> g_testStandard{nullptr};
-}
-
-UserDefaults &UserDefaults::standard()
-{
-    if (UserDefaults *defaults = g_testStandard.load())
-        return *defaults;
-    static JsonFileUserDefaults defaults(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                         InfoDictionary::main().bundleIdentifier());
-    return defaults;
-}
-
-void UserDefaults::setStandardForTesting(UserDefaults *defaults)
-{
-    g_testStandard.store(defaults);
 }
 
 } // namespace tallowmark

@@ -16,12 +16,6 @@ QString startFolder()
 
 } // namespace
 
-FileDialogs &FileDialogs::standard()
-{
-    static QtFileDialogs dialogs;
-    return dialogs;
-}
-
 QString QtFileDialogs::withRequiredExtension(const QString &path, const QString &extension)
 {
     if (extension.isEmpty() || path.endsWith(QLatin1Char('.') + extension))

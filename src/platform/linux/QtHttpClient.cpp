@@ -1,9 +1,10 @@
 #include "platform/linux/QtHttpClient.h"
 
-#include <QCoreApplication>
+#include "core/GuardedCompletion.h"
+
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -18,10 +19,8 @@ constexpr int maximumRedirects = 10;
 
 struct Transfer {
     HttpRequest request;
-    QPointer<QObject> context;
-    bool hasContext = false;
     bool cancelled = false;
-    HttpClient::Completion completion;
+    GuardedCompletion<HttpResult> completion;
     QByteArray body;
     bool truncated = false;
     bool contentTypeChecked = false;
@@ -46,13 +45,10 @@ std::optional<int> statusCode(const QNetworkReply *reply)
 
 void deliver(const std::shared_ptr<Transfer> &transfer, HttpResult result)
 {
-    if (transfer->cancelled || (transfer->hasContext && !transfer->context))
-        return;
-    if (!transfer->completion)
+    if (transfer->cancelled)
         return;
     // Taken out first so that a completion that starts another request cannot run twice.
-    HttpClient::Completion completion = std::move(transfer->completion);
-    transfer->completion = nullptr;
+    const GuardedCompletion<HttpResult> completion = std::exchange(transfer->completion, {});
     completion(std::move(result));
 }
 
@@ -60,6 +56,7 @@ void deliver(const std::shared_ptr<Transfer> &transfer, HttpResult result)
 
 QtHttpClient::QtHttpClient(QObject *parent)
     : QObject(parent)
+    , m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -67,9 +64,7 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
 {
     auto transfer = std::make_shared<Transfer>();
     transfer->request = request;
-    transfer->context = context;
-    transfer->hasContext = context != nullptr;
-    transfer->completion = std::move(completion);
+    transfer->completion = GuardedCompletion<HttpResult>(context, std::move(completion));
 
     if (!request.url.isValid() || !isFetchableScheme(request.url)) {
         QTimer::singleShot(0, this, [transfer] { deliver(transfer, std::unexpected(HttpError::unsupportedScheme)); });
@@ -88,7 +83,7 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
     for (const auto &[name, value] : request.headers)
         networkRequest.setRawHeader(name, value);
 
-    QNetworkReply *reply = m_manager.get(networkRequest);
+    QNetworkReply *reply = m_manager->get(networkRequest);
     // Qt stops taking data from the socket once this much waits unread, so memory stays near the cap.
     reply->setReadBufferSize(request.maxBodyBytes + 1);
 
@@ -177,19 +172,6 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
         response.body = std::move(transfer->body);
         deliver(transfer, std::move(response));
     });
-}
-
-bool HttpClient::isFetchableScheme(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
-HttpClient &HttpClient::shared()
-{
-    // Owned by the application object, so that it goes before Qt's networking does.
-    static QtHttpClient *client = new QtHttpClient(QCoreApplication::instance());
-    return *client;
 }
 
 } // namespace tallowmark

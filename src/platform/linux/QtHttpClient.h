@@ -2,8 +2,9 @@
 
 #include "platform/HttpClient.h"
 
-#include <QNetworkAccessManager>
 #include <QObject>
+
+class QNetworkAccessManager;
 
 namespace tallowmark {
 
@@ -17,7 +18,7 @@ public:
     void get(const HttpRequest &request, QObject *context, Completion completion) override;
 
 private:
-    QNetworkAccessManager m_manager;
+    QNetworkAccessManager *m_manager; // a child
 };
 
 } // namespace tallowmark

@@ -58,10 +58,4 @@ std::optional<ScreenGeometry> QtPointerAndScreens::mainScreen() const
     return geometryOf(*primary);
 }
 
-PointerAndScreens &PointerAndScreens::shared()
-{
-    static auto *pointerAndScreens = new QtPointerAndScreens; // lives for the whole run
-    return *pointerAndScreens;
-}
-
 } // namespace tallowmark

@@ -4,7 +4,6 @@
 
 #include <QMutexLocker>
 
-#include <atomic>
 #include <cstdio>
 #include <syslog.h>
 
@@ -47,23 +46,6 @@ void SyslogSystemLog::writeSystemLog(const QString &subsystem, const QString &ca
     }
     const QByteArray text = QStringLiteral("[%1:%2] %3").arg(subsystem, category, message).toUtf8();
     syslog(priority, "%s", text.constData());
-}
-
-namespace {
-std::atomic<SystemLog *> g_override{nullptr};
-}
-
-SystemLog &SystemLog::shared()
-{
-    if (SystemLog *log = g_override.load())
-        return *log;
-    static SyslogSystemLog systemLog;
-    return systemLog;
-}
-
-void SystemLog::setShared(SystemLog *log)
-{
-    g_override.store(log);
 }
 
 } // namespace tallowmark

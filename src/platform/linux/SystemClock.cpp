@@ -12,10 +12,4 @@ std::chrono::steady_clock::time_point SystemClock::monotonicNow() const
     return std::chrono::steady_clock::now();
 }
 
-Clock &Clock::system()
-{
-    static SystemClock clock;
-    return clock;
-}
-
 } // namespace tallowmark

@@ -12,10 +12,4 @@ std::expected<QString, ScriptError> UnavailableScriptRunner::run(const QString &
     return std::unexpected(ScriptError{ScriptError::Stage::execute, unavailableMessage()});
 }
 
-ScriptRunner &ScriptRunner::shared()
-{
-    static UnavailableScriptRunner runner;
-    return runner;
-}
-
 } // namespace tallowmark

@@ -7,10 +7,4 @@ bool UnavailableSystemSettingsOpener::open(const QUrl &)
     return false;
 }
 
-SystemSettingsOpener &SystemSettingsOpener::shared()
-{
-    static UnavailableSystemSettingsOpener opener;
-    return opener;
-}
-
 } // namespace tallowmark

@@ -15,10 +15,4 @@ bool X11AccessibilityTrust::isProcessTrustedWithPrompt()
     return isProcessTrusted();
 }
 
-AccessibilityTrust &AccessibilityTrust::shared()
-{
-    static X11AccessibilityTrust trust;
-    return trust;
-}
-
 } // namespace tallowmark

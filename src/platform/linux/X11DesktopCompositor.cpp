@@ -34,10 +34,4 @@ bool X11DesktopCompositor::isRunning() const
     return owner && owner->owner != XCB_NONE;
 }
 
-DesktopCompositor &DesktopCompositor::shared()
-{
-    static X11DesktopCompositor compositor;
-    return compositor;
-}
-
 } // namespace tallowmark

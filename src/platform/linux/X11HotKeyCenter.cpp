@@ -259,10 +259,4 @@ bool X11HotKeyCenter::nativeEventFilter(const QByteArray &eventType, void *messa
     return false;
 }
 
-HotKeyCenter &HotKeyCenter::shared()
-{
-    static auto *center = new X11HotKeyCenter; // lives for the whole run
-    return *center;
-}
-
 } // namespace tallowmark

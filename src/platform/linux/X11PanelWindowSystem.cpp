@@ -217,10 +217,4 @@ quint32 X11PanelWindowSystem::serverTime()
     return 0;
 }
 
-PanelWindowSystem &PanelWindowSystem::shared()
-{
-    static X11PanelWindowSystem system;
-    return system;
-}
-
 } // namespace tallowmark

@@ -117,10 +117,4 @@ void X11PointerMotionWatch::readEvents()
     }
 }
 
-PointerMotionWatch &PointerMotionWatch::shared()
-{
-    static auto *watch = new X11PointerMotionWatch; // lives for the whole run
-    return *watch;
-}
-
 } // namespace tallowmark

@@ -77,10 +77,4 @@ std::optional<QList<WindowListEntry>> X11WindowList::onScreenWindows()
     return result;
 }
 
-WindowList &WindowList::shared()
-{
-    static X11WindowList list;
-    return list;
-}
-
 } // namespace tallowmark

@@ -163,10 +163,4 @@ void X11Workspace::revealFile(const QString &path)
     reveal.reveal(path);
 }
 
-Workspace &Workspace::shared()
-{
-    static X11Workspace *workspace = new X11Workspace; // lives for the whole run
-    return *workspace;
-}
-
 } // namespace tallowmark

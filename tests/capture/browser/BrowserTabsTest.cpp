@@ -9,6 +9,7 @@
 #include "capture/WindowTitleService.h"
 #include "capture/WorkspaceFileManagerLocator.h"
 #include "platform/linux/AtSpiBrowserAccessibility.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/linux/UnavailableSystemSettingsOpener.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11WindowList.h"
@@ -16,9 +17,8 @@
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/LocalHttpServer.h"
+#include "support/QtPrinters.h"
 #include "support/RealBrowser.h"
-
-#include "../QStringPrinter.h"
 
 #include <QDBusConnection>
 #include <QTemporaryDir>
@@ -61,8 +61,8 @@ protected:
                                          + "</title></head><body><h1>" + title + "</h1></body></html>"));
         }
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
-            &m_appIcons, &m_permissions, &m_windowTitles, &m_projects, &m_browserTabs, &m_exclusion, &m_workspace,
-            &m_fileManagerLocator, nullptr});
+            m_appIcons, m_permissions, m_windowTitles, m_projects, m_browserTabs, m_exclusion, m_workspace,
+            m_fileManagerLocator, m_clock});
     }
 
     QStringList pages() const
@@ -100,16 +100,17 @@ protected:
     X11WindowList m_windowList;
     X11AccessibilityTrust m_trust;
     UnavailableSystemSettingsOpener m_opener;
+    SystemClock m_clock;
     AtSpiBrowserAccessibility m_accessibility{QDBusConnection::sessionBus()};
     FakeHttpClient m_http;
     FileManager m_fileManager{m_dir.path()};
     WebsiteIconService m_websiteIcons{m_fileManager, m_http};
     AppIconService m_appIcons{m_fileManager, m_workspace, m_websiteIcons};
     PermissionService m_permissions{m_defaults, m_trust, m_opener};
-    WindowTitleService m_windowTitles{m_permissions, m_windowList};
+    WindowTitleService m_windowTitles{m_permissions, m_windowList, m_clock};
     ProjectContextResolver m_projects;
     BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_accessibility};
-    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_accessibility, m_windowList, Clock::system()};
+    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_accessibility, m_windowList, m_clock};
     AppExclusionService m_exclusion;
     WorkspaceFileManagerLocator m_fileManagerLocator{m_workspace};
     std::unique_ptr<ActiveAppService> m_service;

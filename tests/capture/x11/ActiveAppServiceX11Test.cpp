@@ -8,16 +8,18 @@
 #include "capture/WebsiteIconService.h"
 #include "capture/WindowTitleService.h"
 #include "capture/WorkspaceFileManagerLocator.h"
+#include "platform/linux/SystemClock.h"
 #include "platform/linux/UnavailableSystemSettingsOpener.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeBrowserAccessibility.h"
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingSystemLog.h"
 #include "support/X11TestClient.h"
-
-#include "../QStringPrinter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -63,8 +65,8 @@ protected:
         ASSERT_TRUE(m_workspace.isAvailable());
         m_defaults.installAsStandard();
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
-            &m_appIcons, &m_permissions, &m_windowTitles, &m_projects, &m_browserTabs, &m_exclusion, &m_workspace,
-            &m_fileManagerLocator, nullptr});
+            m_appIcons, m_permissions, m_windowTitles, m_projects, m_browserTabs, m_exclusion, m_workspace,
+            m_fileManagerLocator, m_clock});
     }
 
     bool waitForKey(const QString &key, int timeoutMs = 2000)
@@ -80,15 +82,16 @@ protected:
     X11AccessibilityTrust m_trust;
     UnavailableSystemSettingsOpener m_opener;
     FakeBrowserAccessibility m_accessibility;
+    SystemClock m_clock;
     FakeHttpClient m_http;
     FileManager m_fileManager{m_dir.path()};
     WebsiteIconService m_websiteIcons{m_fileManager, m_http};
     AppIconService m_appIcons{m_fileManager, m_workspace, m_websiteIcons};
     PermissionService m_permissions{m_defaults, m_trust, m_opener};
-    WindowTitleService m_windowTitles{m_permissions, m_windowList};
+    WindowTitleService m_windowTitles{m_permissions, m_windowList, m_clock};
     ProjectContextResolver m_projects;
     BrowserAutomationPermissionService m_browserPermission{m_defaults, m_workspace, m_accessibility};
-    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_accessibility, m_windowList, Clock::system()};
+    BrowserContextService m_browserTabs{m_browserPermission, m_websiteIcons, m_accessibility, m_windowList, m_clock};
     AppExclusionService m_exclusion;
     WorkspaceFileManagerLocator m_fileManagerLocator{m_workspace};
     std::unique_ptr<ActiveAppService> m_service;
@@ -147,8 +150,12 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     own.setWindowTitle(QStringLiteral("main.cpp - other-project - Visual Studio Code"));
     own.resize(320, 200);
     own.show();
+    TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
+    RecordingSystemLog log;
     ASSERT_TRUE(m_client.activate(quint32(own.winId())));
-    QTest::qWait(1300);
+    // The service says so once it has seen our window in front and passed it over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.standardOutput().join(QLatin1Char('\n')).contains(QLatin1String("ignored=true")); },
+                                3000));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.example.Notes"));
 
     const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);

@@ -1,10 +1,9 @@
 #include "overlay/GlobalShortcutService.h"
 #include "platform/linux/X11HotKeyCenter.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/X11TestClient.h"
 #include "support/XdoTool.h"
-
-#include "capture/QStringPrinter.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -3,9 +3,8 @@
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11PointerMotionWatch.h"
 #include "support/InMemoryUserDefaults.h"
+#include "support/QtPrinters.h"
 #include "support/XdoTool.h"
-
-#include "capture/QStringPrinter.h"
 
 #include <QTest>
 

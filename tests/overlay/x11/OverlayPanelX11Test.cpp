@@ -5,7 +5,9 @@
 #include "support/X11TestClient.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
@@ -63,8 +65,17 @@ protected:
             layout->addWidget(field);
             return content;
         };
+        // The preview's content: the image at its display size.
+        OverlayWindowController::Callbacks callbacks;
+        callbacks.makeMediaPreviewContent = [](MediaPreviewContent content) {
+            auto *label = new QLabel;
+            if (content.image)
+                label->setPixmap(QPixmap::fromImage(content.image->scaled(content.displayImageSize)));
+            label->setAlignment(Qt::AlignCenter);
+            return label;
+        };
         controller = std::make_unique<OverlayWindowController>(services(PointerAndScreens::shared(), panels),
-                                                               OverlayWindowController::Callbacks{});
+                                                               std::move(callbacks));
         // The composer takes the keyboard when the controller asks for it, as the card's view does.
         QObject::connect(controller.get(), &OverlayWindowController::inputFocusRequestChanged, controller.get(),
                          [this] {
@@ -188,4 +199,43 @@ TEST_F(OverlayPanelX11Test, TwoScreensOpensOnTheScreenUnderThePointer)
         EXPECT_TRUE(screen.frame.contains(QRectF(panel->geometry())));
         controller->hideOverlay();
     }
+}
+
+TEST_F(OverlayPanelX11Test, APreviewOpensBesideTheCardWithTheKeyboardAndEscapeGivesItBack)
+{
+    ASSERT_TRUE(openFromShortcut());
+    QWidget *panel = panelWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+
+    // An image stored as the card stores a pasted one.
+    const QString folder = store.applicationSupportBase() + QStringLiteral("/TallowMark/Attachments");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/preview.png");
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path));
+    const QString contextId = controller->databaseContext()->id;
+    const NoteRecord item = store.notes->createMedia(contextId, QStringLiteral("whiteboard"));
+    store.attachments->createAttachment(item.id, contextId, path, std::nullopt, QStringLiteral("image/png"), 400, 200,
+                                        std::nullopt);
+    controller->loadItemsForCurrentDatabaseContext(false);
+
+    controller->openMediaPreviewFromView(item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->mediaPreviewPanel() && controller->mediaPreviewPanel()->isShown(); }));
+    auto *preview = dynamic_cast<QWidget *>(controller->mediaPreviewPanel());
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == preview->winId(); }, 3000));
+    // Left of the bottom-right card, 18 away, never closer than 20 to the area's bottom.
+    const QRect card = panel->geometry();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->geometry().right() + 1 + 18 == card.left(); }))
+        << "preview at " << preview->geometry().x() << " card at " << card.x();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(preview->geometry().bottom() + 1, area.bottom() + 1 - 20);
+
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000)) << "the card has the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_TRUE(panel->isVisible());
+    controller->hideOverlay();
 }

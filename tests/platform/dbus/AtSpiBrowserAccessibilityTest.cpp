@@ -1,7 +1,6 @@
 #include "platform/linux/AtSpiBrowserAccessibility.h"
 #include "support/FakeAccessibilityPeer.h"
-
-#include "../../capture/QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

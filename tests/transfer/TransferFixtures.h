@@ -1,18 +1,19 @@
 #pragma once
 
-// A real store in a temporary application-support folder, with helpers to fill it and to read
-// what an export or import left behind.
+// Records, dates and progress of the transfer tests, and what an export or import left behind.
 
-#include "platform/Clock.h"
-#include "platform/FileManager.h"
 #include "platform/InfoDictionary.h"
 #include "store/AttachmentRecord.h"
 #include "store/ContextRecord.h"
-#include "store/DatabaseManager.h"
 #include "store/NoteRecord.h"
 #include "store/ProjectRecord.h"
+#include "support/QtPrinters.h"
+#include "support/TemporaryStore.h"
+#include "support/TestFiles.h"
 #include "transfer/TallowMarkContextProjectLinkRecord.h"
 #include "transfer/TallowMarkDataTransferProgress.h"
+#include "transfer/TallowMarkExportResult.h"
+#include "transfer/TallowMarkImportSummary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,18 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
-
-#include "transfer/TallowMarkExportResult.h"
-#include "transfer/TallowMarkImportSummary.h"
-#include "support/TestFiles.h"
-
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include <vector>
 
 namespace tallowmark {
 
@@ -83,16 +74,6 @@ inline QStringList tree(const QString &root)
     return entries;
 }
 
-class FixedClock final : public Clock {
-public:
-    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
-    QDateTime now() const override { return m_now; }
-    std::chrono::steady_clock::time_point monotonicNow() const override { return {}; }
-
-private:
-    QDateTime m_now;
-};
-
 // Collects progress steps as the main thread receives them.
 struct ProgressRecorder {
     std::shared_ptr<std::vector<TallowMarkDataTransferProgress>> steps =
@@ -115,47 +96,6 @@ struct ProgressRecorder {
             counts.push_back(step.completedUnitCount);
         return counts;
     }
-};
-
-// One application-support base with its database.
-class TestStore {
-public:
-    explicit TestStore(const QString &base)
-        : m_base(base)
-        , m_fileManager(base)
-        , m_manager(base)
-    {
-    }
-
-    FileManager &fileManager() { return m_fileManager; }
-    DatabaseManager &manager() { return m_manager; }
-    QString support(const QString &relative = {}) const
-    {
-        return m_base + QStringLiteral("/TallowMark") + (relative.isEmpty() ? QString() : QLatin1Char('/') + relative);
-    }
-
-    template <typename R>
-    void insert(const R &record)
-    {
-        m_manager.requireQueue()->write([&](DatabaseConnection &db) { db.insert(record); });
-    }
-
-    template <typename R>
-    std::vector<R> all(const char *sql)
-    {
-        return m_manager.requireQueue()->read([&](DatabaseConnection &db) { return db.fetchAll<R>(sql); });
-    }
-
-    qint64 count(const char *table)
-    {
-        const std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
-        return m_manager.requireQueue()->read([&](DatabaseConnection &db) { return *db.fetchInteger(sql); });
-    }
-
-private:
-    QString m_base;
-    FileManager m_fileManager;
-    DatabaseManager m_manager;
 };
 
 inline ContextRecord context(const QString &id, const QString &type, const QString &key, const QString &title,

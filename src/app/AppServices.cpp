@@ -1,0 +1,53 @@
+#include "app/AppServices.h"
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/BrowserAccessibility.h"
+#include "platform/SystemSettingsOpener.h"
+#include "platform/WindowList.h"
+
+namespace tallowmark {
+
+AppServices::AppServices()
+    : clock(Clock::system())
+    , userDefaults(UserDefaults::standard())
+    , fileManager(FileManager::defaultManager())
+    , workspace(Workspace::shared())
+    , fileDialogs(FileDialogs::standard())
+    , database(DatabaseManager::shared())
+    , memoryChanges(MemoryChangeNotifier::shared())
+    , mediaStorage(MediaStorageService::shared())
+    , websiteIcons(WebsiteIconService::shared())
+    , linkMetadata(LinkMetadataService::shared())
+    , browserAutomationPermission(BrowserAutomationPermissionService::shared())
+    , contexts(database, clock)
+    , notes(database, memoryChanges, clock)
+    , attachments(database, clock)
+    , projects(database, clock)
+    , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
+    , windowTitles(permissions, WindowList::shared(), clock)
+    , appIcons(fileManager, workspace, websiteIcons)
+    , browserContexts(browserAutomationPermission, websiteIcons, BrowserAccessibility::shared(), WindowList::shared(),
+                      clock)
+    , fileManagerLocator(workspace)
+    , activeApp({appIcons, permissions, windowTitles, projectContexts, browserContexts, appExclusion, workspace,
+                 fileManagerLocator, clock})
+    , exporter(database, fileManager, fileDialogs, transfers, clock)
+    , importer(database, fileManager, fileDialogs, transfers)
+{
+    // An import the last run did not finish left its copies in the data folder; free that space.
+    transfers.start([this](const std::stop_token &) {
+        try {
+            importer.removeLeftoversOfUnfinishedImports();
+        } catch (const std::exception &) {
+            // The store is unavailable; the next import sweeps once it can.
+        }
+    });
+}
+
+AppServices::~AppServices()
+{
+    activeApp.stopMonitoring();
+    transfers.stopAndWait();
+}
+
+} // namespace tallowmark

@@ -1,0 +1,222 @@
+// What the user does to the listed items: tabs, taps, links, inline edits, flags, archive, delete, copy.
+#include "overlay/OverlayWindowController.h"
+
+#include "overlay/OverlayContextSource.h"
+#include "platform/OpenableLink.h"
+#include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
+#include "store/AttachmentRepository.h"
+#include "store/MediaStorageService.h"
+#include "store/NoteRepository.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tallowmark {
+
+namespace {
+
+const QString openLinkFailedMessage = QStringLiteral("Couldn’t open that link.");
+const QString inlineSaveFailedMessage = QStringLiteral("Couldn’t save changes. Try again.");
+
+} // namespace
+
+// --- Tabs and selection ---
+
+void OverlayWindowController::setQuickCardTabFromView(QuickCardTab tab)
+{
+    // Leaving the media tab drops a pasted image; its caption stays in the composer.
+    if (m_pendingMedia && tab != QuickCardTab::media)
+        setPendingMedia(std::nullopt);
+    setQuickCardTab(tab);
+    resizeQuickCardToContentIfNeeded(true);
+}
+
+void OverlayWindowController::selectQuickItemFromView(const NoteRecord &item)
+{
+    setSelectedItemID(item.id);
+    switch (item.type) {
+    case NoteType::media: openMediaPreviewFromView(item); return;
+    case NoteType::link: openLinkFromView(item); return;
+    case NoteType::note:
+    case NoteType::task: selectItemForEditingFromView(item); return;
+    }
+}
+
+void OverlayWindowController::selectItemForEditingFromView(const NoteRecord &item)
+{
+    setSelectedItemID(item.id);
+    m_editingItem = item;
+    setDraftNote(item.content);
+    requestInputFocus();
+}
+
+void OverlayWindowController::openLinkFromView(const NoteRecord &item)
+{
+    setSelectedItemID(item.id);
+    const std::optional<QUrl> url = item.url ? openableWebLink(*item.url) : std::nullopt;
+    if (!url || !m_workspace.openURL(*url))
+        setStorageErrorMessage(openLinkFailedMessage);
+}
+
+// --- Inline edit, flags ---
+
+bool OverlayWindowController::updateItemFromView(const NoteRecord &item, const QString &content)
+{
+    const QString text = content.trimmed();
+    // A caption may be emptied; a note or task may not.
+    if (text.isEmpty() && item.type != NoteType::media)
+        return false;
+    std::optional<NoteRecord> updated;
+    try {
+        updated = m_noteRepository.updateNote(item.id, text);
+    } catch (const std::exception &error) {
+        setStorageErrorMessage(inlineSaveFailedMessage);
+        log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+        return false;
+    }
+    if (!updated) {
+        // Deleted elsewhere meanwhile: the editor stays open with the text.
+        setStorageErrorMessage(editedItemGoneMessage);
+        log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=the item no longer exists"));
+        return false;
+    }
+    setActiveInlineEditingItemID(std::nullopt);
+    setSelectedItemID(item.id);
+    loadItemsForCurrentDatabaseContext(true);
+    return true;
+}
+
+bool OverlayWindowController::changeItem(const NoteRecord &item, const QString &action,
+                                         const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const std::exception &error) {
+        setStorageErrorMessage(storageUnavailableMessage);
+        log(action + QStringLiteral(" failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+        return false;
+    }
+    return true;
+}
+
+// The flag is inverted from what the row showed, not read again from the store.
+void OverlayWindowController::toggleTaskFromView(const NoteRecord &item)
+{
+    if (changeItem(item, QStringLiteral("complete task"),
+                   [&] { m_noteRepository.completeTask(item.id, !item.completed); }))
+        loadItemsForCurrentDatabaseContext(true);
+}
+
+void OverlayWindowController::togglePinFromView(const NoteRecord &item)
+{
+    if (changeItem(item, QStringLiteral("pin item"), [&] { m_noteRepository.pinNote(item.id, !item.pinned); }))
+        loadItemsForCurrentDatabaseContext(true);
+}
+
+// --- Archive and delete ---
+
+void OverlayWindowController::archiveItemFromView(const NoteRecord &item)
+{
+    if (!changeItem(item, QStringLiteral("archive item"), [&] { m_noteRepository.archiveNote(item.id); }))
+        return;
+    releaseRemovedItem(item.id);
+    loadItemsForCurrentDatabaseContext(true);
+}
+
+void OverlayWindowController::deleteItemFromView(const NoteRecord &item)
+{
+    std::optional<AttachmentRecord> attachment;
+    if (!changeItem(item, QStringLiteral("delete item"), [&] {
+            if (item.type == NoteType::media)
+                attachment = m_attachmentRepository.attachment(item.id);
+            m_noteRepository.deleteNote(item.id);
+        }))
+        return;
+    releaseRemovedItem(item.id);
+    if (attachment) {
+        // The storage removes only regular files of its own folders; a failure changes nothing here.
+        const auto removeQuietly = [this](const QString &path) {
+            try {
+                m_mediaStorageService.removeFileIfPresent(path);
+            } catch (const std::exception &) {
+            }
+        };
+        removeQuietly(attachment->filePath);
+        if (attachment->thumbnailPath)
+            removeQuietly(*attachment->thumbnailPath);
+    }
+    loadItemsForCurrentDatabaseContext(true);
+}
+
+void OverlayWindowController::releaseRemovedItem(const QString &itemId)
+{
+    if (m_editingItem && m_editingItem->id == itemId)
+        clearDraft();
+    if (m_previewedMediaNoteID == itemId)
+        setPreviewedMediaNoteID(std::nullopt);
+    if (m_previewPanelMediaNoteID == itemId)
+        closeMediaPreviewPanel(false);
+}
+
+// --- Copying ---
+
+void OverlayWindowController::copyLinkFromView(const NoteRecord &item)
+{
+    setSelectedItemID(item.id);
+    if (!item.url)
+        return;
+    m_pasteboard.writeText(*item.url);
+    showSaveStatus(QStringLiteral("Copied"), successStatusColor());
+}
+
+void OverlayWindowController::copyItemTextFromView(const NoteRecord &item)
+{
+    setSelectedItemID(item.id);
+    const QString text = item.content.trimmed();
+    if (text.isEmpty())
+        return;
+    m_pasteboard.writeText(text);
+    showSaveStatus(QStringLiteral("Copied"), successStatusColor());
+}
+
+void OverlayWindowController::copyContextKeyFromView()
+{
+    if (!m_lockedOverlayContext)
+        return;
+    const QString key = m_lockedOverlayContext->contextKey;
+    m_pasteboard.writeText(key);
+    showSaveStatus(QStringLiteral("Context key copied"), successStatusColor());
+    log(QStringLiteral("context key copied key=") + key);
+}
+
+// --- Values the views show ---
+
+std::optional<ContextLayerOption> OverlayWindowController::alternateContextLayer() const
+{
+    const auto found = std::find_if(m_availableContextLayers.begin(), m_availableContextLayers.end(),
+                                    [](const ContextLayerOption &layer) { return !layer.isSelected; });
+    return found == m_availableContextLayers.end() ? std::nullopt : std::optional<ContextLayerOption>(*found);
+}
+
+bool OverlayWindowController::canSwitchToCurrentContext() const
+{
+    // This program itself is never offered as a context to switch to.
+    return m_currentContextDiffersFromLock && !m_contextSource.isTallowMarkApp(m_currentLiveContext.activeApp);
+}
+
+NoteList OverlayWindowController::expandedRecentNoteItems() const
+{
+    NoteList items;
+    std::copy_if(m_allItems.begin(), m_allItems.end(), std::back_inserter(items), [](const NoteRecord &item) {
+        return !item.pinned && (item.type == NoteType::note || (item.type == NoteType::task && item.completed));
+    });
+    return items;
+}
+
+bool OverlayWindowController::isSearching() const
+{
+    return !m_searchQuery.trimmed().isEmpty();
+}
+
+} // namespace tallowmark

@@ -1,0 +1,47 @@
+// After a link is saved, its page's title and its site's favicon are looked up without making the user
+// wait, and written into the item.
+#include "overlay/OverlayWindowController.h"
+
+#include "capture/LinkMetadataService.h"
+#include "store/NoteRepository.h"
+
+namespace tallowmark {
+
+void OverlayWindowController::enrichLinkMetadataAsync(const NoteRecord &item, const DetectedURL &detected)
+{
+    QString domain = detected.domain.toLower();
+    if (domain.startsWith(QLatin1String("www.")))
+        domain = domain.mid(4);
+    // The title first, then the favicon; both answers come back on the main thread, and none once
+    // the controller is gone.
+    m_linkMetadataService.fetchBestTitle(
+        detected.url, domain, this, [this, item, url = detected.url, domain](std::optional<QString> title) {
+            m_linkMetadataService.faviconPath(url, domain, this, [this, item, title](QString faviconPath) {
+                applyLinkMetadata(item, title, faviconPath);
+            });
+        });
+}
+
+// Only what the look-up found is written: offline, a link keeps the title and icon it was saved with.
+void OverlayWindowController::applyLinkMetadata(const NoteRecord &item, const std::optional<QString> &title,
+                                                const QString &faviconPath)
+{
+    if (!title && faviconPath.isEmpty()) {
+        log(QStringLiteral("link metadata not found; saved title and icon kept itemId=") + item.id);
+        return;
+    }
+    const QString linkTitle = title ? *title : item.linkTitle.value_or(QString());
+    const std::optional<QString> favicon = faviconPath.isEmpty() ? item.faviconPath : std::optional(faviconPath);
+    try {
+        m_noteRepository.updateLinkMetadata(item.id, linkTitle, favicon);
+    } catch (const std::exception &error) {
+        log(QStringLiteral("link metadata update failed itemId=") + item.id + QStringLiteral(" error=")
+            + errorText(error));
+        return;
+    }
+    // The card may show another context by now; its lists are read again only for the item's own.
+    if (m_databaseContext && m_databaseContext->id == item.contextId)
+        loadItemsForCurrentDatabaseContext(true);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,133 @@
+// A pasted image waits in the composer until Return stores it as a media item: the item row, then the
+// files on the media storage's worker, then the attachment row; a failure undoes the steps before it.
+#include "overlay/OverlayWindowController.h"
+
+#include "store/AttachmentRepository.h"
+#include "store/MediaStorageService.h"
+#include "store/NoteRepository.h"
+
+#include <QFuture>
+
+#include <stdexcept>
+
+namespace tallowmark {
+
+namespace {
+
+const QString imageSaveFailedMessage = QStringLiteral("Couldn’t save image. Try copying it again.");
+
+} // namespace
+
+void OverlayWindowController::handlePasteImageFromView(const ClipboardImagePayload &payload)
+{
+    // A composer edit ends; its text stays and becomes the caption.
+    m_editingItem.reset();
+    setActiveInlineEditingItemID(std::nullopt);
+    setQuickCardTab(QuickCardTab::media);
+    setPendingMedia(payload);
+    if (m_draftNote.trimmed().isEmpty() && payload.suggestedCaption && !payload.suggestedCaption->isEmpty())
+        setDraftNote(*payload.suggestedCaption);
+    setStorageErrorMessage(std::nullopt);
+    requestInputFocus();
+    resizeQuickCardToContentIfNeeded(true);
+}
+
+void OverlayWindowController::cancelPendingMediaFromView()
+{
+    setPendingMedia(std::nullopt);
+    requestInputFocus();
+    resizeQuickCardToContentIfNeeded(true);
+}
+
+void OverlayWindowController::savePendingMedia()
+{
+    if (!m_pendingMedia)
+        return;
+    // A second Return while the first save runs would store the same image twice.
+    if (m_mediaSavesInFlight.contains(m_pendingMedia->id))
+        return;
+    if (!ensureDatabaseContextReady() || !m_databaseContext) {
+        setStorageErrorMessage(storageUnavailableMessage);
+        return;
+    }
+
+    MediaSave save{*m_pendingMedia, m_databaseContext->id, {}, m_cardSession};
+    try {
+        save.item = m_noteRepository.createMedia(save.contextId, m_draftNote.trimmed());
+    } catch (const std::exception &error) {
+        failMediaSave(save, errorText(error));
+        return;
+    }
+
+    // The image and its caption stay in the composer while the files are written.
+    m_mediaSavesInFlight.insert(save.payload.id);
+    whenFinished(m_mediaStorageService.storeImage(save.payload, save.item.id),
+                 [this, save](QFuture<StoredMediaFile> stored) {
+                     m_mediaSavesInFlight.remove(save.payload.id);
+                     StoredMediaFile file;
+                     try {
+                         stored.waitForFinished(); // rethrows the storage's error
+                         if (stored.resultCount() == 0)
+                             throw std::runtime_error("The image was not stored.");
+                         file = stored.result();
+                     } catch (const std::exception &error) {
+                         // The storage has removed what it wrote; the item row goes too.
+                         try {
+                             m_noteRepository.deleteNote(save.item.id);
+                         } catch (const std::exception &) {
+                         }
+                         failMediaSave(save, errorText(error));
+                         return;
+                     }
+                     continueMediaSave(save, file);
+                 });
+}
+
+void OverlayWindowController::continueMediaSave(const MediaSave &save, const StoredMediaFile &file)
+{
+    try {
+        m_attachmentRepository.createAttachment(save.item.id, save.contextId, file.filePath, file.thumbnailPath,
+                                                file.mimeType, file.width, file.height, file.fileSize);
+    } catch (const std::exception &error) {
+        for (const std::optional<QString> &path : {std::optional<QString>(file.filePath), file.thumbnailPath}) {
+            try {
+                if (path)
+                    m_mediaStorageService.removeFileIfPresent(*path);
+            } catch (const std::exception &) {
+            }
+        }
+        try {
+            m_noteRepository.deleteNote(save.item.id);
+        } catch (const std::exception &) {
+        }
+        failMediaSave(save, errorText(error));
+        return;
+    }
+    finishMediaSave(save);
+}
+
+// The item lands in the context stored when Return was pressed. The card changes only in the opening
+// the save began in, and the composer is emptied only while it still holds what was saved.
+void OverlayWindowController::finishMediaSave(const MediaSave &save)
+{
+    log(QStringLiteral("saved media item id=") + save.item.id + QStringLiteral(" databaseContextId=") + save.contextId);
+    if (save.cardSession != m_cardSession)
+        return;
+    setQuickCardTab(QuickCardTab::media);
+    setSelectedItemID(save.item.id);
+    if (m_pendingMedia && m_pendingMedia->id == save.payload.id)
+        clearDraft();
+    loadItemsForCurrentDatabaseContext(true);
+    showSaveStatus(QStringLiteral("Media saved"), successStatusColor());
+    requestInputFocus();
+}
+
+void OverlayWindowController::failMediaSave(const MediaSave &save, const QString &error)
+{
+    log(QStringLiteral("save media failed error=") + error);
+    // The image stays pending, so Return tries again.
+    if (save.cardSession == m_cardSession)
+        setStorageErrorMessage(imageSaveFailedMessage);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/EnumText.h"
+
+#include <QString>
+
+namespace tallowmark {
+
+// The surfaces of the settings window's cards: glass or solid.
+enum class CardStylePreference { frosted, solid };
+
+inline constexpr EnumText<CardStylePreference, 2> cardStylePreferenceText{{{
+    {CardStylePreference::frosted, "frosted"},
+    {CardStylePreference::solid, "solid"},
+}}};
+
+inline constexpr std::array<CardStylePreference, 2> allCardStylePreferences = cardStylePreferenceText.values();
+
+inline QString rawValue(CardStylePreference value) { return cardStylePreferenceText.word(value); }
+
+inline size_t qHash(CardStylePreference value, size_t seed = 0) noexcept
+{
+    return cardStylePreferenceText.hash(value, seed);
+}
+
+inline QString displayTitle(CardStylePreference value)
+{
+    switch (value) {
+    case CardStylePreference::frosted: return QStringLiteral("Frosted");
+    case CardStylePreference::solid: return QStringLiteral("Solid");
+    }
+    return {};
+}
+
+} // namespace tallowmark

@@ -1,0 +1,198 @@
+#include "settings/DataSettingsView.h"
+
+#include "settings/ExportProgressView.h"
+#include "settings/SettingsDivider.h"
+#include "settings/SettingsGroupTitle.h"
+#include "settings/SettingsRow.h"
+#include "views/ByteCountFormatter.h"
+#include "views/Painting.h"
+#include "views/PlatformTexts.h"
+#include "views/SettingsTheme.h"
+#include "views/TextLabel.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace Data = Theme::DataPage;
+namespace Page = Theme::SettingsPage;
+
+namespace {
+
+// A caption over a figure on a small tile, as wide as its content.
+class StorageChip final : public QWidget {
+public:
+    StorageChip(const QString &title, TextLabel *value, QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(int(Data::chipPaddingX), int(Data::chipPaddingY), int(Data::chipPaddingX),
+                                   int(Data::chipPaddingY));
+        column->setSpacing(int(Data::chipTextSpacing));
+        column->addWidget(new TextLabel({title, Theme::font(Data::chipTitleFontSize, QFont::Medium), Data::chipTitle, 1}, this));
+        value->setParent(this);
+        column->addWidget(value);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::fillRounded(painter, rect(), Data::chipCornerRadius, QColor(Data::chipFill));
+    }
+};
+
+TextLabel::Props chipValue(qint64 bytes)
+{
+    return {ByteCountFormatter::text(bytes), Theme::font(Data::chipValueFontSize, QFont::DemiBold), Data::chipValue, 1};
+}
+
+TextLabel::Props cacheSize(qint64 bytes)
+{
+    return {ByteCountFormatter::text(bytes), Theme::monospacedFont(Data::cacheSizeFontSize, QFont::DemiBold),
+            Data::cacheSize, 1};
+}
+
+qint64 cacheBytes(const StorageSummary &storage)
+{
+    return storage.thumbnailBytes + storage.faviconBytes + storage.appIconBytes;
+}
+
+} // namespace
+
+DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *parent)
+    : SettingsPageView(QStringLiteral("Data"),
+                       QStringLiteral("See where TallowMark stores everything locally, export what matters, and clear "
+                                      "lightweight caches."),
+                       parent)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+{
+    addFeedbackBanner();
+    m_progress = new ExportProgressView({}, this);
+    m_progress->hide();
+    column()->addWidget(m_progress);
+
+    SettingsSurface *storage = addCard(Page::cardSpacing);
+    storage->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Local Storage"), std::nullopt}, storage));
+    m_location = new SettingsRow({}, actionButton(PlatformTexts::text(u"Reveal in Finder"), &Callbacks::onRevealDataFolder),
+                                 storage);
+    storage->content()->addWidget(m_location);
+    storage->content()->addWidget(new SettingsDivider(storage));
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(int(Data::chipSpacing));
+    for (const QString &title : {QStringLiteral("Database"), QStringLiteral("Attachments"), QStringLiteral("Cache"),
+                                 QStringLiteral("Total")}) {
+        auto *value = new TextLabel(chipValue(0));
+        chips->addWidget(new StorageChip(title, value, storage), 0, Qt::AlignVCenter);
+        m_chips.append({title, value});
+    }
+    chips->addStretch(1);
+    storage->content()->addLayout(chips);
+    storage->content()->addWidget(
+        new TextLabel({QStringLiteral("Exports are saved locally to the destination you choose. TallowMark does not upload "
+                                      "your data."),
+                       Theme::font(Page::noteFontSize), Page::note, 0},
+                      storage));
+
+    SettingsSurface *exports = addCard(Page::cardSpacing);
+    exports->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Export"), std::nullopt}, exports));
+    const auto transferRow = [&](const QString &title, const QString &detail, const QString &button,
+                                 std::function<void()> Callbacks::*action) {
+        QAbstractButton *control = actionButton(button, action);
+        m_transferButtons.append(control);
+        exports->content()->addWidget(new SettingsRow({title, detail}, control, exports));
+    };
+    transferRow(QStringLiteral("Export backup as JSON"),
+                QStringLiteral("Save contexts, notes, tasks, links, media, projects, and attachment files in a full local "
+                               "backup bundle."),
+                QStringLiteral("Export JSON"), &Callbacks::onExportBackupJSON);
+    exports->content()->addWidget(new SettingsDivider(exports));
+    transferRow(QStringLiteral("Export notes as Markdown"),
+                QStringLiteral("Create a readable folder export grouped by app, project, and website context."),
+                QStringLiteral("Export Markdown"), &Callbacks::onExportNotesMarkdown);
+    exports->content()->addWidget(new SettingsDivider(exports));
+    transferRow(QStringLiteral("Import backup"),
+                QStringLiteral("Import a local backup bundle without replacing existing TallowMark data."),
+                QStringLiteral("Import Backup"), &Callbacks::onImportBackup);
+
+    SettingsSurface *caches = addCard(Page::cardSpacing);
+    caches->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Cache"), std::nullopt}, caches));
+    addCacheRow(caches, QStringLiteral("Favicons"), QStringLiteral("Website icons fetched for website memory."), m_favicons,
+                &Callbacks::onClearFaviconCache);
+    caches->content()->addWidget(new SettingsDivider(caches));
+    addCacheRow(caches, QStringLiteral("App icons"), QStringLiteral("Cached app icons used across TallowMark."), m_appIcons,
+                &Callbacks::onClearAppIconCache);
+    caches->content()->addWidget(new SettingsDivider(caches));
+    addCacheRow(caches, QStringLiteral("Thumbnails"), QStringLiteral("Image previews generated for media items."),
+                m_thumbnails, &Callbacks::onClearThumbnailCache);
+    refresh();
+}
+
+QAbstractButton *DataSettingsView::actionButton(const QString &title, std::function<void()> Callbacks::*action)
+{
+    return secondaryButton(title, m_callbacks.*action);
+}
+
+void DataSettingsView::addCacheRow(SettingsSurface *card, const QString &title, const QString &detail, CacheRow &row,
+                                   std::function<void()> Callbacks::*action)
+{
+    auto *accessory = new QWidget;
+    auto *controls = new QHBoxLayout(accessory);
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(int(Data::cacheSpacing));
+    row.size = new TextLabel(cacheSize(0), accessory);
+    controls->addWidget(row.size, 0, Qt::AlignVCenter);
+    controls->addWidget(actionButton(QStringLiteral("Clear"), action), 0, Qt::AlignVCenter);
+    card->content()->addWidget(new SettingsRow({title, detail}, accessory, card));
+}
+
+void DataSettingsView::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = std::move(props);
+    refresh();
+}
+
+ExportProgressView *DataSettingsView::visibleProgress() const
+{
+    return m_progress->isHidden() ? nullptr : m_progress;
+}
+
+QList<std::pair<QString, QString>> DataSettingsView::storageChips() const
+{
+    QList<std::pair<QString, QString>> result;
+    for (const auto &[title, value] : m_chips)
+        result.append({title, value->props().text});
+    return result;
+}
+
+void DataSettingsView::refresh()
+{
+    applySurfaceStyle(m_props.surface);
+    applyFeedback(m_props.feedback);
+    if (m_props.transferProgress)
+        m_progress->apply({*m_props.transferProgress});
+    m_progress->setVisible(m_props.transferProgress.has_value());
+
+    m_location->apply({QStringLiteral("Data location"), m_props.dataLocation, true, true});
+    const StorageSummary &storage = m_props.storage;
+    const qint64 figures[] = {storage.databaseBytes, storage.attachmentsBytes, cacheBytes(storage),
+                              storage.databaseBytes + storage.attachmentsBytes + cacheBytes(storage)};
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        m_chips[i].second->apply(chipValue(figures[i]));
+    for (QAbstractButton *button : m_transferButtons)
+        button->setEnabled(!m_props.transferInProgress);
+    m_favicons.size->apply(cacheSize(storage.faviconBytes));
+    m_appIcons.size->apply(cacheSize(storage.appIconBytes));
+    m_thumbnails.size->apply(cacheSize(storage.thumbnailBytes));
+}
+
+} // namespace tallowmark

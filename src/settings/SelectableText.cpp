@@ -1,0 +1,44 @@
+#include "settings/SelectableText.h"
+
+#include "views/SettingsTheme.h"
+
+namespace tallowmark {
+
+SelectableText::SelectableText(Props props, QWidget *parent)
+    : QLabel(parent)
+    , m_props(std::move(props))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A long word must not widen the page; it is cut at the edge instead.
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    refresh();
+}
+
+void SelectableText::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = std::move(props);
+    refresh();
+}
+
+void SelectableText::refresh()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, m_props.color);
+    colours.setColor(QPalette::Text, m_props.color);
+    colours.setColor(QPalette::Highlight, Theme::SettingsRowText::selection);
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(colours);
+    setFont(m_props.font);
+    if (text() != m_props.text)
+        setText(m_props.text);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,316 @@
+#include "settings/SettingsPages.h"
+
+#include "capture/ActiveAppService.h"
+#include "capture/BrowserAutomationPermissionService.h"
+#include "capture/PermissionService.h"
+#include "overlay/GlobalShortcutService.h"
+#include "overlay/HotCornerService.h"
+#include "overlay/OnboardingStateService.h"
+#include "platform/InfoDictionary.h"
+#include "platform/Workspace.h"
+#include "settings/SettingsPageBinding.h"
+#include "settings/SettingsService.h"
+#include "store/ContextRepository.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+#include "views/PlatformTexts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace tallowmark {
+
+namespace {
+
+const QString unavailable = QStringLiteral("Unavailable");
+
+QString applicationSupportPath(FileManager &fileManager)
+{
+    try {
+        return TallowMarkReleaseConfiguration::applicationSupportURL(fileManager);
+    } catch (const std::exception &) {
+        return unavailable;
+    }
+}
+
+} // namespace
+
+SettingsPages::SettingsPages(Services services, Callbacks callbacks)
+    : m_services(services)
+    , m_callbacks(std::move(callbacks))
+{
+    if (!m_callbacks.beep)
+        m_callbacks.beep = [] { QApplication::beep(); };
+    if (!m_callbacks.confirm)
+        m_callbacks.confirm = [](const QString &question, const QString &explanation) {
+            QMessageBox box(QMessageBox::Question, question, question, QMessageBox::Cancel, QApplication::activeWindow());
+            box.setInformativeText(explanation);
+            QPushButton *turnOn = box.addButton(QStringLiteral("Turn On"), QMessageBox::AcceptRole);
+            box.setDefaultButton(turnOn);
+            box.exec();
+            return box.clickedButton() == turnOn;
+        };
+}
+
+template <typename View>
+View *SettingsPages::bind(View *view, std::initializer_list<QObject *> sources, std::function<typename View::Props()> props)
+{
+    new SettingsPageBinding(view, sources, [view, props = std::move(props)] { view->apply(props()); });
+    return view;
+}
+
+QWidget *SettingsPages::build(SettingsSection section)
+{
+    switch (shownSettingsSection(section)) {
+    case SettingsSection::general: return buildGeneral();
+    case SettingsSection::triggers: return buildTriggers();
+    case SettingsSection::permissions: return buildPermissions();
+    case SettingsSection::appearance: return buildAppearance();
+    case SettingsSection::data: return buildData();
+    case SettingsSection::debug:
+    case SettingsSection::about: return buildAbout();
+    }
+    return buildGeneral();
+}
+
+SettingsSurface::Style SettingsPages::surfaceStyle() const
+{
+    return {m_services.settings.usesFrostedCards(), m_services.settings.reduceTransparency()};
+}
+
+SettingsFeedback SettingsPages::feedback() const
+{
+    const SettingsService &settings = m_services.settings;
+    if (!settings.lastActionMessage())
+        return std::nullopt;
+    return SettingsFeedbackBanner::Props{*settings.lastActionMessage(), settings.lastActionFailed()};
+}
+
+// General
+
+GeneralSettingsView::Props SettingsPages::generalProps() const
+{
+    const SettingsService &settings = m_services.settings;
+    return {settings.launchAtLoginEnabled(),
+            settings.launchAtLoginStatus() != LaunchAtLoginStatus::unavailable,
+            settings.launchAtLoginStatusText(),
+            settings.launchAtLoginHelperText(),
+            TallowMarkReleaseConfiguration::resolvedVersionDisplay(),
+            feedback(),
+            surfaceStyle()};
+}
+
+QWidget *SettingsPages::buildGeneral()
+{
+    SettingsService &settings = m_services.settings;
+    auto *page = new GeneralSettingsView(generalProps(), {[&settings](bool on) { settings.setLaunchAtLoginEnabled(on); },
+                                                          m_callbacks.onShowOnboarding, m_callbacks.onShowDashboard,
+                                                          m_callbacks.onQuit});
+    return bind(page, {&settings}, std::function([this] { return generalProps(); }));
+}
+
+// Appearance
+
+AppearanceSettingsView::Props SettingsPages::appearanceProps() const
+{
+    const SettingsService &settings = m_services.settings;
+    return {settings.themePreference(), settings.cardStylePreference(), settings.reduceTransparency(),
+            settings.reduceMotion(), surfaceStyle()};
+}
+
+QWidget *SettingsPages::buildAppearance()
+{
+    SettingsService &settings = m_services.settings;
+    auto *page = new AppearanceSettingsView(
+        appearanceProps(), {[&settings](ThemePreference value) { settings.setThemePreference(value); },
+                            [&settings](CardStylePreference value) { settings.setCardStylePreference(value); },
+                            [&settings](bool on) { settings.setReduceTransparency(on); },
+                            [&settings](bool on) { settings.setReduceMotion(on); }});
+    return bind(page, {&settings}, std::function([this] { return appearanceProps(); }));
+}
+
+// Triggers
+
+TriggerSettingsView::Props SettingsPages::triggerProps() const
+{
+    const GlobalShortcutService &shortcut = m_services.globalShortcut;
+    return {m_services.hotCorner.settings(), shortcut.shortcut(), shortcut.isRegistered(),
+            shortcut.registrationStatusText(), surfaceStyle()};
+}
+
+QWidget *SettingsPages::buildTriggers()
+{
+    HotCornerService &hotCorner = m_services.hotCorner;
+    GlobalShortcutService &shortcut = m_services.globalShortcut;
+    auto *page = new TriggerSettingsView(
+        triggerProps(), {[&hotCorner](const HotCornerSettings &value) { hotCorner.updateSettings(value); },
+                         [&shortcut](const GlobalShortcut &value) { shortcut.updateShortcut(value); }, m_callbacks.beep});
+    return bind(page, {&hotCorner, &shortcut, &m_services.settings}, std::function([this] { return triggerProps(); }));
+}
+
+// Permissions
+
+PermissionSettingsView::Props SettingsPages::permissionProps() const
+{
+    const PermissionService &accessibility = m_services.activeApp.permissionService();
+    const BrowserAutomationPermissionService &browser = m_services.browserPermission;
+    PermissionSettingsView::Props props;
+    props.accessibilityGranted = accessibility.accessibilityGranted();
+    props.accessibilityRequested = accessibility.hasRequestedAccessibilityPermission();
+    props.accessibilityStatusText = accessibility.accessibilityStatusText();
+    props.accessibilityRecoveryText = accessibility.accessibilityRecoveryText();
+    props.websiteNotesAvailable = browser.browserURLAccessAvailable();
+    props.websiteNotesRequested = browser.hasRequestedBrowserURLAccess();
+    props.websiteNotesFailureMessage = browser.lastFailureMessage();
+    props.websiteNotesPendingMessage = browser.pendingApprovalMessage();
+    props.accessibilitySwitchOn = m_services.browserPermission.isAccessibilitySwitchOn();
+    props.surface = surfaceStyle();
+    return props;
+}
+
+void SettingsPages::refreshAccessibility()
+{
+    PermissionService &accessibility = m_services.activeApp.permissionService();
+    if (!accessibility.checkAccessibilityPermission(false) && accessibility.hasRequestedAccessibilityPermission())
+        accessibility.startAccessibilityPolling(QStringLiteral("ui-refresh"));
+}
+
+QWidget *SettingsPages::buildPermissions()
+{
+    PermissionService &accessibility = m_services.activeApp.permissionService();
+    BrowserAutomationPermissionService &browser = m_services.browserPermission;
+    refreshAccessibility();
+    // The switch website notes turn on is the whole session's, so the user says yes first.
+    const auto requestWebsiteNotes = [&browser, confirm = m_callbacks.confirm] {
+        if (confirm(QStringLiteral("Turn on website notes?"), BrowserAutomationPermissionService::switchExplanation()))
+            browser.requestWebsiteNotesPermission();
+    };
+    auto *page = new PermissionSettingsView(permissionProps(),
+                                            {[&accessibility] { accessibility.requestAccessibilityPermission(); },
+                                             requestWebsiteNotes, [&browser] { browser.turnOffWebsiteNotes(); }});
+    QObject::connect(&browser, &BrowserAutomationPermissionService::accessibilitySwitchChanged, page,
+                     [this, page] { page->apply(permissionProps()); });
+    return bind(page, {&accessibility, &browser, &m_services.settings}, std::function([this] { return permissionProps(); }));
+}
+
+// Data
+
+DataSettingsView::Props SettingsPages::dataProps() const
+{
+    const SettingsService &settings = m_services.settings;
+    return {applicationSupportPath(settings.fileManager()),
+            settings.storageSummary(),
+            settings.dataTransferProgress(),
+            settings.isDataTransferInProgress(),
+            feedback(),
+            surfaceStyle()};
+}
+
+QWidget *SettingsPages::buildData()
+{
+    SettingsService &settings = m_services.settings;
+    auto *page = new DataSettingsView(dataProps(), {[&settings] { settings.revealDataFolder(); },
+                                                    [&settings] { settings.exportBackupJSON(); },
+                                                    [&settings] { settings.exportNotesMarkdown(); },
+                                                    [&settings] { settings.importBackup(); },
+                                                    [&settings] { settings.clearFaviconCache(); },
+                                                    [&settings] { settings.clearAppIconCache(); },
+                                                    [&settings] { settings.clearThumbnailCache(); }});
+    return bind(page, {&settings}, std::function([this] { return dataProps(); }));
+}
+
+// Debug
+
+DebugSettingsView::Props SettingsPages::debugProps()
+{
+    using Reading = DebugSettingsView::Reading;
+    SettingsService &settings = m_services.settings;
+    const ActiveAppService &capture = m_services.activeApp;
+    const ActiveAppContext &app = capture.activeApp();
+    const ResolvedContext &context = capture.currentContext();
+    const PermissionService &accessibility = capture.permissionService();
+    const OnboardingStateService &onboarding = settings.onboardingStateService();
+    const BrowserAutomationPermissionService &browser = m_services.browserPermission;
+
+    const QList<ContextLayerOption> layers = m_layers.resolveLayers(context);
+    QString layer = unavailable;
+    if (!layers.isEmpty()) {
+        const auto selected = std::find_if(layers.begin(), layers.end(), [](const auto &option) { return option.isSelected; });
+        const ContextLayerOption &shown = selected != layers.end() ? *selected : layers.first();
+        layer = shown.displayTitle + QStringLiteral(" \u00b7 ") + shown.displaySubtitle;
+    }
+    const QString bundleIdentifier = InfoDictionary::main().bundleIdentifier();
+
+    DebugSettingsView::Props props;
+    props.developerModeEnabled = settings.developerModeEnabled();
+    props.showContextInspector = settings.showContextInspector();
+    props.showLogs = settings.showLogs();
+    props.liveState = {
+        Reading{QStringLiteral("Current active app"), app.appName},
+        Reading{QStringLiteral("Current window title"),
+                context.windowContext && context.windowContext->title ? *context.windowContext->title : unavailable},
+        Reading{QStringLiteral("Resolved context key"), context.contextKey},
+        Reading{QStringLiteral("Selected context layer"), layer},
+        Reading{QStringLiteral("Database path"), settings.databasePath()},
+    };
+    props.contextInspector = {
+        Reading{QStringLiteral("App bundle ID"), app.bundleIdentifier.value_or(unavailable)},
+        Reading{QStringLiteral("Context type"), ContextRepository::storedTypeWord(context.contextType)},
+        Reading{QStringLiteral("Display title"), context.displayTitle},
+        Reading{QStringLiteral("Display subtitle"), context.displaySubtitle},
+    };
+    props.diagnostics = {
+        Reading{QStringLiteral("Accessibility status"), PlatformTexts::text(accessibility.accessibilityStatusText())},
+        Reading{PlatformTexts::text(u"AXIsProcessTrusted"),
+                accessibility.accessibilityGranted() ? QStringLiteral("true") : QStringLiteral("false")},
+        Reading{QStringLiteral("TallowMark bundle ID"),
+                bundleIdentifier.isEmpty() ? QStringLiteral("com.tallowmark.app") : bundleIdentifier},
+        Reading{QStringLiteral("TallowMark app path"), InfoDictionary::main().bundlePath()},
+        Reading{QStringLiteral("Code signing"), settings.codeSigningStatusDescription()},
+        Reading{QStringLiteral("Onboarding completed"),
+                onboarding.hasCompletedOnboarding() ? QStringLiteral("Completed") : QStringLiteral("Not completed")},
+        Reading{QStringLiteral("Onboarding version"), onboarding.completedVersion().value_or(QStringLiteral("Unset"))},
+        Reading{QStringLiteral("Onboarding scope"), onboarding.installScope()},
+        Reading{QStringLiteral("Application Support"), applicationSupportPath(settings.fileManager())},
+        Reading{QStringLiteral("Browser URL status"), browser.statusText()},
+        Reading{QStringLiteral("Last browser permission detail"), browser.lastFailureMessage().value_or(QStringLiteral("None"))},
+    };
+    props.feedback = feedback();
+    props.surface = surfaceStyle();
+    return props;
+}
+
+DebugSettingsView *SettingsPages::buildDebugPage()
+{
+    SettingsService &settings = m_services.settings;
+    auto *page = new DebugSettingsView(debugProps(), {[&settings](bool on) { settings.setDeveloperModeEnabled(on); },
+                                                      [&settings](bool on) { settings.setShowContextInspector(on); },
+                                                      [&settings](bool on) { settings.setShowLogs(on); },
+                                                      [&settings] { settings.resetOnboarding(); },
+                                                      [&settings] { settings.resetHotCornerSettings(); },
+                                                      [&settings] { settings.resetDeveloperData(); }});
+    return bind(page,
+                {&m_services.activeApp, &settings, &m_services.browserPermission, &m_services.activeApp.permissionService(),
+                 &settings.onboardingStateService()},
+                std::function([this] { return debugProps(); }));
+}
+
+// About
+
+AboutSettingsView::Props SettingsPages::aboutProps() const
+{
+    return {TallowMarkReleaseConfiguration::resolvedDisplayName(), TallowMarkReleaseConfiguration::resolvedVersionDisplay(),
+            TallowMarkReleaseConfiguration::websiteURL().toString(), feedback(), surfaceStyle()};
+}
+
+QWidget *SettingsPages::buildAbout()
+{
+    Workspace &workspace = m_services.workspace;
+    // Whether a browser opened is neither examined nor reported.
+    auto *page = new AboutSettingsView(aboutProps(), {[&workspace] { workspace.openURL(TallowMarkReleaseConfiguration::websiteURL()); }});
+    return bind(page, {&m_services.settings}, std::function([this] { return aboutProps(); }));
+}
+
+} // namespace tallowmark

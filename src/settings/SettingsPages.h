@@ -1,0 +1,88 @@
+#pragma once
+
+#include "capture/ContextLayerResolver.h"
+#include "settings/AboutSettingsView.h"
+#include "settings/AppearanceSettingsView.h"
+#include "settings/DataSettingsView.h"
+#include "settings/DebugSettingsView.h"
+#include "settings/GeneralSettingsView.h"
+#include "settings/PermissionSettingsView.h"
+#include "settings/SettingsSection.h"
+#include "settings/TriggerSettingsView.h"
+
+#include <functional>
+
+namespace tallowmark {
+
+class ActiveAppService;
+class BrowserAutomationPermissionService;
+class GlobalShortcutService;
+class HotCornerService;
+class SettingsService;
+class Workspace;
+
+// Builds the settings pages bound to the services they show: each page starts with the services'
+// values, follows every change of them, and hands every action to the service that owns it.
+class SettingsPages final {
+public:
+    struct Services {
+        ActiveAppService &activeApp;
+        HotCornerService &hotCorner;
+        GlobalShortcutService &globalShortcut;
+        SettingsService &settings;
+        BrowserAutomationPermissionService &browserPermission;
+        // Opens the product's web site.
+        Workspace &workspace;
+    };
+
+    // What leaves the window: the other windows, and quitting.
+    struct Callbacks {
+        std::function<void()> onShowOnboarding;
+        std::function<void()> onShowDashboard;
+        std::function<void()> onQuit;
+        // The refusal of a key while recording a shortcut; the desktop's bell when unset.
+        std::function<void()> beep;
+        // Asks the user before a change that reaches beyond this program (the desktop's accessibility
+        // switch): true to go on. A question box on the active window when unset.
+        std::function<bool(const QString &question, const QString &explanation)> confirm;
+    };
+
+    SettingsPages(Services services, Callbacks callbacks);
+
+    // The page the window shows for the section (About for Debug); the caller owns it.
+    QWidget *build(SettingsSection section);
+    // No section of the window shows this page.
+    DebugSettingsView *buildDebugPage();
+
+    // Each page's values, read from the services now.
+    SettingsSurface::Style surfaceStyle() const;
+    SettingsFeedback feedback() const;
+    GeneralSettingsView::Props generalProps() const;
+    AppearanceSettingsView::Props appearanceProps() const;
+    TriggerSettingsView::Props triggerProps() const;
+    PermissionSettingsView::Props permissionProps() const;
+    DataSettingsView::Props dataProps() const;
+    DebugSettingsView::Props debugProps();
+    AboutSettingsView::Props aboutProps() const;
+
+    // The Accessibility state is checked whenever the Permissions page comes on screen and whenever
+    // the application becomes active while it shows; a pending request polls again.
+    void refreshAccessibility();
+
+private:
+    template <typename View>
+    View *bind(View *view, std::initializer_list<QObject *> sources, std::function<typename View::Props()> props);
+
+    QWidget *buildGeneral();
+    QWidget *buildAppearance();
+    QWidget *buildTriggers();
+    QWidget *buildPermissions();
+    QWidget *buildData();
+    QWidget *buildAbout();
+
+    Services m_services;
+    Callbacks m_callbacks;
+    ContextLayerResolver m_layers;
+};
+
+} // namespace tallowmark

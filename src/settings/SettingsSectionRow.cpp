@@ -1,0 +1,99 @@
+#include "settings/SettingsSectionRow.h"
+
+#include "views/Painting.h"
+#include "views/SettingsTheme.h"
+#include "views/Symbols.h"
+#include "views/TextBlock.h"
+
+#include <QEasingCurve>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace Style = Theme::Sidebar;
+
+namespace {
+
+Tint mix(const Tint &from, const Tint &to, double progress)
+{
+    const auto blend = [progress](double a, double b) { return a + (b - a) * progress; };
+    return {blend(from.red, to.red), blend(from.green, to.green), blend(from.blue, to.blue), blend(from.alpha, to.alpha)};
+}
+
+} // namespace
+
+SettingsSectionRow::SettingsSectionRow(Props props, Callbacks callbacks, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_props(props)
+    , m_callbacks(std::move(callbacks))
+    , m_highlight(props.selected ? 1.0 : 0.0)
+    , m_animation(new QVariantAnimation(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setObjectName(rawValue(props.section));
+    setText(settingsSectionTitle(props.section));
+    m_animation->setDuration(Theme::SettingsFrame::pageChangeMs);
+    m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_highlight = value.toDouble();
+        update();
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onSelect)
+            m_callbacks.onSelect(m_props.section);
+    });
+}
+
+void SettingsSectionRow::apply(Props props, bool animated)
+{
+    if (props == m_props)
+        return;
+    m_props = props;
+    setObjectName(rawValue(props.section));
+    setText(settingsSectionTitle(props.section));
+    const double target = m_props.selected ? 1.0 : 0.0;
+    m_animation->stop();
+    if (animated) {
+        m_animation->setStartValue(m_highlight);
+        m_animation->setEndValue(target);
+        m_animation->start();
+    } else {
+        m_highlight = target;
+    }
+    update();
+}
+
+QSize SettingsSectionRow::sizeHint() const
+{
+    const QFont font = Theme::font(Style::rowTitleFontSize, QFont::Medium);
+    const double content = std::max(TextBlock::lineHeight(font), Theme::symbolSide(Style::rowSymbolFontSize));
+    const double width = Style::rowSymbolFrame + Style::rowSpacing + TextBlock::naturalWidth(text(), font);
+    return {int(std::ceil(width + 2 * Style::rowPaddingX)), int(std::ceil(content + 2 * Style::rowPaddingY))};
+}
+
+void SettingsSectionRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    Painting::fillRounded(painter, bounds, Style::rowCornerRadius, QColor(Style::selectedFill.faded(m_highlight)));
+
+    const double symbolSide = Theme::symbolSide(Style::rowSymbolFontSize);
+    const QRectF symbolFrame(Style::rowPaddingX, (height() - symbolSide) / 2, Style::rowSymbolFrame, symbolSide);
+    Symbols::paint(painter, symbolFrame, settingsSectionSymbolName(m_props.section),
+                   QColor(mix(Style::symbol, Style::selectedSymbol, m_highlight)));
+
+    const double textLeft = symbolFrame.right() + Style::rowSpacing;
+    painter.setFont(Theme::font(Style::rowTitleFontSize, QFont::Medium));
+    painter.setPen(QColor(mix(Style::title, Style::selectedTitle, m_highlight)));
+    painter.drawText(QRectF(textLeft, 0, width() - textLeft - Style::rowPaddingX, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace tallowmark

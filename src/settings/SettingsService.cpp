@@ -1,0 +1,563 @@
+#include "settings/SettingsService.h"
+
+#include "overlay/HotCornerService.h"
+#include "overlay/OnboardingStateService.h"
+#include "platform/ApplicationAppearance.h"
+#include "platform/FileManager.h"
+#include "platform/LoginItem.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "settings/DataTransfers.h"
+#include "settings/SettingsKeys.h"
+#include "store/DatabaseManager.h"
+#include "store/MemoryChangeNotifier.h"
+#include "store/TallowMarkDatabaseError.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+#include "transfer/TransferPool.h"
+#include "views/PlatformTexts.h"
+
+#include <QDir>
+
+namespace tallowmark {
+
+namespace {
+
+const QString logPrefix = QStringLiteral("[TallowMarkSettings]");
+
+QString logText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+template <typename Enum>
+QString logText(Enum value)
+{
+    return rawValue(value);
+}
+
+bool wasCancelled(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransferCancelled &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+SettingsService::SettingsService(Collaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_databaseManager(collaborators.databaseManager)
+    , m_hotCornerService(collaborators.hotCornerService)
+    , m_onboardingStateService(collaborators.onboardingStateService)
+    , m_transfers(collaborators.transfers)
+    , m_userDefaults(collaborators.userDefaults)
+    , m_fileManager(collaborators.fileManager)
+    , m_loginItem(collaborators.loginItem)
+    , m_appearance(collaborators.appearance)
+    , m_memoryChanges(collaborators.memoryChanges)
+    , m_workers(collaborators.workers)
+    , m_workspace(collaborators.workspace)
+{
+    SettingsKeys::takeOverLegacyValues(m_userDefaults);
+    // Read as stored, without writing back: an unknown word stays until the user picks a value.
+    m_themePreference = SettingsKeys::themePreference.read(m_userDefaults);
+    m_cardStylePreference = SettingsKeys::cardStylePreference.read(m_userDefaults);
+    m_reduceTransparency = SettingsKeys::reduceTransparency.read(m_userDefaults);
+    m_reduceMotion = SettingsKeys::reduceMotion.read(m_userDefaults);
+    m_developerModeEnabled = SettingsKeys::developerModeEnabled.read(m_userDefaults);
+    m_showContextInspector = SettingsKeys::showContextInspector.read(m_userDefaults);
+    m_showLogs = SettingsKeys::showLogs.read(m_userDefaults);
+    try {
+        TallowMarkReleaseConfiguration::migrateLegacyAppIconCacheIfNeeded(m_fileManager);
+    } catch (const std::exception &) {
+        // The former cache stays where it is; the new one fills again.
+    }
+    applyAppearancePreference();
+    refreshLaunchAtLoginStatus();
+    refreshStorageSummary();
+}
+
+SettingsService::~SettingsService() = default;
+
+// Preferences
+
+template <typename T, typename Key>
+void SettingsService::changePreference(T &field, T value, const Key &key, const char *logLabel,
+                                       void (SettingsService::*changed)(), void (SettingsService::*afterWrite)())
+{
+    if (field == value)
+        return;
+    const bool frosted = usesFrostedCards();
+    field = value;
+    key.write(m_userDefaults, value);
+    if (afterWrite)
+        (this->*afterWrite)();
+    log(QLatin1String(logLabel) + logText(value));
+    emit (this->*changed)();
+    if (usesFrostedCards() != frosted)
+        emit usesFrostedCardsChanged();
+}
+
+void SettingsService::setThemePreference(ThemePreference value)
+{
+    changePreference(m_themePreference, value, SettingsKeys::themePreference, "theme updated value=",
+                     &SettingsService::themePreferenceChanged, &SettingsService::applyAppearancePreference);
+}
+
+void SettingsService::setCardStylePreference(CardStylePreference value)
+{
+    changePreference(m_cardStylePreference, value, SettingsKeys::cardStylePreference, "card style updated value=",
+                     &SettingsService::cardStylePreferenceChanged);
+}
+
+void SettingsService::setReduceTransparency(bool value)
+{
+    changePreference(m_reduceTransparency, value, SettingsKeys::reduceTransparency,
+                     "reduce transparency updated value=", &SettingsService::reduceTransparencyChanged);
+}
+
+void SettingsService::setReduceMotion(bool value)
+{
+    changePreference(m_reduceMotion, value, SettingsKeys::reduceMotion, "reduce motion updated value=",
+                     &SettingsService::reduceMotionChanged);
+}
+
+void SettingsService::setDeveloperModeEnabled(bool value)
+{
+    changePreference(m_developerModeEnabled, value, SettingsKeys::developerModeEnabled,
+                     "developer mode updated value=", &SettingsService::developerModeEnabledChanged);
+}
+
+void SettingsService::setShowContextInspector(bool value)
+{
+    changePreference(m_showContextInspector, value, SettingsKeys::showContextInspector,
+                     "context inspector updated value=", &SettingsService::showContextInspectorChanged);
+}
+
+void SettingsService::setShowLogs(bool value)
+{
+    changePreference(m_showLogs, value, SettingsKeys::showLogs, "show logs updated value=",
+                     &SettingsService::showLogsChanged);
+}
+
+bool SettingsService::usesFrostedCards() const
+{
+    return m_cardStylePreference == CardStylePreference::frosted && !m_reduceTransparency;
+}
+
+void SettingsService::applyAppearancePreference()
+{
+    m_appearance.setAppearance(m_themePreference == ThemePreference::dark ? ApplicationAppearance::Appearance::dark
+                                                                          : ApplicationAppearance::Appearance::system);
+}
+
+// Read-outs
+
+QString SettingsService::databasePath() const
+{
+    if (const std::optional<QString> &url = m_databaseManager.databaseURL())
+        return *url;
+    try {
+        return QDir(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager))
+            .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
+    } catch (const std::exception &) {
+        return QStringLiteral("Unavailable");
+    }
+}
+
+QString SettingsService::codeSigningStatusDescription() const
+{
+    return QStringLiteral("Unavailable");
+}
+
+// Launch at login
+
+void SettingsService::publishLaunchAtLogin(bool enabled, LaunchAtLoginStatus status, const QString &text,
+                                           const std::optional<QString> &helper)
+{
+    if (m_launchAtLoginEnabled != enabled) {
+        m_launchAtLoginEnabled = enabled;
+        emit launchAtLoginEnabledChanged();
+    }
+    if (m_launchAtLoginStatus != status) {
+        m_launchAtLoginStatus = status;
+        emit launchAtLoginStatusChanged();
+    }
+    if (m_launchAtLoginStatusText != text) {
+        m_launchAtLoginStatusText = text;
+        emit launchAtLoginStatusTextChanged();
+    }
+    if (m_launchAtLoginHelperText != helper) {
+        m_launchAtLoginHelperText = helper;
+        emit launchAtLoginHelperTextChanged();
+    }
+}
+
+void SettingsService::refreshLaunchAtLoginStatus()
+{
+    if (!m_loginItem.isAvailable()) {
+        publishLaunchAtLogin(false, LaunchAtLoginStatus::unavailable, QStringLiteral("Unavailable"),
+                             PlatformTexts::text(u"Launch at login requires a macOS app bundle."));
+        return;
+    }
+    const LoginItem::Status status = m_loginItem.status();
+    switch (status) {
+    case LoginItem::Status::enabled:
+        publishLaunchAtLogin(true, LaunchAtLoginStatus::enabled, QStringLiteral("Enabled"),
+                             QStringLiteral("TallowMark will open when you log in."));
+        return;
+    case LoginItem::Status::requiresApproval:
+        publishLaunchAtLogin(false, LaunchAtLoginStatus::requiresApproval, QStringLiteral("Needs approval"),
+                             PlatformTexts::text(u"Finish enabling this in Login Items if macOS asks."));
+        return;
+    case LoginItem::Status::notRegistered:
+    case LoginItem::Status::notFound:
+        publishLaunchAtLogin(false, LaunchAtLoginStatus::disabled, QStringLiteral("Off"),
+                             QStringLiteral("TallowMark launches only when you open it."));
+        return;
+    case LoginItem::Status::unknown:
+        break;
+    }
+    publishLaunchAtLogin(false, LaunchAtLoginStatus::unknown, QStringLiteral("Unknown"), std::nullopt);
+}
+
+void SettingsService::setLaunchAtLoginEnabled(bool enabled)
+{
+    if (!m_loginItem.isAvailable()) {
+        refreshLaunchAtLoginStatus();
+        reportFailure(QStringLiteral("Launch at login is not available in this environment."));
+        log(QStringLiteral("launch at login unavailable bundleURL=") + m_loginItem.programPath());
+        return;
+    }
+    try {
+        if (enabled)
+            m_loginItem.registerLoginItem();
+        else
+            m_loginItem.unregisterLoginItem();
+    } catch (const std::exception &error) {
+        refreshLaunchAtLoginStatus();
+        reportFailure(PlatformTexts::text(
+            u"Couldn’t update launch at login. Check Login Items in System Settings and try again."));
+        log(QStringLiteral("launch at login failed enabled=%1 error=%2").arg(logText(enabled), QString::fromUtf8(error.what())));
+        return;
+    }
+    refreshLaunchAtLoginStatus();
+    reportSuccess(enabled ? QStringLiteral("Launch at login enabled.") : QStringLiteral("Launch at login disabled."));
+    log(QStringLiteral("launch at login updated enabled=") + logText(enabled));
+}
+
+// Storage
+
+std::optional<QString> SettingsService::dataFolderPath(LocalDataFolders::Folder folder) const
+{
+    try {
+        return QDir(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager))
+            .filePath(LocalDataFolders::name(folder));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+LocalDataFolders::Locations SettingsService::storageLocations() const
+{
+    LocalDataFolders::Locations locations;
+    locations.databaseFile = m_databaseManager.databaseURL();
+    for (size_t i = 0; i < LocalDataFolders::allFolders.size(); ++i)
+        locations.folders[i] = dataFolderPath(LocalDataFolders::allFolders[i]);
+    return locations;
+}
+
+void SettingsService::refreshStorageSummary()
+{
+    const quint64 request = ++m_storageMeasuring;
+    m_workers.run<StorageSummary>(
+        [locations = storageLocations()](const std::stop_token &stop) { return LocalDataFolders::measure(locations, stop); },
+        GuardedCompletion<TransferOutcome<StorageSummary>>(this, [this, request](TransferOutcome<StorageSummary> summary) {
+            if (request != m_storageMeasuring || !summary || *summary == m_storageSummary)
+                return;
+            m_storageSummary = *summary;
+            emit storageSummaryChanged();
+        }));
+}
+
+void SettingsService::revealDataFolder()
+{
+    QString folder;
+    try {
+        folder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
+    } catch (const std::exception &) {
+        reportFailure(QStringLiteral("Local data folder is unavailable."));
+        return;
+    }
+    m_workspace.revealFile(folder);
+    reportSuccess(PlatformTexts::text(u"Revealed TallowMark data in Finder."));
+    log(QStringLiteral("data folder revealed path=") + folder);
+}
+
+void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label)
+{
+    const std::optional<QString> path = dataFolderPath(folder);
+    if (!path) {
+        reportFailure(label + QStringLiteral(" is unavailable."));
+        return;
+    }
+    try {
+        LocalDataFolders::emptyFolder(*path, m_fileManager);
+    } catch (const std::exception &error) {
+        reportFailure(QStringLiteral("Couldn’t clear %1. Try again.").arg(label.toLower()));
+        log(QStringLiteral("cache clear failed label=%1 error=%2").arg(label, QString::fromUtf8(error.what())));
+        return;
+    }
+    refreshStorageSummary();
+    reportSuccess(QStringLiteral("Cleared %1.").arg(label.toLower()));
+    log(QStringLiteral("cache cleared label=%1 path=%2").arg(label, *path));
+}
+
+void SettingsService::clearFaviconCache()
+{
+    clearDirectoryContents(LocalDataFolders::Folder::favicons, QStringLiteral("Favicon cache"));
+}
+
+void SettingsService::clearAppIconCache()
+{
+    clearDirectoryContents(LocalDataFolders::Folder::appIcons, QStringLiteral("App icon cache"));
+}
+
+void SettingsService::clearThumbnailCache()
+{
+    clearDirectoryContents(LocalDataFolders::Folder::thumbnails, QStringLiteral("Thumbnail cache"));
+}
+
+// Resets
+
+void SettingsService::resetOnboarding()
+{
+    m_onboardingStateService.resetCompletion();
+    reportSuccess(QStringLiteral("Onboarding reset. It will appear again on next launch."));
+    log(QStringLiteral("onboarding reset"));
+}
+
+void SettingsService::resetHotCornerSettings()
+{
+    m_hotCornerService.updateSettings(HotCornerSettings{});
+    reportSuccess(QStringLiteral("Hot corner settings reset."));
+    log(QStringLiteral("hot corner reset"));
+}
+
+bool SettingsService::clearAllPersistedData(QString &error)
+{
+    const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.queue();
+    if (!queue) {
+        error = QString::fromUtf8(TallowMarkDatabaseError::unavailable(m_databaseManager.errorMessage()).what());
+        return false;
+    }
+    try {
+        queue->write([](DatabaseConnection &db) {
+            for (const char *statement : {"DELETE FROM context_project_links", "DELETE FROM attachments",
+                                          "DELETE FROM notes", "DELETE FROM projects", "DELETE FROM contexts"})
+                db.execute(statement);
+        });
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    // The items are gone even when a folder below cannot be emptied: open windows follow now.
+    m_memoryChanges.post(this);
+    try {
+        for (const LocalDataFolders::Folder folder : LocalDataFolders::allFolders) {
+            if (const std::optional<QString> path = dataFolderPath(folder))
+                LocalDataFolders::emptyFolder(*path, m_fileManager);
+        }
+    } catch (const std::exception &failure) {
+        error = QString::fromUtf8(failure.what());
+        return false;
+    }
+    return true;
+}
+
+void SettingsService::resetDeveloperData()
+{
+    QString error;
+    if (!clearAllPersistedData(error)) {
+        reportFailure(QStringLiteral("Couldn’t reset local beta data. Restart TallowMark and try again."));
+        log(QStringLiteral("developer reset failed error=") + error);
+        return;
+    }
+    m_onboardingStateService.resetCompletion();
+    setShowContextInspector(false);
+    setShowLogs(false);
+    refreshStorageSummary();
+    reportSuccess(QStringLiteral("Cleared local beta data. TallowMark is reset to a fresh state."));
+    log(QStringLiteral("developer reset completed"));
+}
+
+// Transfers
+
+template <typename Result>
+void SettingsService::runTransfer(const TransferStarter<Result> &start, std::function<void(const Result &)> succeeded,
+                                  const QString &failureSentence, const QString &failureLogLabel)
+{
+    if (m_isDataTransferInProgress)
+        return;
+    beginDataTransfer();
+    const DataTransferChannel::Ticket ticket = m_transferChannel.open();
+    start(
+        [this, ticket](const TallowMarkDataTransferProgress &step) {
+            if (m_transferChannel.accepts(ticket))
+                setDataTransferProgress(step);
+        },
+        [this, ticket, succeeded = std::move(succeeded), failureSentence,
+         failureLogLabel](TransferOutcome<std::optional<Result>> outcome) {
+            if (!m_transferChannel.close(ticket))
+                return;
+            if (outcome && *outcome) {
+                succeeded(**outcome);
+                return;
+            }
+            endDataTransfer();
+            // Cancelled at the chooser: no report at all.
+            if (outcome)
+                return;
+            const QString description = TransferWork::description(outcome.error());
+            if (wasCancelled(outcome.error())) {
+                // Stopped because the program quits; nobody is left to read a report.
+                log(failureLogLabel + QStringLiteral(" stopped reason=") + description);
+                return;
+            }
+            reportFailure(failureSentence);
+            log(failureLogLabel + QStringLiteral(" failed error=") + description);
+        });
+}
+
+void SettingsService::exportBackupJSON()
+{
+    runTransfer<TallowMarkExportResult>(
+        [this](TransferProgressHandler progress, DataTransfers::Completion<TallowMarkExportResult> completion) {
+            m_transfers.exportJSONBackup(this, std::move(progress), std::move(completion));
+        },
+        [this](const TallowMarkExportResult &result) {
+            refreshStorageSummary();
+            reportSuccess(QStringLiteral("Exported JSON backup with %1 contexts, %2 items, and %3 attachments.")
+                              .arg(result.contextCount)
+                              .arg(result.noteCount)
+                              .arg(result.attachmentCount));
+            endDataTransfer();
+            log(QStringLiteral("json backup exported path=") + result.destinationURL);
+        },
+        QStringLiteral("Export failed. Choose another location and try again."), QStringLiteral("json backup export"));
+}
+
+void SettingsService::exportNotesMarkdown()
+{
+    runTransfer<TallowMarkExportResult>(
+        [this](TransferProgressHandler progress, DataTransfers::Completion<TallowMarkExportResult> completion) {
+            m_transfers.exportMarkdown(this, std::move(progress), std::move(completion));
+        },
+        [this](const TallowMarkExportResult &result) {
+            reportSuccess(QStringLiteral("Exported Markdown for %1 contexts with %2 media attachments copied locally.")
+                              .arg(result.contextCount)
+                              .arg(result.attachmentCount));
+            endDataTransfer();
+            log(QStringLiteral("markdown export completed path=") + result.destinationURL);
+        },
+        QStringLiteral("Export failed. Choose another location and try again."), QStringLiteral("markdown export"));
+}
+
+void SettingsService::importBackup()
+{
+    runTransfer<TallowMarkImportSummary>(
+        [this](TransferProgressHandler progress, DataTransfers::Completion<TallowMarkImportSummary> completion) {
+            m_transfers.importBackup(this, std::move(progress), std::move(completion));
+        },
+        [this](const TallowMarkImportSummary &summary) {
+            if (summary.contextsImported + summary.notesImported + summary.attachmentsImported
+                    + summary.projectsImported + summary.contextProjectLinksImported
+                > 0)
+                m_memoryChanges.post(this);
+            refreshStorageSummary();
+            reportSuccess(
+                QStringLiteral("Imported %1 contexts, %2 notes, and %3 attachments. Skipped %4 duplicates.")
+                    .arg(summary.contextsImported)
+                    .arg(summary.notesImported)
+                    .arg(summary.attachmentsImported)
+                    .arg(summary.skippedDuplicates));
+            endDataTransfer();
+            log(QStringLiteral("backup import completed contexts=%1 notes=%2 attachments=%3 skipped=%4")
+                    .arg(summary.contextsImported)
+                    .arg(summary.notesImported)
+                    .arg(summary.attachmentsImported)
+                    .arg(summary.skippedDuplicates));
+        },
+        QStringLiteral("Import failed. Choose a valid TallowMark backup and try again."),
+        QStringLiteral("backup import"));
+}
+
+void SettingsService::beginDataTransfer()
+{
+    if (m_lastActionMessage) {
+        m_lastActionMessage.reset();
+        emit lastActionMessageChanged();
+    }
+    if (m_lastActionFailed) {
+        m_lastActionFailed = false;
+        emit lastActionFailedChanged();
+    }
+    setDataTransferInProgress(true);
+    setDataTransferProgress(std::nullopt);
+}
+
+void SettingsService::endDataTransfer()
+{
+    setDataTransferInProgress(false);
+    setDataTransferProgress(std::nullopt);
+}
+
+void SettingsService::setDataTransferProgress(std::optional<TallowMarkDataTransferProgress> progress)
+{
+    if (m_dataTransferProgress == progress)
+        return;
+    m_dataTransferProgress = std::move(progress);
+    emit dataTransferProgressChanged();
+}
+
+void SettingsService::setDataTransferInProgress(bool inProgress)
+{
+    if (m_isDataTransferInProgress == inProgress)
+        return;
+    m_isDataTransferInProgress = inProgress;
+    emit isDataTransferInProgressChanged();
+}
+
+// Feedback and log
+
+void SettingsService::reportSuccess(const QString &message)
+{
+    report(message, false);
+}
+
+void SettingsService::reportFailure(const QString &message)
+{
+    report(message, true);
+}
+
+void SettingsService::report(const QString &message, bool failed)
+{
+    m_lastActionMessage = message;
+    emit lastActionMessageChanged();
+    if (m_lastActionFailed != failed) {
+        m_lastActionFailed = failed;
+        emit lastActionFailedChanged();
+    }
+}
+
+void SettingsService::log(const QString &message) const
+{
+    TallowMarkDiagnostics::log(message, logPrefix, m_logger);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,68 @@
+#include "settings/SettingsSidebar.h"
+
+#include "settings/SettingsSectionRow.h"
+#include "views/BrandViews.h"
+#include "views/PlatformTexts.h"
+#include "views/SettingsTheme.h"
+#include "views/TextLabel.h"
+
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace Style = Theme::Sidebar;
+
+SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_props(props)
+    , m_card(new SettingsSurface({props.surface, Style::cornerRadius, Style::padding, Style::spacing}, this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedWidth(int(Theme::SettingsFrame::sidebarWidth));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_card);
+
+    QVBoxLayout *column = m_card->content();
+    auto *lockup = new TallowMarkBrandLockup({Style::lockupMarkSize, Style::lockupFontSize}, m_card);
+    lockup->setContentsMargins(0, 0, 0, int(Style::lockupBottom));
+    column->addWidget(lockup);
+
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(int(Style::rowsSpacing));
+    for (const SettingsSection section : visibleSettingsSections) {
+        auto *row = new SettingsSectionRow({section, section == props.selectedSection}, {callbacks.onSelect}, m_card);
+        rows->addWidget(row);
+        m_rows.push_back(row);
+    }
+    column->addLayout(rows);
+    column->addStretch(1);
+
+    auto *footer = new QVBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(int(Style::footerSpacing));
+    footer->addWidget(new TextLabel(
+        {QStringLiteral("Local-first"), Theme::font(Style::footerFontSize, QFont::DemiBold), Style::footerTitle, 1}, m_card));
+    footer->addWidget(new TextLabel({PlatformTexts::text(u"Your data stays on your Mac unless you export it."),
+                                     Theme::font(Style::footerFontSize), Style::footerText, 0},
+                                    m_card));
+    column->addLayout(footer);
+}
+
+void SettingsSidebar::apply(Props props, bool animated)
+{
+    if (props == m_props)
+        return;
+    m_props = props;
+    refresh(animated);
+}
+
+void SettingsSidebar::refresh(bool animated)
+{
+    m_card->setStyle(m_props.surface);
+    for (SettingsSectionRow *row : m_rows)
+        row->apply({row->props().section, row->props().section == m_props.selectedSection}, animated);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,133 @@
+#include "settings/SettingsSlider.h"
+
+#include "views/Painting.h"
+#include "views/SettingsTheme.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tallowmark {
+
+namespace Style = Theme::Slider;
+
+SettingsSlider::SettingsSlider(Props props, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_props(props)
+    , m_callbacks(std::move(callbacks))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Reached with Tab; a click does not take the focus from the shortcut recorder.
+    setFocusPolicy(Qt::TabFocus);
+    setEnabled(m_props.enabled);
+}
+
+void SettingsSlider::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = props;
+    setEnabled(m_props.enabled);
+    update();
+}
+
+double SettingsSlider::stepped(double value, double minimum, double maximum, double step)
+{
+    if (step <= 0)
+        return std::clamp(value, minimum, maximum);
+    const double steps = std::round((value - minimum) / step);
+    const double lastStep = std::floor((maximum - minimum) / step);
+    return minimum + std::clamp(steps, 0.0, lastStep) * step;
+}
+
+QSize SettingsSlider::sizeHint() const
+{
+    return {160, int(Style::height)};
+}
+
+double SettingsSlider::trackLeft() const
+{
+    return Style::knobDiameter / 2;
+}
+
+double SettingsSlider::trackWidth() const
+{
+    return std::max(1.0, width() - Style::knobDiameter);
+}
+
+double SettingsSlider::valueAt(double x) const
+{
+    const double fraction = std::clamp((x - trackLeft()) / trackWidth(), 0.0, 1.0);
+    return m_props.minimum + fraction * (m_props.maximum - m_props.minimum);
+}
+
+void SettingsSlider::report(double value)
+{
+    const double result = stepped(value, m_props.minimum, m_props.maximum, m_props.step);
+    if (result != m_props.value && m_callbacks.onChange)
+        m_callbacks.onChange(result);
+}
+
+void SettingsSlider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_props.enabled)
+        painter.setOpacity(Theme::settingsDisabledOpacity);
+    const double span = m_props.maximum - m_props.minimum;
+    const double fraction = span > 0 ? std::clamp((m_props.value - m_props.minimum) / span, 0.0, 1.0) : 0.0;
+    const double centreY = height() / 2.0;
+    const QRectF track(trackLeft(), centreY - Style::trackHeight / 2, trackWidth(), Style::trackHeight);
+    const double radius = Style::trackHeight / 2;
+    Painting::fillRounded(painter, track, radius, QColor(Style::track));
+    const double knobX = track.left() + fraction * track.width();
+    Painting::fillRounded(painter, QRectF(track.left(), track.top(), knobX - track.left(), track.height()), radius,
+                          QColor(Style::filledTrack));
+    const double half = Style::knobDiameter / 2;
+    const QRectF knob(knobX - half, centreY - half, Style::knobDiameter, Style::knobDiameter);
+    Painting::paintShadow(painter, knob, half, Style::knobShadow, 2, 1);
+    Painting::fillRounded(painter, knob, half, QColor(Style::knob));
+}
+
+void SettingsSlider::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_dragging = true;
+    report(valueAt(event->position().x()));
+}
+
+void SettingsSlider::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        report(valueAt(event->position().x()));
+}
+
+void SettingsSlider::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+void SettingsSlider::keyPressEvent(QKeyEvent *event)
+{
+    const double step = m_props.step > 0 ? m_props.step : 1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        report(m_props.value - step);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        report(m_props.value + step);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace tallowmark

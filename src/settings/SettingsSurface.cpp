@@ -1,0 +1,73 @@
+#include "settings/SettingsSurface.h"
+
+#include "views/Painting.h"
+#include "views/SettingsTheme.h"
+#include "views/WindowBackdrop.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace Card = Theme::SettingsCard;
+
+SettingsSurface::SettingsSurface(Props props, QWidget *parent)
+    : QWidget(parent)
+    , m_props(props)
+    , m_glass(new DashboardGlassBackground({Card::frostedTint, props.cornerRadius, Material::ultraThin}, this))
+    , m_content(new QVBoxLayout(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_glass->lower();
+    m_content->setAlignment(Qt::AlignTop);
+    refresh();
+}
+
+void SettingsSurface::apply(Props props)
+{
+    if (props == m_props)
+        return;
+    m_props = props;
+    refresh();
+}
+
+void SettingsSurface::setStyle(Style style)
+{
+    Props props = m_props;
+    props.style = style;
+    apply(props);
+}
+
+bool SettingsSurface::drawsGlass() const
+{
+    return m_props.style.usesFrostedCards && !m_props.style.reduceTransparency;
+}
+
+void SettingsSurface::refresh()
+{
+    const int padding = int(m_props.padding);
+    m_content->setContentsMargins(padding, padding, padding, padding);
+    m_content->setSpacing(int(m_props.spacing));
+    m_glass->apply({Card::frostedTint, m_props.cornerRadius, Material::ultraThin});
+    m_glass->setVisible(drawsGlass());
+    update();
+}
+
+void SettingsSurface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    if (!drawsGlass())
+        Painting::fillRounded(painter, bounds, m_props.cornerRadius, QColor(Card::solidFill));
+    const Tint stroke = m_props.style.reduceTransparency ? Card::strokeReducedTransparency : Card::stroke;
+    Painting::strokeRounded(painter, bounds, m_props.cornerRadius, QColor(stroke));
+}
+
+void SettingsSurface::resizeEvent(QResizeEvent *event)
+{
+    m_glass->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,200 @@
+#include "settings/TriggerSettingsView.h"
+
+#include "settings/HotCornerPicker.h"
+#include "settings/SettingsDivider.h"
+#include "settings/SettingsGroupTitle.h"
+#include "settings/SettingsRow.h"
+#include "settings/SettingsSlider.h"
+#include "settings/SettingsStatusBadge.h"
+#include "settings/ShortcutRecorderChip.h"
+#include "views/SettingsTheme.h"
+#include "views/TextLabel.h"
+#include "views/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace Page = Theme::SettingsPage;
+namespace Style = Theme::TriggerPage;
+
+namespace {
+
+struct SliderRange {
+    double minimum;
+    double maximum;
+    double step;
+};
+
+constexpr SliderRange hoverDelayRange{100, 1000, 25};
+constexpr SliderRange zoneRange{8, 40, 1};
+constexpr SliderRange cooldownRange{0, 1500, 50};
+
+SettingsSlider::Props sliderProps(double value, const SliderRange &range, bool enabled)
+{
+    return {value, range.minimum, range.maximum, range.step, enabled};
+}
+
+TextLabel::Props valueProps(const QString &text)
+{
+    return {text, Theme::monospacedFont(Style::valueFontSize, QFont::DemiBold), Style::value, 1};
+}
+
+// A slider writes whole numbers only.
+qint64 wholeNumber(double value)
+{
+    return qint64(std::round(value));
+}
+
+} // namespace
+
+TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidget *parent)
+    : SettingsPageView(QStringLiteral("Triggers"),
+                       QStringLiteral("Choose the quickest way to open TallowMark without interrupting what you’re doing."),
+                       parent)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+    , m_hotCornerCard(addCard(Page::cardSpacing))
+{
+    if (!m_callbacks.beep)
+        m_callbacks.beep = [] { QApplication::beep(); };
+    SettingsSurface *shortcutCard = addCard(Page::cardSpacing);
+
+    // Hot corner.
+    QVBoxLayout *hotCorner = m_hotCornerCard->content();
+    hotCorner->addWidget(new SettingsGroupTitle(
+        {QStringLiteral("Hot Corner"), QStringLiteral("Open TallowMark by resting your cursor in a chosen screen corner.")},
+        m_hotCornerCard));
+    m_enabled = new ToggleSwitch({}, {[this](bool on) { updateHotCorner([on](HotCornerSettings &s) { s.enabled = on; }); }});
+    hotCorner->addWidget(new SettingsRow(
+        {QStringLiteral("Enable hot corner"), QStringLiteral("Default corner: ") + HotCornerPicker::label(HotCornerSettings{}.corner)},
+        m_enabled, m_hotCornerCard));
+    hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
+    m_picker = new HotCornerPicker({}, {[this](HotCorner corner) {
+                                       updateHotCorner([corner](HotCornerSettings &s) { s.corner = corner; });
+                                   }});
+    hotCorner->addWidget(new SettingsRow({QStringLiteral("Corner"), QStringLiteral("Pick the edge TallowMark should listen to.")},
+                                         m_picker, m_hotCornerCard));
+    hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
+    hotCorner->addWidget(sliderRow(QStringLiteral("Hover delay"),
+                                   QStringLiteral("How long the pointer stays in the corner before TallowMark opens."),
+                                   m_hoverDelay, [](HotCornerSettings &s, double v) { s.hoverDelayMs = wholeNumber(v); }));
+    hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
+    hotCorner->addWidget(sliderRow(QStringLiteral("Activation zone"), QStringLiteral("The size of the live corner area."),
+                                   m_zone, [](HotCornerSettings &s, double v) { s.activationZoneSize = double(wholeNumber(v)); }));
+    hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
+    hotCorner->addWidget(sliderRow(QStringLiteral("Cooldown"),
+                                   QStringLiteral("A short pause after TallowMark opens, so the corner feels calm."),
+                                   m_cooldown, [](HotCornerSettings &s, double v) { s.cooldownMs = wholeNumber(v); }));
+
+    // Global shortcut.
+    QVBoxLayout *shortcut = shortcutCard->content();
+    shortcut->addWidget(new SettingsGroupTitle(
+        {QStringLiteral("Keyboard Shortcut"), QStringLiteral("Default shortcut: ") + GlobalShortcut{}.displayString()},
+        shortcutCard));
+    m_recorder = new ShortcutRecorderChip(
+        {}, {[this] { setRecording(true); },
+             [this](const GlobalShortcut &recorded) {
+                 setRecording(false);
+                 if (m_callbacks.onUpdateShortcut)
+                     m_callbacks.onUpdateShortcut(recorded);
+             },
+             [this] { setRecording(false); }, [this] { m_callbacks.beep(); }});
+    QAbstractButton *reset = secondaryButton(QStringLiteral("Reset to default"), [this] {
+        setRecording(false);
+        // Also when the default is current: the service then takes it from the desktop again.
+        if (m_callbacks.onUpdateShortcut)
+            m_callbacks.onUpdateShortcut(GlobalShortcut{});
+    });
+    auto *controls = new QWidget;
+    auto *controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(int(Style::shortcutSpacing));
+    controlsRow->addWidget(m_recorder, 0, Qt::AlignVCenter);
+    controlsRow->addWidget(reset, 0, Qt::AlignVCenter);
+    m_shortcutRow = new SettingsRow({QStringLiteral("Current shortcut"), QString()}, controls, shortcutCard);
+    shortcut->addWidget(m_shortcutRow);
+    m_badge = new SettingsStatusBadge({}, shortcutCard);
+    shortcut->addWidget(m_badge, 0, Qt::AlignLeft);
+
+    refresh();
+}
+
+QWidget *TriggerSettingsView::sliderRow(const QString &title, const QString &detail, SliderRow &parts,
+                                        std::function<void(HotCornerSettings &, double)> write)
+{
+    auto *row = new QWidget(m_hotCornerCard);
+    auto *column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(Style::sliderRowSpacing));
+    parts.value = new TextLabel(valueProps(QString()));
+    column->addWidget(new SettingsRow({title, detail}, parts.value, row));
+    parts.slider = new SettingsSlider({}, {[this, write = std::move(write)](double value) {
+                                          updateHotCorner([&](HotCornerSettings &s) { write(s, value); });
+                                      }},
+                                      row);
+    column->addWidget(parts.slider);
+    return row;
+}
+
+void TriggerSettingsView::apply(Props props)
+{
+    if (!(props == m_props)) {
+        m_props = std::move(props);
+        refresh();
+    } else if (m_isRecordingShortcut) {
+        m_recorder->apply(m_recorder->props());
+    }
+}
+
+QString TriggerSettingsView::millisecondsText(qint64 milliseconds)
+{
+    return QString::number(milliseconds) + QStringLiteral(" ms");
+}
+
+QString TriggerSettingsView::zoneText(double size)
+{
+    return QString::number(qint64(std::trunc(size))) + QStringLiteral(" px");
+}
+
+void TriggerSettingsView::updateHotCorner(const std::function<void(HotCornerSettings &)> &change)
+{
+    HotCornerSettings settings = m_props.hotCorner;
+    change(settings);
+    if (m_callbacks.onUpdateHotCorner)
+        m_callbacks.onUpdateHotCorner(settings);
+}
+
+void TriggerSettingsView::setRecording(bool recording)
+{
+    if (m_isRecordingShortcut == recording)
+        return;
+    m_isRecordingShortcut = recording;
+    refresh();
+}
+
+void TriggerSettingsView::refresh()
+{
+    const HotCornerSettings &hotCorner = m_props.hotCorner;
+    applySurfaceStyle(m_props.surface);
+    m_enabled->apply({hotCorner.enabled, true});
+    m_picker->apply({hotCorner.corner, hotCorner.enabled});
+    m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, hotCorner.enabled));
+    m_hoverDelay.value->apply(valueProps(millisecondsText(hotCorner.hoverDelayMs)));
+    m_zone.slider->apply(sliderProps(hotCorner.activationZoneSize, zoneRange, hotCorner.enabled));
+    m_zone.value->apply(valueProps(zoneText(hotCorner.activationZoneSize)));
+    m_cooldown.slider->apply(sliderProps(double(hotCorner.cooldownMs), cooldownRange, hotCorner.enabled));
+    m_cooldown.value->apply(valueProps(millisecondsText(hotCorner.cooldownMs)));
+
+    m_shortcutRow->apply({QStringLiteral("Current shortcut"), m_props.registrationStatusText});
+    m_recorder->apply({m_props.shortcut.displayString(), m_isRecordingShortcut});
+    m_badge->apply(m_props.shortcutRegistered
+                       ? SettingsStatusBadge::Props{QStringLiteral("Ready"), SettingsStatusTone::enabled}
+                       : SettingsStatusBadge::Props{QStringLiteral("Needs a different shortcut"), SettingsStatusTone::attention});
+}
+
+} // namespace tallowmark

@@ -1,0 +1,148 @@
+#include "transfer/ImportStaging.h"
+
+#include "platform/Logger.h"
+#include "store/DatabaseQueue.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "transfer/TallowMarkImportError.h"
+#include "transfer/TransferDestination.h"
+#include "transfer/TransferFileNames.h"
+#include "transfer/TransferWork.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSet>
+
+namespace tallowmark {
+
+namespace {
+
+// Staging folders of imports running in this process, which no sweep may touch.
+QMutex g_inUseMutex;
+QSet<QString> g_inUse;
+
+void log(const QString &message)
+{
+    static const Logger logger(QStringLiteral("Import"));
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkImport]"), logger);
+}
+
+QString stagingRoot(const QString &dataFolder)
+{
+    return dataFolder + QLatin1Char('/') + QLatin1String(ImportStaging::stagingFolderName);
+}
+
+QStringList entries(const QString &folder, QDir::Filters filters)
+{
+    return QDir(folder).entryList(filters | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+}
+
+} // namespace
+
+ImportStaging::ImportStaging(const QString &dataFolder, const FileManager &fileManager)
+    : m_dataFolder(dataFolder)
+    , m_folder(stagingRoot(dataFolder) + QLatin1Char('/') + TransferFileNames::newUUIDString())
+    , m_fileManager(fileManager)
+{
+    {
+        QMutexLocker lock(&g_inUseMutex);
+        g_inUse.insert(m_folder);
+    }
+    m_fileManager.createDirectory(m_folder);
+}
+
+ImportStaging::~ImportStaging()
+{
+    TransferDestination::removeItemQuietly(m_folder);
+    QMutexLocker lock(&g_inUseMutex);
+    g_inUse.remove(m_folder);
+    if (g_inUse.isEmpty())
+        QDir().rmdir(stagingRoot(m_dataFolder)); // fails, harmlessly, while leftovers remain
+}
+
+std::optional<QString> ImportStaging::plan(const QString &source, const QString &folderName)
+{
+    if (m_bySource.contains(source))
+        return std::nullopt;
+    // Names within one package folder differ, so only files already in the data folder can clash.
+    const QString finalPath = TransferFileNames::uniqueDestinationPath(
+        TransferFileNames::lastPathComponent(source), m_dataFolder + QLatin1Char('/') + folderName, m_fileManager);
+    const QString stagedPath =
+        m_folder + QLatin1Char('/') + folderName + QLatin1Char('/') + TransferFileNames::lastPathComponent(finalPath);
+    m_bySource.insert(source, {source, stagedPath, finalPath});
+    m_stagedByFinal.insert(finalPath, stagedPath);
+    m_order.append(source);
+    return finalPath;
+}
+
+void ImportStaging::copyPlannedFiles(const std::stop_token &stop)
+{
+    qint64 needed = 0;
+    for (const QString &source : std::as_const(m_order))
+        needed += QFileInfo(source).size();
+    const std::optional<qint64> available = m_fileManager.availableCapacity(m_folder);
+    if (available && needed > *available)
+        throw TallowMarkImportError::notEnoughSpace(needed, *available);
+
+    for (const QString &source : std::as_const(m_order)) {
+        TransferWork::throwIfStopRequested(stop);
+        const PlannedFile &file = m_bySource[source];
+        m_fileManager.createDirectory(QFileInfo(file.stagedPath).absolutePath());
+        m_fileManager.copyItem(file.source, file.stagedPath);
+    }
+}
+
+void ImportStaging::moveIn(const QStringList &finalPaths)
+{
+    for (const QString &finalPath : finalPaths) {
+        try {
+            m_fileManager.moveItem(m_stagedByFinal.value(finalPath), finalPath);
+        } catch (const FileManagerError &error) {
+            log(QStringLiteral("import could not move a file into place; error=") + QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+void ImportStaging::removeLeftovers(const QString &dataFolder, DatabaseQueue &queue, const FileManager &fileManager)
+{
+    const QString root = stagingRoot(dataFolder);
+    QStringList leftovers;
+    {
+        QMutexLocker lock(&g_inUseMutex);
+        for (const QString &name : entries(root, QDir::AllEntries)) {
+            if (!g_inUse.contains(root + QLatin1Char('/') + name))
+                leftovers.append(root + QLatin1Char('/') + name);
+        }
+    }
+    if (leftovers.isEmpty())
+        return;
+
+    const QSet<QString> storedPaths = queue.read([](DatabaseConnection &db) {
+        QSet<QString> paths;
+        db.forEachRow("SELECT file_path, thumbnail_path FROM attachments", {}, [&](const DatabaseRow &row) {
+            paths.insert(row.text(0));
+            if (const auto thumbnail = row.optionalText(1))
+                paths.insert(*thumbnail);
+            return true;
+        });
+        return paths;
+    });
+    for (const QString &leftover : std::as_const(leftovers)) {
+        for (const QString &folderName : entries(leftover, QDir::Dirs)) {
+            for (const QString &name : entries(leftover + QLatin1Char('/') + folderName, QDir::Files)) {
+                const QString finalPath = dataFolder + QLatin1Char('/') + folderName + QLatin1Char('/') + name;
+                if (!storedPaths.contains(finalPath) || fileManager.exists(finalPath))
+                    continue;
+                try {
+                    fileManager.moveItem(leftover + QLatin1Char('/') + folderName + QLatin1Char('/') + name, finalPath);
+                } catch (const FileManagerError &) {
+                    // Removed with its folder below; the row keeps naming a missing file, as before.
+                }
+            }
+        }
+        TransferDestination::removeItemQuietly(leftover);
+        log(QStringLiteral("import removed an unfinished import's files path=") + leftover);
+    }
+}
+
+} // namespace tallowmark

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/FileManager.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stop_token>
+
+namespace tallowmark {
+
+class DatabaseQueue;
+
+// The files one import takes in. They are copied into a private folder of ours under the data
+// folder ("<data>/.ImportStaging/<UUID>/Attachments|Thumbnails/<final name>") before any row is
+// written, and moved to their final place once the rows are committed, so the write transaction
+// holds no file work. Whatever was not moved in goes with the object; the leftovers of a run that
+// ended mid-import are swept by removeLeftovers() before the next one.
+class ImportStaging final {
+public:
+    // The data folder ("<Application Support>/TallowMark").
+    ImportStaging(const QString &dataFolder, const FileManager &fileManager);
+    ~ImportStaging();
+
+    ImportStaging(const ImportStaging &) = delete;
+    ImportStaging &operator=(const ImportStaging &) = delete;
+
+    // Plans the copy of a package file into a folder of the data folder ("Attachments" or
+    // "Thumbnails") and gives the path it will have there: its own name while that is free, else
+    // with a UUID added. A package file is taken in once: asked again, it gives nothing.
+    std::optional<QString> plan(const QString &source, const QString &folderName);
+
+    // Copies every planned file into the staging folder, once the disk is known to have room for
+    // all of them (else TallowMarkImportError::notEnoughSpace, with nothing copied).
+    void copyPlannedFiles(const std::stop_token &stop);
+
+    // After the rows that name them are committed: moves the staged files of these final paths into
+    // place. A file that cannot move is logged and left for the sweep.
+    void moveIn(const QStringList &finalPaths);
+
+    // Removes what earlier runs left in the staging folder, except folders of imports running in this
+    // process; a staged file whose final place is free while a stored attachment names it (the run
+    // ended between the commit and the move) is moved in first.
+    static void removeLeftovers(const QString &dataFolder, DatabaseQueue &queue, const FileManager &fileManager);
+
+    static constexpr const char *stagingFolderName = ".ImportStaging";
+
+private:
+    struct PlannedFile {
+        QString source;
+        QString stagedPath;
+        QString finalPath;
+    };
+
+    QString m_dataFolder;
+    QString m_folder;
+    const FileManager &m_fileManager;
+    QHash<QString, PlannedFile> m_bySource;
+    QHash<QString, QString> m_stagedByFinal;
+    QStringList m_order;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,226 @@
+#include "OverlayControllerFixture.h"
+
+#include <QTemporaryDir>
+
+using namespace tallowmark;
+
+namespace {
+
+class OverlayItemActionsTest : public OverlayControllerFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open(editor, editor));
+        contextId = controller->databaseContext()->id;
+    }
+
+    NoteRecord addItem(NoteType type, const QString &content, std::optional<QString> url = std::nullopt)
+    {
+        store.clock.advance(1);
+        const NoteRecord item = type == NoteType::link
+            ? store.notes->createLink(contextId, content, *url, QStringLiteral("example.com"), content, std::nullopt)
+            : store.notes->createNote(contextId, content, type);
+        controller->loadItemsForCurrentDatabaseContext(false);
+        return item;
+    }
+
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    QString contextId;
+};
+
+} // namespace
+
+TEST_F(OverlayItemActionsTest, OnlyWebLinksReachTheBrowser)
+{
+    const struct {
+        const char *intent;
+        std::optional<QString> url;
+        bool opened;
+    } cases[] = {
+        {"https", QStringLiteral("https://example.com/a?b=1"), true},
+        {"http", QStringLiteral("http://example.com"), true},
+        {"a script", QStringLiteral("javascript:alert(1)"), false},
+        {"a local file", QStringLiteral("file:///etc/passwd"), false},
+        {"a desktop entry", QStringLiteral("file:///tmp/x.desktop"), false},
+        {"no scheme", QStringLiteral("example.com"), false},
+        {"no host", QStringLiteral("https:///path"), false},
+        {"no address at all", std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.intent);
+        workspace.openedURLs.clear();
+        controller->setStorageErrorMessage(std::nullopt);
+        NoteRecord link = addItem(NoteType::note, QStringLiteral("link"));
+        link.type = NoteType::link;
+        link.url = c.url;
+
+        controller->selectQuickItemFromView(link);
+        EXPECT_EQ(controller->selectedItemID(), link.id);
+        EXPECT_EQ(workspace.openedURLs.size(), c.opened ? 1 : 0);
+        EXPECT_EQ(controller->storageErrorMessage().has_value(), !c.opened);
+    }
+
+    workspace.opensURLs = false;
+    controller->setStorageErrorMessage(std::nullopt);
+    controller->openLinkFromView(addItem(NoteType::link, QStringLiteral("l"), QStringLiteral("https://example.com")));
+    EXPECT_EQ(controller->storageErrorMessage(), QStringLiteral("Couldn’t open that link."));
+}
+
+TEST_F(OverlayItemActionsTest, OnlyOurOwnImageFilesAreRevealedOrOpened)
+{
+    QTemporaryDir outside;
+    const QString outsideFile = outside.filePath(QStringLiteral("secret.png"));
+    const QString link = mediaFolder("Attachments") + QStringLiteral("/link.png");
+    const struct {
+        const char *intent;
+        QString path;
+        bool write;
+        bool revealed;
+        bool opened;
+    } cases[] = {
+        {"our image", mediaFolder("Attachments") + QStringLiteral("/a.png"), true, true, true},
+        {"a desktop entry among our files", mediaFolder("Attachments") + QStringLiteral("/run.desktop"), true, true,
+         false},
+        {"a file elsewhere", outsideFile, true, false, false},
+        {"a link out of our folder", link, false, false, false},
+        {"a thumbnail", mediaFolder("Thumbnails") + QStringLiteral("/t.png"), true, false, false},
+        {"a relative path", QStringLiteral("Attachments/a.png"), false, false, false},
+        {"a missing file", mediaFolder("Attachments") + QStringLiteral("/gone.png"), false, false, false},
+    };
+    QFile(outsideFile).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outsideFile, link));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.intent);
+        workspace.openedURLs.clear();
+        workspace.revealedPaths.clear();
+        const NoteRecord item = addImage(c.path, 10, 10, c.write);
+
+        controller->revealMediaFromView(item);
+        controller->openMediaExternallyFromView(item);
+        EXPECT_EQ(controller->selectedItemID(), item.id);
+        EXPECT_EQ(workspace.revealedPaths, c.revealed ? QStringList{c.path} : QStringList{});
+        EXPECT_EQ(workspace.openedURLs, c.opened ? QList<QUrl>{QUrl::fromLocalFile(c.path)} : QList<QUrl>{});
+    }
+}
+
+TEST_F(OverlayItemActionsTest, CopyingTextLinksKeysAndImages)
+{
+    controller->copyItemTextFromView(addItem(NoteType::note, QStringLiteral("  the text \n")));
+    EXPECT_EQ(pasteboard.text, QStringLiteral("the text"));
+    EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Copied"));
+
+    NoteRecord blank = addItem(NoteType::note, QStringLiteral("x"));
+    blank.content = QStringLiteral(" \n ");
+    const int writes = pasteboard.writes;
+    controller->copyItemTextFromView(blank);
+    EXPECT_EQ(pasteboard.writes, writes) << "nothing to copy";
+    EXPECT_EQ(controller->selectedItemID(), blank.id);
+
+    controller->copyLinkFromView(addItem(NoteType::link, QStringLiteral("l"), QStringLiteral("https://example.com/p")));
+    EXPECT_EQ(pasteboard.text, QStringLiteral("https://example.com/p"));
+
+    controller->copyContextKeyFromView();
+    EXPECT_EQ(pasteboard.text, QStringLiteral("app:com.example.editor"));
+    EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Context key copied"));
+
+    // An unreadable image leaves the clipboard alone; a readable one replaces it. Both are read on one
+    // worker, in order.
+    const int before = pasteboard.writes;
+    controller->copyMediaFromView(addImage(mediaFolder("Attachments") + QStringLiteral("/missing.png"), 10, 10, false));
+    controller->copyMediaFromView(addImage(mediaFolder("Attachments") + QStringLiteral("/b.png")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasteboard.image.has_value(); }));
+    EXPECT_EQ(pasteboard.writes, before + 1);
+    EXPECT_EQ(pasteboard.image->size(), QSize(10, 10));
+    EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Copied"));
+}
+
+TEST_F(OverlayItemActionsTest, FlagsFollowTheRowAsItWasShown)
+{
+    const NoteRecord task = addItem(NoteType::task, QStringLiteral("ship it"));
+    controller->toggleTaskFromView(task);
+    NoteRecord shown = store.notes->getRecentTasks(contextId, 5).front();
+    EXPECT_TRUE(shown.completed);
+    controller->toggleTaskFromView(shown);
+    EXPECT_FALSE(store.notes->getRecentTasks(contextId, 5).front().completed);
+
+    controller->togglePinFromView(task);
+    EXPECT_TRUE(store.notes->getRecentTasks(contextId, 5).front().pinned);
+    EXPECT_TRUE(controller->recentTaskItems().front().pinned) << "the lists were read again";
+}
+
+TEST_F(OverlayItemActionsTest, ArchiveAndDeleteLetGoOfTheItemEverywhere)
+{
+    const NoteRecord edited = addItem(NoteType::note, QStringLiteral("being edited"));
+    const NoteRecord other = addItem(NoteType::note, QStringLiteral("other"));
+    controller->selectQuickItemFromView(edited);
+    controller->archiveItemFromView(other);
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("being edited")) << "another item leaves the draft";
+    controller->archiveItemFromView(edited);
+    EXPECT_EQ(controller->draftNote(), QString());
+
+    // Deleting an image whose preview is open closes it without taking the keyboard.
+    const QString file = mediaFolder("Attachments") + QStringLiteral("/shown.png");
+    const QString thumbnail = mediaFolder("Thumbnails") + QStringLiteral("/shown.png");
+    QFile(thumbnail).open(QIODevice::WriteOnly);
+    const NoteRecord image = addImage(file, 10, 10, true, thumbnail);
+    controller->openMediaPreviewFromView(image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewPanelMediaNoteID() == image.id; }));
+    const int focus = controller->inputFocusRequest();
+
+    controller->deleteItemFromView(image);
+    EXPECT_FALSE(panels.previewPanel->isShown());
+    EXPECT_FALSE(controller->previewPanelMediaNoteID());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(thumbnail));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM attachments"), 0);
+    EXPECT_TRUE(controller->recentMediaItems().empty());
+    settle();
+    EXPECT_EQ(controller->inputFocusRequest(), focus);
+
+    // A stored path outside our folders is never removed.
+    QTemporaryDir outside;
+    const QString foreign = outside.filePath(QStringLiteral("keep.png"));
+    const NoteRecord imported = addImage(foreign);
+    controller->deleteItemFromView(imported);
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes WHERE type = 'media'"), 0);
+}
+
+TEST_F(OverlayItemActionsTest, InlineEdits)
+{
+    const NoteRecord note = addItem(NoteType::note, QStringLiteral("note"));
+    const NoteRecord image = addImage(mediaFolder("Attachments") + QStringLiteral("/c.png"));
+    controller->setActiveInlineEditingItemID(note.id);
+
+    EXPECT_FALSE(controller->updateItemFromView(note, QStringLiteral("  \n"))) << "a note cannot be emptied";
+    EXPECT_EQ(controller->activeInlineEditingItemID(), note.id);
+    EXPECT_TRUE(controller->updateItemFromView(note, QStringLiteral(" better note ")));
+    EXPECT_FALSE(controller->activeInlineEditingItemID());
+    EXPECT_EQ(store.notes->getRecentNotesOnly(contextId, 5).front().content, QStringLiteral("better note"));
+    EXPECT_TRUE(controller->updateItemFromView(image, QStringLiteral(" "))) << "a caption can";
+    EXPECT_EQ(controller->recentMediaItems().front().content, QString());
+
+    // Deleted elsewhere: refused, the editor stays open, and it says why.
+    controller->setActiveInlineEditingItemID(note.id);
+    store.notes->deleteNote(note.id);
+    EXPECT_FALSE(controller->updateItemFromView(note, QStringLiteral("lost?")));
+    EXPECT_EQ(controller->activeInlineEditingItemID(), note.id);
+    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::editedItemGoneMessage);
+}
+
+TEST_F(OverlayItemActionsTest, TheExpandedViewsRecentNotes)
+{
+    const NoteRecord pinned = addItem(NoteType::note, QStringLiteral("pinned"));
+    store.notes->pinNote(pinned.id, true);
+    addItem(NoteType::task, QStringLiteral("open task"));
+    const NoteRecord done = addItem(NoteType::task, QStringLiteral("done task"));
+    store.notes->completeTask(done.id, true);
+    addItem(NoteType::link, QStringLiteral("link"), QStringLiteral("https://example.com"));
+    addItem(NoteType::note, QStringLiteral("plain"));
+    controller->transition(OverlayMode::expandedContext);
+
+    QStringList contents;
+    for (const NoteRecord &item : controller->expandedRecentNoteItems())
+        contents.append(item.content);
+    EXPECT_EQ(contents, (QStringList{QStringLiteral("plain"), QStringLiteral("done task")}));
+}

@@ -1,0 +1,190 @@
+#include "OverlayControllerFixture.h"
+
+#include "store/DatabaseConnection.h"
+#include "store/DatabaseQueue.h"
+#include "support/MediaImageFixtures.h"
+
+#include <QDir>
+
+using namespace tallowmark;
+
+namespace {
+
+class OverlayPastedImagesTest : public OverlayControllerFixture {
+protected:
+    static ClipboardImagePayload payload(std::optional<QString> caption = std::nullopt)
+    {
+        const QImage image = MediaImageFixtures::twoColourImage({40, 20}, Qt::red, Qt::blue);
+        return ClipboardImagePayload{QUuid::createUuid(), MediaImageFixtures::encoded(image, "png"), image,
+                                     QStringLiteral("image/png"), QStringLiteral("png"), 40, 20, std::move(caption)};
+    }
+
+    QStringList filesIn(const char *folder) const { return QDir(mediaFolder(folder)).entryList(QDir::Files); }
+
+    bool waitForStatus(const QString &status)
+    {
+        return QTest::qWaitFor([&] { return controller->saveStatusMessage() == status; });
+    }
+
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    const QString failed = QStringLiteral("Couldn’t save image. Try copying it again.");
+};
+
+} // namespace
+
+TEST_F(OverlayPastedImagesTest, APasteEndsAnEditAndKeepsOrTakesTheCaption)
+{
+    ASSERT_TRUE(open(editor, editor));
+    const NoteRecord note =
+        store.notes->createNote(store.contexts->getOrCreateContext(editor).id, QStringLiteral("my note"), NoteType::note);
+    controller->selectItemForEditingFromView(note);
+    controller->setActiveInlineEditingItemID(QStringLiteral("other"));
+    controller->setStorageErrorMessage(QStringLiteral("old error"));
+
+    controller->handlePasteImageFromView(payload(QStringLiteral("from the clipboard")));
+    EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
+    EXPECT_TRUE(controller->pendingMedia());
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("my note")) << "the composer's text is the caption";
+    EXPECT_FALSE(controller->activeInlineEditingItemID());
+    EXPECT_FALSE(controller->storageErrorMessage());
+    EXPECT_EQ(panel().frame().height(), 420) << "room for the image";
+
+    controller->saveDraftFromView();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+    EXPECT_EQ(store.notes->getAllNotesForContext(note.contextId).size(), 2u);
+    EXPECT_EQ(store.notes->getRecentNotesOnly(note.contextId, 5).front().content, QStringLiteral("my note"))
+        << "the note itself did not change";
+
+    // An empty composer takes the clipboard's text.
+    controller->handlePasteImageFromView(payload(QStringLiteral("from the clipboard")));
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("from the clipboard"));
+
+    // Leaving the media tab drops the image, the caption stays; the media tab keeps it.
+    controller->setQuickCardTabFromView(QuickCardTab::media);
+    EXPECT_TRUE(controller->pendingMedia());
+    controller->setQuickCardTabFromView(QuickCardTab::notes);
+    EXPECT_FALSE(controller->pendingMedia());
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("from the clipboard"));
+}
+
+TEST_F(OverlayPastedImagesTest, ReturnStoresTheImageItsThumbnailAndItsRow)
+{
+    ASSERT_TRUE(open(editor, editor));
+    controller->handlePasteImageFromView(payload());
+    controller->setDraftNote(QStringLiteral("  whiteboard "));
+    controller->setQuickCardTab(QuickCardTab::links);
+    const int focus = controller->inputFocusRequest();
+
+    controller->saveDraftFromView(); // the image goes first, whatever the tab
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+    ASSERT_EQ(controller->recentMediaItems().size(), 1u);
+    const NoteRecord item = controller->recentMediaItems().front();
+    EXPECT_EQ(item.content, QStringLiteral("whiteboard"));
+    EXPECT_EQ(controller->selectedItemID(), item.id);
+    EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
+    EXPECT_FALSE(controller->pendingMedia());
+    EXPECT_EQ(controller->draftNote(), QString());
+    EXPECT_GT(controller->inputFocusRequest(), focus);
+    EXPECT_EQ(filesIn("Attachments"), QStringList{item.id + QStringLiteral(".png")});
+    EXPECT_EQ(filesIn("Thumbnails"), QStringList{item.id + QStringLiteral(".png")});
+    EXPECT_EQ(controller->mediaAttachmentsByNoteID().value(item.id).width, 40);
+}
+
+TEST_F(OverlayPastedImagesTest, ASecondReturnWhileTheImageSavesStoresItOnce)
+{
+    media.holdStores = true;
+    ASSERT_TRUE(open(editor, editor));
+    controller->handlePasteImageFromView(payload());
+
+    controller->saveDraftFromView();
+    controller->saveDraftFromView();
+    controller->saveTaskFromView();
+    ASSERT_EQ(media.held.size(), 1u);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 1);
+    EXPECT_TRUE(controller->pendingMedia()) << "the image stays in the composer while it saves";
+
+    media.release(0);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM attachments"), 1);
+    EXPECT_EQ(filesIn("Attachments").size(), 1);
+}
+
+TEST_F(OverlayPastedImagesTest, ALateSaveClearsOnlyWhatItSaved)
+{
+    media.holdStores = true;
+    ASSERT_TRUE(open(editor, editor));
+    controller->handlePasteImageFromView(payload());
+    controller->saveDraftFromView();
+
+    // Meanwhile the user pastes another image and writes its caption.
+    const ClipboardImagePayload second = payload();
+    controller->handlePasteImageFromView(second);
+    controller->setDraftNote(QStringLiteral("the second one"));
+
+    media.release(0);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+    EXPECT_EQ(controller->pendingMedia(), second);
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("the second one"));
+    EXPECT_EQ(controller->recentMediaItems().size(), 1u);
+
+    // The second one saves on its own.
+    controller->saveDraftFromView();
+    ASSERT_EQ(media.held.size(), 2u);
+    media.release(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->recentMediaItems().size() == 2u; }));
+    EXPECT_FALSE(controller->pendingMedia());
+}
+
+TEST_F(OverlayPastedImagesTest, ASaveEndingInALaterOpeningLeavesThatOpeningAlone)
+{
+    media.holdStores = true;
+    ASSERT_TRUE(open(editor, editor));
+    controller->handlePasteImageFromView(payload());
+    controller->saveDraftFromView();
+    controller->hideOverlay();
+
+    ASSERT_TRUE(open(editor, editor));
+    controller->setDraftNote(QStringLiteral("typed in the new opening"));
+    const int loads = linesContaining(QStringLiteral("loaded recent count="));
+
+    media.release(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesContaining(QStringLiteral("saved media item id=")) == 1; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM attachments"), 1) << "the image is stored all the same";
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("typed in the new opening"));
+    EXPECT_EQ(controller->quickCardTab(), QuickCardTab::notes);
+    EXPECT_FALSE(controller->saveStatusMessage());
+    EXPECT_FALSE(controller->selectedItemID());
+    EXPECT_EQ(linesContaining(QStringLiteral("loaded recent count=")), loads) << "no reload";
+}
+
+TEST_F(OverlayPastedImagesTest, AFailedSaveLeavesNoRowNoFileAndTheImagePending)
+{
+    media.holdStores = true;
+    ASSERT_TRUE(open(editor, editor));
+    const ClipboardImagePayload image = payload();
+    controller->handlePasteImageFromView(image);
+    controller->setDraftNote(QStringLiteral("caption"));
+
+    // The files cannot be written.
+    controller->saveDraftFromView();
+    media.fail(0, QStringLiteral("disk full"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->storageErrorMessage() == failed; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 0);
+    EXPECT_EQ(controller->pendingMedia(), image);
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("caption"));
+    EXPECT_EQ(linesContaining(QStringLiteral("save media failed error=disk full")), 1);
+
+    // The files were written but the attachment row cannot be: the stored context went away.
+    controller->setStorageErrorMessage(std::nullopt);
+    controller->saveDraftFromView();
+    ASSERT_EQ(media.held.size(), 2u);
+    store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM contexts"); });
+    media.release(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->storageErrorMessage() == failed; }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM attachments"), 0);
+    EXPECT_TRUE(filesIn("Attachments").isEmpty());
+    EXPECT_TRUE(filesIn("Thumbnails").isEmpty());
+    EXPECT_EQ(controller->pendingMedia(), image);
+}

@@ -1,0 +1,261 @@
+// The settings window's renders: the whole window (sidebar and page) over a light desktop, as a
+// user with a compositor sees it, and opaque as without one.
+#include "SettingsRenders.h"
+
+#include "RenderSupport.h"
+
+#include "settings/AboutSettingsView.h"
+#include "settings/AppearanceSettingsView.h"
+#include "settings/DataSettingsView.h"
+#include "settings/DebugSettingsView.h"
+#include "settings/GeneralSettingsView.h"
+#include "settings/PermissionSettingsView.h"
+#include "settings/SettingsView.h"
+#include "settings/TriggerSettingsView.h"
+#include "views/SettingsTheme.h"
+#include "views/SymbolView.h"
+#include "views/Symbols.h"
+#include "views/Theme.h"
+#include "views/WindowBackdrop.h"
+#include "views/ViewEnvironment.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace tallowmark {
+
+namespace {
+
+// The desktop behind the window: light, with text, to judge the window's own backdrop.
+class LightDesktop final : public QWidget {
+public:
+    explicit LightDesktop(QWidget *window)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(window);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        renders::paintLightDesktop(painter, rect());
+    }
+};
+
+struct SettingsCase {
+    QString name;
+    SettingsView::Props frame;
+    std::function<QWidget *()> page;
+    int height = Theme::SettingsFrame::height;
+};
+
+TriggerSettingsView::Props triggers()
+{
+    TriggerSettingsView::Props props;
+    props.shortcutRegistered = true;
+    props.registrationStatusText = QStringLiteral("Registered ") + props.shortcut.displayString();
+    return props;
+}
+
+SettingsView::Props frame(SettingsSection section, bool solid = false)
+{
+    SettingsView::Props props;
+    props.selectedSection = section;
+    props.reduceTransparency = solid;
+    props.surface = {!solid, solid};
+    return props;
+}
+
+GeneralSettingsView::Props general()
+{
+    return {false, true, QStringLiteral("Off"), QStringLiteral("TallowMark launches only when you open it."),
+            QStringLiteral("TallowMark 0.1.0 (1)"), std::nullopt, {}};
+}
+
+PermissionSettingsView::Props permissions()
+{
+    PermissionSettingsView::Props props;
+    props.accessibilityGranted = true;
+    props.accessibilityRequested = true;
+    props.accessibilityStatusText = QStringLiteral("Enabled");
+    return props;
+}
+
+DataSettingsView::Props data()
+{
+    DataSettingsView::Props props;
+    props.dataLocation = QStringLiteral("/home/alexandra/.local/share/TallowMark");
+    props.storage = {1'258'291, 48'700'000, 3'400'000, 182'000, 96'000};
+    return props;
+}
+
+DebugSettingsView::Props debug(bool everything)
+{
+    DebugSettingsView::Props props;
+    props.developerModeEnabled = true;
+    props.showContextInspector = everything;
+    props.showLogs = everything;
+    props.liveState = {{QStringLiteral("Current active app"), QStringLiteral("Firefox")},
+                       {QStringLiteral("Current window title"), QStringLiteral("Pull requests · tallowmark/tallowmark — Mozilla Firefox")},
+                       {QStringLiteral("Resolved context key"), QStringLiteral("app:firefox-esr")},
+                       {QStringLiteral("Selected context layer"), QStringLiteral("Firefox \u00b7 App")},
+                       {QStringLiteral("Database path"), QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite")}};
+    props.contextInspector = {{QStringLiteral("App bundle ID"), QStringLiteral("firefox-esr")},
+                              {QStringLiteral("Context type"), QStringLiteral("app")},
+                              {QStringLiteral("Display title"), QStringLiteral("Firefox")},
+                              {QStringLiteral("Display subtitle"), QStringLiteral("App notes")}};
+    props.diagnostics = {{QStringLiteral("Accessibility status"), QStringLiteral("Enabled")},
+                         {QStringLiteral("Active window readable"), QStringLiteral("true")},
+                         {QStringLiteral("TallowMark bundle ID"), QStringLiteral("com.tallowmark.app")},
+                         {QStringLiteral("TallowMark app path"), QStringLiteral("/usr/bin/tallowmark")},
+                         {QStringLiteral("Code signing"), QStringLiteral("Unavailable")},
+                         {QStringLiteral("Onboarding completed"), QStringLiteral("Not completed")},
+                         {QStringLiteral("Onboarding version"), QStringLiteral("Unset")},
+                         {QStringLiteral("Onboarding scope"), QStringLiteral("com.tallowmark.app.applications")},
+                         {QStringLiteral("Application Support"), QStringLiteral("/home/alexandra/.local/share/TallowMark")},
+                         {QStringLiteral("Browser URL status"), QStringLiteral("Optional")},
+                         {QStringLiteral("Last browser permission detail"), QStringLiteral("None")}};
+    if (everything)
+        props.feedback = SettingsFeedbackBanner::Props{QStringLiteral("Hot corner settings reset."), false};
+    return props;
+}
+
+QList<SettingsCase> cases()
+{
+    QList<SettingsCase> result;
+    result.append({QStringLiteral("settings-general"), frame(SettingsSection::general),
+                   [] { return new GeneralSettingsView(general(), {}); }});
+    result.append({QStringLiteral("settings-general-unavailable-failed"), frame(SettingsSection::general), [] {
+                       GeneralSettingsView::Props props = general();
+                       props.launchAtLoginAvailable = false;
+                       props.launchAtLoginStatusText = QStringLiteral("Unavailable");
+                       props.launchAtLoginHelperText = QStringLiteral("Launch at login needs TallowMark to run from its program file.");
+                       props.feedback = SettingsFeedbackBanner::Props{
+                           QStringLiteral("Couldn’t update launch at login. Check your desktop’s startup applications and try again."), true};
+                       return new GeneralSettingsView(props, {});
+                   }});
+    result.append({QStringLiteral("settings-general-enabled-solid"), frame(SettingsSection::general, true), [] {
+                       GeneralSettingsView::Props props = general();
+                       props.launchAtLoginEnabled = true;
+                       props.launchAtLoginStatusText = QStringLiteral("Enabled");
+                       props.launchAtLoginHelperText = QStringLiteral("TallowMark will open when you log in.");
+                       props.feedback = SettingsFeedbackBanner::Props{QStringLiteral("Launch at login enabled."), false};
+                       props.surface = {false, true};
+                       return new GeneralSettingsView(props, {});
+                   }});
+    result.append({QStringLiteral("settings-appearance"), frame(SettingsSection::appearance),
+                   [] { return new AppearanceSettingsView({}, {}); }});
+    result.append({QStringLiteral("settings-appearance-dark-solid-reduced"), frame(SettingsSection::appearance, true), [] {
+                       return new AppearanceSettingsView({ThemePreference::dark, CardStylePreference::solid, true, true, {false, true}}, {});
+                   }});
+    result.append({QStringLiteral("settings-triggers"), frame(SettingsSection::triggers),
+                   [] { return new TriggerSettingsView(triggers(), {}); }, 1000});
+    result.append({QStringLiteral("settings-triggers-off-refused"), frame(SettingsSection::triggers), [] {
+                       TriggerSettingsView::Props props = triggers();
+                       props.hotCorner.enabled = false;
+                       props.hotCorner.hoverDelayMs = 260;
+                       props.hotCorner.activationZoneSize = 18.6;
+                       props.shortcut = {40, 0x100 | 0x800, QStringLiteral("k"), QStringLiteral("K")};
+                       props.shortcutRegistered = false;
+                       props.registrationStatusText = QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+                       return new TriggerSettingsView(props, {});
+                   }, 1000});
+    result.append({QStringLiteral("settings-permissions"), frame(SettingsSection::permissions),
+                   [] { return new PermissionSettingsView(permissions(), {}); }});
+    result.append({QStringLiteral("settings-permissions-not-granted-failed"), frame(SettingsSection::permissions), [] {
+                       PermissionSettingsView::Props props;
+                       props.accessibilityRequested = true;
+                       props.accessibilityStatusText = QStringLiteral("Finish in System Settings");
+                       props.accessibilityRecoveryText =
+                           QStringLiteral("If this still says disabled, remove TallowMark from Accessibility and add it again.");
+                       props.websiteNotesRequested = true;
+                       props.websiteNotesFailureMessage = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
+                       return new PermissionSettingsView(props, {});
+                   }});
+    result.append({QStringLiteral("settings-permissions-switch-on-pending"), frame(SettingsSection::permissions), [] {
+                       PermissionSettingsView::Props props = permissions();
+                       props.websiteNotesRequested = true;
+                       props.websiteNotesPendingMessage = QStringLiteral("Restart Chromium to finish turning on website notes");
+                       props.accessibilitySwitchOn = true;
+                       return new PermissionSettingsView(props, {});
+                   }});
+    result.append({QStringLiteral("settings-permissions-nothing-asked"), frame(SettingsSection::permissions), [] {
+                       PermissionSettingsView::Props props;
+                       props.accessibilityStatusText = QStringLiteral("Not enabled");
+                       return new PermissionSettingsView(props, {});
+                   }});
+    result.append({QStringLiteral("settings-data"), frame(SettingsSection::data), [] { return new DataSettingsView(data(), {}); }});
+    result.append({QStringLiteral("settings-data-transfer"), frame(SettingsSection::data), [] {
+                       DataSettingsView::Props props = data();
+                       props.transferInProgress = true;
+                       props.transferProgress = TallowMarkDataTransferProgress{
+                           TallowMarkDataTransferProgress::Kind::exportJSONBackup, QStringLiteral("Exporting JSON backup"),
+                           QStringLiteral("Copying media and thumbnails…"), 3, 8};
+                       props.feedback = std::nullopt;
+                       return new DataSettingsView(props, {});
+                   }, 1000});
+    result.append({QStringLiteral("settings-data-empty-unavailable-banner"), frame(SettingsSection::data), [] {
+                       DataSettingsView::Props props;
+                       props.dataLocation = QStringLiteral("Unavailable");
+                       props.feedback = SettingsFeedbackBanner::Props{
+                           QStringLiteral("Exported JSON backup with 12 contexts, 340 items, and 28 attachments."), false};
+                       return new DataSettingsView(props, {});
+                   }, 1000});
+    result.append({QStringLiteral("settings-debug"), frame(SettingsSection::about), [] { return new DebugSettingsView(debug(false), {}); }});
+    result.append({QStringLiteral("settings-debug-everything"), frame(SettingsSection::about),
+                   [] { return new DebugSettingsView(debug(true), {}); }, 1700});
+    result.append({QStringLiteral("settings-about"), frame(SettingsSection::about), [] {
+                       return new AboutSettingsView({QStringLiteral("TallowMark"), QStringLiteral("TallowMark 0.1.0 (1)"),
+                                                     QStringLiteral("https://tallowmark.app"), std::nullopt, {}},
+                                                    {});
+                   }});
+    result.append({QStringLiteral("settings-about-failed-banner"), frame(SettingsSection::about), [] {
+                       return new AboutSettingsView({QStringLiteral("TallowMark"), QStringLiteral("TallowMark 0.1.0 (1)"),
+                                                     QStringLiteral("https://tallowmark.app"),
+                                                     SettingsFeedbackBanner::Props{QStringLiteral("Couldn’t clear favicon cache. Try again."), true},
+                                                     {}},
+                                                    {});
+                   }});
+    return result;
+}
+
+} // namespace
+
+bool renderSettingsViews(const QDir &out)
+{
+    ImageCache images;
+    const auto save = [&images](QWidget &widget, const QDir &folder, const QString &name) {
+        return renders::save(widget, images, folder, name);
+    };
+    // Every symbol large and at the sizes the window draws them, to judge the drawings.
+    DashboardBackdropView symbols;
+    auto *grid = new QGridLayout(&symbols);
+    grid->setContentsMargins(20, 20, 20, 20);
+    grid->setSpacing(18);
+    int column = 0;
+    for (const QStringView name : SymbolName::all) {
+        grid->addWidget(new SymbolView({name.toString(), 40, white(0.9)}, &symbols), 0, column);
+        grid->addWidget(new SymbolView({name.toString(), 13, white(0.62)}, &symbols), 1, column, Qt::AlignCenter);
+        ++column;
+    }
+    bool ok = save(symbols, out, QStringLiteral("settings-symbols"));
+    for (const bool translucent : {true, false}) {
+        ViewEnvironment::setTranslucentWindows(translucent);
+        for (const SettingsCase &c : cases()) {
+            auto *view = new SettingsView(c.frame, {});
+            view->setPage(c.page());
+            LightDesktop desktop(view);
+            desktop.resize(Theme::SettingsFrame::width, c.height);
+            ok = save(desktop, out, c.name + (translucent ? QString() : QStringLiteral("-opaque"))) && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace tallowmark
