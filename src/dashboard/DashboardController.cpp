@@ -291,7 +291,8 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
 {
     const ChangeBatch batch(*this);
     const bool keepsCounts = kind == WriteKind::keepsCounts;
-    const std::optional<qint64> before = keepsCounts ? m_loader.storeWriteCount() : std::nullopt;
+    // -1: the count could not be read.
+    const qint64 before = keepsCounts ? m_loader.storeWriteCount().value_or(-1) : -1;
     try {
         const QScopedValueRollback running(m_countNeutralWriteRunning, keepsCounts);
         write();
@@ -307,12 +308,12 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
     // This load also answers the change notification the write posted. The counts need no new read
     // when they were read with the store as it was just before this write, and this write changed
     // one row and no item's kind, context or archive state.
-    const std::optional<qint64> after = before ? m_loader.storeWriteCount() : std::nullopt;
-    if (before && after && m_countsReadAt == before && *after - *before == 1) {
+    const qint64 after = before >= 0 ? m_loader.storeWriteCount().value_or(-1) : -1;
+    if (before >= 0 && after >= 0 && m_countsReadAt == before && after - before == 1) {
         m_reloadQueued = false;
         ++m_loadGeneration;
         std::expected<DashboardData, QString> loaded = m_loader.load(m_data.contextMemoryCounts);
-        m_countsReadAt = loaded ? after : std::nullopt;
+        m_countsReadAt = loaded ? std::optional(after) : std::nullopt;
         applyLoad(std::move(loaded));
     } else {
         loadDashboardData();
