@@ -245,6 +245,8 @@ bool renderDashboard(ImageCache &images, const QDir &out)
         std::function<void(SampleDashboard &)> prepare;
         std::function<void(SampleDashboard &, DashboardRootView &)> afterShown;
         bool translucent = false;
+        // Taller than the window's usual 700 to show a whole page that otherwise scrolls.
+        int height = 0;
     };
     const auto full = [](SampleDashboard &sample) { sample.fill(); };
     const auto selectAndHover = [](SampleDashboard &sample, DashboardRootView &root) {
@@ -339,6 +341,16 @@ bool renderDashboard(ImageCache &images, const QDir &out)
              const DashboardPage page = sample.controller.currentPage();
              sample.controller.selectItem(page.items.at(2));
          }},
+        {QStringLiteral("dashboard-media-tall"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillMedia();
+         },
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             sample.controller.selectItem(sample.controller.currentPage().items.at(1));
+         },
+         false, 900},
         {QStringLiteral("dashboard-media-first"), full,
          [](SampleDashboard &sample, DashboardRootView &) {
              sample.controller.setSelection(DashboardSidebarSelection::media());
@@ -362,6 +374,8 @@ bool renderDashboard(ImageCache &images, const QDir &out)
         sample.controller.appear(std::nullopt);
         auto *root = new DashboardRootView(sample.controller, images, sample.contextIcons, [] {});
         DesktopHost host(root);
+        if (c.height > 0)
+            host.resize(host.width(), c.height);
         settle(host, images);
         if (c.afterShown)
             c.afterShown(sample, *root);
