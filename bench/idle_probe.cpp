@@ -36,7 +36,7 @@ int main(int argc, char **argv)
                                       TallowMarkReleaseConfiguration::resolvedShortVersion(), info.bundlePath());
     HotCornerService hotCorner(defaults, PointerAndScreens::shared(), PointerMotionWatch::shared(), services.clock);
     GlobalShortcutService shortcut(defaults, HotKeyCenter::shared());
-    MenuBarController menuBar(shortcut, {{}, {}, {}, {}, [] { QCoreApplication::quit(); }});
+    MenuBarController menuBar(shortcut, {{}, {}, {}, {}, [] { QCoreApplication::quit(); }, {}});
     // When the corner fired, on the wall clock, for the script's latency figure.
     hotCorner.onTrigger = [](const HotCornerActivation &) {
         timespec now{};

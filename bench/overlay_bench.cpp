@@ -1,11 +1,13 @@
 // Opening the quick card on a store of 100,000 items, 10,000 of them in the locked context: from the
-// context the trigger captured to the card's lists loaded and its panel shown holding the keyboard.
-// Run it on a desktop (scripts/with-virtual-display) to include the window manager's answer; without
+// context the trigger captured to the card's lists loaded and its panel shown holding the keyboard;
+// then switching to the expanded card. The panel holds the real root view. Run it on a desktop (scripts/with-virtual-display) to include the window manager's answer; without
 // one it runs offscreen and measures the controller and the widgets only.
 #include "BenchSupport.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
 #include "overlay/OverlayContextSource.h"
+#include "overlay/FloatingPanel.h"
+#include "overlay/OverlayPanelRootView.h"
 #include "overlay/OverlayWindowController.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/FileManager.h"
@@ -22,11 +24,11 @@
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
 #include "store/RowId.h"
+#include "views/OverlayHostingContainerController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -104,11 +106,7 @@ struct World {
         fill();
 
         panels = std::make_unique<WidgetPanelFactory>(PanelWindowSystem::shared());
-        panels->makeOverlayContent = [] {
-            auto *content = new QWidget;
-            new QLineEdit(content);
-            return content;
-        };
+        panels->makeOverlayContent = [this] { return makeOverlayPanelContent(*controller, [] { return false; }); };
         OverlayWindowController::Services services{source,  *contexts, *notes, *attachments, *projects,
                                                    *media,  *links,    *icons, PointerAndScreens::shared(),
                                                    *panels, Pasteboard::general(), Workspace::shared()};
@@ -162,12 +160,29 @@ struct World {
         return controller->openOverlay(lockedContext(), lockedContext(), OverlayTriggerSource::globalShortcut,
                                        HotCorner::bottomRight);
     }
+
+    OverlayPanelRootView &rootView() const
+    {
+        auto *panel = static_cast<FloatingPanel *>(controller->panel());
+        return static_cast<OverlayPanelRootView &>(
+            *static_cast<OverlayHostingContainerController *>(panel->content())->rootView());
+    }
 };
+
+// Made on first use and ended before the application: the card's widgets (a cross-fade still
+// running among them) must go while the application still runs.
+std::unique_ptr<World> &worldInstance()
+{
+    static std::unique_ptr<World> instance;
+    return instance;
+}
 
 World &world()
 {
-    static World instance;
-    return instance;
+    std::unique_ptr<World> &instance = worldInstance();
+    if (!instance)
+        instance = std::make_unique<World>();
+    return *instance;
 }
 
 // From the captured context to the panel shown with the keyboard (on a desktop, the window
@@ -205,12 +220,13 @@ void BM_OpenQuickCardCall(benchmark::State &state)
     }
 }
 
-// For comparison: the expanded view reads the context's full lists.
+// The controller's part of the switch: the expanded view reads the context's full lists.
 void BM_SwitchToExpandedView(benchmark::State &state)
 {
     World &w = world();
     for (auto _ : state) {
         w.open();
+        QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
         w.controller->transition(OverlayMode::expandedContext);
@@ -220,16 +236,67 @@ void BM_SwitchToExpandedView(benchmark::State &state)
     }
 }
 
+// The whole switch as the user sees it: the controller's lists, then the expanded card filled from
+// them (its first pages of cards made and laid out) and painted once.
+void BM_SwitchToExpandedViewDrawn(benchmark::State &state)
+{
+    World &w = world();
+    for (auto _ : state) {
+        w.open();
+        QCoreApplication::processEvents();
+        OverlayPanelRootView &root = w.rootView();
+        QElapsedTimer timer;
+        timer.start();
+        w.controller->transition(OverlayMode::expandedContext);
+        const qint64 lists = timer.nsecsElapsed();
+        root.rebuildNow();
+        const qint64 filled = timer.nsecsElapsed();
+        root.expandedView().grab();
+        if (std::getenv("BENCH_VERBOSE"))
+            std::printf("lists %.1f fill %.1f paint %.1f ms\n", lists / 1e6, (filled - lists) / 1e6,
+                        (timer.nsecsElapsed() - filled) / 1e6);
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        if (root.shownMode() != OverlayMode::expandedContext)
+            state.SkipWithError("the expanded card is not shown");
+        w.controller->hideOverlay();
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the switch costs the root view alone, once the controller has its lists: converting them and
+// filling the expanded card.
+void BM_FillExpandedView(benchmark::State &state)
+{
+    World &w = world();
+    w.open();
+    w.controller->transition(OverlayMode::expandedContext);
+    QCoreApplication::processEvents();
+    OverlayPanelRootView &root = w.rootView();
+    for (auto _ : state) {
+        // A reload announces every list as changed again.
+        emit w.controller->allItemsChanged();
+        QElapsedTimer timer;
+        timer.start();
+        root.rebuildNow();
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    }
+    w.controller->hideOverlay();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenQuickCardUntilKey)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_OpenQuickCardCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_SwitchToExpandedView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SwitchToExpandedViewDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FillExpandedView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char **argv)
 {
     return bench::runBenchmarks<QApplication>(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
         std::printf("\nplatform %s; open until the panel holds the keyboard: %.2f ms (goal: under 30 ms)\n",
                     qPrintable(QGuiApplication::platformName()), timings.seconds("BM_OpenQuickCardUntilKey") * 1e3);
+        worldInstance().reset();
     });
 }

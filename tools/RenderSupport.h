@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
@@ -47,5 +48,23 @@ inline void paintLightDesktop(QPainter &painter, const QRect &area)
     for (int y = area.top() + 20; y < area.bottom(); y += 36)
         painter.drawText(QPointF(area.left() + 12, y), QStringLiteral("Document text under the window — readable?"));
 }
+
+// A window (the widget) over that light desktop.
+class LightDesktop final : public QWidget {
+public:
+    explicit LightDesktop(QWidget *window)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(window);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        paintLightDesktop(painter, rect());
+    }
+};
 
 } // namespace tallowmark::renders

@@ -30,23 +30,7 @@ namespace tallowmark {
 
 namespace {
 
-// The desktop behind the window: light, with text, to judge the window's own backdrop.
-class LightDesktop final : public QWidget {
-public:
-    explicit LightDesktop(QWidget *window)
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(window);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        renders::paintLightDesktop(painter, rect());
-    }
-};
+using renders::LightDesktop;
 
 struct SettingsCase {
     QString name;

@@ -3,9 +3,11 @@
 //
 //   scripts/with-virtual-display build/test/tools/render_views OUTPUT_FOLDER
 //
-// Each quick card is drawn on its card body (translucent over a light desktop, and opaque as on a
-// desktop without a compositor) with its drop shadow; the dashboard's pages follow (DashboardRenders).
+// Each quick card is drawn on the panel's real card body (translucent over a light desktop, and
+// opaque as on a desktop without a compositor); the dashboard's pages follow (DashboardRenders), then
+// the expanded card and the image previews (ExpandedRenders).
 #include "DashboardRenders.h"
+#include "ExpandedRenders.h"
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
@@ -16,6 +18,7 @@
 #include "views/ImageCache.h"
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
+#include "views/OverlayHostingContainerController.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/TextLabel.h"
 #include "views/PlatformTexts.h"
@@ -42,7 +45,7 @@ namespace {
 
 constexpr int shadowRoom = 44;
 
-// The desktop behind the card and the card's body, as the panel will draw them.
+// The desktop behind the card, and the card on the body the panel gives it.
 class CardHost final : public QWidget {
 public:
     CardHost(QWidget *card, bool lightDesktop)
@@ -50,7 +53,7 @@ public:
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(shadowRoom, shadowRoom, shadowRoom, shadowRoom);
-        layout->addWidget(card);
+        layout->addWidget(new OverlayHostingContainerController(card));
     }
 
 protected:
@@ -76,16 +79,6 @@ protected:
             for (int y = 20; y < height(); y += 36)
                 painter.drawText(QPointF(12, y), QStringLiteral("Document text under the card — readable?"));
         }
-        const QRectF body = QRectF(rect()).adjusted(shadowRoom, shadowRoom, -shadowRoom, -shadowRoom);
-        using namespace Theme::CardBody;
-        Painting::paintShadow(painter, body, cornerRadius, shadow, shadowRadius, shadowOffsetY);
-        const bool translucent = ViewEnvironment::translucentWindows();
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setClipRect(body);
-        if (translucent)
-            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Painting::fillRounded(painter, body, cornerRadius, QColor(Theme::materialFill(Material::hudWindow, translucent)));
-        Painting::strokeRounded(painter, body, cornerRadius, QColor(border), borderWidth);
     }
 
 private:
@@ -304,5 +297,6 @@ int main(int argc, char **argv)
         ok = save(*sheet, images, out, translucent ? QStringLiteral("pieces") : QStringLiteral("pieces-opaque")) && ok;
     }
     ok = renders::renderDashboard(images, out) && ok;
+    ok = renders::renderExpandedViews(images, out) && ok;
     return ok ? 0 : 1;
 }

@@ -137,6 +137,8 @@ void MenuBarController::configureStatusItem()
     addItem(QStringLiteral("Show Dashboard"), m_callbacks.onShowDashboard);
     m_statusMenu->addSeparator();
     addItem(QStringLiteral("Settings"), m_callbacks.onShowSettings);
+    if (m_callbacks.onShowAbout)
+        addItem(QStringLiteral("About TallowMark"), m_callbacks.onShowAbout);
     m_statusMenu->addSeparator();
     addItem(QStringLiteral("Quit TallowMark"), m_callbacks.onQuit);
     // The tray shows this menu on a right click itself; a left click never opens it.

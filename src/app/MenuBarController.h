@@ -33,6 +33,8 @@ public:
         std::function<void()> onShowDashboard;
         std::function<void()> onShowSettings;
         std::function<void()> onQuit;
+        // When set, "About TallowMark" follows "Settings": X11 has no application menu to hold it.
+        std::function<void()> onShowAbout;
     };
 
     MenuBarController(GlobalShortcutService &globalShortcutService, Callbacks callbacks, QObject *parent = nullptr);

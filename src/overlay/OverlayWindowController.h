@@ -179,6 +179,12 @@ public:
     void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame);
     // The quick card's rows for the selected tab, at most 20.
     NoteList quickCardRecentItems() const;
+    // The expanded view's lists hold at most this many items each: the first page when it is
+    // switched to or its context changes, twice as many each time it asks for more.
+    static constexpr qint64 expandedFirstPage = 100;
+    qint64 expandedItemLimit() const { return m_expandedItemLimit; }
+    // The expanded view was scrolled to the end of a list that holds only its first part.
+    void loadMoreExpandedItemsFromView();
     void searchCurrentContext();
     void clearLoadedItems();
     void clearDraft();
@@ -493,6 +499,7 @@ private:
     // The stored context whose lists were last read in full, so a failed read after a switch empties
     // the lists it could not read instead of keeping another context's items.
     std::optional<QString> m_loadedContextId;
+    qint64 m_expandedItemLimit = expandedFirstPage;
     std::optional<NoteRecord> m_editingItem;
     QTimer m_saveStatusTimer;
     std::optional<QString> m_lastLoggedContextKeyWhileLocked;

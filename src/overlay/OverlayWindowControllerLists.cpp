@@ -22,6 +22,7 @@ NoteList firstRows(const NoteList &items, qsizetype limit)
 
 void OverlayWindowController::prepareStorageForLockedContext()
 {
+    m_expandedItemLimit = expandedFirstPage;
     const ResolvedContext context = visibleOverlayContext();
     ContextRecord record;
     try {
@@ -55,16 +56,17 @@ bool OverlayWindowController::ensureDatabaseContextReady()
 }
 
 // The quick card reads only the rows it shows (at most 20 per tab), so opening costs the same for a
-// context of ten items and one of ten thousand; the expanded view reads its full lists when it is
-// switched to. Lists of the other face stay empty.
+// context of ten items and one of ten thousand. The expanded view reads its lists a page at a time
+// (the first page when it is switched to, more as it is scrolled), for the same reason. Lists of the
+// other face stay empty.
 void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame)
 {
     if (!m_databaseContext)
         return;
     const QString contextId = m_databaseContext->id;
     const bool expanded = m_mode == OverlayMode::expandedContext;
-    const std::optional<qint64> quickLimit =
-        expanded ? std::nullopt : std::optional<qint64>(quickCardRowLimit);
+    const std::optional<qint64> pageLimit = m_expandedItemLimit;
+    const std::optional<qint64> quickLimit = expanded ? pageLimit : std::optional<qint64>(quickCardRowLimit);
     const QString query = m_searchQuery.trimmed();
 
     // Each list with its read and its emptying, in the order they are read; each is assigned as soon
@@ -79,15 +81,15 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
         list(m_recentItems, &OverlayWindowController::recentItemsChanged,
              [&] { return m_noteRepository.getRecentNotesOnly(contextId, quickCardRowLimit); }),
         list(m_pinnedItems, &OverlayWindowController::pinnedItemsChanged,
-             [&] { return expanded ? m_noteRepository.getPinnedNotes(contextId) : none; }),
+             [&] { return expanded ? m_noteRepository.getPinnedNotes(contextId, pageLimit) : none; }),
         list(m_openTasks, &OverlayWindowController::openTasksChanged,
-             [&] { return expanded ? m_noteRepository.getOpenTasks(contextId) : none; }),
+             [&] { return expanded ? m_noteRepository.getOpenTasks(contextId, pageLimit) : none; }),
         list(m_recentTaskItems, &OverlayWindowController::recentTaskItemsChanged,
              [&] { return m_noteRepository.getRecentTasks(contextId, quickCardRowLimit); }),
         list(m_linkItems, &OverlayWindowController::linkItemsChanged,
              [&] { return m_noteRepository.getLinks(contextId, quickLimit); }),
         list(m_allItems, &OverlayWindowController::allItemsChanged,
-             [&] { return expanded ? m_noteRepository.getAllNotesForContext(contextId) : none; }),
+             [&] { return expanded ? m_noteRepository.getAllNotesForContext(contextId, pageLimit) : none; }),
         {[&] { setMediaItems(m_attachmentRepository.mediaItems(contextId, quickLimit)); },
          [&] { setMediaItems({}); }},
         {[&] {
@@ -117,6 +119,15 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
         + contextId);
     if (adjustQuickCardFrame)
         resizeQuickCardToContentIfNeeded(true);
+}
+
+void OverlayWindowController::loadMoreExpandedItemsFromView()
+{
+    if (m_mode != OverlayMode::expandedContext)
+        return;
+    m_expandedItemLimit *= 2;
+    log(QStringLiteral("expanded lists extended limit=") + QString::number(m_expandedItemLimit));
+    loadItemsForCurrentDatabaseContext(false);
 }
 
 // The media items with the attachment of each and the quick card's first rows of them.

@@ -93,6 +93,8 @@ void OverlayWindowController::transition(OverlayMode target)
     const std::optional<ScreenGeometry> screen = cardScreen();
     if (!screen)
         return;
+    if (target == OverlayMode::expandedContext && m_mode != target)
+        m_expandedItemLimit = expandedFirstPage;
     setMode(target);
     setPresentationState(target == OverlayMode::expandedContext ? OverlayPresentationState::openExpanded
                                                                 : OverlayPresentationState::openQuickCard);

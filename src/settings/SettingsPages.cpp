@@ -44,14 +44,17 @@ SettingsPages::SettingsPages(Services services, Callbacks callbacks)
     if (!m_callbacks.beep)
         m_callbacks.beep = [] { QApplication::beep(); };
     if (!m_callbacks.confirm)
-        m_callbacks.confirm = [](const QString &question, const QString &explanation) {
-            QMessageBox box(QMessageBox::Question, question, question, QMessageBox::Cancel, QApplication::activeWindow());
-            box.setInformativeText(explanation);
-            QPushButton *turnOn = box.addButton(QStringLiteral("Turn On"), QMessageBox::AcceptRole);
-            box.setDefaultButton(turnOn);
-            box.exec();
-            return box.clickedButton() == turnOn;
-        };
+        m_callbacks.confirm = &SettingsPages::askToTurnOn;
+}
+
+bool SettingsPages::askToTurnOn(const QString &question, const QString &explanation)
+{
+    QMessageBox box(QMessageBox::Question, question, question, QMessageBox::Cancel, QApplication::activeWindow());
+    box.setInformativeText(explanation);
+    QPushButton *turnOn = box.addButton(QStringLiteral("Turn On"), QMessageBox::AcceptRole);
+    box.setDefaultButton(turnOn);
+    box.exec();
+    return box.clickedButton() == turnOn;
 }
 
 template <typename View>

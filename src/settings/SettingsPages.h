@@ -49,6 +49,10 @@ public:
 
     SettingsPages(Services services, Callbacks callbacks);
 
+    // The question box confirm uses when unset: a "Turn On" button over the explanation, on the
+    // active window.
+    static bool askToTurnOn(const QString &question, const QString &explanation);
+
     // The page the window shows for the section (About for Debug); the caller owns it.
     QWidget *build(SettingsSection section);
     // No section of the window shows this page.

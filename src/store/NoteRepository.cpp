@@ -134,18 +134,18 @@ std::vector<NoteRecord> NoteRepository::getRecentTasks(const QString &contextId,
                    {contextId, rawValue(NoteType::task), limit});
 }
 
-std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId)
+std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId, std::optional<qint64> limit)
 {
     return readAll("SELECT * FROM notes\nWHERE context_id = ? AND pinned = 1 AND archived_at IS NULL\n"
-                   "ORDER BY updated_at DESC, created_at DESC",
-                   {contextId});
+                   "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
+                   {contextId, limit.value_or(-1)});
 }
 
-std::vector<NoteRecord> NoteRepository::getOpenTasks(const QString &contextId)
+std::vector<NoteRecord> NoteRepository::getOpenTasks(const QString &contextId, std::optional<qint64> limit)
 {
     return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND completed = 0 AND archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC",
-                   {contextId, rawValue(NoteType::task)});
+                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
+                   {contextId, rawValue(NoteType::task), limit.value_or(-1)});
 }
 
 std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::optional<qint64> limit)
@@ -156,11 +156,11 @@ std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::
                    {contextId, rawValue(NoteType::link), limit.value_or(-1)});
 }
 
-std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId)
+std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId, std::optional<qint64> limit)
 {
     return readAll("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC",
-                   {contextId});
+                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                   {contextId, limit.value_or(-1)});
 }
 
 std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)

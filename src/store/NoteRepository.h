@@ -52,11 +52,12 @@ public:
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
     std::vector<NoteRecord> getRecentTasks(const QString &contextId, qint64 limit);
-    std::vector<NoteRecord> getPinnedNotes(const QString &contextId);
-    std::vector<NoteRecord> getOpenTasks(const QString &contextId);
     // No limit when none is given.
+    std::vector<NoteRecord> getPinnedNotes(const QString &contextId, std::optional<qint64> limit = std::nullopt);
+    std::vector<NoteRecord> getOpenTasks(const QString &contextId, std::optional<qint64> limit = std::nullopt);
     std::vector<NoteRecord> getLinks(const QString &contextId, std::optional<qint64> limit = std::nullopt);
-    std::vector<NoteRecord> getAllNotesForContext(const QString &contextId);
+    std::vector<NoteRecord> getAllNotesForContext(const QString &contextId,
+                                                  std::optional<qint64> limit = std::nullopt);
     std::vector<NoteRecord> getAllItems(qint64 limit);
     // Contexts without active items have no entry.
     QHash<QString, qint64> getActiveItemCountsByContext();

@@ -2,6 +2,7 @@
 
 #include "store/TallowMarkBrandAssets.h"
 #include "views/Painting.h"
+#include "views/Symbols.h"
 #include "views/TextBlock.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -170,17 +171,30 @@ void OnboardingPrimaryButton::paintEvent(QPaintEvent *)
 }
 
 OnboardingSecondaryButton::OnboardingSecondaryButton(const QString &text, QWidget *parent)
+    : OnboardingSecondaryButton(text, QString(), parent)
+{
+}
+
+OnboardingSecondaryButton::OnboardingSecondaryButton(const QString &text, QString symbolName, QWidget *parent)
     : QAbstractButton(parent)
+    , m_symbolName(std::move(symbolName))
 {
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+double OnboardingSecondaryButton::symbolWidth() const
+{
+    using namespace Theme::SecondaryButton;
+    return m_symbolName.isEmpty() ? 0 : Theme::symbolSide(fontSize) + symbolSpacing;
+}
+
 QSize OnboardingSecondaryButton::sizeHint() const
 {
     using namespace Theme::SecondaryButton;
-    return paddedTextSize(text(), Theme::font(fontSize, QFont::Medium), paddingX, paddingY);
+    const QSize textSize = paddedTextSize(text(), Theme::font(fontSize, QFont::Medium), paddingX, paddingY);
+    return {textSize.width() + int(std::ceil(symbolWidth())), textSize.height()};
 }
 
 void OnboardingSecondaryButton::paintEvent(QPaintEvent *)
@@ -195,9 +209,19 @@ void OnboardingSecondaryButton::paintEvent(QPaintEvent *)
     const double radius = Painting::capsuleRadius(bounds);
     Painting::fillRounded(painter, bounds, radius, QColor(pressed ? pressedFill : fill));
     Painting::strokeRounded(painter, bounds, radius, QColor(stroke));
+    const QColor textColor(pressed ? pressedText : Theme::SecondaryButton::text);
+    QRectF textBounds = bounds;
+    if (!m_symbolName.isEmpty()) {
+        // The symbol and the text stand together in the middle.
+        const double side = Theme::symbolSide(fontSize);
+        const double left = (bounds.width() - sizeHint().width()) / 2 + paddingX;
+        Symbols::paint(painter, QRectF(left, (bounds.height() - side) / 2, side, side), m_symbolName, textColor);
+        textBounds.setLeft(left + symbolWidth());
+        textBounds.setRight(bounds.right() - (bounds.width() - sizeHint().width()) / 2 - paddingX);
+    }
     painter.setFont(Theme::font(fontSize, QFont::Medium));
-    painter.setPen(QColor(pressed ? pressedText : Theme::SecondaryButton::text));
-    painter.drawText(bounds, Qt::AlignCenter, QAbstractButton::text());
+    painter.setPen(textColor);
+    painter.drawText(textBounds, Qt::AlignCenter, QAbstractButton::text());
 }
 
 } // namespace tallowmark

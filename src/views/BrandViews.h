@@ -82,17 +82,25 @@ private:
     QVariantAnimation *m_animation;
 };
 
-// The translucent capsule button of secondary actions; its pressed look changes at once.
+// The translucent capsule button of secondary actions; its pressed look changes at once. A symbol
+// may lead the text ("Back" with its arrow).
 class OnboardingSecondaryButton final : public QAbstractButton {
     Q_OBJECT
 
 public:
     explicit OnboardingSecondaryButton(const QString &text, QWidget *parent = nullptr);
+    OnboardingSecondaryButton(const QString &text, QString symbolName, QWidget *parent = nullptr);
 
+    const QString &symbolName() const { return m_symbolName; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    double symbolWidth() const;
+
+    QString m_symbolName;
 };
 
 } // namespace tallowmark

@@ -6,20 +6,6 @@
 
 namespace tallowmark::MenuStyle {
 
-namespace {
-
-QString css(const Tint &tint)
-{
-    const QColor color = tint;
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alphaF(), 0, 'f', 3);
-}
-
-} // namespace
-
 void apply(QMenu &menu)
 {
     using namespace Theme;
@@ -29,8 +15,8 @@ void apply(QMenu &menu)
                        "QMenu::item:selected { background: %4; color: %5; }"
                        "QMenu::item:disabled { color: %6; }"
                        "QMenu::separator { height: 1px; background: %3; margin: 5px 6px; }")
-            .arg(css(materialFill(Material::popover, false)), css(primaryText), css(LayerPopover::border),
-                 css(systemBlue), css(white(1.0)), css(secondaryText));
+            .arg(cssColor(materialFill(Material::popover, false)), cssColor(primaryText), cssColor(LayerPopover::border),
+                 cssColor(systemBlue), cssColor(white(1.0)), cssColor(secondaryText));
     menu.setStyleSheet(sheet);
     menu.setFont(font(13));
 }

@@ -142,7 +142,7 @@ OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callba
     setSizePolicy(policy);
     m_now = m_props.now.isValid() ? m_props.now : QDateTime::currentDateTimeUtc();
     connect(&m_images, &ImageCache::imageLoaded, this, [this](const QString &path) {
-        if (imagePaths().contains(path))
+        if (OverlayItemIcon::imagePaths(m_props.item, m_props.attachment).contains(path))
             update();
     });
 }
@@ -165,28 +165,18 @@ void OverlayItemRow::apply(Props props)
     update();
 }
 
-QStringList OverlayItemRow::imagePaths() const
+QStringList OverlayItemIcon::imagePaths(const NoteRecord &item, const std::optional<AttachmentRecord> &attachment)
 {
-    const NoteRecord &item = m_props.item;
     if (item.type == NoteType::link && item.faviconPath)
         return {*item.faviconPath};
     if (item.type == NoteType::media)
-        return MediaThumbnailView::paths({m_props.attachment, std::nullopt, 0, 0});
+        return MediaThumbnailView::paths({attachment, std::nullopt, 0, 0});
     return {};
 }
 
 const ItemRowLayout &OverlayItemRow::layoutFor(int width) const
 {
-    for (const auto &[laidOutWidth, layout] : m_layouts) {
-        if (laidOutWidth == width)
-            return layout;
-    }
-    // The layout engine asks for a few widths in turn; the last ones asked are kept.
-    constexpr qsizetype kept = 3;
-    if (m_layouts.size() == kept)
-        m_layouts.removeFirst();
-    m_layouts.append({width, ItemRowLayout::make(m_props.item, width, m_now)});
-    return m_layouts.last().second;
+    return m_layouts.at(width, [this](int laidOutWidth) { return ItemRowLayout::make(m_props.item, laidOutWidth, m_now); });
 }
 
 const ItemRowLayout &OverlayItemRow::rowLayout() const

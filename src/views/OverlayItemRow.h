@@ -2,6 +2,7 @@
 
 #include "store/AttachmentRecord.h"
 #include "store/NoteRecord.h"
+#include "views/LayoutsByWidth.h"
 #include "views/TextBlock.h"
 
 #include <QDateTime>
@@ -38,6 +39,9 @@ struct ItemRowLayout {
 namespace OverlayItemIcon {
 void paint(QPainter &painter, const QRectF &frame, const NoteRecord &item,
            const std::optional<AttachmentRecord> &attachment, bool compact, ImageCache &images);
+// The image files the item's icon and thumbnail read (a link's favicon, an image's thumbnail and
+// file), so a view repaints when one of them is loaded.
+QStringList imagePaths(const NoteRecord &item, const std::optional<AttachmentRecord> &attachment);
 } // namespace OverlayItemIcon
 
 // One item in the quick card's list: icon, main text, a link's comment, and the kind, age and domain
@@ -93,7 +97,6 @@ protected:
 private:
     enum class Target { none, icon, text };
     Target targetAt(const QPointF &point) const;
-    QStringList imagePaths() const;
     const ItemRowLayout &layoutFor(int width) const;
 
     ImageCache &m_images;
@@ -101,7 +104,7 @@ private:
     QDateTime m_now;
     Callbacks m_callbacks;
     Target m_pressed = Target::none;
-    mutable QList<std::pair<int, ItemRowLayout>> m_layouts;
+    LayoutsByWidth<ItemRowLayout> m_layouts;
 };
 
 } // namespace tallowmark

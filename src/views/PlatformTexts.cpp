@@ -8,7 +8,7 @@ namespace tallowmark::PlatformTexts {
 namespace {
 
 // Design text -> Linux wording. Command is Ctrl here, as in every Linux program.
-constexpr std::array<std::pair<QStringView, QStringView>, 16> table{{
+constexpr std::array<std::pair<QStringView, QStringView>, 21> table{{
     {u"⌘↵ Save", u"Ctrl+↵ Save"},
     {u"⌘↵ Task", u"Ctrl+↵ Task"},
     {u"⌘F Search", u"Ctrl+F Search"},
@@ -32,6 +32,17 @@ constexpr std::array<std::pair<QStringView, QStringView>, 16> table{{
     {u"If this still says disabled, remove TallowMark from Accessibility and add it again.",
      u"The window manager does not report the active window, so window titles cannot be read."},
     {u"AXIsProcessTrusted", u"Active window readable"},
+    {u"Your notes, links, tasks, and media stay on your Mac. No account required.",
+     u"Your notes, links, tasks, and media stay on this computer. No account required."},
+    {u"Keeps TallowMark ready in your menu bar.", u"Keeps TallowMark ready in your system tray."},
+    {u"Press this anywhere on your Mac.", u"Press this anywhere on your desktop."},
+    // Window titles need no permission here; they fail only where the window manager does not
+    // report the active window.
+    {u"Finish this in System Settings whenever you’re ready. If this still says disabled, remove TallowMark from "
+     u"Accessibility and add it again.",
+     u"Project-aware notes need a window manager that reports the active window. They turn on once one runs."},
+    // The sample browser of the onboarding: one the desktop has.
+    {u"Safari", u"Firefox"},
 }};
 
 } // namespace

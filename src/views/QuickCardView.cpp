@@ -1,11 +1,10 @@
 #include "views/QuickCardView.h"
 
 #include "views/CapsuleButton.h"
+#include "views/CardComposer.h"
 #include "views/ContextIconView.h"
 #include "views/HeaderButtons.h"
 #include "views/ImageCache.h"
-#include "views/MediaComposerView.h"
-#include "views/OverlayComposerField.h"
 #include "views/OverlayContextDetails.h"
 #include "views/OverlayItemRow.h"
 #include "views/OverlaySavingContextView.h"
@@ -70,7 +69,7 @@ QuickCardView::QuickCardView(ImageCache &images, Props props, Callbacks callback
 {
     setAttribute(Qt::WA_TranslucentBackground);
     build();
-    refresh(true);
+    refresh();
 }
 
 QuickCardView::~QuickCardView() = default;
@@ -119,10 +118,15 @@ void QuickCardView::build()
 
     // Composer, then the status line.
     root->addSpacing(int(Card::composerTop));
-    m_composerSlot = new QVBoxLayout;
-    m_composerSlot->setContentsMargins(0, 0, 0, 0);
-    m_composerSlot->setSpacing(0);
-    root->addLayout(m_composerSlot);
+    m_composer = new CardComposer(
+        m_images, {m_props.draftNote, m_props.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
+                   m_props.inputFocusRequest, m_props.pendingMedia},
+        {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
+         [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
+         [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
+         [this] { call(m_callbacks.onCancelPendingMedia); }},
+        parent);
+    root->addWidget(m_composer);
     m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);
     root->addWidget(m_status);
 
@@ -182,10 +186,20 @@ void QuickCardView::build()
 void QuickCardView::apply(Props props)
 {
     m_props = std::move(props);
-    refresh(false);
+    refresh();
 }
 
-void QuickCardView::refresh(bool first)
+OverlayComposerField *QuickCardView::composer() const
+{
+    return m_composer->composer();
+}
+
+MediaComposerView *QuickCardView::mediaComposer() const
+{
+    return m_composer->mediaComposer();
+}
+
+void QuickCardView::refresh()
 {
     const Props &p = m_props;
     setFixedSize(p.cardSize);
@@ -197,7 +211,8 @@ void QuickCardView::refresh(bool first)
                       p.hasMultipleContextLayers, p.alternateContextLayer, p.contextLayerOptions});
     m_options->apply({p.pendingMedia.has_value() || !p.draftNote.isEmpty(), p.canSaveCurrentPage});
 
-    refreshComposer(first);
+    m_composer->apply({p.draftNote, p.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
+                       p.inputFocusRequest, p.pendingMedia});
 
     // The store's failure takes the status line's place while it is set.
     if (p.storageErrorMessage)
@@ -215,52 +230,6 @@ void QuickCardView::refresh(bool first)
     refreshRows();
 
     m_savingLine->apply({p.savingContextTitle, p.switchContext, p.canSwitchToCurrentContext, true});
-}
-
-void QuickCardView::refreshComposer(bool first)
-{
-    const Props &p = m_props;
-    if (p.pendingMedia) {
-        const MediaComposerView::Props media{p.draftNote, *p.pendingMedia, p.inputFocusRequest};
-        if (!m_mediaComposer) {
-            m_mediaComposer = new MediaComposerView(
-                m_images, media,
-                {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
-                 [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onCancelPendingMedia); }},
-                m_content);
-            m_composerSlot->addWidget(m_mediaComposer);
-        } else {
-            const bool shownAnew = m_mediaComposer->isHidden();
-            m_mediaComposer->apply(media);
-            if (shownAnew)
-                m_mediaComposer->captionView()->requestFocusSoon();
-        }
-        m_mediaComposer->setVisible(true);
-        if (m_composer)
-            m_composer->setVisible(false);
-        return;
-    }
-
-    const OverlayComposerField::Props field{p.draftNote, p.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
-                                            p.inputFocusRequest};
-    if (!m_composer) {
-        m_composer = new OverlayComposerField(
-            field,
-            {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
-             [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
-             [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); }},
-            m_content);
-        m_composerSlot->insertWidget(0, m_composer);
-    } else {
-        const bool shownAnew = m_composer->isHidden() && !first;
-        m_composer->apply(field);
-        // The text composer that comes back after an image takes the keyboard, as a new one would.
-        if (shownAnew)
-            m_composer->textView()->requestFocusSoon();
-    }
-    m_composer->setVisible(true);
-    if (m_mediaComposer)
-        m_mediaComposer->setVisible(false);
 }
 
 OverlayItemRow *QuickCardView::makeRow(const NoteRecord &item)

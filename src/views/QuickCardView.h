@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace tallowmark {
 
 class CapsuleButton;
+class CardComposer;
 class ContextIconView;
 class ImageCache;
 class MediaComposerView;
@@ -121,9 +122,10 @@ public:
     OverlayContextDetails *contextDetails() const { return m_details; }
     OverlayCardOptionsMenu *optionsMenu() const { return m_options; }
     OverlayActionButton *closeButton() const { return m_close; }
-    OverlayComposerField *composer() const { return m_composer; }
+    CardComposer *cardComposer() const { return m_composer; }
+    OverlayComposerField *composer() const;
     // Absent until an image is first pending.
-    MediaComposerView *mediaComposer() const { return m_mediaComposer; }
+    MediaComposerView *mediaComposer() const;
     StatusLine *statusLine() const { return m_status; }
     QuickCardSegmentedControl *tabControl() const { return m_tabs; }
     CapsuleButton *showAllButton() const { return m_showAll; }
@@ -140,8 +142,7 @@ protected:
 private:
     void build();
     void placeContent();
-    void refresh(bool first);
-    void refreshComposer(bool first);
+    void refresh();
     void refreshRows();
     OverlayItemRow *makeRow(const NoteRecord &item);
 
@@ -154,9 +155,7 @@ private:
     OverlayContextDetails *m_details = nullptr;
     OverlayCardOptionsMenu *m_options = nullptr;
     OverlayActionButton *m_close = nullptr;
-    QVBoxLayout *m_composerSlot = nullptr;
-    OverlayComposerField *m_composer = nullptr;
-    MediaComposerView *m_mediaComposer = nullptr;
+    CardComposer *m_composer = nullptr;
     StatusLine *m_status = nullptr;
     QuickCardSegmentedControl *m_tabs = nullptr;
     CapsuleButton *m_showAll = nullptr;

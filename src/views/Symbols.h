@@ -38,20 +38,30 @@ inline constexpr QStringView accessibility = u"accessibility";
 inline constexpr QStringView globe = u"globe";
 inline constexpr QStringView magnifyingglass = u"magnifyingglass";
 inline constexpr QStringView ellipsis = u"ellipsis";
+inline constexpr QStringView xmarkCircleFill = u"xmark.circle.fill";
+inline constexpr QStringView collapse = u"arrow.down.right.and.arrow.up.left";
 inline constexpr QStringView archivebox = u"archivebox";
 inline constexpr QStringView docText = u"doc.text";
 inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
 // The dashboard's sidebar.
 inline constexpr QStringView trayFullFill = u"tray.full.fill";
 inline constexpr QStringView photoOnRectangle = u"photo.on.rectangle";
+// The onboarding window.
+inline constexpr QStringView arrowLeft = u"arrow.left";
+inline constexpr QStringView powerCircle = u"power.circle";
+inline constexpr QStringView squareAndPencil = u"square.and.pencil";
+inline constexpr QStringView clockArrowCirclepath = u"clock.arrow.circlepath";
+inline constexpr QStringView ellipsisCircleFill = u"ellipsis.circle.fill";
 
 // Every name above; a name a view draws must be listed here.
 inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCircle, checkmarkCircleFill,
                                 circle,      photo,     pinFill,    chevronDown,     checkmark,
-                                sparkles,    magnifyingglass, ellipsis, archivebox, docText, trayAndArrowDown,
+                                sparkles,    magnifyingglass, ellipsis, xmarkCircleFill, collapse,
+                                archivebox, docText,   trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
                                 ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
-                                trayFullFill, photoOnRectangle};
+                                trayFullFill, photoOnRectangle, arrowLeft, powerCircle, squareAndPencil,
+                                clockArrowCirclepath, ellipsisCircleFill};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

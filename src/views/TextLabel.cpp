@@ -63,7 +63,9 @@ int TextLabel::heightForWidth(int width) const
 {
     if (m_props.maxLines == 1)
         return int(TextBlock::lineHeight(m_props.font));
-    const TextBlock laidOut = TextBlock::layout(m_props.text, m_props.font, width, m_props.maxLines);
+    // Layouts ask with the width they offer, which a label with a maximum width never takes.
+    const TextBlock laidOut =
+        TextBlock::layout(m_props.text, m_props.font, std::min(width, maximumWidth()), m_props.maxLines);
     return int(std::ceil(std::max(laidOut.height, TextBlock::lineHeight(m_props.font))));
 }
 

@@ -66,6 +66,9 @@ inline constexpr double borderWidth = 0.75;
 inline constexpr Tint shadow = black(0.25);
 inline constexpr double shadowRadius = 30;
 inline constexpr double shadowOffsetY = 10;
+// Over the material: a dark background, then a dark tint.
+inline constexpr Tint effectBackground = black(0.15);
+inline constexpr Tint tint = black(0.2);
 } // namespace CardBody
 
 namespace QuickCard {
@@ -196,6 +199,157 @@ inline constexpr double cornerRadius = 14;
 inline constexpr Tint fill = white(0.082);
 inline constexpr Tint stroke = white(0.105);
 } // namespace MediaComposer
+
+// The thin scroll bar of the card's scrolling areas.
+namespace ScrollBar {
+inline constexpr double width = 8;
+inline constexpr double handleInset = 1.5;
+inline constexpr double handleMinimumLength = 28;
+inline constexpr Tint handle = white(0.2);
+inline constexpr Tint handleHover = white(0.32);
+} // namespace ScrollBar
+
+// The expanded card: the whole memory of one context on one page.
+namespace ExpandedView {
+// The panel's expanded size; the column lies inside it by the padding.
+inline constexpr double width = 720;
+inline constexpr double height = 560;
+inline constexpr double padding = 22;
+inline constexpr double columnSpacing = 14;
+inline constexpr double headerSpacing = 12;
+inline constexpr double contextIconSize = 44;
+inline constexpr double headerMinimumGap = 16;
+inline constexpr double openDashboardFontSize = 12;
+inline constexpr double composerSpacing = 8;
+inline constexpr double composerMinHeight = 62;
+inline constexpr double composerMaxHeight = 104;
+inline constexpr double shortcutRowSpacing = 8;
+inline constexpr double errorFontSize = 11;
+inline constexpr double listSpacing = 12;
+inline constexpr double listTrailingPadding = 4;
+inline constexpr double sectionSpacing = 8;
+inline constexpr double sectionTitleFontSize = 11;
+inline constexpr double sectionTitlePaddingX = 2;
+inline constexpr double cardSpacing = 9;
+inline constexpr double emptyTitleFontSize = 13;
+inline constexpr double emptySubtitleFontSize = 12;
+// The cross-fade between the quick card and the expanded card.
+inline constexpr int transitionMs = 210;
+inline constexpr double transitionScale = 0.98;
+} // namespace ExpandedView
+
+namespace SearchBar {
+inline constexpr double spacing = 8;
+inline constexpr double symbolFontSize = 12;
+inline constexpr double fieldFontSize = 13;
+inline constexpr double paddingX = 11;
+inline constexpr double paddingY = 8;
+inline constexpr double cornerRadius = 12;
+inline constexpr Tint fill = white(0.055);
+inline constexpr Tint stroke = white(0.07);
+} // namespace SearchBar
+
+// One item of the expanded card.
+namespace ItemCard {
+inline constexpr double spacing = 10;
+inline constexpr double headerSpacing = 10;
+inline constexpr double kindFontSize = 10;
+inline constexpr double pinFontSize = 9;
+inline constexpr double ageFontSize = 11;
+inline constexpr double primaryFontSize = 13;
+inline constexpr double secondaryFontSize = 11;
+inline constexpr double textSpacing = 5;
+inline constexpr int mediaMaxLines = 3;
+inline constexpr int otherMaxLines = 4;
+inline constexpr double mediaSpacing = 10;
+inline constexpr double thumbnailSize = 168;
+inline constexpr double thumbnailRadius = 16;
+inline constexpr double linkSpacing = 9;
+inline constexpr double faviconSize = 24;
+inline constexpr double faviconRadius = 7;
+inline constexpr double faviconTop = 1;
+inline constexpr double actionSpacing = 10;
+inline constexpr double actionFontSize = 11;
+inline constexpr double moreSide = 22;
+// The ellipsis is drawn larger than its font size alone gives: its dots are small.
+inline constexpr double moreSymbolSide = 17;
+inline constexpr double editorMinHeight = 58;
+inline constexpr double editorMaxHeight = 86;
+inline constexpr double editorFontSize = 13;
+inline constexpr double editorInsetX = 2;
+inline constexpr double editorInsetY = 6;
+inline constexpr double editRowSpacing = 8;
+inline constexpr double padding = 13;
+inline constexpr double cornerRadius = 15;
+inline constexpr Tint fill = white(0.052);
+inline constexpr Tint stroke = white(0.075);
+inline constexpr double completedOpacity = 0.66;
+// A plain button dims while held down.
+inline constexpr double pressedOpacity = 0.6;
+} // namespace ItemCard
+
+// The image laid over the expanded card.
+namespace InCardPreview {
+inline constexpr Tint veil = black(0.52);
+inline constexpr double spacing = 14;
+inline constexpr double headerSpacing = 10;
+inline constexpr double titleFontSize = 15;
+inline constexpr int titleMaxLines = 2;
+inline constexpr double imageMaxWidth = 620;
+inline constexpr double imageMaxHeight = 400;
+inline constexpr double imageRadius = 18;
+inline constexpr double fallbackSize = 220;
+inline constexpr double fallbackRadius = 22;
+inline constexpr double padding = 18;
+inline constexpr double cornerRadius = 22;
+// The desktop's window background in its dark appearance.
+inline constexpr Tint sheetFill = rgb8(30, 30, 32, 0.96);
+inline constexpr Tint sheetStroke = white(0.08);
+// Small bordered buttons; the prominent one is filled with the accent colour.
+inline constexpr double buttonFontSize = 11;
+inline constexpr double buttonPaddingX = 9;
+inline constexpr double buttonPaddingY = 3;
+inline constexpr Tint buttonFill = white(0.14);
+inline constexpr Tint buttonStroke = white(0.06);
+inline constexpr Tint prominentText = white(1.0);
+} // namespace InCardPreview
+
+// The content of the floating preview panel.
+namespace PreviewPanel {
+inline constexpr double spacing = 14;
+inline constexpr double padding = 18;
+inline constexpr double areaRadius = 22;
+inline constexpr Tint areaFill = black(0.22);
+inline constexpr Tint areaStroke = white(0.06);
+inline constexpr double imagePadding = 18;
+inline constexpr double placeholderSpacing = 10;
+inline constexpr double placeholderSymbolFontSize = 34;
+inline constexpr Tint placeholderSymbol = secondaryText.faded(0.9);
+inline constexpr double placeholderTextFontSize = 14;
+inline constexpr double placeholderMinWidth = 220;
+inline constexpr double placeholderMinHeight = 180;
+inline constexpr double closeSide = 28;
+inline constexpr double closeSymbolFontSize = 12;
+inline constexpr Tint closeSymbol = secondaryText.faded(0.92);
+inline constexpr Tint closeFill = black(0.28);
+inline constexpr Tint closeStroke = white(0.1);
+inline constexpr double closeInset = 14;
+inline constexpr double footerSpacing = 12;
+inline constexpr double footerMinimumGap = 12;
+inline constexpr double titleSpacing = 3;
+inline constexpr double titleFontSize = 13;
+inline constexpr double metadataFontSize = 11;
+inline constexpr Tint metadata = secondaryText.faded(0.84);
+inline constexpr double buttonFontSize = 11;
+inline constexpr double buttonPaddingX = 10;
+inline constexpr double buttonPaddingY = 7;
+inline constexpr Tint buttonText = secondaryText.faded(0.94);
+inline constexpr Tint buttonFill = white(0.045);
+inline constexpr Tint buttonStroke = white(0.06);
+inline constexpr Tint emphasisText = primaryText;
+inline constexpr Tint emphasisFill = white(0.09);
+inline constexpr Tint emphasisStroke = white(0.1);
+} // namespace PreviewPanel
 
 namespace ItemRow {
 inline constexpr double spacing = 10;
@@ -399,6 +553,7 @@ inline constexpr Tint fill = white(0.045);
 inline constexpr Tint pressedFill = white(0.07);
 inline constexpr Tint stroke = white(0.07);
 inline constexpr double disabledOpacity = 0.45;
+inline constexpr double symbolSpacing = 6;
 } // namespace SecondaryButton
 
 // The card that shows one step of a running export or import.

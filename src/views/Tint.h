@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 namespace tallowmark {
 
@@ -25,6 +26,17 @@ struct Tint {
 constexpr Tint white(double alpha) { return {1, 1, 1, alpha}; }
 constexpr Tint black(double alpha) { return {0, 0, 0, alpha}; }
 inline constexpr Tint clearTint{0, 0, 0, 0};
+
+// The colour as a style sheet writes it: "rgba(255, 255, 255, 0.200)".
+inline QString cssColor(const Tint &tint)
+{
+    const QColor color = tint;
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alphaF(), 0, 'f', 3);
+}
 
 // From 8-bit sRGB components.
 constexpr Tint rgb8(int red, int green, int blue, double alpha = 1.0)

@@ -20,7 +20,7 @@ protected:
     MenuBarController::Callbacks recordingCallbacks()
     {
         const auto record = [this](const char *name) { return [this, name] { m_calls.append(QString::fromLatin1(name)); }; };
-        return {record("show"), record("toggle"), record("dashboard"), record("settings"), record("quit")};
+        return {record("show"), record("toggle"), record("dashboard"), record("settings"), record("quit"), {}};
     }
 
     QStringList titles(QMenu &menu) const
@@ -99,4 +99,17 @@ TEST_F(MenuBarControllerTest, NoTrayIsLoggedAsAnErrorAndTheControllerStillWorks)
     EXPECT_TRUE(entries.front().message.contains(QStringLiteral("status item unavailable: no system tray")));
     controller.handleStatusItemPress(QSystemTrayIcon::Trigger, Qt::NoModifier);
     EXPECT_EQ(m_calls, QStringList{QStringLiteral("toggle")});
+}
+
+TEST_F(MenuBarControllerTest, AboutFollowsSettingsWhenTheProgramGivesIt)
+{
+    MenuBarController::Callbacks callbacks = recordingCallbacks();
+    callbacks.onShowAbout = [this] { m_calls.append(QStringLiteral("about")); };
+    MenuBarController controller(m_shortcuts, std::move(callbacks));
+    EXPECT_EQ(titles(controller.statusMenu()),
+              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Show Dashboard"), QStringLiteral("-"),
+                           QStringLiteral("Settings"), QStringLiteral("About TallowMark"), QStringLiteral("-"),
+                           QStringLiteral("Quit TallowMark")}));
+    controller.statusMenu().actions().at(4)->trigger();
+    EXPECT_EQ(m_calls, QStringList{QStringLiteral("about")});
 }

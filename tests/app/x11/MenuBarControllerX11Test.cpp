@@ -19,7 +19,7 @@ TEST(MenuBarControllerX11Test, DocksInTheTrayAndAnswersClicks)
     FakeHotKeyCenter center;
     GlobalShortcutService shortcuts(defaults, center);
     int toggles = 0;
-    MenuBarController controller(shortcuts, {{}, [&] { ++toggles; }, {}, {}, {}});
+    MenuBarController controller(shortcuts, {{}, [&] { ++toggles; }, {}, {}, {}, {}});
 
     // Until the tray takes it in, the icon's window stands unmapped at the origin.
     const auto docked = [&] {

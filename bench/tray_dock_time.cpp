@@ -1,0 +1,95 @@
+// Starts a program and reports how long it took until its tray icon docked: the moment the tray took
+// a window of the program's process in (the window is reparented away from the root). Leaves the
+// program running for the caller to measure further and stop.
+//
+//   tray_dock_time PROGRAM [ARGS...]   ->   "docked_ms=<milliseconds> pid=<pid>", status 0
+//                                            status 1 when nothing docked within 20 s
+
+#include <xcb/xcb.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+long windowPid(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pidAtom)
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+        return 0;
+    return static_cast<long>(*static_cast<const uint32_t *>(xcb_get_property_value(reply.get())));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tray_dock_time PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t *connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "tray_dock_time: no X display\n");
+        return 2;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+    const xcb_atom_t pidAtom = atom(connection, "_NET_WM_PID");
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+
+    const Clock::time_point started = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[1], argv + 1);
+        std::_Exit(127);
+    }
+
+    pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+    const Clock::time_point deadline = started + std::chrono::seconds(20);
+    while (Clock::now() < deadline) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            const bool reparented = (event->response_type & 0x7f) == XCB_REPARENT_NOTIFY;
+            const auto *notify = reinterpret_cast<xcb_reparent_notify_event_t *>(event);
+            const bool docked = reparented && notify->parent != root && windowPid(connection, notify->window, pidAtom) == pid;
+            std::free(event);
+            if (docked) {
+                const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                std::printf("docked_ms=%.1f pid=%d\n", ms, static_cast<int>(pid));
+                std::fflush(stdout);
+                xcb_disconnect(connection);
+                return 0;
+            }
+        }
+        poll(&descriptor, 1, 100);
+    }
+    std::printf("docked_ms=none pid=%d\n", static_cast<int>(pid));
+    xcb_disconnect(connection);
+    return 1;
+}

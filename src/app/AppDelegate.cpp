@@ -1,0 +1,248 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppServices.h"
+#include "app/ApplicationMenu.h"
+#include "app/MenuBarController.h"
+#include "app/WindowCoordinator.h"
+#include "overlay/GlobalShortcutService.h"
+#include "overlay/HotCornerService.h"
+#include "overlay/OnboardingStateService.h"
+#include "overlay/OverlayContextSource.h"
+#include "overlay/OverlayPanelRootView.h"
+#include "overlay/WidgetPanelFactory.h"
+#include "platform/ApplicationAppearance.h"
+#include "platform/BuildInfo.h"
+#include "platform/HotKeyCenter.h"
+#include "platform/InfoDictionary.h"
+#include "platform/LoginItem.h"
+#include "platform/Pasteboard.h"
+#include "platform/PanelWindowSystem.h"
+#include "platform/PointerAndScreens.h"
+#include "platform/PointerMotionWatch.h"
+#include "settings/DataTransfers.h"
+#include "settings/SettingsService.h"
+#include "store/TallowMarkBrandAssets.h"
+#include "store/TallowMarkDefaultsMigration.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "store/TallowMarkReleaseConfiguration.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+namespace tallowmark {
+
+namespace {
+
+const Logger &appLogger()
+{
+    static const Logger logger(QStringLiteral("App"));
+    return logger;
+}
+
+void log(const QString &message)
+{
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkApp]"), appLogger());
+}
+
+// Every window of ours carries its icon in every size the icon has; one large image would send a
+// megabyte to the X server for each window made (the tray icon's and the card's among them).
+QIcon windowIcon(const QImage &image)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    return icon;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent)
+    : QObject(parent)
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    // A transfer still running is stopped (an import rolls back) before anything it uses goes.
+    if (m_services)
+        m_services->transfers.stopAndWait();
+    m_menuBarController.reset();
+    m_windowCoordinator.reset();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. The former product's settings, before any service reads a key.
+    UserDefaults &userDefaults = UserDefaults::standard();
+    TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(userDefaults);
+
+    // 2. A tray program: no window at start and none in the taskbar until one is asked for, and
+    // closing the last window never ends it.
+    qApp->setQuitOnLastWindowClosed(false);
+
+    // 3. The application's icon, for its windows.
+    if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
+        QApplication::setWindowIcon(windowIcon(*icon));
+
+    // 4.
+    configureMainMenu();
+
+    // 5 to 8. The capture service, the store and its four repositories come from the composition
+    // root; the onboarding state reads the settings migrated in step 1.
+    m_services = std::make_unique<AppServices>();
+    const InfoDictionary &info = InfoDictionary::main();
+    const QString bundleIdentifier = info.bundleIdentifier().isEmpty() ? QString::fromUtf8(buildinfo::bundleIdentifier)
+                                                                       : info.bundleIdentifier();
+    m_onboardingStateService = std::make_unique<OnboardingStateService>(
+        userDefaults, bundleIdentifier, TallowMarkReleaseConfiguration::resolvedShortVersion(), info.bundlePath());
+
+    // 9. Both load their stored values; neither starts anything yet.
+    m_hotCornerService = std::make_unique<HotCornerService>(userDefaults, PointerAndScreens::shared(),
+                                                            PointerMotionWatch::shared(), m_services->clock);
+    m_globalShortcutService = std::make_unique<GlobalShortcutService>(userDefaults, HotKeyCenter::shared());
+
+    // 10.
+    m_dataTransfers = std::make_unique<ServiceDataTransfers>(m_services->exporter, m_services->importer);
+    Workspace &workspace = m_services->workspace;
+    m_settingsService = std::make_unique<SettingsService>(SettingsService::Collaborators{
+        m_services->database, *m_hotCornerService, *m_onboardingStateService, *m_dataTransfers, userDefaults,
+        m_services->fileManager, LoginItem::shared(), ApplicationAppearance::shared(), m_services->memoryChanges,
+        m_services->transfers, workspace});
+
+    // 11. Builds no window; installs the hot corner's hooks.
+    m_overlayContextSource = std::make_unique<ActiveAppContextSource>(m_services->activeApp);
+    m_panelFactory = std::make_unique<WidgetPanelFactory>(PanelWindowSystem::shared());
+    const QPointer<AppDelegate> self(this);
+    m_panelFactory->makeOverlayContent = [self]() -> QWidget * {
+        // Called when the card's controller builds its panel, so the controller exists by then.
+        if (!self)
+            return nullptr;
+        QWidget *content = makeOverlayPanelContent(self->m_windowCoordinator->overlayWindowController(),
+                                                   &TallowMarkDiagnostics::isVerboseLoggingEnabled);
+        // The application's keys work inside the card.
+        self->m_applicationMenu->attachTo(*content);
+        return content;
+    };
+    ActiveAppService &activeApp = m_services->activeApp;
+    m_windowCoordinator = std::make_unique<WindowCoordinator>(
+        WindowCoordinator::Services{
+            activeApp,
+            [&activeApp](OverlayTriggerSource source) { return activeApp.captureContextForTrigger(source); },
+            *m_overlayContextSource, m_services->contexts, m_services->notes, m_services->attachments,
+            m_services->projects, m_services->memoryChanges, m_services->mediaStorage, m_services->appIcons,
+            m_services->linkMetadata, m_services->websiteIcons, m_services->browserAutomationPermission,
+            *m_hotCornerService, *m_globalShortcutService, *m_settingsService, *m_onboardingStateService,
+            PointerAndScreens::shared(), *m_panelFactory, m_services->workspace, Pasteboard::general(),
+            userDefaults},
+        WindowCoordinator::Callbacks{[self] {
+                                         if (self)
+                                             self->quit();
+                                     },
+                                     [self](QWidget &window) {
+                                         if (self)
+                                             self->m_applicationMenu->attachTo(window);
+                                     }});
+
+    // 12. The shortcut toggles the card; the press's X time lets the card take the keyboard.
+    m_globalShortcutService->onShortcutPressed = [self] {
+        if (self) {
+            self->m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::globalShortcut, std::nullopt, true,
+                                                              self->m_globalShortcutService->lastPressTimestamp());
+        }
+    };
+
+    // 13.
+    MenuBarController::Callbacks menuCallbacks;
+    menuCallbacks.onShowTallowMark = [self] {
+        if (self)
+            self->m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, false);
+    };
+    menuCallbacks.onToggleOverlay = [self] {
+        if (self)
+            self->m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::menuBar, std::nullopt, true);
+    };
+    menuCallbacks.onShowDashboard = [self] {
+        if (self)
+            self->m_windowCoordinator->showDashboard(std::nullopt, QStringLiteral("menuBar"));
+    };
+    menuCallbacks.onShowSettings = [self] {
+        if (self)
+            self->showSettings();
+    };
+    menuCallbacks.onQuit = [self] {
+        if (self)
+            self->quit();
+    };
+    menuCallbacks.onShowAbout = [self] {
+        if (self)
+            self->showAbout();
+    };
+    m_menuBarController = std::make_unique<MenuBarController>(*m_globalShortcutService, std::move(menuCallbacks));
+
+    // 14.
+    m_services->activeApp.startMonitoring();
+    m_hotCornerService->startMonitoring();
+    m_globalShortcutService->start();
+
+    // 15.
+    if (!m_onboardingStateService->hasCompletedOnboarding())
+        m_windowCoordinator->showOnboarding(QStringLiteral("launch"));
+}
+
+void AppDelegate::configureMainMenu()
+{
+    const QPointer<AppDelegate> self(this);
+    m_applicationMenu = std::make_unique<ApplicationMenu>(ApplicationMenu::Callbacks{
+        [self] {
+            if (self)
+                self->showAbout();
+        },
+        [self] {
+            if (self)
+                self->showSettings();
+        },
+        [self] {
+            if (self)
+                self->quit();
+        }});
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_hasTerminated || !m_services)
+        return;
+    m_hasTerminated = true;
+    m_services->activeApp.stopMonitoring();
+    m_hotCornerService->stopMonitoring();
+    m_globalShortcutService->stop();
+    // An export or import still running stops and undoes what it did; quitting waits for it.
+    m_services->transfers.stopAndWait();
+    log(QStringLiteral("terminated"));
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    log(QStringLiteral("another start asked for the window"));
+    if (m_windowCoordinator)
+        m_windowCoordinator->showForAnotherStart();
+}
+
+void AppDelegate::showAbout()
+{
+    m_windowCoordinator->showSettings(SettingsSection::about);
+}
+
+void AppDelegate::showSettings()
+{
+    m_windowCoordinator->showSettings(std::nullopt);
+}
+
+void AppDelegate::quit()
+{
+    QCoreApplication::quit();
+}
+
+} // namespace tallowmark

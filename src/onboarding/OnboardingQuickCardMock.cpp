@@ -1,0 +1,189 @@
+#include "onboarding/OnboardingQuickCardMock.h"
+
+#include "onboarding/OnboardingCrossFade.h"
+#include "onboarding/OnboardingLabels.h"
+#include "views/ContextIconView.h"
+#include "views/OnboardingTheme.h"
+#include "views/OverlaySavingContextView.h"
+#include "views/Painting.h"
+#include "views/QuickCardSegmentedControl.h"
+#include "views/ViewEnvironment.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace Theme::QuickCardMock;
+
+// A rounded box filled and outlined, holding its content.
+class RoundedBox final : public QWidget {
+public:
+    RoundedBox(double radius, const Tint &fill, std::optional<Tint> stroke, QWidget *parent)
+        : QWidget(parent)
+        , m_radius(radius)
+        , m_fill(fill)
+        , m_stroke(stroke)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::fillRounded(painter, rect(), m_radius, QColor(m_fill));
+        if (m_stroke)
+            Painting::strokeRounded(painter, rect(), m_radius, QColor(*m_stroke), Theme::lineWidth);
+    }
+
+private:
+    double m_radius;
+    Tint m_fill;
+    std::optional<Tint> m_stroke;
+};
+
+ContextIconView::Props iconProps(const OnboardingQuickCardMock::Showcase &showcase, const QHash<QString, QImage> &icons)
+{
+    const auto icon = icons.constFind(showcase.app.title);
+    return {icon == icons.cend() ? std::nullopt : std::optional<QImage>(*icon), showcase.app.title,
+            ContextIconKind::app, iconSize};
+}
+
+} // namespace
+
+OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *parent)
+    : QWidget(parent)
+    , m_workspace(workspace)
+    , m_showcases(showcases())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    const Showcase &first = m_showcases.first();
+
+    auto *card = new QVBoxLayout(this);
+    card->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
+    card->setSpacing(int(spacing));
+
+    // Header: the app's icon, its name over "App", the hint chip.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(int(headerSpacing));
+    m_icon = new ContextIconView(iconProps(first, m_contextIcons), this);
+    header->addWidget(m_icon, 0, Qt::AlignVCenter);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(int(nameSpacing));
+    m_name = new TextLabel(OnboardingLabels::text(first.app.title, nameFontSize, QFont::DemiBold, name), this);
+    names->addWidget(m_name);
+    names->addWidget(new TextLabel(OnboardingLabels::text(QStringLiteral("App"), kindFontSize, QFont::Medium, kind), this));
+    header->addLayout(names, 1);
+    header->addWidget(new QuickHintChip({QStringLiteral("Current app")}, this), 0, Qt::AlignVCenter);
+    card->addLayout(header);
+
+    // The composer, drawn: a box with its prompt.
+    auto *composer = new RoundedBox(composerRadius, composerFill, std::nullopt, this);
+    composer->setFixedHeight(int(composerHeight));
+    auto *composerLayout = new QHBoxLayout(composer);
+    composerLayout->setContentsMargins(int(composerPaddingLeft), 0, 0, 0);
+    m_composer = new TextLabel(OnboardingLabels::text(first.composerLine, composerFontSize, QFont::Normal, composerText),
+                               composer);
+    composerLayout->addWidget(m_composer, 1, Qt::AlignVCenter);
+    card->addWidget(composer);
+
+    // The tabs, as a picture: the pointer passes through them.
+    auto *tabs = new QuickCardSegmentedControl({QuickCardTab::notes, false}, {}, this);
+    tabs->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->addWidget(tabs, 0, Qt::AlignLeft);
+
+    // One saved item.
+    auto *item = new RoundedBox(itemRadius, itemFill, itemStroke, this);
+    auto *itemLayout = new QVBoxLayout(item);
+    itemLayout->setContentsMargins(int(itemPadding), int(itemPadding), int(itemPadding), int(itemPadding));
+    itemLayout->setSpacing(int(itemSpacing));
+    m_item = OnboardingLabels::wrapping(first.sampleItem, itemFontSize, QFont::Medium, itemText, item, itemMaxLines);
+    itemLayout->addWidget(m_item);
+    itemLayout->addWidget(
+        new TextLabel(OnboardingLabels::text(tr("Saved 2 hours ago"), ageFontSize, QFont::Normal, age), item));
+    card->addWidget(item);
+
+    m_cycle.setInterval(showcaseMs);
+    connect(&m_cycle, &QTimer::timeout, this, &OnboardingQuickCardMock::showNextShowcase);
+}
+
+QList<OnboardingQuickCardMock::Showcase> OnboardingQuickCardMock::showcases()
+{
+    return {
+        {OnboardingSampleApps::figma(), QStringLiteral("Capture this design feedback..."),
+         QStringLiteral("Adjust spacing in the onboarding card header before handoff.")},
+        {OnboardingSampleApps::cursor(), QStringLiteral("Save a coding follow-up..."),
+         QStringLiteral("Refactor link preview parsing after shipping onboarding polish.")},
+        {OnboardingSampleApps::browser(), QStringLiteral("Save this research follow-up..."),
+         QStringLiteral("Compare the references in this tab before the next review.")},
+    };
+}
+
+void OnboardingQuickCardMock::showNextShowcase()
+{
+    OnboardingCrossFade::start(this, changeMs);
+    m_showcaseIndex = (m_showcaseIndex + 1) % int(m_showcases.size());
+    refresh();
+    loadIconIfNeeded(activeShowcase());
+}
+
+void OnboardingQuickCardMock::loadIconIfNeeded(const Showcase &showcase)
+{
+    if (m_contextIcons.contains(showcase.app.title))
+        return;
+    if (std::optional<QImage> icon = OnboardingSampleApps::installedIcon(m_workspace, showcase.app)) {
+        m_contextIcons.insert(showcase.app.title, *icon);
+        refresh();
+    }
+}
+
+void OnboardingQuickCardMock::refresh()
+{
+    const Showcase &showcase = activeShowcase();
+    m_icon->apply(iconProps(showcase, m_contextIcons));
+    m_name->apply(OnboardingLabels::text(showcase.app.title, nameFontSize, QFont::DemiBold, name));
+    m_composer->apply(OnboardingLabels::text(showcase.composerLine, composerFontSize, QFont::Normal, composerText));
+    m_item->apply(OnboardingLabels::text(showcase.sampleItem, itemFontSize, QFont::Medium, itemText, itemMaxLines));
+}
+
+void OnboardingQuickCardMock::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_onScreen = true;
+    loadIconIfNeeded(activeShowcase());
+    updateCycle();
+}
+
+void OnboardingQuickCardMock::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_onScreen = false;
+    updateCycle();
+}
+
+void OnboardingQuickCardMock::updateCycle()
+{
+    if (m_onScreen && ViewEnvironment::motionEnabled())
+        m_cycle.start();
+    else
+        m_cycle.stop();
+}
+
+void OnboardingQuickCardMock::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = rect();
+    // Without blur the glass would show the band of icons sharp through the card: the card takes
+    // the material's solid colour instead.
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(Theme::materialFill(Material::ultraThin, false)));
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(tint));
+    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(outline), Theme::lineWidth);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,74 @@
+#include "onboarding/OnboardingReadyPage.h"
+
+#include "onboarding/OnboardingStepView.h"
+#include "onboarding/ReadyInfoChip.h"
+#include "views/BrandViews.h"
+#include "views/OnboardingTheme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const OnboardingPageActions &actions,
+                                         QWidget *parent)
+    : OnboardingPage(OnboardingFlowStep::ready, parent)
+    , m_hotCorner(new ReadyInfoChip(QStringLiteral("Hot corner"), state.hotCornerText))
+    , m_shortcut(new ReadyInfoChip(QStringLiteral("Shortcut"), state.shortcutText))
+    , m_dashboard(new OnboardingSecondaryButton(QStringLiteral("Open Dashboard")))
+    , m_start(new OnboardingPrimaryButton(primaryTitle(state)))
+{
+    using namespace Theme::OnboardingPages;
+    // The mark over the two chips, in the middle of the space the page leaves.
+    QVBoxLayout *centre = contentColumn(readySpacing);
+    QWidget *content = centre->parentWidget();
+    centre->addStretch(1);
+    centre->addWidget(new TallowMarkBrandMark({readyMarkSize, true}, content), 0, Qt::AlignHCenter);
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(int(readyChipSpacing));
+    chips->addStretch(1);
+    m_hotCorner->setParent(content);
+    m_shortcut->setParent(content);
+    chips->addWidget(m_hotCorner, 0, Qt::AlignVCenter);
+    chips->addWidget(m_shortcut, 0, Qt::AlignVCenter);
+    chips->addStretch(1);
+    centre->addLayout(chips);
+    centre->addStretch(1);
+
+    onPress(m_dashboard, [onFinish = actions.onFinish] {
+        if (onFinish)
+            onFinish(OnboardingDestination::dashboard);
+    });
+    onPress(m_start, [onFinish = actions.onFinish] {
+        if (onFinish)
+            onFinish(OnboardingDestination::quickCard);
+    });
+    QWidget *footer = sideBySide({m_dashboard, m_start}, Theme::OnboardingStep::buttonSpacing);
+
+    setFrame(QStringLiteral("TallowMark is ready."), subtitle(state.shortcutText), content, footer, actions);
+    apply(state);
+}
+
+QString OnboardingReadyPage::subtitle(const QString &shortcutText)
+{
+    return QStringLiteral("Open it from the corner or press ") + shortcutText + QLatin1Char('.');
+}
+
+QString OnboardingReadyPage::primaryTitle(const OnboardingViewState &state)
+{
+    if (state.isFinishing && state.finishDestination == OnboardingDestination::quickCard)
+        return QStringLiteral("Opening TallowMark...");
+    return QStringLiteral("Start using TallowMark");
+}
+
+void OnboardingReadyPage::apply(const OnboardingViewState &state)
+{
+    stepView()->setSubtitle(subtitle(state.shortcutText));
+    m_hotCorner->setValue(state.hotCornerText);
+    m_shortcut->setValue(state.shortcutText);
+    m_dashboard->setEnabled(!state.isFinishing);
+    m_start->setEnabled(!state.isFinishing);
+    m_start->setText(primaryTitle(state));
+}
+
+} // namespace tallowmark

@@ -1,0 +1,75 @@
+#include "onboarding/OnboardingView.h"
+
+#include "onboarding/OnboardingCrossFade.h"
+#include "onboarding/OnboardingIntroPage.h"
+#include "onboarding/OnboardingPermissionsPage.h"
+#include "onboarding/OnboardingReadyPage.h"
+#include "onboarding/OnboardingTriggerSetupPage.h"
+#include "views/OnboardingTheme.h"
+#include "views/WindowBackdrop.h"
+
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+OnboardingView::OnboardingView(Workspace &workspace, OnboardingViewState state, OnboardingPageActions actions,
+                               QWidget *parent)
+    : QWidget(parent)
+    , m_workspace(workspace)
+    , m_state(std::move(state))
+    , m_actions(std::move(actions))
+    , m_backdrop(new DashboardBackdropView(this))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_backdrop);
+    auto *pageLayout = new QVBoxLayout(m_backdrop);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_page = makePage();
+    pageLayout->addWidget(m_page);
+}
+
+QSize OnboardingView::minimumSizeHint() const
+{
+    using namespace Theme::OnboardingWindow;
+    return {contentMinimumWidth, contentMinimumHeight};
+}
+
+void OnboardingView::apply(const OnboardingViewState &state)
+{
+    if (state == m_state)
+        return;
+    const bool stepChanged = state.step != m_state.step;
+    m_state = state;
+    if (!stepChanged) {
+        m_page->apply(m_state);
+        return;
+    }
+    OnboardingCrossFade::start(this, Theme::OnboardingWindow::stepChangeMs);
+    OnboardingPage *previous = m_page;
+    m_page = makePage();
+    m_backdrop->layout()->replaceWidget(previous, m_page);
+    previous->hide();
+    previous->deleteLater();
+    m_page->show();
+}
+
+OnboardingPage *OnboardingView::makePage()
+{
+    switch (m_state.step) {
+    case OnboardingFlowStep::welcome:
+    case OnboardingFlowStep::howItWorks:
+    case OnboardingFlowStep::localPrivacy:
+        return new OnboardingIntroPage(m_state.step, m_workspace, m_actions, m_backdrop);
+    case OnboardingFlowStep::permissions:
+        return new OnboardingPermissionsPage(m_state, m_actions, m_backdrop);
+    case OnboardingFlowStep::triggerSetup:
+        return new OnboardingTriggerSetupPage(m_state, m_actions, m_backdrop);
+    case OnboardingFlowStep::ready:
+        break;
+    }
+    return new OnboardingReadyPage(m_state, m_actions, m_backdrop);
+}
+
+} // namespace tallowmark

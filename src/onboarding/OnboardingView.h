@@ -1,0 +1,37 @@
+#pragma once
+
+#include "onboarding/OnboardingPage.h"
+
+#include <QWidget>
+
+namespace tallowmark {
+
+class DashboardBackdropView;
+class Workspace;
+
+// The onboarding window's whole content: the window backdrop under the page of the current step.
+// A change of step cross-fades to a newly built page; any other change updates the page in place.
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+
+public:
+    OnboardingView(Workspace &workspace, OnboardingViewState state, OnboardingPageActions actions,
+                   QWidget *parent = nullptr);
+
+    void apply(const OnboardingViewState &state);
+    const OnboardingViewState &state() const { return m_state; }
+    OnboardingPage *page() const { return m_page; }
+
+    QSize minimumSizeHint() const override;
+
+private:
+    OnboardingPage *makePage();
+
+    Workspace &m_workspace;
+    OnboardingViewState m_state;
+    OnboardingPageActions m_actions;
+    DashboardBackdropView *m_backdrop;
+    OnboardingPage *m_page = nullptr;
+};
+
+} // namespace tallowmark

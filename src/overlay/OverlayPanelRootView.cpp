@@ -1,0 +1,362 @@
+#include "overlay/OverlayPanelRootView.h"
+
+#include "overlay/PanelKeyMap.h"
+#include "views/CardCrossFade.h"
+#include "views/ExpandedSections.h"
+#include "views/CardComposer.h"
+#include "views/MediaPreviewPanelView.h"
+#include "views/OverlayHostingContainerController.h"
+#include "views/ViewEnvironment.h"
+
+#include <QKeyEvent>
+#include <QMetaMethod>
+
+namespace tallowmark {
+
+namespace {
+
+template <typename List>
+auto toQList(const List &items)
+{
+    return QList<typename List::value_type>(items.begin(), items.end());
+}
+
+Tint tintOf(const QColor &color)
+{
+    return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+// The inputs both cards take alike.
+template <typename Props>
+void fillSharedInputs(Props &props, const OverlayWindowController &c)
+{
+    const ResolvedContext &context = c.visibleOverlayContext();
+    props.context = context;
+    props.draftNote = c.draftNote();
+    props.contextPillText = OverlayPanelRootView::contextPillText(context.contextType);
+    props.savingContextTitle = context.displayTitle;
+    props.canSwitchToCurrentContext = c.canSwitchToCurrentContext();
+    if (props.canSwitchToCurrentContext)
+        props.switchContext = c.currentLiveContext();
+    props.placeholder = c.quickCardPlaceholder();
+    props.inputFocusRequest = c.inputFocusRequest();
+    props.storageErrorMessage = c.storageErrorMessage();
+    props.pendingMedia = c.pendingMedia();
+    props.mediaAttachmentsByNoteID = c.mediaAttachmentsByNoteID();
+    props.hasMultipleContextLayers = c.availableContextLayers().size() > 1;
+    props.alternateContextLayer = c.alternateContextLayer();
+    props.contextLayerOptions = c.availableContextLayers();
+}
+
+} // namespace
+
+OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
+                                           std::function<bool()> isVerboseLoggingEnabled, QWidget *parent)
+    : QWidget(parent)
+    , m_controller(controller)
+    , m_isVerboseLoggingEnabled(std::move(isVerboseLoggingEnabled))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    m_quickCard = new QuickCardView(m_images, quickCardProps(), quickCardCallbacks(), this);
+    // Both cards are made now and kept: the expanded card's search field then remembers which of
+    // the controller's search focus requests it has served, across showings.
+    m_expanded = new ExpandedContextView(m_images, m_previews, expandedProps(), expandedCallbacks(), this);
+    m_expanded->hide();
+    m_shownMode = OverlayMode::quickCard;
+
+    // Every published property of the controller redraws the card; the long lists are converted
+    // again only when one of them changed.
+    const QMetaObject &meta = OverlayWindowController::staticMetaObject;
+    const QMetaMethod redraw = metaObject()->method(metaObject()->indexOfMethod("scheduleRebuild()"));
+    for (int index = meta.propertyOffset(); index < meta.propertyCount(); ++index) {
+        const QMetaProperty property = meta.property(index);
+        if (property.hasNotifySignal())
+            connect(&m_controller, property.notifySignal(), this, redraw);
+    }
+    // The draft is shown at once: keys already on their way (typed right after Return) must land
+    // in the emptied composer, not be appended to the saved text one turn before it is emptied.
+    connect(&m_controller, &OverlayWindowController::draftNoteChanged, this, &OverlayPanelRootView::showDraftAtOnce);
+    for (auto changed : {&OverlayWindowController::pinnedItemsChanged, &OverlayWindowController::openTasksChanged,
+                         &OverlayWindowController::linkItemsChanged, &OverlayWindowController::allItemsChanged,
+                         &OverlayWindowController::searchResultsChanged, &OverlayWindowController::mediaItemsChanged})
+        connect(&m_controller, changed, this, [this] { m_listsStale = true; });
+    placeCards();
+}
+
+OverlayPanelRootView::~OverlayPanelRootView() = default;
+
+// --- Following the controller ---
+
+void OverlayPanelRootView::showDraftAtOnce()
+{
+    CardComposer &composer = m_shownMode == OverlayMode::expandedContext ? *m_expanded->cardComposer()
+                                                                          : *m_quickCard->cardComposer();
+    CardComposer::Props props = composer.props();
+    props.draftNote = m_controller.draftNote();
+    composer.apply(props);
+}
+
+void OverlayPanelRootView::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(this, &OverlayPanelRootView::rebuild, Qt::QueuedConnection);
+}
+
+void OverlayPanelRootView::rebuildNow()
+{
+    rebuild();
+}
+
+void OverlayPanelRootView::rebuild()
+{
+    m_rebuildPending = false;
+    const OverlayMode mode = m_controller.mode();
+    if (mode != m_shownMode) {
+        showCard(mode);
+        return;
+    }
+    if (mode == OverlayMode::expandedContext)
+        m_expanded->apply(expandedProps());
+    else
+        m_quickCard->apply(quickCardProps());
+    placeCards();
+}
+
+void OverlayPanelRootView::showCard(OverlayMode mode)
+{
+    QWidget &leaving = mode == OverlayMode::expandedContext ? static_cast<QWidget &>(*m_quickCard) : *m_expanded;
+    QWidget &arriving = mode == OverlayMode::expandedContext ? static_cast<QWidget &>(*m_expanded) : *m_quickCard;
+    m_shownMode = mode;
+    // Shown before it is filled: a card shown anew hands its composer the keyboard first, and a new
+    // search request in the same change is served after it, so search wins.
+    arriving.show();
+    if (mode == OverlayMode::expandedContext) {
+        m_expanded->apply(expandedProps());
+    } else {
+        m_quickCard->apply(quickCardProps());
+        m_quickCard->cardComposer()->requestFocusSoon();
+    }
+    placeCards();
+    if (ViewEnvironment::motionEnabled() && isVisible() && leaving.isVisible())
+        CardCrossFade::run(*this, leaving, arriving);
+    else
+        leaving.hide();
+}
+
+// Each card keeps its own size and stands in the middle of the panel.
+void OverlayPanelRootView::placeCards()
+{
+    for (QWidget *card : {static_cast<QWidget *>(m_quickCard), static_cast<QWidget *>(m_expanded)}) {
+        const QSize size = card->size();
+        card->move((width() - size.width()) / 2, (height() - size.height()) / 2);
+    }
+}
+
+void OverlayPanelRootView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCards();
+}
+
+// Escape that no editor took: the controller's cascade (preview, pending image, inline edit, hide).
+void OverlayPanelRootView::keyPressEvent(QKeyEvent *event)
+{
+    if (classifyPanelKey({event->key(), event->modifiers(), false}) == PanelKeyAction::escape) {
+        event->accept();
+        m_controller.handleEscapeFromView();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// --- Derived inputs ---
+
+QString OverlayPanelRootView::contextPillText(AppContextType type)
+{
+    switch (type) {
+    case AppContextType::app: return QStringLiteral("App");
+    case AppContextType::project: return QStringLiteral("Project");
+    case AppContextType::browserDomain:
+    case AppContextType::browserURL: return QStringLiteral("Website");
+    case AppContextType::global: return QStringLiteral("Global");
+    }
+    return QStringLiteral("App");
+}
+
+std::optional<MediaItem> OverlayPanelRootView::previewedMediaItem(const MediaItemList &mediaItems,
+                                                                  const std::optional<QString> &previewedMediaNoteID)
+{
+    if (!previewedMediaNoteID)
+        return std::nullopt;
+    const auto found = std::find_if(mediaItems.begin(), mediaItems.end(),
+                                    [&](const MediaItem &item) { return item.note.id == *previewedMediaNoteID; });
+    return found == mediaItems.end() ? std::nullopt : std::optional<MediaItem>(*found);
+}
+
+QuickCardView::Props OverlayPanelRootView::quickCardProps() const
+{
+    const OverlayWindowController &c = m_controller;
+    QuickCardView::Props props;
+    fillSharedInputs(props, c);
+    props.recentItems = toQList(c.quickCardRecentItems());
+    props.cardSize = c.quickCardSize();
+    props.selectedTab = c.quickCardTab();
+    props.saveStatusMessage = c.saveStatusMessage();
+    props.saveStatusColor = tintOf(c.saveStatusColor());
+    props.canSaveCurrentPage = c.canSaveCurrentPage();
+    return props;
+}
+
+ExpandedContextView::Props OverlayPanelRootView::expandedProps()
+{
+    const OverlayWindowController &c = m_controller;
+    if (m_listsStale) {
+        m_lists = {toQList(c.pinnedItems()),
+                   toQList(c.openTasks()),
+                   toQList(c.linkItems()),
+                   toQList(c.expandedRecentNoteItems()),
+                   toQList(c.searchResults()),
+                   toQList(c.mediaItems())};
+        m_listsStale = false;
+    }
+    ExpandedContextView::Props props;
+    fillSharedInputs(props, c);
+    props.pinnedItems = m_lists.pinnedItems;
+    props.openTasks = m_lists.openTasks;
+    props.linkItems = m_lists.linkItems;
+    props.recentNoteItems = m_lists.recentNoteItems;
+    props.searchResults = m_lists.searchResults;
+    props.isSearching = c.isSearching();
+    props.searchQuery = c.searchQuery();
+    props.canSave = c.canSaveDraft();
+    props.searchFocusRequest = c.searchFocusRequest();
+    props.activeEditingItemID = c.activeInlineEditingItemID();
+    props.mediaItems = m_lists.mediaItems;
+    props.previewedMediaItem = previewedMediaItem(c.mediaItems(), c.previewedMediaNoteID());
+    props.preferredTab = c.quickCardTab();
+    // A list as long as the controller's limit may go on in the store.
+    const qint64 limit = c.expandedItemLimit();
+    const auto partial = [limit](const auto &list) { return std::ssize(list) >= limit; };
+    const std::pair<bool, QString> sections[] = {
+        {partial(c.pinnedItems()), ExpandedSections::pinnedTitle},
+        {partial(c.openTasks()), ExpandedSections::openTasksTitle},
+        {partial(c.linkItems()), ExpandedSections::linksTitle},
+        {partial(c.allItems()), ExpandedSections::recentNotesTitle},
+        {partial(c.mediaItems()), ExpandedSections::mediaTitle},
+    };
+    for (const auto &[cut, title] : sections) {
+        if (cut)
+            props.partialSections.insert(title);
+    }
+    return props;
+}
+
+// --- Actions ---
+
+QuickCardView::Callbacks OverlayPanelRootView::quickCardCallbacks()
+{
+    OverlayWindowController &c = m_controller;
+    QuickCardView::Callbacks callbacks;
+    callbacks.onDraftNoteChange = [&c](const QString &text) { c.setDraftNote(text); };
+    callbacks.onSave = [&c] { c.saveDraftFromView(); };
+    callbacks.onSaveTask = [&c] { c.saveTaskFromView(); };
+    callbacks.onSelectItem = [&c](const NoteRecord &item) { c.selectQuickItemFromView(item); };
+    callbacks.onToggleTask = [&c](const NoteRecord &item) { c.toggleTaskFromView(item); };
+    callbacks.onTogglePin = [&c](const NoteRecord &item) { c.togglePinFromView(item); };
+    callbacks.onArchive = [&c](const NoteRecord &item) { c.archiveItemFromView(item); };
+    callbacks.onOpenLink = [&c](const NoteRecord &item) { c.openLinkFromView(item); };
+    callbacks.onCopyLink = [&c](const NoteRecord &item) { c.copyLinkFromView(item); };
+    callbacks.onCopyText = [&c](const NoteRecord &item) { c.copyItemTextFromView(item); };
+    callbacks.onPasteImage = [&c](const ClipboardImagePayload &payload) { c.handlePasteImageFromView(payload); };
+    callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
+    callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
+    callbacks.onOpenMediaInExpanded = [&c](const NoteRecord &item) { c.openMediaInExpandedFromView(item); };
+    callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };
+    callbacks.onRevealMedia = [&c](const NoteRecord &item) { c.revealMediaFromView(item); };
+    callbacks.onSelectTab = [&c](QuickCardTab tab) { c.setQuickCardTabFromView(tab); };
+    callbacks.onSwitchToCurrentContext = [&c] { c.switchToCurrentContext(); };
+    callbacks.onSwitchToLayer = [&c](const ContextLayerOption &layer) { c.switchToContextLayer(layer); };
+    callbacks.onSaveCurrentPage = [&c] { c.saveCurrentPageFromView(); };
+    callbacks.onCopyContextKey = [&c] { c.copyContextKeyFromView(); };
+    callbacks.onClearInput = [&c] {
+        c.clearDraft();
+        c.requestInputFocus();
+        c.resizeQuickCardToContentIfNeeded(true);
+    };
+    callbacks.onSearch = [&c] { c.focusSearchFromView(); };
+    callbacks.onExpand = [&c] { c.transition(OverlayMode::expandedContext); };
+    callbacks.onShowSettings = [&c] {
+        if (c.callbacks().onShowSettings)
+            c.callbacks().onShowSettings();
+    };
+    callbacks.onOpenDashboard = [&c] {
+        if (c.callbacks().onOpenDashboard)
+            c.callbacks().onOpenDashboard();
+    };
+    callbacks.onClose = [&c] { c.hideOverlay(); };
+    callbacks.isVerboseLoggingEnabled = [this] { return m_isVerboseLoggingEnabled && m_isVerboseLoggingEnabled(); };
+    return callbacks;
+}
+
+ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
+{
+    OverlayWindowController &c = m_controller;
+    ExpandedContextView::Callbacks callbacks;
+    callbacks.onDraftNoteChange = [&c](const QString &text) { c.setDraftNote(text); };
+    callbacks.onSearchQueryChange = [&c](const QString &query) { c.setSearchQuery(query); };
+    callbacks.onSave = [&c] { c.saveDraftFromView(); };
+    callbacks.onSaveTask = [&c] { c.saveTaskFromView(); };
+    // A card clicked is selected and opened for inline editing at once.
+    callbacks.onSelectItem = [&c](const NoteRecord &item) {
+        c.setSelectedItemID(item.id);
+        c.setActiveInlineEditingItemID(item.id);
+    };
+    callbacks.onUpdateItem = [&c](const NoteRecord &item, const QString &text) {
+        return c.updateItemFromView(item, text);
+    };
+    callbacks.onCancelEditing = [&c] { c.setActiveInlineEditingItemID(std::nullopt); };
+    callbacks.onToggleTask = [&c](const NoteRecord &item) { c.toggleTaskFromView(item); };
+    callbacks.onTogglePin = [&c](const NoteRecord &item) { c.togglePinFromView(item); };
+    callbacks.onArchive = [&c](const NoteRecord &item) { c.archiveItemFromView(item); };
+    callbacks.onDelete = [&c](const NoteRecord &item) { c.deleteItemFromView(item); };
+    callbacks.onOpenLink = [&c](const NoteRecord &item) { c.openLinkFromView(item); };
+    callbacks.onCopyLink = [&c](const NoteRecord &item) { c.copyLinkFromView(item); };
+    callbacks.onPasteImage = [&c](const ClipboardImagePayload &payload) { c.handlePasteImageFromView(payload); };
+    callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
+    callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
+    callbacks.onCloseMediaPreview = [&c] { c.setPreviewedMediaNoteID(std::nullopt); };
+    callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };
+    callbacks.onRevealMedia = [&c](const NoteRecord &item) { c.revealMediaFromView(item); };
+    callbacks.onSwitchToCurrentContext = [&c] { c.switchToCurrentContext(); };
+    callbacks.onSwitchToLayer = [&c](const ContextLayerOption &layer) { c.switchToContextLayer(layer); };
+    callbacks.onFocusInput = [&c] { c.requestInputFocus(); };
+    callbacks.onCollapse = [&c] { c.transition(OverlayMode::quickCard); };
+    callbacks.onClose = [&c] { c.hideOverlay(); };
+    callbacks.onOpenDashboard = [&c] {
+        if (c.callbacks().onOpenDashboard)
+            c.callbacks().onOpenDashboard();
+    };
+    callbacks.onLoadMore = [&c] { c.loadMoreExpandedItemsFromView(); };
+    return callbacks;
+}
+
+// --- Panel contents ---
+
+QWidget *makeOverlayPanelContent(OverlayWindowController &controller, std::function<bool()> isVerboseLoggingEnabled)
+{
+    return new OverlayHostingContainerController(
+        new OverlayPanelRootView(controller, std::move(isVerboseLoggingEnabled)));
+}
+
+QWidget *makeMediaPreviewPanelContent(MediaPreviewContent content)
+{
+    return new OverlayHostingContainerController(new MediaPreviewPanelView(
+        {content.mediaItem, content.image, QSizeF(content.displayImageSize), {}},
+        {std::move(content.onCopy), std::move(content.onReveal), std::move(content.onOpen),
+         std::move(content.onClose)}));
+}
+
+} // namespace tallowmark

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/AppContextType.h"
+#include "core/OverlayMode.h"
+#include "overlay/OverlayWindowController.h"
+#include "views/ExpandedContextView.h"
+#include "views/ImageCache.h"
+#include "views/QuickCardView.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tallowmark {
+
+// The root of the overlay panel: shows the quick card or the expanded card as the controller's mode
+// says, feeds every input of the card shown from the controller and binds every action of it to one
+// operation of the controller. It follows the controller through its change signals, never by
+// polling: a burst of changes (a reload sets a dozen lists) is drawn once, one event-loop turn
+// later. Switching between the two cards cross-fades them. Escape that no editor took goes to the
+// controller's Escape cascade. Made once, with the panel; lives as long as the controller.
+class OverlayPanelRootView final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Decoded thumbnails and previewed images are kept in bounded caches of the view's own.
+    static constexpr int previewMaximumSide = 1600;
+    static constexpr qint64 previewMaximumBytes = 64LL * 1024 * 1024;
+
+    OverlayPanelRootView(OverlayWindowController &controller, std::function<bool()> isVerboseLoggingEnabled,
+                         QWidget *parent = nullptr);
+    ~OverlayPanelRootView() override;
+
+    QuickCardView &quickCard() const { return *m_quickCard; }
+    ExpandedContextView &expandedView() const { return *m_expanded; }
+    // The card on screen now.
+    OverlayMode shownMode() const { return m_shownMode; }
+    // Draws the controller's state at once instead of one turn later.
+    void rebuildNow();
+
+    // The derived inputs of both cards, as pure functions.
+    static QString contextPillText(AppContextType type);
+    static std::optional<MediaItem> previewedMediaItem(const MediaItemList &mediaItems,
+                                                       const std::optional<QString> &previewedMediaNoteID);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void scheduleRebuild();
+
+private:
+    void showDraftAtOnce();
+    void rebuild();
+    void showCard(OverlayMode mode);
+    void placeCards();
+    QuickCardView::Props quickCardProps() const;
+    ExpandedContextView::Props expandedProps();
+    QuickCardView::Callbacks quickCardCallbacks();
+    ExpandedContextView::Callbacks expandedCallbacks();
+
+    OverlayWindowController &m_controller;
+    std::function<bool()> m_isVerboseLoggingEnabled;
+    ImageCache m_images;
+    ImageCache m_previews{previewMaximumSide, previewMaximumBytes};
+    QuickCardView *m_quickCard = nullptr;
+    ExpandedContextView *m_expanded = nullptr;
+    OverlayMode m_shownMode = OverlayMode::quickCard;
+    bool m_rebuildPending = false;
+
+    // The expanded card's long lists, converted again only after the controller changed them.
+    struct ExpandedLists {
+        QList<NoteRecord> pinnedItems;
+        QList<NoteRecord> openTasks;
+        QList<NoteRecord> linkItems;
+        QList<NoteRecord> recentNoteItems;
+        QList<NoteRecord> searchResults;
+        QList<MediaItem> mediaItems;
+    };
+    ExpandedLists m_lists;
+    bool m_listsStale = true;
+};
+
+// The content of the overlay panel: the card's body hosting the root view. What the panel factory
+// makes when it builds the overlay panel.
+QWidget *makeOverlayPanelContent(OverlayWindowController &controller, std::function<bool()> isVerboseLoggingEnabled);
+
+// The content of the media preview panel for one image: the card's body hosting the preview.
+QWidget *makeMediaPreviewPanelContent(MediaPreviewContent content);
+
+} // namespace tallowmark

@@ -1,0 +1,289 @@
+#include "views/ExpandedContextView.h"
+
+#include "views/CapsuleButton.h"
+#include "views/CardComposer.h"
+#include "views/ContextIconKind.h"
+#include "views/ContextIconView.h"
+#include "views/ContextLayerPill.h"
+#include "views/ExpandedItemList.h"
+#include "views/ExpandedSections.h"
+#include "views/HeaderButtons.h"
+#include "views/MediaPreviewOverlay.h"
+#include "views/OverlayContextDetails.h"
+#include "views/OverlaySavingContextView.h"
+#include "views/PlatformTexts.h"
+#include "views/SearchBar.h"
+#include "views/Symbols.h"
+#include "views/TextLabel.h"
+#include "views/Theme.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace {
+
+namespace View = Theme::ExpandedView;
+
+std::optional<QImage> headerIcon(const ResolvedContext &context)
+{
+    if (context.displayIcon)
+        return context.displayIcon;
+    // Website contexts never fall back to the browser's icon.
+    if (!isWebsite(context.contextType))
+        return context.activeApp.icon;
+    return std::nullopt;
+}
+
+CardComposer::Props composerProps(const ExpandedContextView::Props &p)
+{
+    return {p.draftNote, p.placeholder, View::composerMinHeight, View::composerMaxHeight, p.inputFocusRequest,
+            p.pendingMedia};
+}
+
+template <typename Function, typename... Arguments>
+void call(const Function &function, Arguments &&...arguments)
+{
+    if (function)
+        function(std::forward<Arguments>(arguments)...);
+}
+
+} // namespace
+
+ExpandedContextView::ExpandedContextView(ImageCache &images, ImageCache &previews, Props props, Callbacks callbacks,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_previews(previews)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(int(View::width), int(View::height));
+    build();
+    refresh();
+}
+
+ExpandedContextView::~ExpandedContextView() = default;
+
+void ExpandedContextView::build()
+{
+    m_column = new QWidget(this);
+    m_column->setAttribute(Qt::WA_TranslucentBackground);
+    QWidget *const parent = m_column;
+    auto *column = new QVBoxLayout(m_column);
+    const int padding = int(View::padding);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(int(View::columnSpacing));
+
+    // Header.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(int(View::headerSpacing));
+    m_contextIcon = new ContextIconView({}, parent);
+    m_details = new OverlayContextDetails({}, {[this](const ContextLayerOption &layer) {
+                                              call(m_callbacks.onSwitchToLayer, layer);
+                                          }},
+                                          parent);
+    // As wide as its title and pill need, narrower when the row is short (the title then elides).
+    m_details->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    m_alternate = new ContextLayerAlternateIconButton({}, {[this](const ContextLayerOption &layer) {
+                                                          call(m_callbacks.onSwitchToLayer, layer);
+                                                      }},
+                                                      parent);
+    CapsuleButton::Props dashboard;
+    dashboard.text = QStringLiteral("Open Dashboard");
+    dashboard.style = {View::openDashboardFontSize, QFont::DemiBold, Theme::secondaryText, clearTint, std::nullopt, 0, 0};
+    m_openDashboard = new CapsuleButton(dashboard, {[this] { call(m_callbacks.onOpenDashboard); }}, parent);
+    m_collapse = new OverlayActionButton({QString(SymbolName::collapse.toString()), false},
+                                         {[this] { call(m_callbacks.onCollapse); }}, parent);
+    m_close = new OverlayActionButton({QString(SymbolName::xmark.toString()), false},
+                                      {[this] { call(m_callbacks.onClose); }}, parent);
+    header->addWidget(m_contextIcon, 0, Qt::AlignVCenter);
+    header->addWidget(m_details, 0, Qt::AlignVCenter);
+    header->addWidget(m_alternate, 0, Qt::AlignVCenter);
+    header->addSpacerItem(new QSpacerItem(int(View::headerMinimumGap), 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    header->addWidget(m_openDashboard, 0, Qt::AlignVCenter);
+    header->addWidget(m_collapse, 0, Qt::AlignVCenter);
+    header->addWidget(m_close, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    // Where new items go, then the search field.
+    m_savingLine = new OverlaySavingContextView({}, {[this] { call(m_callbacks.onSwitchToCurrentContext); }}, parent);
+    column->addWidget(m_savingLine);
+    m_search = new SearchBar({m_props.searchQuery, m_props.searchFocusRequest},
+                             {[this](const QString &query) { call(m_callbacks.onSearchQueryChange, query); },
+                              [this] { call(m_callbacks.onFocusInput); }},
+                             parent);
+    column->addWidget(m_search);
+
+    // The composer and its shortcut row.
+    auto *composerBlock = new QVBoxLayout;
+    composerBlock->setSpacing(int(View::composerSpacing));
+    m_composer = new CardComposer(
+        m_images, composerProps(m_props),
+        {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
+         [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
+         [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
+         [this] { call(m_callbacks.onCancelPendingMedia); }},
+        parent);
+    composerBlock->addWidget(m_composer);
+    auto *shortcuts = new QHBoxLayout;
+    shortcuts->setSpacing(int(View::shortcutRowSpacing));
+    m_saveButton = new OverlayShortcutButton({QStringLiteral("Enter Save")}, {[this] { call(m_callbacks.onSave); }}, parent);
+    m_secondButton = new OverlayShortcutButton({}, {[this] {
+                                                   // With an image pending, Ctrl+Enter saves it too.
+                                                   call(m_props.pendingMedia ? m_callbacks.onSave : m_callbacks.onSaveTask);
+                                               }},
+                                               parent);
+    m_removeLabel = new OverlayShortcutLabel({QStringLiteral("Esc Remove")}, parent);
+    m_searchLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, parent);
+    m_newLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘N New")}, parent);
+    m_error = new TextLabel({}, parent);
+    m_error->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QWidget *part : std::initializer_list<QWidget *>{m_saveButton, m_secondButton, m_removeLabel, m_searchLabel,
+                                                           m_newLabel})
+        shortcuts->addWidget(part, 0, Qt::AlignVCenter);
+    shortcuts->addStretch(1);
+    shortcuts->addWidget(m_error, 0, Qt::AlignVCenter);
+    composerBlock->addLayout(shortcuts);
+    column->addLayout(composerBlock);
+
+    // The items.
+    m_list = new ExpandedItemList(
+        m_images, {}, {[this](const NoteRecord &item) { call(m_callbacks.onSelectItem, item); },
+                       [this](const NoteRecord &item, const QString &text) {
+                           return m_callbacks.onUpdateItem && m_callbacks.onUpdateItem(item, text);
+                       },
+                       [this] { call(m_callbacks.onCancelEditing); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onToggleTask, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onTogglePin, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onArchive, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onDelete, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onOpenLink, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onCopyLink, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onOpenMediaPreview, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onCopyMedia, item); },
+                       [this](const NoteRecord &item) { call(m_callbacks.onRevealMedia, item); },
+                       [this] { call(m_callbacks.onLoadMore); }},
+        parent);
+    column->addWidget(m_list, 1);
+    m_column->setGeometry(rect());
+}
+
+void ExpandedContextView::apply(Props props)
+{
+    m_props = std::move(props);
+    refresh();
+}
+
+void ExpandedContextView::refresh()
+{
+    const Props &p = m_props;
+    m_contextIcon->apply({headerIcon(p.context), p.context.displayTitle, contextIconKind(p.context.contextType),
+                          View::contextIconSize});
+    m_details->apply({p.context.displayTitle, p.context.displaySubtitle, p.contextPillText, true, false,
+                      p.hasMultipleContextLayers, std::nullopt, p.contextLayerOptions});
+    if (p.alternateContextLayer)
+        m_alternate->apply(*p.alternateContextLayer);
+    m_alternate->setVisible(p.alternateContextLayer.has_value());
+    m_savingLine->apply({p.savingContextTitle, p.switchContext, p.canSwitchToCurrentContext, false});
+
+    // The composer's focus request is served before the search field's, so a new search request
+    // in the same change wins the keyboard.
+    m_composer->apply(composerProps(p));
+    m_search->apply({p.searchQuery, p.searchFocusRequest});
+    refreshShortcutRow();
+
+    const ExpandedSections::Lists lists{p.pinnedItems,   p.openTasks,  p.linkItems,   p.recentNoteItems,
+                                        p.searchResults, p.mediaItems, p.isSearching, p.preferredTab};
+    m_list->apply({ExpandedSections::content(lists), p.mediaAttachmentsByNoteID, p.activeEditingItemID,
+                   p.partialSections, p.now});
+    refreshPreview();
+}
+
+OverlayComposerField *ExpandedContextView::composer() const
+{
+    return m_composer->composer();
+}
+
+MediaComposerView *ExpandedContextView::mediaComposer() const
+{
+    return m_composer->mediaComposer();
+}
+
+void ExpandedContextView::refreshShortcutRow()
+{
+    const Props &p = m_props;
+    const bool pending = p.pendingMedia.has_value();
+    m_saveButton->apply({QStringLiteral("Enter Save"), p.canSave});
+    m_secondButton->apply({PlatformTexts::text(pending ? u"⌘↵ Save" : u"⌘↵ Task"), p.canSave});
+    m_removeLabel->setVisible(pending);
+    m_error->apply({p.storageErrorMessage.value_or(QString()), Theme::font(View::errorFontSize, QFont::Medium),
+                    Theme::QuickCard::storageErrorColor, 1});
+    m_error->setVisible(p.storageErrorMessage.has_value());
+}
+
+void ExpandedContextView::refreshPreview()
+{
+    const auto &item = m_props.previewedMediaItem;
+    if (!item) {
+        if (m_preview)
+            m_preview->hide();
+        return;
+    }
+    if (!m_preview) {
+        m_preview = new MediaPreviewOverlay(
+            m_previews, m_images, {*item},
+            {[this] {
+                 if (m_props.previewedMediaItem)
+                     call(m_callbacks.onCopyMedia, m_props.previewedMediaItem->note);
+             },
+             [this] {
+                 if (m_props.previewedMediaItem)
+                     call(m_callbacks.onRevealMedia, m_props.previewedMediaItem->note);
+             },
+             [this] { call(m_callbacks.onCloseMediaPreview); }},
+            this);
+        m_preview->setGeometry(rect());
+    } else {
+        m_preview->apply({*item});
+    }
+    m_preview->raise();
+    m_preview->show();
+}
+
+QStringList ExpandedContextView::shortcutTexts() const
+{
+    QStringList texts;
+    for (const CapsuleButton *part : std::initializer_list<const CapsuleButton *>{
+             m_saveButton, m_secondButton, m_removeLabel, m_searchLabel, m_newLabel}) {
+        if (!part->isHidden())
+            texts.append(part->props().text);
+    }
+    return texts;
+}
+
+QList<OverlayShortcutButton *> ExpandedContextView::shortcutButtons() const
+{
+    return {m_saveButton, m_secondButton};
+}
+
+void ExpandedContextView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_column->setGeometry(rect());
+    if (m_preview)
+        m_preview->setGeometry(rect());
+}
+
+// Shown anew, the composer takes the keyboard, as a freshly made one does.
+void ExpandedContextView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_preview && !m_preview->isHidden())
+        return;
+    m_composer->requestFocusSoon();
+}
+
+} // namespace tallowmark

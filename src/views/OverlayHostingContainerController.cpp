@@ -1,0 +1,69 @@
+#include "views/OverlayHostingContainerController.h"
+
+#include "views/Painting.h"
+#include "views/Theme.h"
+#include "views/ViewEnvironment.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+OverlayHostingContainerController::OverlayHostingContainerController(QWidget *rootView, QWidget *parent)
+    : QWidget(parent)
+    , m_rootView(rootView)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_rootView->setParent(this);
+    layout->addWidget(m_rootView);
+}
+
+void OverlayHostingContainerController::paintEvent(QPaintEvent *)
+{
+    using namespace Theme::CardBody;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = rect();
+    // The panel is exactly the card's size, so there is no room around the shape for its shadow:
+    // drawn only into the corners, it shows as a grey square. The window manager's own shadow, where
+    // one is drawn, takes its place.
+    const bool translucent = ViewEnvironment::translucentWindows();
+    Painting::fillRounded(painter, body, cornerRadius, QColor(Theme::materialFill(Material::hudWindow, translucent)));
+    Painting::fillRounded(painter, body, cornerRadius, QColor(effectBackground));
+    Painting::fillRounded(painter, body, cornerRadius, QColor(tint));
+    Painting::strokeRounded(painter, body, cornerRadius, QColor(border), borderWidth);
+}
+
+void OverlayHostingContainerController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    shapeWindow();
+}
+
+void OverlayHostingContainerController::shapeWindow()
+{
+    QWidget *panel = window();
+    if (panel == this || !panel->isWindow())
+        return;
+    if (ViewEnvironment::translucentWindows()) {
+        panel->clearMask();
+        return;
+    }
+    // The panel's own size, not the container's: both match once the panel's layout has run.
+    QBitmap mask(panel->size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::color1);
+    painter.setPen(Qt::NoPen);
+    const double radius = Theme::CardBody::cornerRadius;
+    painter.drawRoundedRect(QRectF(mapTo(panel, QPoint(0, 0)), size()), radius, radius);
+    painter.end();
+    panel->setMask(mask);
+}
+
+} // namespace tallowmark

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tallowmark {
+
+// What the user sees as the body of the quick card and of the media preview: a rounded shape of
+// radius 28 filled with the heads-up material darkened by a veil and a tint, outlined by a hairline,
+// and the hosted root widget on top. It fills its panel, which leaves no room for a drop shadow.
+// Without a compositor the panel cannot show clear corners, so the container shapes its window to
+// the rounded outline instead.
+class OverlayHostingContainerController final : public QWidget {
+    Q_OBJECT
+
+public:
+    // Takes the root widget and owns it.
+    explicit OverlayHostingContainerController(QWidget *rootView, QWidget *parent = nullptr);
+
+    QWidget *rootView() const { return m_rootView; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void shapeWindow();
+
+    QWidget *m_rootView;
+};
+
+} // namespace tallowmark

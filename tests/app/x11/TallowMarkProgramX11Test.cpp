@@ -1,0 +1,301 @@
+#include "overlay/HotCornerSettings.h"
+#include "overlay/OnboardingStateService.h"
+#include "platform/linux/JsonFileUserDefaults.h"
+#include "store/TallowMarkDiagnostics.h"
+#include "support/X11TestClient.h"
+#include "support/XdoTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tallowmark;
+
+namespace {
+
+QString output(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The process id of the window the window manager reports active, read as another client would.
+qint64 activeWindowPid()
+{
+    const QString active = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    const QString window = active.section(QLatin1Char('#'), 1).trimmed();
+    if (window.isEmpty() || window == QStringLiteral("0x0"))
+        return 0;
+    const QString pid = output(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("_NET_WM_PID")});
+    return pid.section(QLatin1Char('='), 1).trimmed().toLongLong();
+}
+
+// The installed program itself, started as a user's launcher starts it, in a home of the test's
+// own with developer mode on so its log tells what it did.
+class TallowMarkProgramX11Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display";
+        ASSERT_TRUE(home.isValid());
+        // Away from the hot corner, where an earlier test may have left it.
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("960"), QStringLiteral("540")}));
+        ASSERT_TRUE(QDir().mkpath(runtimeFolder()));
+        QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        JsonFileUserDefaults defaults(home.filePath(QStringLiteral("config")), QStringLiteral("com.tallowmark.app"));
+        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
+        defaults.setData(HotCornerSettings::storageKey(), *hotCorner.toJson());
+        // A user who went through the first run: no onboarding holds the triggers back.
+        if (onboardingCompleted) {
+            OnboardingStateService(defaults, QStringLiteral("com.tallowmark.app"), QStringLiteral("1.0"),
+                                   QStringLiteral(TALLOWMARK_PROGRAM))
+                .markCompleted();
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const auto &process : processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(10000))
+                    process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+
+    QString runtimeFolder() const { return home.filePath(QStringLiteral("runtime")); }
+
+    // With TALLOWMARK_RENDER_DIR set, keeps a picture of the whole desktop as the user sees it.
+    static void picture(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TALLOWMARK_RENDER_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        // The program repaints in its own time; the picture is only looked at, nothing is asserted.
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    QProcess &start()
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QStringLiteral(TALLOWMARK_PROGRAM), {});
+        processes.push_back(std::move(process));
+        return *processes.back();
+    }
+
+    // Waits until the program wrote a line holding the text, `count` times in all.
+    bool waitForLine(QProcess &process, const QString &text, int count = 1, int timeoutMs = 20000)
+    {
+        QString &log = logs[&process];
+        return QTest::qWaitFor(
+            [&] {
+                log += QString::fromUtf8(process.readAll());
+                return log.count(text) >= count;
+            },
+            timeoutMs);
+    }
+    QString logOf(QProcess &process)
+    {
+        logs[&process] += QString::fromUtf8(process.readAll());
+        return logs[&process];
+    }
+
+    bool waitUntilReady(QProcess &process)
+    {
+        return waitForLine(process, QStringLiteral("[TallowMarkShortcut] shortcut registered display=Ctrl+Shift+Space"));
+    }
+
+    QTemporaryDir home;
+    bool onboardingCompleted = true;
+    // A long cooldown, so that the test sees it hold however slow the machine is.
+    HotCornerSettings hotCorner{true, HotCorner::bottomRight, 18, 250, 60000};
+    std::vector<std::unique_ptr<QProcess>> processes;
+    std::map<QProcess *, QString> logs;
+};
+
+} // namespace
+
+TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorOpensTheCardOnItsProjectEscapeHidesItAndTheCornerCoolsDown)
+{
+    X11TestClient editor;
+    ASSERT_TRUE(editor.isValid());
+    X11TestClient::WindowOptions options;
+    options.title = QStringLiteral("main.cpp - my-app - Visual Studio Code");
+    options.wmInstance = QStringLiteral("code");
+    options.wmClass = QStringLiteral("Code");
+    const quint32 window = editor.createWindow(options);
+    ASSERT_TRUE(editor.waitUntilManaged(window));
+    ASSERT_TRUE(editor.activate(window));
+
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+
+    const QString opened =
+        QStringLiteral("[TallowMarkTrigger] source=globalShortcut opened context=project:my-app resolutionSource=frontmostReal");
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, opened)) << logOf(program).toStdString();
+    // The card has the keyboard: the window manager made it the active window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+
+    // The card's composer has the keyboard: a typed note is saved with Return.
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"),
+                         QStringLiteral("Ship the build")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
+    EXPECT_TRUE(logOf(program).contains(QStringLiteral("type=note"))) << logOf(program).toStdString();
+    picture(QStringLiteral("x11-program-card-saved"));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkHotCorner] cooldown started ms=60000")));
+
+    // The pointer resting in the hot corner right after the card hid does not open it again.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("3000"), QStringLiteral("3000")}));
+    EXPECT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkHotCorner] cooldown active until=")))
+        << logOf(program).toStdString();
+    EXPECT_FALSE(logOf(program).contains(QStringLiteral("source=hotCorner")));
+
+    // The shortcut is no hot corner: it opens the card again on the same project.
+    ASSERT_TRUE(editor.activate(window));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, opened, 2)) << logOf(program).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+
+    // Ctrl+Q in the card quits through the shut-down.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+    ASSERT_TRUE(program.waitForFinished(20000)) << logOf(program).toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(logOf(program).contains(QStringLiteral("[TallowMarkApp] terminated")));
+}
+
+TEST_F(TallowMarkProgramX11Test, SecondStartHandsOverEndsWithStatusZeroAndTheFirstShowsItsWindow)
+{
+    QProcess &first = start();
+    ASSERT_TRUE(waitUntilReady(first)) << logOf(first).toStdString();
+
+    QProcess &second = start();
+    ASSERT_TRUE(second.waitForFinished(20000)) << logOf(second).toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << logOf(second).toStdString();
+    EXPECT_TRUE(logOf(second).contains(QStringLiteral("TallowMark is already running")));
+
+    ASSERT_TRUE(waitForLine(first, QStringLiteral("[TallowMarkApp] another start asked for the window")));
+    ASSERT_TRUE(waitForLine(first, QStringLiteral("[TallowMarkDashboard] open requested source=reopen")))
+        << logOf(first).toStdString();
+    // The dashboard comes to the front with the keyboard.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == first.processId(); }, 5000));
+    const QString dashboards = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                  QStringLiteral("--pid"), QString::number(first.processId()),
+                                                                  QStringLiteral("--name"), QStringLiteral("Dashboard")});
+    EXPECT_FALSE(dashboards.trimmed().isEmpty());
+
+    // The session ending the program (SIGTERM) runs the same shut-down as Quit.
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(logOf(first).contains(QStringLiteral("[TallowMarkApp] terminated")));
+}
+
+TEST_F(TallowMarkProgramX11Test, StartAfterAKilledProgramTakesItsPlace)
+{
+    QProcess &killed = start();
+    ASSERT_TRUE(waitUntilReady(killed)) << logOf(killed).toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(QFile::exists(QDir(runtimeFolder()).filePath(QStringLiteral("com.tallowmark.app.lock"))))
+        << "a killed program leaves its lock behind";
+
+    QProcess &next = start();
+    ASSERT_TRUE(waitUntilReady(next)) << logOf(next).toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+// The tray icon's own window reports the screen's top-left corner as its place; it must not count as
+// a window of the program there, or that corner could never fire.
+class TallowMarkProgramTopLeftX11Test : public TallowMarkProgramX11Test {
+protected:
+    TallowMarkProgramTopLeftX11Test() { hotCorner.corner = HotCorner::topLeft; }
+};
+
+TEST_F(TallowMarkProgramTopLeftX11Test, TopLeftCornerFiresWithTheTrayIconDocked)
+{
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkMenuBar] status item ready")));
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-3000"),
+                         QStringLiteral("-3000")}));
+    EXPECT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=hotCorner opened context=")))
+        << logOf(program).toStdString();
+}
+
+// A first start on a fresh home: the onboarding window opens, a trigger only brings it forward, and
+// finishing it opens the quick card.
+class TallowMarkProgramFirstRunX11Test : public TallowMarkProgramX11Test {
+protected:
+    TallowMarkProgramFirstRunX11Test() { onboardingCompleted = false; }
+
+    // Clicks the trailing button of the onboarding's footer, where "Continue" and "Start using
+    // TallowMark" stand, in the window's own coordinates of its least size.
+    static bool pressFooterButton()
+    {
+        const QString window = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                                  QStringLiteral("TallowMark Onboarding")})
+                                   .section(QLatin1Char('\n'), 0, 0)
+                                   .trimmed();
+        if (window.isEmpty())
+            return false;
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("1000"),
+                        QStringLiteral("714"), QStringLiteral("click"), QStringLiteral("1")});
+    }
+};
+
+TEST_F(TallowMarkProgramFirstRunX11Test, OnboardingOpensHoldsTheTriggersAndEndsInTheCard)
+{
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=launch")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=globalShortcut")))
+        << logOf(program).toStdString();
+    EXPECT_FALSE(logOf(program).contains(QStringLiteral("source=globalShortcut opened")));
+
+    const char *steps[] = {"welcome", "howItWorks", "localPrivacy", "permissions", "triggerSetup"};
+    for (const char *step : steps) {
+        ASSERT_TRUE(pressFooterButton());
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("step completed; step=") + QString::fromLatin1(step)))
+            << logOf(program).toStdString();
+    }
+    ASSERT_TRUE(pressFooterButton());
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding completed")))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=onboarding opened context=")))
+        << logOf(program).toStdString();
+}

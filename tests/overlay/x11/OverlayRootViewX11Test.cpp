@@ -1,0 +1,119 @@
+// The quick card as the application shows it: the real panel on the desktop with the real root
+// view, driven with the keyboard through the window manager. Set TALLOWMARK_RENDER_DIR to keep a
+// picture of the panel at each step.
+#include "overlay/OverlayControllerFixture.h"
+#include "overlay/OverlayPanelRootView.h"
+#include "overlay/WidgetPanelFactory.h"
+#include "platform/PanelWindowSystem.h"
+#include "support/XdoTool.h"
+#include "views/CardCrossFade.h"
+#include "views/ExpandedItemList.h"
+#include "views/OverlayComposerField.h"
+#include "views/OverlayHostingContainerController.h"
+#include "views/OverlayItemRow.h"
+#include "views/SearchBar.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class OverlayRootViewX11Test : public testing::Test, protected OverlayTestServices {
+protected:
+    OverlayRootViewX11Test()
+        : panels(PanelWindowSystem::shared())
+    {
+        panels.makeOverlayContent = [this] { return makeOverlayPanelContent(*controller, [] { return false; }); };
+        OverlayWindowController::Callbacks callbacks;
+        callbacks.makeMediaPreviewContent = &makeMediaPreviewPanelContent;
+        controller = std::make_unique<OverlayWindowController>(services(PointerAndScreens::shared(), panels),
+                                                               std::move(callbacks));
+    }
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display";
+    }
+
+    QWidget *panel() const { return dynamic_cast<QWidget *>(controller->panel()); }
+    OverlayPanelRootView &root() const
+    {
+        auto *container = panel()->findChild<OverlayHostingContainerController *>();
+        return *static_cast<OverlayPanelRootView *>(container->rootView());
+    }
+
+    static void type(const QString &text)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
+    }
+    static void key(const QString &keys) { xdotool({QStringLiteral("key"), keys}); }
+
+    void picture(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("TALLOWMARK_RENDER_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        // What the screen shows where the panel is, the desktop around its corners included.
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect frame = panel()->geometry().adjusted(-20, -20, 20, 20);
+        screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+
+    WidgetPanelFactory panels;
+    std::unique_ptr<OverlayWindowController> controller;
+};
+
+} // namespace
+
+TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
+{
+    const ResolvedContext editor = TemporaryStore::resolved(QStringLiteral("app:org.example.editor"),
+                                                            QStringLiteral("Editor"));
+    ASSERT_TRUE(controller->openOverlay(editor, editor, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isActiveWindow(); }, 3000));
+    QuickCardView &card = root().quickCard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.composer()->textView()->hasFocus(); }));
+
+    type(QStringLiteral("first note"));
+    key(QStringLiteral("Return"));
+    type(QStringLiteral("call the plumber"));
+    key(QStringLiteral("ctrl+Return"));
+    type(QStringLiteral("second note"));
+    key(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 2; }, 3000));
+    EXPECT_EQ(card.rows()[0]->props().item.content, QStringLiteral("second note"));
+    EXPECT_EQ(store.notes->getOpenTasks(controller->databaseContext()->id).size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == controller->quickCardSize(); }));
+    picture(QStringLiteral("x11-quick-card"));
+
+    // Ctrl+F: the expanded card, its search field holding the keyboard.
+    key(QStringLiteral("ctrl+f"));
+    if (QTest::qWaitFor([&] { return CardCrossFade::running(root()) != nullptr; }, 1000)) {
+        QTest::qWait(90);
+        picture(QStringLiteral("x11-cross-fade"));
+    }
+    ExpandedContextView &expanded = root().expandedView();
+    QLineEdit *search = expanded.searchBar()->field();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && search->hasFocus(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == QSize(720, 560); }));
+    type(QStringLiteral("plumber"));
+    ExpandedItemList *list = expanded.itemList();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->cards().size() == 1; }));
+    picture(QStringLiteral("x11-expanded-search"));
+
+    // Escape in the search field goes to the panel: it hides.
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }));
+    EXPECT_EQ(controller->presentationState(), OverlayPresentationState::closed);
+}

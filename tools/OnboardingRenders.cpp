@@ -1,0 +1,143 @@
+// The onboarding window's renders: the whole window over a light desktop, as a user with a
+// compositor sees it, and opaque as without one; the sample apps partly installed.
+#include "OnboardingRenders.h"
+
+#include "QuickCardSamples.h"
+#include "RenderSupport.h"
+
+#include "onboarding/OnboardingSetupTexts.h"
+#include "onboarding/OnboardingView.h"
+#include "overlay/HotCornerSettings.h"
+#include "platform/Workspace.h"
+#include "views/Theme.h"
+#include "views/ViewEnvironment.h"
+
+#include <QDir>
+
+namespace tallowmark {
+
+namespace {
+
+// A desktop where the code editor and the browser are installed, the design tool is not.
+class SampleWorkspace final : public Workspace {
+public:
+    bool isAvailable() const override { return true; }
+    std::optional<RunningApplication> frontmostApplication() override { return std::nullopt; }
+    QList<RunningApplication> runningApplications() override { return {}; }
+    std::optional<QString> urlForApplication(const QString &identifier) override
+    {
+        if (identifier == QLatin1String("code") || identifier == QLatin1String("firefox")
+            || identifier == QLatin1String("cursor"))
+            return QStringLiteral("/usr/share/applications/") + identifier + QStringLiteral(".desktop");
+        return std::nullopt;
+    }
+    QImage iconForFile(const QString &path) override
+    {
+        if (path.contains(QLatin1String("code")))
+            return samples::appIcon(QColor(48, 140, 235), QColor(20, 90, 190), QStringLiteral("<>"));
+        if (path.contains(QLatin1String("firefox")))
+            return samples::appIcon(QColor(255, 150, 40), QColor(220, 60, 60), QStringLiteral("F"));
+        return samples::appIcon(QColor(60, 60, 70), QColor(20, 20, 26), QStringLiteral("C"));
+    }
+    std::optional<RunningApplication> fileManagerApplication() override { return std::nullopt; }
+    bool openURL(const QUrl &) override { return false; }
+    void revealFile(const QString &) override {}
+};
+
+struct OnboardingCase {
+    QString name;
+    OnboardingViewState state;
+    QSize size{1080, 780};
+    // Also drawn as without a compositor.
+    bool opaqueToo = false;
+};
+
+OnboardingPermissionFacts nothingAsked()
+{
+    OnboardingPermissionFacts facts;
+    facts.launchAtLoginStatus = LaunchAtLoginStatus::disabled;
+    return facts;
+}
+
+OnboardingViewState state(OnboardingFlowStep step, const OnboardingPermissionFacts &facts = nothingAsked(),
+                          bool skipped = false)
+{
+    OnboardingViewState result;
+    result.step = step;
+    for (const OnboardingPermission permission : allOnboardingPermissions)
+        result.permissionRows[std::size_t(permission)] = OnboardingSetupTexts::permissionRow(permission, facts, skipped);
+    const HotCornerSettings hotCorner;
+    result.hotCornerEnabled = hotCorner.enabled;
+    result.hotCornerText = OnboardingSetupTexts::hotCornerDisplayText(hotCorner);
+    result.shortcutText = QStringLiteral("Ctrl+Shift+Space");
+    return result;
+}
+
+QList<OnboardingCase> cases()
+{
+    using Step = OnboardingFlowStep;
+    OnboardingPermissionFacts allOn;
+    allOn.accessibilityGranted = true;
+    allOn.browserURLAccessAvailable = true;
+    allOn.launchAtLoginEnabled = true;
+    allOn.launchAtLoginStatus = LaunchAtLoginStatus::enabled;
+
+    OnboardingPermissionFacts asked = nothingAsked();
+    asked.hasRequestedAccessibilityPermission = true;
+    asked.hasRequestedBrowserURLAccess = true;
+    asked.websiteFailureMessage = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
+    asked.launchAtLoginStatus = LaunchAtLoginStatus::requiresApproval;
+
+    OnboardingPermissionFacts unavailable = allOn;
+    unavailable.launchAtLoginEnabled = false;
+    unavailable.launchAtLoginStatus = LaunchAtLoginStatus::unavailable;
+    unavailable.launchAtLoginHelperText = QStringLiteral("Launch at login needs TallowMark to run from its program file.");
+
+    OnboardingViewState triggersOff = state(Step::triggerSetup);
+    triggersOff.hotCornerEnabled = false;
+    triggersOff.hotCornerText = QStringLiteral("Off");
+    triggersOff.shortcutText = QStringLiteral("Ctrl+Alt+Super+Shift+Page Down");
+
+    OnboardingViewState finishing = state(Step::ready);
+    finishing.isFinishing = true;
+
+    return {
+        {QStringLiteral("onboarding-1-welcome"), state(Step::welcome), {1080, 780}, true},
+        {QStringLiteral("onboarding-1-welcome-wide"), state(Step::welcome), {1500, 940}},
+        {QStringLiteral("onboarding-2-how-it-works"), state(Step::howItWorks)},
+        {QStringLiteral("onboarding-3-local-privacy"), state(Step::localPrivacy)},
+        {QStringLiteral("onboarding-4-permissions"), state(Step::permissions), {1080, 780}, true},
+        {QStringLiteral("onboarding-4-permissions-skipped"), state(Step::permissions, nothingAsked(), true)},
+        {QStringLiteral("onboarding-4-permissions-asked"), state(Step::permissions, asked)},
+        {QStringLiteral("onboarding-4-permissions-all-on"), state(Step::permissions, allOn)},
+        {QStringLiteral("onboarding-4-permissions-unavailable"), state(Step::permissions, unavailable)},
+        {QStringLiteral("onboarding-5-trigger-setup"), state(Step::triggerSetup)},
+        {QStringLiteral("onboarding-5-trigger-setup-off"), triggersOff},
+        {QStringLiteral("onboarding-6-ready"), state(Step::ready)},
+        {QStringLiteral("onboarding-6-ready-finishing"), finishing},
+        {QStringLiteral("onboarding-6-ready-wide"), state(Step::ready), {1500, 940}},
+    };
+}
+
+} // namespace
+
+bool renderOnboardingViews(const QDir &out)
+{
+    SampleWorkspace workspace;
+    ImageCache images;
+    bool ok = true;
+    for (const bool translucent : {true, false}) {
+        ViewEnvironment::setTranslucentWindows(translucent);
+        for (const OnboardingCase &c : cases()) {
+            if (!translucent && !c.opaqueToo)
+                continue;
+            renders::LightDesktop desktop(new OnboardingView(workspace, c.state, {}));
+            desktop.resize(c.size);
+            ok = renders::save(desktop, images, out, c.name + (translucent ? QString() : QStringLiteral("-opaque")))
+                && ok;
+        }
+    }
+    return ok;
+}
+
+} // namespace tallowmark
