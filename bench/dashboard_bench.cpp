@@ -128,6 +128,8 @@ void BM_FirstPageLoad(benchmark::State &state)
     }
 }
 
+// An item's text edited elsewhere (the quick card), then the reload: the per-context counts are kept,
+// since every row written since they were read was written in place.
 void BM_ReloadAfterOneChange(benchmark::State &state)
 {
     const auto controller = world().makeController();
@@ -140,6 +142,25 @@ void BM_ReloadAfterOneChange(benchmark::State &state)
         state.PauseTiming();
         const NoteRecord &changed = controller->data().items[(i++ * 37) % controller->data().items.size()];
         world().store.notes->updateNote(changed.id, changed.content + QLatin1Char('.'));
+        state.ResumeTiming();
+        controller->loadDashboardData();
+        showPage(*controller, model);
+    }
+}
+
+// An item added elsewhere, then the reload: the counts are read again.
+void BM_ReloadAfterNewItem(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    DashboardItemListModel model;
+    controller->appear(std::nullopt);
+    showPage(*controller, model);
+    controller->disappear(); // the write's notification must not queue a second load
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world().store.notes->createNote(world().store.context(static_cast<std::int64_t>(i++)),
+                                        QStringLiteral("added"), NoteType::note);
         state.ResumeTiming();
         controller->loadDashboardData();
         showPage(*controller, model);
@@ -179,7 +200,7 @@ void BM_ReloadAfterChangeElsewhere(benchmark::State &state)
 }
 
 // The dashboard's own pin of an item: the write, then the reload that keeps the per-context counts
-// (no other write came in between, and a pin changes no count). BM_PinWriteAlone is the write by
+// (a pin is written in place). BM_PinWriteAlone is the write by
 // itself, so the reload takes the difference.
 void BM_PinFromDashboard(benchmark::State &state)
 {
@@ -411,6 +432,7 @@ BENCHMARK(BM_ReadImages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAllReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterNewItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterChangeElsewhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinWriteAlone)->Unit(benchmark::kMillisecond);
@@ -428,6 +450,8 @@ int main(int argc, char **argv)
         std::printf("goals: first page %.1f ms, drawn %.1f ms (under 50); reload after one change %.1f ms (under 20)\n",
                     timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
                     timings.seconds("BM_ReloadAfterOneChange") * 1e3);
+        std::printf("reload after a new item (counts read again): %.1f ms\n",
+                    timings.seconds("BM_ReloadAfterNewItem") * 1e3);
         const double pin = timings.seconds("BM_PinFromDashboard") * 1e3;
         const double write = timings.seconds("BM_PinWriteAlone") * 1e3 / 2;
         std::printf("reload after the dashboard's own pin: %.1f ms (pin with reload %.1f ms - one pin write %.1f ms)\n",

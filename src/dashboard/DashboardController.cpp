@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QtConcurrent>
-#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <exception>
@@ -83,9 +82,6 @@ void DashboardController::disappear()
 
 void DashboardController::noteMemoryChanged()
 {
-    // Someone else wrote: the loaded counts may no longer be the store's.
-    if (!m_countNeutralWriteRunning)
-        m_countsReadAt.reset();
     // A burst of writes (an action's own write, a save in the quick card, an import) ends in
     // one load; a hidden dashboard loads when it is shown again.
     if (!m_shown || m_reloadQueued)
@@ -100,13 +96,31 @@ void DashboardController::noteMemoryChanged()
     });
 }
 
-DashboardController::StoreRead DashboardController::readStore(DashboardDataLoader &loader)
+DashboardController::StoreRead DashboardController::readStore(DashboardDataLoader &loader,
+                                                              const std::optional<KnownCounts> &known)
 {
-    // Read before the counts are: a write in between makes the next comparison fail, never pass.
+    // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
     StoreRead read;
-    read.writes = loader.storeWriteCount();
-    read.data = loader.load();
+    read.changes = loader.storeChangeCounts();
+    // The counting read goes over every stored item; edits, pins and renames leave its result alone.
+    if (known && read.changes && DashboardDataLoader::countsStillHold(known->at, *read.changes))
+        read.data = loader.load(known->counts);
+    else
+        read.data = loader.load();
     return read;
+}
+
+std::optional<DashboardController::KnownCounts> DashboardController::knownCounts() const
+{
+    if (!m_countsReadAt)
+        return std::nullopt;
+    return KnownCounts{*m_countsReadAt, m_data.contextMemoryCounts};
+}
+
+void DashboardController::finishLoad(StoreRead read)
+{
+    m_countsReadAt = read.data ? read.changes : std::nullopt;
+    applyLoad(std::move(read.data));
 }
 
 void DashboardController::loadDashboardData()
@@ -114,10 +128,7 @@ void DashboardController::loadDashboardData()
     // Answers every notification so far, and makes a reload still running on the worker stale.
     m_reloadQueued = false;
     ++m_loadGeneration;
-    StoreRead read = readStore(m_loader);
-    if (read.data)
-        m_countsReadAt = read.writes;
-    applyLoad(std::move(read.data));
+    finishLoad(readStore(m_loader, knownCounts()));
 }
 
 void DashboardController::loadInBackground()
@@ -129,15 +140,12 @@ void DashboardController::loadInBackground()
     m_backgroundLoadRunning = true;
     const quint64 generation = m_loadGeneration;
     DashboardDataLoader &loader = m_loader;
-    QtConcurrent::run(&m_pool, [&loader] { return readStore(loader); })
+    QtConcurrent::run(&m_pool, [&loader, known = knownCounts()] { return readStore(loader, known); })
         .then(this, [this, generation](StoreRead read) {
             m_backgroundLoadRunning = false;
             // A load of the main thread since then read a newer store.
-            if (generation == m_loadGeneration && m_shown) {
-                if (read.data)
-                    m_countsReadAt = read.writes;
-                applyLoad(std::move(read.data));
-            }
+            if (generation == m_loadGeneration && m_shown)
+                finishLoad(std::move(read));
             if (std::exchange(m_backgroundLoadAgain, false) && m_shown)
                 loadInBackground();
         });
@@ -243,13 +251,13 @@ void DashboardController::toggleTask(const DashboardItem &item)
     if (item.note.type != NoteType::task)
         return;
     runStoreAction([&] { m_notes.completeTask(item.id(), !item.note.completed); },
-                   QStringLiteral("Couldn’t update the task. Try again."), item.id(), WriteKind::keepsCounts);
+                   QStringLiteral("Couldn’t update the task. Try again."), item.id());
 }
 
 void DashboardController::togglePin(const DashboardItem &item)
 {
     runStoreAction([&] { m_notes.pinNote(item.id(), !item.note.pinned); },
-                   QStringLiteral("Couldn’t update the pin. Try again."), item.id(), WriteKind::keepsCounts);
+                   QStringLiteral("Couldn’t update the pin. Try again."), item.id());
 }
 
 void DashboardController::archiveItem(const DashboardItem &item)
@@ -260,7 +268,7 @@ void DashboardController::archiveItem(const DashboardItem &item)
             if (m_selectedItemId == item.id())
                 setSelectedItemId(std::nullopt);
         },
-        QStringLiteral("Couldn’t archive this item. Try again."), std::nullopt, WriteKind::changesCounts);
+        QStringLiteral("Couldn’t archive this item. Try again."), std::nullopt);
 }
 
 void DashboardController::updateItem(const DashboardItem &item, const QString &content)
@@ -269,7 +277,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
     if (trimmed.isEmpty() && item.note.type != NoteType::media)
         return;
     runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, QStringLiteral("Couldn’t save changes. Try again."),
-                   item.id(), WriteKind::keepsCounts, [&](const QString &description) {
+                   item.id(), [&](const QString &description) {
                        log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description);
                    });
 }
@@ -277,7 +285,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
 void DashboardController::renamePageContext(const ContextRecord &context, const QString &title)
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
-                   QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt, WriteKind::keepsCounts);
+                   QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt);
 }
 
 void DashboardController::copyContextName(const ContextRecord &context)
@@ -286,15 +294,11 @@ void DashboardController::copyContextName(const ContextRecord &context)
 }
 
 void DashboardController::runStoreAction(const std::function<void()> &write, const QString &failureSentence,
-                                         const std::optional<QString> &selectAfterReload, WriteKind kind,
+                                         const std::optional<QString> &selectAfterReload,
                                          const std::function<void(const QString &)> &logFailure)
 {
     const ChangeBatch batch(*this);
-    const bool keepsCounts = kind == WriteKind::keepsCounts;
-    // -1: the count could not be read.
-    const qint64 before = keepsCounts ? m_loader.storeWriteCount().value_or(-1) : -1;
     try {
-        const QScopedValueRollback running(m_countNeutralWriteRunning, keepsCounts);
         write();
     } catch (const std::exception &error) {
         if (logFailure)
@@ -305,19 +309,8 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
         }
         return;
     }
-    // This load also answers the change notification the write posted. The counts need no new read
-    // when they were read with the store as it was just before this write, and this write changed
-    // one row and no item's kind, context or archive state.
-    const qint64 after = before >= 0 ? m_loader.storeWriteCount().value_or(-1) : -1;
-    if (before >= 0 && after >= 0 && m_countsReadAt == before && after - before == 1) {
-        m_reloadQueued = false;
-        ++m_loadGeneration;
-        std::expected<DashboardData, QString> loaded = m_loader.load(m_data.contextMemoryCounts);
-        m_countsReadAt = loaded ? std::optional(after) : std::nullopt;
-        applyLoad(std::move(loaded));
-    } else {
-        loadDashboardData();
-    }
+    // This load also answers the change notification the write posted.
+    loadDashboardData();
     if (selectAfterReload)
         setSelectedItemId(selectAfterReload);
 }

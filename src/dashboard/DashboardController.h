@@ -6,6 +6,7 @@
 #include "dashboard/DashboardPage.h"
 #include "dashboard/DashboardSidebarSelection.h"
 #include "platform/Logger.h"
+#include "store/DatabaseQueue.h"
 
 #include <QObject>
 #include <QString>
@@ -97,14 +98,20 @@ private:
     class ChangeBatch;
 
     // Whether a write of the dashboard's own can change how many items a context has.
-    enum class WriteKind { keepsCounts, changesCounts };
-
-    // One read of the store, and its write count from just before.
+    // Per-context counts and the store's change counts they were read at.
+    struct KnownCounts {
+        DatabaseQueue::ChangeCounts at;
+        QHash<QString, qint64> counts;
+    };
+    // One read of the store, and its change counts from just before.
     struct StoreRead {
-        std::optional<qint64> writes;
+        std::optional<DatabaseQueue::ChangeCounts> changes;
         std::expected<DashboardData, QString> data;
     };
-    static StoreRead readStore(DashboardDataLoader &loader);
+    // Reads the counts again only when a row was written since `known` other than in place.
+    static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known);
+    std::optional<KnownCounts> knownCounts() const;
+    void finishLoad(StoreRead read);
     void loadInBackground();
 
     void noteMemoryChanged();
@@ -112,7 +119,7 @@ private:
     void setSelectedItemId(const std::optional<QString> &id);
     // Runs one store write; on success reloads and, when asked, selects the item.
     void runStoreAction(const std::function<void()> &write, const QString &failureSentence,
-                        const std::optional<QString> &selectAfterReload, WriteKind kind,
+                        const std::optional<QString> &selectAfterReload,
                         const std::function<void(const QString &)> &logFailure = {});
     void applyLoad(std::expected<DashboardData, QString> loaded);
     void log(const QString &message) const;
@@ -133,10 +140,8 @@ private:
     DashboardItemFilter m_contextFilter = DashboardItemFilter::all;
     std::optional<QString> m_errorMessage;
 
-    // The store's write count when the loaded counts were read; none once someone else may have
-    // changed them since.
-    std::optional<qint64> m_countsReadAt;
-    bool m_countNeutralWriteRunning = false;
+    // The store's change counts when the loaded per-context counts were last known to hold.
+    std::optional<DatabaseQueue::ChangeCounts> m_countsReadAt;
 
     QThreadPool m_pool;
     // Counts the loads of the main thread: a reload from the worker started before one of them is

@@ -28,13 +28,18 @@ std::expected<DashboardData, QString> DashboardDataLoader::load(QHash<QString, q
     return read(std::move(knownCounts));
 }
 
-std::optional<qint64> DashboardDataLoader::storeWriteCount()
+std::optional<DatabaseQueue::ChangeCounts> DashboardDataLoader::storeChangeCounts()
 {
     try {
-        return m_notes.storeWriteCount();
+        return m_notes.storeChangeCounts();
     } catch (const std::exception &) {
         return std::nullopt;
     }
+}
+
+bool DashboardDataLoader::countsStillHold(const DatabaseQueue::ChangeCounts &then, const DatabaseQueue::ChangeCounts &now)
+{
+    return now.all - then.all == now.inPlace - then.inPlace;
 }
 
 std::expected<DashboardData, QString> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/DashboardData.h"
+#include "store/DatabaseQueue.h"
 
 #include <QString>
 
@@ -28,8 +29,11 @@ public:
     // leaves its result as it was.
     std::expected<DashboardData, QString> load(QHash<QString, qint64> knownCounts);
 
-    // The store's write count (NoteRepository::storeWriteCount), or nothing when it cannot be read.
-    std::optional<qint64> storeWriteCount();
+    // The store's change counts (NoteRepository::storeChangeCounts), or nothing when they cannot be read.
+    std::optional<DatabaseQueue::ChangeCounts> storeChangeCounts();
+    // Whether per-context counts read when the store stood at `then` still hold at `now`: every row
+    // written since was written in place.
+    static bool countsStillHold(const DatabaseQueue::ChangeCounts &then, const DatabaseQueue::ChangeCounts &now);
 
 private:
     std::expected<DashboardData, QString> read(std::optional<QHash<QString, qint64>> knownCounts);

@@ -78,7 +78,9 @@ void ContextRepository::updateIconPath(const QString &contextId, const QString &
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        db.execute("UPDATE contexts SET icon_path = ?, updated_at = ? WHERE id = ?", {iconPath, now, contextId});
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
+            inPlace.execute("UPDATE contexts SET icon_path = ?, updated_at = ? WHERE id = ?", {iconPath, now, contextId});
+        });
     });
 }
 
@@ -87,7 +89,9 @@ void ContextRepository::updateLastSeen(const QString &contextId)
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        db.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
+            inPlace.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
+        });
     });
 }
 
@@ -99,7 +103,9 @@ void ContextRepository::renameContext(const QString &contextId, const QString &t
         return;
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        db.execute("UPDATE contexts SET title = ?, updated_at = ? WHERE id = ?", {trimmed, now, contextId});
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
+            inPlace.execute("UPDATE contexts SET title = ?, updated_at = ? WHERE id = ?", {trimmed, now, contextId});
+        });
     });
 }
 

@@ -61,7 +61,7 @@ std::optional<NoteRecord> NoteRepository::updateAndReadBack(std::string_view sql
 {
     const auto queue = m_databaseManager.requireQueue();
     const auto stored = queue->write([&](DatabaseConnection &db) {
-        db.execute(sql, arguments);
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) { inPlace.execute(sql, arguments); });
         return db.fetchOne<NoteRecord>("SELECT * FROM notes WHERE id = ?", {noteId});
     });
     m_changes.post(this);
@@ -88,6 +88,15 @@ void NoteRepository::writeOne(std::string_view sql, const DatabaseArguments &arg
     m_changes.post(this);
 }
 
+void NoteRepository::updateOne(std::string_view sql, const DatabaseArguments &arguments)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    queue->write([&](DatabaseConnection &db) {
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) { inPlace.execute(sql, arguments); });
+    });
+    m_changes.post(this);
+}
+
 void NoteRepository::archiveNote(const QString &noteId)
 {
     const QDateTime now = m_clock.now();
@@ -101,17 +110,17 @@ void NoteRepository::deleteNote(const QString &noteId)
 
 void NoteRepository::pinNote(const QString &noteId, bool pinned)
 {
-    writeOne("UPDATE notes SET pinned = ?, updated_at = ? WHERE id = ?", {pinned, m_clock.now(), noteId});
+    updateOne("UPDATE notes SET pinned = ?, updated_at = ? WHERE id = ?", {pinned, m_clock.now(), noteId});
 }
 
 void NoteRepository::completeTask(const QString &noteId, bool completed)
 {
-    writeOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
+    updateOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
 }
 
-qint64 NoteRepository::storeWriteCount()
+DatabaseQueue::ChangeCounts NoteRepository::storeChangeCounts()
 {
-    return m_databaseManager.requireQueue()->totalChanges();
+    return m_databaseManager.requireQueue()->changeCounts();
 }
 
 std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const DatabaseArguments &arguments)
@@ -175,13 +184,13 @@ QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
     const auto queue = m_databaseManager.requireQueue();
     return queue->read([](DatabaseConnection &db) {
         QHash<QString, qint64> counts;
-        db.forEachRow("SELECT context_id, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL\n"
-                      "AND type IN (?, ?, ?, ?)\nGROUP BY context_id",
-                      {rawValue(NoteType::note), rawValue(NoteType::link), rawValue(NoteType::task),
-                       rawValue(NoteType::media)},
-                      [&](const DatabaseRow &row) {
-                          counts.insert(row.text(row.columnIndex("context_id")),
-                                        row.integer(row.columnIndex("item_count")));
+        // Grouped by kind too and the four kinds picked here: testing each row's kind in the
+        // statement costs a third more over a large store.
+        db.forEachRow("SELECT context_id, type, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL\n"
+                      "GROUP BY context_id, type",
+                      {}, [&](const DatabaseRow &row) {
+                          if (noteTypeFromRawValue(row.text(row.columnIndex("type"))))
+                              counts[row.text(row.columnIndex("context_id"))] += row.integer(row.columnIndex("item_count"));
                           return true;
                       });
         return counts;

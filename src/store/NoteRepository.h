@@ -45,9 +45,10 @@ public:
     void pinNote(const QString &noteId, bool pinned);
     void completeTask(const QString &noteId, bool completed);
 
-    // How many rows the store has written since it opened, whoever wrote them: two equal readings
-    // mean nothing was written in between. Throws when the store is closed.
-    qint64 storeWriteCount();
+    // The rows the store has written since it opened, whoever wrote them, and how many of them left
+    // every item's context, kind and archive state alone: when both grew by the same number, the
+    // per-context counts of active items are unchanged. Throws when the store is closed.
+    DatabaseQueue::ChangeCounts storeChangeCounts();
 
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
@@ -69,8 +70,11 @@ private:
     NoteRecord insertItem(const QString &contextId, const QString &content, NoteType type,
                           const std::optional<QString> &url, const std::optional<QString> &domain,
                           const std::optional<QString> &linkTitle, const std::optional<QString> &faviconPath);
+    // Both update text or flags of one item in place.
     std::optional<NoteRecord> updateAndReadBack(std::string_view sql, DatabaseArguments arguments,
                                                 const QString &noteId);
+    void updateOne(std::string_view sql, const DatabaseArguments &arguments);
+    // Moves an item out of (or into) the counts: archive, delete.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
 

@@ -243,7 +243,7 @@ TEST_F(DashboardControllerTest, PinningWritesLoadsOnceAndSelectsTheItem)
     EXPECT_FALSE(row(older.id).note.pinned);
 }
 
-TEST_F(DashboardControllerTest, AnEditKeepsTheCountsUnlessSomeoneElseWroteSinceTheyWereRead)
+TEST_F(DashboardControllerTest, EditsKeepTheCountsAndAnyOtherWriteReadsThemAgain)
 {
     const NoteRecord first = add("first");
     add("second");
@@ -272,12 +272,21 @@ TEST_F(DashboardControllerTest, AnEditKeepsTheCountsUnlessSomeoneElseWroteSinceT
     EXPECT_FALSE(keptAfter([&] { m_controller.togglePin(row(first.id)); }));
     EXPECT_EQ(count(), 3);
 
-    // The quick card saves: the notification says someone else wrote.
+    // The quick card adds an item.
     EXPECT_FALSE(keptAfter([&] {
         add("from the card");
         m_controller.togglePin(row(first.id));
     }));
     EXPECT_EQ(count(), 4);
+
+    // The quick card edits and pins: the reload on the worker keeps the counts.
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    EXPECT_TRUE(keptAfter([&] {
+        m_store.notes->updateNote(first.id, QStringLiteral("edited in the card"));
+        m_store.notes->pinNote(first.id, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 1; }));
+    }));
+    EXPECT_EQ(row(first.id).note.content, QStringLiteral("edited in the card"));
 
     EXPECT_FALSE(keptAfter([&] { m_controller.archiveItem(row(first.id)); }));
     EXPECT_EQ(count(), 3);

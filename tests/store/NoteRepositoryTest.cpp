@@ -284,3 +284,32 @@ TEST_F(NoteRepositoryTest, DeletingAMediaItemTakesItsAttachmentRowsButNotItsFile
     EXPECT_EQ(m_store.attachments->attachment(media.id), std::nullopt);
     EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
 }
+
+TEST_F(NoteRepositoryTest, OnlyWritesThatLeaveEveryItemWhereItWasCountAsInPlace)
+{
+    const NoteRecord note = item("n");
+    const NoteRecord other = item("o");
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        bool inPlace;
+    } cases[] = {
+        {"update", [&] { m_store.notes->updateNote(note.id, QStringLiteral("y")); }, true},
+        {"link metadata", [&] { m_store.notes->updateLinkMetadata(note.id, QStringLiteral("t"), std::nullopt); }, true},
+        {"pin", [&] { m_store.notes->pinNote(note.id, true); }, true},
+        {"complete", [&] { m_store.notes->completeTask(note.id, true); }, true},
+        {"rename context", [&] { m_store.contexts->renameContext(m_context, QStringLiteral("New")); }, true},
+        {"context seen", [&] { m_store.contexts->updateLastSeen(m_context); }, true},
+        {"context icon", [&] { m_store.contexts->updateIconPath(m_context, QStringLiteral("/i.png")); }, true},
+        {"create", [&] { m_store.notes->createNote(m_context, QStringLiteral("x"), NoteType::note); }, false},
+        {"archive", [&] { m_store.notes->archiveNote(other.id); }, false},
+        {"delete", [&] { m_store.notes->deleteNote(note.id); }, false},
+    };
+    for (const auto &entry : cases) {
+        const DatabaseQueue::ChangeCounts before = m_store.notes->storeChangeCounts();
+        entry.write();
+        const DatabaseQueue::ChangeCounts after = m_store.notes->storeChangeCounts();
+        EXPECT_EQ(after.all - before.all, 1) << entry.name;
+        EXPECT_EQ(after.inPlace - before.inPlace, entry.inPlace ? 1 : 0) << entry.name;
+    }
+}
