@@ -325,7 +325,7 @@ bool renderDashboard(ImageCache &images, const QDir &out)
              sample.fillManyContexts();
          },
          [](SampleDashboard &sample, DashboardRootView &) {
-             sample.showContext(QStringLiteral("project:a-project-with-a-rather-long-name-number-10"));
+             sample.showContext(QStringLiteral("project:a-project-with-a-rather-long-name-number-5"));
          }},
         {QStringLiteral("dashboard-media-empty"), [](SampleDashboard &) {},
          [](SampleDashboard &sample, DashboardRootView &) {
