@@ -39,6 +39,7 @@
 #include <ctime>
 #include <string>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace tallowmark;
@@ -128,9 +129,9 @@ void BM_FirstPageLoad(benchmark::State &state)
     }
 }
 
-// An item's text edited elsewhere (the quick card), then the reload: the per-context counts are kept,
-// since every row written since they were read was written in place.
-void BM_ReloadAfterOneChange(benchmark::State &state)
+// A write outside the timing (the i-th of the run), then the reload of the shown page and its list.
+void reloadAfterEachWrite(benchmark::State &state,
+                          const std::function<void(const DashboardController &, std::size_t)> &write)
 {
     const auto controller = world().makeController();
     DashboardItemListModel model;
@@ -140,31 +141,30 @@ void BM_ReloadAfterOneChange(benchmark::State &state)
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const NoteRecord &changed = controller->data().items[(i++ * 37) % controller->data().items.size()];
-        world().store.notes->updateNote(changed.id, changed.content + QLatin1Char('.'));
+        write(*controller, i++);
         state.ResumeTiming();
         controller->loadDashboardData();
         showPage(*controller, model);
     }
 }
 
-// An item added elsewhere, then the reload: the counts are read again.
+// An item's text edited elsewhere (the quick card): the per-context counts are kept, since every
+// row written since they were read was written in place.
+void BM_ReloadAfterOneChange(benchmark::State &state)
+{
+    reloadAfterEachWrite(state, [](const DashboardController &controller, std::size_t i) {
+        const NoteRecord &changed = controller.data().items[(i * 37) % controller.data().items.size()];
+        world().store.notes->updateNote(changed.id, changed.content + QLatin1Char('.'));
+    });
+}
+
+// An item added elsewhere: the counts are read again.
 void BM_ReloadAfterNewItem(benchmark::State &state)
 {
-    const auto controller = world().makeController();
-    DashboardItemListModel model;
-    controller->appear(std::nullopt);
-    showPage(*controller, model);
-    controller->disappear(); // the write's notification must not queue a second load
-    std::size_t i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        world().store.notes->createNote(world().store.context(static_cast<std::int64_t>(i++)),
-                                        QStringLiteral("added"), NoteType::note);
-        state.ResumeTiming();
-        controller->loadDashboardData();
-        showPage(*controller, model);
-    }
+    reloadAfterEachWrite(state, [](const DashboardController &, std::size_t i) {
+        world().store.notes->createNote(world().store.context(static_cast<std::int64_t>(i)), QStringLiteral("added"),
+                                        NoteType::note);
+    });
 }
 
 // A change written elsewhere (the quick card) while the dashboard is shown: the change notification
