@@ -97,7 +97,6 @@ private:
     // Collects the changes of one operation into one changed() signal.
     class ChangeBatch;
 
-    // Whether a write of the dashboard's own can change how many items a context has.
     // Per-context counts and the store's change counts they were read at.
     struct KnownCounts {
         DatabaseQueue::ChangeCounts at;
