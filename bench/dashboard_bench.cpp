@@ -158,7 +158,7 @@ void BM_ReloadAfterOneChange(benchmark::State &state)
     });
 }
 
-// An item added elsewhere: the counts are read again.
+// An item added elsewhere: the counts are carried over, one more for the item's context.
 void BM_ReloadAfterNewItem(benchmark::State &state)
 {
     reloadAfterEachWrite(state, [](const DashboardController &, std::size_t i) {
@@ -450,7 +450,7 @@ int main(int argc, char **argv)
         std::printf("goals: first page %.1f ms, drawn %.1f ms (under 50); reload after one change %.1f ms (under 20)\n",
                     timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
                     timings.seconds("BM_ReloadAfterOneChange") * 1e3);
-        std::printf("reload after a new item (counts read again): %.1f ms\n",
+        std::printf("reload after a new item: %.1f ms\n",
                     timings.seconds("BM_ReloadAfterNewItem") * 1e3);
         const double pin = timings.seconds("BM_PinFromDashboard") * 1e3;
         const double write = timings.seconds("BM_PinWriteAlone") * 1e3 / 2;

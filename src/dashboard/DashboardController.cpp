@@ -101,12 +101,12 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
 {
     // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
     StoreRead read;
-    read.changes = loader.storeChangeCounts();
-    // The counting read goes over every stored item; edits, pins and renames leave its result alone.
-    if (known && read.changes && DashboardDataLoader::countsStillHold(known->at, *read.changes))
-        read.data = loader.load(known->counts);
-    else
-        read.data = loader.load();
+    read.changes = loader.storeChanges();
+    // The counting read goes over every stored item; edits, pins, renames and added items need none.
+    std::optional<QHash<QString, qint64>> carried;
+    if (known && read.changes)
+        carried = loader.carriedCounts(known->counts, known->at, *read.changes);
+    read.data = carried ? loader.load(std::move(*carried)) : loader.load();
     return read;
 }
 

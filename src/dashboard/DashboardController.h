@@ -6,7 +6,7 @@
 #include "dashboard/DashboardPage.h"
 #include "dashboard/DashboardSidebarSelection.h"
 #include "platform/Logger.h"
-#include "store/DatabaseQueue.h"
+#include "store/NoteRepository.h"
 
 #include <QObject>
 #include <QString>
@@ -24,7 +24,6 @@ class ContextRepository;
 class DashboardDataLoader;
 class DashboardHandoffActions;
 class MemoryChangeNotifier;
-class NoteRepository;
 
 // The one owner of the dashboard's state: what was loaded, the page shown, the search texts, the
 // context filter, the selected item and the error sentence. Loads when the window is shown, after
@@ -99,15 +98,15 @@ private:
 
     // Per-context counts and the store's change counts they were read at.
     struct KnownCounts {
-        DatabaseQueue::ChangeCounts at;
+        NoteRepository::StoreChanges at;
         QHash<QString, qint64> counts;
     };
     // One read of the store, and its change counts from just before.
     struct StoreRead {
-        std::optional<DatabaseQueue::ChangeCounts> changes;
+        std::optional<NoteRepository::StoreChanges> changes;
         std::expected<DashboardData, QString> data;
     };
-    // Reads the counts again only when a row was written since `known` other than in place.
+    // Reads the counts again only when they cannot be carried over from `known`.
     static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known);
     std::optional<KnownCounts> knownCounts() const;
     void finishLoad(StoreRead read);
@@ -140,7 +139,7 @@ private:
     std::optional<QString> m_errorMessage;
 
     // The store's change counts when the loaded per-context counts were last known to hold.
-    std::optional<DatabaseQueue::ChangeCounts> m_countsReadAt;
+    std::optional<NoteRepository::StoreChanges> m_countsReadAt;
 
     QThreadPool m_pool;
     // Counts the loads of the main thread: a reload from the worker started before one of them is

@@ -28,18 +28,29 @@ std::expected<DashboardData, QString> DashboardDataLoader::load(QHash<QString, q
     return read(std::move(knownCounts));
 }
 
-std::optional<DatabaseQueue::ChangeCounts> DashboardDataLoader::storeChangeCounts()
+std::optional<NoteRepository::StoreChanges> DashboardDataLoader::storeChanges()
 {
     try {
-        return m_notes.storeChangeCounts();
+        return m_notes.storeChanges();
     } catch (const std::exception &) {
         return std::nullopt;
     }
 }
 
-bool DashboardDataLoader::countsStillHold(const DatabaseQueue::ChangeCounts &then, const DatabaseQueue::ChangeCounts &now)
+std::optional<QHash<QString, qint64>> DashboardDataLoader::carriedCounts(QHash<QString, qint64> counts,
+                                                                         const NoteRepository::StoreChanges &then,
+                                                                         const NoteRepository::StoreChanges &now) const
 {
-    return now.all - then.all == now.inPlace - then.inPlace;
+    // Each added item is one row.
+    const qint64 added = now.itemsAdded - then.itemsAdded;
+    if (now.all - then.all != now.inPlace - then.inPlace + added)
+        return std::nullopt;
+    const std::optional<QStringList> contexts = m_notes.contextsOfAddedItems(then.itemsAdded, now.itemsAdded);
+    if (!contexts)
+        return std::nullopt;
+    for (const QString &context : *contexts)
+        ++counts[context];
+    return counts;
 }
 
 std::expected<DashboardData, QString> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)

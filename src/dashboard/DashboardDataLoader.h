@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dashboard/DashboardData.h"
-#include "store/DatabaseQueue.h"
+#include "store/NoteRepository.h"
 
 #include <QString>
 
@@ -12,7 +12,6 @@ namespace tallowmark {
 
 class AttachmentRepository;
 class ContextRepository;
-class NoteRepository;
 
 // The dashboard's one read of the store: contexts, items, per-context counts and images.
 class DashboardDataLoader final {
@@ -29,11 +28,13 @@ public:
     // leaves its result as it was.
     std::expected<DashboardData, QString> load(QHash<QString, qint64> knownCounts);
 
-    // The store's change counts (NoteRepository::storeChangeCounts), or nothing when they cannot be read.
-    std::optional<DatabaseQueue::ChangeCounts> storeChangeCounts();
-    // Whether per-context counts read when the store stood at `then` still hold at `now`: every row
-    // written since was written in place.
-    static bool countsStillHold(const DatabaseQueue::ChangeCounts &then, const DatabaseQueue::ChangeCounts &now);
+    // The store's changes so far (NoteRepository::storeChanges), or nothing when they cannot be read.
+    std::optional<NoteRepository::StoreChanges> storeChanges();
+    // Per-context counts read when the store stood at `then`, carried to `now`: one more for the
+    // context of each item added since. None when another row was written since other than in place.
+    std::optional<QHash<QString, qint64>> carriedCounts(QHash<QString, qint64> counts,
+                                                        const NoteRepository::StoreChanges &then,
+                                                        const NoteRepository::StoreChanges &now) const;
 
 private:
     std::expected<DashboardData, QString> read(std::optional<QHash<QString, qint64>> knownCounts);

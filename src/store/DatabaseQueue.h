@@ -46,11 +46,11 @@ public:
     // item's context, kind and archive state as they were (an edited text, a pin, a renamed context).
     // Readers of per-context counts rely on it: only the rows counted here leave them unchanged.
     template <typename Fn>
-    void countInPlace(DatabaseConnection &db, Fn &&fn)
+    std::invoke_result_t<Fn, DatabaseConnection &> countInPlace(DatabaseConnection &db, Fn &&fn)
     {
         const qint64 before = totalChanges();
-        fn(db);
-        m_inPlaceChanges += totalChanges() - before;
+        const CountInPlaceOnExit count{*this, before};
+        return fn(db);
     }
 
     // Runs fn(DatabaseConnection &) read-only ("PRAGMA query_only") inside one deferred transaction,
@@ -79,6 +79,14 @@ public:
 
 private:
     enum class Mode { read, write, exclusive };
+
+    // Adds the rows changed since `before` to the in-place count, also when the writer throws (the
+    // rows changed before the throw are counted among all rows too).
+    struct CountInPlaceOnExit {
+        DatabaseQueue &queue;
+        qint64 before;
+        ~CountInPlaceOnExit() { queue.m_inPlaceChanges += queue.totalChanges() - before; }
+    };
 
     class Hold {
     public:

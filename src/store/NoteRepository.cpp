@@ -48,6 +48,14 @@ NoteRecord NoteRepository::insertItem(const QString &contextId, const QString &c
                             QStringLiteral("plain"), url,       domain,       linkTitle, faviconPath,
                             false,      false,     std::nullopt, now,  now};
     queue->write([&](DatabaseConnection &db) { db.insert(record); });
+    {
+        // After the commit: a reader that sees the row written but not yet listed reads the counts anew.
+        const std::lock_guard lock(m_addedMutex);
+        m_addedItemContexts.push_back(contextId);
+        if (qint64(m_addedItemContexts.size()) > addedItemsKept)
+            m_addedItemContexts.pop_front();
+        ++m_itemsAdded;
+    }
     m_changes.post(this);
     TallowMarkDiagnostics::log(QStringLiteral("saved item id=") + record.id + QStringLiteral(" type=") + rawValue(type)
                                    + QStringLiteral(" contextId=") + contextId + QStringLiteral(" domain=")
@@ -118,9 +126,31 @@ void NoteRepository::completeTask(const QString &noteId, bool completed)
     updateOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
 }
 
-DatabaseQueue::ChangeCounts NoteRepository::storeChangeCounts()
+NoteRepository::StoreChanges NoteRepository::storeChanges()
 {
-    return m_databaseManager.requireQueue()->changeCounts();
+    const auto queue = m_databaseManager.requireQueue();
+    StoreChanges changes;
+    // Taken before the rows are: an addition counted here is already among the rows.
+    {
+        const std::lock_guard lock(m_addedMutex);
+        changes.itemsAdded = m_itemsAdded;
+    }
+    const DatabaseQueue::ChangeCounts rows = queue->changeCounts();
+    changes.all = rows.all;
+    changes.inPlace = rows.inPlace;
+    return changes;
+}
+
+std::optional<QStringList> NoteRepository::contextsOfAddedItems(qint64 from, qint64 to) const
+{
+    const std::lock_guard lock(m_addedMutex);
+    const qint64 firstKept = m_itemsAdded - qint64(m_addedItemContexts.size());
+    if (from < firstKept || to > m_itemsAdded || from > to)
+        return std::nullopt;
+    QStringList contexts;
+    for (qint64 number = from; number < to; ++number)
+        contexts.append(m_addedItemContexts[static_cast<std::size_t>(number - firstKept)]);
+    return contexts;
 }
 
 std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const DatabaseArguments &arguments)

@@ -8,8 +8,11 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -45,10 +48,22 @@ public:
     void pinNote(const QString &noteId, bool pinned);
     void completeTask(const QString &noteId, bool completed);
 
-    // The rows the store has written since it opened, whoever wrote them, and how many of them left
-    // every item's context, kind and archive state alone: when both grew by the same number, the
-    // per-context counts of active items are unchanged. Throws when the store is closed.
-    DatabaseQueue::ChangeCounts storeChangeCounts();
+    // The rows the store has written since it opened, whoever wrote them; how many of them left
+    // every item's context, kind and archive state alone; and how many items were added through this
+    // repository. When all rows are in place or added items, the per-context counts of active items
+    // changed only by one for the context of each added item (contextsOfAddedItems).
+    struct StoreChanges {
+        qint64 all = 0;
+        qint64 inPlace = 0;
+        qint64 itemsAdded = 0;
+        friend bool operator==(const StoreChanges &, const StoreChanges &) = default;
+    };
+    // Throws when the store is closed.
+    StoreChanges storeChanges();
+    // The contexts of the items added with the numbers from `from` up to `to` (excluded), counted
+    // from 0; none when some of them are no longer kept (the latest addedItemsKept are).
+    std::optional<QStringList> contextsOfAddedItems(qint64 from, qint64 to) const;
+    static constexpr qint64 addedItemsKept = 256;
 
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
@@ -80,6 +95,9 @@ private:
 
     DatabaseManager &m_databaseManager;
     MemoryChangeNotifier &m_changes;
+    mutable std::mutex m_addedMutex;
+    std::deque<QString> m_addedItemContexts; // the latest added items' contexts, oldest first
+    qint64 m_itemsAdded = 0;
     const Clock &m_clock;
     Logger m_logger;
 };

@@ -243,7 +243,7 @@ TEST_F(DashboardControllerTest, PinningWritesLoadsOnceAndSelectsTheItem)
     EXPECT_FALSE(row(older.id).note.pinned);
 }
 
-TEST_F(DashboardControllerTest, EditsKeepTheCountsAndAnyOtherWriteReadsThemAgain)
+TEST_F(DashboardControllerTest, EditsKeepTheCountsAddedItemsAddOneAndOtherWritesReadThemAgain)
 {
     const NoteRecord first = add("first");
     add("second");
@@ -272,7 +272,7 @@ TEST_F(DashboardControllerTest, EditsKeepTheCountsAndAnyOtherWriteReadsThemAgain
     EXPECT_FALSE(keptAfter([&] { m_controller.togglePin(row(first.id)); }));
     EXPECT_EQ(count(), 3);
 
-    // The quick card adds an item.
+    // The quick card adds an item: one more for its context.
     EXPECT_FALSE(keptAfter([&] {
         add("from the card");
         m_controller.togglePin(row(first.id));
@@ -287,6 +287,13 @@ TEST_F(DashboardControllerTest, EditsKeepTheCountsAndAnyOtherWriteReadsThemAgain
         ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 1; }));
     }));
     EXPECT_EQ(row(first.id).note.content, QStringLiteral("edited in the card"));
+
+    // The quick card captures another context and adds an item there: one more for that context.
+    const ContextRecord other = m_store.makeContext(QStringLiteral("app:other"));
+    add("in another context", NoteType::note, other.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 2; }));
+    EXPECT_EQ(m_controller.data().contextMemoryCounts.value(other.id), 1);
+    EXPECT_EQ(count(), 4);
 
     EXPECT_FALSE(keptAfter([&] { m_controller.archiveItem(row(first.id)); }));
     EXPECT_EQ(count(), 3);

@@ -285,31 +285,52 @@ TEST_F(NoteRepositoryTest, DeletingAMediaItemTakesItsAttachmentRowsButNotItsFile
     EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
 }
 
-TEST_F(NoteRepositoryTest, OnlyWritesThatLeaveEveryItemWhereItWasCountAsInPlace)
+TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAddedOrNeitherAndAddedItemsNameTheirContexts)
 {
     const NoteRecord note = item("n");
     const NoteRecord other = item("o");
+    const NoteRecord media = m_store.notes->createMedia(m_context, QString());
+    enum Kind { inPlace, addition, neither };
     const struct {
         const char *name;
         std::function<void()> write;
-        bool inPlace;
+        Kind kind;
     } cases[] = {
-        {"update", [&] { m_store.notes->updateNote(note.id, QStringLiteral("y")); }, true},
-        {"link metadata", [&] { m_store.notes->updateLinkMetadata(note.id, QStringLiteral("t"), std::nullopt); }, true},
-        {"pin", [&] { m_store.notes->pinNote(note.id, true); }, true},
-        {"complete", [&] { m_store.notes->completeTask(note.id, true); }, true},
-        {"rename context", [&] { m_store.contexts->renameContext(m_context, QStringLiteral("New")); }, true},
-        {"context seen", [&] { m_store.contexts->updateLastSeen(m_context); }, true},
-        {"context icon", [&] { m_store.contexts->updateIconPath(m_context, QStringLiteral("/i.png")); }, true},
-        {"create", [&] { m_store.notes->createNote(m_context, QStringLiteral("x"), NoteType::note); }, false},
-        {"archive", [&] { m_store.notes->archiveNote(other.id); }, false},
-        {"delete", [&] { m_store.notes->deleteNote(note.id); }, false},
+        {"update", [&] { m_store.notes->updateNote(note.id, QStringLiteral("y")); }, inPlace},
+        {"link metadata", [&] { m_store.notes->updateLinkMetadata(note.id, QStringLiteral("t"), std::nullopt); }, inPlace},
+        {"pin", [&] { m_store.notes->pinNote(note.id, true); }, inPlace},
+        {"complete", [&] { m_store.notes->completeTask(note.id, true); }, inPlace},
+        {"rename context", [&] { m_store.contexts->renameContext(m_context, QStringLiteral("New")); }, inPlace},
+        {"context seen", [&] { m_store.contexts->updateLastSeen(m_context); }, inPlace},
+        {"context icon", [&] { m_store.contexts->updateIconPath(m_context, QStringLiteral("/i.png")); }, inPlace},
+        {"context captured", [&] { m_store.makeContext(QStringLiteral("app:c")); }, inPlace},
+        {"image file",
+         [&] {
+             m_store.attachments->createAttachment(media.id, m_context, QStringLiteral("/a.png"), std::nullopt,
+                                                   QStringLiteral("image/png"), 1, 1, 1);
+         },
+         inPlace},
+        {"create", [&] { m_store.notes->createNote(m_other, QStringLiteral("x"), NoteType::note); }, addition},
+        {"archive", [&] { m_store.notes->archiveNote(other.id); }, neither},
+        {"delete", [&] { m_store.notes->deleteNote(note.id); }, neither},
     };
     for (const auto &entry : cases) {
-        const DatabaseQueue::ChangeCounts before = m_store.notes->storeChangeCounts();
+        const NoteRepository::StoreChanges before = m_store.notes->storeChanges();
         entry.write();
-        const DatabaseQueue::ChangeCounts after = m_store.notes->storeChangeCounts();
+        const NoteRepository::StoreChanges after = m_store.notes->storeChanges();
         EXPECT_EQ(after.all - before.all, 1) << entry.name;
-        EXPECT_EQ(after.inPlace - before.inPlace, entry.inPlace ? 1 : 0) << entry.name;
+        EXPECT_EQ(after.inPlace - before.inPlace, entry.kind == inPlace ? 1 : 0) << entry.name;
+        EXPECT_EQ(after.itemsAdded - before.itemsAdded, entry.kind == addition ? 1 : 0) << entry.name;
     }
+
+    // Three items before the table, one in it; only the latest ones are kept.
+    const qint64 added = m_store.notes->storeChanges().itemsAdded;
+    ASSERT_EQ(added, 4);
+    EXPECT_EQ(m_store.notes->contextsOfAddedItems(2, 4), (QStringList{m_context, m_other}));
+    EXPECT_EQ(m_store.notes->contextsOfAddedItems(4, 4), QStringList());
+    for (qint64 i = 0; i < NoteRepository::addedItemsKept; ++i)
+        m_store.notes->createNote(m_context, QStringLiteral("more"), NoteType::note);
+    EXPECT_FALSE(m_store.notes->contextsOfAddedItems(added - 1, added + 1)) << "no longer kept";
+    EXPECT_TRUE(m_store.notes->contextsOfAddedItems(added, added + NoteRepository::addedItemsKept));
+    EXPECT_FALSE(m_store.notes->contextsOfAddedItems(added, added + NoteRepository::addedItemsKept + 1)) << "not yet added";
 }
