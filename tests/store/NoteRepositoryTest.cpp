@@ -290,6 +290,7 @@ TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAddedOrNeitherAndAddedItemsNameTh
     const NoteRecord note = item("n");
     const NoteRecord other = item("o");
     const NoteRecord media = m_store.notes->createMedia(m_context, QString());
+    const ProjectRecord project = m_store.projects->getOrCreateProject(QStringLiteral("Mark"));
     enum Kind { inPlace, addition, neither };
     const struct {
         const char *name;
@@ -304,6 +305,8 @@ TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAddedOrNeitherAndAddedItemsNameTh
         {"context seen", [&] { m_store.contexts->updateLastSeen(m_context); }, inPlace},
         {"context icon", [&] { m_store.contexts->updateIconPath(m_context, QStringLiteral("/i.png")); }, inPlace},
         {"context captured", [&] { m_store.makeContext(QStringLiteral("app:c")); }, inPlace},
+        {"project", [&] { m_store.projects->getOrCreateProject(QStringLiteral("Tallow")); }, inPlace},
+        {"project link", [&] { m_store.projects->linkContextToProject(m_context, project.id); }, inPlace},
         {"image file",
          [&] {
              m_store.attachments->createAttachment(media.id, m_context, QStringLiteral("/a.png"), std::nullopt,
