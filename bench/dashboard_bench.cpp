@@ -219,6 +219,24 @@ void BM_PinFromDashboard(benchmark::State &state)
     }
 }
 
+// The dashboard's own archive of an item: the write, then the reload that carries the counts over
+// (one less for the item's context).
+void BM_ArchiveFromDashboard(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    DashboardItemListModel model;
+    showPage(*controller, model);
+    controller->disappear(); // the write's notification must not queue a second load
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DashboardItem item = controller->dashboardItems().back();
+        state.ResumeTiming();
+        controller->archiveItem(item);
+        showPage(*controller, model);
+    }
+}
+
 void BM_PinWriteAlone(benchmark::State &state)
 {
     const std::vector<NoteRecord> items = world().store.notes->getAllItems(DashboardDataLoader::itemLimit);
@@ -435,6 +453,7 @@ BENCHMARK(BM_ReloadAfterOneChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterNewItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterChangeElsewhere)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinFromDashboard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);

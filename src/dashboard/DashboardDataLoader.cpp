@@ -41,15 +41,20 @@ std::optional<QHash<QString, qint64>> DashboardDataLoader::carriedCounts(QHash<Q
                                                                          const NoteRepository::StoreChanges &then,
                                                                          const NoteRepository::StoreChanges &now) const
 {
-    // Each added item is one row.
-    const qint64 added = now.itemsAdded - then.itemsAdded;
-    if (now.all - then.all != now.inPlace - then.inPlace + added)
+    // Each item move is one row.
+    const qint64 moves = now.itemMoves - then.itemMoves;
+    if (now.all - then.all != now.inPlace - then.inPlace + moves)
         return std::nullopt;
-    const std::optional<QStringList> contexts = m_notes.contextsOfAddedItems(then.itemsAdded, now.itemsAdded);
-    if (!contexts)
+    const std::optional<QHash<QString, qint64>> changes = m_notes.countChanges(then.itemMoves, now.itemMoves);
+    if (!changes)
         return std::nullopt;
-    for (const QString &context : *contexts)
-        ++counts[context];
+    for (auto change = changes->cbegin(); change != changes->cend(); ++change) {
+        qint64 &count = counts[change.key()];
+        count += change.value();
+        // The sidebar lists a context while it has items.
+        if (count == 0)
+            counts.remove(change.key());
+    }
     return counts;
 }
 

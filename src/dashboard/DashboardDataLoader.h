@@ -31,7 +31,8 @@ public:
     // The store's changes so far (NoteRepository::storeChanges), or nothing when they cannot be read.
     std::optional<NoteRepository::StoreChanges> storeChanges();
     // Per-context counts read when the store stood at `then`, carried to `now`: one more for the
-    // context of each item added since. None when another row was written since other than in place.
+    // context of each item added since, one less for each archived. None when another row was
+    // written since other than in place.
     std::optional<QHash<QString, qint64>> carriedCounts(QHash<QString, qint64> counts,
                                                         const NoteRepository::StoreChanges &then,
                                                         const NoteRepository::StoreChanges &now) const;

@@ -48,14 +48,7 @@ NoteRecord NoteRepository::insertItem(const QString &contextId, const QString &c
                             QStringLiteral("plain"), url,       domain,       linkTitle, faviconPath,
                             false,      false,     std::nullopt, now,  now};
     queue->write([&](DatabaseConnection &db) { db.insert(record); });
-    {
-        // After the commit: a reader that sees the row written but not yet listed reads the counts anew.
-        const std::lock_guard lock(m_addedMutex);
-        m_addedItemContexts.push_back(contextId);
-        if (qint64(m_addedItemContexts.size()) > addedItemsKept)
-            m_addedItemContexts.pop_front();
-        ++m_itemsAdded;
-    }
+    noteItemMove(contextId, +1);
     m_changes.post(this);
     TallowMarkDiagnostics::log(QStringLiteral("saved item id=") + record.id + QStringLiteral(" type=") + rawValue(type)
                                    + QStringLiteral(" contextId=") + contextId + QStringLiteral(" domain=")
@@ -107,8 +100,26 @@ void NoteRepository::updateOne(std::string_view sql, const DatabaseArguments &ar
 
 void NoteRepository::archiveNote(const QString &noteId)
 {
+    const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
-    writeOne("UPDATE notes SET archived_at = ?, updated_at = ? WHERE id = ?", {now, now, noteId});
+    // The context whose count the item leaves; none when it was archived already (or is missing).
+    std::optional<QString> leftContext;
+    queue->write([&](DatabaseConnection &db) {
+        leftContext = db.fetchText("SELECT context_id FROM notes WHERE id = ? AND archived_at IS NULL", {noteId});
+        db.execute("UPDATE notes SET archived_at = ?, updated_at = ? WHERE id = ?", {now, now, noteId});
+    });
+    if (leftContext)
+        noteItemMove(*leftContext, -1);
+    m_changes.post(this);
+}
+
+void NoteRepository::noteItemMove(const QString &contextId, int change)
+{
+    const std::lock_guard lock(m_movesMutex);
+    m_itemMoves.emplace_back(contextId, change);
+    if (qint64(m_itemMoves.size()) > itemMovesKept)
+        m_itemMoves.pop_front();
+    ++m_itemMoveCount;
 }
 
 void NoteRepository::deleteNote(const QString &noteId)
@@ -130,10 +141,10 @@ NoteRepository::StoreChanges NoteRepository::storeChanges()
 {
     const auto queue = m_databaseManager.requireQueue();
     StoreChanges changes;
-    // Taken before the rows are: an addition counted here is already among the rows.
+    // Taken before the rows are: a move counted here is already among the rows.
     {
-        const std::lock_guard lock(m_addedMutex);
-        changes.itemsAdded = m_itemsAdded;
+        const std::lock_guard lock(m_movesMutex);
+        changes.itemMoves = m_itemMoveCount;
     }
     const DatabaseQueue::ChangeCounts rows = queue->changeCounts();
     changes.all = rows.all;
@@ -141,16 +152,18 @@ NoteRepository::StoreChanges NoteRepository::storeChanges()
     return changes;
 }
 
-std::optional<QStringList> NoteRepository::contextsOfAddedItems(qint64 from, qint64 to) const
+std::optional<QHash<QString, qint64>> NoteRepository::countChanges(qint64 from, qint64 to) const
 {
-    const std::lock_guard lock(m_addedMutex);
-    const qint64 firstKept = m_itemsAdded - qint64(m_addedItemContexts.size());
-    if (from < firstKept || to > m_itemsAdded || from > to)
+    const std::lock_guard lock(m_movesMutex);
+    const qint64 firstKept = m_itemMoveCount - qint64(m_itemMoves.size());
+    if (from < firstKept || to > m_itemMoveCount || from > to)
         return std::nullopt;
-    QStringList contexts;
-    for (qint64 number = from; number < to; ++number)
-        contexts.append(m_addedItemContexts[static_cast<std::size_t>(number - firstKept)]);
-    return contexts;
+    QHash<QString, qint64> changes;
+    for (qint64 number = from; number < to; ++number) {
+        const auto &[contextId, change] = m_itemMoves[static_cast<std::size_t>(number - firstKept)];
+        changes[contextId] += change;
+    }
+    return changes;
 }
 
 std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const DatabaseArguments &arguments)

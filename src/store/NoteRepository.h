@@ -8,12 +8,12 @@
 
 #include <QHash>
 #include <QObject>
-#include <QStringList>
 #include <QString>
 
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tallowmark {
@@ -49,21 +49,22 @@ public:
     void completeTask(const QString &noteId, bool completed);
 
     // The rows the store has written since it opened, whoever wrote them; how many of them left
-    // every item's context, kind and archive state alone; and how many items were added through this
-    // repository. When all rows are in place or added items, the per-context counts of active items
-    // changed only by one for the context of each added item (contextsOfAddedItems).
+    // every item's context, kind and archive state alone; and how many were items added or archived
+    // through this repository, each one row that moved one item into or out of its context's count.
+    // When all rows are of the first two kinds, the per-context counts of active items changed by
+    // what countChanges says.
     struct StoreChanges {
         qint64 all = 0;
         qint64 inPlace = 0;
-        qint64 itemsAdded = 0;
+        qint64 itemMoves = 0;
         friend bool operator==(const StoreChanges &, const StoreChanges &) = default;
     };
     // Throws when the store is closed.
     StoreChanges storeChanges();
-    // The contexts of the items added with the numbers from `from` up to `to` (excluded), counted
-    // from 0; none when some of them are no longer kept (the latest addedItemsKept are).
-    std::optional<QStringList> contextsOfAddedItems(qint64 from, qint64 to) const;
-    static constexpr qint64 addedItemsKept = 256;
+    // What the item moves numbered from `from` up to `to` (excluded, counted from 0) did to the
+    // per-context counts; none when some of them are no longer kept (the latest itemMovesKept are).
+    std::optional<QHash<QString, qint64>> countChanges(qint64 from, qint64 to) const;
+    static constexpr qint64 itemMovesKept = 256;
 
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
@@ -95,9 +96,13 @@ private:
 
     DatabaseManager &m_databaseManager;
     MemoryChangeNotifier &m_changes;
-    mutable std::mutex m_addedMutex;
-    std::deque<QString> m_addedItemContexts; // the latest added items' contexts, oldest first
-    qint64 m_itemsAdded = 0;
+    // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
+    // that sees the row written but not yet listed reads the counts anew.
+    void noteItemMove(const QString &contextId, int change);
+
+    mutable std::mutex m_movesMutex;
+    std::deque<std::pair<QString, int>> m_itemMoves; // the latest moves, oldest first
+    qint64 m_itemMoveCount = 0;
     const Clock &m_clock;
     Logger m_logger;
 };

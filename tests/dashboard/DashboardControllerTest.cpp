@@ -243,7 +243,7 @@ TEST_F(DashboardControllerTest, PinningWritesLoadsOnceAndSelectsTheItem)
     EXPECT_FALSE(row(older.id).note.pinned);
 }
 
-TEST_F(DashboardControllerTest, EditsKeepTheCountsAddedItemsAddOneAndOtherWritesReadThemAgain)
+TEST_F(DashboardControllerTest, EditsKeepTheCountsAddedAndArchivedItemsMoveThemAndOtherWritesReadThemAgain)
 {
     const NoteRecord first = add("first");
     add("second");
@@ -295,8 +295,13 @@ TEST_F(DashboardControllerTest, EditsKeepTheCountsAddedItemsAddOneAndOtherWrites
     EXPECT_EQ(m_controller.data().contextMemoryCounts.value(other.id), 1);
     EXPECT_EQ(count(), 4);
 
+    // Archiving: one less; the last item of a context takes the context out of the counts.
     EXPECT_FALSE(keptAfter([&] { m_controller.archiveItem(row(first.id)); }));
     EXPECT_EQ(count(), 3);
+    m_controller.archiveItem(row(m_controller.dashboardItems().front().id()));
+    m_controller.archiveItem(row(m_controller.dashboardItems().front().id()));
+    EXPECT_FALSE(m_controller.data().contextMemoryCounts.contains(other.id));
+    EXPECT_EQ(m_controller.data().contextMemoryCounts, m_store.notes->getActiveItemCountsByContext());
 }
 
 TEST_F(DashboardControllerTest, TogglingATaskReopensItAndLeavesOtherKindsAlone)

@@ -285,13 +285,13 @@ TEST_F(NoteRepositoryTest, DeletingAMediaItemTakesItsAttachmentRowsButNotItsFile
     EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
 }
 
-TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAddedOrNeitherAndAddedItemsNameTheirContexts)
+TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAsItemMovesOrNeitherAndMovesChangeTheirContextsCounts)
 {
     const NoteRecord note = item("n");
     const NoteRecord other = item("o");
     const NoteRecord media = m_store.notes->createMedia(m_context, QString());
     const ProjectRecord project = m_store.projects->getOrCreateProject(QStringLiteral("Mark"));
-    enum Kind { inPlace, addition, neither };
+    enum Kind { inPlace, move, neither };
     const struct {
         const char *name;
         std::function<void()> write;
@@ -313,8 +313,9 @@ TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAddedOrNeitherAndAddedItemsNameTh
                                                    QStringLiteral("image/png"), 1, 1, 1);
          },
          inPlace},
-        {"create", [&] { m_store.notes->createNote(m_other, QStringLiteral("x"), NoteType::note); }, addition},
-        {"archive", [&] { m_store.notes->archiveNote(other.id); }, neither},
+        {"create", [&] { m_store.notes->createNote(m_other, QStringLiteral("x"), NoteType::note); }, move},
+        {"archive", [&] { m_store.notes->archiveNote(other.id); }, move},
+        {"archive again", [&] { m_store.notes->archiveNote(other.id); }, neither},
         {"delete", [&] { m_store.notes->deleteNote(note.id); }, neither},
     };
     for (const auto &entry : cases) {
@@ -323,17 +324,19 @@ TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAddedOrNeitherAndAddedItemsNameTh
         const NoteRepository::StoreChanges after = m_store.notes->storeChanges();
         EXPECT_EQ(after.all - before.all, 1) << entry.name;
         EXPECT_EQ(after.inPlace - before.inPlace, entry.kind == inPlace ? 1 : 0) << entry.name;
-        EXPECT_EQ(after.itemsAdded - before.itemsAdded, entry.kind == addition ? 1 : 0) << entry.name;
+        EXPECT_EQ(after.itemMoves - before.itemMoves, entry.kind == move ? 1 : 0) << entry.name;
     }
 
-    // Three items before the table, one in it; only the latest ones are kept.
-    const qint64 added = m_store.notes->storeChanges().itemsAdded;
-    ASSERT_EQ(added, 4);
-    EXPECT_EQ(m_store.notes->contextsOfAddedItems(2, 4), (QStringList{m_context, m_other}));
-    EXPECT_EQ(m_store.notes->contextsOfAddedItems(4, 4), QStringList());
-    for (qint64 i = 0; i < NoteRepository::addedItemsKept; ++i)
+    // Three items added before the table, one added and one archived in it.
+    const qint64 moves = m_store.notes->storeChanges().itemMoves;
+    ASSERT_EQ(moves, 5);
+    EXPECT_EQ(m_store.notes->countChanges(2, 5), (QHash<QString, qint64>{{m_context, 0}, {m_other, 1}}));
+    EXPECT_EQ(m_store.notes->countChanges(5, 5), (QHash<QString, qint64>{}));
+    // Only the latest moves are kept.
+    for (qint64 i = 0; i < NoteRepository::itemMovesKept; ++i)
         m_store.notes->createNote(m_context, QStringLiteral("more"), NoteType::note);
-    EXPECT_FALSE(m_store.notes->contextsOfAddedItems(added - 1, added + 1)) << "no longer kept";
-    EXPECT_TRUE(m_store.notes->contextsOfAddedItems(added, added + NoteRepository::addedItemsKept));
-    EXPECT_FALSE(m_store.notes->contextsOfAddedItems(added, added + NoteRepository::addedItemsKept + 1)) << "not yet added";
+    EXPECT_FALSE(m_store.notes->countChanges(moves - 1, moves + 1)) << "no longer kept";
+    EXPECT_EQ(m_store.notes->countChanges(moves, moves + NoteRepository::itemMovesKept),
+              (QHash<QString, qint64>{{m_context, NoteRepository::itemMovesKept}}));
+    EXPECT_FALSE(m_store.notes->countChanges(moves, moves + NoteRepository::itemMovesKept + 1)) << "not made yet";
 }
