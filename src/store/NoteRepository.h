@@ -90,16 +90,15 @@ private:
     std::optional<NoteRecord> updateAndReadBack(std::string_view sql, DatabaseArguments arguments,
                                                 const QString &noteId);
     void updateOne(std::string_view sql, const DatabaseArguments &arguments);
-    // Moves an item out of (or into) the counts: archive, delete.
+    // A write that is neither in place nor an item move (a deletion): counts are read anew after it.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
-
-    DatabaseManager &m_databaseManager;
-    MemoryChangeNotifier &m_changes;
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
     // that sees the row written but not yet listed reads the counts anew.
     void noteItemMove(const QString &contextId, int change);
 
+    DatabaseManager &m_databaseManager;
+    MemoryChangeNotifier &m_changes;
     mutable std::mutex m_movesMutex;
     std::deque<std::pair<QString, int>> m_itemMoves; // the latest moves, oldest first
     qint64 m_itemMoveCount = 0;
