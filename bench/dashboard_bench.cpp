@@ -1,16 +1,26 @@
 // The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore): the store reads of
 // one load, the first load of the All Memory page (reads, derived rows, page and list model), the
-// same drawn in its window, a reload after one item changed, and scrolling a list of 10,000 cards
-// with every frame painted (offscreen unless QT_QPA_PLATFORM says otherwise).
+// same drawn in its window, a reload after one item changed, scrolling a list of 10,000 cards with
+// every frame painted, the sidebar of the 1,000 contexts drawn, and the Media page of 5,000 images
+// drawn and scrolled through with the thumbnails' memory against its bound (offscreen unless
+// QT_QPA_PLATFORM says otherwise).
 #include "BenchSupport.h"
 #include "LargeStore.h"
+#include "capture/AppIconService.h"
+#include "capture/WebsiteIconService.h"
+#include "dashboard/DashboardContextIcons.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
 #include "dashboard/DashboardItemListModel.h"
 #include "dashboard/DashboardItemListView.h"
+#include "dashboard/DashboardMediaGridView.h"
+#include "dashboard/DashboardMediaPageView.h"
+#include "dashboard/DashboardSidebarRows.h"
+#include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardRootView.h"
 #include "platform/FileManager.h"
+#include "platform/HttpClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/MediaStorageService.h"
@@ -29,6 +39,7 @@
 #include <ctime>
 #include <string>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace tallowmark;
@@ -42,6 +53,8 @@ struct World {
     MediaStorageService mediaStorage{fileManager};
     DashboardDataLoader loader{*store.contexts, *store.notes, *store.attachments};
     DashboardHandoffActions handoff{Pasteboard::general(), Workspace::shared(), mediaStorage};
+    WebsiteIconService websiteIcons{fileManager, HttpClient::shared()};
+    AppIconService appIcons{fileManager, Workspace::shared(), websiteIcons};
 
     std::unique_ptr<DashboardController> makeController()
     {
@@ -54,6 +67,15 @@ World &world()
 {
     static World instance;
     return instance;
+}
+
+// The main thread's own processor time: on a busy machine a frame's wall time also holds the time
+// other programs had the processor.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // What the window does after the state changed: route the page and update its list.
@@ -107,7 +129,9 @@ void BM_FirstPageLoad(benchmark::State &state)
     }
 }
 
-void BM_ReloadAfterOneChange(benchmark::State &state)
+// A write outside the timing (the i-th of the run), then the reload of the shown page and its list.
+void reloadAfterEachWrite(benchmark::State &state,
+                          const std::function<void(const DashboardController &, std::size_t)> &write)
 {
     const auto controller = world().makeController();
     DashboardItemListModel model;
@@ -117,12 +141,112 @@ void BM_ReloadAfterOneChange(benchmark::State &state)
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const NoteRecord &changed = controller->data().items[(i++ * 37) % controller->data().items.size()];
-        world().store.notes->updateNote(changed.id, changed.content + QLatin1Char('.'));
+        write(*controller, i++);
         state.ResumeTiming();
         controller->loadDashboardData();
         showPage(*controller, model);
     }
+}
+
+// An item's text edited elsewhere (the quick card): the per-context counts are kept, since every
+// row written since they were read was written in place.
+void BM_ReloadAfterOneChange(benchmark::State &state)
+{
+    reloadAfterEachWrite(state, [](const DashboardController &controller, std::size_t i) {
+        const NoteRecord &changed = controller.data().items[(i * 37) % controller.data().items.size()];
+        world().store.notes->updateNote(changed.id, changed.content + QLatin1Char('.'));
+    });
+}
+
+// An item added elsewhere: the counts are carried over, one more for the item's context.
+void BM_ReloadAfterNewItem(benchmark::State &state)
+{
+    reloadAfterEachWrite(state, [](const DashboardController &, std::size_t i) {
+        world().store.notes->createNote(world().store.context(static_cast<std::int64_t>(i)), QStringLiteral("added"),
+                                        NoteType::note);
+    });
+}
+
+// A change written elsewhere (the quick card) while the dashboard is shown: the change notification
+// queues one reload, whose store reads run on a worker; the main thread only applies the result.
+// Reports the time until the reload was applied and the main thread's own processor time for it.
+void BM_ReloadAfterChangeElsewhere(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    DashboardItemListModel model;
+    int loads = 0;
+    QObject::connect(controller.get(), &DashboardController::loadFinished, [&] {
+        ++loads;
+        showPage(*controller, model);
+    });
+    controller->appear(std::nullopt);
+    std::vector<double> mainThread;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const NoteRecord &changed = controller->data().items[(i++ * 37) % controller->data().items.size()];
+        const int before = loads;
+        world().store.notes->updateNote(changed.id, changed.content + QLatin1Char('.'));
+        state.ResumeTiming();
+        const double cpuStart = threadMilliseconds();
+        while (loads == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        mainThread.push_back(threadMilliseconds() - cpuStart);
+    }
+    std::ranges::sort(mainThread);
+    state.counters["main_thread_median_ms"] = mainThread[mainThread.size() / 2];
+    state.counters["main_thread_p90_ms"] = mainThread[mainThread.size() * 9 / 10];
+    state.counters["main_thread_max_ms"] = mainThread.back();
+}
+
+// The dashboard's own pin of an item: the write, then the reload that keeps the per-context counts
+// (a pin is written in place). BM_PinWriteAlone is the write by
+// itself, so the reload takes the difference.
+void BM_PinFromDashboard(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    DashboardItemListModel model;
+    showPage(*controller, model);
+    controller->disappear(); // the write's notification must not queue a second load
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DashboardItem item = controller->dashboardItems()[(i++ * 37) % controller->dashboardItems().size()];
+        state.ResumeTiming();
+        controller->togglePin(item);
+        showPage(*controller, model);
+    }
+}
+
+// The dashboard's own archive of an item: the write, then the reload that carries the counts over
+// (one less for the item's context).
+void BM_ArchiveFromDashboard(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    DashboardItemListModel model;
+    showPage(*controller, model);
+    controller->disappear(); // the write's notification must not queue a second load
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DashboardItem item = controller->dashboardItems().back();
+        state.ResumeTiming();
+        controller->archiveItem(item);
+        showPage(*controller, model);
+    }
+}
+
+void BM_PinWriteAlone(benchmark::State &state)
+{
+    const std::vector<NoteRecord> items = world().store.notes->getAllItems(DashboardDataLoader::itemLimit);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const NoteRecord &item = items[(i++ * 37) % items.size()];
+        world().store.notes->pinNote(item.id, !item.pinned);
+        world().store.notes->pinNote(item.id, item.pinned);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
 }
 
 void BM_FirstPageDrawn(benchmark::State &state)
@@ -130,7 +254,8 @@ void BM_FirstPageDrawn(benchmark::State &state)
     for (auto _ : state) {
         const auto controller = world().makeController();
         controller->appear(std::nullopt);
-        DashboardRootView root(*controller, world().images, [] {});
+        DashboardContextIcons contextIcons(world().appIcons);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
         root.resize(1040, 700);
         benchmark::DoNotOptimize(root.grab());
     }
@@ -160,15 +285,6 @@ void writeThumbnails(const std::vector<DashboardItem> &items)
         picture.fill(QColor::fromHsv(int(qHash(item.id()) % 360), 120, 200));
         picture.save(*item.attachment->thumbnailPath, "PNG");
     }
-}
-
-// The main thread's own processor time: on a busy machine a frame's wall time also holds the time
-// other programs had the processor.
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void putFrameCounters(benchmark::State &state, const char *prefix, std::vector<double> frames)
@@ -214,6 +330,117 @@ void BM_ScrollTenThousandRows(benchmark::State &state)
     putFrameCounters(state, "cpu_", cpuFrames);
 }
 
+// The sidebar as the window first draws it over the loaded store: 1,000 contexts grouped under
+// their headings, with the icons still waiting for their lookups.
+void BM_SidebarFirstPaint(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    for (auto _ : state) {
+        auto icons = std::make_unique<DashboardContextIcons>(world().appIcons);
+        auto sidebar = std::make_unique<DashboardSidebarView>(*icons, DashboardSidebarView::Callbacks{});
+        sidebar->resize(260, 684);
+        sidebar->apply({DashboardSidebarRows::rows(controller->selection(), controller->data().contextSummaries(),
+                                                   DashboardSidebarRows::utilityCounts(controller->dashboardItems())),
+                        {}});
+        benchmark::DoNotOptimize(sidebar->grab());
+        state.PauseTiming();
+        sidebar.reset();
+        icons.reset();
+        state.ResumeTiming();
+    }
+    state.counters["contexts"] = double(controller->data().contextSummaries().size());
+}
+
+// 5,000 images in as many contexts, each with a thumbnail file of its own.
+std::vector<DashboardItem> fiveThousandImages()
+{
+    static std::vector<DashboardItem> items;
+    if (!items.empty())
+        return items;
+    const QString folder = world().store.mediaFolder("Thumbnails");
+    QDir().mkpath(folder);
+    QImage picture(256, 192, QImage::Format_RGB32);
+    const QDateTime at(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
+    const std::vector<ContextRecord> contexts = world().store.contexts->listContexts();
+    for (int i = 0; i < 5000; ++i) {
+        DashboardItem item;
+        item.note.id = QStringLiteral("image-%1").arg(i);
+        item.note.type = NoteType::media;
+        item.note.content = i % 3 == 0 ? QString() : QStringLiteral("Screenshot %1 of the planning board").arg(i);
+        item.note.createdAt = at.addSecs(-i * 60);
+        item.note.updatedAt = item.note.createdAt;
+        item.context = contexts[std::size_t(i) % contexts.size()];
+        AttachmentRecord attachment;
+        attachment.noteId = item.note.id;
+        attachment.filePath = folder + QStringLiteral("/missing-%1.png").arg(i);
+        attachment.thumbnailPath = folder + QStringLiteral("/image-%1.png").arg(i);
+        picture.fill(QColor::fromHsv(i % 360, 120, 200));
+        picture.save(*attachment.thumbnailPath, "PNG");
+        item.attachment = attachment;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void BM_MediaPageFirstPaint(benchmark::State &state)
+{
+    const DashboardPage page = DashboardMediaPage::page(fiveThousandImages(), {});
+    for (auto _ : state) {
+        auto images = std::make_unique<ImageCache>();
+        auto view = std::make_unique<DashboardMediaPageView>(*images, DashboardMediaPageView::Callbacks{});
+        view->resize(780, 684);
+        view->startShowing();
+        view->apply({page, std::nullopt, false});
+        benchmark::DoNotOptimize(view->grab());
+        state.PauseTiming(); // taking the page down is not drawing it
+        view.reset();
+        images.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Scrolls the 5,000-image grid from top to bottom, letting thumbnails decode between frames, and
+// reports what the decoded thumbnails take against the cache's bound.
+void BM_MediaPageScrollThumbnails(benchmark::State &state)
+{
+    const DashboardPage page = DashboardMediaPage::page(fiveThousandImages(), {});
+    std::vector<double> frames;
+    std::vector<double> cpuFrames;
+    qint64 peakBytes = 0;
+    qint64 boundBytes = 0;
+    for (auto _ : state) {
+        ImageCache images;
+        DashboardMediaPageView view(images, {});
+        view.resize(780, 684);
+        view.startShowing();
+        view.apply({page, std::nullopt, false});
+        view.show();
+        QApplication::processEvents();
+        DashboardMediaGridView &grid = view.grid();
+        QScrollBar &bar = *grid.verticalScrollBar();
+        const int step = grid.viewport()->height() / 2;
+        for (int value = 0; value <= bar.maximum(); value += step) {
+            QElapsedTimer frame;
+            frame.start();
+            const double cpuStart = threadMilliseconds();
+            bar.setValue(value);
+            grid.viewport()->repaint();
+            cpuFrames.push_back(threadMilliseconds() - cpuStart);
+            frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+            images.waitForLoads();
+            QApplication::processEvents();
+            peakBytes = std::max(peakBytes, images.cachedBytes());
+        }
+        boundBytes = images.maximumBytes();
+    }
+    state.counters["frames"] = double(frames.size());
+    putFrameCounters(state, "wall_", frames);
+    putFrameCounters(state, "cpu_", cpuFrames);
+    state.counters["thumbnails_peak_MB"] = double(peakBytes) / (1024.0 * 1024.0);
+    state.counters["thumbnails_bound_MB"] = double(boundBytes) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadContexts)->Unit(benchmark::kMillisecond);
@@ -223,8 +450,16 @@ BENCHMARK(BM_ReadImages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAllReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadAfterOneChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterNewItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterChangeElsewhere)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinFromDashboard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveFromDashboard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SidebarFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediaPageFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MediaPageScrollThumbnails)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -234,5 +469,13 @@ int main(int argc, char **argv)
         std::printf("goals: first page %.1f ms, drawn %.1f ms (under 50); reload after one change %.1f ms (under 20)\n",
                     timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
                     timings.seconds("BM_ReloadAfterOneChange") * 1e3);
+        std::printf("reload after a new item: %.1f ms\n",
+                    timings.seconds("BM_ReloadAfterNewItem") * 1e3);
+        const double pin = timings.seconds("BM_PinFromDashboard") * 1e3;
+        const double write = timings.seconds("BM_PinWriteAlone") * 1e3 / 2;
+        std::printf("reload after the dashboard's own pin: %.1f ms (pin with reload %.1f ms - one pin write %.1f ms)\n",
+                    pin - write, pin, write);
+        std::printf("goals: sidebar of 1,000 contexts drawn %.1f ms, media page of 5,000 images drawn %.1f ms (under 50)\n",
+                    timings.seconds("BM_SidebarFirstPaint") * 1e3, timings.seconds("BM_MediaPageFirstPaint") * 1e3);
     });
 }

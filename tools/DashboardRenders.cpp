@@ -3,14 +3,22 @@
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
+#include "capture/AppIconService.h"
+#include "capture/WebsiteIconService.h"
+#include "dashboard/DashboardContextIcons.h"
+#include "dashboard/DashboardContextHeader.h"
+#include "dashboard/DashboardContextPageView.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardItemPageView.h"
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSidebarListView.h"
+#include "dashboard/DashboardSidebarView.h"
 #include "platform/Clock.h"
 #include "platform/FileManager.h"
+#include "platform/HttpClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
 #include "store/AttachmentRepository.h"
@@ -21,6 +29,8 @@
 #include "store/NoteRepository.h"
 #include "views/ViewEnvironment.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -59,6 +69,9 @@ struct SampleDashboard {
     DashboardHandoffActions handoff{Pasteboard::general(), Workspace::shared(), mediaStorage};
     DashboardController controller{loader, contexts, notes, handoff, changes,
                                    [] { return false; }};
+    WebsiteIconService websiteIcons{fileManager, HttpClient::shared()};
+    AppIconService appIcons{fileManager, Workspace::shared(), websiteIcons};
+    DashboardContextIcons contextIcons{appIcons};
 
     QDir mediaFolder(const char *name) const
     {
@@ -116,6 +129,55 @@ struct SampleDashboard {
         note(project, QStringLiteral("Open question: keep the hover state across reloads?"), NoteType::task, 40 * 86400);
     }
 
+    // More images, some with long captions, in several contexts.
+    void fillMedia()
+    {
+        const ContextRecord project = contexts.getOrCreateContext(samples::projectContext(QStringLiteral("tallowmark-linux")));
+        const ContextRecord website = contexts.getOrCreateContext(samples::websiteContext(QStringLiteral("github.com")));
+        const QColor skies[] = {QColor(70, 130, 200), QColor(200, 120, 80), QColor(90, 160, 110), QColor(150, 90, 190)};
+        const char *captions[] = {
+            "Sketch of the sidebar",
+            "",
+            "A caption long enough to need two lines on its card, and then some more words that are cut off",
+            "Error dialog",
+            "Release checklist photographed from the whiteboard",
+            "",
+            "Icon ideas",
+        };
+        int i = 0;
+        for (const char *caption : captions) {
+            image(i % 2 == 0 ? project : website, QString::fromUtf8(caption), skies[i % 4], 600 + i * 5400);
+            ++i;
+        }
+    }
+
+    // Many contexts of every kind, some with long titles, for the sidebar.
+    void fillManyContexts()
+    {
+        for (int i = 0; i < 14; ++i) {
+            const QString name = i % 5 == 0
+                ? QStringLiteral("a-project-with-a-rather-long-name-number-%1").arg(i)
+                : QStringLiteral("project-%1").arg(i);
+            note(contexts.getOrCreateContext(samples::projectContext(name)), QStringLiteral("Note %1").arg(i),
+                 NoteType::note, 60 * i);
+        }
+        for (const char *domain : {"developer.mozilla.org", "en.wikipedia.org", "very-long-subdomain.of-an-example-site.example.com"})
+            note(contexts.getOrCreateContext(samples::websiteContext(QString::fromLatin1(domain))),
+                 QStringLiteral("Read later"), NoteType::note, 9000);
+        for (const char *app : {"Firefox", "Terminal", "Inkscape"})
+            note(contexts.getOrCreateContext(samples::appContext(QString::fromLatin1(app))), QStringLiteral("Tip"),
+                 NoteType::task, 12000);
+    }
+
+    // The page of the stored context with the key.
+    void showContext(const QString &key)
+    {
+        for (const ContextRecord &record : contexts.listContexts()) {
+            if (record.key == key)
+                controller.setSelection(DashboardSidebarSelection::context(record.id));
+        }
+    }
+
     void fillLongTexts()
     {
         const ContextRecord longContext = contexts.getOrCreateContext(samples::projectContext(
@@ -156,6 +218,15 @@ protected:
     }
 };
 
+void hoverSidebarRow(DashboardRootView &root, int row)
+{
+    DashboardSidebarListView &list = root.sidebar().list();
+    const QPointF point = list.rowBody(row).center();
+    QMouseEvent move(QEvent::MouseMove, point, list.viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+}
+
 void hoverRow(DashboardRootView &root, int row)
 {
     DashboardItemListView &list = root.itemPage().list();
@@ -174,6 +245,8 @@ bool renderDashboard(ImageCache &images, const QDir &out)
         std::function<void(SampleDashboard &)> prepare;
         std::function<void(SampleDashboard &, DashboardRootView &)> afterShown;
         bool translucent = false;
+        // Taller than the window's usual 700 to show a whole page that otherwise scrolls.
+        int height = 0;
     };
     const auto full = [](SampleDashboard &sample) { sample.fill(); };
     const auto selectAndHover = [](SampleDashboard &sample, DashboardRootView &root) {
@@ -212,6 +285,81 @@ bool renderDashboard(ImageCache &images, const QDir &out)
              });
              sample.controller.archiveItem(sample.controller.dashboardItems().front());
          }},
+        {QStringLiteral("dashboard-context"), full,
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
+             sample.controller.selectItem(sample.controller.dashboardItems().at(0));
+             hoverSidebarRow(root, 1);
+         }},
+        {QStringLiteral("dashboard-context-tasks-search"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
+             sample.controller.setContextFilter(DashboardItemFilter::tasks);
+             sample.controller.setContextSearchQuery(QStringLiteral("the"));
+         }},
+        {QStringLiteral("dashboard-context-no-match"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.showContext(QStringLiteral("domain:github.com"));
+             sample.controller.setContextFilter(DashboardItemFilter::media);
+         }},
+        {QStringLiteral("dashboard-context-renaming"), full,
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
+             root.contextPage().header().renameButton().click();
+         }},
+        {QStringLiteral("dashboard-context-rename-refused"), full,
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
+             DashboardContextHeader &header = root.contextPage().header();
+             header.renameButton().click();
+             header.renameField().setText(QStringLiteral("   "));
+             header.saveButton().click();
+         }},
+        {QStringLiteral("dashboard-context-long"), [](SampleDashboard &sample) { sample.fillLongTexts(); },
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::context(sample.controller.data().contexts.at(0).id));
+         }},
+        {QStringLiteral("dashboard-sidebar-many"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillManyContexts();
+         },
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.showContext(QStringLiteral("project:a-project-with-a-rather-long-name-number-5"));
+         }},
+        {QStringLiteral("dashboard-media-empty"), [](SampleDashboard &) {},
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+         }},
+        {QStringLiteral("dashboard-media"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillMedia();
+         },
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             const DashboardPage page = sample.controller.currentPage();
+             sample.controller.selectItem(page.items.at(2));
+         }},
+        {QStringLiteral("dashboard-media-tall"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillMedia();
+         },
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             sample.controller.selectItem(sample.controller.currentPage().items.at(1));
+         },
+         false, 900},
+        {QStringLiteral("dashboard-media-first"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+         }},
+        {QStringLiteral("dashboard-media-no-match"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             sample.controller.setGlobalSearchQuery(QStringLiteral("quarterly"));
+         }},
         {QStringLiteral("dashboard-context-not-found"), full,
          [](SampleDashboard &sample, DashboardRootView &) {
              sample.controller.setSelection(DashboardSidebarSelection::context(QStringLiteral("gone")));
@@ -224,11 +372,14 @@ bool renderDashboard(ImageCache &images, const QDir &out)
         SampleDashboard sample;
         c.prepare(sample);
         sample.controller.appear(std::nullopt);
-        auto *root = new DashboardRootView(sample.controller, images, [] {});
+        auto *root = new DashboardRootView(sample.controller, images, sample.contextIcons, [] {});
         DesktopHost host(root);
+        if (c.height > 0)
+            host.resize(host.width(), c.height);
         settle(host, images);
         if (c.afterShown)
             c.afterShown(sample, *root);
+        sample.contextIcons.lookUpAll();
         ok = save(host, images, out, c.name) && ok;
     }
     ViewEnvironment::setTranslucentWindows(false);

@@ -5,6 +5,7 @@
 namespace tallowmark {
 
 class AppIconService;
+class DashboardContextIcons;
 struct ContextRecord;
 
 // The icon of a stored context wherever the dashboard shows a context by itself: the shared
@@ -13,6 +14,8 @@ struct ContextRecord;
 namespace DashboardContextIcon {
 
 ContextIconView::Props props(const ContextRecord &context, double size, AppIconService *appIconService);
+// The same with the image the dashboard's icon cache holds so far: the fallback while it waits.
+ContextIconView::Props props(const ContextRecord &context, double size, DashboardContextIcons &icons);
 
 } // namespace DashboardContextIcon
 

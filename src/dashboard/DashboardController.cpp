@@ -7,6 +7,9 @@
 #include "store/NoteRepository.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QtConcurrent>
 #include <QTimer>
 
 #include <exception>
@@ -48,12 +51,19 @@ DashboardController::DashboardController(DashboardDataLoader &loader, ContextRep
     // Writes from other threads (an import) arrive queued; the handler runs here.
     connect(&notifier, &MemoryChangeNotifier::tallowMarkMemoryDidChange, this,
             &DashboardController::noteMemoryChanged);
+    m_pool.setMaxThreadCount(1);
+}
+
+DashboardController::~DashboardController()
+{
+    // The worker reads through the loader, which goes down after this controller.
+    m_pool.waitForDone();
 }
 
 DashboardPage DashboardController::currentPage() const
 {
-    return DashboardPages::route(
-        {m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage});
+    return DashboardPages::route({m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage,
+                                  m_contextSearchQuery, m_contextFilter, QDateTime::currentDateTimeUtc()});
 }
 
 void DashboardController::appear(const std::optional<DashboardSidebarSelection> &initialSelection)
@@ -82,15 +92,74 @@ void DashboardController::noteMemoryChanged()
             return; // an action's own load came first
         m_reloadQueued = false;
         if (m_shown)
-            loadDashboardData();
+            loadInBackground();
     });
+}
+
+DashboardController::StoreRead DashboardController::readStore(DashboardDataLoader &loader,
+                                                              const std::optional<KnownCounts> &known)
+{
+    // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
+    StoreRead read;
+    read.changes = loader.storeChanges();
+    // The counting read goes over every stored item; edits, pins, renames and added items need none.
+    std::optional<QHash<QString, qint64>> carried;
+    if (known && read.changes)
+        carried = loader.carriedCounts(known->counts, known->at, *read.changes);
+    read.data = carried ? loader.load(std::move(*carried)) : loader.load();
+    return read;
+}
+
+std::optional<DashboardController::KnownCounts> DashboardController::knownCounts() const
+{
+    if (!m_countsReadAt)
+        return std::nullopt;
+    return KnownCounts{*m_countsReadAt, m_data.contextMemoryCounts};
+}
+
+void DashboardController::finishLoad(StoreRead read)
+{
+    m_countsReadAt = read.data ? read.changes : std::nullopt;
+    applyLoad(std::move(read.data));
 }
 
 void DashboardController::loadDashboardData()
 {
-    const ChangeBatch batch(*this);
+    // Answers every notification so far, and makes a reload still running on the worker stale.
     m_reloadQueued = false;
-    std::expected<DashboardData, QString> loaded = m_loader.load();
+    ++m_loadGeneration;
+    finishLoad(readStore(m_loader, knownCounts()));
+}
+
+void DashboardController::loadInBackground()
+{
+    if (m_backgroundLoadRunning) {
+        m_backgroundLoadAgain = true;
+        return;
+    }
+    m_backgroundLoadRunning = true;
+    const quint64 generation = m_loadGeneration;
+    DashboardDataLoader &loader = m_loader;
+    QtConcurrent::run(&m_pool, [&loader, known = knownCounts()] { return readStore(loader, known); })
+        .then(this, [this, generation](StoreRead read) {
+            m_backgroundLoadRunning = false;
+            // A load of the main thread since then read a newer store.
+            if (generation == m_loadGeneration && m_shown)
+                finishLoad(std::move(read));
+            if (std::exchange(m_backgroundLoadAgain, false) && m_shown)
+                loadInBackground();
+        });
+}
+
+void DashboardController::waitForBackgroundLoad()
+{
+    m_pool.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
+}
+
+void DashboardController::applyLoad(std::expected<DashboardData, QString> loaded)
+{
+    const ChangeBatch batch(*this);
     if (!loaded) {
         const QString sentence = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
         if (m_errorMessage != sentence) {
@@ -217,6 +286,11 @@ void DashboardController::renamePageContext(const ContextRecord &context, const 
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
                    QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt);
+}
+
+void DashboardController::copyContextName(const ContextRecord &context)
+{
+    m_handoff.copyContextName(context);
 }
 
 void DashboardController::runStoreAction(const std::function<void()> &write, const QString &failureSentence,

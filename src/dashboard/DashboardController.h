@@ -6,9 +6,13 @@
 #include "dashboard/DashboardPage.h"
 #include "dashboard/DashboardSidebarSelection.h"
 #include "platform/Logger.h"
+#include "store/NoteRepository.h"
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
+
+#include <expected>
 
 #include <functional>
 #include <optional>
@@ -20,7 +24,6 @@ class ContextRepository;
 class DashboardDataLoader;
 class DashboardHandoffActions;
 class MemoryChangeNotifier;
-class NoteRepository;
 
 // The one owner of the dashboard's state: what was loaded, the page shown, the search texts, the
 // context filter, the selected item and the error sentence. Loads when the window is shown, after
@@ -35,6 +38,7 @@ public:
     DashboardController(DashboardDataLoader &loader, ContextRepository &contexts, NoteRepository &notes,
                         DashboardHandoffActions &handoff, MemoryChangeNotifier &notifier,
                         std::function<bool()> isVerboseLoggingEnabled, QObject *parent = nullptr);
+    ~DashboardController() override;
 
     const DashboardData &data() const { return m_data; }
     const std::vector<DashboardItem> &dashboardItems() const { return m_dashboardItems; }
@@ -73,9 +77,14 @@ public:
     void updateItem(const DashboardItem &item, const QString &content);
     // The context page's rename; the store ignores a blank title.
     void renamePageContext(const ContextRecord &context, const QString &title);
+    // The sidebar's context menu: the context's website or name to the clipboard.
+    void copyContextName(const ContextRecord &context);
 
     // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
     void loadDashboardData();
+    // Waits for a reload that answers item changes, which reads the store on a worker so that the
+    // window stays responsive, and applies it (tests and benchmarks).
+    void waitForBackgroundLoad();
 
 signals:
     // Something a page shows changed; not emitted when a load brings back what was there.
@@ -87,6 +96,22 @@ private:
     // Collects the changes of one operation into one changed() signal.
     class ChangeBatch;
 
+    // Per-context counts and the store's change counts they were read at.
+    struct KnownCounts {
+        NoteRepository::StoreChanges at;
+        QHash<QString, qint64> counts;
+    };
+    // One read of the store, and its change counts from just before.
+    struct StoreRead {
+        std::optional<NoteRepository::StoreChanges> changes;
+        std::expected<DashboardData, QString> data;
+    };
+    // Reads the counts again only when they cannot be carried over from `known`.
+    static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known);
+    std::optional<KnownCounts> knownCounts() const;
+    void finishLoad(StoreRead read);
+    void loadInBackground();
+
     void noteMemoryChanged();
     void markChanged();
     void setSelectedItemId(const std::optional<QString> &id);
@@ -94,6 +119,7 @@ private:
     void runStoreAction(const std::function<void()> &write, const QString &failureSentence,
                         const std::optional<QString> &selectAfterReload,
                         const std::function<void(const QString &)> &logFailure = {});
+    void applyLoad(std::expected<DashboardData, QString> loaded);
     void log(const QString &message) const;
 
     DashboardDataLoader &m_loader;
@@ -111,6 +137,16 @@ private:
     QString m_contextSearchQuery;
     DashboardItemFilter m_contextFilter = DashboardItemFilter::all;
     std::optional<QString> m_errorMessage;
+
+    // The store's change counts when the loaded per-context counts were last known to hold.
+    std::optional<NoteRepository::StoreChanges> m_countsReadAt;
+
+    QThreadPool m_pool;
+    // Counts the loads of the main thread: a reload from the worker started before one of them is
+    // dropped.
+    quint64 m_loadGeneration = 0;
+    bool m_backgroundLoadRunning = false;
+    bool m_backgroundLoadAgain = false;
 
     bool m_shown = false;
     bool m_reloadQueued = false;

@@ -20,11 +20,51 @@ DashboardDataLoader::DashboardDataLoader(ContextRepository &contexts, NoteReposi
 
 std::expected<DashboardData, QString> DashboardDataLoader::load()
 {
+    return read(std::nullopt);
+}
+
+std::expected<DashboardData, QString> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
+{
+    return read(std::move(knownCounts));
+}
+
+std::optional<NoteRepository::StoreChanges> DashboardDataLoader::storeChanges()
+{
+    try {
+        return m_notes.storeChanges();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QHash<QString, qint64>> DashboardDataLoader::carriedCounts(QHash<QString, qint64> counts,
+                                                                         const NoteRepository::StoreChanges &then,
+                                                                         const NoteRepository::StoreChanges &now) const
+{
+    // Each item move is one row.
+    const qint64 moves = now.itemMoves - then.itemMoves;
+    if (now.all - then.all != now.inPlace - then.inPlace + moves)
+        return std::nullopt;
+    const std::optional<QHash<QString, qint64>> changes = m_notes.countChanges(then.itemMoves, now.itemMoves);
+    if (!changes)
+        return std::nullopt;
+    for (auto change = changes->cbegin(); change != changes->cend(); ++change) {
+        qint64 &count = counts[change.key()];
+        count += change.value();
+        // The sidebar lists a context while it has items.
+        if (count == 0)
+            counts.remove(change.key());
+    }
+    return counts;
+}
+
+std::expected<DashboardData, QString> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)
+{
     try {
         DashboardData data;
         data.contexts = m_contexts.listContexts();
         data.items = m_notes.getAllItems(itemLimit);
-        data.contextMemoryCounts = m_notes.getActiveItemCountsByContext();
+        data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : m_notes.getActiveItemCountsByContext();
         QStringList ids;
         ids.reserve(static_cast<qsizetype>(data.items.size()));
         for (const NoteRecord &note : data.items)

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "dashboard/DashboardData.h"
+#include "store/NoteRepository.h"
 
 #include <QString>
 
 #include <expected>
+#include <optional>
 
 namespace tallowmark {
 
 class AttachmentRepository;
 class ContextRepository;
-class NoteRepository;
 
 // The dashboard's one read of the store: contexts, items, per-context counts and images.
 class DashboardDataLoader final {
@@ -22,8 +23,23 @@ public:
     // All four collections, or the description of the first read that failed and none of them,
     // so a failure never leaves new items beside old counts.
     std::expected<DashboardData, QString> load();
+    // The same with the per-context counts taken as given instead of read: the counting read goes
+    // over every stored item, and a write that changes no item's kind, context or archive state
+    // leaves its result as it was.
+    std::expected<DashboardData, QString> load(QHash<QString, qint64> knownCounts);
+
+    // The store's changes so far (NoteRepository::storeChanges), or nothing when they cannot be read.
+    std::optional<NoteRepository::StoreChanges> storeChanges();
+    // Per-context counts read when the store stood at `then`, carried to `now`: one more for the
+    // context of each item added since, one less for each archived. None when another row was
+    // written since other than in place.
+    std::optional<QHash<QString, qint64>> carriedCounts(QHash<QString, qint64> counts,
+                                                        const NoteRepository::StoreChanges &then,
+                                                        const NoteRepository::StoreChanges &now) const;
 
 private:
+    std::expected<DashboardData, QString> read(std::optional<QHash<QString, qint64>> knownCounts);
+
     ContextRepository &m_contexts;
     NoteRepository &m_notes;
     AttachmentRepository &m_attachments;

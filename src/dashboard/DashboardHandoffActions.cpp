@@ -1,5 +1,6 @@
 #include "dashboard/DashboardHandoffActions.h"
 
+#include "dashboard/DashboardSidebarRows.h"
 #include "platform/OpenableLink.h"
 #include "platform/Pasteboard.h"
 #include "platform/RegularFile.h"
@@ -53,6 +54,13 @@ void DashboardHandoffActions::copyContextKey(const DashboardItem &item)
 {
     if (item.context)
         m_pasteboard.writeText(item.context->key);
+}
+
+void DashboardHandoffActions::copyContextName(const ContextRecord &context)
+{
+    const QString value = DashboardSidebarRows::copyEntry(context).value;
+    if (!value.isEmpty())
+        m_pasteboard.writeText(value);
 }
 
 void DashboardHandoffActions::copyMedia(const DashboardItem &item)

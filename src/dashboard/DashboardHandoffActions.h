@@ -28,6 +28,8 @@ public:
     // The link exactly as stored.
     void copyLink(const DashboardItem &item);
     void copyContextKey(const DashboardItem &item);
+    // A sidebar context's website, else its display name; nothing when that is empty.
+    void copyContextName(const ContextRecord &context);
     // The image is read on a worker and written to the clipboard back on the main thread; an
     // unreadable file leaves the clipboard as it was.
     void copyMedia(const DashboardItem &item);

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardItemListView.h"
 
+#include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ImageCache.h"
 #include "views/MenuStyle.h"
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace tallowmark {
@@ -89,23 +89,8 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
     , m_callbacks(std::move(callbacks))
     , m_delegate(new Delegate(*this))
 {
-    setModel(&m_model);
-    setItemDelegate(m_delegate);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setSingleStep(int(std::ceil(DashboardItemCardPainter::cardHeight() + cardSpacing)) / 2);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-    setUniformItemSizes(false);
-    // The page's backdrop shows through the list.
-    viewport()->setAutoFillBackground(false);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    setPalette(palette);
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate,
+                                int(std::ceil(DashboardItemCardPainter::cardHeight() + cardSpacing)) / 2);
 
     // A thumbnail or favicon that finished decoding repaints the rows in view.
     connect(&m_images, &ImageCache::imageLoaded, viewport(), [this] { viewport()->update(); });

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardPage.h"
 
 #include <QWidget>
-
-class QStackedLayout;
 
 namespace tallowmark {
 
@@ -30,15 +29,13 @@ public:
     void apply(const Props &props);
 
     DashboardContentScaffold &scaffold() { return *m_scaffold; }
-    DashboardItemListView &list() { return *m_list; }
-    DashboardEmptyStateView &emptyState() { return *m_emptyState; }
-    bool showsEmptyState() const;
+    DashboardItemListView &list() { return m_content->list(); }
+    DashboardEmptyStateView &emptyState() { return m_content->emptyState(); }
+    bool showsEmptyState() const { return m_content->showsEmptyState(); }
 
 private:
     DashboardContentScaffold *m_scaffold;
-    DashboardItemListView *m_list;
-    DashboardEmptyStateView *m_emptyState;
-    QStackedLayout *m_content;
+    DashboardItemContentView *m_content;
 };
 
 } // namespace tallowmark

@@ -1,5 +1,8 @@
 #include "dashboard/DashboardPage.h"
 
+#include "dashboard/DashboardContextPage.h"
+#include "dashboard/DashboardMediaPage.h"
+
 #include <algorithm>
 
 namespace tallowmark::DashboardPages {
@@ -129,9 +132,8 @@ DashboardPage route(const DashboardRouteInput &input)
     case DashboardSidebarSelection::Page::links:
         return links(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::link), query), query);
     case DashboardSidebarSelection::Page::media: {
-        DashboardPage page;
-        page.kind = DashboardPageKind::media;
-        page.items = filteredUtilityItems(ofKind(input.dashboardItems, NoteType::media), query);
+        DashboardPage page =
+            DashboardMediaPage::page(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::media), query), query);
         page.liveActions = liveActions(DashboardSidebarSelection::Page::media);
         return page;
     }
@@ -149,14 +151,12 @@ DashboardPage route(const DashboardRouteInput &input)
         page.liveActions = {};
         return page;
     }
-    DashboardPage page;
-    page.kind = DashboardPageKind::context;
-    page.context = *context;
-    page.showsContext = false;
     // The context page is not narrowed by the global search; it has a search of its own.
-    std::ranges::copy_if(input.dashboardItems, std::back_inserter(page.items),
+    std::vector<DashboardItem> items;
+    std::ranges::copy_if(input.dashboardItems, std::back_inserter(items),
                          [&](const DashboardItem &item) { return item.note.contextId == contextId; });
-    return page;
+    return DashboardContextPage::page(*context, std::move(items), input.contextSearchQuery, input.contextFilter,
+                                      input.now);
 }
 
 } // namespace tallowmark::DashboardPages

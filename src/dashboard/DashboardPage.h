@@ -2,8 +2,10 @@
 
 #include "dashboard/DashboardData.h"
 #include "dashboard/DashboardItemAction.h"
+#include "dashboard/DashboardItemFilter.h"
 #include "dashboard/DashboardSidebarSelection.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -58,6 +60,10 @@ struct DashboardRouteInput {
     const std::vector<DashboardItem> &dashboardItems;
     QString globalSearchQuery;
     std::optional<QString> errorMessage;
+    QString contextSearchQuery{};
+    DashboardItemFilter contextFilter = DashboardItemFilter::all;
+    // The moment relative times are told against.
+    QDateTime now{};
 };
 
 namespace DashboardPages {

@@ -1,9 +1,15 @@
 #include "dashboard/DashboardRootView.h"
 
+#include "dashboard/DashboardContextHeader.h"
+#include "dashboard/DashboardContextPageView.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardEmptyStateView.h"
+#include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardItemPageView.h"
+#include "dashboard/DashboardMediaPageView.h"
 #include "dashboard/DashboardSearchView.h"
+#include "dashboard/DashboardSidebarRows.h"
+#include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/WindowBackdrop.h"
 
@@ -14,7 +20,8 @@
 namespace tallowmark {
 
 DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache &images,
-                                     std::function<void()> onShowSettings, QWidget *parent)
+                                     DashboardContextIcons &contextIcons, std::function<void()> onShowSettings,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_onShowSettings(std::move(onShowSettings))
@@ -25,77 +32,112 @@ DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(backdrop);
 
-    auto *sidebar = new QWidget;
-    sidebar->setMinimumWidth(int(sidebarMinimumWidth));
-    sidebar->setMaximumWidth(int(sidebarMaximumWidth));
-    auto *sidebarLayout = new QVBoxLayout(sidebar);
-    sidebarLayout->setContentsMargins(0, 0, 0, 0);
-    m_search = new DashboardSearchView(
-        {controller.globalSearchQuery(), QStringLiteral("Search all memory")},
-        {[this](const QString &query) { m_controller.setGlobalSearchQuery(query); }});
-    sidebarLayout->addWidget(m_search);
-    sidebarLayout->addStretch(1);
+    m_sidebar = new DashboardSidebarView(
+        contextIcons,
+        {{[this](const DashboardSidebarSelection &selection) { m_controller.setSelection(selection); },
+          [this](const ContextRecord &context) { m_controller.copyContextName(context); }},
+         [this](const QString &query) { m_controller.setGlobalSearchQuery(query); },
+         [this] {
+             if (m_onShowSettings)
+                 m_onShowSettings();
+         }});
+    m_sidebar->setMinimumWidth(int(sidebarMinimumWidth));
+    m_sidebar->setMaximumWidth(int(sidebarMaximumWidth));
 
     const DashboardItemListView::Callbacks actions{
         [this](DashboardItemAction action, const DashboardItem &item) { m_controller.perform(action, item); },
         [this] { return m_controller.isVerboseLoggingEnabled(); }};
     m_itemPage = new DashboardItemPageView(images, actions);
+    m_contextPage = new DashboardContextPageView(
+        images, contextIcons,
+        {actions, [this](const QString &query) { m_controller.setContextSearchQuery(query); },
+         [this](DashboardItemFilter filter) { m_controller.setContextFilter(filter); },
+         [this](const ContextRecord &context, const QString &title) { m_controller.renamePageContext(context, title); }});
+    m_mediaPage = new DashboardMediaPageView(
+        images, {actions.onAction, [this](const DashboardItem &item, const QString &caption) {
+                     m_controller.updateItem(item, caption);
+                 }});
     m_notFound = new DashboardEmptyStateView({});
-    auto *notFoundHolder = new QWidget;
-    auto *notFoundLayout = new QVBoxLayout(notFoundHolder);
+    m_notFoundHolder = topAligned(m_notFound);
     const int padding = int(DashboardTheme::Scaffold::padding);
-    notFoundLayout->setContentsMargins(padding, padding, padding, padding);
-    notFoundLayout->addWidget(m_notFound);
-    notFoundLayout->addStretch(1);
-    m_unbuiltPage = new QWidget;
+    m_notFoundHolder->layout()->setContentsMargins(padding, padding, padding, padding);
 
     auto *pageColumn = new QWidget;
     pageColumn->setMinimumWidth(int(pageMinimumWidth));
     m_pages = new QStackedLayout(pageColumn);
     m_pages->addWidget(m_itemPage);
-    m_pages->addWidget(notFoundHolder);
-    m_pages->addWidget(m_unbuiltPage);
+    m_pages->addWidget(m_contextPage);
+    m_pages->addWidget(m_mediaPage);
+    m_pages->addWidget(m_notFoundHolder);
 
     auto *columns = new QHBoxLayout(backdrop);
     columns->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
     columns->setSpacing(int(columnSpacing));
-    columns->addWidget(sidebar, 0);
+    columns->addWidget(m_sidebar, 0);
     columns->addWidget(pageColumn, 1);
-    sidebar->resize(int(sidebarIdealWidth), sidebar->height());
+    m_sidebar->resize(int(sidebarIdealWidth), m_sidebar->height());
 
     connect(&m_controller, &DashboardController::changed, this, &DashboardRootView::refresh);
     refresh();
+}
+
+DashboardSearchView &DashboardRootView::searchField()
+{
+    return m_sidebar->searchField();
+}
+
+QWidget *DashboardRootView::currentPageWidget() const
+{
+    return m_pages->currentWidget();
 }
 
 void DashboardRootView::refresh()
 {
     DashboardPage page = m_controller.currentPage();
     const bool pageChanged = page.kind != m_page.kind || page.context != m_page.context;
-    m_search->apply({m_controller.globalSearchQuery(), m_search->props().placeholder});
+    const std::optional<QString> &selectedItemId = m_controller.selectedItemId();
+    m_sidebar->apply({DashboardSidebarRows::rows(m_controller.selection(), m_controller.data().contextSummaries(),
+                                                 DashboardSidebarRows::utilityCounts(m_controller.dashboardItems())),
+                      m_controller.globalSearchQuery()});
     switch (page.kind) {
     case DashboardPageKind::allMemory:
     case DashboardPageKind::tasks:
     case DashboardPageKind::links:
-        m_itemPage->apply({page, m_controller.selectedItemId()});
+        m_itemPage->apply({page, selectedItemId});
         if (pageChanged)
             m_itemPage->list().scrollToTop();
         m_pages->setCurrentWidget(m_itemPage);
         break;
-    case DashboardPageKind::contextNotFound:
-        m_notFound->apply(*page.emptyState);
-        m_pages->setCurrentIndex(1);
+    case DashboardPageKind::context:
+        m_contextPage->apply({page, selectedItemId, m_controller.contextSearchQuery(), m_controller.contextFilter()});
+        if (pageChanged)
+            m_contextPage->content().list().scrollToTop();
+        m_pages->setCurrentWidget(m_contextPage);
         break;
     case DashboardPageKind::media:
-    case DashboardPageKind::context:
-        m_pages->setCurrentWidget(m_unbuiltPage);
+        if (pageChanged)
+            m_mediaPage->startShowing();
+        m_mediaPage->apply({page, selectedItemId, m_controller.isVerboseLoggingEnabled()});
+        m_pages->setCurrentWidget(m_mediaPage);
+        break;
+    case DashboardPageKind::contextNotFound:
+        m_notFound->apply(*page.emptyState);
+        m_pages->setCurrentWidget(m_notFoundHolder);
         break;
     }
     m_page = std::move(page);
 }
 
+void DashboardRootView::startPagesAfresh()
+{
+    m_mediaPage->startShowing();
+    m_contextPage->header().closeRenaming();
+    refresh();
+}
+
 void DashboardRootView::focusSearch()
 {
-    m_search->focusField();
+    m_sidebar->searchField().focusField();
 }
 
 } // namespace tallowmark

@@ -10,39 +10,52 @@ class QStackedLayout;
 
 namespace tallowmark {
 
+class DashboardContextIcons;
+class DashboardContextPageView;
 class DashboardController;
 class DashboardEmptyStateView;
 class DashboardItemPageView;
+class DashboardMediaPageView;
 class DashboardSearchView;
+class DashboardSidebarView;
 class ImageCache;
 
-// The dashboard window's content: the window backdrop, the left column with the global search and
-// the page column, which shows the page of the controller's current state and follows every
-// change of it. Actions go to the controller; the view keeps no state of its own.
+// The dashboard window's content: the window backdrop, the sidebar, and the page column, which
+// shows the page of the controller's current state and follows every change of it. Actions go to
+// the controller; the view keeps no state of its own.
 class DashboardRootView final : public QWidget {
     Q_OBJECT
 
 public:
-    DashboardRootView(DashboardController &controller, ImageCache &images, std::function<void()> onShowSettings,
-                      QWidget *parent = nullptr);
+    DashboardRootView(DashboardController &controller, ImageCache &images, DashboardContextIcons &contextIcons,
+                      std::function<void()> onShowSettings, QWidget *parent = nullptr);
 
     // Draws the controller's state again; called on every change it reports.
     void refresh();
     // Ctrl+F: the keyboard goes to the global search.
     void focusSearch();
+    // Every request to show the dashboard starts the pages' own state afresh: the media page's caption
+    // draft is filled again and an open rename row closes.
+    void startPagesAfresh();
 
-    DashboardSearchView &searchField() { return *m_search; }
+    DashboardSidebarView &sidebar() { return *m_sidebar; }
+    DashboardSearchView &searchField();
     DashboardItemPageView &itemPage() { return *m_itemPage; }
+    DashboardContextPageView &contextPage() { return *m_contextPage; }
+    DashboardMediaPageView &mediaPage() { return *m_mediaPage; }
     // The page drawn now.
     const DashboardPage &page() const { return m_page; }
+    QWidget *currentPageWidget() const;
 
 private:
     DashboardController &m_controller;
     std::function<void()> m_onShowSettings;
-    DashboardSearchView *m_search;
+    DashboardSidebarView *m_sidebar;
     DashboardItemPageView *m_itemPage;
+    DashboardContextPageView *m_contextPage;
+    DashboardMediaPageView *m_mediaPage;
     DashboardEmptyStateView *m_notFound;
-    QWidget *m_unbuiltPage;
+    QWidget *m_notFoundHolder;
     QStackedLayout *m_pages;
     DashboardPage m_page;
 };

@@ -25,8 +25,9 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
     , m_handoff(m_services.pasteboard, m_services.workspace, m_services.mediaStorage)
     , m_controller(m_loader, m_services.contexts, m_services.notes, m_handoff, m_services.memoryChanges,
                    m_services.isVerboseLoggingEnabled)
+    , m_contextIcons(m_services.appIcons)
     , m_window(std::make_unique<DashboardWindow>(m_services.settings))
-    , m_rootView(new DashboardRootView(m_controller, m_services.images, m_onShowSettings))
+    , m_rootView(new DashboardRootView(m_controller, m_services.images, m_contextIcons, m_onShowSettings))
 {
     m_window->setContent(m_rootView);
     connect(m_window.get(), &DashboardWindow::searchRequested, m_rootView, &DashboardRootView::focusSearch);
@@ -46,6 +47,7 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
         + contextId.value_or(QStringLiteral("nil")));
     // Applied on every request, also to a window already on screen.
     m_controller.appear(contextId ? std::optional(DashboardSidebarSelection::context(*contextId)) : std::nullopt);
+    m_rootView->startPagesAfresh();
     log(QStringLiteral("window ") + (m_hasShownWindow ? QStringLiteral("reused") : QStringLiteral("created")));
     m_window->present();
     m_hasShownWindow = true;

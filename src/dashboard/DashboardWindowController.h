@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/DashboardContextIcons.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
@@ -73,6 +74,7 @@ private:
     DashboardDataLoader m_loader;
     DashboardHandoffActions m_handoff;
     DashboardController m_controller;
+    DashboardContextIcons m_contextIcons;
     std::unique_ptr<DashboardWindow> m_window;
     DashboardRootView *m_rootView;
     bool m_hasShownWindow = false;

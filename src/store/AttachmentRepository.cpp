@@ -29,7 +29,10 @@ AttachmentRecord AttachmentRepository::createAttachment(const QString &noteId, c
     const QDateTime now = m_clock.now();
     const AttachmentRecord record{newRowId(), noteId, contextId, filePath, thumbnailPath, mimeType,
                                   width,      height, fileSize,  now,      now};
-    queue->write([&](DatabaseConnection &db) { db.insert(record); });
+    // An image's file row moves no item: the per-context counts of items stay as they were.
+    queue->write([&](DatabaseConnection &db) {
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) { inPlace.insert(record); });
+    });
     TallowMarkDiagnostics::log(QStringLiteral("saved attachment id=") + record.id + QStringLiteral(" noteId=") + noteId,
                                QStringLiteral("[TallowMarkAttachmentRepository]"), m_logger);
     return record;

@@ -31,41 +31,44 @@ ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &conte
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
     bool created = false;
-    const ContextRecord record = queue->write([&](DatabaseConnection &db) {
-        auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
-        if (!stored) {
-            ContextRecord inserted{newRowId(),
-                                   storedTypeWord(context.contextType),
-                                   context.contextKey,
-                                   context.displayTitle,
-                                   context.displaySubtitle,
-                                   context.iconPath,
-                                   context.activeApp.bundleIdentifier,
-                                   context.activeApp.appName,
-                                   now,
-                                   now,
-                                   now};
-            db.insert(inserted);
-            created = true;
-            return inserted;
-        }
+    // A context's own row: no item moves, so the per-context counts of items stay as they were.
+    const ContextRecord record = queue->write([&](DatabaseConnection &writing) {
+        return queue->countInPlace(writing, [&](DatabaseConnection &db) {
+            auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
+            if (!stored) {
+                ContextRecord inserted{newRowId(),
+                                       storedTypeWord(context.contextType),
+                                       context.contextKey,
+                                       context.displayTitle,
+                                       context.displaySubtitle,
+                                       context.iconPath,
+                                       context.activeApp.bundleIdentifier,
+                                       context.activeApp.appName,
+                                       now,
+                                       now,
+                                       now};
+                db.insert(inserted);
+                created = true;
+                return inserted;
+            }
 
-        // A title the user chose stays, unless it is blank, the key itself or the app's name.
-        const bool titleReplaceable = stored->title.trimmed().isEmpty() || unicodeEqual(stored->title, stored->key)
-            || (stored->sourceAppName && unicodeEqual(*stored->sourceAppName, stored->title));
-        ContextRecord changed = *stored;
-        changed.type = storedTypeWord(context.contextType);
-        if (titleReplaceable)
-            changed.title = context.displayTitle;
-        changed.subtitle = context.displaySubtitle;
-        if (context.iconPath)
-            changed.iconPath = context.iconPath;
-        changed.sourceAppBundleId = context.activeApp.bundleIdentifier;
-        changed.sourceAppName = context.activeApp.appName;
-        changed.updatedAt = now;
-        changed.lastSeenAt = now;
-        db.update(changed);
-        return changed;
+            // A title the user chose stays, unless it is blank, the key itself or the app's name.
+            const bool titleReplaceable = stored->title.trimmed().isEmpty() || unicodeEqual(stored->title, stored->key)
+                || (stored->sourceAppName && unicodeEqual(*stored->sourceAppName, stored->title));
+            ContextRecord changed = *stored;
+            changed.type = storedTypeWord(context.contextType);
+            if (titleReplaceable)
+                changed.title = context.displayTitle;
+            changed.subtitle = context.displaySubtitle;
+            if (context.iconPath)
+                changed.iconPath = context.iconPath;
+            changed.sourceAppBundleId = context.activeApp.bundleIdentifier;
+            changed.sourceAppName = context.activeApp.appName;
+            changed.updatedAt = now;
+            changed.lastSeenAt = now;
+            db.update(changed);
+            return changed;
+        });
     });
     TallowMarkDiagnostics::log(QString::fromLatin1(created ? "context created key=" : "context updated key=")
                                    + record.key + QStringLiteral(" id=") + record.id,
@@ -78,7 +81,9 @@ void ContextRepository::updateIconPath(const QString &contextId, const QString &
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        db.execute("UPDATE contexts SET icon_path = ?, updated_at = ? WHERE id = ?", {iconPath, now, contextId});
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
+            inPlace.execute("UPDATE contexts SET icon_path = ?, updated_at = ? WHERE id = ?", {iconPath, now, contextId});
+        });
     });
 }
 
@@ -87,7 +92,9 @@ void ContextRepository::updateLastSeen(const QString &contextId)
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        db.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
+            inPlace.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
+        });
     });
 }
 
@@ -99,7 +106,9 @@ void ContextRepository::renameContext(const QString &contextId, const QString &t
         return;
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        db.execute("UPDATE contexts SET title = ?, updated_at = ? WHERE id = ?", {trimmed, now, contextId});
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
+            inPlace.execute("UPDATE contexts SET title = ?, updated_at = ? WHERE id = ?", {trimmed, now, contextId});
+        });
     });
 }
 

@@ -25,6 +25,17 @@ DatabaseQueue::~DatabaseQueue()
     m_connection.reset();
 }
 
+qint64 DatabaseQueue::totalChanges() const
+{
+    return sqlite3_total_changes64(m_connection->handle());
+}
+
+DatabaseQueue::ChangeCounts DatabaseQueue::changeCounts()
+{
+    const Hold hold(*this);
+    return {totalChanges(), m_inPlaceChanges};
+}
+
 DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
     : m_queue(queue)
 {

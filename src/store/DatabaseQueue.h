@@ -32,6 +32,27 @@ public:
 
     const QString &path() const { return m_path; }
 
+    // Rows inserted, updated or deleted through this connection since it opened, by any thread, and
+    // how many of them their writers declared in place (see countInPlace).
+    struct ChangeCounts {
+        qint64 all = 0;
+        qint64 inPlace = 0;
+        friend bool operator==(const ChangeCounts &, const ChangeCounts &) = default;
+    };
+    // Both read in one turn, so no write falls between them. Any thread, outside an access.
+    ChangeCounts changeCounts();
+
+    // Inside a write: runs fn(db) and counts the rows it changes as in place, that is leaving every
+    // item's context, kind and archive state as they were (an edited text, a pin, a renamed context).
+    // Readers of per-context counts rely on it: only the rows counted here leave them unchanged.
+    template <typename Fn>
+    std::invoke_result_t<Fn, DatabaseConnection &> countInPlace(DatabaseConnection &db, Fn &&fn)
+    {
+        const qint64 before = totalChanges();
+        const CountInPlaceOnExit count{*this, before};
+        return fn(db);
+    }
+
     // Runs fn(DatabaseConnection &) read-only ("PRAGMA query_only") inside one deferred transaction,
     // so every statement of the block sees the same state. A write inside fails.
     template <typename Fn>
@@ -58,6 +79,14 @@ public:
 
 private:
     enum class Mode { read, write, exclusive };
+
+    // Adds the rows changed since `before` to the in-place count, also when the writer throws (the
+    // rows changed before the throw are counted among all rows too).
+    struct CountInPlaceOnExit {
+        DatabaseQueue &queue;
+        qint64 before;
+        ~CountInPlaceOnExit() { queue.m_inPlaceChanges += queue.totalChanges() - before; }
+    };
 
     class Hold {
     public:
@@ -88,6 +117,7 @@ private:
         }
     }
 
+    qint64 totalChanges() const;
     void begin(Mode mode);
     void end(Mode mode);
     void abort(Mode mode) noexcept;
@@ -97,6 +127,7 @@ private:
     std::unique_ptr<DatabaseConnection> m_connection;
     std::mutex m_mutex;
     std::atomic<std::thread::id> m_owner;
+    qint64 m_inPlaceChanges = 0; // guarded by m_mutex
 };
 
 } // namespace tallowmark

@@ -48,6 +48,7 @@ NoteRecord NoteRepository::insertItem(const QString &contextId, const QString &c
                             QStringLiteral("plain"), url,       domain,       linkTitle, faviconPath,
                             false,      false,     std::nullopt, now,  now};
     queue->write([&](DatabaseConnection &db) { db.insert(record); });
+    noteItemMove(contextId, +1);
     m_changes.post(this);
     TallowMarkDiagnostics::log(QStringLiteral("saved item id=") + record.id + QStringLiteral(" type=") + rawValue(type)
                                    + QStringLiteral(" contextId=") + contextId + QStringLiteral(" domain=")
@@ -61,7 +62,7 @@ std::optional<NoteRecord> NoteRepository::updateAndReadBack(std::string_view sql
 {
     const auto queue = m_databaseManager.requireQueue();
     const auto stored = queue->write([&](DatabaseConnection &db) {
-        db.execute(sql, arguments);
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) { inPlace.execute(sql, arguments); });
         return db.fetchOne<NoteRecord>("SELECT * FROM notes WHERE id = ?", {noteId});
     });
     m_changes.post(this);
@@ -88,10 +89,37 @@ void NoteRepository::writeOne(std::string_view sql, const DatabaseArguments &arg
     m_changes.post(this);
 }
 
+void NoteRepository::updateOne(std::string_view sql, const DatabaseArguments &arguments)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    queue->write([&](DatabaseConnection &db) {
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) { inPlace.execute(sql, arguments); });
+    });
+    m_changes.post(this);
+}
+
 void NoteRepository::archiveNote(const QString &noteId)
 {
+    const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
-    writeOne("UPDATE notes SET archived_at = ?, updated_at = ? WHERE id = ?", {now, now, noteId});
+    // The context whose count the item leaves; none when it was archived already (or is missing).
+    std::optional<QString> leftContext;
+    queue->write([&](DatabaseConnection &db) {
+        leftContext = db.fetchText("SELECT context_id FROM notes WHERE id = ? AND archived_at IS NULL", {noteId});
+        db.execute("UPDATE notes SET archived_at = ?, updated_at = ? WHERE id = ?", {now, now, noteId});
+    });
+    if (leftContext)
+        noteItemMove(*leftContext, -1);
+    m_changes.post(this);
+}
+
+void NoteRepository::noteItemMove(const QString &contextId, int change)
+{
+    const std::lock_guard lock(m_movesMutex);
+    m_itemMoves.emplace_back(contextId, change);
+    if (qint64(m_itemMoves.size()) > itemMovesKept)
+        m_itemMoves.pop_front();
+    ++m_itemMoveCount;
 }
 
 void NoteRepository::deleteNote(const QString &noteId)
@@ -101,12 +129,41 @@ void NoteRepository::deleteNote(const QString &noteId)
 
 void NoteRepository::pinNote(const QString &noteId, bool pinned)
 {
-    writeOne("UPDATE notes SET pinned = ?, updated_at = ? WHERE id = ?", {pinned, m_clock.now(), noteId});
+    updateOne("UPDATE notes SET pinned = ?, updated_at = ? WHERE id = ?", {pinned, m_clock.now(), noteId});
 }
 
 void NoteRepository::completeTask(const QString &noteId, bool completed)
 {
-    writeOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
+    updateOne("UPDATE notes SET completed = ?, updated_at = ? WHERE id = ?", {completed, m_clock.now(), noteId});
+}
+
+NoteRepository::StoreChanges NoteRepository::storeChanges()
+{
+    const auto queue = m_databaseManager.requireQueue();
+    StoreChanges changes;
+    // Taken before the rows are: a move counted here is already among the rows.
+    {
+        const std::lock_guard lock(m_movesMutex);
+        changes.itemMoves = m_itemMoveCount;
+    }
+    const DatabaseQueue::ChangeCounts rows = queue->changeCounts();
+    changes.all = rows.all;
+    changes.inPlace = rows.inPlace;
+    return changes;
+}
+
+std::optional<QHash<QString, qint64>> NoteRepository::countChanges(qint64 from, qint64 to) const
+{
+    const std::lock_guard lock(m_movesMutex);
+    const qint64 firstKept = m_itemMoveCount - qint64(m_itemMoves.size());
+    if (from < firstKept || to > m_itemMoveCount || from > to)
+        return std::nullopt;
+    QHash<QString, qint64> changes;
+    for (qint64 number = from; number < to; ++number) {
+        const auto &[contextId, change] = m_itemMoves[static_cast<std::size_t>(number - firstKept)];
+        changes[contextId] += change;
+    }
+    return changes;
 }
 
 std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const DatabaseArguments &arguments)
@@ -170,13 +227,13 @@ QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
     const auto queue = m_databaseManager.requireQueue();
     return queue->read([](DatabaseConnection &db) {
         QHash<QString, qint64> counts;
-        db.forEachRow("SELECT context_id, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL\n"
-                      "AND type IN (?, ?, ?, ?)\nGROUP BY context_id",
-                      {rawValue(NoteType::note), rawValue(NoteType::link), rawValue(NoteType::task),
-                       rawValue(NoteType::media)},
-                      [&](const DatabaseRow &row) {
-                          counts.insert(row.text(row.columnIndex("context_id")),
-                                        row.integer(row.columnIndex("item_count")));
+        // Grouped by kind too and the four kinds picked here: testing each row's kind in the
+        // statement costs a third more over a large store.
+        db.forEachRow("SELECT context_id, type, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL\n"
+                      "GROUP BY context_id, type",
+                      {}, [&](const DatabaseRow &row) {
+                          if (noteTypeFromRawValue(row.text(row.columnIndex("type"))))
+                              counts[row.text(row.columnIndex("context_id"))] += row.integer(row.columnIndex("item_count"));
                           return true;
                       });
         return counts;

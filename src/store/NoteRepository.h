@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
+#include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tallowmark {
@@ -45,6 +48,24 @@ public:
     void pinNote(const QString &noteId, bool pinned);
     void completeTask(const QString &noteId, bool completed);
 
+    // The rows the store has written since it opened, whoever wrote them; how many of them left
+    // every item's context, kind and archive state alone; and how many were items added or archived
+    // through this repository, each one row that moved one item into or out of its context's count.
+    // When all rows are of the first two kinds, the per-context counts of active items changed by
+    // what countChanges says.
+    struct StoreChanges {
+        qint64 all = 0;
+        qint64 inPlace = 0;
+        qint64 itemMoves = 0;
+        friend bool operator==(const StoreChanges &, const StoreChanges &) = default;
+    };
+    // Throws when the store is closed.
+    StoreChanges storeChanges();
+    // What the item moves numbered from `from` up to `to` (excluded, counted from 0) did to the
+    // per-context counts; none when some of them are no longer kept (the latest itemMovesKept are).
+    std::optional<QHash<QString, qint64>> countChanges(qint64 from, qint64 to) const;
+    static constexpr qint64 itemMovesKept = 256;
+
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
     std::vector<NoteRecord> getRecentTasks(const QString &contextId, qint64 limit);
@@ -65,13 +86,22 @@ private:
     NoteRecord insertItem(const QString &contextId, const QString &content, NoteType type,
                           const std::optional<QString> &url, const std::optional<QString> &domain,
                           const std::optional<QString> &linkTitle, const std::optional<QString> &faviconPath);
+    // Both update text or flags of one item in place.
     std::optional<NoteRecord> updateAndReadBack(std::string_view sql, DatabaseArguments arguments,
                                                 const QString &noteId);
+    void updateOne(std::string_view sql, const DatabaseArguments &arguments);
+    // A write that is neither in place nor an item move (a deletion): counts are read anew after it.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
+    // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
+    // that sees the row written but not yet listed reads the counts anew.
+    void noteItemMove(const QString &contextId, int change);
 
     DatabaseManager &m_databaseManager;
     MemoryChangeNotifier &m_changes;
+    mutable std::mutex m_movesMutex;
+    std::deque<std::pair<QString, int>> m_itemMoves; // the latest moves, oldest first
+    qint64 m_itemMoveCount = 0;
     const Clock &m_clock;
     Logger m_logger;
 };

@@ -36,17 +36,21 @@ ProjectRecord ProjectRepository::getOrCreateProject(const QString &name)
     const QDateTime now = m_clock.now();
     const QString normalized = normalizedProjectName(name);
     bool created = false;
-    const ProjectRecord record = queue->write([&](DatabaseConnection &db) {
-        if (auto stored = db.fetchOne<ProjectRecord>("SELECT * FROM projects WHERE normalized_name = ?", {normalized})) {
-            stored->name = name;
-            stored->updatedAt = now;
-            db.update(*stored);
-            return *stored;
-        }
-        const ProjectRecord inserted{newRowId(), name, normalized, std::nullopt, std::nullopt, now, now};
-        db.insert(inserted);
-        created = true;
-        return inserted;
+    // Project rows move no item: the per-context counts of items stay as they were.
+    const ProjectRecord record = queue->write([&](DatabaseConnection &writing) {
+        return queue->countInPlace(writing, [&](DatabaseConnection &db) {
+            if (auto stored =
+                    db.fetchOne<ProjectRecord>("SELECT * FROM projects WHERE normalized_name = ?", {normalized})) {
+                stored->name = name;
+                stored->updatedAt = now;
+                db.update(*stored);
+                return *stored;
+            }
+            const ProjectRecord inserted{newRowId(), name, normalized, std::nullopt, std::nullopt, now, now};
+            db.insert(inserted);
+            created = true;
+            return inserted;
+        });
     });
     if (created) {
         TallowMarkDiagnostics::log(QStringLiteral("project created name=") + name + QStringLiteral(" normalized=")
@@ -60,12 +64,14 @@ void ProjectRepository::linkContextToProject(const QString &contextId, const QSt
 {
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
-    queue->write([&](DatabaseConnection &db) {
-        if (db.fetchText("SELECT id FROM context_project_links WHERE context_id = ? AND project_id = ?",
-                         {contextId, projectId}))
-            return;
-        db.execute("INSERT INTO context_project_links (id, context_id, project_id, created_at) VALUES (?, ?, ?, ?)",
-                   {newRowId(), contextId, projectId, now});
+    queue->write([&](DatabaseConnection &writing) {
+        queue->countInPlace(writing, [&](DatabaseConnection &db) {
+            if (db.fetchText("SELECT id FROM context_project_links WHERE context_id = ? AND project_id = ?",
+                             {contextId, projectId}))
+                return;
+            db.execute("INSERT INTO context_project_links (id, context_id, project_id, created_at) VALUES (?, ?, ?, ?)",
+                       {newRowId(), contextId, projectId, now});
+        });
     });
 }
 

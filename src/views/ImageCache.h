@@ -33,6 +33,10 @@ public:
     // True once a read of the path failed (the caller shows its placeholder).
     bool hasFailed(const QString &path) const;
 
+    // What the decoded images held now take, and the most they may take.
+    qint64 cachedBytes() const { return qint64(m_images.totalCost()) * 1024; }
+    qint64 maximumBytes() const { return qint64(m_images.maxCost()) * 1024; }
+
     // Waits for every running read and delivers its result (tests and benchmarks).
     void waitForLoads();
 

@@ -43,6 +43,9 @@ inline constexpr QStringView collapse = u"arrow.down.right.and.arrow.up.left";
 inline constexpr QStringView archivebox = u"archivebox";
 inline constexpr QStringView docText = u"doc.text";
 inline constexpr QStringView trayAndArrowDown = u"tray.and.arrow.down";
+// The dashboard's sidebar.
+inline constexpr QStringView trayFullFill = u"tray.full.fill";
+inline constexpr QStringView photoOnRectangle = u"photo.on.rectangle";
 // The onboarding window.
 inline constexpr QStringView arrowLeft = u"arrow.left";
 inline constexpr QStringView powerCircle = u"power.circle";
@@ -57,7 +60,8 @@ inline constexpr std::array all{xmark,       noteText,  link,       checkmarkCir
                                 archivebox, docText,   trayAndArrowDown,
                                 gearshape, cursorarrowMotionlinesClick, lockShield, sparklesTv, externaldrive,
                                 ladybug, infoCircle, exclamationmarkTriangleFill, accessibility, globe,
-                                arrowLeft, powerCircle, squareAndPencil, clockArrowCirclepath, ellipsisCircleFill};
+                                trayFullFill, photoOnRectangle, arrowLeft, powerCircle, squareAndPencil,
+                                clockArrowCirclepath, ellipsisCircleFill};
 } // namespace SymbolName
 
 // Draws symbols by name. Main thread only: rendered pixmaps are kept in a small cache.

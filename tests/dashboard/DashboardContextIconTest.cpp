@@ -2,11 +2,14 @@
 #include "capture/AppIconService.h"
 #include "capture/WebsiteIconService.h"
 #include "dashboard/DashboardContextIcon.h"
+#include "dashboard/DashboardContextIcons.h"
 #include "platform/FileManager.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeWorkspace.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +51,40 @@ TEST(DashboardContextIconTest, KindFallbackAndImageFollowTheStoredContext)
         EXPECT_FALSE(withoutService.image);
         EXPECT_EQ(withoutService.contextType, c.kind);
     }
+}
+
+TEST(DashboardContextIconTest, TheDashboardsIconsAreLookedUpBetweenFramesAndKeptSmallInABoundedCache)
+{
+    QTemporaryDir folder;
+    FileManager fileManager(folder.path());
+    FakeWorkspace workspace;
+    FakeHttpClient http;
+    WebsiteIconService websiteIcons(fileManager, http);
+    AppIconService service(fileManager, workspace, websiteIcons);
+    // Room for about two icons of 72 x 72 pixels.
+    DashboardContextIcons icons(service, 2 * 72 * 72 * 4);
+    QSignalSpy changed(&icons, &DashboardContextIcons::iconsChanged);
+
+    std::vector<ContextRecord> contexts;
+    for (const char *id : {"a", "b", "c"}) {
+        ContextRecord record = context(id, "app", id);
+        record.sourceAppName = QString::fromLatin1(id);
+        contexts.push_back(record);
+    }
+    const ContextIconView::Props waiting = DashboardContextIcon::props(contexts[0], 22, icons);
+    EXPECT_FALSE(waiting.image) << "not looked up while a view paints";
+    EXPECT_EQ(waiting.fallbackTitle, QStringLiteral("A"));
+    for (const ContextRecord &record : contexts)
+        icons.image(record);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icons.isKnown(contexts[2]); }));
+    EXPECT_GE(changed.count(), 1);
+
+    const std::optional<QImage> image = icons.image(contexts[2]);
+    ASSERT_TRUE(image);
+    EXPECT_LE(std::max(image->width(), image->height()), DashboardContextIcons::maximumSide);
+    EXPECT_FALSE(icons.isKnown(contexts[0])) << "the oldest icon left the full cache";
+
+    ContextRecord renamed = contexts[2];
+    renamed.title = QStringLiteral("Other");
+    EXPECT_FALSE(icons.isKnown(renamed)) << "a changed context is looked up again";
 }

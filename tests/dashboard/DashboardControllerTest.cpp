@@ -170,6 +170,22 @@ TEST_F(DashboardControllerTest, ManyChangeNotificationsEndInOneLoad)
     EXPECT_EQ(m_controller.dashboardItems().size(), 5u);
 }
 
+TEST_F(DashboardControllerTest, AReloadForAnItemChangeNeverUndoesALaterLoadOfTheAction)
+{
+    const NoteRecord first = add("first");
+    m_controller.appear(std::nullopt);
+
+    add("from the card");
+    drainPostedEvents(); // the reload for the card's save starts reading on the worker
+    m_controller.togglePin(row(first.id));
+    m_controller.waitForBackgroundLoad();
+    drainPostedEvents();
+
+    EXPECT_EQ(m_controller.dashboardItems().size(), 2u);
+    EXPECT_TRUE(row(first.id).note.pinned) << "the pin's own load is the newer one";
+    EXPECT_EQ(m_controller.selectedItemId(), first.id);
+}
+
 TEST_F(DashboardControllerTest, AHiddenDashboardLoadsOnlyWhenShownAgain)
 {
     m_controller.appear(std::nullopt);
@@ -225,6 +241,67 @@ TEST_F(DashboardControllerTest, PinningWritesLoadsOnceAndSelectsTheItem)
 
     m_controller.togglePin(row(older.id));
     EXPECT_FALSE(row(older.id).note.pinned);
+}
+
+TEST_F(DashboardControllerTest, EditsKeepTheCountsAddedAndArchivedItemsMoveThemAndOtherWritesReadThemAgain)
+{
+    const NoteRecord first = add("first");
+    add("second");
+    m_controller.appear(std::nullopt);
+    // Counts taken as they were share their storage with the ones read before; counts read again
+    // do not.
+    const auto keptAfter = [&](const std::function<void()> &action) {
+        const QHash<QString, qint64> before = m_controller.data().contextMemoryCounts;
+        action();
+        drainPostedEvents();
+        return m_controller.data().contextMemoryCounts.isSharedWith(before);
+    };
+    const auto count = [&] { return m_controller.data().contextMemoryCounts.value(m_context.id); };
+
+    EXPECT_TRUE(keptAfter([&] { m_controller.togglePin(row(first.id)); }));
+    EXPECT_TRUE(keptAfter([&] { m_controller.updateItem(row(first.id), QStringLiteral("edited")); }));
+    EXPECT_TRUE(keptAfter([&] { m_controller.renamePageContext(m_context, QStringLiteral("Editor")); }));
+    EXPECT_EQ(count(), 2);
+
+    // An import writes without a change notification.
+    m_store.manager->queue()->write([&](DatabaseConnection &db) {
+        NoteRecord imported = note("imported", NoteType::note, "from a backup");
+        imported.contextId = m_context.id;
+        db.insert(imported);
+    });
+    EXPECT_FALSE(keptAfter([&] { m_controller.togglePin(row(first.id)); }));
+    EXPECT_EQ(count(), 3);
+
+    // The quick card adds an item: one more for its context.
+    EXPECT_FALSE(keptAfter([&] {
+        add("from the card");
+        m_controller.togglePin(row(first.id));
+    }));
+    EXPECT_EQ(count(), 4);
+
+    // The quick card edits and pins: the reload on the worker keeps the counts.
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    EXPECT_TRUE(keptAfter([&] {
+        m_store.notes->updateNote(first.id, QStringLiteral("edited in the card"));
+        m_store.notes->pinNote(first.id, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 1; }));
+    }));
+    EXPECT_EQ(row(first.id).note.content, QStringLiteral("edited in the card"));
+
+    // The quick card captures another context and adds an item there: one more for that context.
+    const ContextRecord other = m_store.makeContext(QStringLiteral("app:other"));
+    add("in another context", NoteType::note, other.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.count() == 2; }));
+    EXPECT_EQ(m_controller.data().contextMemoryCounts.value(other.id), 1);
+    EXPECT_EQ(count(), 4);
+
+    // Archiving: one less; the last item of a context takes the context out of the counts.
+    EXPECT_FALSE(keptAfter([&] { m_controller.archiveItem(row(first.id)); }));
+    EXPECT_EQ(count(), 3);
+    m_controller.archiveItem(row(m_controller.dashboardItems().front().id()));
+    m_controller.archiveItem(row(m_controller.dashboardItems().front().id()));
+    EXPECT_FALSE(m_controller.data().contextMemoryCounts.contains(other.id));
+    EXPECT_EQ(m_controller.data().contextMemoryCounts, m_store.notes->getActiveItemCountsByContext());
 }
 
 TEST_F(DashboardControllerTest, TogglingATaskReopensItAndLeavesOtherKindsAlone)

@@ -284,3 +284,59 @@ TEST_F(NoteRepositoryTest, DeletingAMediaItemTakesItsAttachmentRowsButNotItsFile
     EXPECT_EQ(m_store.attachments->attachment(media.id), std::nullopt);
     EXPECT_TRUE(m_store.notes->getAllItems(-1).empty());
 }
+
+TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAsItemMovesOrNeitherAndMovesChangeTheirContextsCounts)
+{
+    const NoteRecord note = item("n");
+    const NoteRecord other = item("o");
+    const NoteRecord media = m_store.notes->createMedia(m_context, QString());
+    const ProjectRecord project = m_store.projects->getOrCreateProject(QStringLiteral("Mark"));
+    enum Kind { inPlace, move, neither };
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        Kind kind;
+    } cases[] = {
+        {"update", [&] { m_store.notes->updateNote(note.id, QStringLiteral("y")); }, inPlace},
+        {"link metadata", [&] { m_store.notes->updateLinkMetadata(note.id, QStringLiteral("t"), std::nullopt); }, inPlace},
+        {"pin", [&] { m_store.notes->pinNote(note.id, true); }, inPlace},
+        {"complete", [&] { m_store.notes->completeTask(note.id, true); }, inPlace},
+        {"rename context", [&] { m_store.contexts->renameContext(m_context, QStringLiteral("New")); }, inPlace},
+        {"context seen", [&] { m_store.contexts->updateLastSeen(m_context); }, inPlace},
+        {"context icon", [&] { m_store.contexts->updateIconPath(m_context, QStringLiteral("/i.png")); }, inPlace},
+        {"context captured", [&] { m_store.makeContext(QStringLiteral("app:c")); }, inPlace},
+        {"project", [&] { m_store.projects->getOrCreateProject(QStringLiteral("Tallow")); }, inPlace},
+        {"project link", [&] { m_store.projects->linkContextToProject(m_context, project.id); }, inPlace},
+        {"image file",
+         [&] {
+             m_store.attachments->createAttachment(media.id, m_context, QStringLiteral("/a.png"), std::nullopt,
+                                                   QStringLiteral("image/png"), 1, 1, 1);
+         },
+         inPlace},
+        {"create", [&] { m_store.notes->createNote(m_other, QStringLiteral("x"), NoteType::note); }, move},
+        {"archive", [&] { m_store.notes->archiveNote(other.id); }, move},
+        {"archive again", [&] { m_store.notes->archiveNote(other.id); }, neither},
+        {"delete", [&] { m_store.notes->deleteNote(note.id); }, neither},
+    };
+    for (const auto &entry : cases) {
+        const NoteRepository::StoreChanges before = m_store.notes->storeChanges();
+        entry.write();
+        const NoteRepository::StoreChanges after = m_store.notes->storeChanges();
+        EXPECT_EQ(after.all - before.all, 1) << entry.name;
+        EXPECT_EQ(after.inPlace - before.inPlace, entry.kind == inPlace ? 1 : 0) << entry.name;
+        EXPECT_EQ(after.itemMoves - before.itemMoves, entry.kind == move ? 1 : 0) << entry.name;
+    }
+
+    // Three items added before the table, one added and one archived in it.
+    const qint64 moves = m_store.notes->storeChanges().itemMoves;
+    ASSERT_EQ(moves, 5);
+    EXPECT_EQ(m_store.notes->countChanges(2, 5), (QHash<QString, qint64>{{m_context, 0}, {m_other, 1}}));
+    EXPECT_EQ(m_store.notes->countChanges(5, 5), (QHash<QString, qint64>{}));
+    // Only the latest moves are kept.
+    for (qint64 i = 0; i < NoteRepository::itemMovesKept; ++i)
+        m_store.notes->createNote(m_context, QStringLiteral("more"), NoteType::note);
+    EXPECT_FALSE(m_store.notes->countChanges(moves - 1, moves + 1)) << "no longer kept";
+    EXPECT_EQ(m_store.notes->countChanges(moves, moves + NoteRepository::itemMovesKept),
+              (QHash<QString, qint64>{{m_context, NoteRepository::itemMovesKept}}));
+    EXPECT_FALSE(m_store.notes->countChanges(moves, moves + NoteRepository::itemMovesKept + 1)) << "not made yet";
+}

@@ -1,0 +1,199 @@
+#include "dashboard/DashboardContextHeader.h"
+
+#include "dashboard/DashboardButton.h"
+#include "dashboard/DashboardContextPage.h"
+#include "dashboard/DashboardLabels.h"
+#include "dashboard/DashboardPill.h"
+#include "dashboard/DashboardTheme.h"
+#include "views/CapsuleButton.h"
+#include "views/Painting.h"
+#include "views/TextLabel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace DashboardTheme::ContextPage;
+
+// A faint rounded surface that shows where the new name is typed.
+class FieldSurface final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Painting::fillRounded(painter, QRectF(rect()), renameFieldCornerRadius, QColor(renameFieldFill));
+        Painting::strokeRounded(painter, QRectF(rect()), renameFieldCornerRadius, QColor(renameFieldStroke));
+    }
+};
+
+CapsuleButton::Props kindBadge(const QString &title)
+{
+    CapsuleButton::Props props;
+    props.text = title;
+    props.style = {badgeFontSize, QFont::DemiBold, Theme::secondaryText, badgeFill, std::nullopt, badgePaddingX,
+                   badgePaddingY};
+    props.interactive = false;
+    return props;
+}
+
+} // namespace
+
+DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_props(std::move(props))
+    , m_callbacks(std::move(callbacks))
+{
+    m_icon = new ContextIconView(m_props.icon, this);
+    m_title = new TextLabel({m_props.title, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
+    m_kind = new CapsuleButton(kindBadge(m_props.kindTitle), {}, this);
+    m_subtitle = new TextLabel({m_props.subtitle, Theme::font(subtitleFontSize, QFont::Medium), subtitle, 1}, this);
+
+    auto *viewing = new QWidget(this);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(int(titleRowSpacing));
+    titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_kind, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    auto *viewingLayout = new QVBoxLayout(viewing);
+    viewingLayout->setContentsMargins(0, 0, 0, 0);
+    viewingLayout->setSpacing(int(titleColumnSpacing));
+    viewingLayout->addLayout(titleRow);
+    viewingLayout->addWidget(m_subtitle);
+
+    auto *renaming = new QWidget(this);
+    auto *fieldSurface = new FieldSurface(renaming);
+    m_field = new QLineEdit(fieldSurface);
+    m_field->setFrame(false);
+    m_field->setFont(Theme::font(renameFontSize, QFont::DemiBold));
+    m_field->setPlaceholderText(QStringLiteral("Context title"));
+    m_field->setAccessibleName(QStringLiteral("Context title"));
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Text, QColor(Theme::primaryText));
+    palette.setColor(QPalette::PlaceholderText, QColor(Theme::secondaryText));
+    m_field->setPalette(palette);
+    // Typing again takes the reason for a refused name away.
+    connect(m_field, &QLineEdit::textEdited, this, [this] { showProblem({}); });
+    m_save = new DashboardButton(QStringLiteral("Save"), DashboardButton::Role::prominent, renaming);
+    m_cancel = new DashboardButton(QStringLiteral("Cancel"), DashboardButton::Role::bordered, renaming);
+    connect(m_save, &QAbstractButton::clicked, this, &DashboardContextHeader::save);
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] { setRenaming(false); });
+    m_problem = new TextLabel({{}, Theme::font(renameProblemFontSize, QFont::Medium), renameProblemText, 1}, renaming);
+    m_problem->hide();
+    auto *fieldLayout = new QHBoxLayout(fieldSurface);
+    fieldLayout->setContentsMargins(int(renameFieldPaddingX), int(renameFieldPaddingY), int(renameFieldPaddingX),
+                                    int(renameFieldPaddingY));
+    fieldLayout->addWidget(m_field);
+    auto *fieldRow = new QHBoxLayout;
+    fieldRow->setContentsMargins(0, 0, 0, 0);
+    fieldRow->setSpacing(int(renameRowSpacing));
+    fieldRow->addWidget(fieldSurface, 1, Qt::AlignVCenter);
+    fieldRow->addWidget(m_save, 0, Qt::AlignVCenter);
+    fieldRow->addWidget(m_cancel, 0, Qt::AlignVCenter);
+    auto *renamingLayout = new QVBoxLayout(renaming);
+    renamingLayout->setContentsMargins(0, 0, 0, 0);
+    renamingLayout->setSpacing(int(titleColumnSpacing));
+    renamingLayout->addStretch(1);
+    renamingLayout->addLayout(fieldRow);
+    renamingLayout->addWidget(m_problem);
+    renamingLayout->addStretch(1);
+
+    auto *modes = new QWidget(this);
+    m_modes = new QStackedLayout(modes);
+    m_modes->addWidget(viewing);
+    m_modes->addWidget(renaming);
+
+    m_rename = new DashboardPillButton(QStringLiteral("Rename"), DashboardPillStyle::secondary, this);
+    connect(m_rename, &QAbstractButton::clicked, this, &DashboardContextHeader::startRenaming);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(headerSpacing));
+    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
+    layout->addWidget(modes, 1, Qt::AlignVCenter);
+    layout->addWidget(m_rename, 0, Qt::AlignVCenter);
+    m_field->setText(m_props.title);
+}
+
+void DashboardContextHeader::apply(Props props)
+{
+    const bool otherContext = props.context.id != m_props.context.id;
+    m_props = std::move(props);
+    m_icon->apply(m_props.icon);
+    setLabelText(*m_title, m_props.title);
+    m_kind->apply(kindBadge(m_props.kindTitle));
+    setLabelText(*m_subtitle, m_props.subtitle);
+    // Another context closes the field unsaved; a reload of the same one leaves what is typed.
+    if (otherContext)
+        setRenaming(false);
+}
+
+QString DashboardContextHeader::renameProblem() const
+{
+    return m_problem->isHidden() ? QString() : m_problem->props().text;
+}
+
+QAbstractButton &DashboardContextHeader::renameButton()
+{
+    return *m_rename;
+}
+
+QAbstractButton &DashboardContextHeader::saveButton()
+{
+    return *m_save;
+}
+
+QAbstractButton &DashboardContextHeader::cancelButton()
+{
+    return *m_cancel;
+}
+
+void DashboardContextHeader::startRenaming()
+{
+    // Pressed again while renaming: the display title replaces what was typed.
+    m_field->setText(m_props.title);
+    showProblem({});
+    m_renaming = true;
+    m_modes->setCurrentIndex(1);
+}
+
+void DashboardContextHeader::save()
+{
+    const QString draft = m_field->text();
+    if (const std::optional<QString> problem = DashboardContextPage::renameProblem(draft)) {
+        showProblem(*problem);
+        return;
+    }
+    if (m_callbacks.onRename)
+        m_callbacks.onRename(draft);
+    setRenaming(false);
+}
+
+void DashboardContextHeader::setRenaming(bool renaming)
+{
+    if (!renaming) {
+        m_field->setText(m_props.title);
+        showProblem({});
+    }
+    m_renaming = renaming;
+    m_modes->setCurrentIndex(renaming ? 1 : 0);
+}
+
+void DashboardContextHeader::showProblem(const QString &problem)
+{
+    setLabelText(*m_problem, problem);
+    m_problem->setVisible(!problem.isEmpty());
+}
+
+} // namespace tallowmark

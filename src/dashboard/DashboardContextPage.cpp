@@ -1,0 +1,122 @@
+#include "dashboard/DashboardContextPage.h"
+
+#include "core/ContextTitle.h"
+#include "views/RelativeAgeFormatter.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace tallowmark::DashboardContextPage {
+
+namespace {
+
+QString searchText(const NoteRecord &note)
+{
+    QStringList texts;
+    for (const std::optional<QString> &text :
+         {note.title, std::optional(note.content), note.url, note.domain, note.linkTitle}) {
+        if (text)
+            texts.append(text->toLower());
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString chipTitle(DashboardItemFilter filter)
+{
+    switch (filter) {
+    case DashboardItemFilter::all: return QStringLiteral("All");
+    case DashboardItemFilter::notes: return QStringLiteral("Notes");
+    case DashboardItemFilter::tasks: return QStringLiteral("Tasks");
+    case DashboardItemFilter::links: return QStringLiteral("Links");
+    case DashboardItemFilter::media: return QStringLiteral("Media");
+    case DashboardItemFilter::pinned: return QStringLiteral("Pinned");
+    }
+    return {};
+}
+
+std::vector<DashboardItem> filteredByChip(const std::vector<DashboardItem> &items, DashboardItemFilter filter)
+{
+    std::vector<DashboardItem> kept;
+    std::ranges::copy_if(items, std::back_inserter(kept),
+                         [filter](const DashboardItem &item) { return filterKeeps(filter, item.note); });
+    return kept;
+}
+
+std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, const QString &query)
+{
+    const QString needle = query.trimmed().toLower();
+    if (needle.isEmpty())
+        return items;
+    std::vector<DashboardItem> kept;
+    std::ranges::copy_if(items, std::back_inserter(kept),
+                         [&](const DashboardItem &item) { return searchText(item.note).contains(needle); });
+    return kept;
+}
+
+std::vector<DashboardItemSection> sections(const std::vector<DashboardItem> &items)
+{
+    DashboardItemSection pinned{QStringLiteral("Pinned"), {}};
+    DashboardItemSection openTasks{QStringLiteral("Open Tasks"), {}};
+    DashboardItemSection media{QStringLiteral("Media"), {}};
+    DashboardItemSection links{QStringLiteral("Links"), {}};
+    DashboardItemSection recentNotes{QStringLiteral("Recent Notes"), {}};
+    for (const DashboardItem &item : items) {
+        const NoteRecord &note = item.note;
+        if (note.pinned)
+            pinned.items.push_back(item);
+        else if (note.type == NoteType::task && !note.completed)
+            openTasks.items.push_back(item);
+        else if (note.type == NoteType::media)
+            media.items.push_back(item);
+        else if (note.type == NoteType::link)
+            links.items.push_back(item);
+        else
+            recentNotes.items.push_back(item); // notes and completed tasks
+    }
+    return {std::move(pinned), std::move(openTasks), std::move(media), std::move(links), std::move(recentNotes)};
+}
+
+QString subtitle(std::size_t itemCount, const std::optional<QDateTime> &lastSeenAt, const QDateTime &now)
+{
+    QString line = QString::number(itemCount) + (itemCount == 1 ? QStringLiteral(" memory") : QStringLiteral(" memories"));
+    if (lastSeenAt)
+        line += QStringLiteral(" \u00B7 Last seen ") + RelativeAgeFormatter::text(*lastSeenAt, now);
+    return line;
+}
+
+DashboardEmptyState emptyState(const QString &query)
+{
+    if (query.isEmpty())
+        return {QStringLiteral("No memory here yet."),
+                QStringLiteral("Open TallowMark from this app, website, or project to add your first item.")};
+    return {QStringLiteral("No matching memory."), QStringLiteral("Try a different search or filter.")};
+}
+
+std::optional<QString> renameProblem(const QString &draftTitle)
+{
+    if (draftTitle.trimmed().isEmpty())
+        return QStringLiteral("Enter a name for this context.");
+    return std::nullopt;
+}
+
+DashboardPage page(const ContextRecord &context, std::vector<DashboardItem> items, const QString &query,
+                   DashboardItemFilter filter, const QDateTime &now)
+{
+    DashboardPage page;
+    page.kind = DashboardPageKind::context;
+    page.title = polishedContextTitle(context.title);
+    page.subtitle = subtitle(items.size(), context.lastSeenAt, now);
+    page.showsContext = false;
+    const std::vector<DashboardItem> shown = searched(filteredByChip(items, filter), query);
+    if (shown.empty())
+        page.emptyState = emptyState(query);
+    page.sections = sections(shown);
+    page.items = std::move(items);
+    page.context = context;
+    return page;
+}
+
+} // namespace tallowmark::DashboardContextPage

@@ -1,0 +1,162 @@
+#include "dashboard/DashboardMediaDetailPane.h"
+
+#include "core/ContextTitle.h"
+#include "dashboard/DashboardButton.h"
+#include "dashboard/DashboardLabels.h"
+#include "dashboard/DashboardTheme.h"
+#include "views/MediaThumbnailView.h"
+#include "views/Painting.h"
+#include "views/PlainTextEditor.h"
+#include "views/PlatformTexts.h"
+#include "views/RelativeAgeFormatter.h"
+#include "views/TextLabel.h"
+#include "views/WindowBackdrop.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace DashboardTheme::MediaPane;
+using Role = DashboardButton::Role;
+
+} // namespace
+
+DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_images(images)
+    , m_callbacks(std::move(callbacks))
+{
+    setFixedWidth(int(DashboardTheme::MediaPane::width));
+    m_title = new TextLabel({{}, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
+    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, thumbnailSize, thumbnailCornerRadius}, this);
+    const QFont datesFont = Theme::font(datesFontSize, QFont::Medium);
+    m_updated = new TextLabel({{}, datesFont, dates, 1}, this);
+    m_created = new TextLabel({{}, datesFont, dates, 1}, this);
+    auto *datesColumn = new QVBoxLayout;
+    datesColumn->setContentsMargins(0, 0, 0, 0);
+    datesColumn->setSpacing(int(datesSpacing));
+    datesColumn->addWidget(m_updated);
+    datesColumn->addWidget(m_created);
+
+    m_editorSurface = new DashboardGlassBackground({editorTint, editorCornerRadius, Material::ultraThin}, this);
+    m_editor = new PlainTextEditor(editorFontSize, m_editorSurface);
+    m_editor->setAccessibleName(QStringLiteral("Caption"));
+    m_editor->setFixedHeight(int(editorMinimumHeight));
+    auto *editorLayout = new QVBoxLayout(m_editorSurface);
+    const int inset = int(editorPadding);
+    editorLayout->setContentsMargins(inset, inset, inset, inset);
+    editorLayout->addWidget(m_editor);
+    // Return breaks the line; only the button saves.
+    connect(m_editor, &QTextEdit::textChanged, this, [this] {
+        if (!m_settingDraft && m_callbacks.onDraftEdited)
+            m_callbacks.onDraftEdited(m_editor->toPlainText());
+    });
+
+    const auto makeButton = [this](const QString &title, Role role, const std::function<void()> &onClick) {
+        auto *button = new DashboardButton(PlatformTexts::text(title), role, this);
+        connect(button, &QAbstractButton::clicked, this, onClick);
+        m_buttons.push_back(button);
+        return button;
+    };
+    const auto action = [this](DashboardItemAction which) {
+        return [this, which] {
+            if (m_callbacks.onAction)
+                m_callbacks.onAction(which);
+        };
+    };
+    DashboardButton *save = makeButton(QStringLiteral("Save Caption"), Role::prominent, [this] {
+        if (m_callbacks.onSaveCaption)
+            m_callbacks.onSaveCaption(m_editor->toPlainText());
+    });
+    m_pin = makeButton(QStringLiteral("Pin"), Role::bordered, action(DashboardItemAction::togglePin));
+    DashboardButton *copy = makeButton(QStringLiteral("Copy Image"), Role::bordered, action(DashboardItemAction::copyMedia));
+    DashboardButton *reveal =
+        makeButton(QStringLiteral("Reveal in Finder"), Role::bordered, action(DashboardItemAction::revealMedia));
+    m_contextKey =
+        makeButton(QStringLiteral("Copy Context Key"), Role::bordered, action(DashboardItemAction::copyContextKey));
+    DashboardButton *archive = makeButton(QStringLiteral("Archive"), Role::destructive, action(DashboardItemAction::archive));
+
+    const auto row = [](std::initializer_list<QWidget *> widgets) {
+        auto *line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(int(buttonSpacing));
+        for (QWidget *widget : widgets)
+            line->addWidget(widget, 0, Qt::AlignVCenter);
+        line->addStretch(1);
+        return line;
+    };
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
+    layout->setSpacing(int(spacing));
+    layout->addWidget(m_title);
+    layout->addWidget(m_thumbnail);
+    layout->addLayout(datesColumn);
+    layout->addWidget(m_editorSurface);
+    layout->addLayout(row({save, m_pin}));
+    layout->addLayout(row({copy, reveal}));
+    layout->addLayout(row({m_contextKey}));
+    layout->addLayout(row({archive}));
+}
+
+void DashboardMediaDetailPane::apply(const Props &props)
+{
+    const DashboardItem &item = props.item;
+    setLabelText(*m_title, item.context ? polishedContextTitle(item.context->title) : QString());
+    m_title->setVisible(item.context.has_value());
+    m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    setLabelText(*m_updated, QStringLiteral("Updated ") + RelativeAgeFormatter::text(item.note.updatedAt, now));
+    setLabelText(*m_created, QStringLiteral("Created ") + RelativeAgeFormatter::text(item.note.createdAt, now));
+    const QString pinTitle = item.note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    if (m_pin->text() != pinTitle) {
+        m_pin->setText(pinTitle);
+        m_pin->updateGeometry();
+    }
+    m_contextKey->setVisible(props.offersContextKey);
+}
+
+void DashboardMediaDetailPane::setDraft(const QString &text)
+{
+    m_settingDraft = true;
+    m_editor->setPlainText(text);
+    m_settingDraft = false;
+}
+
+QStringList DashboardMediaDetailPane::buttonTitles() const
+{
+    QStringList titles;
+    for (const DashboardButton *button : m_buttons) {
+        if (!button->isHidden())
+            titles.append(button->text());
+    }
+    return titles;
+}
+
+QAbstractButton *DashboardMediaDetailPane::button(const QString &title) const
+{
+    for (DashboardButton *button : m_buttons) {
+        if (button->text() == title && !button->isHidden())
+            return button;
+    }
+    return nullptr;
+}
+
+void DashboardMediaDetailPane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::card));
+    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::stroke));
+    // Under the editor's translucent surface, which lets it show.
+    Painting::strokeRounded(painter, QRectF(m_editorSurface->geometry()), editorCornerRadius,
+                            QColor(DashboardTheme::softStroke));
+}
+
+} // namespace tallowmark

@@ -1,0 +1,282 @@
+#include "dashboard/DashboardMediaGridView.h"
+
+#include "core/ContextTitle.h"
+#include "dashboard/DashboardPaintedList.h"
+#include "dashboard/DashboardSurfaces.h"
+#include "dashboard/DashboardTheme.h"
+#include "views/ImageCache.h"
+#include "views/MediaThumbnailView.h"
+#include "views/MenuStyle.h"
+#include "views/PlatformTexts.h"
+#include "views/RelativeAgeFormatter.h"
+#include "views/TextBlock.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace DashboardTheme::MediaGrid;
+
+const QFont &captionFont()
+{
+    static const QFont font = Theme::font(captionFontSize, QFont::DemiBold);
+    return font;
+}
+
+const QFont &factsFont()
+{
+    static const QFont font = Theme::font(factsFontSize, QFont::Medium);
+    return font;
+}
+
+void paintCard(QPainter &painter, const DashboardItem &item, const QRectF &card, bool selected, const QDateTime &now,
+               ImageCache &images)
+{
+    DashboardSurfaces::paintRounded(painter, card, cardCornerRadius,
+                                    selected ? DashboardTheme::selected : DashboardTheme::card,
+                                    selected ? DashboardTheme::selectedStroke : DashboardTheme::stroke);
+    const QRectF inner = card.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
+    const QRectF thumbnail(inner.topLeft(), QSizeF(thumbnailSize, thumbnailSize));
+    MediaThumbnailView::paint(painter, thumbnail, {item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius},
+                              images);
+
+    double y = thumbnail.bottom() + cardSpacing;
+    const TextBlock caption =
+        TextBlock::layout(DashboardMediaPage::cardCaption(item), captionFont(), inner.width(), captionMaxLines);
+    caption.paint(painter, QPointF(inner.left(), y), Theme::primaryText);
+    y += caption.height + textSpacing;
+
+    // The age, then the context's display title, on one line that ends in "…" when it runs out.
+    double x = inner.left();
+    QStringList facts{RelativeAgeFormatter::text(item.note.updatedAt, now)};
+    if (item.context)
+        facts.append(polishedContextTitle(item.context->title));
+    for (const QString &fact : facts) {
+        const double room = inner.right() - x;
+        if (room <= 0)
+            break;
+        const TextBlock piece = TextBlock::singleLine(fact, factsFont(), room);
+        piece.paint(painter, QPointF(x, y), DashboardTheme::MediaGrid::fact);
+        x += piece.width + factsSpacing;
+    }
+}
+
+} // namespace
+
+void DashboardMediaGridModel::setItems(const std::vector<DashboardItem> &items, const QString &selectedItemId,
+                                       int columns)
+{
+    std::vector<DashboardMediaGridRow> rows;
+    rows.reserve(items.size() / std::size_t(columns) + 1);
+    for (std::size_t first = 0; first < items.size(); first += std::size_t(columns)) {
+        DashboardMediaGridRow row;
+        const std::size_t end = std::min(items.size(), first + std::size_t(columns));
+        row.items.assign(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(end));
+        if (std::ranges::any_of(row.items, [&](const DashboardItem &item) { return item.id() == selectedItemId; }))
+            row.selectedItemId = selectedItemId;
+        rows.push_back(std::move(row));
+    }
+    replaceRows(std::move(rows));
+}
+
+QVariant DashboardMediaGridModel::data(const QModelIndex &index, int role) const
+{
+    const DashboardMediaGridRow *found = row(index);
+    if (!found || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    QStringList captions;
+    for (const DashboardItem &item : found->items)
+        captions.append(DashboardMediaPage::cardCaption(item));
+    return captions.join(QStringLiteral(", "));
+}
+
+QString DashboardMediaGridModel::key(const DashboardMediaGridRow &row) const
+{
+    QStringList ids;
+    for (const DashboardItem &item : row.items)
+        ids.append(item.id());
+    return ids.join(QLatin1Char(' '));
+}
+
+class DashboardMediaGridView::Delegate final : public QStyledItemDelegate {
+public:
+    explicit Delegate(DashboardMediaGridView &view)
+        : QStyledItemDelegate(&view)
+        , m_view(view)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const bool last = index.row() == m_view.m_model.rowCount() - 1;
+        return QSize(0, int(std::ceil(cardHeight() + (last ? bottomPadding : rowSpacing))));
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const DashboardMediaGridRow *row = m_view.m_model.row(index);
+        if (!row)
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (std::size_t column = 0; column < row->items.size(); ++column) {
+            const DashboardItem &item = row->items[column];
+            const QRectF card(option.rect.left() + m_view.m_layout.cellLeft(int(column)), option.rect.top(),
+                              m_view.m_layout.cellWidth, cardHeight());
+            paintCard(*painter, item, card, item.id() == row->selectedItemId, now, m_view.m_images);
+        }
+        painter->restore();
+    }
+
+private:
+    DashboardMediaGridView &m_view;
+};
+
+DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks callbacks, QWidget *parent)
+    : QListView(parent)
+    , m_images(images)
+    , m_callbacks(std::move(callbacks))
+    , m_delegate(new Delegate(*this))
+{
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + rowSpacing) / 4);
+    m_layout = DashboardMediaPage::GridLayout::forWidth(viewport()->width());
+
+    // A thumbnail that finished decoding repaints the cards in view.
+    connect(&m_images, &ImageCache::imageLoaded, viewport(), [this] { viewport()->update(); });
+}
+
+DashboardMediaGridView::~DashboardMediaGridView() = default;
+
+double DashboardMediaGridView::cardHeight()
+{
+    return std::ceil(2 * cardPadding + thumbnailSize + cardSpacing + captionMaxLines * TextBlock::lineHeight(captionFont())
+                     + textSpacing + TextBlock::lineHeight(factsFont()));
+}
+
+void DashboardMediaGridView::apply(const std::vector<DashboardItem> &items, const QString &selectedItemId)
+{
+    m_items = items;
+    m_selectedItemId = selectedItemId;
+    rebuildRows();
+}
+
+void DashboardMediaGridView::rebuildRows()
+{
+    m_pressedItemId.clear();
+    m_model.setItems(m_items, m_selectedItemId, m_layout.columns);
+}
+
+void DashboardMediaGridView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    const DashboardMediaPage::GridLayout layout = DashboardMediaPage::GridLayout::forWidth(viewport()->width());
+    const bool regroup = layout.columns != m_layout.columns;
+    m_layout = layout;
+    if (regroup)
+        rebuildRows();
+    viewport()->update();
+}
+
+QRectF DashboardMediaGridView::cardRect(const QString &itemId) const
+{
+    for (int i = 0; i < m_model.rowCount(); ++i) {
+        const std::vector<DashboardItem> &items = m_model.row(i)->items;
+        for (std::size_t column = 0; column < items.size(); ++column) {
+            if (items[column].id() == itemId) {
+                const QRect line = visualRect(m_model.index(i));
+                return QRectF(line.left() + m_layout.cellLeft(int(column)), line.top(), m_layout.cellWidth,
+                              cardHeight());
+            }
+        }
+    }
+    return {};
+}
+
+const DashboardItem *DashboardMediaGridView::itemAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    const DashboardMediaGridRow *row = m_model.row(index);
+    if (!row)
+        return nullptr;
+    const QRect line = visualRect(index);
+    const int column = m_layout.columnAt(point.x() - line.left());
+    if (column < 0 || std::size_t(column) >= row->items.size() || point.y() - line.top() >= cardHeight())
+        return nullptr;
+    return &row->items[std::size_t(column)];
+}
+
+void DashboardMediaGridView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    const DashboardItem *item = itemAt(event->position().toPoint());
+    m_pressedItemId = item ? item->id() : QString();
+    event->accept();
+}
+
+void DashboardMediaGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const QString pressed = std::exchange(m_pressedItemId, QString());
+    const DashboardItem *item = itemAt(event->position().toPoint());
+    if (pressed.isEmpty() || !item || item->id() != pressed)
+        return; // let go elsewhere: no click
+    const DashboardItem clicked = *item;
+    if (m_callbacks.onAction)
+        m_callbacks.onAction(DashboardItemAction::select, clicked);
+}
+
+void DashboardMediaGridView::mouseMoveEvent(QMouseEvent *event)
+{
+    viewport()->setCursor(itemAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DashboardMediaGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void DashboardMediaGridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Opening the menu selects nothing.
+    if (const DashboardItem *item = itemAt(event->pos())) {
+        if (const auto menu = makeMenu(*item))
+            menu->exec(event->globalPos());
+    }
+}
+
+std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &item)
+{
+    auto menu = std::make_unique<QMenu>();
+    MenuStyle::apply(*menu);
+    const auto add = [&](const QString &title, DashboardItemAction action) {
+        menu->addAction(PlatformTexts::text(title), this, [this, action, item] {
+            if (m_callbacks.onAction)
+                m_callbacks.onAction(action, item);
+        });
+    };
+    add(QStringLiteral("Copy Image"), DashboardItemAction::copyMedia);
+    add(QStringLiteral("Reveal in Finder"), DashboardItemAction::revealMedia);
+    add(item.note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), DashboardItemAction::togglePin);
+    menu->addSeparator();
+    add(QStringLiteral("Archive"), DashboardItemAction::archive);
+    return menu;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,337 @@
+#include "dashboard/DashboardSidebarListView.h"
+
+#include "dashboard/DashboardContextIcon.h"
+#include "dashboard/DashboardContextIcons.h"
+#include "dashboard/DashboardPaintedList.h"
+#include "dashboard/DashboardSurfaces.h"
+#include "dashboard/DashboardTheme.h"
+#include "views/ContextIconView.h"
+#include "views/MenuStyle.h"
+#include "views/Painting.h"
+#include "views/Symbols.h"
+#include "views/TextBlock.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace DashboardTheme::Sidebar;
+using Kind = DashboardSidebarRow::Kind;
+
+// The fonts of the column's rows.
+enum class RowFont { title, type, heading, badge, hint };
+
+const QFont &font(RowFont which)
+{
+    static const QFont fonts[] = {
+        Theme::font(rowTitleFontSize, QFont::Medium), Theme::font(contextTypeFontSize, QFont::Medium),
+        Theme::font(headingFontSize, QFont::DemiBold), Theme::font(badgeFontSize, QFont::DemiBold),
+        Theme::font(hintFontSize, QFont::Medium),
+    };
+    return fonts[int(which)];
+}
+
+double rowHeight(const DashboardSidebarRow &row, double width)
+{
+    switch (row.kind) {
+    case Kind::utility:
+        return std::max(utilityRowMinimumHeight,
+                        std::ceil(std::max(utilityIconSide, TextBlock::lineHeight(font(RowFont::title))) + 2 * rowPaddingY));
+    case Kind::context:
+        return std::max(contextRowMinimumHeight,
+                        std::ceil(std::max(contextIconSize, TextBlock::lineHeight(font(RowFont::title)) + contextTextSpacing
+                                                                + TextBlock::lineHeight(font(RowFont::type)))
+                                  + 2 * rowPaddingY));
+    case Kind::heading: return std::ceil(TextBlock::lineHeight(font(RowFont::heading)));
+    case Kind::hint:
+        return std::ceil(TextBlock::layout(row.title, font(RowFont::hint), width - 2 * hintPaddingX, hintMaxLines).height);
+    }
+    return 0;
+}
+
+// The room after a row: rows of one group stand close, groups stand apart, the last row is
+// followed by the column's bottom padding.
+double gapAfter(const DashboardSidebarRow &row, const DashboardSidebarRow *next)
+{
+    if (!next)
+        return contentPaddingBottom;
+    if (row.kind == Kind::utility && next->kind == Kind::utility)
+        return utilitySpacing;
+    if (next->kind == Kind::context)
+        return sectionRowSpacing;
+    return contentSpacing;
+}
+
+QSizeF badgeSize(const QString &text)
+{
+    return {std::ceil(TextBlock::naturalWidth(text, font(RowFont::badge))) + 2 * badgePaddingX,
+            std::ceil(TextBlock::lineHeight(font(RowFont::badge))) + 2 * badgePaddingY};
+}
+
+void paintBadge(QPainter &painter, const QRectF &rect, const QString &text)
+{
+    DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect), badgeFill, badgeStroke);
+    const TextBlock block = TextBlock::singleLine(text, font(RowFont::badge), rect.width());
+    block.paint(painter, QPointF(rect.center().x() - block.width / 2, rect.center().y() - block.height / 2),
+                badgeText);
+}
+
+// Paints the row's surface and its badge; returns the room left between the leading edge and the
+// badge for the row's own content.
+QRectF paintRowFrame(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered)
+{
+    if (row.isSelected)
+        DashboardSurfaces::paintRounded(painter, body, rowCornerRadius, DashboardTheme::selected,
+                                        DashboardTheme::softStroke);
+    else if (hovered)
+        DashboardSurfaces::paintRounded(painter, body, rowCornerRadius, DashboardTheme::card, Qt::transparent);
+    const QRectF inner = body.adjusted(rowPaddingX, rowPaddingY, -rowPaddingX, -rowPaddingY);
+    const QString count = DashboardSidebarRows::badgeText(row.count);
+    const QSizeF badge = badgeSize(count);
+    const QRectF badgeRect(inner.right() - badge.width(), inner.center().y() - badge.height() / 2, badge.width(),
+                           badge.height());
+    paintBadge(painter, badgeRect, count);
+    const double gap = row.kind == Kind::context ? contextBadgeMinimumGap : badgeMinimumGap;
+    return QRectF(inner.left(), inner.top(), std::max(0.0, badgeRect.left() - gap - inner.left()), inner.height());
+}
+
+void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered)
+{
+    const QRectF content = paintRowFrame(painter, row, body, hovered);
+    const QRectF tile(content.left(), content.center().y() - utilityIconSide / 2, utilityIconSide, utilityIconSide);
+    Painting::fillRounded(painter, tile, utilityIconCornerRadius,
+                          QColor(row.isSelected ? utilityIconSelectedFill : utilityIconFill));
+    Painting::strokeRounded(painter, tile, utilityIconCornerRadius, QColor(utilityIconStroke));
+    const double symbol = Theme::symbolSide(utilityIconSymbolFontSize);
+    Symbols::paint(painter,
+                   QRectF(tile.center().x() - symbol / 2, tile.center().y() - symbol / 2, symbol, symbol),
+                   row.symbolName, QColor(row.isSelected ? Theme::primaryText : Theme::secondaryText));
+    const double textLeft = tile.right() + rowSpacing;
+    const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), std::max(0.0, content.right() - textLeft));
+    title.paint(painter, QPointF(textLeft, content.center().y() - title.height / 2), Theme::primaryText);
+}
+
+void paintContextRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered,
+                     DashboardContextIcons &icons)
+{
+    const QRectF content = paintRowFrame(painter, row, body, hovered);
+    const QRectF icon(content.left(), content.center().y() - contextIconSize / 2, contextIconSize, contextIconSize);
+    ContextIconView::paint(painter, icon, DashboardContextIcon::props(*row.context, contextIconSize, icons), false);
+    const double textLeft = icon.right() + rowSpacing;
+    const double width = std::max(0.0, content.right() - textLeft);
+    const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), width);
+    const TextBlock type = TextBlock::singleLine(row.subtitle, font(RowFont::type), width);
+    const double top = content.center().y() - (title.height + contextTextSpacing + type.height) / 2;
+    title.paint(painter, QPointF(textLeft, top), Theme::primaryText);
+    type.paint(painter, QPointF(textLeft, top + title.height + contextTextSpacing), contextType);
+}
+
+void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered,
+              DashboardContextIcons &icons)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (row.kind) {
+    case Kind::utility: paintUtilityRow(painter, row, body, hovered); break;
+    case Kind::context: paintContextRow(painter, row, body, hovered, icons); break;
+    case Kind::heading:
+        TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * headingPaddingX)
+            .paint(painter, QPointF(body.left() + headingPaddingX, body.top()), heading);
+        break;
+    case Kind::hint:
+        TextBlock::layout(row.title, font(RowFont::hint), body.width() - 2 * hintPaddingX, hintMaxLines)
+            .paint(painter, QPointF(body.left() + hintPaddingX, body.top()), hint);
+        break;
+    }
+    painter.restore();
+}
+
+} // namespace
+
+QVariant DashboardSidebarListModel::data(const QModelIndex &index, int role) const
+{
+    const DashboardSidebarRow *found = row(index);
+    if (!found || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+        return {};
+    return found->title;
+}
+
+int DashboardSidebarListModel::rowOf(const DashboardSidebarSelection &target) const
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        if (row(i)->isPickable() && row(i)->target == target)
+            return i;
+    }
+    return -1;
+}
+
+QString DashboardSidebarListModel::key(const DashboardSidebarRow &row) const
+{
+    switch (row.kind) {
+    case Kind::utility:
+    case Kind::context: return QString::number(int(row.target.page)) + QLatin1Char(':') + row.target.contextId;
+    case Kind::heading: return QStringLiteral("heading:") + row.title;
+    case Kind::hint: return QStringLiteral("hint");
+    }
+    return {};
+}
+
+class DashboardSidebarListView::Delegate final : public QStyledItemDelegate {
+public:
+    explicit Delegate(DashboardSidebarListView &view)
+        : QStyledItemDelegate(&view)
+        , m_view(view)
+    {
+    }
+
+    double contentWidth() const { return std::max(0.0, m_view.viewport()->width() - 2 * contentPaddingX); }
+
+    QRectF body(const QRect &rowRect, int row) const
+    {
+        const DashboardSidebarRow *found = m_view.m_model.row(row);
+        const double height = found ? rowHeight(*found, contentWidth()) : 0;
+        return QRectF(rowRect.left() + contentPaddingX, rowRect.top(), contentWidth(), height);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        const DashboardSidebarRow *row = m_view.m_model.row(index);
+        if (!row)
+            return {};
+        const double height = rowHeight(*row, contentWidth()) + gapAfter(*row, m_view.m_model.row(index.row() + 1));
+        return QSize(0, int(std::ceil(height)));
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (const DashboardSidebarRow *row = m_view.m_model.row(index))
+            paintRow(*painter, *row, body(option.rect, index.row()), m_view.m_hoveredRow == index.row(), m_view.m_icons);
+    }
+
+private:
+    DashboardSidebarListView &m_view;
+};
+
+DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons, Callbacks callbacks, QWidget *parent)
+    : QListView(parent)
+    , m_icons(icons)
+    , m_callbacks(std::move(callbacks))
+    , m_delegate(new Delegate(*this))
+{
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
+    // The hint wraps to the column's width.
+    setResizeMode(QListView::Adjust);
+
+    connect(&m_icons, &DashboardContextIcons::iconsChanged, viewport(), [this] { viewport()->update(); });
+}
+
+DashboardSidebarListView::~DashboardSidebarListView() = default;
+
+void DashboardSidebarListView::apply(std::vector<DashboardSidebarRow> rows)
+{
+    m_model.setRows(std::move(rows));
+    // Rows may have moved under a pointer that stands still.
+    m_pressedRow = -1;
+    setHoveredRow(viewport()->underMouse() ? pickableRowAt(viewport()->mapFromGlobal(QCursor::pos())) : -1);
+}
+
+QRectF DashboardSidebarListView::rowBody(int row) const
+{
+    return m_delegate->body(visualRect(m_model.index(row)), row);
+}
+
+int DashboardSidebarListView::pickableRowAt(const QPoint &point) const
+{
+    const QModelIndex index = indexAt(point);
+    const DashboardSidebarRow *row = m_model.row(index);
+    return row && row->isPickable() && rowBody(index.row()).contains(QPointF(point)) ? index.row() : -1;
+}
+
+void DashboardSidebarListView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    m_pressedRow = pickableRowAt(event->position().toPoint());
+    event->accept();
+}
+
+void DashboardSidebarListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QListView::mouseReleaseEvent(event);
+        return;
+    }
+    const int pressed = std::exchange(m_pressedRow, -1);
+    if (pressed < 0 || pickableRowAt(event->position().toPoint()) != pressed)
+        return; // let go elsewhere: no click
+    // Picking the selected row writes the same value again.
+    if (m_callbacks.onSelect)
+        m_callbacks.onSelect(m_model.row(pressed)->target);
+}
+
+void DashboardSidebarListView::mouseMoveEvent(QMouseEvent *event)
+{
+    const int row = pickableRowAt(event->position().toPoint());
+    setHoveredRow(row);
+    viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DashboardSidebarListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}
+
+void DashboardSidebarListView::leaveEvent(QEvent *event)
+{
+    setHoveredRow(-1);
+    QListView::leaveEvent(event);
+}
+
+void DashboardSidebarListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (const auto menu = makeMenu(pickableRowAt(event->pos())))
+        menu->exec(event->globalPos());
+}
+
+std::unique_ptr<QMenu> DashboardSidebarListView::makeMenu(int row)
+{
+    const DashboardSidebarRow *found = m_model.row(row);
+    if (!found || found->kind != Kind::context)
+        return nullptr;
+    const DashboardSidebarCopyEntry entry = DashboardSidebarRows::copyEntry(*found->context);
+    auto menu = std::make_unique<QMenu>();
+    MenuStyle::apply(*menu);
+    menu->addAction(entry.title, this, [this, context = *found->context] {
+        if (m_callbacks.onCopyContext)
+            m_callbacks.onCopyContext(context);
+    });
+    return menu;
+}
+
+void DashboardSidebarListView::setHoveredRow(int row)
+{
+    if (row == m_hoveredRow)
+        return;
+    const int previous = std::exchange(m_hoveredRow, row);
+    updateRow(previous);
+    updateRow(row);
+}
+
+void DashboardSidebarListView::updateRow(int row)
+{
+    if (row >= 0)
+        viewport()->update(visualRect(m_model.index(row)));
+}
+
+} // namespace tallowmark

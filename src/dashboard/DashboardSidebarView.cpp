@@ -1,0 +1,118 @@
+#include "dashboard/DashboardSidebarView.h"
+
+#include "dashboard/DashboardSearchView.h"
+#include "dashboard/DashboardTheme.h"
+#include "store/TallowMarkBrandAssets.h"
+#include "views/Painting.h"
+#include "views/Symbols.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tallowmark {
+
+namespace {
+
+using namespace DashboardTheme::Sidebar;
+
+// The logo at the leading edge of its frame, kept in its proportions; the letter "T" without one.
+class SidebarBrandLogo final : public QWidget {
+public:
+    explicit SidebarBrandLogo(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(int(logoWidth), int(logoHeight));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        if (const std::optional<QImage> &logo = TallowMarkBrandAssets::logoImage(); logo && !logo->isNull()) {
+            const double scale = std::min(logoWidth / logo->width(), logoHeight / logo->height());
+            const QSizeF size(logo->width() * scale, logo->height() * scale);
+            Painting::drawImageFit(painter, QRectF(QPointF(0, (logoHeight - size.height()) / 2), size), *logo);
+            return;
+        }
+        painter.setFont(Theme::font(logoLetterFontSize, QFont::Bold));
+        painter.setPen(QColor(Theme::primaryText));
+        painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("T"));
+    }
+};
+
+// The gear on a faint rounded square; the whole square takes the click.
+class SettingsButton final : public QAbstractButton {
+public:
+    explicit SettingsButton(QWidget *parent)
+        : QAbstractButton(parent)
+    {
+        setFixedSize(int(settingsSide), int(settingsSide));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(QStringLiteral("Open Settings"));
+        setAccessibleName(QStringLiteral("Open Settings"));
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF square(rect());
+        Painting::fillRounded(painter, square, settingsCornerRadius, QColor(settingsFill));
+        Painting::strokeRounded(painter, square, settingsCornerRadius, QColor(settingsStroke));
+        const double side = Theme::symbolSide(settingsSymbolFontSize);
+        Symbols::paint(painter, QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side),
+                       SymbolName::gearshape, QColor(settingsSymbol));
+    }
+};
+
+} // namespace
+
+DashboardSidebarView::DashboardSidebarView(DashboardContextIcons &icons, Callbacks callbacks, QWidget *parent)
+    : QWidget(parent)
+    , m_callbacks(std::move(callbacks))
+{
+    m_settings = new SettingsButton(this);
+    connect(m_settings, &QAbstractButton::clicked, this, [this] {
+        if (m_callbacks.onShowSettings)
+            m_callbacks.onShowSettings();
+    });
+    auto *topLine = new QHBoxLayout;
+    topLine->setContentsMargins(0, 0, 0, 0);
+    topLine->addWidget(new SidebarBrandLogo(this), 0, Qt::AlignVCenter);
+    topLine->addSpacing(int(topLineMinimumGap));
+    topLine->addStretch(1);
+    topLine->addWidget(m_settings, 0, Qt::AlignVCenter);
+
+    m_search = new DashboardSearchView({{}, QStringLiteral("Search all memory")},
+                                       {[this](const QString &query) {
+                                           if (m_callbacks.onSearchQueryChanged)
+                                               m_callbacks.onSearchQueryChanged(query);
+                                       }},
+                                       this);
+    auto *header = new QVBoxLayout;
+    header->setContentsMargins(int(headerPaddingX), int(headerPaddingTop), int(headerPaddingX), 0);
+    header->setSpacing(int(headerSpacing));
+    header->addLayout(topLine);
+    header->addWidget(m_search);
+
+    m_list = new DashboardSidebarListView(icons, m_callbacks.rows, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(spacing));
+    layout->addLayout(header);
+    layout->addWidget(m_list, 1);
+}
+
+void DashboardSidebarView::apply(Props props)
+{
+    m_search->apply({props.searchQuery, m_search->props().placeholder});
+    m_list->apply(std::move(props.rows));
+}
+
+} // namespace tallowmark

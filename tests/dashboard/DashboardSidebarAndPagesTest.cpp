@@ -1,0 +1,286 @@
+#include "DashboardWindowWorld.h"
+#include "dashboard/DashboardContentScaffold.h"
+#include "dashboard/DashboardContextHeader.h"
+#include "dashboard/DashboardContextPageView.h"
+#include "dashboard/DashboardEmptyStateView.h"
+#include "dashboard/DashboardItemContentView.h"
+#include "dashboard/DashboardItemPageView.h"
+#include "dashboard/DashboardMediaDetailPane.h"
+#include "dashboard/DashboardMediaGridView.h"
+#include "dashboard/DashboardMediaPageView.h"
+#include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSearchView.h"
+#include "dashboard/DashboardSidebarView.h"
+#include "views/CapsuleButton.h"
+#include "views/PlainTextEditor.h"
+#include "views/TextLabel.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+// The dashboard window over a real store: the sidebar, the context page and the Media page as a
+// user drives them.
+class DashboardSidebarAndPagesTest : public testing::Test {
+protected:
+    DashboardSidebarAndPagesTest()
+    {
+        m_project = m_store.contexts->getOrCreateContext(TemporaryStore::resolved(
+            QStringLiteral("project:weekly-sync"), QStringLiteral("weekly-sync"), AppContextType::project));
+        m_website = m_store.contexts->getOrCreateContext(TemporaryStore::resolved(
+            QStringLiteral("domain:example.com"), QStringLiteral("example.com"), AppContextType::browserDomain));
+    }
+
+    DashboardWindowController &open()
+    {
+        m_dashboard = m_world.makeController();
+        m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
+        return *m_dashboard;
+    }
+
+    NoteRecord add(const ContextRecord &context, const char *content, NoteType type = NoteType::note)
+    {
+        m_store.clock.advance(1000);
+        return m_store.notes->createNote(context.id, QString::fromUtf8(content), type);
+    }
+
+    NoteRecord addImage(const ContextRecord &context, const char *caption)
+    {
+        m_store.clock.advance(1000);
+        const NoteRecord record = m_store.notes->createMedia(context.id, QString::fromUtf8(caption));
+        m_store.attachments->createAttachment(record.id, context.id, QStringLiteral("/nowhere/%1.png").arg(record.id),
+                                              std::nullopt, QStringLiteral("image/png"), 10, 10, 100);
+        return record;
+    }
+
+    DashboardRootView &root() { return m_dashboard->rootView(); }
+    DashboardSidebarListView &sidebar() { return root().sidebar().list(); }
+
+    void clickSidebarRow(const DashboardSidebarSelection &target)
+    {
+        const int row = sidebar().listModel().rowOf(target);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(sidebar().viewport(), Qt::LeftButton, {}, sidebar().rowBody(row).center().toPoint());
+    }
+
+    static QStringList listRows(DashboardItemListView &list)
+    {
+        QStringList texts;
+        const DashboardItemListModel &model = list.listModel();
+        for (int i = 0; i < model.rowCount(); ++i)
+            texts.append(model.data(model.index(i), Qt::DisplayRole).toString());
+        return texts;
+    }
+
+    DashboardWindowWorld m_world;
+    TemporaryStore &m_store = m_world.store;
+    ContextRecord m_project;
+    ContextRecord m_website;
+    std::unique_ptr<DashboardWindowController> m_dashboard;
+};
+
+} // namespace
+
+TEST_F(DashboardSidebarAndPagesTest, PickingAContextInTheSidebarShowsItsPageAndItsItems)
+{
+    add(m_project, "Agenda for Monday");
+    add(m_project, "Send the notes", NoteType::task);
+    add(m_website, "Read the pricing page");
+    open();
+
+    QStringList titles;
+    for (int i = 0; i < sidebar().listModel().rowCount(); ++i)
+        titles.append(sidebar().listModel().data(sidebar().listModel().index(i), Qt::DisplayRole).toString());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("All Memory"), QStringLiteral("Tasks"), QStringLiteral("Links"),
+                                   QStringLiteral("Media"), QStringLiteral("Projects"), QStringLiteral("Weekly Sync"),
+                                   QStringLiteral("Websites"), QStringLiteral("Example.com")}));
+
+    clickSidebarRow(DashboardSidebarSelection::context(m_project.id));
+
+    EXPECT_EQ(m_dashboard->controller().selection(), DashboardSidebarSelection::context(m_project.id));
+    EXPECT_EQ(root().currentPageWidget(), &root().contextPage());
+    DashboardContextHeader &header = root().contextPage().header();
+    EXPECT_EQ(header.titleLabel().props().text, QStringLiteral("Weekly Sync"));
+    EXPECT_EQ(header.subtitleLabel().props().text.section(QStringLiteral(" \u00B7 "), 0, 0), QStringLiteral("2 memories"));
+    EXPECT_EQ(listRows(root().contextPage().content().list()),
+              (QStringList{QStringLiteral("Open Tasks"), QStringLiteral("Send the notes"), QStringLiteral("Recent Notes"),
+                           QStringLiteral("Agenda for Monday")}));
+    const int row = sidebar().listModel().rowOf(DashboardSidebarSelection::context(m_project.id));
+    EXPECT_TRUE(sidebar().listModel().row(row)->isSelected);
+
+    clickSidebarRow(DashboardSidebarSelection::tasks());
+    EXPECT_EQ(root().currentPageWidget(), &root().itemPage());
+    EXPECT_EQ(listRows(root().itemPage().list()),
+              (QStringList{QStringLiteral("Open Tasks"), QStringLiteral("Send the notes")}));
+}
+
+TEST_F(DashboardSidebarAndPagesTest, TheChipsAndTheSearchNarrowOnlyThisContext)
+{
+    add(m_project, "Agenda for Monday");
+    add(m_project, "Send the agenda", NoteType::task);
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_project.id));
+    DashboardContextPageView &page = root().contextPage();
+
+    page.chip(DashboardItemFilter::tasks).click();
+    EXPECT_EQ(m_dashboard->controller().contextFilter(), DashboardItemFilter::tasks);
+    EXPECT_EQ(listRows(page.content().list()), (QStringList{QStringLiteral("Open Tasks"), QStringLiteral("Send the agenda")}));
+
+    page.chip(DashboardItemFilter::media).click();
+    ASSERT_TRUE(page.content().showsEmptyState());
+    EXPECT_EQ(page.content().emptyState().props().title, QStringLiteral("No memory here yet."));
+
+    page.chip(DashboardItemFilter::all).click();
+    QTest::keyClicks(&page.searchField().field(), QStringLiteral("MONDAY"));
+    EXPECT_EQ(listRows(page.content().list()),
+              (QStringList{QStringLiteral("Recent Notes"), QStringLiteral("Agenda for Monday")}));
+    EXPECT_TRUE(m_dashboard->controller().globalSearchQuery().isEmpty()) << "the global search is left alone";
+}
+
+TEST_F(DashboardSidebarAndPagesTest, RenamingStoresTheTitleAndABlankNameIsRefusedWithAReason)
+{
+    add(m_project, "Agenda");
+    add(m_website, "Pricing");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_project.id));
+    DashboardContextHeader &header = root().contextPage().header();
+    const auto storedTitle = [&] {
+        const std::vector<ContextRecord> contexts = m_store.contexts->listContexts();
+        return std::ranges::find(contexts, m_project.id, &ContextRecord::id)->title;
+    };
+
+    header.renameButton().click();
+    ASSERT_TRUE(header.isRenaming());
+    EXPECT_EQ(header.renameField().text(), QStringLiteral("Weekly Sync")) << "the display title to start from";
+
+    header.renameField().clear();
+    QTest::keyClicks(&header.renameField(), QStringLiteral("   "));
+    QTest::keyClick(&header.renameField(), Qt::Key_Return);
+    EXPECT_TRUE(header.isRenaming()) << "Return does not save";
+    header.saveButton().click();
+    EXPECT_TRUE(header.isRenaming());
+    EXPECT_EQ(header.renameProblem(), QStringLiteral("Enter a name for this context."));
+    EXPECT_EQ(storedTitle(), QStringLiteral("weekly-sync")) << "nothing stored";
+
+    header.renameField().clear();
+    QTest::keyClicks(&header.renameField(), QStringLiteral("  Planning  "));
+    EXPECT_TRUE(header.renameProblem().isEmpty()) << "typing takes the reason away";
+    header.saveButton().click();
+    EXPECT_FALSE(header.isRenaming());
+    EXPECT_EQ(storedTitle(), QStringLiteral("Planning")) << "trimmed by the store";
+    EXPECT_EQ(header.titleLabel().props().text, QStringLiteral("Planning"));
+    const int row = sidebar().listModel().rowOf(DashboardSidebarSelection::context(m_project.id));
+    EXPECT_EQ(sidebar().listModel().row(row)->title, QStringLiteral("Planning"));
+
+    header.renameButton().click();
+    QTest::keyClicks(&header.renameField(), QStringLiteral(" unsaved"));
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_website.id));
+    EXPECT_FALSE(header.isRenaming()) << "another context closes the field unsaved";
+    EXPECT_EQ(storedTitle(), QStringLiteral("Planning"));
+}
+
+TEST_F(DashboardSidebarAndPagesTest, TheContextMenuCopiesTheWebsiteAndTheSettingsButtonAsksForSettings)
+{
+    add(m_website, "Pricing");
+    open();
+    const int row = sidebar().listModel().rowOf(DashboardSidebarSelection::context(m_website.id));
+    std::unique_ptr<QMenu> menu = sidebar().makeMenu(row);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Copy Website"));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(m_world.pasteboard.text, QStringLiteral("example.com"));
+    EXPECT_FALSE(sidebar().makeMenu(0)) << "utility rows have no menu";
+
+    root().sidebar().settingsButton().click();
+    EXPECT_EQ(m_world.settingsRequests, 1);
+}
+
+TEST_F(DashboardSidebarAndPagesTest, TheMediaPageSelectsByClickAndSavesTheDraftAsTyped)
+{
+    const NoteRecord older = addImage(m_project, "Whiteboard");
+    const NoteRecord newer = addImage(m_website, "");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::media());
+    DashboardMediaPageView &page = root().mediaPage();
+    ASSERT_EQ(root().currentPageWidget(), &page);
+    EXPECT_EQ(page.scaffold().props().subtitle, QStringLiteral("2 visual memories across your contexts"));
+    ASSERT_TRUE(page.selectedItem());
+    EXPECT_EQ(page.selectedItem()->id(), newer.id) << "nothing chosen: the first image";
+    EXPECT_EQ(page.pane().captionEditor().toPlainText(), QString());
+
+    DashboardMediaGridView &grid = page.grid();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cardRect(older.id).center().toPoint());
+    EXPECT_EQ(m_dashboard->controller().selectedItemId(), older.id);
+    EXPECT_EQ(page.pane().captionEditor().toPlainText(), QStringLiteral("Whiteboard"));
+
+    PlainTextEditor &editor = page.pane().captionEditor();
+    editor.moveCursor(QTextCursor::End);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, QStringLiteral("after the call "));
+    EXPECT_EQ(m_store.notes->getAllItems(10).back().content, QStringLiteral("Whiteboard")) << "Return saves nothing";
+    page.pane().button(QStringLiteral("Save Caption"))->click();
+    const auto items = m_store.notes->getAllItems(10);
+    const auto saved = std::ranges::find(items, older.id, &NoteRecord::id);
+    EXPECT_EQ(saved->content, QStringLiteral("Whiteboard\nafter the call")) << "stored trimmed";
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("Whiteboard\nafter the call ")) << "the draft keeps its blanks";
+    EXPECT_EQ(m_dashboard->controller().selectedItemId(), older.id);
+
+    EXPECT_EQ(page.pane().buttonTitles(),
+              (QStringList{QStringLiteral("Save Caption"), QStringLiteral("Pin"), QStringLiteral("Copy Image"),
+                           QStringLiteral("Show in Folder"), QStringLiteral("Archive")}));
+    m_world.verbose = true;
+    page.pane().button(QStringLiteral("Pin"))->click();
+    EXPECT_TRUE(page.pane().buttonTitles().contains(QStringLiteral("Unpin")));
+    EXPECT_TRUE(page.pane().buttonTitles().contains(QStringLiteral("Copy Context Key")));
+
+    page.pane().button(QStringLiteral("Archive"))->click();
+    ASSERT_TRUE(page.selectedItem());
+    EXPECT_EQ(page.selectedItem()->id(), newer.id) << "the first remaining image takes the pane";
+    EXPECT_EQ(editor.toPlainText(), QString());
+}
+
+TEST_F(DashboardSidebarAndPagesTest, TheMediaCardMenuActsOnItsOwnImage)
+{
+    const NoteRecord first = addImage(m_project, "One");
+    addImage(m_project, "Two");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::media());
+    const std::vector<DashboardItem> items = m_dashboard->controller().currentPage().items;
+    std::unique_ptr<QMenu> menu = root().mediaPage().grid().makeMenu(*std::ranges::find(items, first.id, &DashboardItem::id));
+    QStringList titles;
+    for (QAction *action : menu->actions())
+        titles.append(action->isSeparator() ? QStringLiteral("---") : action->text());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Copy Image"), QStringLiteral("Show in Folder"), QStringLiteral("Pin"),
+                                   QStringLiteral("---"), QStringLiteral("Archive")}));
+    EXPECT_FALSE(m_dashboard->controller().selectedItemId()) << "opening the menu selects nothing";
+
+    menu->actions().at(2)->trigger();
+    EXPECT_EQ(m_store.notes->getAllItems(10).front().id, first.id) << "pinned first";
+    EXPECT_EQ(root().mediaPage().selectedItem()->id(), first.id);
+}
+
+TEST_F(DashboardSidebarAndPagesTest, ShowingTheDashboardAgainStartsThePagesOwnStateAfresh)
+{
+    addImage(m_project, "Whiteboard");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::media());
+    PlainTextEditor &editor = root().mediaPage().pane().captionEditor();
+    QTest::keyClicks(&editor, QStringLiteral("unsaved "));
+    ASSERT_NE(editor.toPlainText(), QStringLiteral("Whiteboard"));
+    m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("Whiteboard"));
+
+    m_dashboard->show(m_project.id, QStringLiteral("settings-context"));
+    DashboardContextHeader &header = root().contextPage().header();
+    header.renameButton().click();
+    m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_FALSE(header.isRenaming());
+}
