@@ -59,10 +59,7 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     m_quickCard = new QuickCardView(m_images, quickCardProps(), quickCardCallbacks(), this);
-    // Both cards are made now and kept: the expanded card's search field then remembers which of
-    // the controller's search focus requests it has served, across showings.
-    m_expanded = new ExpandedContextView(m_images, m_previews, expandedProps(), expandedCallbacks(), this);
-    m_expanded->hide();
+    m_searchFocusRequestAtStart = m_controller.searchFocusRequest();
     m_shownMode = OverlayMode::quickCard;
 
     // Every published property of the controller redraws the card; the long lists are converted
@@ -86,11 +83,24 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
 
 OverlayPanelRootView::~OverlayPanelRootView() = default;
 
+// Most showings never leave the quick card, and the first one must be quick. Once made, the card is
+// kept: its search field remembers which search focus requests it has served, across showings.
+ExpandedContextView &OverlayPanelRootView::expandedView()
+{
+    if (!m_expanded) {
+        ExpandedContextView::Props props = expandedProps();
+        props.searchFocusRequest = m_searchFocusRequestAtStart;
+        m_expanded = new ExpandedContextView(m_images, m_previews, std::move(props), expandedCallbacks(), this);
+        m_expanded->hide();
+    }
+    return *m_expanded;
+}
+
 // --- Following the controller ---
 
 void OverlayPanelRootView::showDraftAtOnce()
 {
-    CardComposer &composer = m_shownMode == OverlayMode::expandedContext ? *m_expanded->cardComposer()
+    CardComposer &composer = m_shownMode == OverlayMode::expandedContext ? *expandedView().cardComposer()
                                                                           : *m_quickCard->cardComposer();
     CardComposer::Props props = composer.props();
     props.draftNote = m_controller.draftNote();
@@ -119,7 +129,7 @@ void OverlayPanelRootView::rebuild()
         return;
     }
     if (mode == OverlayMode::expandedContext)
-        m_expanded->apply(expandedProps());
+        expandedView().apply(expandedProps());
     else
         m_quickCard->apply(quickCardProps());
     placeCards();
@@ -127,14 +137,15 @@ void OverlayPanelRootView::rebuild()
 
 void OverlayPanelRootView::showCard(OverlayMode mode)
 {
-    QWidget &leaving = mode == OverlayMode::expandedContext ? static_cast<QWidget &>(*m_quickCard) : *m_expanded;
-    QWidget &arriving = mode == OverlayMode::expandedContext ? static_cast<QWidget &>(*m_expanded) : *m_quickCard;
+    ExpandedContextView &expanded = expandedView();
+    QWidget &leaving = mode == OverlayMode::expandedContext ? static_cast<QWidget &>(*m_quickCard) : expanded;
+    QWidget &arriving = mode == OverlayMode::expandedContext ? static_cast<QWidget &>(expanded) : *m_quickCard;
     m_shownMode = mode;
     // Shown before it is filled: a card shown anew hands its composer the keyboard first, and a new
     // search request in the same change is served after it, so search wins.
     arriving.show();
     if (mode == OverlayMode::expandedContext) {
-        m_expanded->apply(expandedProps());
+        expanded.apply(expandedProps());
     } else {
         m_quickCard->apply(quickCardProps());
         m_quickCard->cardComposer()->requestFocusSoon();
@@ -150,6 +161,8 @@ void OverlayPanelRootView::showCard(OverlayMode mode)
 void OverlayPanelRootView::placeCards()
 {
     for (QWidget *card : {static_cast<QWidget *>(m_quickCard), static_cast<QWidget *>(m_expanded)}) {
+        if (!card)
+            continue;
         const QSize size = card->size();
         card->move((width() - size.width()) / 2, (height() - size.height()) / 2);
     }

@@ -19,7 +19,8 @@ namespace tallowmark {
 // operation of the controller. It follows the controller through its change signals, never by
 // polling: a burst of changes (a reload sets a dozen lists) is drawn once, one event-loop turn
 // later. Switching between the two cards cross-fades them. Escape that no editor took goes to the
-// controller's Escape cascade. Made once, with the panel; lives as long as the controller.
+// controller's Escape cascade. Made once, with the panel; lives as long as the controller. The
+// expanded card is made when first asked for, and then kept.
 class OverlayPanelRootView final : public QWidget {
     Q_OBJECT
 
@@ -33,7 +34,8 @@ public:
     ~OverlayPanelRootView() override;
 
     QuickCardView &quickCard() const { return *m_quickCard; }
-    ExpandedContextView &expandedView() const { return *m_expanded; }
+    // Made on first call.
+    ExpandedContextView &expandedView();
     // The card on screen now.
     OverlayMode shownMode() const { return m_shownMode; }
     // Draws the controller's state at once instead of one turn later.
@@ -67,6 +69,9 @@ private:
     ImageCache m_previews{previewMaximumSide, previewMaximumBytes};
     QuickCardView *m_quickCard = nullptr;
     ExpandedContextView *m_expanded = nullptr;
+    // The controller's search focus request when this view was made: the expanded card's search
+    // field, made later, counts only requests after it as new, as if it had been made with the view.
+    int m_searchFocusRequestAtStart = 0;
     OverlayMode m_shownMode = OverlayMode::quickCard;
     bool m_rebuildPending = false;
 
