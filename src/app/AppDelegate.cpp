@@ -25,11 +25,13 @@
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "views/Theme.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace tallowmark {
@@ -156,6 +158,8 @@ void AppDelegate::applicationDidFinishLaunching()
     m_services->activeApp.startMonitoring();
     m_hotCornerService->startMonitoring();
     m_globalShortcutService->start();
+    // Once the start has settled, so that the first card shown need not wait for the fonts.
+    QTimer::singleShot(fontPreparationDelay, this, &Theme::prepareFonts);
 
     // 15.
     if (!m_onboardingStateService->hasCompletedOnboarding())

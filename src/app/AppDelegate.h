@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -28,6 +29,9 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
+    // After the start, how long before the fonts are loaded ahead of the first card.
+    static constexpr std::chrono::milliseconds fontPreparationDelay{1000};
+
     explicit AppDelegate(QObject *parent = nullptr);
     // Ends the transfers (a running export or import is stopped and undone), then releases
     // everything, windows first.

@@ -1,6 +1,7 @@
 #include "views/Theme.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -49,6 +50,12 @@ QFont monospacedFont(double pixelSize, QFont::Weight weight)
     result.setWeight(weight);
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
+}
+
+void prepareFonts()
+{
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold})
+        QFontMetricsF(font(13, weight)).horizontalAdvance(QStringLiteral("TallowMark"));
 }
 
 Tint materialFill(Material material, bool translucent)

@@ -48,6 +48,9 @@ QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 QString fontFamily();
 // The same in the system's fixed-width face, for figures that must not move as they count.
 QFont monospacedFont(double pixelSize, QFont::Weight weight = QFont::Normal);
+// Reads the font database and loads the UI font's weights, which the first text drawn otherwise
+// waits for (tens of milliseconds).
+void prepareFonts();
 
 // The side of the square a symbol is drawn in for a given font size.
 inline constexpr double symbolScale = 1.18;
