@@ -263,9 +263,13 @@ TEST_F(OverlayPanelRootViewTest, EscapeClosesThePreviewThenThePendingImageThenTh
 TEST_F(OverlayPanelRootViewTest, TheSearchFieldTakesTheKeyboardOnlyForANewRequestAcrossShowings)
 {
     openCard();
-    QLineEdit *search = m_root->expandedView().searchBar()->field();
+    // The request itself makes the expanded card, which must still serve it.
     controller->focusSearchFromView();
-    ASSERT_TRUE(eventually([&] { return m_root->shownMode() == OverlayMode::expandedContext && search->hasFocus(); }));
+    ASSERT_TRUE(eventually([&] {
+        return m_root->shownMode() == OverlayMode::expandedContext
+            && m_root->expandedView().searchBar()->field()->hasFocus();
+    }));
+    QLineEdit *search = m_root->expandedView().searchBar()->field();
 
     controller->transition(OverlayMode::quickCard);
     ASSERT_TRUE(eventually([&] { return quickComposer()->hasFocus(); }));
