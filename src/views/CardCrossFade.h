@@ -27,6 +27,8 @@ public:
 
     // Jumps to the end: the arriving card shows, the layer goes.
     void finish();
+    // How far the switch has come, from 0 to 1 along its curve.
+    double progress() const { return m_progress; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -70,9 +71,18 @@ protected:
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
-        // The program repaints in its own time; the picture is only looked at, nothing is asserted.
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        // The program repaints in its own time: the picture is taken once two grabs in a row agree.
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QImage shown;
+        QTest::qWaitFor(
+            [&] {
+                QImage now = screen->grabWindow(0).toImage();
+                const bool settled = now == shown;
+                shown = std::move(now);
+                return settled;
+            },
+            2000);
+        shown.save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     QProcess &start()

@@ -99,10 +99,12 @@ TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
 
     // Ctrl+F: the expanded card, its search field holding the keyboard.
     key(QStringLiteral("ctrl+f"));
-    if (QTest::qWaitFor([&] { return CardCrossFade::running(root()) != nullptr; }, 1000)) {
-        QTest::qWait(90);
+    const auto fadedHalfway = [&] {
+        CardCrossFade *fade = CardCrossFade::running(root());
+        return fade && fade->progress() >= 0.4;
+    };
+    if (QTest::qWaitFor(fadedHalfway, 1000))
         picture(QStringLiteral("x11-cross-fade"));
-    }
     ExpandedContextView &expanded = root().expandedView();
     QLineEdit *search = expanded.searchBar()->field();
     ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && search->hasFocus(); }, 3000));
