@@ -44,7 +44,12 @@ OnboardingAnimatedIconStrip::OnboardingAnimatedIconStrip(Workspace &workspace, Q
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     m_frameTimer.setInterval(Theme::IconStrip::frameIntervalMs);
-    connect(&m_frameTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    // Each frame looks again whether motion is still on: the band stops as soon as the desktop
+    // asks for reduced motion, and slides again from its next show once motion is back.
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] {
+        updateTimer();
+        update();
+    });
     m_clock.start();
 }
 

@@ -109,7 +109,14 @@ OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *
     card->addWidget(item);
 
     m_cycle.setInterval(showcaseMs);
-    connect(&m_cycle, &QTimer::timeout, this, &OnboardingQuickCardMock::showNextShowcase);
+    // Motion turned off while the card is shown stops the cycle at its next step; turned back on,
+    // the cycle starts again at the next show.
+    connect(&m_cycle, &QTimer::timeout, this, [this] {
+        if (ViewEnvironment::motionEnabled())
+            showNextShowcase();
+        else
+            m_cycle.stop();
+    });
 }
 
 QList<OnboardingQuickCardMock::Showcase> OnboardingQuickCardMock::showcases()

@@ -298,3 +298,28 @@ TEST_F(OnboardingWindowTest, AnimationsRunOnlyWhileTheWindowIsShown)
     EXPECT_TRUE(welcome->quickCardMock()->isCycling());
     ViewEnvironment::setMotionEnabled(false);
 }
+
+TEST_F(OnboardingWindowTest, AnimationsStopWhenTheDesktopAsksForReducedMotionWhileShown)
+{
+    ViewEnvironment::setMotionEnabled(true);
+    controller().show(QStringLiteral("launch"));
+    auto *welcome = qobject_cast<OnboardingIntroPage *>(page());
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_TRUE(welcome->iconStrip()->isAnimating());
+    ASSERT_TRUE(welcome->quickCardMock()->isCycling());
+
+    ViewEnvironment::setMotionEnabled(false);
+    // The band at its next frame, the card at its next step (one showcase later) without changing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome->iconStrip()->isAnimating(); }));
+    EXPECT_EQ(welcome->iconStrip()->currentOffset(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome->quickCardMock()->isCycling(); }, 10000));
+    EXPECT_EQ(welcome->quickCardMock()->showcaseIndex(), 0);
+
+    // Motion back on: both run again from the window's next show.
+    ViewEnvironment::setMotionEnabled(true);
+    controller().window()->hide();
+    controller().show(QStringLiteral("settings"));
+    EXPECT_TRUE(welcome->iconStrip()->isAnimating());
+    EXPECT_TRUE(welcome->quickCardMock()->isCycling());
+    ViewEnvironment::setMotionEnabled(false);
+}
