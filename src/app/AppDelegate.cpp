@@ -12,6 +12,7 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
+#include "platform/DesktopMotionPreference.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
@@ -26,6 +27,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "views/Theme.h"
+#include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -88,6 +90,10 @@ void AppDelegate::applicationDidFinishLaunching()
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
         QApplication::setWindowIcon(windowIcon(*icon));
+    // The views animate unless the desktop asks for reduced motion. Its answer comes a moment
+    // after the start, with motion on until then, and again whenever the user changes the setting.
+    connect(&DesktopMotionPreference::shared(), &DesktopMotionPreference::reducesMotionChanged, this,
+            [](bool reducesMotion) { ViewEnvironment::setMotionEnabled(!reducesMotion); });
 
     // 4.
     configureMainMenu();
