@@ -12,7 +12,7 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
-#include "platform/DesktopMotionPreference.h"
+#include "platform/SystemAppearance.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
@@ -92,7 +92,7 @@ void AppDelegate::applicationDidFinishLaunching()
         QApplication::setWindowIcon(windowIcon(*icon));
     // The views animate unless the desktop asks for reduced motion. Its answer comes a moment
     // after the start, with motion on until then, and again whenever the user changes the setting.
-    connect(&DesktopMotionPreference::shared(), &DesktopMotionPreference::reducesMotionChanged, this,
+    connect(&SystemAppearance::shared(), &SystemAppearance::reducesMotionChanged, this,
             [](bool reducesMotion) { ViewEnvironment::setMotionEnabled(!reducesMotion); });
 
     // 4.

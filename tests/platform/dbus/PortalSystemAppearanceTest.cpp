@@ -1,4 +1,4 @@
-#include "platform/linux/PortalMotionPreference.h"
+#include "platform/linux/PortalSystemAppearance.h"
 #include "support/FakeDesktopPortal.h"
 
 #include <QDBusConnection>
@@ -20,7 +20,7 @@ const QString durationFactor = QStringLiteral("AnimationDurationFactor");
 
 // Each test runs on a private session bus of its own (dbus-run-session); the portal, when there is
 // one, answers on a connection of its own.
-class PortalMotionPreferenceTest : public testing::Test {
+class PortalSystemAppearanceTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()); }
 
@@ -35,7 +35,7 @@ protected:
 
 } // namespace
 
-TEST_F(PortalMotionPreferenceTest, ReadsTheWishOfGnomeAndKdeAndIgnoresAnswersOfAnotherType)
+TEST_F(PortalSystemAppearanceTest, ReadsTheWishOfGnomeAndKdeAndIgnoresAnswersOfAnotherType)
 {
     struct Case {
         const char *label;
@@ -63,8 +63,8 @@ TEST_F(PortalMotionPreferenceTest, ReadsTheWishOfGnomeAndKdeAndIgnoresAnswersOfA
         SCOPED_TRACE(c.label);
         portal.clearSettings();
         portal.setSetting(c.group, c.key, c.value, c.wrapping);
-        PortalMotionPreference preference(QDBusConnection::sessionBus());
-        QSignalSpy spy(&preference, &DesktopMotionPreference::reducesMotionChanged);
+        PortalSystemAppearance preference(QDBusConnection::sessionBus());
+        QSignalSpy spy(&preference, &SystemAppearance::reducesMotionChanged);
         EXPECT_FALSE(preference.reducesMotion()) << "motion stays on until the portal answers";
 
         ASSERT_TRUE(portal.roundTrip(QDBusConnection::sessionBus()));
@@ -73,13 +73,13 @@ TEST_F(PortalMotionPreferenceTest, ReadsTheWishOfGnomeAndKdeAndIgnoresAnswersOfA
     }
 }
 
-TEST_F(PortalMotionPreferenceTest, FollowsEitherDesktopsSettingAsItChanges)
+TEST_F(PortalSystemAppearanceTest, FollowsEitherDesktopsSettingAsItChanges)
 {
     FakeDesktopPortal portal;
     ASSERT_TRUE(portal.isValid());
     portal.setSetting(gnome, animations, true);
-    PortalMotionPreference preference(QDBusConnection::sessionBus());
-    QSignalSpy spy(&preference, &DesktopMotionPreference::reducesMotionChanged);
+    PortalSystemAppearance preference(QDBusConnection::sessionBus());
+    QSignalSpy spy(&preference, &SystemAppearance::reducesMotionChanged);
     ASSERT_TRUE(portal.roundTrip(QDBusConnection::sessionBus()));
     EXPECT_FALSE(preference.reducesMotion());
 
@@ -102,14 +102,14 @@ TEST_F(PortalMotionPreferenceTest, FollowsEitherDesktopsSettingAsItChanges)
     EXPECT_EQ(changes(spy), (QList<bool>{true, false}));
 }
 
-TEST_F(PortalMotionPreferenceTest, WithoutAPortalMotionStaysOnUntilOneStartsAndAnnouncesAChange)
+TEST_F(PortalSystemAppearanceTest, WithoutAPortalMotionStaysOnUntilOneStartsAndAnnouncesAChange)
 {
-    const PortalMotionPreference withoutBus(QDBusConnection(QStringLiteral("never connected")));
+    const PortalSystemAppearance withoutBus(QDBusConnection(QStringLiteral("never connected")));
     EXPECT_FALSE(withoutBus.reducesMotion());
 
     // Made before anything else of the test's process has spoken to a portal.
-    PortalMotionPreference preference(QDBusConnection::sessionBus());
-    QSignalSpy spy(&preference, &DesktopMotionPreference::reducesMotionChanged);
+    PortalSystemAppearance preference(QDBusConnection::sessionBus());
+    QSignalSpy spy(&preference, &SystemAppearance::reducesMotionChanged);
     // Asked after the reads on the same connection, the bus has refused them by the time it answers.
     ASSERT_FALSE(QDBusConnection::sessionBus().interface()->isServiceRegistered(
         QStringLiteral("org.freedesktop.portal.Desktop")).value());

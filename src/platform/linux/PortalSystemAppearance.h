@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DesktopMotionPreference.h"
+#include "platform/SystemAppearance.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>
@@ -12,11 +12,11 @@ namespace tallowmark {
 // org.kde.kdeglobals.KDE AnimationDurationFactor (0: reduce); either one asking is enough. Both are
 // read without waiting when it is made and followed through SettingChanged. Without a portal or
 // without the setting, motion stays on; an answer of another type changes nothing.
-class PortalMotionPreference final : public DesktopMotionPreference {
+class PortalSystemAppearance final : public SystemAppearance {
     Q_OBJECT
 
 public:
-    explicit PortalMotionPreference(QDBusConnection bus, QObject *parent = nullptr);
+    explicit PortalSystemAppearance(QDBusConnection bus, QObject *parent = nullptr);
 
     bool reducesMotion() const override { return m_gnomeReduces || m_kdeReduces; }
 

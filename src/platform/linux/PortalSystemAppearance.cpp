@@ -1,4 +1,4 @@
-#include "platform/linux/PortalMotionPreference.h"
+#include "platform/linux/PortalSystemAppearance.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -46,8 +46,8 @@ std::optional<double> number(const QVariant &value)
 
 } // namespace
 
-PortalMotionPreference::PortalMotionPreference(QDBusConnection bus, QObject *parent)
-    : DesktopMotionPreference(parent)
+PortalSystemAppearance::PortalSystemAppearance(QDBusConnection bus, QObject *parent)
+    : SystemAppearance(parent)
 {
     if (!bus.isConnected())
         return;
@@ -61,7 +61,7 @@ PortalMotionPreference::PortalMotionPreference(QDBusConnection bus, QObject *par
     read(bus, kdeGroup, kdeKey);
 }
 
-void PortalMotionPreference::read(const QDBusConnection &bus, const QString &group, const QString &key)
+void PortalSystemAppearance::read(const QDBusConnection &bus, const QString &group, const QString &key)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     call << group << key;
@@ -74,12 +74,12 @@ void PortalMotionPreference::read(const QDBusConnection &bus, const QString &gro
     });
 }
 
-void PortalMotionPreference::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
+void PortalSystemAppearance::settingChanged(const QString &group, const QString &key, const QDBusVariant &value)
 {
     take(group, key, value.variant());
 }
 
-void PortalMotionPreference::take(const QString &group, const QString &key, const QVariant &answer)
+void PortalSystemAppearance::take(const QString &group, const QString &key, const QVariant &answer)
 {
     const bool before = reducesMotion();
     const QVariant value = unwrapped(answer);

@@ -6,7 +6,7 @@ namespace tallowmark {
 
 // Whether the user has asked the desktop to reduce motion (an accessibility setting), so that the
 // views stand still instead of animating.
-class DesktopMotionPreference : public QObject {
+class SystemAppearance : public QObject {
     Q_OBJECT
 
 public:
@@ -16,7 +16,7 @@ public:
     virtual bool reducesMotion() const = 0;
 
     // Made on the first call, which starts asking the desktop; the answer comes later.
-    static DesktopMotionPreference &shared();
+    static SystemAppearance &shared();
 
 signals:
     void reducesMotionChanged(bool reducesMotion);
