@@ -12,6 +12,7 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
+#include "platform/DesktopCompositor.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
@@ -26,6 +27,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "views/Theme.h"
+#include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -88,6 +90,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
         QApplication::setWindowIcon(windowIcon(*icon));
+    // Windows are translucent only over a compositor; asked once, before the first window is made,
+    // as a window keeps the kind of surface it was made with.
+    ViewEnvironment::setTranslucentWindows(DesktopCompositor::shared().isRunning());
 
     // 4.
     configureMainMenu();
