@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME tallowmark)
 set(CPACK_PACKAGE_VENDOR TallowMark)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Notes kept with the app, website or project you work in")
 set(CPACK_PACKAGE_DESCRIPTION
-  "TallowMark gives every app, website and project you work in its own memory: notes, tasks, links and pasted\n images, attached to the context where they were written and shown again when you come back to it. A hot\n corner, a global shortcut or the tray icon opens a small card on the context just captured. Everything\n stays on the machine in one SQLite file.")
+  "TallowMark gives every app, website and project you work in its own memory: notes, tasks, links and pasted\nimages, attached to the context where they were written and shown again when you come back to it. A hot\ncorner, a global shortcut or the tray icon opens a small card on the context just captured. Everything\nstays on the machine in one SQLite file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

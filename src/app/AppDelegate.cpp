@@ -12,7 +12,7 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
-#include "platform/SystemAppearance.h"
+#include "platform/DesktopCompositor.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
@@ -20,6 +20,7 @@
 #include "platform/PanelWindowSystem.h"
 #include "platform/PointerAndScreens.h"
 #include "platform/PointerMotionWatch.h"
+#include "platform/SystemAppearance.h"
 #include "settings/DataTransfers.h"
 #include "settings/SettingsService.h"
 #include "store/TallowMarkBrandAssets.h"
@@ -90,6 +91,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
         QApplication::setWindowIcon(windowIcon(*icon));
+    // Windows are translucent only over a compositor; asked once, before the first window is made,
+    // as a window keeps the kind of surface it was made with.
+    ViewEnvironment::setTranslucentWindows(DesktopCompositor::shared().isRunning());
     // The views animate unless the desktop asks for reduced motion. Its answer comes a moment
     // after the start, with motion on until then, and again whenever the user changes the setting.
     connect(&SystemAppearance::shared(), &SystemAppearance::reducesMotionChanged, this,

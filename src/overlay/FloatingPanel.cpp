@@ -1,6 +1,7 @@
 #include "overlay/FloatingPanel.h"
 
 #include "overlay/PanelKeyMap.h"
+#include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -65,7 +66,8 @@ void FloatingPanel::setFrame(const QRect &frame)
 
 void FloatingPanel::animateFrame(const QRect &frame, std::chrono::milliseconds duration)
 {
-    if (!m_animationsEnabled || !isVisible() || duration.count() <= 0) {
+    // Without motion (the desktop asks for less, or tests) the frame changes at once.
+    if (!ViewEnvironment::motionEnabled() || !isVisible() || duration.count() <= 0) {
         setFrame(frame);
         return;
     }

@@ -32,9 +32,6 @@ public:
 
     // How long the panel waits for the window manager's answer to a keyboard request.
     static constexpr std::chrono::milliseconds keyStatusWait{250};
-    // Frame changes are animated unless this is off (tests, reduced motion).
-    void setAnimationsEnabled(bool enabled) { m_animationsEnabled = enabled; }
-
     QWidget *content() const { return m_content; }
 
     // PanelSurface
@@ -70,7 +67,6 @@ private:
     QString m_defaultTitle;
     QPointer<QWidget> m_content;
     PanelLevel m_level = PanelLevel::floating;
-    bool m_animationsEnabled = true;
     QVariantAnimation *m_frameAnimation = nullptr;
     QTimer *m_keyStatusTimer = nullptr;
     std::function<void(bool)> m_pendingKeyStatus;

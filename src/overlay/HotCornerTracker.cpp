@@ -117,6 +117,7 @@ HotCornerTracker::TickResult HotCornerTracker::tick(const HotCornerSettings &set
     const std::optional<ScreenGeometry> screen = ScreenLocator::screen(pointer, screens);
     const bool inside = screen
         && ScreenLocator::contains(zone(settings.corner, screen->frame, settings.activationZoneSize), pointer);
+    m_pointerInSquare = inside;
     // Leaving re-arms the corner even while the gates below block triggers.
     if (!inside)
         handleZoneExit(settings, pointer, result.lines);

@@ -53,8 +53,9 @@ public:
     bool hasTriggeredForCurrentCornerEntry() const { return m_hasTriggeredForCurrentCornerEntry; }
     bool isDwelling() const { return m_zoneEnteredAt.has_value(); }
     // Nothing but pointer motion can change what the next tick decides (log lines of the gates
-    // aside): the pointer is outside the square, or this entry has already fired.
-    bool waitsOnlyForPointerMotion() const { return !m_isInsideZone || m_hasTriggeredForCurrentCornerEntry; }
+    // aside): the pointer is outside the square, or this entry has already fired. A pointer that
+    // rests in the square while a gate holds is waiting for the gate to end, not for motion.
+    bool waitsOnlyForPointerMotion() const { return !m_pointerInSquare || m_hasTriggeredForCurrentCornerEntry; }
 
     // The sensitive square at the corner of a screen frame (y downwards: top corners at minY).
     static QRectF zone(HotCorner corner, const QRectF &frame, double size);
@@ -81,6 +82,7 @@ private:
 
     std::optional<std::chrono::steady_clock::time_point> m_zoneEnteredAt;
     bool m_isInsideZone = false;
+    bool m_pointerInSquare = false;
     bool m_hasTriggeredForCurrentCornerEntry = false;
     std::optional<Deadline> m_cooldownUntil;
     std::optional<Deadline> m_suppressTriggersUntil;

@@ -2,6 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "store/LegacyProductMigration.h"
+#include "store/SettingsKey.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QDir>
@@ -12,9 +13,12 @@ namespace tallowmark {
 namespace {
 
 // The completion as stored: finished (false stored after a reset), the version and the scope.
-const QString completedKey = QStringLiteral("tallowmark.onboarding.completed");
-const QString completedVersionKey = QStringLiteral("tallowmark.onboarding.completedVersion");
-const QString completedScopeKey = QStringLiteral("tallowmark.onboarding.completedScope");
+const SettingsKey<bool> completedKey{"tallowmark.onboarding.completed", false,
+                                     &LegacyProductMigration::onboardingCompletionKey};
+const SettingsKey<QString> completedVersionKey{"tallowmark.onboarding.completedVersion", QString(),
+                                               &LegacyProductMigration::onboardingCompletionVersionKey};
+const SettingsKey<QString> completedScopeKey{"tallowmark.onboarding.completedScope", QString(),
+                                             &LegacyProductMigration::onboardingCompletionScopeKey};
 
 const QLatin1String installedSuffix(".applications");
 const QLatin1String developmentSuffix(".development");
@@ -49,7 +53,7 @@ OnboardingStateService::OnboardingStateService(UserDefaults &userDefaults, QStri
     , m_currentVersion(std::move(currentVersion))
 {
     migrateLegacyCompletion(m_userDefaults, m_installScope);
-    m_completedVersion = stringValue(m_userDefaults, completedVersionKey);
+    m_completedVersion = stringValue(m_userDefaults, completedVersionKey.name());
     m_hasCompletedOnboarding = loadCompletion(m_userDefaults, m_installScope);
 }
 
@@ -73,29 +77,26 @@ QString OnboardingStateService::migratedScope(const std::optional<QString> &lega
 
 void OnboardingStateService::migrateLegacyCompletion(UserDefaults &userDefaults, const QString &expectedScope)
 {
-    if (!userDefaults.hasValue(completedVersionKey)) {
-        if (std::optional<QString> version =
-                stringValue(userDefaults, LegacyProductMigration::onboardingCompletionVersionKey()))
-            userDefaults.setString(completedVersionKey, *version);
+    if (!completedVersionKey.isSet(userDefaults)) {
+        if (std::optional<QString> version = stringValue(userDefaults, *completedVersionKey.legacyName()))
+            completedVersionKey.write(userDefaults, *version);
     }
-    if (userDefaults.hasValue(completedKey))
+    if (completedKey.isSet(userDefaults))
         return;
-    const QString legacyCompletionKey = LegacyProductMigration::onboardingCompletionKey();
-    if (userDefaults.hasValue(legacyCompletionKey)) {
-        const bool completed = userDefaults.boolValue(legacyCompletionKey);
-        userDefaults.setBool(completedKey, completed);
+    if (userDefaults.hasValue(*completedKey.legacyName())) {
+        const bool completed = completedKey.readLegacy(userDefaults);
+        completedKey.write(userDefaults, completed);
         if (completed) {
-            const std::optional<QString> legacyScope =
-                stringValue(userDefaults, LegacyProductMigration::onboardingCompletionScopeKey());
-            userDefaults.setString(completedScopeKey, migratedScope(legacyScope, expectedScope));
+            const std::optional<QString> legacyScope = stringValue(userDefaults, *completedScopeKey.legacyName());
+            completedScopeKey.write(userDefaults, migratedScope(legacyScope, expectedScope));
         }
         return;
     }
     const QStringList markers = LegacyProductMigration::onboardingCompletedMarkers();
     for (const QString &marker : markers) {
         if (userDefaults.boolValue(marker)) {
-            userDefaults.setBool(completedKey, true);
-            userDefaults.setString(completedScopeKey, expectedScope);
+            completedKey.write(userDefaults, true);
+            completedScopeKey.write(userDefaults, expectedScope);
             return;
         }
     }
@@ -103,19 +104,19 @@ void OnboardingStateService::migrateLegacyCompletion(UserDefaults &userDefaults,
 
 bool OnboardingStateService::loadCompletion(const UserDefaults &userDefaults, const QString &expectedScope)
 {
-    if (!userDefaults.hasValue(completedKey))
+    if (!completedKey.isSet(userDefaults))
         return false;
-    if (stringValue(userDefaults, completedScopeKey) != expectedScope)
+    if (stringValue(userDefaults, completedScopeKey.name()) != expectedScope)
         return false;
-    return userDefaults.boolValue(completedKey);
+    return completedKey.read(userDefaults);
 }
 
 void OnboardingStateService::markCompleted()
 {
     setCompleted(true, m_currentVersion);
-    m_userDefaults.setBool(completedKey, true);
-    m_userDefaults.setString(completedVersionKey, m_currentVersion);
-    m_userDefaults.setString(completedScopeKey, m_installScope);
+    completedKey.write(m_userDefaults, true);
+    completedVersionKey.write(m_userDefaults, m_currentVersion);
+    completedScopeKey.write(m_userDefaults, m_installScope);
     clearLegacyCompletionKeys();
     log(QStringLiteral("onboarding completed"));
 }
@@ -125,9 +126,9 @@ void OnboardingStateService::resetCompletion()
     setCompleted(false, std::nullopt);
     setCurrentVisibleStep(std::nullopt);
     // Stored, not removed, so that no former completion is taken over again at the next launch.
-    m_userDefaults.setBool(completedKey, false);
-    m_userDefaults.removeObject(completedVersionKey);
-    m_userDefaults.removeObject(completedScopeKey);
+    completedKey.write(m_userDefaults, false);
+    completedVersionKey.remove(m_userDefaults);
+    completedScopeKey.remove(m_userDefaults);
     clearLegacyCompletionKeys();
     log(QStringLiteral("onboarding reset"));
 }

@@ -2,10 +2,9 @@
 
 namespace tallowmark {
 
-// What the desktop allows the views: animations (off when it asks for reduced motion, and in tests,
-// so every change shows at once) and translucent windows (only while a compositor runs). Set by
-// the application at start and whenever the desktop changes; read by the views when they draw.
-// Main thread only.
+// What the views may do: animate (off when the desktop asks for reduced motion, and in tests and
+// picture tools, so every change shows at once) and draw translucent windows (only over a compositor,
+// which the application asks at start). Read by the views when they draw. Main thread only.
 namespace ViewEnvironment {
 
 bool motionEnabled();

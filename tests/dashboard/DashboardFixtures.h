@@ -1,12 +1,12 @@
 #pragma once
 
 #include "dashboard/DashboardItem.h"
+#include "support/QtPrinters.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <initializer_list>
-#include <ostream>
 #include <vector>
 
 namespace tallowmark::fixtures {
@@ -74,9 +74,3 @@ inline QStringList ids(const std::vector<DashboardItem> &items)
 }
 
 } // namespace tallowmark::fixtures
-
-// Readable failure messages for Qt text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

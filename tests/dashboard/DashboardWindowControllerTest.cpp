@@ -1,6 +1,7 @@
 #include "DashboardWindowWorld.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowFrame.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/RecordingSystemLog.h"
 
 #include <QSignalSpy>
@@ -17,7 +18,7 @@ protected:
     DashboardWindowControllerTest()
     {
         m_defaults.installAsStandard();
-        m_defaults.setObject(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
     }
 
     std::unique_ptr<DashboardWindowController> makeController() { return m_world.makeController(); }

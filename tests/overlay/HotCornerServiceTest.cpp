@@ -138,6 +138,28 @@ TEST_F(HotCornerServiceTest, AStillPointerPutsThePollToSleepAndMotionWakesItForT
     EXPECT_FALSE(service->isPolling());
 }
 
+// The pointer reaches the corner while the card shows and stays there: once the card hides and the
+// cooldown ends, a full dwell fires the corner without any motion.
+TEST_F(HotCornerServiceTest, APointerRestingInTheCornerFiresOnceTheGateEnds)
+{
+    bool cardVisible = true;
+    auto service = makeService();
+    service->isOverlayVisible = [&cardVisible] { return cardVisible; };
+    m_platform.pointer = bottomRightCorner;
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 2 * HotCornerService::stillTicksBeforeSleep; },
+                                2000));
+    EXPECT_TRUE(service->isPolling());
+    EXPECT_FALSE(m_watch.isWatching());
+
+    cardVisible = false;
+    service->beginCooldown();
+    m_clock.advance(service->settings().cooldownMs + 1);
+    ASSERT_TRUE(waitForLine(QStringLiteral("entered zone")));
+    m_clock.advance(service->settings().hoverDelayMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_activations.size() == 1; }, 2000));
+}
+
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
 {
     m_watch.available = false;

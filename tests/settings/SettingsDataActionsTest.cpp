@@ -2,6 +2,7 @@
 
 #include "overlay/HotCornerSettings.h"
 #include "settings/LocalDataFolders.h"
+#include "settings/SettingsKeys.h"
 #include "store/NoteType.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
@@ -133,7 +134,7 @@ TEST_F(SettingsDataActionsTest, ClearingACacheEmptiesOnlyItsFolderAndNeverWhatAL
         {[](SettingsService &s) { s.clearThumbnailCache(); }, "Thumbnails", "Thumbnail cache",
          "Cleared thumbnail cache."},
     };
-    defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    SettingsKeys::developerModeEnabled.write(defaults, true);
     writeFile(support(QStringLiteral("Attachments/a.png")), QByteArray(100, 'a'));
     writeFile(outside(QStringLiteral("theirs/file")), "kept");
     for (const Case &testCase : cases) {
@@ -363,7 +364,7 @@ TEST_F(SettingsDataActionsTest, ACancelledTransferShowsNoBannerEvenWhereOneShowe
 
 TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
 {
-    defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    SettingsKeys::developerModeEnabled.write(defaults, true);
     SettingsService &settings = service();
     const TallowMarkExportResult exported{QStringLiteral("/tmp/out"), 1, 1, 0};
     const TallowMarkImportSummary imported{1, 1, 1, 0, 0, 1};

@@ -14,6 +14,7 @@ namespace tallowmark {
 struct X11TestClient::Private {
     xcb_connection_t *connection = nullptr;
     xcb_screen_t *screen = nullptr;
+    int screenNumber = 0;
     QProcess owner;
 
     xcb_atom_t atom(const char *name) const
@@ -56,12 +57,11 @@ X11TestClient::X11TestClient()
     // The windows claim this child's process id: another program as far as the desktop can tell.
     d->owner.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     d->owner.waitForStarted();
-    int screenNumber = 0;
-    d->connection = xcb_connect(nullptr, &screenNumber);
+    d->connection = xcb_connect(nullptr, &d->screenNumber);
     if (xcb_connection_has_error(d->connection))
         return;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(d->connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
+    for (int i = 0; i < d->screenNumber && it.rem; ++i)
         xcb_screen_next(&it);
     d->screen = it.rem ? it.data : nullptr;
 }
@@ -169,6 +169,19 @@ bool X11TestClient::grabKey(quint8 keycode, quint16 modifiers)
 {
     const auto cookie = xcb_grab_key_checked(d->connection, 1, d->screen->root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,
                                              XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t *error = xcb_request_check(d->connection, cookie);
+    std::free(error);
+    return error == nullptr;
+}
+
+bool X11TestClient::claimCompositorSelection()
+{
+    const xcb_window_t window = xcb_generate_id(d->connection);
+    xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(d->screenNumber);
+    const auto cookie = xcb_set_selection_owner_checked(d->connection, window, d->atom(name.constData()),
+                                                        XCB_CURRENT_TIME);
     xcb_generic_error_t *error = xcb_request_check(d->connection, cookie);
     std::free(error);
     return error == nullptr;

@@ -36,6 +36,8 @@ public:
     bool waitUntilManaged(quint32 window, int timeoutMs = 2000);
     // Takes a key combination for the whole desktop, as another program's hot key would.
     bool grabKey(quint8 keycode, quint16 modifiers);
+    // Owns the compositing manager's selection of the default screen, as a running compositor does.
+    bool claimCompositorSelection();
 
 private:
     struct Private;

@@ -1,23 +1,9 @@
 #pragma once
 
+#include "support/QtPrinters.h"
 #include "views/ViewEnvironment.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
-}
 
 namespace tallowmark {
 

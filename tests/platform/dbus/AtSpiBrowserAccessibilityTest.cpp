@@ -16,8 +16,10 @@ using Kind = AccessibleTabError::Kind;
 
 namespace {
 
+// The program's deadline, for the read that is left waiting.
 constexpr std::chrono::milliseconds deadline{150};
-// Roomy enough for a loaded machine; a read that really waits never gets there.
+// Every other read: roomy enough for a loaded machine, where the peer's thread may wait its turn
+// for longer than the program's deadline; a read that really waits never gets there.
 constexpr std::chrono::milliseconds generousDeadline{5000};
 
 const QString pageOne = QStringLiteral("http://127.0.0.1:8765/one.html");
@@ -104,13 +106,13 @@ TEST_F(AtSpiWithPeerTest, ReadsTheActiveTabOfWindowsShapedLikeFirefoxAndChromium
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         const QString busName = m_peer.addApplication(c.tree);
-        const auto tab = m_reader.readActiveTab(window(c.windowTitle), deadline);
+        const auto tab = m_reader.readActiveTab(window(c.windowTitle), generousDeadline);
         ASSERT_TRUE(tab.has_value()) << outcome(tab);
         EXPECT_EQ(tab->address, c.address);
         EXPECT_EQ(tab->title, c.title);
         m_peer.removeApplication(busName);
         // The next application has the same process id; the bus tells that this one left.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_reader.readActiveTab(window(c.windowTitle), deadline); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_reader.readActiveTab(window(c.windowTitle), generousDeadline); }));
     }
 }
 
@@ -127,17 +129,17 @@ TEST_F(AtSpiWithPeerTest, TheWindowInFrontIsFoundByActiveStateAndTitleThenTitleT
     m_peer.addApplication(tree);
 
     // Neither is ACTIVE: the first whose name begins with the title.
-    auto tab = m_reader.readActiveTab(window(QStringLiteral("Page - Chromium")), deadline);
+    auto tab = m_reader.readActiveTab(window(QStringLiteral("Page - Chromium")), generousDeadline);
     ASSERT_TRUE(tab.has_value()) << outcome(tab);
     EXPECT_EQ(tab->address, pageTwo);
 
     // No title to go by: the window's place on the screen.
-    tab = m_reader.readActiveTab(BrowserWindow{ourPid(), std::nullopt, QRect(10, 10, 945, 1060)}, deadline);
+    tab = m_reader.readActiveTab(BrowserWindow{ourPid(), std::nullopt, QRect(10, 10, 945, 1060)}, generousDeadline);
     ASSERT_TRUE(tab.has_value()) << outcome(tab);
     EXPECT_EQ(tab->address, pageOne);
 
     // Nothing matches.
-    tab = m_reader.readActiveTab(window(QStringLiteral("Other - Chromium"), QRect(0, 0, 10, 10)), deadline);
+    tab = m_reader.readActiveTab(window(QStringLiteral("Other - Chromium"), QRect(0, 0, 10, 10)), generousDeadline);
     ASSERT_FALSE(tab.has_value());
     EXPECT_EQ(tab.error().kind, Kind::noWindow);
 }
@@ -150,7 +152,7 @@ TEST_F(AtSpiWithPeerTest, TheActiveWindowWinsAmongWindowsOfTheSameTitle)
     tree[QString::fromLatin1(FakeAccessibilityPeer::rootPath)].children.prepend(otherWindow);
     tree.insert(otherWindow, {23, QStringLiteral("New Tab - Chromium"), false, {}, {}, {}, {}, {}, {}});
     m_peer.addApplication(tree);
-    const auto tab = m_reader.readActiveTab(window(QStringLiteral("New Tab - Chromium")), deadline);
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("New Tab - Chromium")), generousDeadline);
     ASSERT_TRUE(tab.has_value()) << outcome(tab);
     EXPECT_EQ(tab->address, pageOne);
 }
@@ -161,7 +163,7 @@ TEST_F(AtSpiWithPeerTest, AWindowThatEmbedsNoPageYetIsNotReady)
         FakeAccessibilityPeer::chromiumShaped(QStringLiteral("Page One - Chromium"), QStringLiteral("Page One"), pageOne);
     tree[QStringLiteral("/org/a11y/atspi/accessible/1")].embeds.reset();
     m_peer.addApplication(tree);
-    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), deadline);
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), generousDeadline);
     ASSERT_FALSE(tab.has_value());
     EXPECT_EQ(tab.error().kind, Kind::pageNotReady);
     EXPECT_EQ(tab.error().message, QStringLiteral("Browser did not return an active tab URL"));
@@ -189,7 +191,7 @@ TEST_F(AtSpiWithPeerTest, AnswersOfTheWrongTypeAreNotRead)
             FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne);
         tree[c.path].garbledMethods = {c.method};
         const QString busName = m_peer.addApplication(tree);
-        const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline);
+        const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), generousDeadline);
         ASSERT_FALSE(tab.has_value());
         EXPECT_EQ(tab.error().kind, c.kind) << outcome(tab);
         m_peer.removeApplication(busName);
@@ -232,7 +234,7 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
     ASSERT_TRUE(turned.wait());
     EXPECT_EQ(turned.first().first(), QVariant(false));
     const int callsBefore = int(m_peer.calls().size());
-    const auto off = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline);
+    const auto off = m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), generousDeadline);
     ASSERT_FALSE(off.has_value());
     EXPECT_EQ(off.error().kind, Kind::switchedOff);
     EXPECT_EQ(m_peer.calls().size(), callsBefore);
@@ -241,7 +243,7 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
     EXPECT_TRUE(m_reader.setSwitchOn(true));
     EXPECT_TRUE(m_peer.isSwitchOn());
     EXPECT_TRUE(m_reader.isSwitchOn());
-    EXPECT_TRUE(m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), deadline).has_value());
+    EXPECT_TRUE(m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), generousDeadline).has_value());
 }
 
 TEST_F(AtSpiWithPeerTest, AProcessStartedWithAccessibilityOffOrInASandboxIsToldApart)
@@ -279,7 +281,7 @@ TEST_F(AtSpiBrowserAccessibilityTest, WithoutAnAccessibilityServiceNothingIsAvai
     EXPECT_FALSE(m_reader.isAvailable());
     EXPECT_FALSE(m_reader.isSwitchOn());
     EXPECT_FALSE(m_reader.setSwitchOn(true));
-    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), deadline);
+    const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), generousDeadline);
     ASSERT_FALSE(tab.has_value());
     EXPECT_EQ(tab.error().kind, Kind::busUnavailable);
 }
