@@ -58,15 +58,12 @@ bool ActiveContextResolver::isBrowser(const std::optional<QString> &bundleIdenti
         QStringLiteral("company.thebrowser.Browser"), QStringLiteral("com.brave.Browser"),
         QStringLiteral("com.microsoft.edgemac"), QStringLiteral("org.mozilla.firefox"),
     };
-    static const QStringList nameFragments{
-        QStringLiteral("safari"), QStringLiteral("chrome"), QStringLiteral("arc"),
-        QStringLiteral("brave"), QStringLiteral("edge"), QStringLiteral("firefox"),
-    };
     if (bundleIdentifier && identifiers.contains(*bundleIdentifier))
         return true;
     if (LinuxBrowsers::displayName(bundleIdentifier))
         return true;
-    return containsAny(appName.toLower(), nameFragments);
+    // Whole words: a substring test took archive managers and games for browsers.
+    return LinuxBrowsers::nameHasWord(appName, {"safari", "chrome", "arc", "brave", "edge", "firefox", "chromium"});
 }
 
 bool ActiveContextResolver::isCodeEditor(const std::optional<QString> &bundleIdentifier, const QString &appName)
@@ -78,7 +75,8 @@ bool ActiveContextResolver::isCodeEditor(const std::optional<QString> &bundleIde
         // Linux desktop ids of the same editors (packages, Flatpak, Snap).
         QStringLiteral("code"), QStringLiteral("code-insiders"), QStringLiteral("code-url-handler"),
         QStringLiteral("code_code"), QStringLiteral("com.visualstudio.code"), QStringLiteral("cursor"),
-        QStringLiteral("windsurf"),
+        QStringLiteral("windsurf"), QStringLiteral("code-oss"), QStringLiteral("codium"),
+        QStringLiteral("com.vscodium.codium"), QStringLiteral("vscodium"),
     };
     static const QStringList nameFragments{
         QStringLiteral("cursor"),   QStringLiteral("visual studio code"), QStringLiteral("vs code"),
@@ -87,6 +85,8 @@ bool ActiveContextResolver::isCodeEditor(const std::optional<QString> &bundleIde
         QStringLiteral("webstorm"), QStringLiteral("phpstorm"),  QStringLiteral("rubymine"),
         QStringLiteral("clion"),    QStringLiteral("goland"),    QStringLiteral("rider"),
         QStringLiteral("dataspell"), QStringLiteral("android studio"),
+        // VS Code's builds on Linux.
+        QStringLiteral("vscodium"), QStringLiteral("code - oss"),
     };
     const QString identifier = bundleIdentifier.value_or(QString()).toLower();
     const QString name = appName.toLower();
@@ -108,6 +108,10 @@ QString ActiveContextResolver::editorIdentifier(const ActiveAppContext &app)
         return QStringLiteral("cursor");
     if (name.contains(QLatin1String("visual studio code")) || name.contains(QLatin1String("vs code"))
         || name.contains(QLatin1String("code - insiders")) || identifier.contains(QLatin1String("vscode")))
+        return QStringLiteral("vscode");
+    // VS Code's builds on Linux are VS Code.
+    if (name.contains(QLatin1String("vscodium")) || name.contains(QLatin1String("code - oss"))
+        || identifier.contains(QLatin1String("codium")) || identifier == QLatin1String("code-oss"))
         return QStringLiteral("vscode");
     if (name.contains(QLatin1String("windsurf")) || identifier.contains(QLatin1String("windsurf")))
         return QStringLiteral("windsurf");

@@ -47,10 +47,8 @@ std::optional<BrowserContextService::BrowserTarget> BrowserContextService::brows
         return BrowserTarget{*linuxName, app.bundleIdentifier};
     if (name.contains(QLatin1String("safari")))
         return BrowserTarget{QStringLiteral("Safari"), app.bundleIdentifier};
-    for (const char *fragment : {"chrome", "brave", "edge", "arc", "firefox"}) {
-        if (name.contains(QLatin1String(fragment)))
-            return BrowserTarget{app.appName, app.bundleIdentifier};
-    }
+    if (LinuxBrowsers::nameHasWord(app.appName, {"chrome", "brave", "edge", "arc", "firefox", "chromium"}))
+        return BrowserTarget{app.appName, app.bundleIdentifier};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -18,6 +19,10 @@ std::span<const Row> rows();
 
 // The browser's name when the identifier is one of the rows, compared exactly.
 std::optional<QString> displayName(const std::optional<QString> &desktopId);
+
+// Whether one of the words stands whole in the application's name, in any letter case: "Microsoft
+// Edge" names a browser, "Hedgewars" or "Archive Manager" do not.
+bool nameHasWord(const QString &appName, std::initializer_list<const char *> words);
 
 // Installed by Flatpak or Snap (its desktop file comes from their exports): such a sandbox reaches
 // the accessibility bus through a proxy that hides the browser's process.

@@ -27,8 +27,8 @@ const QStringList &knownEditorNames()
         QStringLiteral("PyCharm"),       QStringLiteral("WebStorm"),           QStringLiteral("PhpStorm"),
         QStringLiteral("RubyMine"),      QStringLiteral("CLion"),              QStringLiteral("GoLand"),
         QStringLiteral("Rider"),         QStringLiteral("DataSpell"),
-        // The Linux build of the Insiders edition ends its titles with its full name.
-        QStringLiteral("Visual Studio Code - Insiders"),
+        // The Linux builds of VS Code end their titles with their own names.
+        QStringLiteral("Visual Studio Code - Insiders"), QStringLiteral("VSCodium"), QStringLiteral("Code - OSS"),
     };
     return names;
 }
@@ -163,6 +163,35 @@ std::optional<QString> withoutTrailingSeparator(QStringView text)
     if (!separator)
         return std::nullopt;
     return text.first(end - 1).trimmed().toString();
+}
+
+// JetBrains IDEs and Android Studio write the project first ("project – file [module]"); their
+// slug is "jetbrains", or the app's own name where the desktop id is not JetBrains' own.
+bool writesProjectFirst(const QString &editorSlug)
+{
+    static const QStringList productSlugs{
+        QStringLiteral("jetbrains"), QStringLiteral("intellij"), QStringLiteral("pycharm"),
+        QStringLiteral("webstorm"),  QStringLiteral("phpstorm"), QStringLiteral("rubymine"),
+        QStringLiteral("clion"),     QStringLiteral("goland"),   QStringLiteral("rider"),
+        QStringLiteral("dataspell"), QStringLiteral("android-studio"),
+    };
+    return std::any_of(productSlugs.cbegin(), productSlugs.cend(),
+                       [&](const QString &product) { return editorSlug.startsWith(product); });
+}
+
+// VS Code and its forks write "file - folder - profile - editor"; the profile shows only when one
+// other than the default is in use, and then only after a file and a folder.
+bool writesVSCodeLayout(const QString &editorSlug)
+{
+    return editorSlug == QLatin1String("vscode") || editorSlug == QLatin1String("cursor")
+        || editorSlug == QLatin1String("windsurf");
+}
+
+// Older JetBrains versions follow the project with its folder: "project [~/src/project]".
+QString withoutTrailingBracketedPath(const QString &segment)
+{
+    static const QRegularExpression bracketedPath(QStringLiteral("\\s*\\[[^\\]]*[/\\\\~][^\\]]*\\]$"));
+    return QString(segment).remove(bracketedPath).trimmed();
 }
 
 bool hasLetterOfAnotherScript(const QString &text)
@@ -335,6 +364,43 @@ std::optional<ProjectContextResolver::Candidate> ProjectContextResolver::project
     return Candidate{plain, QStringLiteral("usable title segment")};
 }
 
+std::optional<ProjectContextResolver::Candidate> ProjectContextResolver::candidateInPlace(const QString &segment)
+{
+    // The segment stands where the editor writes its folder or project, so a name that looks like
+    // a file ("next.js", ".config") is still the project; panels and paths are not.
+    const QString plain = stripDecorations(segment.trimmed());
+    const QString lowered = plain.toLower();
+    if (plain.isEmpty() || panelWords().contains(lowered) || isUntitledEditor(lowered)
+        || lowered.startsWith(QLatin1String("welcome to ")) || containsPathSeparator(plain))
+        return std::nullopt;
+    return Candidate{plain, QStringLiteral("usable title segment")};
+}
+
+std::optional<ProjectContextResolver::Candidate>
+ProjectContextResolver::chooseCandidate(const QStringList &segments, const QString &editorSlug, bool hadEditorSuffix)
+{
+    const auto at = [&](std::optional<Candidate> candidate, qsizetype position) {
+        if (candidate)
+            candidate->position = position;
+        return candidate;
+    };
+    if (writesProjectFirst(editorSlug))
+        return segments.isEmpty() ? std::nullopt
+                                  : at(candidateInPlace(withoutTrailingBracketedPath(segments.first())), 0);
+    qsizetype end = segments.size();
+    if (writesVSCodeLayout(editorSlug) && hadEditorSuffix && end >= 2) {
+        if (end >= 3)
+            --end; // the profile's name
+        if (auto folder = candidateInPlace(segments.at(end - 1)))
+            return at(folder, end - 1);
+    }
+    for (qsizetype i = end - 1; i >= 0; --i) {
+        if (auto candidate = projectCandidate(segments.at(i)))
+            return at(candidate, i);
+    }
+    return std::nullopt;
+}
+
 ProjectDetectionResult ProjectContextResolver::detectProject(const std::optional<QString> &windowTitle,
                                                              const QString &editorDisplayName,
                                                              const QString &editorSlug)
@@ -349,15 +415,7 @@ ProjectDetectionResult ProjectContextResolver::detectProject(const std::optional
     const StrippedTitle stripped = stripEditorSuffix(*windowTitle, editorDisplayName);
     const QStringList segments = splitTitleSegments(stripped.title);
 
-    std::optional<Candidate> chosen;
-    qsizetype position = -1;
-    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
-        chosen = projectCandidate(segments.at(i));
-        if (chosen) {
-            position = i;
-            break;
-        }
-    }
+    const std::optional<Candidate> chosen = chooseCandidate(segments, editorSlug, stripped.hadEditorSuffix);
 
     if (!chosen) {
         ProjectDetectionResult result{windowTitle, editorSlug, segments, std::nullopt, std::nullopt,
@@ -367,7 +425,7 @@ ProjectDetectionResult ProjectContextResolver::detectProject(const std::optional
         return result;
     }
 
-    const bool fileOrPathBefore = std::any_of(segments.cbegin(), segments.cbegin() + position,
+    const bool fileOrPathBefore = std::any_of(segments.cbegin(), segments.cbegin() + chosen->position,
                                               [](const QString &segment) { return isFileOrPathSegment(segment); });
     ProjectDetectionConfidence confidence = ProjectDetectionConfidence::high;
     if (chosen->reason == QLatin1String("xcode project package") || stripped.hadEditorSuffix || fileOrPathBefore)

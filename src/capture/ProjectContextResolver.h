@@ -12,7 +12,8 @@ namespace tallowmark {
 
 // Reads which project a code editor's window shows from its title: drops the editor's own name
 // from the end, cuts the title at dashes and takes the rightmost segment that looks like a
-// project rather than a file, a path or a panel. Logs each new outcome once.
+// project rather than a file, a path or a panel; JetBrains IDEs and VS Code's builds place the
+// project where their own title layout puts it. Logs each new outcome once.
 class ProjectContextResolver final {
 public:
     ProjectContextResolver();
@@ -40,8 +41,13 @@ private:
     struct Candidate {
         QString name;
         QString reason;
+        qsizetype position = -1; // among the title's segments
     };
     static std::optional<Candidate> projectCandidate(const QString &segment);
+    static std::optional<Candidate> candidateInPlace(const QString &segment);
+    // The project segment where the editor's title layout places it.
+    static std::optional<Candidate> chooseCandidate(const QStringList &segments, const QString &editorSlug,
+                                                    bool hadEditorSuffix);
     static std::optional<QString> xcodeProjectName(const QString &segment);
     static QString stripDecorations(const QString &segment);
     void log(const ProjectDetectionResult &result);

@@ -108,7 +108,8 @@ TEST_F(BrowserContextServiceTest, BrowserTargetsFollowTheTable)
          QStringLiteral("Google Chrome Dev")},
         {"a Firefox by name", app(QStringLiteral("Firefox Developer Edition"), QStringLiteral("firefox-developer-edition")),
          QStringLiteral("Firefox Developer Edition")},
-        {"anything named with arc", app(QStringLiteral("Archive Utility"), std::nullopt), QStringLiteral("Archive Utility")},
+        {"Arc by name", app(QStringLiteral("Arc"), std::nullopt), QStringLiteral("Arc")},
+        {"arc inside a word is no browser", app(QStringLiteral("Archive Utility"), std::nullopt), std::nullopt},
         {"safari by name", app(QStringLiteral("Safari Technology Preview"), QStringLiteral("x")), QStringLiteral("Safari")},
         {"no row", app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), std::nullopt},
     };
