@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 using namespace tallowmark;
 
@@ -64,6 +65,8 @@ std::size_t runRaw(const char *sql, const std::vector<QByteArray> &texts, std::i
 
 const char *const getAllItemsSql = "SELECT * FROM notes\nWHERE archived_at IS NULL\n"
                                    "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?";
+const char *const notesForContextSql = "SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?";
 const char *const searchSql = "SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
                               "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
                               "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100";
@@ -95,6 +98,15 @@ void BM_NotesForContext(benchmark::State &state)
         benchmark::DoNotOptimize(world().notes->getAllNotesForContext(world().context(i++)));
 }
 
+void BM_RawNotesForContext(benchmark::State &state)
+{
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const QByteArray context = world().context(i++).toUtf8();
+        benchmark::DoNotOptimize(runRaw(notesForContextSql, {context}, -1));
+    }
+}
+
 void BM_SearchNotes(benchmark::State &state)
 {
     std::int64_t i = 0;
@@ -124,6 +136,18 @@ void BM_MediaItems(benchmark::State &state)
         benchmark::DoNotOptimize(world().attachments->mediaItems());
 }
 
+// The steps of the statement's query plan on the raw connection, so a lost index shows in the output.
+void printPlan(const char *label, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    const std::string text = std::string("EXPLAIN QUERY PLAN ") + sql;
+    if (sqlite3_prepare_v2(world().raw, text.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+        return;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        std::printf("plan  %-24s %s\n", label, reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+    sqlite3_finalize(statement);
+}
+
 void printRatio(const bench::TimingReporter &timings, const char *label, const char *ours, const char *raw)
 {
     const double a = timings.seconds(ours);
@@ -139,6 +163,7 @@ BENCHMARK(BM_CreateNote);
 BENCHMARK(BM_GetAllItems1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawGetAllItems1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesForContext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawNotesForContext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNotes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSearchNotes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActiveItemCountsByContext)->Unit(benchmark::kMillisecond);
@@ -148,6 +173,9 @@ int main(int argc, char **argv)
 {
     return bench::runBenchmarks(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
         printRatio(timings, "getAllItems(limit: 1000)", "BM_GetAllItems1000", "BM_RawGetAllItems1000");
+        printRatio(timings, "getAllNotesForContext", "BM_NotesForContext", "BM_RawNotesForContext");
         printRatio(timings, "searchNotes", "BM_SearchNotes", "BM_RawSearchNotes");
+        printPlan("getAllNotesForContext", notesForContextSql);
+        printPlan("searchNotes", searchSql);
     });
 }

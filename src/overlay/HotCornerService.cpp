@@ -6,6 +6,9 @@
 #include "platform/UserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tallowmark {
 
 HotCornerService::HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
@@ -45,7 +48,7 @@ void HotCornerService::startMonitoring()
     m_monitoring = true;
     m_lastPointer.reset();
     m_stillTicks = 0;
-    m_timer.start();
+    m_timer.start(tickInterval);
     log(QStringLiteral("monitoring started"));
 }
 
@@ -89,8 +92,9 @@ void HotCornerService::tick()
         return;
     }
     const QPointF pointer = m_pointerAndScreens.pointerLocation();
+    const QList<ScreenGeometry> screens = m_pointerAndScreens.screens();
     const HotCornerTracker::TickResult result = m_tracker.tick(
-        m_settings, now(), pointer, m_pointerAndScreens.screens(),
+        m_settings, now(), pointer, screens,
         {shouldIgnoreTriggers, isOverlayVisible, isPointOverTallowMarkOwnedWindow});
     for (const QString &line : result.lines)
         log(line);
@@ -101,8 +105,30 @@ void HotCornerService::tick()
     if (result.activation && onTrigger)
         onTrigger(*result.activation);
     // The callback may have stopped or restarted the poll.
-    if (m_timer.isActive() && m_stillTicks >= stillTicksBeforeSleep && m_tracker.waitsOnlyForPointerMotion())
+    if (!m_timer.isActive())
+        return;
+    if (m_stillTicks >= stillTicksBeforeSleep && m_tracker.waitsOnlyForPointerMotion()) {
         sleepUntilPointerMoves();
+        if (!m_timer.isActive())
+            return;
+    }
+    // Only a pointer outside the squares may be looked at less often; inside, the dwell, the gates
+    // and the exit need every tick.
+    const std::chrono::milliseconds interval = m_tracker.isPointerInSquare()
+        ? tickInterval
+        : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens));
+    if (m_timer.intervalAsDuration() != interval)
+        m_timer.setInterval(interval);
+}
+
+std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<double> distance)
+{
+    if (!distance || !std::isfinite(*distance))
+        return tickInterval;
+    const double reach = *distance / fastestPointerSpeed * 1000.0;
+    if (reach >= double(longestTickInterval.count()))
+        return longestTickInterval;
+    return std::max(tickInterval, std::chrono::milliseconds(qint64(reach)));
 }
 
 void HotCornerService::sleepUntilPointerMoves()
@@ -115,11 +141,12 @@ void HotCornerService::sleepUntilPointerMoves()
 
 void HotCornerService::wake()
 {
-    if (!m_monitoring || m_timer.isActive())
+    // A poll at the full rate sees the change soon enough; a longer wait was chosen for what changed.
+    if (!m_monitoring || (m_timer.isActive() && m_timer.intervalAsDuration() == tickInterval))
         return;
     m_pointerMotionWatch.stopWatching();
     m_stillTicks = 0;
-    m_timer.start();
+    m_timer.start(tickInterval);
     // At once: a pointer thrown into the corner is seen now, not a tick later.
     tick();
 }

@@ -21,7 +21,9 @@ class PointerMotionWatch;
 class UserDefaults;
 
 // Turns a pointer resting in the chosen screen corner into one trigger of the quick card. Polls the
-// pointer every 75 ms while enabled; when the pointer stands still where only its motion can change
+// pointer every 75 ms while enabled; while the pointer is far from every corner square, the next
+// look waits as long as a fast hand needs to reach the nearest square, so a pointer moving about the
+// screen costs a few looks a second. When the pointer stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
 // reports the next motion. Owns and stores the settings. Main thread only.
 class HotCornerService final : public QObject {
@@ -32,6 +34,13 @@ public:
     static constexpr std::chrono::milliseconds tickInterval{75};
     // Ticks with the pointer unmoved before the poll sleeps.
     static constexpr int stillTicksBeforeSleep = 4;
+    // The fastest a hand moves the pointer, in pixels a second: no pointer reaches a square sooner than
+    // its distance at this speed. The look after that time is at most this far apart.
+    static constexpr double fastestPointerSpeed = 8000.0;
+    static constexpr std::chrono::milliseconds longestTickInterval{1000};
+
+    // The wait before the next look with the pointer this far from the nearest square.
+    static std::chrono::milliseconds intervalForDistance(std::optional<double> distance);
 
     HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
                      PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -52,6 +53,22 @@ QRectF HotCornerTracker::zone(HotCorner corner, const QRectF &frame, double size
     case HotCorner::bottomLeft: return QRectF(left, bottom, size, size);
     }
     return {};
+}
+
+std::optional<double> HotCornerTracker::distanceToNearestZone(const HotCornerSettings &settings,
+                                                             const QPointF &pointer,
+                                                             const QList<ScreenGeometry> &screens)
+{
+    std::optional<double> nearest;
+    for (const ScreenGeometry &screen : screens) {
+        const QRectF square = zone(settings.corner, screen.frame, settings.activationZoneSize);
+        const double dx = std::max({square.left() - pointer.x(), 0.0, pointer.x() - square.right()});
+        const double dy = std::max({square.top() - pointer.y(), 0.0, pointer.y() - square.bottom()});
+        const double distance = std::hypot(dx, dy);
+        if (!nearest || distance < *nearest)
+            nearest = distance;
+    }
+    return nearest;
 }
 
 QString HotCornerTracker::pointText(const QPointF &point)

@@ -52,6 +52,8 @@ public:
     bool isInsideZone() const { return m_isInsideZone; }
     bool hasTriggeredForCurrentCornerEntry() const { return m_hasTriggeredForCurrentCornerEntry; }
     bool isDwelling() const { return m_zoneEnteredAt.has_value(); }
+    // The pointer of the last tick was in the square (whether or not it entered past the gates).
+    bool isPointerInSquare() const { return m_pointerInSquare; }
     // Nothing but pointer motion can change what the next tick decides (log lines of the gates
     // aside): the pointer is outside the square, or this entry has already fired. A pointer that
     // rests in the square while a gate holds is waiting for the gate to end, not for motion.
@@ -59,6 +61,10 @@ public:
 
     // The sensitive square at the corner of a screen frame (y downwards: top corners at minY).
     static QRectF zone(HotCorner corner, const QRectF &frame, double size);
+    // How far the pointer is from the nearest square of the configured corner of any screen (0 inside
+    // one); none without screens.
+    static std::optional<double> distanceToNearestZone(const HotCornerSettings &settings, const QPointF &pointer,
+                                                       const QList<ScreenGeometry> &screens);
 
     // The text forms of log lines: {x, y}, {{x, y}, {w, h}}, 18.0 and 2025-01-31 09:15:02 +0000.
     static QString pointText(const QPointF &point);

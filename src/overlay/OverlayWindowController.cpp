@@ -229,6 +229,8 @@ void OverlayWindowController::presentPanelAsKey(const ScreenGeometry &screen, qu
             [this, panel] {
                 if (panel == m_panel.get() && panel->isShown())
                     requestInputFocus();
+                // The card is up and holds the keyboard: now the opening may wait for the disk.
+                writePendingContextOpening();
             },
             Qt::QueuedConnection);
     });
@@ -279,6 +281,8 @@ void OverlayWindowController::hideOverlay()
         || m_presentationState == OverlayPresentationState::openQuickCard
         || m_presentationState == OverlayPresentationState::openExpanded;
 
+    // The opening's writes belong to it even when the card closes before they were made.
+    writePendingContextOpening();
     setPresentationState(OverlayPresentationState::closing);
     ++m_cardSession;
     closeMediaPreviewPanel(false);

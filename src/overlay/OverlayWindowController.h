@@ -360,6 +360,9 @@ private:
 
     // Lists
     void prepareStorageForLockedContext();
+    // The writes of the last preparation (the context's row, its last-seen time, a project's row
+    // and link), in one transaction; nothing when they were written already.
+    void writePendingContextOpening();
     void setMediaItems(MediaItemList media);
     // After an archive or delete: the composer, the in-card preview and the preview panel let go.
     void releaseRemovedItem(const QString &itemId);
@@ -496,6 +499,13 @@ private:
     std::unique_ptr<PanelSurface> m_panel;
     std::unique_ptr<PanelSurface> m_mediaPreviewPanel;
     std::optional<ContextRecord> m_databaseContext;
+    // The context a preparation read but has not written yet: the card shows first, so no write (and
+    // no wait for the disk) lies between the key press and the card.
+    struct PendingContextOpening {
+        ResolvedContext context;
+        QString expectedId;
+    };
+    std::optional<PendingContextOpening> m_pendingContextOpening;
     // The stored context whose lists were last read in full, so a failed read after a switch empties
     // the lists it could not read instead of keeping another context's items.
     std::optional<QString> m_loadedContextId;

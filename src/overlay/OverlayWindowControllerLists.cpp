@@ -5,9 +5,11 @@
 #include "store/ContextRepository.h"
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
+#include "store/RowId.h"
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace tallowmark {
 
@@ -22,18 +24,16 @@ NoteList firstRows(const NoteList &items, qsizetype limit)
 
 void OverlayWindowController::prepareStorageForLockedContext()
 {
+    // An earlier preparation's writes come first, so they never land on the newer row.
+    writePendingContextOpening();
     m_expandedItemLimit = expandedFirstPage;
     const ResolvedContext context = visibleOverlayContext();
     ContextRecord record;
     try {
-        record = m_contextRepository.getOrCreateContext(context);
-        m_contextRepository.updateLastSeen(record.id);
+        // Only read here: the row as it will be stored, or the new row it will be.
+        record = m_contextRepository.expectedContext(context, newRowId());
         m_databaseContext = record;
         setStorageErrorMessage(std::nullopt);
-        if (context.contextType == AppContextType::project) {
-            const ProjectRecord project = m_projectRepository.getOrCreateProject(context.displayTitle);
-            m_projectRepository.linkContextToProject(record.id, project.id);
-        }
     } catch (const std::exception &error) {
         m_databaseContext.reset();
         setStorageErrorMessage(storageUnavailableMessage);
@@ -41,17 +41,51 @@ void OverlayWindowController::prepareStorageForLockedContext()
         log(QStringLiteral("storage unavailable error=") + errorText(error));
         return;
     }
-    if (context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain)
-        repairWebsiteContextIconIfNeeded(record, *context.browserURL, *context.browserDomain);
+    m_pendingContextOpening = PendingContextOpening{context, record.id};
     log(QStringLiteral("resolved context key=") + context.contextKey + QStringLiteral(" databaseContextId=") + record.id);
     loadItemsForCurrentDatabaseContext(true);
+    // An opening writes once the panel holds the keyboard (presentPanelAsKey); a switch inside a
+    // shown card one turn later, after the new lists are drawn.
+    if (m_presentationState != OverlayPresentationState::opening) {
+        QMetaObject::invokeMethod(
+            this, [this] { writePendingContextOpening(); }, Qt::QueuedConnection);
+    }
+}
+
+void OverlayWindowController::writePendingContextOpening()
+{
+    const std::optional<PendingContextOpening> pending = std::exchange(m_pendingContextOpening, std::nullopt);
+    if (!pending)
+        return;
+    const ResolvedContext &context = pending->context;
+    ContextRecord record;
+    try {
+        record = m_contextRepository.recordOpening(
+            context, pending->expectedId,
+            context.contextType == AppContextType::project ? &m_projectRepository : nullptr);
+    } catch (const std::exception &error) {
+        m_databaseContext.reset();
+        setStorageErrorMessage(storageUnavailableMessage);
+        clearLoadedItems();
+        log(QStringLiteral("storage unavailable error=") + errorText(error));
+        return;
+    }
+    // Another writer may have stored the key in between: its row is the one to list.
+    const bool otherRow = record.id != pending->expectedId;
+    m_databaseContext = record;
+    if (otherRow)
+        loadItemsForCurrentDatabaseContext(true);
+    if (context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain)
+        repairWebsiteContextIconIfNeeded(record, *context.browserURL, *context.browserDomain);
 }
 
 bool OverlayWindowController::ensureDatabaseContextReady()
 {
+    writePendingContextOpening();
     if (m_databaseContext)
         return true;
     prepareStorageForLockedContext();
+    writePendingContextOpening();
     return m_databaseContext.has_value();
 }
 

@@ -30,50 +30,102 @@ ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &conte
 {
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
-    bool created = false;
     // A context's own row: no item moves, so the per-context counts of items stay as they were.
-    const ContextRecord record = queue->write([&](DatabaseConnection &writing) {
-        return queue->countInPlace(writing, [&](DatabaseConnection &db) {
-            auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
-            if (!stored) {
-                ContextRecord inserted{newRowId(),
-                                       storedTypeWord(context.contextType),
-                                       context.contextKey,
-                                       context.displayTitle,
-                                       context.displaySubtitle,
-                                       context.iconPath,
-                                       context.activeApp.bundleIdentifier,
-                                       context.activeApp.appName,
-                                       now,
-                                       now,
-                                       now};
-                db.insert(inserted);
-                created = true;
-                return inserted;
-            }
+    const StoredContext stored = queue->write([&](DatabaseConnection &writing) {
+        return queue->countInPlace(writing,
+                                   [&](DatabaseConnection &db) { return getOrCreateContext(db, context, now, newRowId()); });
+    });
+    logStored(stored);
+    return stored.record;
+}
 
-            // A title the user chose stays, unless it is blank, the key itself or the app's name.
-            const bool titleReplaceable = stored->title.trimmed().isEmpty() || unicodeEqual(stored->title, stored->key)
-                || (stored->sourceAppName && unicodeEqual(*stored->sourceAppName, stored->title));
-            ContextRecord changed = *stored;
-            changed.type = storedTypeWord(context.contextType);
-            if (titleReplaceable)
-                changed.title = context.displayTitle;
-            changed.subtitle = context.displaySubtitle;
-            if (context.iconPath)
-                changed.iconPath = context.iconPath;
-            changed.sourceAppBundleId = context.activeApp.bundleIdentifier;
-            changed.sourceAppName = context.activeApp.appName;
-            changed.updatedAt = now;
-            changed.lastSeenAt = now;
-            db.update(changed);
-            return changed;
+ContextRecord ContextRepository::expectedContext(const ResolvedContext &context, const QString &newId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    const auto stored = queue->read([&](DatabaseConnection &db) {
+        return db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
+    });
+    return refreshed(stored, context, now, newId);
+}
+
+ContextRecord ContextRepository::recordOpening(const ResolvedContext &context, const QString &newId,
+                                               ProjectRepository *projects)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const QDateTime now = m_clock.now();
+    std::optional<ProjectRepository::StoredProject> project;
+    const StoredContext stored = queue->write([&](DatabaseConnection &writing) {
+        return queue->countInPlace(writing, [&](DatabaseConnection &db) {
+            StoredContext result = getOrCreateContext(db, context, now, newId);
+            const QDateTime seen = m_clock.now();
+            updateLastSeen(db, result.record.id, seen);
+            result.record.lastSeenAt = seen;
+            result.record.updatedAt = seen;
+            if (projects) {
+                project = projects->getOrCreateProject(db, context.displayTitle);
+                projects->linkContextToProject(db, result.record.id, project->record.id);
+            }
+            return result;
         });
     });
-    TallowMarkDiagnostics::log(QString::fromLatin1(created ? "context created key=" : "context updated key=")
-                                   + record.key + QStringLiteral(" id=") + record.id,
+    logStored(stored);
+    if (project)
+        projects->logStored(*project);
+    return stored.record;
+}
+
+ContextRepository::StoredContext ContextRepository::getOrCreateContext(DatabaseConnection &db,
+                                                                       const ResolvedContext &context,
+                                                                       const QDateTime &now, const QString &newId)
+{
+    const auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
+    const ContextRecord record = refreshed(stored, context, now, newId);
+    if (stored)
+        db.update(record);
+    else
+        db.insert(record);
+    return {record, !stored};
+}
+
+ContextRecord ContextRepository::refreshed(const std::optional<ContextRecord> &stored, const ResolvedContext &context,
+                                           const QDateTime &now, const QString &newId)
+{
+    if (!stored) {
+        return {newId,
+                storedTypeWord(context.contextType),
+                context.contextKey,
+                context.displayTitle,
+                context.displaySubtitle,
+                context.iconPath,
+                context.activeApp.bundleIdentifier,
+                context.activeApp.appName,
+                now,
+                now,
+                now};
+    }
+    // A title the user chose stays, unless it is blank, the key itself or the app's name.
+    const bool titleReplaceable = stored->title.trimmed().isEmpty() || unicodeEqual(stored->title, stored->key)
+        || (stored->sourceAppName && unicodeEqual(*stored->sourceAppName, stored->title));
+    ContextRecord changed = *stored;
+    changed.type = storedTypeWord(context.contextType);
+    if (titleReplaceable)
+        changed.title = context.displayTitle;
+    changed.subtitle = context.displaySubtitle;
+    if (context.iconPath)
+        changed.iconPath = context.iconPath;
+    changed.sourceAppBundleId = context.activeApp.bundleIdentifier;
+    changed.sourceAppName = context.activeApp.appName;
+    changed.updatedAt = now;
+    changed.lastSeenAt = now;
+    return changed;
+}
+
+void ContextRepository::logStored(const StoredContext &context) const
+{
+    TallowMarkDiagnostics::log(QString::fromLatin1(context.created ? "context created key=" : "context updated key=")
+                                   + context.record.key + QStringLiteral(" id=") + context.record.id,
                                QStringLiteral("[TallowMarkContextRepository]"), m_logger);
-    return record;
 }
 
 void ContextRepository::updateIconPath(const QString &contextId, const QString &iconPath)
@@ -92,10 +144,13 @@ void ContextRepository::updateLastSeen(const QString &contextId)
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
     queue->write([&](DatabaseConnection &db) {
-        queue->countInPlace(db, [&](DatabaseConnection &inPlace) {
-            inPlace.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
-        });
+        queue->countInPlace(db, [&](DatabaseConnection &inPlace) { updateLastSeen(inPlace, contextId, now); });
     });
+}
+
+void ContextRepository::updateLastSeen(DatabaseConnection &db, const QString &contextId, const QDateTime &now)
+{
+    db.execute("UPDATE contexts SET last_seen_at = ?, updated_at = ? WHERE id = ?", {now, now, contextId});
 }
 
 void ContextRepository::renameContext(const QString &contextId, const QString &title)

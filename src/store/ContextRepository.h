@@ -6,6 +6,7 @@
 #include "platform/Logger.h"
 #include "store/ContextRecord.h"
 #include "store/DatabaseManager.h"
+#include "store/ProjectRepository.h"
 
 #include <QString>
 
@@ -22,6 +23,13 @@ public:
     ContextRepository(DatabaseManager &databaseManager, const Clock &clock);
 
     ContextRecord getOrCreateContext(const ResolvedContext &context);
+    // The row getOrCreateContext would store now, read without writing: the stored row refreshed
+    // from the capture, or a new row with `newId`.
+    ContextRecord expectedContext(const ResolvedContext &context, const QString &newId);
+    // What an opening of the quick card stores, in one write transaction: getOrCreateContext (a new
+    // row gets `newId`), updateLastSeen, and with `projects` the context's project by its display
+    // title and the link between them. Returns the stored row.
+    ContextRecord recordOpening(const ResolvedContext &context, const QString &newId, ProjectRepository *projects);
     void updateIconPath(const QString &contextId, const QString &iconPath);
     void updateLastSeen(const QString &contextId);
     // A title blank after trimming changes nothing and throws nothing.
@@ -33,6 +41,19 @@ public:
     static QString storedTypeWord(AppContextType type);
 
 private:
+    struct StoredContext {
+        ContextRecord record;
+        bool created = false;
+    };
+    // Looks the row up by key, then updates it in place or inserts it with `newId`.
+    static StoredContext getOrCreateContext(DatabaseConnection &db, const ResolvedContext &context,
+                                            const QDateTime &now, const QString &newId);
+    // The stored row as a capture refreshes it, or a new row of the capture.
+    static ContextRecord refreshed(const std::optional<ContextRecord> &stored, const ResolvedContext &context,
+                                   const QDateTime &now, const QString &newId);
+    static void updateLastSeen(DatabaseConnection &db, const QString &contextId, const QDateTime &now);
+    void logStored(const StoredContext &context) const;
+
     DatabaseManager &m_databaseManager;
     const Clock &m_clock;
     Logger m_logger;

@@ -168,13 +168,21 @@ void dashboardIndexesMigration(DatabaseConnection &db)
     db.execute("CREATE INDEX IF NOT EXISTS idx_notes_active_context_type ON notes(archived_at, context_id, type)");
 }
 
+void contextOrderIndexMigration(DatabaseConnection &db)
+{
+    // One context's active items, pinned first, open before completed, newest first: the full list
+    // and the search of the expanded view read their first rows from it and sort nothing.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_context_active_order "
+               "ON notes(context_id, archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)");
+}
+
 } // namespace
 
 QStringList identifiers()
 {
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
             QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes),
-            QString::fromLatin1(dashboardIndexes)};
+            QString::fromLatin1(dashboardIndexes), QString::fromLatin1(contextOrderIndex)};
 }
 
 void migrate(DatabaseQueue &queue, const Clock &clock)
@@ -186,6 +194,7 @@ void migrate(DatabaseQueue &queue, const Clock &clock)
     migrator.registerMigration(QString::fromLatin1(addMediaAttachmentsSupport), addMediaAttachmentsSupportMigration);
     migrator.registerMigration(QString::fromLatin1(listIndexes), listIndexesMigration);
     migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);
+    migrator.registerMigration(QString::fromLatin1(contextOrderIndex), contextOrderIndexMigration);
     migrator.migrate(queue);
 }
 

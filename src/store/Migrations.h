@@ -20,6 +20,9 @@ inline constexpr const char *listIndexes = "tallowmark-v4-list-indexes";
 // Ours too: indexes that let the dashboard's list of all items and its per-context counts be read
 // without sorting the table or reading its rows (see bench/dashboard_bench).
 inline constexpr const char *dashboardIndexes = "tallowmark-v5-dashboard-indexes";
+// Ours too: an index that reads a context's active items in the order of its full list and its
+// search, instead of walking every active item of the store (see bench/store_bench).
+inline constexpr const char *contextOrderIndex = "tallowmark-v6-context-order-index";
 
 QStringList identifiers();
 

@@ -20,6 +20,16 @@ public:
     // Inserts the link unless the pair is linked already; unknown ids fail by foreign key.
     void linkContextToProject(const QString &contextId, const QString &projectId);
 
+    // The same two inside a write transaction of the caller's (see ContextRepository::recordOpening).
+    struct StoredProject {
+        ProjectRecord record;
+        bool created = false;
+    };
+    StoredProject getOrCreateProject(DatabaseConnection &db, const QString &name);
+    void linkContextToProject(DatabaseConnection &db, const QString &contextId, const QString &projectId);
+    // The line of a new project, once its transaction has committed.
+    void logStored(const StoredProject &project) const;
+
     // The project's identity: lower-cased, runs of characters other than a-z, 0-9, ".", "_" and
     // "-" replaced by one "-", "-", "." and "_" removed from both ends; "unknown-project" when
     // nothing is left. Not the project part of a context key.

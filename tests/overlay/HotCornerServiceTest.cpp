@@ -160,6 +160,25 @@ TEST_F(HotCornerServiceTest, APointerRestingInTheCornerFiresOnceTheGateEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_activations.size() == 1; }, 2000));
 }
 
+// Far from every square the next look waits as long as a pointer at 8,000 px/s needs to get there,
+// never less than a tick and never more than a second.
+TEST(HotCornerServiceIntervalTest, TheWaitGrowsWithTheDistanceToTheNearestSquare)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        std::optional<double> distance;
+        milliseconds interval;
+    } cases[] = {
+        {std::nullopt, milliseconds(75)}, {0.0, milliseconds(75)},      {600.0, milliseconds(75)},
+        {1000.0, milliseconds(125)},      {1673.3, milliseconds(209)},  {8000.0, milliseconds(1000)},
+        {1e12, milliseconds(1000)},       {qQNaN(), milliseconds(75)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.distance ? *c.distance : -1.0);
+        EXPECT_EQ(HotCornerService::intervalForDistance(c.distance), c.interval);
+    }
+}
+
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
 {
     m_watch.available = false;

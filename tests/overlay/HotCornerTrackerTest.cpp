@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace tallowmark;
@@ -237,4 +238,30 @@ TEST(HotCornerTrackerTextTest, LogTextsFollowThePlatformForms)
     EXPECT_EQ(HotCornerTracker::rectText(QRectF(-1920, 0, 1920, 1080.5)), QStringLiteral("{{-1920, 0}, {1920, 1080.5}}"));
     EXPECT_EQ(HotCornerTracker::dateText(QDateTime(QDate(2025, 1, 31), QTime(10, 15, 2), QTimeZone(3600))),
               QStringLiteral("2025-01-31 09:15:02 +0000"));
+}
+
+TEST(HotCornerTrackerDistanceTest, TheNearestSquareOfAnyScreenCounts)
+{
+    const HotCornerSettings settings; // bottom right, 18 px
+    const ScreenGeometry side{QStringLiteral("side"), QRectF(1440, 0, 1280, 1024), QRectF(1440, 0, 1280, 1024)};
+    const struct {
+        const char *name;
+        QList<ScreenGeometry> screens;
+        QPointF pointer;
+        std::optional<double> distance;
+    } cases[] = {
+        {"inside", {mainScreen}, bottomRightCorner, 0.0},
+        {"level with the square", {mainScreen}, QPointF(1122, 890), 300.0},
+        {"the far corner", {mainScreen}, QPointF(0, 0), std::hypot(1422.0, 882.0)},
+        {"nearer the other screen's square", {mainScreen, side}, QPointF(2000, 1000), std::hypot(560.0, 100.0)},
+        {"no screen", {}, middle, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<double> distance = HotCornerTracker::distanceToNearestZone(settings, c.pointer, c.screens);
+        ASSERT_EQ(distance.has_value(), c.distance.has_value());
+        if (distance) {
+            EXPECT_NEAR(*distance, *c.distance, 1e-9);
+        }
+    }
 }

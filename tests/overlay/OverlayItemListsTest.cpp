@@ -238,3 +238,61 @@ TEST_F(OverlayItemListsTest, AWebsiteWithoutAnyFaviconKeepsItsFallback)
         [&] { return linesContaining(QStringLiteral("website favicon unavailable; fallback remains contextId=")) == 1; }));
     EXPECT_FALSE(controller->lockedOverlayContext()->displayIcon);
 }
+
+// Nothing is written between the trigger and the card holding the keyboard: the row, its last-seen
+// time, a project and its link follow in one transaction once the card holds it, or earlier when a
+// save needs the row or the card closes first.
+TEST_F(OverlayItemListsTest, AnOpeningWritesOnlyOnceTheCardHoldsTheKeyboard)
+{
+    const ResolvedContext repo = project(QStringLiteral("my-app"));
+    const QString known = contextId(editor);
+    addItem(known, NoteType::note, QStringLiteral("kept note"));
+    DatabaseQueue &queue = *store.manager->queue();
+    panels.overlayKeyAnswer = FakePanelSurface::KeyAnswer::later;
+
+    const struct {
+        const char *name;
+        ResolvedContext context;
+        std::function<void()> whileShown;
+    } cases[] = {
+        {"the keyboard granted", repo, [this] { panel().answerKeyRequest(true); }},
+        {"a save first", repo,
+         [this] {
+             controller->setDraftNote(QStringLiteral("first thought"));
+             controller->saveDraftFromView();
+             EXPECT_EQ(count("SELECT COUNT(*) FROM notes WHERE content = 'first thought'"), 1);
+         }},
+        {"closed first", repo, [this] { controller->hideOverlay(); }},
+        {"a known context, granted", editor, [this] { panel().answerKeyRequest(true); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.manager->queue()->write([](DatabaseConnection &db) {
+            db.execute("DELETE FROM context_project_links");
+            db.execute("DELETE FROM projects");
+            db.execute("DELETE FROM contexts WHERE key = 'project:my-app'");
+        });
+        const qint64 writesBefore = queue.changeCounts().all;
+        store.clock.advance(1000);
+
+        ASSERT_TRUE(open(c.context, c.context));
+        EXPECT_EQ(queue.changeCounts().all, writesBefore) << "no row written yet";
+        ASSERT_TRUE(controller->databaseContext());
+        const QString shownId = controller->databaseContext()->id;
+        EXPECT_EQ(controller->recentItems().size(), c.context == editor ? 1u : 0u);
+
+        c.whileShown();
+        settle();
+        const auto rows = queue.read([&](DatabaseConnection &db) {
+            return db.fetchAll<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {c.context.contextKey});
+        });
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].id, shownId) << "the row the card showed";
+        EXPECT_EQ(rows[0].lastSeenAt, store.clock.now());
+        if (c.context == repo) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM projects WHERE name = 'my-app'"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM context_project_links"), 1);
+        }
+        controller->hideOverlay();
+    }
+}

@@ -10,6 +10,9 @@
 
 #include <SQLiteCpp/Exception.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 using namespace tallowmark;
 
@@ -339,4 +342,66 @@ TEST_F(NoteRepositoryTest, WritesCountAsInPlaceAsItemMovesOrNeitherAndMovesChang
     EXPECT_EQ(m_store.notes->countChanges(moves, moves + NoteRepository::itemMovesKept),
               (QHash<QString, qint64>{{m_context, NoteRepository::itemMovesKept}}));
     EXPECT_FALSE(m_store.notes->countChanges(moves, moves + NoteRepository::itemMovesKept + 1)) << "not made yet";
+}
+
+namespace {
+
+// The queries a call runs on the store's connection, as their unexpanded texts.
+QStringList statementsRunBy(DatabaseQueue &queue, const std::function<void()> &call)
+{
+    QStringList statements;
+    const auto record = [](unsigned, void *context, void *statement, void *) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        // The access's own transaction and pragma statements are not the call's.
+        if (sql.startsWith(QStringLiteral("SELECT")))
+            static_cast<QStringList *>(context)->append(sql);
+        return 0;
+    };
+    queue.read([&](DatabaseConnection &db) { sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, record, &statements); });
+    call();
+    queue.read([](DatabaseConnection &db) { sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr); });
+    return statements;
+}
+
+// The details of the statement's query plan, one line per step.
+QStringList queryPlan(DatabaseQueue &queue, const QString &sql)
+{
+    return queue.read([&](DatabaseConnection &db) {
+        QStringList details;
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray text = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+        if (sqlite3_prepare_v2(db.handle(), text.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return QStringList{QString::fromUtf8(sqlite3_errmsg(db.handle()))};
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            details.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3))));
+        sqlite3_finalize(statement);
+        return details;
+    });
+}
+
+} // namespace
+
+// The expanded view lists and searches one context on every opening and keystroke: both must read
+// that context's rows through its own index, in list order, never walk every active item.
+TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
+{
+    item("alpha");
+    DatabaseQueue &queue = *m_store.manager->queue();
+    const struct {
+        const char *name;
+        std::function<void()> call;
+    } cases[] = {
+        {"getAllNotesForContext", [&] { m_store.notes->getAllNotesForContext(m_context); }},
+        {"getAllNotesForContext with a limit", [&] { m_store.notes->getAllNotesForContext(m_context, 40); }},
+        {"searchNotes", [&] { m_store.notes->searchNotes(m_context, QStringLiteral("alp")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList statements = statementsRunBy(queue, c.call);
+        ASSERT_EQ(statements.size(), 1);
+        const QStringList plan = queryPlan(queue, statements.front());
+        EXPECT_EQ(plan, QStringList{QStringLiteral("SEARCH notes USING INDEX idx_notes_context_active_order "
+                                                   "(context_id=? AND archived_at=?)")})
+            << "no other step: nothing sorted, no other table read";
+    }
 }

@@ -37,6 +37,11 @@ void QtPointerAndScreens::followScreen(QScreen *screen)
 
 QPointF QtPointerAndScreens::pointerLocation() const
 {
+    // The server's pixels are Qt's only while no screen is scaled.
+    if (qGuiApp->devicePixelRatio() == 1.0) {
+        if (const std::optional<QPoint> pointer = m_pointerQuery.pointer())
+            return QPointF(*pointer);
+    }
     return QPointF(QCursor::pos());
 }
 

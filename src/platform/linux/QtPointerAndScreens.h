@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PointerAndScreens.h"
+#include "platform/linux/X11PointerQuery.h"
 
 class QScreen;
 
@@ -19,6 +20,8 @@ public:
 
 private:
     void followScreen(QScreen *screen);
+
+    mutable X11PointerQuery m_pointerQuery;
 };
 
 } // namespace tallowmark
