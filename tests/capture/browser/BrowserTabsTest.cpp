@@ -36,7 +36,8 @@ using namespace tallowmark;
 
 namespace {
 
-constexpr int browserStartMs = 60000;
+// A fresh profile on a loaded machine: the first window may take minutes.
+constexpr int browserStartMs = 180000;
 // Browsers on a loaded machine take their time to start and to redraw.
 constexpr int contextChangeMs = 20000;
 
@@ -174,8 +175,8 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     auto chromium = std::make_unique<RealBrowser>(RealBrowser::Kind::chromium, pages());
     const quint32 firefoxWindow = firefox.waitForWindow(QStringLiteral("Page One"), browserStartMs);
     quint32 chromiumWindow = chromium->waitForWindow(QStringLiteral("Page One"), browserStartMs);
-    ASSERT_NE(firefoxWindow, 0u);
-    ASSERT_NE(chromiumWindow, 0u);
+    ASSERT_NE(firefoxWindow, 0u) << firefox.describe();
+    ASSERT_NE(chromiumWindow, 0u) << chromium->describe();
 
     m_service->startMonitoring();
     ASSERT_TRUE(RealBrowser::activate(firefoxWindow));
@@ -203,7 +204,7 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     chromium.reset();
     chromium = std::make_unique<RealBrowser>(RealBrowser::Kind::chromium, pages());
     chromiumWindow = chromium->waitForWindow(QStringLiteral("Page One"), browserStartMs);
-    ASSERT_NE(chromiumWindow, 0u);
+    ASSERT_NE(chromiumWindow, 0u) << chromium->describe();
     ASSERT_TRUE(RealBrowser::activate(chromiumWindow));
     expectWebsite(QStringLiteral("Page One"), QStringLiteral("/one.html"));
     EXPECT_FALSE(m_browserPermission.pendingApprovalMessage().has_value());
