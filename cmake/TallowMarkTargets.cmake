@@ -18,6 +18,15 @@ target_compile_definitions(project_options INTERFACE
   QT_NO_FOREACH)
 target_include_directories(project_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
+# Hardened as Debian builds its packages (dpkg-buildflags, hardening=+all): checked string and memory
+# functions, stack protection, and relocations resolved and made read-only at start. The sanitizer
+# builds keep their own instrumentation instead.
+if(NOT TALLOWMARK_SANITIZE)
+  target_compile_definitions(project_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_options(project_options INTERFACE -fstack-protector-strong -Wformat -Werror=format-security)
+  target_link_options(project_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 if(TALLOWMARK_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

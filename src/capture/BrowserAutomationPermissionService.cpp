@@ -55,9 +55,15 @@ BrowserAutomationPermissionService::BrowserAutomationPermissionService(UserDefau
     m_browserURLAccessAvailable = browserURLAccessAvailableKey.read(m_userDefaults);
     m_hasRequestedBrowserURLAccess = browserURLAccessRequestedKey.read(m_userDefaults);
     connect(&m_accessibility, &BrowserAccessibility::switchChanged, this, [this](bool on) {
-        if (!on)
+        if (!on) {
+            m_probeTarget.reset();
             recordSwitchedOff();
+        }
         emit accessibilitySwitchChanged(on);
+    });
+    connect(&m_accessibility, &BrowserAccessibility::applicationsChanged, this, [this] {
+        if (m_probeTarget)
+            runPermissionProbe(false);
     });
 }
 
@@ -163,6 +169,7 @@ BrowserAutomationPermissionService::supportedRunningBrowserTarget()
 void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
 {
     const quint64 request = ++m_request;
+    m_probeTarget.reset();
     m_hasRequestedBrowserURLAccess = true;
     browserURLAccessRequestedKey.write(m_userDefaults, true);
     emit hasRequestedBrowserURLAccessChanged(true);
@@ -184,15 +191,23 @@ void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
         log(QStringLiteral("browser URL access request deferred; reason=no supported browser running"));
         return;
     }
-    runPermissionProbe(*target, probeAttempts, request);
+    m_probeTarget = *target;
+    runPermissionProbe(false);
+    if (!m_probeTarget)
+        return;
+    // Browsers that follow the switch join shortly after it turns, each announced by the service.
+    QTimer::singleShot(m_joinWait, this, [this, request] {
+        if (request == m_request && m_probeTarget)
+            runPermissionProbe(true);
+    });
 }
 
-void BrowserAutomationPermissionService::runPermissionProbe(const BrowserTarget &target, int attemptsLeft, quint64 request)
+void BrowserAutomationPermissionService::runPermissionProbe(bool final)
 {
-    if (request != m_request)
-        return;
+    const BrowserTarget target = *m_probeTarget;
     const auto answer = m_accessibility.probe(target.processIdentifier, probeDeadline);
     if (answer) {
+        m_probeTarget.reset();
         setAvailable(true);
         setLastFailureMessage(std::nullopt);
         setPendingApprovalMessage(std::nullopt);
@@ -201,18 +216,18 @@ void BrowserAutomationPermissionService::runPermissionProbe(const BrowserTarget 
         return;
     }
     AccessibleTabError error = answer.error();
-    if (error.kind == AccessibleTabError::Kind::notJoined) {
-        if (LinuxBrowsers::isSandboxed(target.desktopFile)) {
-            error = AccessibleTabError{AccessibleTabError::Kind::sandboxed,
-                                       QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
-        } else if (attemptsLeft > 1) {
-            // Browsers that follow the switch join shortly after it turns.
-            QTimer::singleShot(probeInterval, this, [this, target, attemptsLeft, request] {
-                runPermissionProbe(target, attemptsLeft - 1, request);
-            });
-            return;
-        }
+    if (error.kind == AccessibleTabError::Kind::notJoined && LinuxBrowsers::isSandboxed(target.desktopFile)) {
+        error = AccessibleTabError{AccessibleTabError::Kind::sandboxed,
+                                   QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
     }
+    // A browser busy building what it shows the service answers late; it is waited for like one
+    // that has not joined yet.
+    const bool mayStillAnswer =
+        error.kind == AccessibleTabError::Kind::notJoined || error.kind == AccessibleTabError::Kind::timedOut;
+    if (mayStillAnswer && !final)
+        return;
+    if (!mayStillAnswer)
+        m_probeTarget.reset();
     applyFailure(target.displayName, error);
     log(QStringLiteral("browser URL access request failed; browser=") + target.displayName + QStringLiteral(" error=")
         + error.message);
@@ -221,6 +236,7 @@ void BrowserAutomationPermissionService::runPermissionProbe(const BrowserTarget 
 void BrowserAutomationPermissionService::turnOffWebsiteNotes()
 {
     ++m_request;
+    m_probeTarget.reset();
     if (!m_accessibility.setSwitchOn(false)) {
         log(QStringLiteral("accessibility switch could not be turned off; error=The accessibility bus is not available"));
         return;
@@ -247,6 +263,7 @@ void BrowserAutomationPermissionService::applyFailure(const QString &browserName
 
 void BrowserAutomationPermissionService::recordSuccess(const QString &browserName)
 {
+    m_probeTarget.reset();
     setAvailable(true);
     setLastFailureMessage(std::nullopt);
     setPendingApprovalMessage(std::nullopt);

@@ -31,10 +31,11 @@ public:
         "tallowmark.browserURLAccessAvailable", false, &LegacyProductMigration::browserURLAccessAvailableKey};
     static inline const SettingsKey<bool> browserURLAccessRequestedKey{
         "tallowmark.browserURLAccessRequested", false, &LegacyProductMigration::browserURLAccessRequestedKey};
-    // A browser that sees the switch turn joins within a few tenths of a second; the probe asks
-    // every so often for a while before it says the browser must be restarted.
-    static constexpr std::chrono::milliseconds probeInterval{100};
-    static constexpr int probeAttempts = 30;
+    // A browser that follows the switch joins within a second on an idle machine, within seconds
+    // on a loaded one. The probe asks again whenever an application joins the accessibility service;
+    // a browser that has not joined this long after the request is told to be restarted, and is
+    // still taken as soon as it joins.
+    static constexpr std::chrono::milliseconds joinWait{3000};
     static constexpr std::chrono::milliseconds probeDeadline{150};
 
     BrowserAutomationPermissionService(UserDefaults &userDefaults, Workspace &workspace,
@@ -53,6 +54,9 @@ public:
     QString statusText() const;
     // The session-wide switch that the request turns on; the settings offer to turn it off again.
     bool isAccessibilitySwitchOn() { return m_accessibility.isSwitchOn(); }
+
+    // joinWait in production; tests shorten it.
+    void setJoinWait(std::chrono::milliseconds wait) { m_joinWait = wait; }
 
     // Turns the switch on (the caller has asked the user first), then checks with a running browser.
     void requestWebsiteNotesPermission();
@@ -87,7 +91,8 @@ private:
     };
 
     std::optional<BrowserTarget> supportedRunningBrowserTarget();
-    void runPermissionProbe(const BrowserTarget &target, int attemptsLeft, quint64 request);
+    // Asks the target of the open request; with final, a browser that has not joined is told to restart.
+    void runPermissionProbe(bool final);
     void applyFailure(const QString &browserName, const AccessibleTabError &error);
     void setAvailable(bool available);
     void setLastFailureMessage(std::optional<QString> message);
@@ -105,6 +110,9 @@ private:
     std::optional<QString> m_lastLoggedFailure;
     // Each request counts up; a probe of an earlier request stops.
     quint64 m_request = 0;
+    std::chrono::milliseconds m_joinWait = joinWait;
+    // The browser the open request waits for, until it has joined or the request ends.
+    std::optional<BrowserTarget> m_probeTarget;
 };
 
 } // namespace tallowmark

@@ -21,6 +21,25 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
     , m_windowList(windowList)
     , m_clock(clock)
 {
+    QObject::connect(&m_accessibility, &BrowserAccessibility::applicationsChanged, &m_retryContext,
+                     [this] { applicationsChanged(); });
+}
+
+void BrowserContextService::applicationsChanged()
+{
+    // A browser joins some time after the switch turns on, on a loaded machine seconds later: the
+    // browser in front that had not joined is read again as soon as the service announces it.
+    bool dropped = false;
+    for (auto it = m_pauses.begin(); it != m_pauses.end();) {
+        if (it->untilJoined) {
+            it = m_pauses.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    if (dropped && onRetryDue)
+        onRetryDue();
 }
 
 std::optional<BrowserContextService::BrowserTarget> BrowserContextService::browserTarget(const ActiveAppContext &app)
@@ -63,9 +82,9 @@ std::optional<QString> BrowserContextService::titleWithoutBrowserSuffix(const QS
 }
 
 void BrowserContextService::pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length,
-                                  bool askAgain)
+                                  bool askAgain, bool untilJoined)
 {
-    m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier});
+    m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier, untilJoined});
     if (!askAgain)
         return;
     QTimer::singleShot(length, Qt::PreciseTimer, &m_retryContext, [this] {
@@ -104,7 +123,8 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         recordReadFailure(app, key, name, tab.error());
         return std::nullopt;
     }
-    m_awaitingPage.remove(key);
+    m_pageRetries.remove(key);
+    m_answeredProcess.insert(key, app.processIdentifier);
 
     const auto normalized = URLNormalizer::normalizeBrowserURL(tab->address);
     if (!normalized) {
@@ -146,13 +166,20 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
         log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=accessibility switch off"));
         return;
     }
-    if (error.kind == Kind::pageNotReady && !m_awaitingPage.contains(key)) {
-        m_awaitingPage.insert(key);
-        pause(app, key, pageRetryDelay, true);
-        log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=page not built yet"));
-        return;
+    const bool building = error.kind == Kind::pageNotReady
+        || (error.kind == Kind::timedOut && m_answeredProcess.value(key) != app.processIdentifier);
+    if (building) {
+        PageRetries retries = m_pageRetries.value(key);
+        if (retries.processIdentifier != app.processIdentifier)
+            retries = PageRetries{app.processIdentifier, 0};
+        if (retries.made < pageRetries) {
+            pause(app, key, m_pageRetryDelay * (1 << retries.made), true);
+            ++retries.made;
+            m_pageRetries.insert(key, retries);
+            log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=page not built yet"));
+            return;
+        }
     }
-    m_awaitingPage.remove(key);
     const std::optional<QString> desktopFile =
         app.bundleURL && app.bundleURL->isLocalFile() ? std::optional<QString>(app.bundleURL->toLocalFile()) : std::nullopt;
     if (error.kind == Kind::notJoined && LinuxBrowsers::isSandboxed(desktopFile)) {
@@ -164,7 +191,7 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     // which the desktop announces; one that was slow or busy may answer later by itself.
     const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
         || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
-    pause(app, key, m_failurePause, mayAnswerLater);
+    pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
     m_permissionService.recordFailure(name, error);
     // A browser that keeps failing the same way is reported once, then only when the error changes.
     if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)

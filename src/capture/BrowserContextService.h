@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -29,8 +28,12 @@ public:
     static constexpr std::chrono::milliseconds readDeadline{150};
     static constexpr std::chrono::milliseconds failurePause{std::chrono::seconds(10)};
     // Browsers build a window's page tree only once asked (Chromium takes a few tenths of a
-    // second): a window without a page yet is asked once more this much later.
+    // second, a browser that has just joined the service seconds on a loaded machine): a window
+    // without a page yet is asked again after this delay, doubled at each ask, a few times before
+    // the ordinary pause. A browser process that has not answered a read yet is building its tree
+    // when it does not answer in time, and is asked again the same way.
     static constexpr std::chrono::milliseconds pageRetryDelay{300};
+    static constexpr int pageRetries = 5;
 
     struct BrowserTarget {
         QString applicationName;
@@ -49,19 +52,25 @@ public:
 
     // Ten seconds in production; tests shorten it.
     void setFailurePause(std::chrono::milliseconds pause) { m_failurePause = pause; }
+    // pageRetryDelay in production; tests shorten it.
+    void setPageRetryDelay(std::chrono::milliseconds delay) { m_pageRetryDelay = delay; }
 
 private:
     struct Pause {
         std::chrono::steady_clock::time_point until;
         // A browser started anew is another process, and is asked at once.
         qint32 processIdentifier = 0;
+        // Off the accessibility service: asked again as soon as an application joins it.
+        bool untilJoined = false;
     };
 
     void recordReadFailure(const ActiveAppContext &app, const QString &key, const QString &name,
                            AccessibleTabError error);
     // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
     // page stays the same.
-    void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain);
+    void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain,
+               bool untilJoined = false);
+    void applicationsChanged();
     void log(const QString &message) const;
 
     BrowserAutomationPermissionService &m_permissionService;
@@ -71,11 +80,18 @@ private:
     const Clock &m_clock;
     Logger m_logger{QStringLiteral("BrowserContext")};
     std::chrono::milliseconds m_failurePause = failurePause;
+    std::chrono::milliseconds m_pageRetryDelay = pageRetryDelay;
     // When each browser may be asked again, by its bundle identifier (else its name).
     QHash<QString, Pause> m_pauses;
     QHash<QString, QString> m_lastLoggedFailureByBundleIdentifier;
-    // Browsers whose window showed no page yet and that are asked once more.
-    QSet<QString> m_awaitingPage;
+    struct PageRetries {
+        qint32 processIdentifier = 0;
+        int made = 0;
+    };
+    // The asks made since the browser last answered, for browsers whose page is being built.
+    QHash<QString, PageRetries> m_pageRetries;
+    // The process of each browser that answered a read, by the browser's key.
+    QHash<QString, qint32> m_answeredProcess;
     // Drops the pending asks when the service goes.
     QObject m_retryContext;
 };

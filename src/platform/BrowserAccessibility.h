@@ -82,6 +82,9 @@ public:
 signals:
     // The switch was turned, by this program or another.
     void switchChanged(bool on);
+    // A program joined or left the accessibility service while the switch is on: a browser that had
+    // not joined may be read now. Browsers join on their own time (a loaded machine takes seconds).
+    void applicationsChanged();
 };
 
 } // namespace tallowmark

@@ -127,16 +127,28 @@ TEST_F(BrowserAutomationPermissionServiceTest, ARequestWithNoBrowserRunningStill
                                          "reason=no supported browser running"));
 }
 
-TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatJoinsShortlyAfterTheSwitchIsWaitedFor)
+TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatJoinsAfterTheSwitchIsAskedWhenTheServiceAnnouncesIt)
 {
     m_workspace.frontmost = app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"));
-    m_accessibility.probeAnswers = {notJoined(), notJoined(), notJoined()};
+    m_accessibility.probeAnswers = {notJoined(), std::unexpected(FakeBrowserAccessibility::failure(Kind::timedOut))};
     auto service = make();
     service->requestWebsiteNotesPermission();
     EXPECT_EQ(service->statusText(), QStringLiteral("Awaiting approval"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service->browserURLAccessAvailable(); }));
-    EXPECT_EQ(m_accessibility.probes.size(), 4);
+    EXPECT_EQ(m_accessibility.probes.size(), 1);
+
+    // Each application that joins is a reason to ask; a browser still busy joining is waited for.
+    emit m_accessibility.applicationsChanged();
+    EXPECT_EQ(m_accessibility.probes.size(), 2);
+    EXPECT_EQ(service->statusText(), QStringLiteral("Awaiting approval"));
+    EXPECT_FALSE(service->lastFailureMessage().has_value());
+    emit m_accessibility.applicationsChanged();
+    EXPECT_EQ(m_accessibility.probes.size(), 3);
+    EXPECT_TRUE(service->browserURLAccessAvailable());
     EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
+
+    // Done: later arrivals ask nothing.
+    emit m_accessibility.applicationsChanged();
+    EXPECT_EQ(m_accessibility.probes.size(), 3);
 }
 
 TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatReadsTheSwitchOnlyAtItsStartMustBeRestarted)
@@ -144,9 +156,10 @@ TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatReadsTheSwitchOnlyAtI
     m_workspace.frontmost = app(QStringLiteral("Chromium"), QStringLiteral("chromium"));
     m_accessibility.defaultProbe = notJoined();
     auto service = make();
+    service->setJoinWait(std::chrono::milliseconds(50));
     service->requestWebsiteNotesPermission();
     ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingApprovalMessage().has_value(); }, 10000));
-    EXPECT_EQ(m_accessibility.probes.size(), BrowserAutomationPermissionService::probeAttempts);
+    EXPECT_EQ(m_accessibility.probes.size(), 2);
     EXPECT_EQ(service->pendingApprovalMessage(), QStringLiteral("Restart Chromium to finish turning on website notes"));
     EXPECT_EQ(service->statusText(), QStringLiteral("Awaiting approval"));
     EXPECT_FALSE(service->browserURLAccessAvailable());
@@ -157,6 +170,33 @@ TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatReadsTheSwitchOnlyAtI
     service->recordSuccess(QStringLiteral("Chromium"));
     EXPECT_FALSE(service->pendingApprovalMessage().has_value());
     EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
+}
+
+TEST_F(BrowserAutomationPermissionServiceTest, ABrowserThatJoinsAfterItWasToldToRestartIsTakenAtOnce)
+{
+    // A loaded machine: the browser follows the switch, later than it is waited for.
+    m_workspace.frontmost = app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"));
+    m_accessibility.defaultProbe = notJoined();
+    auto service = make();
+    service->setJoinWait(std::chrono::milliseconds(50));
+    service->requestWebsiteNotesPermission();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->pendingApprovalMessage().has_value(); }, 10000));
+    emit m_accessibility.applicationsChanged();
+    EXPECT_TRUE(service->pendingApprovalMessage().has_value());
+
+    m_accessibility.defaultProbe = {};
+    emit m_accessibility.applicationsChanged();
+    EXPECT_TRUE(service->browserURLAccessAvailable());
+    EXPECT_FALSE(service->pendingApprovalMessage().has_value());
+    EXPECT_EQ(service->statusText(), QStringLiteral("Enabled"));
+
+    // Turned off, or asked anew: an earlier request waits no more.
+    const qsizetype probes = m_accessibility.probes.size();
+    m_accessibility.defaultProbe = notJoined();
+    service->requestWebsiteNotesPermission();
+    service->turnOffWebsiteNotes();
+    emit m_accessibility.applicationsChanged();
+    EXPECT_EQ(m_accessibility.probes.size(), probes + 1);
 }
 
 TEST_F(BrowserAutomationPermissionServiceTest, FailedRequestsSayWhyAndOnlyAMissingServiceEndsAvailability)
@@ -194,9 +234,12 @@ TEST_F(BrowserAutomationPermissionServiceTest, FailedRequestsSayWhyAndOnlyAMissi
         m_defaults.setBool(availableKey, true);
         m_workspace.frontmost = c.browser;
         m_accessibility.available = c.serviceAvailable;
-        m_accessibility.probeAnswers = {c.answer};
+        m_accessibility.defaultProbe = c.answer;
         auto service = make();
+        // A browser that does not answer may be busy joining: it is told about once the wait is over.
+        service->setJoinWait(std::chrono::milliseconds(1));
         service->requestWebsiteNotesPermission();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return service->lastFailureMessage().has_value(); }));
         EXPECT_EQ(service->browserURLAccessAvailable(), c.staysAvailable);
         EXPECT_EQ(m_defaults.boolValue(availableKey), c.staysAvailable);
         EXPECT_EQ(service->lastFailureMessage(), c.message);

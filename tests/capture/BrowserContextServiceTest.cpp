@@ -197,7 +197,9 @@ TEST_F(BrowserContextServiceTest, APageWithoutANameIsCalledAsItsWindowWithoutThe
 
 TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
 {
-    m_permission.recordSuccess(QStringLiteral("Chromium"));
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
+    m_accessibility.reads.clear();
     m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
     EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 1);
@@ -243,9 +245,35 @@ TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnd
     int retries = 0;
     m_service.onRetryDue = [&] { ++retries; };
     m_service.setFailurePause(std::chrono::milliseconds(50));
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
     EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
+}
+
+TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsReadAgainOnceAnApplicationJoins)
+{
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+
+    emit m_accessibility.applicationsChanged();
+    EXPECT_EQ(retries, 1);
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
+
+    // A browser paused for another reason stays paused, and nothing is asked for.
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("scripted failure"));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    emit m_accessibility.applicationsChanged();
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 3);
 }
 
 TEST_F(BrowserContextServiceTest, ARefusedPageRecordsNothingAndSetsNoPause)
@@ -265,35 +293,67 @@ TEST_F(BrowserContextServiceTest, AnApplicationThatIsNoBrowserIsNotRead)
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Terminal reason=unsupported browser scripting"));
 }
 
-TEST_F(BrowserContextServiceTest, APageNotBuiltYetIsAskedForOnceMoreShortly)
+TEST_F(BrowserContextServiceTest, APageBeingBuiltIsAskedForAgainAfterLongerAndLongerDelays)
 {
-    int retries = 0;
-    m_service.onRetryDue = [&] { ++retries; };
-    m_accessibility.defaultTab = failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
+    // A page not built yet, or a browser that has not answered yet and is slow: it builds its page.
+    struct Case {
+        const char *label;
+        Kind kind;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no page yet", Kind::pageNotReady, "Browser did not return an active tab URL"},
+        {"first answer late", Kind::timedOut, "The browser did not answer within 150 ms"},
+    };
+    constexpr std::chrono::milliseconds firstDelay{10};
+    m_service.setPageRetryDelay(firstDelay);
+    qint32 process = browserPid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        // Each case a browser process of its own.
+        ActiveAppContext browser = chromium;
+        browser.processIdentifier = ++process;
+        int retries = 0;
+        m_service.onRetryDue = [&] { ++retries; };
+        m_accessibility.reads.clear();
+        m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
 
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=page not built yet"));
-    EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
-    EXPECT_TRUE(errorLines().isEmpty());
-    // Asked again when the browser has had time to build it, not before.
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(m_accessibility.reads.size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
+        std::chrono::milliseconds delay = firstDelay;
+        for (int ask = 0; ask < BrowserContextService::pageRetries; ++ask) {
+            SCOPED_TRACE(ask);
+            EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+            EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=page not built yet"));
+            EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
+            EXPECT_TRUE(errorLines().isEmpty());
+            // Asked again when the browser has had time to build it, not before.
+            m_clock.advance(delay.count() - 1);
+            EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+            EXPECT_EQ(m_accessibility.reads.size(), ask + 1);
+            m_clock.advance(1);
+            delay *= 2;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries == BrowserContextService::pageRetries; }));
 
-    m_clock.advance(300);
-    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
-    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
+        // Still nothing: an ordinary failure with its ten-second pause.
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_EQ(lines().at(lines().size() - 2),
+                  QStringLiteral("AppleScript failure; browser=Chromium error=") + QString::fromLatin1(c.message));
+        m_clock.advance(9000);
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_EQ(m_accessibility.reads.size(), BrowserContextService::pageRetries + 1);
 
-    // Once more without a page after the second ask: an ordinary failure with its ten-second pause.
-    m_clock.advance(1000);
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    m_clock.advance(300);
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(m_accessibility.reads.size(), 4);
-    EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Chromium error=Browser did not return an active tab URL"));
-    m_clock.advance(9000);
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(m_accessibility.reads.size(), 4);
+        // Read at last: the next page not built yet is asked for shortly again.
+        m_clock.advance(1000);
+        m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
+        EXPECT_TRUE(m_service.activeTabContext(browser).has_value());
+        m_accessibility.defaultTab = failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=page not built yet"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries == BrowserContextService::pageRetries + 1; }));
+        m_clock.advance(firstDelay.count());
+        m_permission.recordSuccess(QStringLiteral("Chromium"));
+        m_log.clear();
+    }
 }
 
 TEST_F(BrowserContextServiceTest, WithTheSwitchOffABrowserIsItsAppAndNothingIsWrong)
@@ -367,12 +427,12 @@ TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges
     EXPECT_TRUE(first.at(2).contains(QLatin1String("reason=AppleScript failed or permission missing")));
 
     // Another error is news; so is the same error again after a success.
-    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));
     failEvery10Seconds(2);
     EXPECT_EQ(errorLines().size(), 6);
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com"), QStringLiteral("Example"));
     EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
-    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));
     failEvery10Seconds(2);
     EXPECT_EQ(errorLines().size(), 9);
 }

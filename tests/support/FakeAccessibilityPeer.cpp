@@ -115,6 +115,17 @@ QDBusMessage switchChangedSignal(bool on)
     return changed;
 }
 
+// The registry's word that an application embedded itself or left, as at-spi2-core sends it.
+QDBusMessage registryChildrenChangedSignal(const QString &change, const QString &busName)
+{
+    QDBusMessage changed = QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/accessible/root"),
+                                                      QStringLiteral("org.a11y.atspi.Event.Object"),
+                                                      QStringLiteral("ChildrenChanged"));
+    const WireReference application{busName, QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    changed.setArguments({change, 0, 0, QVariant::fromValue(QDBusVariant(QVariant::fromValue(application))), QVariantMap()});
+    return changed;
+}
+
 } // namespace
 
 namespace tallowmark {
@@ -317,6 +328,7 @@ QString FakeAccessibilityPeer::addApplication(const Tree &tree)
     QMetaObject::invokeMethod(
         object, [&] { connection.registerVirtualObject(accessiblePrefix, object, QDBusConnection::SubPath); },
         Qt::BlockingQueuedConnection);
+    QDBusConnection(d->serviceConnection).send(registryChildrenChangedSignal(QStringLiteral("add"), busName));
     return busName;
 }
 
@@ -328,8 +340,10 @@ void FakeAccessibilityPeer::removeApplication(const QString &busName)
         d->trees.remove(busName);
         connectionName = d->connections.take(busName);
     }
-    if (!connectionName.isEmpty())
-        QDBusConnection::disconnectFromBus(connectionName);
+    if (connectionName.isEmpty())
+        return;
+    QDBusConnection::disconnectFromBus(connectionName);
+    QDBusConnection(d->serviceConnection).send(registryChildrenChangedSignal(QStringLiteral("remove"), busName));
 }
 
 void FakeAccessibilityPeer::setSwitch(bool on)

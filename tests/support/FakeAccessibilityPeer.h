@@ -41,9 +41,9 @@ public:
 
     bool isValid() const;
 
-    // Joins the registry; gives the application's bus name.
+    // Joins the registry, which announces it; gives the application's bus name.
     QString addApplication(const Tree &tree);
-    // Leaves the bus, as a browser that quits.
+    // Leaves the bus, as a browser that quits; the registry announces it.
     void removeApplication(const QString &busName);
 
     // Turns the switch as another program would, announcing the change.

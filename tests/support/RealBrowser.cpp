@@ -88,6 +88,17 @@ quint32 RealBrowser::waitForWindow(const QString &titlePart, int timeoutMs) cons
     return shown ? found : 0;
 }
 
+std::string RealBrowser::describe() const
+{
+    QStringList titles;
+    X11WindowList windows;
+    for (const WindowListEntry &window : windows.windows(pid()))
+        titles.append(QLatin1Char('"') + window.name.value_or(QString()) + QLatin1Char('"'));
+    return (QStringLiteral("process %1 %2, windows: ").arg(pid()).arg(isRunning() ? QStringLiteral("running") : QStringLiteral("ended"))
+            + (titles.isEmpty() ? QStringLiteral("none") : titles.join(QStringLiteral(", "))))
+        .toStdString();
+}
+
 bool RealBrowser::activate(quint32 window)
 {
     return runXdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});

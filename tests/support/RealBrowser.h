@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace tallowmark {
 
 // Chromium or Firefox ESR from the distribution on the test display, with a profile of its own in
@@ -19,6 +21,8 @@ public:
     qint32 pid() const;
     // Waits until the browser shows a window whose title contains the text; 0 when none came.
     quint32 waitForWindow(const QString &titlePart, int timeoutMs) const;
+    // For a failure message: whether the browser runs, and the titles of its windows.
+    std::string describe() const;
 
     // Brings the window to the front through the window manager, as a click on it would.
     static bool activate(quint32 window);

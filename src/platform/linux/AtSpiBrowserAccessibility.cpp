@@ -19,6 +19,7 @@ const QString statusInterface = QStringLiteral("org.a11y.Status");
 const QString switchProperty = QStringLiteral("IsEnabled");
 const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
+const QString objectEventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
@@ -93,9 +94,18 @@ void AtSpiBrowserAccessibility::statusPropertiesChanged(const QString &interface
     const bool on = unwrapped(changed.value(switchProperty)).toBool();
     if (m_switchOn == on)
         return;
+    switchTurned(on);
+}
+
+void AtSpiBrowserAccessibility::switchTurned(bool on)
+{
     m_switchOn = on;
     // Programs join or leave when the switch turns; who is where is asked afresh.
     m_busNameByProcess.clear();
+    // Browsers join some time after the switch turns, each when it gets to it: the registry
+    // announces every one, so the connection that hears it is made at once.
+    if (on)
+        connectAccessibilityBus(AtSpiDeadline(switchCallTimeout));
     emit switchChanged(on);
 }
 
@@ -140,11 +150,8 @@ bool AtSpiBrowserAccessibility::setSwitchOn(bool on)
     call.waitForFinished();
     if (call.isError())
         return false;
-    if (m_switchOn != on) {
-        m_switchOn = on;
-        m_busNameByProcess.clear();
-        emit switchChanged(on);
-    }
+    if (m_switchOn != on)
+        switchTurned(on);
     return true;
 }
 
@@ -175,6 +182,9 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::connectAccessibilit
     }
     bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
                 SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
+    // The registry lists an application once it has embedded itself, and says so on its root.
+    bus.connect(registryService, rootPath, objectEventInterface, QStringLiteral("ChildrenChanged"), this,
+                SLOT(registryChildrenChanged(QDBusMessage)));
     m_accessibilityBus = bus;
     return std::nullopt;
 }
@@ -190,6 +200,13 @@ void AtSpiBrowserAccessibility::accessibilityNameOwnerChanged(const QString &nam
         else
             ++it;
     }
+}
+
+void AtSpiBrowserAccessibility::registryChildrenChanged(const QDBusMessage &)
+{
+    // Whoever came or went, the next read asks the registry afresh.
+    m_busNameByProcess.clear();
+    emit applicationsChanged();
 }
 
 std::expected<QString, AccessibleTabError> AtSpiBrowserAccessibility::busNameOf(qint32 processIdentifier,

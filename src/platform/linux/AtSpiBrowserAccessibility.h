@@ -3,6 +3,7 @@
 #include "platform/BrowserAccessibility.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QHash>
 #include <QVariantMap>
 
@@ -40,11 +41,13 @@ public:
 private slots:
     void statusPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
     void accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
+    void registryChildrenChanged(const QDBusMessage &message);
 
 private:
     QDBusConnection &sessionBus();
     std::expected<bool, AccessibleTabError> switchState(const AtSpiDeadline &deadline);
     void watchSwitch();
+    void switchTurned(bool on);
     std::optional<AccessibleTabError> connectAccessibilityBus(const AtSpiDeadline &deadline);
     std::expected<QString, AccessibleTabError> busNameOf(qint32 processIdentifier, const AtSpiDeadline &deadline);
     std::expected<QList<AtSpiReference>, AccessibleTabError> applicationChildren(qint32 processIdentifier,

@@ -14,6 +14,8 @@
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/SystemLog.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "support/FakeHttpClient.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/LocalHttpServer.h"
@@ -21,16 +23,21 @@
 #include "support/RealBrowser.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using namespace tallowmark;
 
 namespace {
 
-constexpr int browserStartMs = 60000;
+// A fresh profile on a loaded machine: the first window may take minutes.
+constexpr int browserStartMs = 180000;
 // Browsers on a loaded machine take their time to start and to redraw.
 constexpr int contextChangeMs = 20000;
 
@@ -40,6 +47,38 @@ std::string describe(const ResolvedContext &context)
             + QStringLiteral(" url=") + (context.browserURL ? context.browserURL->toString() : QStringLiteral("nil")))
         .toStdString();
 }
+
+// What the program logged, with the time since the test began: printed when the test fails, to
+// tell a browser that never joined from one that joined late or built its page late.
+class TimedLog final : public SystemLog {
+public:
+    TimedLog()
+        : m_previous(&SystemLog::shared())
+    {
+        m_clock.start();
+        SystemLog::setShared(this);
+    }
+    ~TimedLog() override { SystemLog::setShared(m_previous); }
+
+    void writeStandardOutput(const QString &line) override
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_lines.append(QString::number(m_clock.elapsed()) + QStringLiteral(" ms ") + line);
+    }
+    void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
+
+    std::string text() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_lines.join(QLatin1Char('\n')).toStdString();
+    }
+
+private:
+    SystemLog *m_previous;
+    QElapsedTimer m_clock;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+};
 
 // The capture hub on the real desktop with real browsers: Chromium and Firefox ESR from the
 // distribution, two local pages each, read through the session's accessibility service (run by
@@ -53,6 +92,7 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "needs a session bus (dbus-run-session)";
         ASSERT_TRUE(m_server.isListening());
         m_defaults.installAsStandard();
+        TallowMarkDiagnostics::developerModeEnabledKey.write(m_defaults, true);
         for (const auto &[path, title] : {std::pair{"/one.html", "Page One"}, std::pair{"/two.html", "Page Two"}}) {
             m_server.setResponse(QString::fromLatin1(path),
                                  LocalHttpServer::Response::withBody(
@@ -63,6 +103,12 @@ protected:
         m_service = std::make_unique<ActiveAppService>(ActiveAppService::Collaborators{
             m_appIcons, m_permissions, m_windowTitles, m_projects, m_browserTabs, m_exclusion, m_workspace,
             m_fileManagerLocator, m_clock});
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cout << "What the program logged:\n" << m_log.text() << std::endl;
     }
 
     QStringList pages() const
@@ -93,6 +139,7 @@ protected:
         EXPECT_EQ(context.browserURL->path(), path);
     }
 
+    TimedLog m_log;
     QTemporaryDir m_dir;
     InMemoryUserDefaults m_defaults;
     LocalHttpServer m_server;
@@ -128,8 +175,8 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     auto chromium = std::make_unique<RealBrowser>(RealBrowser::Kind::chromium, pages());
     const quint32 firefoxWindow = firefox.waitForWindow(QStringLiteral("Page One"), browserStartMs);
     quint32 chromiumWindow = chromium->waitForWindow(QStringLiteral("Page One"), browserStartMs);
-    ASSERT_NE(firefoxWindow, 0u);
-    ASSERT_NE(chromiumWindow, 0u);
+    ASSERT_NE(firefoxWindow, 0u) << firefox.describe();
+    ASSERT_NE(chromiumWindow, 0u) << chromium->describe();
 
     m_service->startMonitoring();
     ASSERT_TRUE(RealBrowser::activate(firefoxWindow));
@@ -157,7 +204,7 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     chromium.reset();
     chromium = std::make_unique<RealBrowser>(RealBrowser::Kind::chromium, pages());
     chromiumWindow = chromium->waitForWindow(QStringLiteral("Page One"), browserStartMs);
-    ASSERT_NE(chromiumWindow, 0u);
+    ASSERT_NE(chromiumWindow, 0u) << chromium->describe();
     ASSERT_TRUE(RealBrowser::activate(chromiumWindow));
     expectWebsite(QStringLiteral("Page One"), QStringLiteral("/one.html"));
     EXPECT_FALSE(m_browserPermission.pendingApprovalMessage().has_value());

@@ -22,7 +22,6 @@
 #include "support/X11TestClient.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,9 +29,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <memory>
 
 using namespace tallowmark;
 
@@ -163,37 +160,4 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     EXPECT_EQ(capture.frontmostBundleIdentifier, QStringLiteral("com.tallowmark.app"));
     EXPECT_EQ(capture.resolutionSource, OverlayContextCapture::ResolutionSource::lastReal);
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:org.example.Notes"));
-}
-
-// Not part of the suite: run by hand, on a release build, to measure the main-thread cost of the
-// capture hub: scripts/with-virtual-display <build>/tests/tallowmark_capture_x11_tests
-// --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_MeasureRefreshAndTriggerCapture'
-TEST_F(ActiveAppServiceX11Test, DISABLED_MeasureRefreshAndTriggerCapture)
-{
-    const quint32 editor = m_client.createWindow(
-        {QStringLiteral("main.cpp - my-app - Visual Studio Code"), QStringLiteral("code"), QStringLiteral("Code"), {}, false});
-    ASSERT_TRUE(m_client.activate(editor));
-    m_service->setRefreshInterval(std::chrono::hours(1));
-    m_service->startMonitoring(); // one refresh at once; the timer stays quiet
-    ASSERT_EQ(m_service->currentContext().contextKey, QStringLiteral("project:my-app"));
-
-    const auto measure = [](const char *label, int runs, const std::function<void()> &work) {
-        std::vector<double> micros;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            work();
-            micros.push_back(double(timer.nsecsElapsed()) / 1000.0);
-        }
-        std::sort(micros.begin(), micros.end());
-        std::printf("%-16s runs=%d median=%.0f us p90=%.0f us max=%.0f us\n", label, runs, micros[micros.size() / 2],
-                    micros[micros.size() * 9 / 10], micros.back());
-    };
-    // Starting runs one refresh at once: what the one-second timer runs (frontmost app, window,
-    // resolution, publishing), plus a timer made and dropped.
-    measure("refresh", 300, [&] {
-        m_service->stopMonitoring();
-        m_service->startMonitoring();
-    });
-    measure("trigger capture", 300, [&] { m_service->captureContextForTrigger(OverlayTriggerSource::hotCorner); });
 }

@@ -246,6 +246,26 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
     EXPECT_TRUE(m_reader.readActiveTab(window(QStringLiteral("Page One — Mozilla Firefox")), generousDeadline).has_value());
 }
 
+TEST_F(AtSpiWithPeerTest, ABrowserThatJoinsOrLeavesLaterIsAnnounced)
+{
+    // Nothing has joined yet: the first ask finds no one, and listens from then on.
+    const auto before = m_reader.probe(ourPid(), generousDeadline);
+    ASSERT_FALSE(before.has_value());
+    EXPECT_EQ(before.error().kind, Kind::notJoined);
+
+    QSignalSpy changed(&m_reader, &BrowserAccessibility::applicationsChanged);
+    const QString browser = m_peer.addApplication(
+        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
+    ASSERT_TRUE(changed.wait());
+    EXPECT_TRUE(m_reader.probe(ourPid(), generousDeadline).has_value()) << "joined";
+
+    m_peer.removeApplication(browser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.size() == 2; }));
+    const auto after = m_reader.probe(ourPid(), generousDeadline);
+    ASSERT_FALSE(after.has_value());
+    EXPECT_EQ(after.error().kind, Kind::notJoined);
+}
+
 TEST_F(AtSpiWithPeerTest, AProcessStartedWithAccessibilityOffOrInASandboxIsToldApart)
 {
     struct Case {
@@ -284,6 +304,32 @@ TEST_F(AtSpiBrowserAccessibilityTest, WithoutAnAccessibilityServiceNothingIsAvai
     const auto tab = m_reader.readActiveTab(window(QStringLiteral("Page One - Chromium")), generousDeadline);
     ASSERT_FALSE(tab.has_value());
     EXPECT_EQ(tab.error().kind, Kind::busUnavailable);
+}
+
+TEST_F(AtSpiBrowserAccessibilityTest, OnceTheSwitchIsTurnedOnJoiningBrowsersAreHeardWithoutARead)
+{
+    struct Case {
+        const char *label;
+        bool byUs;
+    };
+    for (const Case c : {Case{"turned on here", true}, Case{"turned on by another program", false}}) {
+        SCOPED_TRACE(c.label);
+        AtSpiBrowserAccessibility reader(QDBusConnection::sessionBus());
+        FakeAccessibilityPeer peer(false);
+        ASSERT_TRUE(peer.isValid());
+        EXPECT_FALSE(reader.isSwitchOn());
+        QSignalSpy turned(&reader, &BrowserAccessibility::switchChanged);
+        if (c.byUs) {
+            ASSERT_TRUE(reader.setSwitchOn(true));
+        } else {
+            peer.setSwitch(true);
+            ASSERT_TRUE(turned.wait());
+        }
+        QSignalSpy changed(&reader, &BrowserAccessibility::applicationsChanged);
+        peer.addApplication(FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"),
+                                                                 QStringLiteral("Page One"), pageOne));
+        EXPECT_TRUE(changed.wait());
+    }
 }
 
 TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)

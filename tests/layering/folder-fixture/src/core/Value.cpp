@@ -1,0 +1,1 @@
+// A core source of the fixture; never compiled.

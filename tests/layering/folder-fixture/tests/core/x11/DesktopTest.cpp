@@ -1,0 +1,1 @@
+// A desktop test of the fixture; never compiled.

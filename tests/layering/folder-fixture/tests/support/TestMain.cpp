@@ -1,0 +1,1 @@
+// The fixture test main; never compiled.
