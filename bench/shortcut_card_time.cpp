@@ -5,8 +5,12 @@
 // sends) to the moment the window manager reports a window of the program active; then Escape hides
 // the card and the editor is made active again.
 //
-//   shortcut_card_time PID PROJECT [ROUNDS]   ->   "card_ms=<ms>" per round, status 0
+//   shortcut_card_time PID PROJECT [ROUNDS]   ->   "card_ms=<ms>" per round, then a summary line of
+//                                                  the rounds after the first (median, 90th
+//                                                  percentile, share over 50 ms); status 0,
 //                                                  status 1 when a round timed out
+//
+// PID may be any program that opens a window on the shortcut, such as bench/shortcut_floor.
 
 #include "XcbSupport.h"
 
@@ -17,12 +21,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -178,6 +184,7 @@ int main(int argc, char **argv)
         return isActiveWindowChange(desktop, event) && active(desktop) == editor;
     };
     int status = 0;
+    std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         usleep(300'000); // the card's hiding and the program's idle work settle
         if (active(desktop) != editor) {
@@ -202,7 +209,8 @@ int main(int argc, char **argv)
             status = 1;
             break;
         }
-        std::printf("card_ms=%.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+        std::printf("card_ms=%.1f\n", times.back());
         std::fflush(stdout);
         usleep(200'000); // an Escape typed the instant the card is reported active was now and then lost
         type("Escape");
@@ -210,6 +218,14 @@ int main(int argc, char **argv)
             return isActiveWindowChange(desktop, event)
                 && cardinal(desktop, active(desktop), desktop.pid, XCB_ATOM_CARDINAL) != programPid;
         });
+    }
+    if (times.size() > 1) {
+        std::vector<double> later(times.begin() + 1, times.end());
+        std::sort(later.begin(), later.end());
+        const auto at = [&later](double share) { return later[std::size_t(share * double(later.size() - 1) + 0.5)]; };
+        const auto over = std::count_if(later.begin(), later.end(), [](double ms) { return ms > 50.0; });
+        std::printf("summary first_ms=%.1f later_median_ms=%.1f later_p90_ms=%.1f later_over_50ms=%.0f%%\n", times.front(),
+                    at(0.5), at(0.9), 100.0 * double(over) / double(later.size()));
     }
     xcb_disconnect(desktop.connection);
     return status;

@@ -67,6 +67,11 @@ const char *const getAllItemsSql = "SELECT * FROM notes\nWHERE archived_at IS NU
                                    "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?";
 const char *const notesForContextSql = "SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
                                        "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?";
+// The same read as the store planned it before the context's order index existed: a walk of every
+// active item in list order (idx_notes_active_order), kept as the figure the index is measured against.
+const char *const notesForContextOldPlanSql =
+    "SELECT * FROM notes INDEXED BY idx_notes_active_order\nWHERE context_id = ? AND archived_at IS NULL\n"
+    "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?";
 const char *const searchSql = "SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
                               "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
                               "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100";
@@ -104,6 +109,15 @@ void BM_RawNotesForContext(benchmark::State &state)
     for (auto _ : state) {
         const QByteArray context = world().context(i++).toUtf8();
         benchmark::DoNotOptimize(runRaw(notesForContextSql, {context}, -1));
+    }
+}
+
+void BM_RawNotesForContextOldPlan(benchmark::State &state)
+{
+    std::int64_t i = 0;
+    for (auto _ : state) {
+        const QByteArray context = world().context(i++).toUtf8();
+        benchmark::DoNotOptimize(runRaw(notesForContextOldPlanSql, {context}, -1));
     }
 }
 
@@ -164,6 +178,7 @@ BENCHMARK(BM_GetAllItems1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawGetAllItems1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NotesForContext)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawNotesForContext)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawNotesForContextOldPlan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchNotes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawSearchNotes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ActiveItemCountsByContext)->Unit(benchmark::kMillisecond);
@@ -175,6 +190,7 @@ int main(int argc, char **argv)
         printRatio(timings, "getAllItems(limit: 1000)", "BM_GetAllItems1000", "BM_RawGetAllItems1000");
         printRatio(timings, "getAllNotesForContext", "BM_NotesForContext", "BM_RawNotesForContext");
         printRatio(timings, "searchNotes", "BM_SearchNotes", "BM_RawSearchNotes");
+        printRatio(timings, "full list, old plan", "BM_NotesForContext", "BM_RawNotesForContextOldPlan");
         printPlan("getAllNotesForContext", notesForContextSql);
         printPlan("searchNotes", searchSql);
     });

@@ -3,20 +3,10 @@
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
 
-#include <chrono>
 #include <cstdlib>
 
 namespace tallowmark {
-
-namespace {
-
-// The server usually answers within tens of microseconds: waiting that long awake spares a sleep
-// and a wake-up of the thread; a slower answer is waited for asleep.
-constexpr std::chrono::microseconds awakeWait{150};
-
-} // namespace
 
 struct X11PointerQuery::Private {
     xcb_connection_t *connection = nullptr;
@@ -53,17 +43,8 @@ std::optional<QPoint> X11PointerQuery::pointer()
 {
     if (!d || xcb_connection_has_error(d->connection))
         return std::nullopt;
-    const xcb_query_pointer_cookie_t cookie = xcb_query_pointer(d->connection, d->root);
-    xcb_flush(d->connection);
-    void *answer = nullptr;
     xcb_generic_error_t *error = nullptr;
-    const auto until = std::chrono::steady_clock::now() + awakeWait;
-    while (!xcb_poll_for_reply(d->connection, cookie.sequence, &answer, &error)
-           && std::chrono::steady_clock::now() < until) {
-    }
-    auto *reply = static_cast<xcb_query_pointer_reply_t *>(answer);
-    if (!reply && !error)
-        reply = xcb_query_pointer_reply(d->connection, cookie, &error);
+    auto *reply = xcb_query_pointer_reply(d->connection, xcb_query_pointer(d->connection, d->root), &error);
     std::free(error);
     if (!reply)
         return std::nullopt;

@@ -8,8 +8,8 @@
 namespace tallowmark {
 
 // Reads the pointer's place on a connection to the X server of its own. Qt's own read waits for
-// Qt's event thread to hand the answer over, which wakes two threads more on every read; a poll
-// that reads a few times a second should cost one wake-up a read.
+// Qt's event thread to hand the answer over, which wakes its threads once or twice more on every
+// read; here the reading thread alone waits for the answer.
 class X11PointerQuery final {
 public:
     X11PointerQuery();

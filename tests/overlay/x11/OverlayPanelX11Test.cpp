@@ -194,6 +194,8 @@ TEST_F(OverlayPanelX11Test, APreviewOpensBesideTheCardWithTheKeyboardAndEscapeGi
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
     ASSERT_TRUE(image.save(path));
+    // The card writes its context's row once it holds the keyboard; a save asks for it at once.
+    ASSERT_TRUE(controller->ensureDatabaseContextReady());
     const QString contextId = controller->databaseContext()->id;
     const NoteRecord item = store.notes->createMedia(contextId, QStringLiteral("whiteboard"));
     store.attachments->createAttachment(item.id, contextId, path, std::nullopt, QStringLiteral("image/png"), 400, 200,
