@@ -31,13 +31,33 @@ constexpr qint64 maximumFaviconBytes = 2 * 1024 * 1024;
 
 WebsiteIconService &WebsiteIconService::shared()
 {
-    return processWide<WebsiteIconService>(
-        [] { return new WebsiteIconService(FileManager::defaultManager(), HttpClient::shared()); });
+    return processWide<WebsiteIconService>([] {
+        Configuration configuration;
+        configuration.faviconServiceURL = faviconServiceURL(UserDefaults::standard());
+        return new WebsiteIconService(FileManager::defaultManager(), HttpClient::shared(), configuration);
+    });
 }
 
 QUrl WebsiteIconService::defaultFaviconServiceURL()
 {
     return QUrl(QString::fromUtf8(buildinfo::faviconServiceUrl));
+}
+
+QUrl WebsiteIconService::faviconServiceURL(const UserDefaults &defaults)
+{
+    if (!faviconServiceURLKey.isSet(defaults))
+        return defaultFaviconServiceURL();
+    const QString text = faviconServiceURLKey.read(defaults).trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
+        return url;
+    TallowMarkDiagnostics::log(QStringLiteral("favicon service setting skipped; key=") + faviconServiceURLKey.name()
+                                   + QStringLiteral(" reason=not an http or https address; favicons are not fetched"),
+                               logPrefix, Logger(QStringLiteral("WebsiteIcon")), TallowMarkDiagnosticsLevel::warning);
+    return QUrl();
 }
 
 WebsiteIconService::WebsiteIconService(FileManager &fileManager, HttpClient &httpClient, QObject *parent)
@@ -154,6 +174,17 @@ QUrl WebsiteIconService::faviconRequestURL(const QString &normalizedDomain) cons
 
 void WebsiteIconService::startFetch(const QString &normalizedDomain)
 {
+    if (m_configuration.faviconServiceURL.isEmpty()) {
+        // Fetching is turned off in the settings: the cache holds all there is.
+        QTimer::singleShot(0, this, [this, normalizedDomain] {
+            const std::vector<Waiter> waiters = m_inFlightFetches.take(normalizedDomain);
+            m_refreshedDomainsThisSession.insert(normalizedDomain);
+            const std::optional<QString> path = cachedIconPath(normalizedDomain);
+            for (const Waiter &waiter : waiters)
+                waiter(path);
+        });
+        return;
+    }
     const QUrl url = faviconRequestURL(normalizedDomain);
     if (!url.isValid()) {
         QTimer::singleShot(0, this, [this, normalizedDomain] { finishFetch(normalizedDomain, std::nullopt); });

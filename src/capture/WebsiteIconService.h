@@ -4,6 +4,8 @@
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
 #include "platform/Logger.h"
+#include "platform/UserDefaults.h"
+#include "store/SettingsKey.h"
 
 #include <QHash>
 #include <QImage>
@@ -28,7 +30,8 @@ class WebsiteIconService final : public QObject {
 
 public:
     struct Configuration {
-        // The favicon service; requests go to its "/s2/favicons" with the keys domain and sz.
+        // The favicon service; requests go to its "/s2/favicons" with the keys domain and sz. Empty:
+        // favicons are not fetched, only the cache is read.
         QUrl faviconServiceURL = defaultFaviconServiceURL();
         std::chrono::milliseconds requestTimeout{std::chrono::seconds(6)};
     };
@@ -37,8 +40,15 @@ public:
     // object is gone. The path is the cached favicon file.
     using Completion = std::function<void(std::optional<QString> path)>;
 
+    // Each saved link's domain goes to the favicon service. The settings file may name another one
+    // (an http or https address) or turn fetching off (an empty text); absent, the built-in one.
+    static inline const SettingsKey<QString> faviconServiceURLKey{"tallowmark.faviconServiceURL", QString()};
+
     static WebsiteIconService &shared();
     static QUrl defaultFaviconServiceURL();
+    // The service the settings choose; empty when fetching is off. A value that is no http or https
+    // address turns fetching off as well (and is logged): domains never go somewhere not meant.
+    static QUrl faviconServiceURL(const UserDefaults &defaults);
 
     WebsiteIconService(FileManager &fileManager, HttpClient &httpClient, QObject *parent = nullptr);
     WebsiteIconService(FileManager &fileManager, HttpClient &httpClient, Configuration configuration,

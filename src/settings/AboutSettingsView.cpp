@@ -47,8 +47,14 @@ AboutSettingsView::AboutSettingsView(Props props, Callbacks callbacks, QWidget *
                                 card);
     card->content()->addWidget(m_website);
     card->content()->addWidget(new SettingsDivider(card));
-    card->content()->addWidget(
-        new SettingsRow({QStringLiteral("Privacy"), PlatformTexts::text(u"Your data stays on your Mac unless you export it.")}, card));
+    // Honest about the one thing that leaves the machine: saved links' domains, for their icons.
+    card->content()->addWidget(new SettingsRow(
+        {QStringLiteral("Privacy"),
+         PlatformTexts::text(u"Your data stays on your Mac unless you export it.")
+             + QStringLiteral(" Each saved link’s domain goes to a favicon service for its icon; the settings file "
+                              "chooses the service or turns it off."),
+         false, true},
+        card));
     refresh();
 }
 

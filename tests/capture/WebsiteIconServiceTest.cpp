@@ -1,6 +1,7 @@
 #include "capture/WebsiteIconService.h"
 
 #include "platform/linux/QtHttpClient.h"
+#include "support/InMemoryUserDefaults.h"
 #include "support/LocalHttpServer.h"
 #include "support/QtPrinters.h"
 #include "support/VerboseLogCapture.h"
@@ -252,6 +253,51 @@ TEST_F(WebsiteIconServiceTest, ADamagedCacheFileIsNoIconButStillAPath)
     EXPECT_EQ(m_log.linesWith(QStringLiteral("reason=invalid image")),
               QStringList{QStringLiteral("[TallowMarkWebsiteIcon] favicon load failed; domain=Damaged.example path=")
                           + path + QStringLiteral(" reason=invalid image")});
+    EXPECT_EQ(m_server.requests().size(), 0u);
+}
+
+TEST_F(WebsiteIconServiceTest, TheSettingsFileChoosesTheFaviconServiceOrTurnsItOff)
+{
+    struct Case {
+        const char *label;
+        std::optional<QString> stored;
+        QUrl expected;
+    };
+    const Case cases[] = {
+        {"absent: the built-in service", std::nullopt, WebsiteIconService::defaultFaviconServiceURL()},
+        {"another service", QStringLiteral(" https://icons.example.org "), QUrl(QStringLiteral("https://icons.example.org"))},
+        {"a service on the local network", QStringLiteral("http://192.168.1.5:8080"), QUrl(QStringLiteral("http://192.168.1.5:8080"))},
+        {"empty: off", QString(), QUrl()},
+        {"blank: off", QStringLiteral("   "), QUrl()},
+        {"another scheme: off", QStringLiteral("ftp://icons.example.org"), QUrl()},
+        {"no address: off", QStringLiteral("icons.example.org"), QUrl()},
+        {"no host: off", QStringLiteral("https://"), QUrl()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        InMemoryUserDefaults defaults;
+        if (c.stored)
+            WebsiteIconService::faviconServiceURLKey.write(defaults, *c.stored);
+        EXPECT_EQ(WebsiteIconService::faviconServiceURL(defaults), c.expected);
+    }
+    EXPECT_FALSE(WebsiteIconService::defaultFaviconServiceURL().isEmpty());
+    EXPECT_EQ(m_log.linesWith(QStringLiteral("favicon service setting skipped")).size(), 3);
+}
+
+TEST_F(WebsiteIconServiceTest, WithTheServiceTurnedOffNoDomainLeavesTheMachine)
+{
+    serveFavicon(LocalHttpServer::Response::withBody("image/png", pngOfSize(16, 16)));
+    QDir().mkpath(m_service.cacheDirectory());
+    const QString cached = expectedPath(QStringLiteral("cached.example"));
+    {
+        QFile file(cached);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pngOfSize(128, 128));
+    }
+    WebsiteIconService off(m_fileManager, m_client, WebsiteIconService::Configuration{QUrl(), 5s});
+    EXPECT_EQ(fetch(off, QStringLiteral("new.example"), false), std::nullopt);
+    EXPECT_EQ(fetch(off, QStringLiteral("cached.example"), true), cached);
+    EXPECT_TRUE(off.refreshedDomainsThisSession().contains(QStringLiteral("new.example")));
     EXPECT_EQ(m_server.requests().size(), 0u);
 }
 

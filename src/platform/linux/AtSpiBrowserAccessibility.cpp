@@ -39,6 +39,10 @@ constexpr qsizetype maximumFrames = 64;
 
 // The switch is asked outside any read, when a page of ours wants it.
 constexpr std::chrono::milliseconds switchCallTimeout{1000};
+// Turning it is the user's request, and the service stores it in the session's settings (dconf,
+// started on demand the first time): on a loaded machine that takes seconds, and a turn that was
+// given up on would still happen, unheard.
+constexpr std::chrono::milliseconds switchTurnTimeout{5000};
 
 AccessibleTabError error(AccessibleTabError::Kind kind, QString message)
 {
@@ -105,7 +109,7 @@ void AtSpiBrowserAccessibility::switchTurned(bool on)
     // Browsers join some time after the switch turns, each when it gets to it: the registry
     // announces every one, so the connection that hears it is made at once.
     if (on)
-        connectAccessibilityBus(AtSpiDeadline(switchCallTimeout));
+        connectAccessibilityBus(AtSpiDeadline(switchTurnTimeout));
     emit switchChanged(on);
 }
 
@@ -144,7 +148,7 @@ bool AtSpiBrowserAccessibility::isSwitchOn()
 bool AtSpiBrowserAccessibility::setSwitchOn(bool on)
 {
     watchSwitch();
-    const AtSpiDeadline deadline(switchCallTimeout);
+    const AtSpiDeadline deadline(switchTurnTimeout);
     QDBusPendingCall call = send(sessionBus(), a11yBusService, a11yBusPath, propertiesInterface, QStringLiteral("Set"),
                                  {statusInterface, switchProperty, QVariant::fromValue(QDBusVariant(on))}, deadline);
     call.waitForFinished();

@@ -74,15 +74,16 @@ protected:
         // The program repaints in its own time: the picture is taken once two grabs in a row agree.
         QScreen *screen = QGuiApplication::primaryScreen();
         QImage shown;
-        QTest::qWaitFor(
+        const bool settled = QTest::qWaitFor(
             [&] {
                 QImage now = screen->grabWindow(0).toImage();
-                const bool settled = now == shown;
+                const bool same = now == shown;
                 shown = std::move(now);
-                return settled;
+                return same;
             },
             2000);
-        shown.save(QDir(folder).filePath(name + QStringLiteral(".png")));
+        // A picture of a desktop still repainting is kept all the same, under a name that says so.
+        shown.save(QDir(folder).filePath(name + (settled ? QStringLiteral(".png") : QStringLiteral("-unsettled.png"))));
     }
 
     QProcess &start()

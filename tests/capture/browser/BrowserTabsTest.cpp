@@ -38,8 +38,10 @@ namespace {
 
 // A fresh profile on a loaded machine: the first window may take minutes.
 constexpr int browserStartMs = 180000;
-// Browsers on a loaded machine take their time to start and to redraw.
-constexpr int contextChangeMs = 20000;
+// Browsers on a loaded machine take their time to redraw and to build the page they describe
+// (Firefox took 20 s once, beside a build on every core). A passing wait ends as soon as its
+// condition holds; this only bounds a failing one.
+constexpr int contextChangeMs = 60000;
 
 std::string describe(const ResolvedContext &context)
 {
