@@ -29,6 +29,7 @@
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -91,9 +92,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
         QApplication::setWindowIcon(windowIcon(*icon));
-    // Windows are translucent only over a compositor; asked once, before the first window is made,
-    // as a window keeps the kind of surface it was made with.
-    ViewEnvironment::setTranslucentWindows(DesktopCompositor::shared().isRunning());
+    // Windows are translucent only over a compositor, and follow it as it starts and stops; they
+    // blur behind themselves where the compositor does so on request.
+    WindowSurface::followCompositor(DesktopCompositor::shared());
     // The views animate unless the desktop asks for reduced motion. Its answer comes a moment
     // after the start, with motion on until then, and again whenever the user changes the setting.
     connect(&SystemAppearance::shared(), &SystemAppearance::reducesMotionChanged, this,

@@ -2,7 +2,7 @@
 
 #include "dashboard/DashboardWindowFrame.h"
 #include "platform/UserDefaults.h"
-#include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -38,7 +38,7 @@ DashboardWindow::DashboardWindow(UserDefaults &settings, QWidget *parent)
     setObjectName(QString::fromLatin1(DashboardWindowFrame::settingsKey));
     setMinimumSize(DashboardWindowFrame::minimumSize);
     // The backdrop lets the desktop show through while a compositor runs, and is opaque otherwise.
-    setAttribute(Qt::WA_TranslucentBackground, ViewEnvironment::translucentWindows());
+    WindowSurface::prepare(*this);
     resize(DashboardWindowFrame::defaultSize);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,7 +5,7 @@
 #include "settings/SettingsPages.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/OnboardingTheme.h"
-#include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -69,7 +69,7 @@ void OnboardingWindowController::build()
     m_window->setObjectName(QString::fromLatin1(windowIdentifier));
     m_window->setMinimumSize(OnboardingWindowFrame::minimumSize);
     // The backdrop lets the desktop show through while a compositor runs, and is opaque otherwise.
-    m_window->setAttribute(Qt::WA_TranslucentBackground, ViewEnvironment::translucentWindows());
+    WindowSurface::prepare(*m_window);
     m_window->resize(OnboardingWindowFrame::openingSize(m_settings));
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);

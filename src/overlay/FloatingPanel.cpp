@@ -30,9 +30,10 @@ FloatingPanel::FloatingPanel(PanelWindowSystem &windowSystem, QString defaultTit
     , m_windowSystem(windowSystem)
     , m_defaultTitle(std::move(defaultTitle))
     , m_keyStatusTimer(new QTimer(this))
+    , m_firstFrameTimer(new QTimer(this))
 {
-    // Without a compositor a translucent window shows black where it is clear; the content then
-    // paints an opaque backdrop of its own.
+    // Made with an alpha channel whatever the compositor does now: it can start or stop while the
+    // panel lives. Without one, the content paints an opaque body and shapes the panel to it.
     if (m_windowSystem.supportsTranslucency()) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -48,6 +49,9 @@ FloatingPanel::FloatingPanel(PanelWindowSystem &windowSystem, QString defaultTit
     m_keyStatusTimer->setSingleShot(true);
     m_keyStatusTimer->setInterval(keyStatusWait);
     connect(m_keyStatusTimer, &QTimer::timeout, this, &FloatingPanel::settleKeyStatus);
+    m_firstFrameTimer->setSingleShot(true);
+    m_firstFrameTimer->setInterval(firstFrameWait);
+    connect(m_firstFrameTimer, &QTimer::timeout, this, &FloatingPanel::revealFirstFrame);
 }
 
 FloatingPanel::~FloatingPanel() = default;
@@ -94,6 +98,12 @@ void FloatingPanel::orderFrontRegardless()
 {
     if (!isVisible()) {
         m_windowSystem.prepareToShow(*this);
+        // A compositor draws a window as soon as it is mapped, before its first frame is painted
+        // (showing whatever the server kept of an earlier showing): the panel stays clear until then.
+        m_awaitingFirstFrame = true;
+        m_firstFrameRepaintAsked = false;
+        setWindowOpacity(0.0);
+        m_firstFrameTimer->start();
         show();
     }
     raise();
@@ -111,6 +121,21 @@ void FloatingPanel::makeKeyAndOrderFront(quint32 userTime, std::function<void(bo
         settleKeyStatus();
     else if (m_pendingKeyStatus)
         m_keyStatusTimer->start();
+}
+
+void FloatingPanel::setFirstFrameWait(std::chrono::milliseconds wait)
+{
+    m_firstFrameTimer->setInterval(wait);
+}
+
+// Runs after the paint that drew the first frame has been flushed to the window.
+void FloatingPanel::revealFirstFrame()
+{
+    m_firstFrameTimer->stop();
+    if (!m_awaitingFirstFrame)
+        return;
+    m_awaitingFirstFrame = false;
+    setWindowOpacity(1.0);
 }
 
 void FloatingPanel::orderOut()
@@ -155,6 +180,17 @@ void FloatingPanel::syncActiveWindow()
 bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()) {
+        // Qt drops what changed while the window was unmapped and, once exposed, puts the frame of
+        // the previous showing back: once Qt has handled the exposure, the whole panel is painted anew.
+        if (event->type() == QEvent::Expose && m_awaitingFirstFrame && !m_firstFrameRepaintAsked) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_firstFrameRepaintAsked = true;
+                    update();
+                },
+                Qt::QueuedConnection);
+        }
         if (event->type() == QEvent::KeyPress)
             return windowKeyPress(*static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::FocusIn) {
@@ -175,6 +211,8 @@ bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
 bool FloatingPanel::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && m_awaitingFirstFrame && m_firstFrameRepaintAsked)
+        QMetaObject::invokeMethod(this, &FloatingPanel::revealFirstFrame, Qt::QueuedConnection);
     if (event->type() == QEvent::WindowActivate && m_pendingKeyStatus)
         settleKeyStatus();
     else if (event->type() == QEvent::WindowDeactivate)

@@ -32,6 +32,11 @@ public:
 
     // How long the panel waits for the window manager's answer to a keyboard request.
     static constexpr std::chrono::milliseconds keyStatusWait{250};
+    // How long a panel that is being shown stays clear at most, should its first frame not come.
+    static constexpr std::chrono::milliseconds firstFrameWait{400};
+    void setFirstFrameWait(std::chrono::milliseconds wait);
+    // The panel has been shown and stays clear until its first frame is painted.
+    bool awaitsFirstFrame() const { return m_awaitingFirstFrame; }
     QWidget *content() const { return m_content; }
 
     // PanelSurface
@@ -62,6 +67,7 @@ protected:
 private:
     void settleKeyStatus();
     void syncActiveWindow();
+    void revealFirstFrame();
 
     PanelWindowSystem &m_windowSystem;
     QString m_defaultTitle;
@@ -69,6 +75,9 @@ private:
     PanelLevel m_level = PanelLevel::floating;
     QVariantAnimation *m_frameAnimation = nullptr;
     QTimer *m_keyStatusTimer = nullptr;
+    QTimer *m_firstFrameTimer = nullptr;
+    bool m_awaitingFirstFrame = false;
+    bool m_firstFrameRepaintAsked = false;
     std::function<void(bool)> m_pendingKeyStatus;
 };
 

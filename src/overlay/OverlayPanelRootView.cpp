@@ -8,8 +8,10 @@
 #include "views/OverlayHostingContainerController.h"
 #include "views/ViewEnvironment.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QShowEvent>
 
 namespace tallowmark {
 
@@ -157,14 +159,15 @@ void OverlayPanelRootView::showCard(OverlayMode mode)
         leaving.hide();
 }
 
-// Each card keeps its own size and stands in the middle of the panel.
+// Each card keeps its own size and hangs from the top of the panel, centred across it: while the
+// panel eases to a new height the card's rows move with the panel's top edge, and stay still when
+// the top stays (the card then only shows or hides its lower part).
 void OverlayPanelRootView::placeCards()
 {
     for (QWidget *card : {static_cast<QWidget *>(m_quickCard), static_cast<QWidget *>(m_expanded)}) {
         if (!card)
             continue;
-        const QSize size = card->size();
-        card->move((width() - size.width()) / 2, (height() - size.height()) / 2);
+        card->move((width() - card->width()) / 2, 0);
     }
 }
 
@@ -172,6 +175,18 @@ void OverlayPanelRootView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeCards();
+}
+
+// The panel maps only after this: what the controller changed while the panel was hidden is drawn
+// and laid out now, so the first frame on screen never shows the previous opening's card.
+void OverlayPanelRootView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_rebuildPending)
+        rebuild();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // Escape that no editor took: the controller's cascade (preview, pending image, inline edit, hide).

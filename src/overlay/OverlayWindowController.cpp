@@ -260,6 +260,8 @@ PanelSurface &OverlayWindowController::makePanelIfNeeded()
             m_callbacks.onOpenDashboard();
     };
     callbacks.onArchiveSelectedPressed = [this] { archiveSelectedItemFromShortcut(); };
+    // A card held in place under the pointer goes back to its corner once the pointer has left.
+    callbacks.onPointerLeft = [this] { resizeQuickCardToContentIfNeeded(true); };
     m_panel = m_panelFactory.makeOverlayPanel(std::move(callbacks));
     m_panel->setFrame(QRect(0, 0, OverlayPlacementService::quickCardWidth, 292));
     m_panel->setLevel(PanelLevel::floating);

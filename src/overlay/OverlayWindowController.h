@@ -258,6 +258,7 @@ public:
     void setPreviewPanelMediaNoteID(std::optional<QString> id) { m_previewPanelMediaNoteID = std::move(id); }
     // The card's screen: the panel's, else the last opening's, else the one under the pointer.
     std::optional<ScreenGeometry> cardScreen() const;
+    QRect heldUnderPointer(const QRect &cornerFrame, const ScreenGeometry &screen) const;
 
     // --- Website icons ---
     void updateVisibleWebsiteIcon(const QString &contextKey, const QString &iconPath, const QImage &icon);

@@ -72,16 +72,31 @@ void OverlayWindowController::resizeQuickCardToContentIfNeeded(bool animated)
     m_quickCardScreen = screen;
     const OverlayPlacement placement = overlayPlacement(OverlayMode::quickCard, *screen, m_overlayTriggerSource,
                                                         m_preferredOverlayCorner, m_quickCardPlacementCorner);
-    if (!Placement::frameDiffersMeaningfully(m_panel->frame(), placement.finalFrame))
+    const QRect frame = heldUnderPointer(placement.finalFrame, *screen);
+    if (!Placement::frameDiffersMeaningfully(m_panel->frame(), frame))
         return;
     log(QStringLiteral("quick card height updated; recentCount=") + QString::number(quickCardRecentItems().size())
-        + QStringLiteral(" panelFrame=") + Placement::rectText(placement.finalFrame));
+        + QStringLiteral(" panelFrame=") + Placement::rectText(frame));
     if (m_panel->isShown() && animated) {
-        m_panel->animateFrame(placement.finalFrame, Placement::frameAnimationDuration);
+        m_panel->animateFrame(frame, Placement::frameAnimationDuration);
         m_panel->makeKeyAndOrderFront(0);
     } else {
-        m_panel->setFrame(placement.finalFrame);
+        m_panel->setFrame(frame);
     }
+}
+
+// The row under the pointer stays where it is: while the pointer is inside the shown card, a new
+// height keeps the card's top and moves its bottom, as far as the screen's margin lets it (a card at
+// a bottom corner that grows still rises by what does not fit). Once the pointer is out, the card
+// goes back to its corner at the next re-fit.
+QRect OverlayWindowController::heldUnderPointer(const QRect &cornerFrame, const ScreenGeometry &screen) const
+{
+    const QRect current = m_panel->frame();
+    if (!m_panel->isShown() || !QRectF(current).contains(m_pointerAndScreens.pointerLocation()))
+        return cornerFrame;
+    QRect held = cornerFrame;
+    held.moveTop(current.top());
+    return Placement::clampedFrame(held, screen.visibleFrame.toRect(), Placement::edgeInset);
 }
 
 void OverlayWindowController::transition(OverlayMode target)

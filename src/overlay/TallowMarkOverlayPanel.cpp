@@ -114,4 +114,12 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     return handled;
 }
 
+void TallowMarkOverlayPanel::leaveEvent(QEvent *event)
+{
+    FloatingPanel::leaveEvent(event);
+    // A menu or popover of the card takes the pointer while it is open; the card is still in use.
+    if (m_callbacks.onPointerLeft && !QApplication::activePopupWidget())
+        m_callbacks.onPointerLeft();
+}
+
 } // namespace tallowmark

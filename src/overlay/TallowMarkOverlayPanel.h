@@ -23,6 +23,7 @@ public:
 
 protected:
     bool windowKeyPress(const QKeyEvent &event) override { return performKeyEquivalent(event); }
+    void leaveEvent(QEvent *event) override;
 
 private:
     bool sendStandardEdit(PanelKeyAction action);

@@ -27,7 +27,8 @@ public:
     virtual void requestActivation(QWidget &panel, quint32 userTime) = 0;
     // Caps Lock was on when the key was pressed.
     virtual bool isCapsLockOn(const QKeyEvent &event) const = 0;
-    // A compositor draws translucent windows; without one a translucent window shows black.
+    // Windows can have an alpha channel, so a panel can turn translucent whenever a compositor runs
+    // (without one, its clear pixels show black and the panel shapes itself to its body instead).
     virtual bool supportsTranslucency() const = 0;
 
     static PanelWindowSystem &shared();

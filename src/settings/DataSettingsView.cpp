@@ -55,8 +55,8 @@ TextLabel::Props chipValue(qint64 bytes)
 
 TextLabel::Props cacheSize(qint64 bytes)
 {
-    return {ByteCountFormatter::text(bytes), Theme::monospacedFont(Data::cacheSizeFontSize, QFont::DemiBold),
-            Data::cacheSize, 1};
+    return {ByteCountFormatter::text(bytes), Theme::font(Data::cacheSizeFontSize, QFont::DemiBold), Data::cacheSize, 1,
+            true};
 }
 
 qint64 cacheBytes(const StorageSummary &storage)

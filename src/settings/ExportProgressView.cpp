@@ -224,8 +224,8 @@ void ExportProgressView::refresh()
     m_determinate->setHidden(!fraction);
     m_spinner->setHidden(fraction.has_value());
     m_bar->setFraction(fraction.value_or(0));
-    m_caption->apply({fraction ? caption(progress) : QString(), Theme::monospacedFont(captionFontSize, QFont::Medium),
-                      Theme::TransferProgress::caption, 1});
+    m_caption->apply({fraction ? caption(progress) : QString(), Theme::font(captionFontSize, QFont::Medium),
+                      Theme::TransferProgress::caption, 1, true});
 }
 
 void ExportProgressView::paintEvent(QPaintEvent *)

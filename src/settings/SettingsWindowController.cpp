@@ -4,7 +4,7 @@
 #include "settings/SettingsService.h"
 #include "settings/SettingsView.h"
 #include "views/SettingsTheme.h"
-#include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -35,8 +35,7 @@ SettingsWindowController::SettingsWindowController(Services services, Callbacks 
     window.setMinimumSize(Frame::minimumWidth, Frame::minimumHeight);
     window.resize(Frame::width, Frame::height);
     // The backdrop is translucent only where a compositor can show what lies behind it.
-    if (ViewEnvironment::translucentWindows())
-        window.setAttribute(Qt::WA_TranslucentBackground);
+    WindowSurface::prepare(window);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), window.size());
         frame.moveCenter(screen->availableGeometry().center());

@@ -41,7 +41,7 @@ SettingsSlider::Props sliderProps(double value, const SliderRange &range, bool e
 
 TextLabel::Props valueProps(const QString &text)
 {
-    return {text, Theme::monospacedFont(Style::valueFontSize, QFont::DemiBold), Style::value, 1};
+    return {text, Theme::font(Style::valueFontSize, QFont::DemiBold), Style::value, 1, true};
 }
 
 // A slider writes whole numbers only.

@@ -5,6 +5,7 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -80,13 +81,19 @@ ContextLayerPopover::ContextLayerPopover(QList<ContextLayerOption> options,
                                          ContextLayerPopoverContent::Callbacks callbacks, QWidget *parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground, ViewEnvironment::translucentWindows());
+    WindowSurface::prepare(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     m_content = new ContextLayerPopoverContent(std::move(options), std::move(callbacks), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    WindowSurface::follow(*this, [this] {
+        QPainterPath path;
+        const double radius = Theme::LayerPopover::cornerRadius;
+        path.addRoundedRect(QRectF(rect()), radius, radius);
+        return QRegion(path.toFillPolygon().toPolygon());
+    });
 }
 
 void ContextLayerPopover::showBelow(const QRect &anchor)
@@ -113,22 +120,9 @@ void ContextLayerPopover::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     const bool translucent = ViewEnvironment::translucentWindows();
-    Painting::fillRounded(painter, bounds, cornerRadius, QColor(Theme::materialFill(Material::popover, translucent)));
+    const Tint fill = Theme::materialFill(Material::popover, translucent, ViewEnvironment::blurBehindWindows());
+    Painting::fillRounded(painter, bounds, cornerRadius, QColor(fill));
     Painting::strokeRounded(painter, bounds, cornerRadius, QColor(border));
-}
-
-void ContextLayerPopover::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    // Without a compositor the corners outside the rounded shape would show black: cut them off.
-    if (!ViewEnvironment::translucentWindows()) {
-        QPainterPath path;
-        const double radius = Theme::LayerPopover::cornerRadius;
-        path.addRoundedRect(QRectF(rect()), radius, radius);
-        setMask(QRegion(path.toFillPolygon().toPolygon()));
-    } else {
-        clearMask();
-    }
 }
 
 } // namespace tallowmark

@@ -43,7 +43,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ContextLayerPopoverContent *m_content;

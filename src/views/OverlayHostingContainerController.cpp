@@ -3,6 +3,7 @@
 #include "views/Painting.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -20,6 +21,7 @@ OverlayHostingContainerController::OverlayHostingContainerController(QWidget *ro
     layout->setSpacing(0);
     m_rootView->setParent(this);
     layout->addWidget(m_rootView);
+    WindowSurface::follow(*this, [this] { return bodyInWindow(); });
 }
 
 void OverlayHostingContainerController::paintEvent(QPaintEvent *)
@@ -32,27 +34,18 @@ void OverlayHostingContainerController::paintEvent(QPaintEvent *)
     // drawn only into the corners, it shows as a grey square. The window manager's own shadow, where
     // one is drawn, takes its place.
     const bool translucent = ViewEnvironment::translucentWindows();
-    Painting::fillRounded(painter, body, cornerRadius, QColor(Theme::materialFill(Material::hudWindow, translucent)));
+    const Tint material = Theme::materialFill(Material::hudWindow, translucent, ViewEnvironment::blurBehindWindows());
+    Painting::fillRounded(painter, body, cornerRadius, QColor(material));
     Painting::fillRounded(painter, body, cornerRadius, QColor(effectBackground));
     Painting::fillRounded(painter, body, cornerRadius, QColor(tint));
     Painting::strokeRounded(painter, body, cornerRadius, QColor(border), borderWidth);
 }
 
-void OverlayHostingContainerController::resizeEvent(QResizeEvent *event)
+QRegion OverlayHostingContainerController::bodyInWindow() const
 {
-    QWidget::resizeEvent(event);
-    shapeWindow();
-}
-
-void OverlayHostingContainerController::shapeWindow()
-{
-    QWidget *panel = window();
-    if (panel == this || !panel->isWindow())
-        return;
-    if (ViewEnvironment::translucentWindows()) {
-        panel->clearMask();
-        return;
-    }
+    const QWidget *panel = window();
+    if (panel == this)
+        return {};
     // The panel's own size, not the container's: both match once the panel's layout has run.
     QBitmap mask(panel->size());
     mask.fill(Qt::color0);
@@ -63,7 +56,7 @@ void OverlayHostingContainerController::shapeWindow()
     const double radius = Theme::CardBody::cornerRadius;
     painter.drawRoundedRect(QRectF(mapTo(panel, QPoint(0, 0)), size()), radius, radius);
     painter.end();
-    panel->setMask(mask);
+    return QRegion(mask);
 }
 
 } // namespace tallowmark

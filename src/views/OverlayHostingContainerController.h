@@ -8,7 +8,7 @@ namespace tallowmark {
 // radius 28 filled with the heads-up material darkened by a veil and a tint, outlined by a hairline,
 // and the hosted root widget on top. It fills its panel, which leaves no room for a drop shadow.
 // Without a compositor the panel cannot show clear corners, so the container shapes its window to
-// the rounded outline instead.
+// the rounded outline instead, following the compositor as it starts and stops.
 class OverlayHostingContainerController final : public QWidget {
     Q_OBJECT
 
@@ -20,10 +20,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void shapeWindow();
+    // The rounded body in the panel's coordinates; empty while the container is no panel's content.
+    QRegion bodyInWindow() const;
 
     QWidget *m_rootView;
 };

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -33,6 +34,66 @@ double TextBlock::lineHeight(const QFont &font)
 double TextBlock::naturalWidth(const QString &text, const QFont &font)
 {
     return std::ceil(QFontMetricsF(font).horizontalAdvance(flattened(withLineSeparators(text))));
+}
+
+namespace {
+
+double digitCell(const QFontMetricsF &metrics)
+{
+    double widest = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return widest;
+}
+
+// Calls draw(piece, x) for each run of the line: a digit alone in its cell, other text as one run.
+template <typename Draw>
+double tabularRuns(const QString &text, const QFontMetricsF &metrics, Draw draw)
+{
+    const double cell = digitCell(metrics);
+    double x = 0;
+    qsizetype runStart = 0;
+    const auto flushRun = [&](qsizetype end) {
+        if (end > runStart) {
+            const QString run = text.mid(runStart, end - runStart);
+            draw(run, x);
+            x += metrics.horizontalAdvance(run);
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text.at(i).isDigit())
+            continue;
+        flushRun(i);
+        const QString digit(text.at(i));
+        draw(digit, x + (cell - metrics.horizontalAdvance(digit)) / 2);
+        x += cell;
+        runStart = i + 1;
+    }
+    flushRun(text.size());
+    return x;
+}
+
+} // namespace
+
+double TextBlock::tabularWidth(const QString &text, const QFont &font)
+{
+    return std::ceil(tabularRuns(flattened(withLineSeparators(text)), QFontMetricsF(font), [](const QString &, double) {}));
+}
+
+TextBlock TextBlock::tabularLine(const QString &text, const QFont &font)
+{
+    TextBlock block;
+    block.font = font;
+    block.tabularFigures = true;
+    const QFontMetricsF metrics(font);
+    Line line;
+    line.text = flattened(withLineSeparators(text));
+    line.width = tabularRuns(line.text, metrics, [](const QString &, double) {});
+    line.baseline = metrics.ascent();
+    block.lines.append(line);
+    block.width = line.width;
+    block.height = lineHeight(font);
+    return block;
 }
 
 TextBlock TextBlock::layout(const QString &text, const QFont &font, double width, int maxLines)
@@ -104,8 +165,16 @@ void TextBlock::paint(QPainter &painter, const QPointF &topLeft, const QColor &c
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    for (const Line &line : lines)
-        painter.drawText(QPointF(topLeft.x(), topLeft.y() + line.baseline), line.text);
+    for (const Line &line : lines) {
+        const double baseline = topLeft.y() + line.baseline;
+        if (!tabularFigures) {
+            painter.drawText(QPointF(topLeft.x(), baseline), line.text);
+            continue;
+        }
+        tabularRuns(line.text, QFontMetricsF(font), [&](const QString &piece, double x) {
+            painter.drawText(QPointF(topLeft.x() + x, baseline), piece);
+        });
+    }
     painter.restore();
 }
 

@@ -24,6 +24,9 @@ struct TextBlock {
     double height = 0;
     double width = 0; // of the widest line
     bool elided = false;
+    // Every digit stands in a cell as wide as the widest digit, so figures line up and a count
+    // keeps its width as it changes (the font's own tabular figures, which Qt cannot ask for here).
+    bool tabularFigures = false;
 
     // maxLines 0 means no limit.
     static TextBlock layout(const QString &text, const QFont &font, double width, int maxLines);
@@ -31,6 +34,9 @@ struct TextBlock {
     static TextBlock singleLine(const QString &text, const QFont &font, double width);
     // The width of the text on one line, unelided.
     static double naturalWidth(const QString &text, const QFont &font);
+    // One line with tabular figures, not elided, and its width.
+    static TextBlock tabularLine(const QString &text, const QFont &font);
+    static double tabularWidth(const QString &text, const QFont &font);
     static double lineHeight(const QFont &font);
 
     void paint(QPainter &painter, const QPointF &topLeft, const QColor &color) const;

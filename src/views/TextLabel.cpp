@@ -21,7 +21,7 @@ void TextLabel::apply(Props props)
     if (props == m_props)
         return;
     const bool geometryChanged = props.text != m_props.text || props.font != m_props.font
-        || props.maxLines != m_props.maxLines;
+        || props.maxLines != m_props.maxLines || props.tabularFigures != m_props.tabularFigures;
     m_props = std::move(props);
     if (geometryChanged) {
         m_blockWidth = -1;
@@ -36,8 +36,12 @@ void TextLabel::apply(Props props)
 const TextBlock &TextLabel::block() const
 {
     if (m_blockWidth != width()) {
-        m_block = m_props.maxLines == 1 ? TextBlock::singleLine(m_props.text, m_props.font, width())
-                                        : TextBlock::layout(m_props.text, m_props.font, width(), m_props.maxLines);
+        if (m_props.tabularFigures)
+            m_block = TextBlock::tabularLine(m_props.text, m_props.font);
+        else if (m_props.maxLines == 1)
+            m_block = TextBlock::singleLine(m_props.text, m_props.font, width());
+        else
+            m_block = TextBlock::layout(m_props.text, m_props.font, width(), m_props.maxLines);
         m_blockWidth = width();
     }
     return m_block;
@@ -45,12 +49,15 @@ const TextBlock &TextLabel::block() const
 
 QSize TextLabel::sizeHint() const
 {
-    const int width = int(std::ceil(TextBlock::naturalWidth(m_props.text, m_props.font)));
+    const int width = int(std::ceil(m_props.tabularFigures ? TextBlock::tabularWidth(m_props.text, m_props.font)
+                                                           : TextBlock::naturalWidth(m_props.text, m_props.font)));
     return {width, int(TextBlock::lineHeight(m_props.font))};
 }
 
 QSize TextLabel::minimumSizeHint() const
 {
+    if (m_props.tabularFigures)
+        return sizeHint();
     return {0, int(TextBlock::lineHeight(m_props.font))};
 }
 

@@ -20,6 +20,8 @@ public:
         QFont font;
         Tint color;
         int maxLines = 1; // 0: no limit
+        // One line whose digits line up in equal cells (a count, a size): never wrapped or elided.
+        bool tabularFigures = false;
 
         bool operator==(const Props &) const = default;
     };

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tallowmark::Theme {
 
 namespace {
@@ -58,9 +60,13 @@ void prepareFonts()
         QFontMetricsF(font(13, weight)).horizontalAdvance(QStringLiteral("TallowMark"));
 }
 
-Tint materialFill(Material material, bool translucent)
+Tint materialFill(Material material, bool translucent, bool blurred)
 {
-    const auto fill = [translucent](Tint base, double alpha) { return translucent ? base.withAlpha(alpha) : base; };
+    const auto fill = [translucent, blurred](Tint base, double alpha) {
+        if (!translucent)
+            return base;
+        return base.withAlpha(blurred ? alpha : std::max(alpha, unblurredMaterialAlpha));
+    };
     switch (material) {
     case Material::ultraThin: return fill(rgb8(46, 46, 50), 0.72);
     case Material::thin: return fill(rgb8(40, 40, 44), 0.78);

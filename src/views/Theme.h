@@ -27,9 +27,9 @@ inline constexpr Tint segmentSelectedFill = white(0.19);
 inline constexpr Tint segmentSelectedStroke = white(0.16);
 } // namespace QuickCardSurfaceStyle
 
-// The fixed fills that stand in for blur materials, which the X11 desktop does not have. Each has a
-// translucent form (a compositor runs) and an opaque one (none does); both are dark enough that the
-// white texts stay readable on a light desktop.
+// The fixed fills that stand in for blur materials, which the X11 desktop has only where the
+// compositor blurs on request. Each has a translucent form (a compositor runs) and an opaque one
+// (none does); both are dark enough that the white texts stay readable on a light desktop.
 enum class Material { ultraThin, thin, regular, thick, hudWindow, windowBackground, popover };
 
 namespace Theme {
@@ -46,7 +46,8 @@ inline constexpr double lineWidth = 1.0;
 // fractional.
 QFont font(double pixelSize, QFont::Weight weight = QFont::Normal);
 QString fontFamily();
-// The same in the system's fixed-width face, for figures that must not move as they count.
+// The system's fixed-width face, for paths and identifiers only; figures are set in the UI font with
+// tabular figures (TextLabel::Props::tabularFigures).
 QFont monospacedFont(double pixelSize, QFont::Weight weight = QFont::Normal);
 // Reads the font database and loads the UI font's weights, which the first text drawn otherwise
 // waits for (tens of milliseconds).
@@ -56,8 +57,11 @@ void prepareFonts();
 inline constexpr double symbolScale = 1.18;
 inline double symbolSide(double fontSize) { return fontSize * symbolScale; }
 
-// A material's fill over whatever lies behind the window.
-Tint materialFill(Material material, bool translucent);
+// A material's fill over whatever lies behind the window: opaque without a compositor; over one,
+// light where the compositor blurs behind the window, else dense enough that text behind raises
+// the fill by no more than 4 of 255.
+Tint materialFill(Material material, bool translucent, bool blurred = false);
+inline constexpr double unblurredMaterialAlpha = 0.988;
 // A material used inside a window (an icon tile, a card): it lightens the surface it lies on.
 inline constexpr Tint ultraThinInView = white(0.035);
 Tint inViewMaterialFill(Material material);

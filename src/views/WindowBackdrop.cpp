@@ -2,6 +2,7 @@
 
 #include "views/Painting.h"
 #include "views/ViewEnvironment.h"
+#include "views/WindowSurface.h"
 
 #include <QPainter>
 
@@ -26,7 +27,8 @@ Tint DashboardVisualEffectView::fill() const
 {
     if (m_props.blendingMode == Blending::withinWindow)
         return Theme::inViewMaterialFill(m_props.material);
-    return Theme::materialFill(m_props.material, ViewEnvironment::translucentWindows());
+    return Theme::materialFill(m_props.material, ViewEnvironment::translucentWindows(),
+                               ViewEnvironment::blurBehindWindows());
 }
 
 void DashboardVisualEffectView::paintEvent(QPaintEvent *)
@@ -39,6 +41,8 @@ void DashboardVisualEffectView::paintEvent(QPaintEvent *)
 DashboardBackdropView::DashboardBackdropView(QWidget *parent)
     : DashboardVisualEffectView({Material::windowBackground, Blending::behindWindow, State::active}, parent)
 {
+    // The whole window: asks for blur behind it and repaints it as the compositor starts and stops.
+    WindowSurface::follow(*this, {});
 }
 
 void DashboardBackdropView::paintEvent(QPaintEvent *event)

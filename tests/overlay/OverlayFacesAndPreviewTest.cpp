@@ -43,6 +43,38 @@ TEST_F(OverlayFacesAndPreviewTest, TheCardGrowsWithItsRowsAtItsCorner)
     EXPECT_EQ(panel().frame(), QRect(996, 53, 416, 420));
 }
 
+// The row under the pointer stays still: with the pointer on the card a new height keeps the card's
+// top, as far as the screen's margin allows; once the pointer has left, the card is back at its corner.
+TEST_F(OverlayFacesAndPreviewTest, UnderThePointerTheCardKeepsItsTopUntilThePointerLeaves)
+{
+    ASSERT_TRUE(open(editor, editor)); // bottom right of the main screen
+    const QString id = editorId();
+    for (const char *text : {"one", "two", "three"})
+        store.notes->createNote(id, QString::fromLatin1(text), NoteType::note);
+    for (const char *text : {"task one", "task two"})
+        store.notes->createNote(id, QString::fromLatin1(text), NoteType::task);
+    controller->loadItemsForCurrentDatabaseContext(true);
+    ASSERT_EQ(panel().frame(), QRect(996, 496, 416, 376)) << "away from the pointer it grows from its corner";
+
+    screens.pointer = QPointF(1100, 560);
+    controller->setQuickCardTabFromView(QuickCardTab::links); // no links: 292 high
+    EXPECT_EQ(panel().frame(), QRect(996, 496, 416, 292)) << "the top stays under the pointer";
+    EXPECT_EQ(panel().animatedFrames.back(), panel().frame());
+    EXPECT_EQ(linesContaining(QStringLiteral("panelFrame={{996, 496}, {416, 292}}")), 1);
+    controller->setQuickCardTabFromView(QuickCardTab::tasks); // two tasks: 338 high, room below
+    EXPECT_EQ(panel().frame(), QRect(996, 496, 416, 338));
+
+    screens.pointer = QPointF(300, 300);
+    ASSERT_TRUE(panels.overlayCallbacks.onPointerLeft);
+    panels.overlayCallbacks.onPointerLeft();
+    EXPECT_EQ(panel().frame(), QRect(996, 534, 416, 338)) << "back at its corner once the pointer has left";
+
+    // At the corner there is no room below: growing, the card rises by what does not fit.
+    screens.pointer = QPointF(1100, 700);
+    controller->setQuickCardTabFromView(QuickCardTab::notes);
+    EXPECT_EQ(panel().frame(), QRect(996, 496, 416, 376));
+}
+
 TEST_F(OverlayFacesAndPreviewTest, TheExpandedFaceAndBackKeepTheCorner)
 {
     ASSERT_TRUE(open(editor, editor));

@@ -195,10 +195,16 @@ bool X11PanelWindowSystem::supportsTranslucency() const
     xcb_connection_t *connection = qtConnection();
     if (!connection)
         return false;
-    const xcb_atom_t selection = d->atom(connection, "_NET_WM_CM_S0");
-    const Reply<xcb_get_selection_owner_reply_t> reply(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
-    return reply && reply->owner != XCB_WINDOW_NONE;
+    // A window with an alpha channel needs a visual of depth 32 on one of the screens.
+    for (xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem;
+         xcb_screen_next(&screens)) {
+        for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem;
+             xcb_depth_next(&depths)) {
+            if (depths.data->depth == 32 && depths.data->visuals_len > 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 quint32 X11PanelWindowSystem::serverTime()

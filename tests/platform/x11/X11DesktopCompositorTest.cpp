@@ -1,6 +1,7 @@
 #include "platform/linux/X11DesktopCompositor.h"
 #include "support/X11TestClient.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,4 +22,21 @@ TEST(X11DesktopCompositorTest, RunsWhileSomeoneOwnsTheCompositingSelection)
     }
     // The server lets the selection go once it has seen the owner's connection close.
     EXPECT_TRUE(QTest::qWaitFor([&compositor] { return !compositor.isRunning(); }, 2000));
+}
+
+// The compositor's coming and going is told as it happens, through the selection's XFixes events,
+// once each way.
+TEST(X11DesktopCompositorTest, TellsWhenACompositorStartsAndStops)
+{
+    X11DesktopCompositor compositor;
+    QSignalSpy changes(&compositor, &DesktopCompositor::runningChanged);
+    {
+        X11TestClient compositingManager;
+        ASSERT_TRUE(compositingManager.claimCompositorSelection());
+        ASSERT_TRUE(QTest::qWaitFor([&changes] { return changes.size() == 1; }, 2000));
+        EXPECT_TRUE(changes.at(0).at(0).toBool());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&changes] { return changes.size() == 2; }, 2000));
+    EXPECT_FALSE(changes.at(1).at(0).toBool());
+    EXPECT_FALSE(compositor.offersBlurBehind()) << "nothing announces blur on this desktop";
 }
