@@ -268,6 +268,22 @@ int main(int argc, char **argv)
                       props.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
                       return props;
                   }});
+    // Lists that could not be read: the store's reason, and no "No notes here yet.".
+    cases.append({QStringLiteral("card-lists-unreadable"), [&] {
+                      QuickCardView::Props props = withRows(samples::card(website, QuickCardTab::notes), {});
+                      props.storageErrorMessage =
+                          QStringLiteral("Another program is using TallowMark’s database. Try again in a moment.");
+                      props.listsUnreadable = true;
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-read-only-store"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
+                      props.draftNote = QStringLiteral("Kept from the failed save");
+                      props.storageErrorMessage = QStringLiteral(
+                          "Couldn’t save this item. The database belongs to a newer TallowMark. It was opened read-only and "
+                          "is not changed.");
+                      return props;
+                  }});
     cases.append({QStringLiteral("card-pending-image"), [&] {
                       QuickCardView::Props props =
                           withRows(samples::card(project, QuickCardTab::media), {});

@@ -5,6 +5,7 @@
 #include "store/ContextRepository.h"
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
+#include "store/StoreProblem.h"
 
 #include <algorithm>
 #include <exception>
@@ -25,19 +26,35 @@ void OverlayWindowController::prepareStorageForLockedContext()
     m_expandedItemLimit = expandedFirstPage;
     const ResolvedContext context = visibleOverlayContext();
     ContextRecord record;
+    m_readOnlyStoreMessage.reset();
     try {
-        record = m_contextRepository.getOrCreateContext(context);
-        m_contextRepository.updateLastSeen(record.id);
+        try {
+            record = m_contextRepository.getOrCreateContext(context);
+            m_contextRepository.updateLastSeen(record.id);
+        } catch (const std::exception &error) {
+            // A store that may only be read still shows what it holds for a context it knows.
+            const StoreProblem problem = storeProblemOf(error);
+            if (problem != StoreProblem::readOnly && problem != StoreProblem::newerVersion)
+                throw;
+            m_readOnlyStoreMessage = storageMessageFor(error);
+            const std::optional<ContextRecord> stored = m_contextRepository.storedContext(context.contextKey);
+            if (!stored)
+                throw;
+            record = *stored;
+        }
         m_databaseContext = record;
-        setStorageErrorMessage(std::nullopt);
-        if (context.contextType == AppContextType::project) {
+        setStorageErrorMessage(m_readOnlyStoreMessage);
+        if (context.contextType == AppContextType::project && !m_readOnlyStoreMessage) {
             const ProjectRecord project = m_projectRepository.getOrCreateProject(context.displayTitle);
             m_projectRepository.linkContextToProject(record.id, project.id);
         }
     } catch (const std::exception &error) {
         m_databaseContext.reset();
-        setStorageErrorMessage(storageUnavailableMessage);
+        setStorageErrorMessage(storageMessageFor(error));
         clearLoadedItems();
+        // A context the store does not hold has no items; any other failure leaves them unknown.
+        const bool unknownToReadOnlyStore = m_readOnlyStoreMessage.has_value();
+        setListsUnreadable(!unknownToReadOnlyStore);
         log(QStringLiteral("storage unavailable error=") + errorText(error));
         return;
     }
@@ -108,13 +125,15 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
                 for (std::size_t unread = step; unread < steps.size(); ++unread)
                     steps[unread].second();
             }
-            setStorageErrorMessage(storageUnavailableMessage);
+            setStorageErrorMessage(storageMessageFor(error));
+            setListsUnreadable(true);
             log(QStringLiteral("load items failed error=") + errorText(error));
             return;
         }
     }
     m_loadedContextId = contextId;
-    setStorageErrorMessage(std::nullopt);
+    setStorageErrorMessage(m_readOnlyStoreMessage);
+    setListsUnreadable(false);
     log(QStringLiteral("loaded recent count=") + QString::number(m_recentItems.size()) + QStringLiteral(" contextId=")
         + contextId);
     if (adjustQuickCardFrame)
@@ -168,7 +187,7 @@ void OverlayWindowController::searchCurrentContext()
         publish(m_searchResults, m_noteRepository.searchNotes(m_databaseContext->id, query),
                 &OverlayWindowController::searchResultsChanged);
     } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        setStorageErrorMessage(storageMessageFor(error));
         log(QStringLiteral("search failed query=") + query + QStringLiteral(" error=") + errorText(error));
     }
 }
@@ -197,6 +216,34 @@ void OverlayWindowController::clearDraft()
     setDraftNote(QString());
     m_editingItem.reset();
     setPendingMedia(std::nullopt);
+    m_draftSaveFailed = false;
+}
+
+void OverlayWindowController::keepFailedDraft()
+{
+    if (!m_draftSaveFailed || (m_draftNote.trimmed().isEmpty() && !m_pendingMedia))
+        return;
+    const QString key = visibleOverlayContext().contextKey;
+    m_keptDrafts.insert(key, {m_draftNote, m_pendingMedia});
+    log(QStringLiteral("kept unsaved draft for the next opening contextKey=") + key);
+}
+
+void OverlayWindowController::offerKeptDraft()
+{
+    const auto kept = m_keptDrafts.find(visibleOverlayContext().contextKey);
+    if (kept == m_keptDrafts.end() || !m_draftNote.isEmpty() || m_pendingMedia)
+        return;
+    const KeptDraft draft = *kept;
+    m_keptDrafts.erase(kept);
+    setDraftNote(draft.text);
+    if (draft.image) {
+        setQuickCardTab(QuickCardTab::media);
+        setPendingMedia(draft.image);
+    }
+    // Still not stored: a hide before the next save keeps it again.
+    m_draftSaveFailed = true;
+    showSaveStatus(keptDraftRestoredMessage, hintStatusColor());
+    log(QStringLiteral("offered kept draft contextKey=") + visibleOverlayContext().contextKey);
 }
 
 // The quick card holds only its own rows, so they are looked in too.

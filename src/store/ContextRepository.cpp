@@ -28,7 +28,9 @@ QString ContextRepository::storedTypeWord(AppContextType type)
 
 ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &context)
 {
-    const auto queue = m_databaseManager.requireQueue();
+    // The card's opening and its saves start here: a store that could not be opened (locked, disk
+    // full) is tried again, instead of staying unavailable until a restart.
+    const auto queue = m_databaseManager.requireQueueOpeningAgain();
     const QDateTime now = m_clock.now();
     bool created = false;
     // A context's own row: no item moves, so the per-context counts of items stay as they were.
@@ -74,6 +76,13 @@ ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &conte
                                    + record.key + QStringLiteral(" id=") + record.id,
                                QStringLiteral("[TallowMarkContextRepository]"), m_logger);
     return record;
+}
+
+std::optional<ContextRecord> ContextRepository::storedContext(const QString &contextKey)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read(
+        [&](DatabaseConnection &db) { return db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {contextKey}); });
 }
 
 void ContextRepository::updateIconPath(const QString &contextId, const QString &iconPath)

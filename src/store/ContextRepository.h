@@ -21,7 +21,10 @@ class ContextRepository final {
 public:
     ContextRepository(DatabaseManager &databaseManager, const Clock &clock);
 
+    // Opens the store again first when it is unavailable or read-only (DatabaseManager).
     ContextRecord getOrCreateContext(const ResolvedContext &context);
+    // The stored row of a key, read only: what a read-only store can still show.
+    std::optional<ContextRecord> storedContext(const QString &contextKey);
     void updateIconPath(const QString &contextId, const QString &iconPath);
     void updateLastSeen(const QString &contextId);
     // A title blank after trimming changes nothing and throws nothing.
