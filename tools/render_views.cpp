@@ -272,7 +272,7 @@ int main(int argc, char **argv)
     cases.append({QStringLiteral("card-lists-unreadable"), [&] {
                       QuickCardView::Props props = withRows(samples::card(website, QuickCardTab::notes), {});
                       props.storageErrorMessage =
-                          QStringLiteral("Another program is using TallowMark’s database. Try again in a moment.");
+                          QStringLiteral("Another program has the database locked. Try again soon.");
                       props.listsUnreadable = true;
                       return props;
                   }});
@@ -280,8 +280,7 @@ int main(int argc, char **argv)
                       QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
                       props.draftNote = QStringLiteral("Kept from the failed save");
                       props.storageErrorMessage = QStringLiteral(
-                          "Couldn’t save this item. The database belongs to a newer TallowMark. It was opened read-only and "
-                          "is not changed.");
+                          "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
                       return props;
                   }});
     cases.append({QStringLiteral("card-pending-image"), [&] {

@@ -35,18 +35,19 @@ StoreProblem storeProblemOf(const std::exception &error)
     return StoreProblem::other;
 }
 
+// Short enough for the card's one status line.
 std::optional<QString> storeProblemSentence(StoreProblem problem)
 {
     switch (problem) {
     case StoreProblem::busy:
-        return QStringLiteral("Another program is using TallowMark’s database. Try again in a moment.");
+        return QStringLiteral("Another program has the database locked. Try again soon.");
     case StoreProblem::diskFull: return QStringLiteral("The disk is full. Free some space, then try again.");
     case StoreProblem::readOnly:
-        return QStringLiteral("TallowMark’s data folder is read-only, so nothing can be saved.");
+        return QStringLiteral("The data folder is read-only; nothing can be saved.");
     case StoreProblem::newerVersion:
-        return QStringLiteral("The database belongs to a newer TallowMark. It was opened read-only and is not changed.");
+        return QStringLiteral("A newer TallowMark made this database; opened read-only.");
     case StoreProblem::notADatabase:
-        return QStringLiteral("tallowmark.sqlite is not a TallowMark database. It was left untouched.");
+        return QStringLiteral("tallowmark.sqlite is no TallowMark database; left untouched.");
     case StoreProblem::other: break;
     }
     return std::nullopt;

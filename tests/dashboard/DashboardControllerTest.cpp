@@ -475,7 +475,9 @@ TEST_F(DashboardControllerTest, CountLinesCountWhatIsStoredBeyondTheLoadLimit)
     for (const auto &page : pages) {
         SCOPED_TRACE(page.countLine);
         m_controller.setSelection(page.selection);
-        EXPECT_EQ(m_controller.currentPage().subtitle, QString::fromUtf8(page.countLine));
+        // A context page goes on with when it was last seen.
+        EXPECT_EQ(m_controller.currentPage().subtitle.section(QStringLiteral(" · Last seen"), 0, 0),
+                  QString::fromUtf8(page.countLine));
     }
     const DashboardUtilityCounts sidebar =
         DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(), m_controller.data().storedCounts);

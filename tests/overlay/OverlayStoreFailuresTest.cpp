@@ -119,8 +119,9 @@ TEST_F(OverlayStoreFailuresTest, ADraftWhoseSaveFailedSurvivesTheHide)
         controller->setDraftNote(QStringLiteral("do not lose me"));
         if (c.trySave)
             controller->saveDraftFromView();
-        if (!c.failAfterHide && c.trySave)
+        if (!c.failAfterHide && c.trySave) {
             ASSERT_TRUE(controller->storageErrorMessage());
+        }
 
         controller->hideOverlay();
         if (c.failAfterHide) {
@@ -142,8 +143,9 @@ TEST_F(OverlayStoreFailuresTest, ADraftWhoseSaveFailedSurvivesTheHide)
         if (c.trySave) {
             EXPECT_EQ(controller->draftNote(), QStringLiteral("do not lose me"));
             EXPECT_EQ(controller->pendingMedia().has_value(), c.image);
-            if (c.image)
+            if (c.image) {
                 EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
+            }
             EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
             // Saved now, it is gone for good.
             controller->saveDraftFromView();
@@ -178,6 +180,7 @@ TEST_F(OverlayStoreFailuresTest, FailedSavesSayWhyInTheUsersWords)
     }));
 
     controller->cancelPendingMediaFromView();
+    controller->setQuickCardTab(QuickCardTab::notes);
     failItemWrites(true);
     controller->setDraftNote(QStringLiteral("a note"));
     controller->saveDraftFromView();
