@@ -101,9 +101,15 @@ QList<OnboardingCase> cases()
     OnboardingViewState finishing = state(Step::ready);
     finishing.isFinishing = true;
 
+    OnboardingViewState settingsReset = state(Step::welcome);
+    settingsReset.notice = QStringLiteral("TallowMark couldn’t read its settings file, so it started again with its "
+                                          "defaults. The old file is kept at "
+                                          "/home/ann/.config/com.tallowmark.app/defaults.json.unreadable.");
+
     return {
         {QStringLiteral("onboarding-1-welcome"), state(Step::welcome), {1080, 780}, true},
         {QStringLiteral("onboarding-1-welcome-wide"), state(Step::welcome), {1500, 940}},
+        {QStringLiteral("onboarding-1-welcome-settings-notice"), settingsReset, {1080, 780}, true},
         {QStringLiteral("onboarding-2-how-it-works"), state(Step::howItWorks)},
         {QStringLiteral("onboarding-3-local-privacy"), state(Step::localPrivacy)},
         {QStringLiteral("onboarding-4-permissions"), state(Step::permissions), {1080, 780}, true},

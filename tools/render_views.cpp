@@ -268,6 +268,21 @@ int main(int argc, char **argv)
                       props.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
                       return props;
                   }});
+    // Lists that could not be read: the store's reason, and no "No notes here yet.".
+    cases.append({QStringLiteral("card-lists-unreadable"), [&] {
+                      QuickCardView::Props props = withRows(samples::card(website, QuickCardTab::notes), {});
+                      props.storageErrorMessage =
+                          QStringLiteral("Another program has the database locked. Try again soon.");
+                      props.listsUnreadable = true;
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-read-only-store"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
+                      props.draftNote = QStringLiteral("Kept from the failed save");
+                      props.storageErrorMessage = QStringLiteral(
+                          "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
+                      return props;
+                  }});
     cases.append({QStringLiteral("card-pending-image"), [&] {
                       QuickCardView::Props props =
                           withRows(samples::card(project, QuickCardTab::media), {});

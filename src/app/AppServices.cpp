@@ -4,6 +4,7 @@
 #include "platform/BrowserAccessibility.h"
 #include "platform/SystemSettingsOpener.h"
 #include "platform/WindowList.h"
+#include "store/MediaLeftoverSweep.h"
 
 namespace tallowmark {
 
@@ -34,6 +35,16 @@ AppServices::AppServices()
     , exporter(database, fileManager, fileDialogs, transfers, clock)
     , importer(database, fileManager, fileDialogs, transfers)
 {
+    // A killed image save left partial files, unnamed files or an item without its image. Cleared
+    // before anything can save, so no save of this run is mistaken for a leftover. A store that may
+    // not be written is left as it is.
+    if (const std::shared_ptr<DatabaseQueue> queue = database.queue(); queue && !database.problem()) {
+        try {
+            MediaLeftoverSweep::sweep(*queue, fileManager, clock);
+        } catch (const std::exception &) {
+            // Tried again at the next start.
+        }
+    }
     // An import the last run did not finish left its copies in the data folder; free that space.
     transfers.start([this](const std::stop_token &) {
         try {

@@ -5,6 +5,7 @@
 #include "store/ContextRepository.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
+#include "store/StoreProblem.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QCoreApplication>
@@ -157,16 +158,17 @@ void DashboardController::waitForBackgroundLoad()
     QCoreApplication::sendPostedEvents(this);
 }
 
-void DashboardController::applyLoad(std::expected<DashboardData, QString> loaded)
+void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded)
 {
     const ChangeBatch batch(*this);
     if (!loaded) {
-        const QString sentence = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+        const QString sentence = storeProblemSentence(loaded.error().problem)
+                                     .value_or(QStringLiteral("Local storage unavailable. Try restarting TallowMark."));
         if (m_errorMessage != sentence) {
             m_errorMessage = sentence;
             markChanged();
         }
-        log(QStringLiteral("load failed error=") + loaded.error());
+        log(QStringLiteral("load failed error=") + loaded.error().description);
         emit loadFinished();
         return;
     }
@@ -303,8 +305,9 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
     } catch (const std::exception &error) {
         if (logFailure)
             logFailure(QString::fromUtf8(error.what()));
-        if (m_errorMessage != failureSentence) {
-            m_errorMessage = failureSentence;
+        const QString sentence = tallowmark::failureSentence(failureSentence, error);
+        if (m_errorMessage != sentence) {
+            m_errorMessage = sentence;
             markChanged();
         }
         return;

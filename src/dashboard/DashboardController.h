@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/DashboardData.h"
+#include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardItemAction.h"
 #include "dashboard/DashboardItemFilter.h"
 #include "dashboard/DashboardPage.h"
@@ -104,7 +105,7 @@ private:
     // One read of the store, and its change counts from just before.
     struct StoreRead {
         std::optional<NoteRepository::StoreChanges> changes;
-        std::expected<DashboardData, QString> data;
+        std::expected<DashboardData, DashboardLoadFailure> data;
     };
     // Reads the counts again only when they cannot be carried over from `known`.
     static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known);
@@ -119,7 +120,7 @@ private:
     void runStoreAction(const std::function<void()> &write, const QString &failureSentence,
                         const std::optional<QString> &selectAfterReload,
                         const std::function<void(const QString &)> &logFailure = {});
-    void applyLoad(std::expected<DashboardData, QString> loaded);
+    void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded);
     void log(const QString &message) const;
 
     DashboardDataLoader &m_loader;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dashboard/DashboardItem.h"
+#include "store/NoteRepository.h"
 
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace tallowmark {
@@ -19,6 +21,9 @@ struct DashboardData {
     QHash<QString, qint64> contextMemoryCounts;
     // Item id to its newest image, for the loaded items.
     QHash<QString, AttachmentRecord> attachmentMap;
+    // The store's counts by kind, read when `items` holds only the first part of what is stored, so
+    // count lines say what is stored rather than how many were loaded.
+    std::optional<NoteRepository::ItemCountsByKind> storedCounts;
 
     bool operator==(const DashboardData &) const = default;
 

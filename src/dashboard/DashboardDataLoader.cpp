@@ -18,12 +18,12 @@ DashboardDataLoader::DashboardDataLoader(ContextRepository &contexts, NoteReposi
 {
 }
 
-std::expected<DashboardData, QString> DashboardDataLoader::load()
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load()
 {
     return read(std::nullopt);
 }
 
-std::expected<DashboardData, QString> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
 {
     return read(std::move(knownCounts));
 }
@@ -58,7 +58,7 @@ std::optional<QHash<QString, qint64>> DashboardDataLoader::carriedCounts(QHash<Q
     return counts;
 }
 
-std::expected<DashboardData, QString> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)
 {
     try {
         DashboardData data;
@@ -70,9 +70,11 @@ std::expected<DashboardData, QString> DashboardDataLoader::read(std::optional<QH
         for (const NoteRecord &note : data.items)
             ids.append(note.id);
         data.attachmentMap = m_attachments.attachmentsByNoteID(ids);
+        if (std::ssize(data.items) >= itemLimit)
+            data.storedCounts = m_notes.getActiveItemCountsByKind();
         return data;
     } catch (const std::exception &error) {
-        return std::unexpected(QString::fromUtf8(error.what()));
+        return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardData.h"
 #include "store/NoteRepository.h"
+#include "store/StoreProblem.h"
 
 #include <QString>
 
@@ -13,6 +14,12 @@ namespace tallowmark {
 class AttachmentRepository;
 class ContextRepository;
 
+// Why a load failed: the store's description for the log, and its kind for the user's sentence.
+struct DashboardLoadFailure {
+    QString description;
+    StoreProblem problem = StoreProblem::other;
+};
+
 // The dashboard's one read of the store: contexts, items, per-context counts and images.
 class DashboardDataLoader final {
 public:
@@ -22,11 +29,11 @@ public:
 
     // All four collections, or the description of the first read that failed and none of them,
     // so a failure never leaves new items beside old counts.
-    std::expected<DashboardData, QString> load();
+    std::expected<DashboardData, DashboardLoadFailure> load();
     // The same with the per-context counts taken as given instead of read: the counting read goes
     // over every stored item, and a write that changes no item's kind, context or archive state
     // leaves its result as it was.
-    std::expected<DashboardData, QString> load(QHash<QString, qint64> knownCounts);
+    std::expected<DashboardData, DashboardLoadFailure> load(QHash<QString, qint64> knownCounts);
 
     // The store's changes so far (NoteRepository::storeChanges), or nothing when they cannot be read.
     std::optional<NoteRepository::StoreChanges> storeChanges();
@@ -38,7 +45,7 @@ public:
                                                         const NoteRepository::StoreChanges &now) const;
 
 private:
-    std::expected<DashboardData, QString> read(std::optional<QHash<QString, qint64>> knownCounts);
+    std::expected<DashboardData, DashboardLoadFailure> read(std::optional<QHash<QString, qint64>> knownCounts);
 
     ContextRepository &m_contexts;
     NoteRepository &m_notes;

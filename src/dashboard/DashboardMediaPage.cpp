@@ -7,14 +7,18 @@
 
 namespace tallowmark::DashboardMediaPage {
 
+QString countLine(qint64 count)
+{
+    return QString::number(count) + QStringLiteral(" visual ") + (count == 1 ? QStringLiteral("memory") : QStringLiteral("memories"))
+        + QStringLiteral(" across your contexts");
+}
+
 DashboardPage page(std::vector<DashboardItem> items, const QString &query)
 {
     DashboardPage page;
     page.kind = DashboardPageKind::media;
     page.title = QStringLiteral("Media");
-    page.subtitle = QString::number(items.size()) + QStringLiteral(" visual ")
-        + (items.size() == 1 ? QStringLiteral("memory") : QStringLiteral("memories"))
-        + QStringLiteral(" across your contexts");
+    page.subtitle = countLine(qint64(items.size()));
     if (items.empty()) {
         // Not trimmed: blanks alone choose the search wording.
         page.emptyState = query.isEmpty()

@@ -13,6 +13,8 @@ namespace tallowmark {
 // cells stand. Pure.
 namespace DashboardMediaPage {
 
+// "N visual memories across your contexts".
+QString countLine(qint64 count);
 // The page with its count line, or its empty state when there is no image.
 DashboardPage page(std::vector<DashboardItem> items, const QString &query);
 

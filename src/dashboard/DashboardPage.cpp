@@ -33,6 +33,43 @@ DashboardEmptyState emptyState(const QString &query, DashboardEmptyState noSearc
     return {QString::fromUtf8(noMatchTitle), QStringLiteral("Try a different search term.")};
 }
 
+// Where the dashboard loaded only the first part of what is stored, the count line of a page that
+// is not narrowed by a search counts what is stored, not how many rows were loaded.
+void countStoredItems(DashboardPage &page, const DashboardRouteInput &input)
+{
+    const std::optional<NoteRepository::ItemCountsByKind> &stored = input.data.storedCounts;
+    if (!stored)
+        return;
+    const bool searching = !input.globalSearchQuery.trimmed().isEmpty();
+    switch (page.kind) {
+    case DashboardPageKind::allMemory:
+        if (!searching)
+            page.subtitle = counted(std::size_t(stored->all()), "memory", "memories") + QStringLiteral(" across your workspace");
+        break;
+    case DashboardPageKind::tasks:
+        if (!searching)
+            page.subtitle = QString::number(stored->openTasks) + QStringLiteral(" open \u00B7 ")
+                + QString::number(stored->completedTasks) + QStringLiteral(" completed");
+        break;
+    case DashboardPageKind::links:
+        if (!searching)
+            page.subtitle = QString::number(stored->links) + QStringLiteral(" saved ")
+                + QLatin1String(stored->links == 1 ? "link" : "links") + QStringLiteral(" from your contexts");
+        break;
+    case DashboardPageKind::media:
+        if (!searching)
+            page.subtitle = DashboardMediaPage::countLine(stored->media);
+        break;
+    case DashboardPageKind::context:
+        // Counted before the page's own search and chips, as the loaded items are.
+        if (page.context)
+            page.subtitle = DashboardContextPage::subtitle(
+                std::size_t(input.data.contextMemoryCounts.value(page.context->id, 0)), page.context->lastSeenAt, input.now);
+        break;
+    case DashboardPageKind::contextNotFound: break;
+    }
+}
+
 } // namespace
 
 std::vector<DashboardItem> filteredUtilityItems(const std::vector<DashboardItem> &items, const QString &query)
@@ -121,7 +158,8 @@ DashboardPage links(std::vector<DashboardItem> items, const QString &query)
     return page;
 }
 
-DashboardPage route(const DashboardRouteInput &input)
+// The page as the loaded items give it.
+static DashboardPage routeLoaded(const DashboardRouteInput &input)
 {
     const QString &query = input.globalSearchQuery;
     switch (input.selection.page) {
@@ -157,6 +195,13 @@ DashboardPage route(const DashboardRouteInput &input)
                          [&](const DashboardItem &item) { return item.note.contextId == contextId; });
     return DashboardContextPage::page(*context, std::move(items), input.contextSearchQuery, input.contextFilter,
                                       input.now);
+}
+
+DashboardPage route(const DashboardRouteInput &input)
+{
+    DashboardPage page = routeLoaded(input);
+    countStoredItems(page, input);
+    return page;
 }
 
 } // namespace tallowmark::DashboardPages

@@ -97,7 +97,8 @@ void DashboardRootView::refresh()
     const bool pageChanged = page.kind != m_page.kind || page.context != m_page.context;
     const std::optional<QString> &selectedItemId = m_controller.selectedItemId();
     m_sidebar->apply({DashboardSidebarRows::rows(m_controller.selection(), m_controller.data().contextSummaries(),
-                                                 DashboardSidebarRows::utilityCounts(m_controller.dashboardItems())),
+                                                 DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(),
+                                                                                     m_controller.data().storedCounts)),
                       m_controller.globalSearchQuery()});
     switch (page.kind) {
     case DashboardPageKind::allMemory:

@@ -72,8 +72,11 @@ DashboardSidebarSections group(const std::vector<DashboardContextSummary> &conte
     return sections;
 }
 
-DashboardUtilityCounts utilityCounts(const std::vector<DashboardItem> &items)
+DashboardUtilityCounts utilityCounts(const std::vector<DashboardItem> &items,
+                                     const std::optional<NoteRepository::ItemCountsByKind> &stored)
 {
+    if (stored)
+        return {stored->all(), stored->openTasks + stored->completedTasks, stored->links, stored->media};
     DashboardUtilityCounts counts;
     counts.allNotes = qint64(items.size());
     for (const DashboardItem &item : items) {

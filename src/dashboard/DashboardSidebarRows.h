@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardItem.h"
 #include "dashboard/DashboardSidebarSelection.h"
+#include "store/NoteRepository.h"
 
 #include <QString>
 #include <QStringView>
@@ -67,7 +68,9 @@ struct DashboardSidebarCopyEntry {
 namespace DashboardSidebarRows {
 
 DashboardSidebarSections group(const std::vector<DashboardContextSummary> &contexts);
-DashboardUtilityCounts utilityCounts(const std::vector<DashboardItem> &items);
+// Counted over the loaded items, or the store's own counts when the items are only its first part.
+DashboardUtilityCounts utilityCounts(const std::vector<DashboardItem> &items,
+                                     const std::optional<NoteRepository::ItemCountsByKind> &stored = std::nullopt);
 
 // The utility rows, then each section with rows under its heading, then the hint while nothing
 // is stored.

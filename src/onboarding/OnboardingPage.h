@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace tallowmark {
 
@@ -29,6 +30,9 @@ struct OnboardingViewState {
     QString shortcutText;
     bool isFinishing = false;
     OnboardingDestination finishDestination = OnboardingDestination::quickCard;
+    // Shown once, above the welcome page: why the onboarding starts again (settings that could not
+    // be read) and where the old file was kept.
+    std::optional<QString> notice;
 
     bool operator==(const OnboardingViewState &) const = default;
 };

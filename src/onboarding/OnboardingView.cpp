@@ -2,12 +2,14 @@
 
 #include "onboarding/OnboardingCrossFade.h"
 #include "onboarding/OnboardingIntroPage.h"
+#include "onboarding/OnboardingNoticeBanner.h"
 #include "onboarding/OnboardingPermissionsPage.h"
 #include "onboarding/OnboardingReadyPage.h"
 #include "onboarding/OnboardingTriggerSetupPage.h"
 #include "views/OnboardingTheme.h"
 #include "views/WindowBackdrop.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tallowmark {
@@ -26,8 +28,24 @@ OnboardingView::OnboardingView(Workspace &workspace, OnboardingViewState state, 
     layout->addWidget(m_backdrop);
     auto *pageLayout = new QVBoxLayout(m_backdrop);
     pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    m_notice = new OnboardingNoticeBanner(m_backdrop);
+    auto *noticeRow = new QHBoxLayout;
+    using namespace Theme::OnboardingNotice;
+    noticeRow->setContentsMargins(int(marginX), int(marginTop), int(marginX), 0);
+    noticeRow->addWidget(m_notice);
+    pageLayout->addLayout(noticeRow);
     m_page = makePage();
-    pageLayout->addWidget(m_page);
+    pageLayout->addWidget(m_page, 1);
+    refreshNotice();
+}
+
+// Said on the welcome page only: once read, it would crowd every later step.
+void OnboardingView::refreshNotice()
+{
+    const bool shown = m_state.notice && m_state.step == OnboardingFlowStep::welcome;
+    m_notice->setText(m_state.notice.value_or(QString()));
+    m_notice->setVisible(shown);
 }
 
 QSize OnboardingView::minimumSizeHint() const
@@ -42,6 +60,7 @@ void OnboardingView::apply(const OnboardingViewState &state)
         return;
     const bool stepChanged = state.step != m_state.step;
     m_state = state;
+    refreshNotice();
     if (!stepChanged) {
         m_page->apply(m_state);
         return;

@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowFrame.h"
+#include "platform/UserDefaults.h"
 #include "settings/SettingsPages.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/OnboardingTheme.h"
@@ -73,11 +74,11 @@ void OnboardingWindowController::build()
     m_window->resize(OnboardingWindowFrame::openingSize(m_settings));
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new OnboardingView(m_workspace, m_flow->viewState(), m_flow->pageActions(), m_window.get());
+    m_view = new OnboardingView(m_workspace, viewState(), m_flow->pageActions(), m_window.get());
     layout->addWidget(m_view);
     m_window->installEventFilter(this);
 
-    connect(m_flow.get(), &OnboardingFlowController::changed, this, [this] { m_view->apply(m_flow->viewState()); });
+    connect(m_flow.get(), &OnboardingFlowController::changed, this, [this] { m_view->apply(viewState()); });
     if (m_callbacks.onWindowBuilt)
         m_callbacks.onWindowBuilt(*m_window);
     // The permissions may have been granted in another program meanwhile.
@@ -87,11 +88,32 @@ void OnboardingWindowController::build()
     });
 }
 
+OnboardingViewState OnboardingWindowController::viewState() const
+{
+    OnboardingViewState state = m_flow->viewState();
+    state.notice = settingsResetNotice(m_settings);
+    return state;
+}
+
+std::optional<QString> OnboardingWindowController::settingsResetNotice(const UserDefaults &settings)
+{
+    const std::optional<QString> keptAt = settings.unreadableFileKeptAt();
+    if (!keptAt)
+        return std::nullopt;
+    return QStringLiteral("TallowMark couldn’t read its settings file, so it started again with its defaults. The "
+                          "old file is kept at %1.")
+        .arg(*keptAt);
+}
+
 void OnboardingWindowController::show(const QString &source)
 {
     log(QStringLiteral("onboarding shown; source=") + source);
     if (!m_window)
         build();
+    // A warning: the user's settings were lost, whether or not developer mode was among them.
+    if (const std::optional<QString> keptAt = m_settings.unreadableFileKeptAt())
+        TallowMarkDiagnostics::log(QStringLiteral("unreadable settings announced; kept at ") + *keptAt,
+                                   QStringLiteral("[TallowMarkOnboarding]"), m_logger, TallowMarkDiagnosticsLevel::warning);
     // The place is kept; a finished flow starts again from the welcome page.
     if (m_finished && !m_pendingFinish) {
         m_finished = false;

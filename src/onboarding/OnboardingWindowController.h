@@ -66,6 +66,9 @@ public:
     OnboardingView *view() const { return m_view; }
     OnboardingFlowController *flowController() const { return m_flow.get(); }
     bool hasPendingFinish() const { return m_pendingFinish.has_value(); }
+    // The sentence above the welcome page when the settings file could not be read and the
+    // onboarding starts again for that reason, with where the old file is kept.
+    static std::optional<QString> settingsResetNotice(const UserDefaults &settings);
     // 240 ms in production; tests shorten it.
     void setFinishDelay(std::chrono::milliseconds delay) { m_finishTimer.setInterval(int(delay.count())); }
 
@@ -74,6 +77,7 @@ protected:
 
 private:
     void build();
+    OnboardingViewState viewState() const;
     void centreWindow();
     void scheduleFinish(OnboardingDestination destination);
     void deliverFinish();

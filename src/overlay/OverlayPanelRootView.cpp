@@ -43,6 +43,7 @@ void fillSharedInputs(Props &props, const OverlayWindowController &c)
     props.placeholder = c.quickCardPlaceholder();
     props.inputFocusRequest = c.inputFocusRequest();
     props.storageErrorMessage = c.storageErrorMessage();
+    props.listsUnreadable = c.listsUnreadable();
     props.pendingMedia = c.pendingMedia();
     props.mediaAttachmentsByNoteID = c.mediaAttachmentsByNoteID();
     props.hasMultipleContextLayers = c.availableContextLayers().size() > 1;

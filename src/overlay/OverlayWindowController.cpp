@@ -3,6 +3,7 @@
 #include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPlacementService.h"
 #include "overlay/ScreenLocator.h"
+#include "store/StoreProblem.h"
 #include "store/TallowMarkDiagnostics.h"
 
 namespace tallowmark {
@@ -41,6 +42,16 @@ QColor OverlayWindowController::hintStatusColor()
 QString errorText(const std::exception &error)
 {
     return QString::fromUtf8(error.what());
+}
+
+QString OverlayWindowController::storageMessageFor(const std::exception &error)
+{
+    return storeProblemSentence(storeProblemOf(error)).value_or(storageUnavailableMessage);
+}
+
+QString OverlayWindowController::saveFailureMessage(const QString &failed, const std::exception &error)
+{
+    return failureSentence(failed, error);
 }
 
 QString liveContextSignature(const ResolvedContext &context)
@@ -189,6 +200,7 @@ bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &
     lockOverlayContext(*chosen);
     recomputeAvailableLayers();
     prepareStorageForLockedContext();
+    offerKeptDraft();
 
     requestInputFocus();
 
@@ -307,6 +319,7 @@ void OverlayWindowController::clearLockedOverlayContext()
     }
     log(QStringLiteral("locked context cleared on close; lockedContext=") + m_lockedOverlayContext->contextKey
         + QStringLiteral(" title=") + m_lockedOverlayContext->displayTitle);
+    keepFailedDraft();
     setLockedOverlayContext(std::nullopt);
     setCurrentLiveContext(overlayFallbackContext().value_or(ResolvedContext::placeholder()));
     setCurrentContextDiffersFromLock(false);
@@ -315,6 +328,7 @@ void OverlayWindowController::clearLockedOverlayContext()
     m_lastLoggedContextKeyWhileLocked.reset();
     m_databaseContext.reset();
     setStorageErrorMessage(std::nullopt);
+    setListsUnreadable(false);
     m_saveStatusTimer.stop();
     publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
     setAvailableContextLayers({});
@@ -445,6 +459,11 @@ void OverlayWindowController::setPendingMedia(std::optional<ClipboardImagePayloa
 void OverlayWindowController::setStorageErrorMessage(std::optional<QString> message)
 {
     publish(m_storageErrorMessage, std::move(message), &OverlayWindowController::storageErrorMessageChanged);
+}
+
+void OverlayWindowController::setListsUnreadable(bool unreadable)
+{
+    publish(m_listsUnreadable, unreadable, &OverlayWindowController::listsUnreadableChanged);
 }
 
 } // namespace tallowmark

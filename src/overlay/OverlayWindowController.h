@@ -105,6 +105,7 @@ class OverlayWindowController final : public QObject {
                    NOTIFY previewedMediaNoteIDChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(QString draftNote READ draftNote WRITE setDraftNote NOTIFY draftNoteChanged)
+    Q_PROPERTY(bool listsUnreadable READ listsUnreadable NOTIFY listsUnreadableChanged)
     Q_PROPERTY(tallowmark::ContextLayerList availableContextLayers READ availableContextLayers NOTIFY
                    availableContextLayersChanged)
 
@@ -142,6 +143,17 @@ public:
     // An edit whose item was deleted elsewhere (a data clear, an import): nothing was stored.
     static inline const QString editedItemGoneMessage =
         QStringLiteral("This item no longer exists. Your text is kept.");
+    // Text refused as this program's own log lines; the composer keeps it.
+    static inline const QString diagnosticTextSkippedMessage =
+        QStringLiteral("Skipped diagnostic text. Your text is kept.");
+    // A draft whose save failed, offered again at the next opening on its context.
+    static inline const QString keptDraftRestoredMessage = QStringLiteral("Restored what couldn’t be saved last time.");
+    // The store's failure in the user's words where the store knows them, else the storage message.
+    static QString storageMessageFor(const std::exception &error);
+    // A save's own failure sentence ("Couldn’t save this item. Try again.") with the store's reason
+    // in place of its advice when the store knows one.
+    static QString saveFailureMessage(const QString &failed, const std::exception &error);
+
     // Green at 85 %: an action that succeeded.
     static QColor successStatusColor();
     // The secondary text at 88 %: a save refused with a hint.
@@ -175,6 +187,7 @@ public:
 
     // --- Stored context and lists ---
     bool ensureDatabaseContextReady();
+    bool storedContextExists(const QString &contextKey);
     // Reloads the lists the card's face shows; the flag re-fits the quick card afterwards.
     void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame);
     // The quick card's rows for the selected tab, at most 20.
@@ -294,6 +307,8 @@ public:
     const QString &searchQuery() const { return m_searchQuery; }
     const QString &draftNote() const { return m_draftNote; }
     const ContextLayerList &availableContextLayers() const { return m_availableContextLayers; }
+    // The lists could not be read: what they hold is not what is stored, so no view says "empty".
+    bool listsUnreadable() const { return m_listsUnreadable; }
 
     void setSelectedItemID(std::optional<QString> id);
     void setActiveInlineEditingItemID(std::optional<QString> id);
@@ -339,6 +354,7 @@ signals:
     void searchQueryChanged();
     void draftNoteChanged();
     void availableContextLayersChanged();
+    void listsUnreadableChanged();
 
 private:
     // Opening, locking, hiding
@@ -378,9 +394,13 @@ private:
     void saveDraft(NoteType type, SaveSource source);
     void saveLinkForSelectedTab();
     bool discardInternalDiagnosticDraftIfNeeded(const QString &text);
-    // A failed note, task or link save: the status line goes, the sentence stays, the draft stays.
-    // The failure is logged after "save failed ".
+    // A failed note, task or link save: the status line goes, the sentence stays, the draft stays
+    // (also across a hide). The failure is logged after "save failed ".
     void failSave(const QString &message, const QString &failure);
+    // Keeps the composer's draft for the next opening on the visible context when its save failed.
+    void keepFailedDraft();
+    // Puts a kept draft of the visible context back into an empty composer.
+    void offerKeptDraft();
 
     // Pasted images
     // Stores the pending image as a media item of the stored context; the files are written on the
@@ -392,10 +412,13 @@ private:
         NoteRecord item;
         // The opening of the card the save began in.
         quint64 cardSession = 0;
+        // Where a failure after a hide keeps the image and its caption.
+        QString contextKey;
+        QString caption;
     };
     void continueMediaSave(const MediaSave &save, const StoredMediaFile &file);
     void finishMediaSave(const MediaSave &save);
-    void failMediaSave(const MediaSave &save, const QString &error);
+    void failMediaSave(const MediaSave &save, const std::exception &error);
 
     // Link titles
     // Looks the page's title and the site's favicon up and writes what was found into the item.
@@ -447,6 +470,7 @@ private:
     void setCurrentLiveContext(ResolvedContext context);
     void setCurrentContextDiffersFromLock(bool differs);
     void setAvailableContextLayers(ContextLayerList layers);
+    void setListsUnreadable(bool unreadable);
 
     void log(const QString &message) const;
 
@@ -495,6 +519,7 @@ private:
     QString m_searchQuery;
     QString m_draftNote;
     ContextLayerList m_availableContextLayers;
+    bool m_listsUnreadable = false;
 
     // Internal state
     std::unique_ptr<PanelSurface> m_panel;
@@ -528,6 +553,16 @@ private:
     quint64 m_cardSession = 0;
     // Pasted images whose save is running, by payload id.
     QSet<QUuid> m_mediaSavesInFlight;
+    // The composer holds a draft whose last save failed.
+    bool m_draftSaveFailed = false;
+    // Drafts whose save failed, by context key, until the next opening on that context. Memory only.
+    struct KeptDraft {
+        QString text;
+        std::optional<ClipboardImagePayload> image;
+    };
+    QHash<QString, KeptDraft> m_keptDrafts;
+    // A read-only store's sentence, which stays on the card while its lists load.
+    std::optional<QString> m_readOnlyStoreMessage;
 
 };
 

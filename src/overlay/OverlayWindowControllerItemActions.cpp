@@ -93,7 +93,7 @@ bool OverlayWindowController::changeItem(const NoteRecord &item, const QString &
     try {
         change();
     } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        setStorageErrorMessage(storageMessageFor(error));
         log(action + QStringLiteral(" failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
         return false;
     }

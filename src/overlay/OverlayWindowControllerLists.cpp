@@ -6,6 +6,7 @@
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
 #include "store/RowId.h"
+#include "store/StoreProblem.h"
 
 #include <algorithm>
 #include <exception>
@@ -29,6 +30,7 @@ void OverlayWindowController::prepareStorageForLockedContext()
     m_expandedItemLimit = expandedFirstPage;
     const ResolvedContext context = visibleOverlayContext();
     ContextRecord record;
+    m_readOnlyStoreMessage.reset();
     try {
         // Only read here: the row as it will be stored, or the new row it will be.
         record = m_contextRepository.expectedContext(context, newRowId());
@@ -36,8 +38,10 @@ void OverlayWindowController::prepareStorageForLockedContext()
         setStorageErrorMessage(std::nullopt);
     } catch (const std::exception &error) {
         m_databaseContext.reset();
-        setStorageErrorMessage(storageUnavailableMessage);
+        setStorageErrorMessage(storageMessageFor(error));
         clearLoadedItems();
+        // A context the store does not hold has no items; any other failure leaves them unknown.
+        setListsUnreadable(true);
         log(QStringLiteral("storage unavailable error=") + errorText(error));
         return;
     }
@@ -64,10 +68,24 @@ void OverlayWindowController::writePendingContextOpening()
             context, pending->expectedId,
             context.contextType == AppContextType::project ? &m_projectRepository : nullptr);
     } catch (const std::exception &error) {
-        m_databaseContext.reset();
-        setStorageErrorMessage(storageUnavailableMessage);
-        clearLoadedItems();
         log(QStringLiteral("storage unavailable error=") + errorText(error));
+        const StoreProblem problem = storeProblemOf(error);
+        if (problem == StoreProblem::readOnly || problem == StoreProblem::newerVersion) {
+            // A store that may only be read still shows what it holds for a context it knows.
+            m_readOnlyStoreMessage = storageMessageFor(error);
+            setStorageErrorMessage(m_readOnlyStoreMessage);
+            if (storedContextExists(context.contextKey))
+                return;
+            // A context the store does not hold has no items.
+            m_databaseContext.reset();
+            clearLoadedItems();
+            setListsUnreadable(false);
+            return;
+        }
+        m_databaseContext.reset();
+        setStorageErrorMessage(storageMessageFor(error));
+        clearLoadedItems();
+        setListsUnreadable(true);
         return;
     }
     // Another writer may have stored the key in between: its row is the one to list.
@@ -77,6 +95,15 @@ void OverlayWindowController::writePendingContextOpening()
         loadItemsForCurrentDatabaseContext(true);
     if (context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain)
         repairWebsiteContextIconIfNeeded(record, *context.browserURL, *context.browserDomain);
+}
+
+bool OverlayWindowController::storedContextExists(const QString &contextKey)
+{
+    try {
+        return m_contextRepository.storedContext(contextKey).has_value();
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 bool OverlayWindowController::ensureDatabaseContextReady()
@@ -142,13 +169,15 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
                 for (std::size_t unread = step; unread < steps.size(); ++unread)
                     steps[unread].second();
             }
-            setStorageErrorMessage(storageUnavailableMessage);
+            setStorageErrorMessage(storageMessageFor(error));
+            setListsUnreadable(true);
             log(QStringLiteral("load items failed error=") + errorText(error));
             return;
         }
     }
     m_loadedContextId = contextId;
-    setStorageErrorMessage(std::nullopt);
+    setStorageErrorMessage(m_readOnlyStoreMessage);
+    setListsUnreadable(false);
     log(QStringLiteral("loaded recent count=") + QString::number(m_recentItems.size()) + QStringLiteral(" contextId=")
         + contextId);
     if (adjustQuickCardFrame)
@@ -202,7 +231,7 @@ void OverlayWindowController::searchCurrentContext()
         publish(m_searchResults, m_noteRepository.searchNotes(m_databaseContext->id, query),
                 &OverlayWindowController::searchResultsChanged);
     } catch (const std::exception &error) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        setStorageErrorMessage(storageMessageFor(error));
         log(QStringLiteral("search failed query=") + query + QStringLiteral(" error=") + errorText(error));
     }
 }
@@ -231,6 +260,34 @@ void OverlayWindowController::clearDraft()
     setDraftNote(QString());
     m_editingItem.reset();
     setPendingMedia(std::nullopt);
+    m_draftSaveFailed = false;
+}
+
+void OverlayWindowController::keepFailedDraft()
+{
+    if (!m_draftSaveFailed || (m_draftNote.trimmed().isEmpty() && !m_pendingMedia))
+        return;
+    const QString key = visibleOverlayContext().contextKey;
+    m_keptDrafts.insert(key, {m_draftNote, m_pendingMedia});
+    log(QStringLiteral("kept unsaved draft for the next opening contextKey=") + key);
+}
+
+void OverlayWindowController::offerKeptDraft()
+{
+    const auto kept = m_keptDrafts.find(visibleOverlayContext().contextKey);
+    if (kept == m_keptDrafts.end() || !m_draftNote.isEmpty() || m_pendingMedia)
+        return;
+    const KeptDraft draft = *kept;
+    m_keptDrafts.erase(kept);
+    setDraftNote(draft.text);
+    if (draft.image) {
+        setQuickCardTab(QuickCardTab::media);
+        setPendingMedia(draft.image);
+    }
+    // Still not stored: a hide before the next save keeps it again.
+    m_draftSaveFailed = true;
+    showSaveStatus(keptDraftRestoredMessage, hintStatusColor());
+    log(QStringLiteral("offered kept draft contextKey=") + visibleOverlayContext().contextKey);
 }
 
 // The quick card holds only its own rows, so they are looked in too.

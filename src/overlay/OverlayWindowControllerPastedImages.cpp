@@ -47,15 +47,17 @@ void OverlayWindowController::savePendingMedia()
     if (m_mediaSavesInFlight.contains(m_pendingMedia->id))
         return;
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        // The preparation has put the store's failure on the card.
+        m_draftSaveFailed = true;
         return;
     }
 
-    MediaSave save{*m_pendingMedia, m_databaseContext->id, {}, m_cardSession};
+    MediaSave save{*m_pendingMedia, m_databaseContext->id, {}, m_cardSession, visibleOverlayContext().contextKey,
+                   m_draftNote.trimmed()};
     try {
-        save.item = m_noteRepository.createMedia(save.contextId, m_draftNote.trimmed());
+        save.item = m_noteRepository.createMedia(save.contextId, save.caption);
     } catch (const std::exception &error) {
-        failMediaSave(save, errorText(error));
+        failMediaSave(save, error);
         return;
     }
 
@@ -76,7 +78,7 @@ void OverlayWindowController::savePendingMedia()
                              m_noteRepository.deleteNote(save.item.id);
                          } catch (const std::exception &) {
                          }
-                         failMediaSave(save, errorText(error));
+                         failMediaSave(save, error);
                          return;
                      }
                      continueMediaSave(save, file);
@@ -100,7 +102,7 @@ void OverlayWindowController::continueMediaSave(const MediaSave &save, const Sto
             m_noteRepository.deleteNote(save.item.id);
         } catch (const std::exception &) {
         }
-        failMediaSave(save, errorText(error));
+        failMediaSave(save, error);
         return;
     }
     finishMediaSave(save);
@@ -122,12 +124,18 @@ void OverlayWindowController::finishMediaSave(const MediaSave &save)
     requestInputFocus();
 }
 
-void OverlayWindowController::failMediaSave(const MediaSave &save, const QString &error)
+void OverlayWindowController::failMediaSave(const MediaSave &save, const std::exception &error)
 {
-    log(QStringLiteral("save media failed error=") + error);
-    // The image stays pending, so Return tries again.
-    if (save.cardSession == m_cardSession)
-        setStorageErrorMessage(imageSaveFailedMessage);
+    log(QStringLiteral("save media failed error=") + errorText(error));
+    // The image stays pending, so Return tries again; after a hide it waits for the next opening on
+    // its context.
+    if (save.cardSession == m_cardSession) {
+        setStorageErrorMessage(saveFailureMessage(imageSaveFailedMessage, error));
+        m_draftSaveFailed = true;
+    } else if (!m_keptDrafts.contains(save.contextKey)) {
+        m_keptDrafts.insert(save.contextKey, {save.caption, save.payload});
+        log(QStringLiteral("kept unsaved image for the next opening contextKey=") + save.contextKey);
+    }
 }
 
 } // namespace tallowmark

@@ -121,6 +121,7 @@ void OverlayWindowController::failSave(const QString &message, const QString &fa
     m_saveStatusTimer.stop();
     publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
     setStorageErrorMessage(message);
+    m_draftSaveFailed = true;
     log(QStringLiteral("save failed ") + failure);
 }
 
@@ -136,7 +137,8 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
     if (text.isEmpty() || discardInternalDiagnosticDraftIfNeeded(text))
         return;
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        // The preparation has put the store's failure on the card.
+        m_draftSaveFailed = true;
         return;
     }
 
@@ -162,7 +164,7 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
             saved = m_noteRepository.createNote(m_databaseContext->id, text, type);
         }
     } catch (const std::exception &error) {
-        failSave(itemSaveFailedMessage, QStringLiteral("error=") + errorText(error));
+        failSave(saveFailureMessage(itemSaveFailedMessage, error), QStringLiteral("error=") + errorText(error));
         return;
     }
 
@@ -196,7 +198,8 @@ void OverlayWindowController::saveLinkForSelectedTab()
         return;
     }
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        // The preparation has put the store's failure on the card.
+        m_draftSaveFailed = true;
         return;
     }
 
@@ -208,7 +211,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
         saved = m_noteRepository.createLink(m_databaseContext->id, content, url, detected->domain,
                                             DomainDisplayNameFormatter::displayName(detected->domain), std::nullopt);
     } catch (const std::exception &error) {
-        failSave(linkSaveFailedMessage, QStringLiteral("error=") + errorText(error));
+        failSave(saveFailureMessage(linkSaveFailedMessage, error), QStringLiteral("error=") + errorText(error));
         return;
     }
 
@@ -231,12 +234,15 @@ void OverlayWindowController::saveCurrentPageFromView()
         return;
     }
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
-        setStorageErrorMessage(storageUnavailableMessage);
+        // The preparation has put the store's failure on the card.
+        m_draftSaveFailed = true;
         return;
     }
 
     QString draft = m_draftNote.trimmed();
-    if (isInternalDiagnosticDraft(draft))
+    // Our own log text is not stored with the page, and it stays in the composer for the user.
+    const bool refusedDraft = isInternalDiagnosticDraft(draft);
+    if (refusedDraft)
         draft.clear();
     const QString browserTitle = context.browserTitle.value_or(QString()).trimmed();
     const QString title = browserTitle.isEmpty() ? context.displayTitle : browserTitle;
@@ -246,14 +252,16 @@ void OverlayWindowController::saveCurrentPageFromView()
         saved = m_noteRepository.createLink(m_databaseContext->id, draft.isEmpty() ? url : draft, url,
                                             *context.browserDomain, title, context.iconPath);
     } catch (const std::exception &error) {
-        setStorageErrorMessage(pageSaveFailedMessage);
+        setStorageErrorMessage(saveFailureMessage(pageSaveFailedMessage, error));
+        m_draftSaveFailed = !m_draftNote.trimmed().isEmpty();
         log(QStringLiteral("save current page failed error=") + errorText(error));
         return;
     }
 
     setQuickCardTab(QuickCardTab::links);
     setSelectedItemID(saved.id);
-    clearDraft();
+    if (!refusedDraft)
+        clearDraft();
     loadItemsForCurrentDatabaseContext(true);
     showSaveStatus(QStringLiteral("Page saved"), successStatusColor());
     enrichLinkMetadataAsync(saved, DetectedURL{*context.browserURL, *context.browserDomain, draft});
@@ -297,9 +305,9 @@ bool OverlayWindowController::discardInternalDiagnosticDraftIfNeeded(const QStri
 {
     if (!isInternalDiagnosticDraft(text))
         return false;
-    clearDraft();
+    // Refused, never destroyed: the text may be the user's own that happens to read like ours.
     setStorageErrorMessage(std::nullopt);
-    showSaveStatus(QStringLiteral("Skipped diagnostic text"), hintStatusColor());
+    showSaveStatus(diagnosticTextSkippedMessage, hintStatusColor());
     log(QStringLiteral("blocked diagnostic draft save"));
     requestInputFocus();
     return true;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -57,23 +58,29 @@ void FileManager::writeAtomically(const QString &path, const QByteArrayList &pie
     const QString temporary = QFileInfo(path).absolutePath() + QStringLiteral("/.tmp-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QFile file(temporary);
-    const auto failWith = [&](const QString &reason) {
+    // The system's own words and number: QFile says "Unknown error" after a failed fsync, and a
+    // full disk must be told apart.
+    const auto failWith = [&](int code) {
         file.remove();
-        throw FileManagerError(QStringLiteral("Couldn't write “%1”: %2").arg(path, reason).toStdString());
+        throw FileManagerError(
+            QStringLiteral("Couldn't write “%1”: %2").arg(path, QString::fromLocal8Bit(std::strerror(code))).toStdString(),
+            code);
     };
+    const auto lastError = [] { return errno != 0 ? errno : EIO; };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        failWith(file.errorString());
+        failWith(lastError());
     for (const QByteArray &piece : pieces) {
         if (file.write(piece) != piece.size())
-            failWith(file.errorString());
+            failWith(lastError());
     }
     if (!file.flush() || (synchronize && ::fsync(file.handle()) != 0))
-        failWith(file.errorString());
+        failWith(lastError());
     file.close();
     std::error_code error;
     fs::rename(nativePath(temporary), nativePath(path), error);
     if (error)
-        failWith(QString::fromLocal8Bit(error.message()));
+        failWith(error.value());
 }
 
 std::optional<QString> FileManager::applicationSupportDirectory() const

@@ -10,10 +10,19 @@
 
 namespace tallowmark {
 
-// A failed file operation; what() is a readable description.
+// A failed file operation; what() is a readable description, errorCode() the system's error number
+// when one is known (0 otherwise), so a full disk can be told apart.
 class FileManagerError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileManagerError(const std::string &what, int errorCode = 0)
+        : std::runtime_error(what)
+        , m_errorCode(errorCode)
+    {
+    }
+    int errorCode() const { return m_errorCode; }
+
+private:
+    int m_errorCode;
 };
 
 // File operations on local paths and the base folder for application data ("Application Support").

@@ -22,6 +22,9 @@ public:
     virtual QVariantMap dictionaryRepresentation() const = 0;
     // Another program's whole domain, read-only; nothing when it has none.
     virtual std::optional<QVariantMap> persistentDomain(const QString &domain) const = 0;
+    // Where this run keeps a settings file it could not read (and so started from the defaults);
+    // nothing when the file was read or there was none.
+    virtual std::optional<QString> unreadableFileKeptAt() const { return std::nullopt; }
 
     bool hasValue(const QString &key) const { return object(key).isValid(); }
     bool boolValue(const QString &key) const;

@@ -25,6 +25,15 @@ namespace {
 
 const QString logPrefix = QStringLiteral("[TallowMarkSettings]");
 
+// An export that left out stored rows it could not read says so, with how many.
+QString skippedRowsSentence(qint64 skipped)
+{
+    if (skipped <= 0)
+        return {};
+    return skipped == 1 ? QStringLiteral(" 1 stored row could not be read and was left out.")
+                        : QStringLiteral(" %1 stored rows could not be read and were left out.").arg(skipped);
+}
+
 QString logText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -445,7 +454,8 @@ void SettingsService::exportBackupJSON()
             reportSuccess(QStringLiteral("Exported JSON backup with %1 contexts, %2 items, and %3 attachments.")
                               .arg(result.contextCount)
                               .arg(result.noteCount)
-                              .arg(result.attachmentCount));
+                              .arg(result.attachmentCount)
+                          + skippedRowsSentence(result.skippedRowCount));
             endDataTransfer();
             log(QStringLiteral("json backup exported path=") + result.destinationURL);
         },
@@ -461,7 +471,8 @@ void SettingsService::exportNotesMarkdown()
         [this](const TallowMarkExportResult &result) {
             reportSuccess(QStringLiteral("Exported Markdown for %1 contexts with %2 media attachments copied locally.")
                               .arg(result.contextCount)
-                              .arg(result.attachmentCount));
+                              .arg(result.attachmentCount)
+                          + skippedRowsSentence(result.skippedRowCount));
             endDataTransfer();
             log(QStringLiteral("markdown export completed path=") + result.destinationURL);
         },

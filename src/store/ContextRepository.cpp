@@ -28,7 +28,9 @@ QString ContextRepository::storedTypeWord(AppContextType type)
 
 ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &context)
 {
-    const auto queue = m_databaseManager.requireQueue();
+    // The card's opening and its saves start here: a store that could not be opened (locked, disk
+    // full) is tried again, instead of staying unavailable until a restart.
+    const auto queue = m_databaseManager.requireQueueOpeningAgain();
     const QDateTime now = m_clock.now();
     // A context's own row: no item moves, so the per-context counts of items stay as they were.
     const StoredContext stored = queue->write([&](DatabaseConnection &writing) {
@@ -41,7 +43,7 @@ ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &conte
 
 ContextRecord ContextRepository::expectedContext(const ResolvedContext &context, const QString &newId)
 {
-    const auto queue = m_databaseManager.requireQueue();
+    const auto queue = m_databaseManager.requireQueueOpeningAgain();
     const QDateTime now = m_clock.now();
     const auto stored = queue->read([&](DatabaseConnection &db) {
         return db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
@@ -126,6 +128,13 @@ void ContextRepository::logStored(const StoredContext &context) const
     TallowMarkDiagnostics::log(QString::fromLatin1(context.created ? "context created key=" : "context updated key=")
                                    + context.record.key + QStringLiteral(" id=") + context.record.id,
                                QStringLiteral("[TallowMarkContextRepository]"), m_logger);
+}
+
+std::optional<ContextRecord> ContextRepository::storedContext(const QString &contextKey)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read(
+        [&](DatabaseConnection &db) { return db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {contextKey}); });
 }
 
 void ContextRepository::updateIconPath(const QString &contextId, const QString &iconPath)

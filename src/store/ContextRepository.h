@@ -22,14 +22,18 @@ class ContextRepository final {
 public:
     ContextRepository(DatabaseManager &databaseManager, const Clock &clock);
 
+    // Opens the store again first when it is unavailable or read-only (DatabaseManager).
     ContextRecord getOrCreateContext(const ResolvedContext &context);
     // The row getOrCreateContext would store now, read without writing: the stored row refreshed
     // from the capture, or a new row with `newId`.
+    // Opens the store again first, as getOrCreateContext does: the card's opening starts here.
     ContextRecord expectedContext(const ResolvedContext &context, const QString &newId);
     // What an opening of the quick card stores, in one write transaction: getOrCreateContext (a new
     // row gets `newId`), updateLastSeen, and with `projects` the context's project by its display
     // title and the link between them. Returns the stored row.
     ContextRecord recordOpening(const ResolvedContext &context, const QString &newId, ProjectRepository *projects);
+    // The stored row of a key, read only: what a read-only store can still show.
+    std::optional<ContextRecord> storedContext(const QString &contextKey);
     void updateIconPath(const QString &contextId, const QString &iconPath);
     void updateLastSeen(const QString &contextId);
     // A title blank after trimming changes nothing and throws nothing.

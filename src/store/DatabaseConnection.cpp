@@ -1,6 +1,7 @@
 #include "store/DatabaseConnection.h"
 
 #include "store/DatabaseAccessError.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -70,6 +71,20 @@ void DatabaseConnection::clearStatementCache()
     for (auto &[sql, statement] : m_statements)
         sqlite3_finalize(statement);
     m_statements.clear();
+}
+
+void DatabaseConnection::skipRow(const char *table, const DatabaseRow &row, const DatabaseRowDecodingError &error)
+{
+    ++m_skippedRows;
+    QString id = QStringLiteral("?");
+    try {
+        id = row.text(0);
+    } catch (const DatabaseRowDecodingError &) {
+    }
+    static const Logger logger(QStringLiteral("Database"));
+    TallowMarkDiagnostics::log(QStringLiteral("skipped undecodable row table=") + QLatin1String(table)
+                                   + QStringLiteral(" id=") + id + QStringLiteral(" error=") + QString::fromUtf8(error.what()),
+                               QStringLiteral("[TallowMarkDatabase]"), logger, TallowMarkDiagnosticsLevel::error);
 }
 
 void DatabaseConnection::fail(int resultCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseAccessError.h"
 #include "store/DatabaseArgument.h"
 #include "store/DatabaseRow.h"
 
@@ -44,16 +45,28 @@ public:
     void forEachRow(std::string_view sql, const DatabaseArguments &arguments,
                     const std::function<bool(const DatabaseRow &)> &onRow);
 
+    // A row that does not decode is left out and logged (by its id) and counted in skippedRows(),
+    // so one bad row cannot hide every other.
     template <typename R>
     std::vector<R> fetchAll(std::string_view sql, const DatabaseArguments &arguments = {})
     {
         std::vector<R> records;
         run(sql, arguments, R::databaseColumns, [&](const DatabaseRow &row) {
-            records.push_back(R::fromRow(row));
+            try {
+                records.push_back(R::fromRow(row));
+            } catch (const DatabaseRowDecodingError &error) {
+                if constexpr (requires { R::databaseTableName; })
+                    skipRow(R::databaseTableName, row, error);
+                else
+                    skipRow("?", row, error);
+            }
             return true;
         });
         return records;
     }
+
+    // Rows left out by fetchAll on this connection since it opened.
+    qint64 skippedRows() const { return m_skippedRows; }
 
     template <typename R>
     std::optional<R> fetchOne(std::string_view sql, const DatabaseArguments &arguments = {})
@@ -123,12 +136,14 @@ private:
     Lease prepare(std::string_view sql);
     void bind(sqlite3_stmt *statement, const DatabaseArguments &arguments);
     [[noreturn]] void fail(int resultCode);
+    void skipRow(const char *table, const DatabaseRow &row, const DatabaseRowDecodingError &error);
 
     static std::string insertStatement(const char *table, std::span<const char *const> columns);
     static std::string updateStatement(const char *table, std::span<const char *const> columns);
 
     SQLite::Database &m_database;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
+    qint64 m_skippedRows = 0;
 };
 
 } // namespace tallowmark

@@ -1,14 +1,28 @@
 #include "store/DatabaseManager.h"
 
 #include "platform/ProcessWide.h"
+#include "store/DatabaseMigrator.h"
 #include "store/Migrations.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tallowmark {
+
+namespace {
+
+// The sentence of a problem as the store's error message, or the error's own words.
+QString describe(const std::exception &error, StoreProblem problem)
+{
+    if (dynamic_cast<const TallowMarkDatabaseError *>(&error))
+        return QString::fromUtf8(error.what());
+    return storeProblemSentence(problem).value_or(QString::fromUtf8(error.what()));
+}
+
+} // namespace
 
 DatabaseManager &DatabaseManager::shared()
 {
@@ -18,17 +32,21 @@ DatabaseManager &DatabaseManager::shared()
 
 DatabaseManager::DatabaseManager(FileManager &fileManager, const Clock &clock, QObject *parent)
     : QObject(parent)
+    , m_fileManager(fileManager)
+    , m_clock(clock)
     , m_logger(QStringLiteral("Database"))
 {
-    open(fileManager, clock);
+    open();
 }
 
 DatabaseManager::DatabaseManager(const QString &applicationSupportBase, const Clock &clock, QObject *parent)
     : QObject(parent)
+    , m_fileManager(*new FileManager(applicationSupportBase))
+    , m_ownedFileManager(&m_fileManager)
+    , m_clock(clock)
     , m_logger(QStringLiteral("Database"))
 {
-    FileManager fileManager(applicationSupportBase);
-    open(fileManager, clock);
+    open();
 }
 
 DatabaseManager::~DatabaseManager() = default;
@@ -38,30 +56,112 @@ void DatabaseManager::log(const QString &message) const
     TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger);
 }
 
-void DatabaseManager::open(FileManager &fileManager, const Clock &clock)
+std::shared_ptr<DatabaseQueue> DatabaseManager::queue() const
 {
+    const std::lock_guard lock(m_stateMutex);
+    return m_queue;
+}
+
+std::optional<QString> DatabaseManager::errorMessage() const
+{
+    const std::lock_guard lock(m_stateMutex);
+    return m_errorMessage;
+}
+
+std::optional<QString> DatabaseManager::databaseURL() const
+{
+    const std::lock_guard lock(m_stateMutex);
+    return m_databaseURL;
+}
+
+std::optional<StoreProblem> DatabaseManager::problem() const
+{
+    const std::lock_guard lock(m_stateMutex);
+    return m_problem;
+}
+
+void DatabaseManager::open()
+{
+    std::optional<QString> databaseURL;
+    std::optional<StoreProblem> problem;
+    std::shared_ptr<DatabaseQueue> queue;
+    std::optional<QString> errorMessage;
     try {
-        const QString folder = TallowMarkReleaseConfiguration::applicationSupportURL(fileManager);
-        fileManager.createDirectory(folder);
-        m_databaseURL = QDir(folder).filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
-        log(QStringLiteral("Database path=") + *m_databaseURL);
-        m_queue = std::make_shared<DatabaseQueue>(*m_databaseURL);
-        log(QStringLiteral("migration started"));
-        Migrations::migrate(*m_queue, clock);
-        log(QStringLiteral("migration completed"));
+        const QString folder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
+        m_fileManager.createDirectory(folder);
+        databaseURL = QDir(folder).filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
+        {
+            const std::lock_guard lock(m_stateMutex);
+            m_databaseURL = databaseURL;
+        }
+        log(QStringLiteral("Database path=") + *databaseURL);
+        queue = openQueue(*databaseURL, problem);
+        if (problem)
+            errorMessage = storeProblemSentence(*problem);
     } catch (const std::exception &error) {
-        // TallowMarkDatabaseError, FileManagerError and SQLite's errors all describe themselves.
-        m_errorMessage = QString::fromUtf8(error.what());
-        m_queue.reset();
-        log(QStringLiteral("errors=") + *m_errorMessage);
+        // TallowMarkDatabaseError, FileManagerError and SQLite's errors all describe themselves; the
+        // kinds a user can act on are said in their words.
+        problem = storeProblemOf(error);
+        errorMessage = describe(error, *problem);
+        queue.reset();
+        log(QStringLiteral("errors=") + *errorMessage);
     }
+    const bool messageChanged = [&] {
+        const std::lock_guard lock(m_stateMutex);
+        const bool changed = m_errorMessage != errorMessage;
+        m_errorMessage = errorMessage;
+        m_problem = problem;
+        m_queue = std::move(queue);
+        return changed;
+    }();
+    if (messageChanged)
+        emit errorMessageChanged();
+}
+
+std::shared_ptr<DatabaseQueue> DatabaseManager::openQueue(const QString &path, std::optional<StoreProblem> &problem)
+{
+    auto queue = std::make_shared<DatabaseQueue>(path);
+    // A file that is not a database fails here, on a read, before anything could be written.
+    const QStringList applied = DatabaseMigrator::appliedIdentifiers(*queue);
+    const QStringList known = Migrations::identifiers();
+    const bool newer =
+        std::ranges::any_of(applied, [&](const QString &identifier) { return !known.contains(identifier); });
+    const QFileInfo file(path);
+    const bool writable = !file.exists() || (file.isWritable() && QFileInfo(file.absolutePath()).isWritable());
+    const bool pending = !std::ranges::all_of(known, [&](const QString &identifier) { return applied.contains(identifier); });
+    if (newer || (!writable && !pending)) {
+        // Never written: a newer build's schema may hold rules this one does not know, and a file we
+        // may not write would fail every write with SQLite's own words.
+        problem = newer ? StoreProblem::newerVersion : StoreProblem::readOnly;
+        queue.reset();
+        log(QStringLiteral("opened read-only reason=") + (newer ? QStringLiteral("newer schema") : QStringLiteral("not writable")));
+        return std::make_shared<DatabaseQueue>(path, *storeProblemSentence(*problem), *problem);
+    }
+    log(QStringLiteral("migration started"));
+    Migrations::migrate(*queue, m_clock);
+    log(QStringLiteral("migration completed"));
+    return queue;
 }
 
 std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueue() const
 {
+    const std::lock_guard lock(m_stateMutex);
     if (!m_queue)
-        throw TallowMarkDatabaseError::unavailable(m_errorMessage);
+        throw TallowMarkDatabaseError::unavailable(m_errorMessage, m_problem.value_or(StoreProblem::other));
     return m_queue;
+}
+
+std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueueOpeningAgain()
+{
+    {
+        // One opening at a time; a caller that waited for another's finds its outcome.
+        const std::lock_guard opening(m_openingMutex);
+        if (problem()) {
+            log(QStringLiteral("opening again"));
+            open();
+        }
+    }
+    return requireQueue();
 }
 
 } // namespace tallowmark

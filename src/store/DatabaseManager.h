@@ -4,19 +4,23 @@
 #include "platform/FileManager.h"
 #include "platform/Logger.h"
 #include "store/DatabaseQueue.h"
+#include "store/StoreProblem.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tallowmark {
 
-// Owner of the one database connection. Opening happens once, in the constructor, and ends in
-// one of two states for the rest of the run: available (queue present, no error message) or
-// unavailable (no queue, error message set). Nothing reopens; the next launch tries again.
-// The fields are written only while constructing, so every thread may read them.
+// Owner of the one database connection. The constructor opens it and ends in one of three states:
+// available (queue present, no error message), read-only (queue present, every write refused with
+// the reason in the error message: the file cannot be written, or a newer TallowMark wrote it) or
+// unavailable (no queue, error message set). An unavailable or read-only store is opened again by
+// requireQueueOpeningAgain(), so a lock or a full disk that has passed does not last until a restart.
+// Every accessor may be called from any thread.
 class DatabaseManager final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
@@ -26,34 +30,45 @@ public:
     static DatabaseManager &shared();
 
     // Opens the store inside the application-support folder that the file manager resolves. The
-    // clock dates what the migrations write.
+    // clock dates what the migrations write. Both must outlive the manager.
     DatabaseManager(FileManager &fileManager, const Clock &clock, QObject *parent = nullptr);
     // For tests and tools: application-support base folder given as a path.
     DatabaseManager(const QString &applicationSupportBase, const Clock &clock, QObject *parent = nullptr);
     ~DatabaseManager() override;
 
     // Absent after a failed opening or migration.
-    std::shared_ptr<DatabaseQueue> queue() const { return m_queue; }
-    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    std::shared_ptr<DatabaseQueue> queue() const;
+    std::optional<QString> errorMessage() const;
     // Path of "tallowmark.sqlite"; set once the folder exists, before the file is opened.
-    const std::optional<QString> &databaseURL() const { return m_databaseURL; }
+    std::optional<QString> databaseURL() const;
+    // Why the last opening failed or left the store read-only; nothing while it is fully available.
+    std::optional<StoreProblem> problem() const;
     const Logger &logger() const { return m_logger; }
 
     // The queue, or TallowMarkDatabaseError::unavailable with the error message when it is absent.
     // Every store operation starts here.
     std::shared_ptr<DatabaseQueue> requireQueue() const;
+    // The same after one more attempt to open a store that is unavailable or read-only. Called where
+    // the user starts storing (the card's opening and its saves), never in a loop.
+    std::shared_ptr<DatabaseQueue> requireQueueOpeningAgain();
 
 signals:
-    // Declared for observers; the value is fixed once the constructor returns.
     void errorMessageChanged();
 
 private:
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    void open(FileManager &fileManager, const Clock &clock);
+    QString errorMessageText() const { return errorMessage().value_or(QString()); }
+    void open();
+    std::shared_ptr<DatabaseQueue> openQueue(const QString &path, std::optional<StoreProblem> &problem);
     void log(const QString &message) const;
 
+    FileManager &m_fileManager;
+    std::unique_ptr<FileManager> m_ownedFileManager;
+    const Clock &m_clock;
+    std::mutex m_openingMutex;
+    mutable std::mutex m_stateMutex;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_databaseURL;
+    std::optional<StoreProblem> m_problem;
     std::shared_ptr<DatabaseQueue> m_queue;
     Logger m_logger;
 };

@@ -1,6 +1,7 @@
 #include "store/DatabaseQueue.h"
 
 #include "store/DatabaseAccessError.h"
+#include "store/TallowMarkDatabaseError.h"
 
 #include <QFile>
 
@@ -15,8 +16,28 @@ DatabaseQueue::DatabaseQueue(const QString &path)
                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
 {
+    // A lock held for a moment by another program (a backup tool, a second copy starting) is
+    // waited out instead of failing the access at once.
+    m_database->setBusyTimeout(busyTimeoutMilliseconds);
     // The connection's one preparation step.
     m_database->exec("PRAGMA foreign_keys = ON");
+}
+
+DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreProblem problem)
+    : m_path(path)
+    , m_readOnlyReason(std::move(readOnlyReason))
+    , m_readOnlyProblem(problem)
+    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY))
+    , m_connection(std::make_unique<DatabaseConnection>(*m_database))
+{
+    m_database->setBusyTimeout(busyTimeoutMilliseconds);
+    m_database->exec("PRAGMA foreign_keys = ON");
+}
+
+void DatabaseQueue::refuseWriteWhenReadOnly() const
+{
+    if (m_readOnlyReason)
+        throw TallowMarkDatabaseError::unavailable(m_readOnlyReason, m_readOnlyProblem);
 }
 
 DatabaseQueue::~DatabaseQueue()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "store/DatabaseConnection.h"
+#include "store/StoreProblem.h"
 
 #include <QString>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -22,15 +24,22 @@ namespace tallowmark {
 // for itself.
 class DatabaseQueue final {
 public:
+    // How long an access waits for a lock another program holds on the file before it fails.
+    static constexpr int busyTimeoutMilliseconds = 5000;
+
     // Opens (creating when missing) the file and switches foreign-key enforcement on. Opening does
     // not read the file, so a file that is not a database fails at its first access, untouched.
     // Throws SQLite::Exception.
     explicit DatabaseQueue(const QString &path);
+    // Opens an existing file that must never be written: every write access throws
+    // TallowMarkDatabaseError with the reason and its problem before it touches the file.
+    DatabaseQueue(const QString &path, QString readOnlyReason, StoreProblem problem);
     ~DatabaseQueue();
     DatabaseQueue(const DatabaseQueue &) = delete;
     DatabaseQueue &operator=(const DatabaseQueue &) = delete;
 
     const QString &path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnlyReason.has_value(); }
 
     // Rows inserted, updated or deleted through this connection since it opened, by any thread, and
     // how many of them their writers declared in place (see countInPlace).
@@ -100,6 +109,8 @@ private:
     template <typename Fn>
     std::invoke_result_t<Fn, DatabaseConnection &> access(Mode mode, Fn &&fn)
     {
+        if (mode != Mode::read)
+            refuseWriteWhenReadOnly();
         Hold hold(*this);
         begin(mode);
         try {
@@ -118,11 +129,14 @@ private:
     }
 
     qint64 totalChanges() const;
+    void refuseWriteWhenReadOnly() const;
     void begin(Mode mode);
     void end(Mode mode);
     void abort(Mode mode) noexcept;
 
     QString m_path;
+    std::optional<QString> m_readOnlyReason;
+    StoreProblem m_readOnlyProblem = StoreProblem::other;
     std::unique_ptr<SQLite::Database> m_database;
     std::unique_ptr<DatabaseConnection> m_connection;
     std::mutex m_mutex;

@@ -39,7 +39,7 @@ int DatabaseRow::resolve(int column) const
 void DatabaseRow::fail(int statementColumn, const char *what) const
 {
     const char *name = sqlite3_column_name(m_statement, statementColumn);
-    throw DatabaseAccessError(std::string("could not decode column ") + (name ? name : "?") + ": " + what);
+    throw DatabaseRowDecodingError(std::string("could not decode column ") + (name ? name : "?") + ": " + what);
 }
 
 bool DatabaseRow::isNull(int column) const

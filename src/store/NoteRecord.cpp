@@ -10,7 +10,7 @@ NoteRecord NoteRecord::fromRow(const DatabaseRow &row)
     const QString typeWord = row.text(3);
     const auto type = noteTypeFromRawValue(typeWord);
     if (!type)
-        throw DatabaseAccessError("could not decode column type: unknown item kind " + typeWord.toStdString());
+        throw DatabaseRowDecodingError("could not decode column type: unknown item kind " + typeWord.toStdString());
     return NoteRecord{row.text(0),
                       row.text(1),
                       row.optionalText(2),

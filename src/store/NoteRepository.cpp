@@ -240,6 +240,31 @@ QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
     });
 }
 
+NoteRepository::ItemCountsByKind NoteRepository::getActiveItemCountsByKind()
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([](DatabaseConnection &db) {
+        ItemCountsByKind counts;
+        db.forEachRow("SELECT type, completed, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL\n"
+                      "GROUP BY type, completed",
+                      {}, [&](const DatabaseRow &row) {
+                          const qint64 count = row.integer(2);
+                          // A kind this build does not know is counted nowhere, as every list leaves it out.
+                          const std::optional<NoteType> type = noteTypeFromRawValue(row.text(0));
+                          if (!type)
+                              return true;
+                          switch (*type) {
+                          case NoteType::note: counts.notes += count; break;
+                          case NoteType::task: (row.integer(1) != 0 ? counts.completedTasks : counts.openTasks) += count; break;
+                          case NoteType::link: counts.links += count; break;
+                          case NoteType::media: counts.media += count; break;
+                          }
+                          return true;
+                      });
+        return counts;
+    });
+}
+
 std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, const QString &query)
 {
     const QString trimmed = query.trimmed();

@@ -78,6 +78,17 @@ public:
     std::vector<NoteRecord> getAllItems(qint64 limit);
     // Contexts without active items have no entry.
     QHash<QString, qint64> getActiveItemCountsByContext();
+    // Active items of every context by kind, tasks split by their done flag.
+    struct ItemCountsByKind {
+        qint64 notes = 0;
+        qint64 openTasks = 0;
+        qint64 completedTasks = 0;
+        qint64 links = 0;
+        qint64 media = 0;
+        qint64 all() const { return notes + openTasks + completedTasks + links + media; }
+        bool operator==(const ItemCountsByKind &) const = default;
+    };
+    ItemCountsByKind getActiveItemCountsByKind();
     // Content, title, address, domain or link title containing the trimmed query (LIKE, so "%" and
     // "_" act as wildcards), at most 100. A blank query returns nothing without touching the store.
     std::vector<NoteRecord> searchNotes(const QString &contextId, const QString &query);

@@ -11,15 +11,16 @@ std::string describe(const std::optional<QString> &message)
 }
 } // namespace
 
-TallowMarkDatabaseError::TallowMarkDatabaseError(std::optional<QString> message)
+TallowMarkDatabaseError::TallowMarkDatabaseError(std::optional<QString> message, StoreProblem problem)
     : std::runtime_error(describe(message))
     , m_message(std::move(message))
+    , m_problem(problem)
 {
 }
 
-TallowMarkDatabaseError TallowMarkDatabaseError::unavailable(std::optional<QString> message)
+TallowMarkDatabaseError TallowMarkDatabaseError::unavailable(std::optional<QString> message, StoreProblem problem)
 {
-    return TallowMarkDatabaseError(std::move(message));
+    return TallowMarkDatabaseError(std::move(message), problem);
 }
 
 } // namespace tallowmark

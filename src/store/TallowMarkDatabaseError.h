@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/StoreProblem.h"
+
 #include <QString>
 
 #include <optional>
@@ -10,16 +12,20 @@ namespace tallowmark {
 // The store's one error: local storage is unavailable, with an optional message.
 class TallowMarkDatabaseError : public std::runtime_error {
 public:
-    static TallowMarkDatabaseError unavailable(std::optional<QString> message = std::nullopt);
+    // `problem` tells the user's words apart for a failure they can act on.
+    static TallowMarkDatabaseError unavailable(std::optional<QString> message = std::nullopt,
+                                               StoreProblem problem = StoreProblem::other);
 
     const std::optional<QString> &message() const { return m_message; }
+    StoreProblem problem() const { return m_problem; }
     // "Local storage unavailable." alone, or followed by one blank and the message.
     QString errorDescription() const { return QString::fromUtf8(what()); }
 
 private:
-    explicit TallowMarkDatabaseError(std::optional<QString> message);
+    TallowMarkDatabaseError(std::optional<QString> message, StoreProblem problem);
 
     std::optional<QString> m_message;
+    StoreProblem m_problem;
 };
 
 } // namespace tallowmark

@@ -32,12 +32,24 @@ struct ExportSnapshot {
     std::vector<AttachmentRecord> attachments;
     std::vector<ProjectRecord> projects;
     std::vector<TallowMarkContextProjectLinkRecord> contextProjectLinks;
+    // Rows that could not be read, and rows left out because a row they belong to could not.
+    qint64 skippedRows = 0;
 };
 
-// Every table in one read, so the five lists show one state of the store.
+template <typename R, typename Keep>
+qint64 keepOnly(std::vector<R> &records, Keep keep)
+{
+    const auto removed = std::erase_if(records, [&](const R &record) { return !keep(record); });
+    return static_cast<qint64>(removed);
+}
+
+// Every table in one read, so the five lists show one state of the store. A row that cannot be
+// decoded is left out (and logged by the store) with the rows that depend on it, so the package
+// never names a context or item it does not hold.
 ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
 {
     return queue.read([](DatabaseConnection &db) {
+        const qint64 skippedBefore = db.skippedRows();
         ExportSnapshot snapshot;
         snapshot.contexts = db.fetchAll<ContextRecord>("SELECT * FROM contexts ORDER BY created_at ASC");
         snapshot.notes = db.fetchAll<NoteRecord>("SELECT * FROM notes ORDER BY created_at ASC");
@@ -45,6 +57,28 @@ ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
         snapshot.projects = db.fetchAll<ProjectRecord>("SELECT * FROM projects ORDER BY created_at ASC");
         snapshot.contextProjectLinks = db.fetchAll<TallowMarkContextProjectLinkRecord>(
             "SELECT * FROM context_project_links ORDER BY created_at ASC");
+        snapshot.skippedRows = db.skippedRows() - skippedBefore;
+        if (snapshot.skippedRows == 0)
+            return snapshot;
+
+        QSet<QString> contexts, notes, projects;
+        for (const ContextRecord &context : snapshot.contexts)
+            contexts.insert(context.id);
+        for (const ProjectRecord &project : snapshot.projects)
+            projects.insert(project.id);
+        snapshot.skippedRows +=
+            keepOnly(snapshot.notes, [&](const NoteRecord &note) { return contexts.contains(note.contextId); });
+        for (NoteRecord &note : snapshot.notes) {
+            notes.insert(note.id);
+            if (note.projectId && !projects.contains(*note.projectId))
+                note.projectId.reset(); // as the schema does when a project goes
+        }
+        snapshot.skippedRows += keepOnly(snapshot.attachments, [&](const AttachmentRecord &attachment) {
+            return notes.contains(attachment.noteId) && contexts.contains(attachment.contextId);
+        });
+        snapshot.skippedRows += keepOnly(snapshot.contextProjectLinks, [&](const TallowMarkContextProjectLinkRecord &link) {
+            return contexts.contains(link.contextId) && projects.contains(link.projectId);
+        });
         return snapshot;
     });
 }
@@ -269,7 +303,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, logPrefix,
                                    m_logger);
         return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
-                static_cast<qint64>(bundle.attachments.size())};
+                static_cast<qint64>(bundle.attachments.size()), snapshot.skippedRows};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
@@ -342,7 +376,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,
                                    logPrefix, m_logger);
         return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
-                static_cast<qint64>(snapshot.attachments.size())};
+                static_cast<qint64>(snapshot.attachments.size()), snapshot.skippedRows};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),

@@ -10,6 +10,8 @@ struct TallowMarkExportResult {
     qint64 contextCount = 0;
     qint64 noteCount = 0;
     qint64 attachmentCount = 0;
+    // Stored rows that could not be read and were left out, with the rows that belong to them.
+    qint64 skippedRowCount = 0;
 
     bool operator==(const TallowMarkExportResult &) const = default;
 };

@@ -196,7 +196,8 @@ void ExpandedContextView::refresh()
     refreshShortcutRow();
 
     const ExpandedSections::Lists lists{p.pinnedItems,   p.openTasks,  p.linkItems,   p.recentNoteItems,
-                                        p.searchResults, p.mediaItems, p.isSearching, p.preferredTab};
+                                        p.searchResults, p.mediaItems, p.isSearching, p.preferredTab,
+                                        p.listsUnreadable};
     m_list->apply({ExpandedSections::content(lists), p.mediaAttachmentsByNoteID, p.activeEditingItemID,
                    p.partialSections, p.now});
     refreshPreview();

@@ -69,6 +69,8 @@ public:
         int searchFocusRequest = 0;
         std::optional<QString> activeEditingItemID;
         std::optional<QString> storageErrorMessage;
+        // The lists could not be read: an empty list is not an empty context.
+        bool listsUnreadable = false;
         bool canSwitchToCurrentContext = false;
         QHash<QString, AttachmentRecord> mediaAttachmentsByNoteID;
         QList<MediaItem> mediaItems;

@@ -35,7 +35,7 @@ Content content(const Lists &lists)
 {
     Content result;
     if (lists.isSearching) {
-        if (lists.searchResults.isEmpty())
+        if (lists.searchResults.isEmpty() && !lists.unreadable)
             result.emptyState = {QStringLiteral("No matches here."), QStringLiteral("Try a different word or clear search.")};
         else
             result.sections.append({searchResultsTitle, lists.searchResults});
@@ -43,6 +43,8 @@ Content content(const Lists &lists)
     }
     if (lists.pinnedItems.isEmpty() && lists.openTasks.isEmpty() && lists.linkItems.isEmpty()
         && lists.recentNoteItems.isEmpty() && lists.mediaItems.isEmpty()) {
+        if (lists.unreadable)
+            return result;
         result.emptyState = {QStringLiteral("No memory here yet."),
                              QStringLiteral("Add something you'll want to remember next time.")};
         return result;

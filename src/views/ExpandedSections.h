@@ -39,6 +39,8 @@ struct Lists {
     QList<MediaItem> mediaItems;
     bool isSearching = false;
     QuickCardTab preferredTab = QuickCardTab::notes;
+    // The lists could not be read: no empty-state card claims there is nothing.
+    bool unreadable = false;
 };
 
 // The sections below "Pinned", ordered by the quick card's tab, empty ones left out. Pinned images

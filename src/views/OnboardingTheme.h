@@ -19,6 +19,20 @@ inline constexpr int stepChangeMs = 420;
 inline constexpr int finishDelayMs = 240;
 } // namespace OnboardingWindow
 
+// A notice above the welcome page (settings that could not be read).
+namespace OnboardingNotice {
+inline constexpr double marginX = 44;
+inline constexpr double marginTop = 14;
+inline constexpr double paddingX = 14;
+inline constexpr double paddingY = 9;
+inline constexpr double cornerRadius = 10;
+inline constexpr double fontSize = 12;
+inline constexpr int maxLines = 3;
+inline constexpr Tint fill = systemRed.withAlpha(0.12);
+inline constexpr Tint stroke = systemRed.withAlpha(0.32);
+inline constexpr Tint text = white(0.86);
+} // namespace OnboardingNotice
+
 namespace OnboardingStep {
 inline constexpr double pageTop = 24;
 inline constexpr double headerSpacing = 12;

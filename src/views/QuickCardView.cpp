@@ -222,7 +222,7 @@ void QuickCardView::refresh()
 
     m_tabs->apply({p.selectedTab, true});
     const bool empty = p.recentItems.isEmpty();
-    m_emptyState->setVisible(empty);
+    m_emptyState->setVisible(empty && !p.listsUnreadable);
     m_list->setVisible(!empty);
     if (empty)
         m_emptyState->apply({p.selectedTab});

@@ -62,6 +62,8 @@ public:
         std::optional<QString> saveStatusMessage;
         Tint saveStatusColor = Theme::QuickCard::savedStatus;
         std::optional<QString> storageErrorMessage;
+        // The rows could not be read: an empty list is not an empty context.
+        bool listsUnreadable = false;
         bool canSwitchToCurrentContext = false;
         std::optional<ClipboardImagePayload> pendingMedia;
         QHash<QString, AttachmentRecord> mediaAttachmentsByNoteID;

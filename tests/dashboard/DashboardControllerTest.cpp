@@ -2,10 +2,12 @@
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
+#include "dashboard/DashboardSidebarRows.h"
 #include "platform/FileManager.h"
 #include "store/DatabaseSchema.h"
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
+#include "store/RowId.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeWorkspace.h"
 #include "support/RecordingSystemLog.h"
@@ -435,4 +437,54 @@ TEST_F(DashboardControllerTest, APageIgnoresActionsItHasNoUseFor)
     m_controller.setSelection(DashboardSidebarSelection::links());
     m_controller.perform(DashboardItemAction::openLink, row(link.id));
     EXPECT_EQ(m_workspace.openedURLs, QList<QUrl>{QUrl(QStringLiteral("https://example.com"))});
+}
+
+// The dashboard loads the first 1000 items; its count lines count what is stored, not what it
+// loaded, while no search narrows them.
+TEST_F(DashboardControllerTest, CountLinesCountWhatIsStoredBeyondTheLoadLimit)
+{
+    const QString other = m_store.makeContext(QStringLiteral("app:other")).id;
+    m_store.manager->requireQueue()->write([&](DatabaseConnection &db) {
+        const auto insert = [&](int count, const char *type, int completed, const QString &context) {
+            for (int i = 0; i < count; ++i) {
+                db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                           "updated_at) VALUES (?, ?, ?, 'x', 'plain', 0, ?, '2025-01-01 00:00:00.000', "
+                           "'2025-01-01 00:00:00.000')",
+                           {newRowId(), context, QString::fromLatin1(type), qint64(completed)});
+            }
+        };
+        insert(900, "note", 0, m_context.id);
+        insert(60, "task", 0, m_context.id);
+        insert(20, "task", 1, other);
+        insert(23, "link", 0, other);
+    });
+
+    m_controller.appear(std::nullopt);
+    ASSERT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit));
+
+    const struct {
+        DashboardSidebarSelection selection;
+        const char *countLine;
+    } pages[] = {
+        {DashboardSidebarSelection::allNotes(), "1003 memories across your workspace"},
+        {DashboardSidebarSelection::tasks(), "60 open · 20 completed"},
+        {DashboardSidebarSelection::links(), "23 saved links from your contexts"},
+        {DashboardSidebarSelection::media(), "0 visual memories across your contexts"},
+        {DashboardSidebarSelection::context(other), "43 memories"},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.countLine);
+        m_controller.setSelection(page.selection);
+        // A context page goes on with when it was last seen.
+        EXPECT_EQ(m_controller.currentPage().subtitle.section(QStringLiteral(" · Last seen"), 0, 0),
+                  QString::fromUtf8(page.countLine));
+    }
+    const DashboardUtilityCounts sidebar =
+        DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(), m_controller.data().storedCounts);
+    EXPECT_EQ(sidebar, (DashboardUtilityCounts{1003, 80, 23, 0}));
+
+    // A search counts what it found among the loaded items.
+    m_controller.setSelection(DashboardSidebarSelection::allNotes());
+    m_controller.setGlobalSearchQuery(QStringLiteral("x"));
+    EXPECT_EQ(m_controller.currentPage().subtitle, QStringLiteral("1000 memories across your workspace"));
 }

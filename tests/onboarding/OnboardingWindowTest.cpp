@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingFixture.h"
 #include "onboarding/OnboardingIntroPage.h"
+#include "onboarding/OnboardingNoticeBanner.h"
 #include "onboarding/OnboardingPermissionsPage.h"
 #include "onboarding/OnboardingReadyPage.h"
 #include "onboarding/OnboardingStepView.h"
@@ -16,6 +17,10 @@
 #include "views/ToggleSwitch.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QMenu>
 #include <QTest>
@@ -322,4 +327,39 @@ TEST_F(OnboardingWindowTest, AnimationsStopWhenTheDesktopAsksForReducedMotionWhi
     EXPECT_TRUE(welcome->iconStrip()->isAnimating());
     EXPECT_TRUE(welcome->quickCardMock()->isCycling());
     ViewEnvironment::setMotionEnabled(false);
+}
+
+// A settings file that could not be read starts the onboarding again; its welcome page says why,
+// and where the old file is kept, once.
+TEST_F(OnboardingWindowTest, SettingsThatCouldNotBeReadAreAnnouncedOnTheWelcomePage)
+{
+    controller().show(QStringLiteral("launch"));
+    EXPECT_TRUE(controller().view()->notice()->isHidden()) << "readable settings: nothing to say";
+
+    QTemporaryDir config;
+    const QString file = config.filePath(QStringLiteral("com.tallowmark.app/defaults.json"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    {
+        QFile broken(file);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{ half a settings fi");
+    }
+    JsonFileUserDefaults unreadable(config.path(), QStringLiteral("com.tallowmark.app"));
+    OnboardingWindowController window(services(), workspace, unreadable, {});
+    window.show(QStringLiteral("launch"));
+    const OnboardingNoticeBanner *notice = window.view()->notice();
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().contains(file + QStringLiteral(".unreadable"))) << notice->text().toStdString();
+
+    // The window's first writes set the file aside where the notice said.
+    unreadable.setBool(QStringLiteral("probe"), true);
+    EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".unreadable")));
+    EXPECT_EQ(unreadable.unreadableFileKeptAt(), file + QStringLiteral(".unreadable"));
+
+    for (QAbstractButton *button : window.view()->page()->findChildren<QAbstractButton *>()) {
+        if (button->text() == QStringLiteral("Continue"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_EQ(window.view()->page()->step(), OnboardingFlowStep::howItWorks);
+    EXPECT_TRUE(notice->isHidden()) << "said once, on the welcome page";
 }

@@ -57,10 +57,11 @@ public:
         }
         store.promise->finish();
     }
-    void fail(std::size_t index, const QString &reason)
+    // errorCode: the system's error number the failure carries (ENOSPC for a full disk).
+    void fail(std::size_t index, const QString &reason, int errorCode = 0)
     {
         Held &store = held.at(index);
-        store.promise->setException(std::make_exception_ptr(FileManagerError(reason.toStdString())));
+        store.promise->setException(std::make_exception_ptr(FileManagerError(reason.toStdString(), errorCode)));
         store.promise->finish();
     }
 

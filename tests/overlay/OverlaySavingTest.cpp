@@ -89,12 +89,19 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
          std::nullopt, std::nullopt, false, QuickCardTab::notes, QStringLiteral(" \n ")},
         {"blank tasks show nothing", QuickCardTab::tasks, Key::ctrlReturn, QString(), std::nullopt, {}, std::nullopt,
          std::nullopt, false, QuickCardTab::tasks, {}},
-        {"our own log line is refused and emptied", QuickCardTab::notes, Key::returnKey,
+        // Refused, never destroyed: the text may be the user's own.
+        {"our own log line is refused and kept", QuickCardTab::notes, Key::returnKey,
          QStringLiteral("[TallowMarkOverlay] opened mode=quickCard trigger=hotCorner"), std::nullopt, {},
-         std::nullopt, QStringLiteral("Skipped diagnostic text"), true, QuickCardTab::notes, {}},
+         std::nullopt, OverlayWindowController::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
+         QStringLiteral("[TallowMarkOverlay] opened mode=quickCard trigger=hotCorner")},
         {"log words are refused on the links tab too", QuickCardTab::links, Key::returnKey,
          QStringLiteral("source=menu trigger=x https://example.com"), std::nullopt, {}, std::nullopt,
-         QStringLiteral("Skipped diagnostic text"), true, QuickCardTab::links, {}},
+         OverlayWindowController::diagnosticTextSkippedMessage, true, QuickCardTab::links,
+         QStringLiteral("source=menu trigger=x https://example.com")},
+        {"a task of log words is refused and kept", QuickCardTab::notes, Key::ctrlReturn,
+         QStringLiteral("check source= and trigger= in the config"), std::nullopt, {}, std::nullopt,
+         OverlayWindowController::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
+         QStringLiteral("check source= and trigger= in the config")},
         {"one log word alone is a note", QuickCardTab::notes, Key::returnKey, QStringLiteral("set trigger=3"),
          NoteType::note, QStringLiteral("set trigger=3"), std::nullopt, QStringLiteral("Note saved"), false,
          QuickCardTab::notes, {}},
@@ -131,7 +138,7 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
         }
         EXPECT_EQ(controller->quickCardTab(), c.tabAfter);
         EXPECT_EQ(controller->draftNote(), c.draftAfter);
-        const bool refused = c.status == QStringLiteral("Skipped diagnostic text");
+        const bool refused = c.status == OverlayWindowController::diagnosticTextSkippedMessage;
         EXPECT_EQ(controller->inputFocusRequest() > focus, c.stored.has_value() || refused)
             << "saves and refusals give the composer the keyboard again; hints do not";
         EXPECT_FALSE(controller->storageErrorMessage());
@@ -259,14 +266,16 @@ TEST_F(OverlaySavingTest, TheCurrentPageIsSavedWithItsTabTitleAndIcon)
         QString draft;
         QString title;
         QString content;
+        QString draftAfter;
     } cases[] = {
         {"tab title, address as content", QStringLiteral(" The Guide "), QString(), QStringLiteral("The Guide"),
-         QStringLiteral("https://docs.example.com/guide?session=1")},
+         QStringLiteral("https://docs.example.com/guide?session=1"), QString()},
         {"blank tab title: the display title", QStringLiteral("  "), QStringLiteral("read this"),
-         QStringLiteral("docs.example.com"), QStringLiteral("read this")},
-        {"diagnostic text is dropped without a hint", QStringLiteral("The Guide"),
+         QStringLiteral("docs.example.com"), QStringLiteral("read this"), QString()},
+        // Not stored with the page, and not destroyed either.
+        {"diagnostic text is left out of the page and kept", QStringLiteral("The Guide"),
          QStringLiteral("source=a trigger=b"), QStringLiteral("The Guide"),
-         QStringLiteral("https://docs.example.com/guide?session=1")},
+         QStringLiteral("https://docs.example.com/guide?session=1"), QStringLiteral("source=a trigger=b")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -286,7 +295,7 @@ TEST_F(OverlaySavingTest, TheCurrentPageIsSavedWithItsTabTitleAndIcon)
         EXPECT_EQ(items[0].domain, QStringLiteral("docs.example.com"));
         EXPECT_EQ(controller->quickCardTab(), QuickCardTab::links);
         EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Page saved"));
-        EXPECT_EQ(controller->draftNote(), QString());
+        EXPECT_EQ(controller->draftNote(), c.draftAfter);
     }
     EXPECT_EQ(linesContaining(QStringLiteral("url=https://docs.example.com/guide domain=")), 3)
         << "log lines carry no query";

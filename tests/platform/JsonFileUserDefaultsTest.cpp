@@ -77,6 +77,25 @@ TEST_F(JsonFileUserDefaultsTest, ACorruptFileReadsAsEmptyAndIsKeptAsideBeforeThe
     EXPECT_EQ(reopen().string(QStringLiteral("key")), QStringLiteral("value"));
 }
 
+// The settings could not be read: where the old file is kept, for the onboarding to say so.
+TEST_F(JsonFileUserDefaultsTest, AnUnreadableFileTellsWhereItIsKept)
+{
+    EXPECT_FALSE(reopen().unreadableFileKeptAt()) << "no file";
+    reopen().setBool(QStringLiteral("flag"), true);
+    EXPECT_FALSE(reopen().unreadableFileKeptAt()) << "a readable file";
+
+    const QString path = m_root.filePath(QStringLiteral("com.example.app/defaults.json"));
+    writeFile(path + QStringLiteral(".unreadable"), "an older broken file");
+    writeFile(path, "{ not json");
+    JsonFileUserDefaults defaults = reopen();
+    const QString aside = path + QStringLiteral(".unreadable-1");
+    EXPECT_EQ(defaults.unreadableFileKeptAt(), aside);
+    defaults.setBool(QStringLiteral("flag"), true);
+    EXPECT_EQ(defaults.unreadableFileKeptAt(), aside) << "after the first write moved it";
+    EXPECT_EQ(readFile(aside), QByteArray("{ not json"));
+    EXPECT_FALSE(reopen().unreadableFileKeptAt()) << "said in the run that found it only";
+}
+
 TEST_F(JsonFileUserDefaultsTest, TwoThreadsWritingAtOnceLoseNothing)
 {
     JsonFileUserDefaults defaults = reopen();

@@ -99,7 +99,7 @@ TEST(RecordCodingTest, DocumentsThatDoNotDecode)
     }
 }
 
-TEST(RecordCodingTest, RowsRoundTripAndAnUnknownKindFailsTheWholeRead)
+TEST(RecordCodingTest, RowsRoundTripAndAnUnknownKindIsSkippedByListsAndFailsAOneRowRead)
 {
     TemporaryStore store;
     const ContextRecord context = store.makeContext(QStringLiteral("app:x"));
@@ -117,11 +117,13 @@ TEST(RecordCodingTest, RowsRoundTripAndAnUnknownKindFailsTheWholeRead)
     }),
               QStringLiteral("2025-03-01 09:15:00.123"));
 
-    // The check constraint keeps unknown words out; a view can still hand one to the reader.
-    EXPECT_THROW(store.manager->queue()->read([](DatabaseConnection &db) {
-        return db.fetchAll<NoteRecord>("SELECT id, context_id, project_id, 'Note' AS type, title, content, format, url, "
-                                       "domain, link_title, favicon_path, pinned, completed, archived_at, created_at, "
-                                       "updated_at FROM notes");
-    }),
+    // The check constraint keeps unknown words out; a view can still hand one to the reader. A list
+    // leaves the row out (one bad row must not hide the others); a read of that one row fails.
+    const char *unknownKind = "SELECT id, context_id, project_id, 'Note' AS type, title, content, format, url, "
+                              "domain, link_title, favicon_path, pinned, completed, archived_at, created_at, "
+                              "updated_at FROM notes";
+    EXPECT_TRUE(store.manager->queue()->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(unknownKind); })
+                    .empty());
+    EXPECT_THROW(store.manager->queue()->read([&](DatabaseConnection &db) { return db.fetchOne<NoteRecord>(unknownKind); }),
                  DatabaseAccessError);
 }

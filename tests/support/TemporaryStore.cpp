@@ -4,8 +4,22 @@
 
 namespace tallowmark {
 
+namespace {
+
+DatabaseManager *openManager(const QString &base, FileManager &fileManager, const Clock &clock)
+{
+    if (auto prepare = std::exchange(TemporaryStore::prepareNextOpening, nullptr)) {
+        const QString folder = QDir(base).filePath(QStringLiteral("TallowMark"));
+        QDir().mkpath(folder);
+        prepare(folder);
+    }
+    return new DatabaseManager(fileManager, clock);
+}
+
+} // namespace
+
 TemporaryStore::TemporaryStore()
-    : manager(std::make_unique<DatabaseManager>(fileManager, clock))
+    : manager(openManager(m_base.path(), fileManager, clock))
     , contexts(std::make_unique<ContextRepository>(*manager, clock))
     , notes(std::make_unique<NoteRepository>(*manager, changes, clock))
     , attachments(std::make_unique<AttachmentRepository>(*manager, clock))

@@ -11,6 +11,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,11 @@ class TemporaryStore {
 
 public:
     TemporaryStore();
+
+    // Run once, by the next TemporaryStore made, with its data folder (created) before its store
+    // opens: a test plants there what the opening must meet (a locked or foreign file). Fixtures that
+    // make their store themselves are reached this way.
+    static inline std::function<void(const QString &dataFolder)> prepareNextOpening;
 
     QString applicationSupportBase() const { return m_base.path(); }
     QString databasePath() const;

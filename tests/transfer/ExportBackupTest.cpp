@@ -537,3 +537,33 @@ TEST_F(ExportBackupTest, AStoppedExportLeavesNothingBehind)
         << "no staging left, the former package kept";
     EXPECT_EQ(readFile(out(QStringLiteral("b.tallowmarkbackup/data.json"))), QByteArray("old"));
 }
+
+// Another tool wrote a date past year 9999 into a context and an item: both exports go on without
+// them (and without what belongs to the context), and say how many stored rows they left out.
+TEST_F(ExportBackupTest, RowsThatCannotBeDecodedAreLeftOutAndCounted)
+{
+    fillSmallStore();
+    m_store.manager->requireQueue()->write([](DatabaseConnection &db) {
+        db.execute("UPDATE contexts SET created_at = '10000-01-01 00:00:00.000' WHERE id = 'C2'");
+        db.execute("UPDATE notes SET updated_at = '10000-01-01 00:00:00.000' WHERE id = 'N4'");
+    });
+
+    for (const bool markdown : {false, true}) {
+        SCOPED_TRACE(markdown ? "markdown" : "json");
+        const QString destination = out(markdown ? QStringLiteral("md") : QStringLiteral("b.tallowmarkbackup"));
+        TallowMarkExportResult result;
+        ASSERT_NO_THROW(result = markdown ? m_service.exportMarkdownSync(destination, {})
+                                          : m_service.exportJSONBackupSync(destination, {}));
+        // The context C2 and the item N4 themselves; C2's items N3, N5, N6; N4's attachment A1, and
+        // the attachments A2, A3 of N5, N6.
+        EXPECT_EQ(result.skippedRowCount, 8);
+        if (!markdown) {
+            const TallowMarkExportBundle bundle =
+                TallowMarkExportBundle::decoded(readFile(destination + QStringLiteral("/data.json")));
+            EXPECT_EQ(bundle.contexts.size(), 1u);
+            EXPECT_EQ(bundle.notes.size(), 2u);
+            EXPECT_TRUE(bundle.attachments.empty());
+            EXPECT_EQ(bundle.contextProjectLinks.size(), 1u);
+        }
+    }
+}

@@ -100,6 +100,24 @@ JsonFileUserDefaults::JsonFileUserDefaults(QString configRoot, QString domain)
         m_corruptFileOnDisk = true;
 }
 
+std::optional<QString> JsonFileUserDefaults::unreadableFileKeptAt() const
+{
+    QMutexLocker locker(&m_mutex);
+    if (m_asidePath)
+        return m_asidePath;
+    if (!m_corruptFileOnDisk)
+        return std::nullopt;
+    return nextAsidePath();
+}
+
+QString JsonFileUserDefaults::nextAsidePath() const
+{
+    QString aside = m_filePath + QStringLiteral(".unreadable");
+    for (int attempt = 1; QFileInfo::exists(aside); ++attempt)
+        aside = m_filePath + QStringLiteral(".unreadable-%1").arg(attempt);
+    return aside;
+}
+
 std::optional<QVariantMap> JsonFileUserDefaults::readDomainFile(const QString &filePath)
 {
     QFile file(filePath);
@@ -182,11 +200,11 @@ void JsonFileUserDefaults::storeLocked(QVariantMap values)
 
 void JsonFileUserDefaults::setCorruptFileAside()
 {
-    QString aside = m_filePath + QStringLiteral(".unreadable");
-    for (int attempt = 1; QFileInfo::exists(aside); ++attempt)
-        aside = m_filePath + QStringLiteral(".unreadable-%1").arg(attempt);
-    if (QFile::rename(m_filePath, aside))
+    const QString aside = nextAsidePath();
+    if (QFile::rename(m_filePath, aside)) {
         m_corruptFileOnDisk = false;
+        m_asidePath = aside;
+    }
 }
 
 } // namespace tallowmark

@@ -20,6 +20,8 @@ public:
     std::optional<QVariantMap> persistentDomain(const QString &domain) const override;
 
     const QString &filePath() const { return m_filePath; }
+    // The name the unreadable file is moved to before the first write replaces it.
+    std::optional<QString> unreadableFileKeptAt() const override;
 
     // The file format, also used to read other domains.
     static std::optional<QVariantMap> readDomainFile(const QString &filePath);
@@ -28,12 +30,14 @@ public:
 private:
     void storeLocked(QVariantMap values);
     void setCorruptFileAside();
+    QString nextAsidePath() const;
 
     QString m_configRoot;
     QString m_filePath;
     mutable QMutex m_mutex;
     QVariantMap m_values;
     bool m_corruptFileOnDisk = false;
+    std::optional<QString> m_asidePath;
 };
 
 } // namespace tallowmark

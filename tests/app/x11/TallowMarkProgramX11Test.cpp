@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -19,6 +20,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -123,12 +125,16 @@ protected:
 
     // The stored items as "type|content|context key", read from the program's database file as
     // another reader of it would.
+    QString databasePath() const
+    {
+        return QDir(home.filePath(QStringLiteral("data")))
+            .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::applicationSupportFolderName) + QLatin1Char('/')
+                      + QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
+    }
+
     QStringList storedItems() const
     {
-        const QString path = QDir(home.filePath(QStringLiteral("data")))
-                                 .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::applicationSupportFolderName)
-                                           + QLatin1Char('/')
-                                           + QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
+        const QString path = databasePath();
         if (!QFile::exists(path))
             return {};
         DatabaseQueue queue(path);
@@ -218,6 +224,70 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndSh
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(logOf(program).contains(QStringLiteral("[TallowMarkApp] terminated")));
+}
+
+// Another program holds the database locked through the start-up, past the store's wait: the card
+// says so, and once the lock is gone the next opening of the card opens the store, with no restart.
+TEST_F(TallowMarkProgramX11Test, AStoreLockedAtStartUpOpensAtTheNextCardOnceTheLockIsGone)
+{
+    X11TestClient editor;
+    ASSERT_TRUE(editor.isValid());
+    X11TestClient::WindowOptions options;
+    options.title = QStringLiteral("main.cpp - my-app - Visual Studio Code");
+    options.wmInstance = QStringLiteral("code");
+    options.wmClass = QStringLiteral("Code");
+    const quint32 window = editor.createWindow(options);
+    ASSERT_TRUE(editor.waitUntilManaged(window));
+    ASSERT_TRUE(editor.activate(window));
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other_program (x); BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QProcess &program = start();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkDatabase] errors="))) << logOf(program).toStdString();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] storage unavailable error=")))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    ASSERT_TRUE(editor.activate(window));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkDatabase] migration completed")))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] resolved context key=project:my-app")))
+        << logOf(program).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                         QStringLiteral("Stored after all")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return storedItems() == QStringList{QStringLiteral("note|Stored after all|project:my-app")}; }, 5000))
+        << storedItems().join(u'\n').toStdString();
+}
+
+// Settings that could not be read start the onboarding again, and it says so.
+TEST_F(TallowMarkProgramX11Test, UnreadableSettingsAreAnnouncedByTheOnboarding)
+{
+    const QString settings = home.filePath(QStringLiteral("config/com.tallowmark.app/defaults.json"));
+    {
+        QFile broken(settings);
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("{\"tallowmark.onboarding");
+    }
+    // The broken file takes developer mode with it: only lines of their own level are written.
+    QProcess &program = start();
+    EXPECT_TRUE(waitForLine(program, QStringLiteral("unreadable settings announced; kept at ") + settings
+                                         + QStringLiteral(".unreadable")))
+        << logOf(program).toStdString();
+    picture(QStringLiteral("x11-program-onboarding-settings-notice"));
 }
 
 TEST_F(TallowMarkProgramX11Test, SecondStartHandsOverEndsWithStatusZeroAndTheFirstShowsItsWindow)

@@ -1,0 +1,66 @@
+#include "store/StoreProblem.h"
+
+#include "platform/FileManager.h"
+#include "store/TallowMarkDatabaseError.h"
+
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+
+namespace tallowmark {
+
+StoreProblem storeProblemOf(const std::exception &error)
+{
+    if (const auto *store = dynamic_cast<const TallowMarkDatabaseError *>(&error))
+        return store->problem();
+    if (const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&error)) {
+        switch (sqlite->getErrorCode()) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreProblem::busy;
+        case SQLITE_FULL: return StoreProblem::diskFull;
+        case SQLITE_READONLY: return StoreProblem::readOnly;
+        case SQLITE_NOTADB: return StoreProblem::notADatabase;
+        default: return StoreProblem::other;
+        }
+    }
+    if (const auto *file = dynamic_cast<const FileManagerError *>(&error)) {
+        switch (file->errorCode()) {
+        case ENOSPC:
+        case EDQUOT: return StoreProblem::diskFull;
+        case EROFS: return StoreProblem::readOnly;
+        default: return StoreProblem::other;
+        }
+    }
+    return StoreProblem::other;
+}
+
+// Short enough for the card's one status line.
+std::optional<QString> storeProblemSentence(StoreProblem problem)
+{
+    switch (problem) {
+    case StoreProblem::busy:
+        return QStringLiteral("Another program has the database locked. Try again soon.");
+    case StoreProblem::diskFull: return QStringLiteral("The disk is full. Free some space, then try again.");
+    case StoreProblem::readOnly:
+        return QStringLiteral("The data folder is read-only; nothing can be saved.");
+    case StoreProblem::newerVersion:
+        return QStringLiteral("A newer TallowMark made this database; opened read-only.");
+    case StoreProblem::notADatabase:
+        return QStringLiteral("tallowmark.sqlite is no TallowMark database; left untouched.");
+    case StoreProblem::other: break;
+    }
+    return std::nullopt;
+}
+
+QString failureSentence(const QString &ownSentence, const std::exception &error)
+{
+    const std::optional<QString> reason = storeProblemSentence(storeProblemOf(error));
+    if (!reason)
+        return ownSentence;
+    // "Couldn’t save this item." of "Couldn’t save this item. Try again."
+    const qsizetype end = ownSentence.indexOf(QStringLiteral(". "));
+    return (end < 0 ? ownSentence : ownSentence.left(end + 1)) + QLatin1Char(' ') + *reason;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,222 @@
+// The card over a store that fails: what it says, what it keeps, and how it recovers.
+#include "OverlayControllerFixture.h"
+
+#include "store/DatabaseConnection.h"
+#include "store/DatabaseQueue.h"
+#include "store/StoreProblem.h"
+#include "support/MediaImageFixtures.h"
+#include "views/QuickCardEmptyState.h"
+#include "views/ExpandedSections.h"
+#include "views/ImageCache.h"
+#include "views/QuickCardView.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+using namespace tallowmark;
+
+namespace {
+
+ClipboardImagePayload payload()
+{
+    const QImage image = MediaImageFixtures::twoColourImage({40, 20}, Qt::red, Qt::blue);
+    return ClipboardImagePayload{QUuid::createUuid(), MediaImageFixtures::encoded(image, "png"), image,
+                                 QStringLiteral("image/png"), QStringLiteral("png"), 40, 20, std::nullopt};
+}
+
+class OverlayStoreFailuresTest : public OverlayControllerFixture {
+protected:
+    // Every insert of an item fails inside the store, as a full disk or a lock makes it fail.
+    void failItemWrites(bool fail)
+    {
+        store.manager->requireQueue()->writeWithoutTransaction([fail](DatabaseConnection &db) {
+            db.execute(fail ? "CREATE TRIGGER IF NOT EXISTS refuse_items BEFORE INSERT ON notes "
+                              "BEGIN SELECT RAISE(ABORT, 'injected write failure'); END"
+                            : "DROP TRIGGER IF EXISTS refuse_items");
+        });
+    }
+    // Every read of the item lists fails, as a read of a damaged or foreign file fails.
+    void failItemReads(bool fail)
+    {
+        store.manager->requireQueue()->writeWithoutTransaction([fail](DatabaseConnection &db) {
+            db.execute(fail ? "ALTER TABLE notes RENAME TO notes_away" : "ALTER TABLE notes_away RENAME TO notes");
+            db.clearStatementCache();
+        });
+    }
+
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    const ResolvedContext browser = app(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"));
+};
+
+// Puts a file that is no database where the store opens, before the fixture's store is made.
+struct ForeignFileAtStart {
+    ForeignFileAtStart()
+    {
+        TemporaryStore::prepareNextOpening = [](const QString &folder) {
+            QFile file(folder + QStringLiteral("/tallowmark.sqlite"));
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(4096, 'g'));
+        };
+    }
+};
+
+class OverlayStoreUnavailableAtStartTest : private ForeignFileAtStart, public OverlayStoreFailuresTest {};
+
+} // namespace
+
+// The store could not be opened at start-up; once the cause is gone, a save opens it, without a
+// restart, and the card says why it failed meanwhile.
+TEST_F(OverlayStoreUnavailableAtStartTest, TheStoreIsOpenedAgainAtTheNextSaveAndOpening)
+{
+    ASSERT_FALSE(store.manager->queue());
+    ASSERT_TRUE(open(editor, editor));
+    EXPECT_EQ(controller->storageErrorMessage(), storeProblemSentence(StoreProblem::notADatabase));
+    EXPECT_TRUE(controller->listsUnreadable());
+    EXPECT_FALSE(controller->databaseContext());
+
+    // The user moves the foreign file away; the card is still open.
+    ASSERT_TRUE(QFile::remove(store.databasePath()));
+    controller->setDraftNote(QStringLiteral("written while it was broken"));
+    controller->saveDraftFromView();
+    EXPECT_FALSE(controller->storageErrorMessage());
+    EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Note saved"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 1);
+
+    controller->hideOverlay();
+    ASSERT_TRUE(open(editor, editor));
+    EXPECT_FALSE(controller->storageErrorMessage());
+    EXPECT_FALSE(controller->listsUnreadable());
+    EXPECT_EQ(controller->recentItems().size(), 1u);
+}
+
+// A draft whose save failed is offered again at the next opening on its context; one the user
+// left without trying to save goes with the hide.
+TEST_F(OverlayStoreFailuresTest, ADraftWhoseSaveFailedSurvivesTheHide)
+{
+    struct Case {
+        const char *intent;
+        bool image;
+        bool trySave;
+        bool failAfterHide; // the image's files fail only once the card is hidden
+    };
+    const Case cases[] = {
+        {"a note whose save failed", false, true, false},
+        {"an image whose item could not be stored", true, true, false},
+        {"an image whose files fail after the hide", true, true, true},
+        {"a note never saved goes with the hide", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        controller->hideOverlay();
+        media.held.clear();
+        media.holdStores = c.failAfterHide;
+        failItemWrites(c.trySave && !c.failAfterHide);
+        ASSERT_TRUE(open(editor, editor));
+        const ClipboardImagePayload image = payload();
+        if (c.image)
+            controller->handlePasteImageFromView(image);
+        controller->setDraftNote(QStringLiteral("do not lose me"));
+        if (c.trySave)
+            controller->saveDraftFromView();
+        if (!c.failAfterHide && c.trySave) {
+            ASSERT_TRUE(controller->storageErrorMessage());
+        }
+
+        controller->hideOverlay();
+        if (c.failAfterHide) {
+            ASSERT_EQ(media.held.size(), 1u);
+            media.fail(0, QStringLiteral("No space left on device"), ENOSPC);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return linesContaining(QStringLiteral("kept unsaved image")) > 0; }));
+        }
+        EXPECT_TRUE(controller->draftNote().isEmpty());
+        failItemWrites(false);
+        media.holdStores = false;
+
+        // Another context's opening does not take it.
+        ASSERT_TRUE(open(browser, browser));
+        EXPECT_TRUE(controller->draftNote().isEmpty());
+        EXPECT_FALSE(controller->pendingMedia());
+        controller->hideOverlay();
+
+        ASSERT_TRUE(open(editor, editor));
+        if (c.trySave) {
+            EXPECT_EQ(controller->draftNote(), QStringLiteral("do not lose me"));
+            EXPECT_EQ(controller->pendingMedia().has_value(), c.image);
+            if (c.image) {
+                EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
+            }
+            EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+            // Saved now, it is gone for good.
+            controller->saveDraftFromView();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return controller->draftNote().isEmpty(); }));
+            controller->hideOverlay();
+            ASSERT_TRUE(open(editor, editor));
+        }
+        EXPECT_TRUE(controller->draftNote().isEmpty());
+        EXPECT_FALSE(controller->pendingMedia());
+    }
+}
+
+// The card says what went wrong where the store knows it, and keeps its own sentence otherwise.
+TEST_F(OverlayStoreFailuresTest, FailedSavesSayWhyInTheUsersWords)
+{
+    media.holdStores = true;
+    ASSERT_TRUE(open(editor, editor));
+    const QString diskFull = *storeProblemSentence(StoreProblem::diskFull);
+
+    controller->handlePasteImageFromView(payload());
+    controller->saveDraftFromView();
+    media.fail(0, QStringLiteral("Couldn't write: No space left on device"), ENOSPC);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return controller->storageErrorMessage() == QStringLiteral("Couldn’t save image. ") + diskFull;
+    }));
+
+    controller->setStorageErrorMessage(std::nullopt);
+    controller->saveDraftFromView();
+    media.fail(1, QStringLiteral("Couldn't write: Input/output error"), EIO);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return controller->storageErrorMessage() == QStringLiteral("Couldn’t save image. Try copying it again.");
+    }));
+
+    controller->cancelPendingMediaFromView();
+    controller->setQuickCardTab(QuickCardTab::notes);
+    failItemWrites(true);
+    controller->setDraftNote(QStringLiteral("a note"));
+    controller->saveDraftFromView();
+    EXPECT_EQ(controller->storageErrorMessage(), QStringLiteral("Couldn’t save this item. Try again."));
+}
+
+// Lists that could not be read are not an empty context: no view says "No notes here yet."
+TEST_F(OverlayStoreFailuresTest, AFailedReadShowsTheErrorAndNoEmptyState)
+{
+    ASSERT_TRUE(open(editor, editor));
+    EXPECT_FALSE(controller->listsUnreadable());
+    failItemReads(true);
+    controller->loadItemsForCurrentDatabaseContext(false);
+    EXPECT_TRUE(controller->listsUnreadable());
+    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::storageUnavailableMessage);
+
+    ImageCache images;
+    QuickCardView::Props props;
+    props.storageErrorMessage = controller->storageErrorMessage();
+    props.listsUnreadable = controller->listsUnreadable();
+    QuickCardView card(images, props, {});
+    const auto *emptyState = card.findChild<QuickCardEmptyState *>();
+    ASSERT_TRUE(emptyState);
+    EXPECT_TRUE(emptyState->isHidden());
+    props.listsUnreadable = false;
+    card.apply(props);
+    EXPECT_FALSE(emptyState->isHidden()) << "an empty context still says so";
+
+    ExpandedSections::Lists lists;
+    lists.unreadable = true;
+    EXPECT_FALSE(ExpandedSections::content(lists).emptyState);
+    lists.isSearching = true;
+    EXPECT_FALSE(ExpandedSections::content(lists).emptyState);
+
+    failItemReads(false);
+    controller->loadItemsForCurrentDatabaseContext(false);
+    EXPECT_FALSE(controller->listsUnreadable());
+    EXPECT_FALSE(controller->storageErrorMessage());
+}

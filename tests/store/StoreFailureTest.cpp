@@ -1,0 +1,348 @@
+// The store under a lock another program holds, a full or read-only disk, a file of a newer build or
+// no database at all, and rows that cannot be decoded.
+#include "store/DatabaseManager.h"
+#include "store/DatabaseMigrator.h"
+#include "store/MediaLeftoverSweep.h"
+#include "store/Migrations.h"
+#include "store/RowId.h"
+#include "store/TallowMarkDatabaseError.h"
+#include "support/SmallDisk.h"
+#include "support/TemporaryStore.h"
+#include "support/VerboseLogCapture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using namespace tallowmark;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A second program's connection to the same file, holding it locked from the moment it is made
+// until release() (or its end).
+class ForeignLock {
+public:
+    explicit ForeignLock(const QString &path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ForeignLock()
+    {
+        release();
+        sqlite3_close(m_db);
+    }
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (std::exchange(m_held, false))
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    // Lets go after the delay, on a thread of its own, while the test's thread waits on the lock.
+    std::thread releaseAfter(std::chrono::milliseconds delay)
+    {
+        return std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            release();
+        });
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
+QByteArray digest(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    char *error = nullptr;
+    const int result = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    ASSERT_EQ(result, SQLITE_OK) << (error ? error : "");
+    sqlite3_close(db);
+}
+
+class StoreFailureTest : public testing::Test {
+public:
+    QString folder() const { return QDir(m_base.path()).filePath(QStringLiteral("TallowMark")); }
+    QString databasePath() const { return QDir(folder()).filePath(QStringLiteral("tallowmark.sqlite")); }
+    // A store made and closed again, as the last run left it.
+    void makeStore()
+    {
+        DatabaseManager first(m_base.path(), m_clock);
+        ASSERT_TRUE(first.queue());
+    }
+
+protected:
+    VerboseLogCapture m_log;
+    QTemporaryDir m_base;
+    ManualClock m_clock;
+};
+
+} // namespace
+
+TEST_F(StoreFailureTest, ALockHeldForAMomentByAnotherProgramIsWaitedOutAtOpening)
+{
+    makeStore();
+    ForeignLock lock(databasePath());
+    ASSERT_TRUE(lock.isHeld());
+    std::thread releaser = lock.releaseAfter(1500ms);
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    releaser.join();
+
+    EXPECT_TRUE(manager.queue()) << manager.errorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(manager.problem());
+}
+
+TEST_F(StoreFailureTest, AWriteWaitsForALockHeldForAMoment)
+{
+    makeStore();
+    DatabaseManager manager(m_base.path(), m_clock);
+    ContextRepository contexts(manager, m_clock);
+    ForeignLock lock(databasePath());
+    ASSERT_TRUE(lock.isHeld());
+    std::thread releaser = lock.releaseAfter(1000ms);
+
+    EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+    releaser.join();
+}
+
+// The card's opening asks for the stored context: a store that could not be opened at start-up is
+// opened then, once the lock has gone, instead of staying unavailable until a restart.
+TEST_F(StoreFailureTest, AStoreLockedPastTheWaitAtStartUpOpensAtTheNextContextLookup)
+{
+    makeStore();
+    auto lock = std::make_unique<ForeignLock>(databasePath());
+    ASSERT_TRUE(lock->isHeld());
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    ASSERT_FALSE(manager.queue());
+    EXPECT_EQ(manager.problem(), StoreProblem::busy);
+    EXPECT_EQ(manager.errorMessage(), storeProblemSentence(StoreProblem::busy));
+
+    lock.reset();
+    ContextRepository contexts(manager, m_clock);
+    const ContextRecord record =
+        contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X")));
+    EXPECT_EQ(record.key, QStringLiteral("app:x"));
+    EXPECT_TRUE(manager.queue());
+    EXPECT_FALSE(manager.errorMessage());
+    EXPECT_FALSE(manager.problem());
+}
+
+// What the store says when it cannot be opened or written, in the user's words, and what it
+// leaves of the file.
+TEST_F(StoreFailureTest, OpeningProblemsAreToldInTheUsersWords)
+{
+    struct Case {
+        const char *name;
+        std::function<void(StoreFailureTest &)> plant;
+        StoreProblem problem;
+        bool readable; // the queue is there for reads
+    };
+    const Case cases[] = {
+        {"not a database",
+         [](StoreFailureTest &t) {
+             QDir().mkpath(t.folder());
+             QFile file(t.databasePath());
+             file.open(QIODevice::WriteOnly);
+             file.write(QByteArray(4096, 'g'));
+         },
+         StoreProblem::notADatabase, false},
+        {"written by a newer build",
+         [](StoreFailureTest &t) {
+             t.makeStore();
+             runSql(t.databasePath(), "INSERT INTO grdb_migrations (identifier) VALUES ('tallowmark-v99-future')");
+         },
+         StoreProblem::newerVersion, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        c.plant(*this);
+        const QByteArray before = digest(databasePath());
+
+        DatabaseManager manager(m_base.path(), m_clock);
+        EXPECT_EQ(manager.problem(), c.problem);
+        EXPECT_EQ(manager.errorMessage(), storeProblemSentence(c.problem));
+        EXPECT_EQ(bool(manager.queue()), c.readable);
+
+        ContextRepository contexts(manager, m_clock);
+        MemoryChangeNotifier changes;
+        NoteRepository notes(manager, changes, m_clock);
+        try {
+            notes.createNote(QStringLiteral("c"), QStringLiteral("text"), NoteType::note);
+            ADD_FAILURE() << "a write went through";
+        } catch (const TallowMarkDatabaseError &error) {
+            EXPECT_EQ(error.problem(), c.problem);
+            EXPECT_TRUE(error.errorDescription().endsWith(*storeProblemSentence(c.problem)))
+                << error.errorDescription().toStdString();
+        }
+        if (c.readable) {
+            EXPECT_NO_THROW(contexts.listContexts());
+        }
+        // Looking the context up opens the store again; still nothing is written.
+        EXPECT_ANY_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+        EXPECT_EQ(digest(databasePath()), before) << "the file was changed";
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("tallowmark.sqlite")});
+    }
+}
+
+TEST_F(StoreFailureTest, AReadOnlyStoreSaysSoAtOpeningAndStillReads)
+{
+    SmallDisk disk(m_base.path(), 8 << 20);
+    if (!disk.isValid())
+        GTEST_SKIP() << "needs a disk of its own (mount)";
+    makeStore();
+    {
+        DatabaseManager manager(m_base.path(), m_clock);
+        ContextRepository(manager, m_clock).getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X")));
+    }
+    ASSERT_TRUE(disk.setReadOnly(true));
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    ASSERT_TRUE(manager.queue());
+    EXPECT_EQ(manager.problem(), StoreProblem::readOnly);
+    EXPECT_EQ(manager.errorMessage(), storeProblemSentence(StoreProblem::readOnly));
+    ContextRepository contexts(manager, m_clock);
+    EXPECT_EQ(contexts.listContexts().size(), 1u);
+    EXPECT_TRUE(contexts.storedContext(QStringLiteral("app:x")));
+    try {
+        contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X")));
+        ADD_FAILURE() << "a write went through";
+    } catch (const TallowMarkDatabaseError &error) {
+        EXPECT_EQ(error.problem(), StoreProblem::readOnly);
+    }
+
+    // Writable again: the next lookup opens the store for writing.
+    ASSERT_TRUE(disk.setReadOnly(false));
+    EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+    EXPECT_FALSE(manager.problem());
+}
+
+TEST_F(StoreFailureTest, AFullDiskAtStartUpIsSaidAndTheStoreOpensOnceThereIsRoom)
+{
+    SmallDisk disk(m_base.path(), 256 << 10);
+    if (!disk.isValid())
+        GTEST_SKIP() << "needs a disk of its own (mount)";
+    QDir().mkpath(folder());
+    const QString filler = disk.fill();
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    EXPECT_FALSE(manager.queue());
+    EXPECT_EQ(manager.problem(), StoreProblem::diskFull) << manager.errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(manager.errorMessage(), storeProblemSentence(StoreProblem::diskFull));
+
+    QFile::remove(filler);
+    ContextRepository contexts(manager, m_clock);
+    EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+    EXPECT_TRUE(manager.queue());
+}
+
+// Another tool wrote a date past year 9999 into one row: every other row is still listed and
+// exported, the bad one is logged by id.
+TEST_F(StoreFailureTest, ARowThatCannotBeDecodedIsSkippedAndLogged)
+{
+    TemporaryStore store;
+    const ContextRecord context = store.makeContext(QStringLiteral("app:a"));
+    store.notes->createNote(context.id, QStringLiteral("kept"), NoteType::note);
+    const QString bad = newRowId();
+    store.manager->requireQueue()->write([&](DatabaseConnection &db) {
+        db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, updated_at)"
+                   " VALUES (?, ?, 'note', 'far future', 'plain', 0, 0, '10000-01-01 00:00:00.000', "
+                   "'10000-01-01 00:00:00.000')",
+                   {bad, context.id});
+    });
+
+    std::vector<NoteRecord> all;
+    ASSERT_NO_THROW(all = store.notes->getAllItems(100));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all.front().content, QStringLiteral("kept"));
+    EXPECT_EQ(store.notes->getAllNotesForContext(context.id).size(), 1u);
+    const QStringList lines = m_log.linesWith(QStringLiteral("skipped undecodable row table=notes id=") + bad);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_FALSE(lines.front().contains(QStringLiteral("far future"))) << "no item text in the log";
+}
+
+// A media save killed half-way, in each of its stages, and a data folder with files of its own.
+TEST_F(StoreFailureTest, TheStartUpSweepClearsWhatAKilledImageSaveLeft)
+{
+    TemporaryStore store;
+    const ContextRecord context = store.makeContext(QStringLiteral("app:a"));
+    const QString attachments = store.support(QStringLiteral("Attachments"));
+    const QString thumbnails = store.support(QStringLiteral("Thumbnails"));
+    QDir().mkpath(attachments);
+    QDir().mkpath(thumbnails);
+    const auto writeImage = [](const QString &path) {
+        QImage image(12, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(path, "PNG"));
+    };
+
+    // Killed after the item, before its files: nothing to show, the item goes.
+    const NoteRecord noFiles = store.notes->createMedia(context.id, QStringLiteral("lost"));
+    // Killed after the files, before the attachment row: the image is whole, the item comes back.
+    const NoteRecord filesWritten = store.notes->createMedia(context.id, QStringLiteral("whole"));
+    writeImage(attachments + QLatin1Char('/') + filesWritten.id + QStringLiteral(".png"));
+    writeImage(thumbnails + QLatin1Char('/') + filesWritten.id + QStringLiteral(".png"));
+    // A finished save, whose row names files as they were named in another data folder.
+    const NoteRecord finished = store.notes->createMedia(context.id, QStringLiteral("done"));
+    writeImage(attachments + QLatin1Char('/') + finished.id + QStringLiteral(".png"));
+    store.attachments->createAttachment(finished.id, context.id,
+                                        QStringLiteral("/old/home/TallowMark/Attachments/") + finished.id
+                                            + QStringLiteral(".png"),
+                                        std::nullopt, QStringLiteral("image/png"), 12, 8, 100);
+    // Killed inside a write, and a file of an item that is gone.
+    for (const QString &path : {attachments + QStringLiteral("/.tmp-1234"), thumbnails + QStringLiteral("/.tmp-5678"),
+                                attachments + QStringLiteral("/ORPHAN.png")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1000, 'x'));
+    }
+
+    const MediaLeftoverSweep::Result result =
+        MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock);
+
+    EXPECT_EQ(result, (MediaLeftoverSweep::Result{2, 1, 1, 1}));
+    std::vector<QString> listed;
+    for (const MediaItem &item : store.attachments->mediaItems(context.id))
+        listed.push_back(item.note.content);
+    std::ranges::sort(listed);
+    EXPECT_EQ(listed, (std::vector<QString>{QStringLiteral("done"), QStringLiteral("whole")}));
+    const std::optional<AttachmentRecord> recovered = store.attachments->attachment(filesWritten.id);
+    ASSERT_TRUE(recovered);
+    EXPECT_EQ(recovered->mimeType, QStringLiteral("image/png"));
+    EXPECT_EQ(recovered->width, 12);
+    EXPECT_EQ(recovered->height, 8);
+    EXPECT_TRUE(recovered->thumbnailPath);
+    EXPECT_EQ(store.count("notes"), 2);
+    QStringList left = QDir(attachments).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QStringList expected{filesWritten.id + QStringLiteral(".png"), finished.id + QStringLiteral(".png")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(QDir(thumbnails).entryList(QDir::Files | QDir::Hidden), QStringList{filesWritten.id + QStringLiteral(".png")});
+    (void)noFiles;
+
+    // A second start finds nothing left.
+    EXPECT_EQ(MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock),
+              MediaLeftoverSweep::Result{});
+}
