@@ -165,9 +165,6 @@ TEST_F(TriggerPageRecorderTest, ResetEndsRecordingAndAsksForTheDefaultEvenWhenCu
     EXPECT_EQ(updates, QList<GlobalShortcut>{GlobalShortcut{}});
 }
 
-} // namespace
-} // namespace tallowmark
-
 // In a Wayland session the page says what the session does not allow, and how to bind the card.
 TEST(TriggerPageSessionTest, AWaylandSessionShowsTheCornerUnavailableAndHowToBindTheToggleCommand)
 {
@@ -202,10 +199,13 @@ TEST(TriggerPageSessionTest, AWaylandSessionShowsTheCornerUnavailableAndHowToBin
     page.apply(props);
     EXPECT_FALSE(enable->props().isOn);
     EXPECT_FALSE(enable->props().enabled);
-    EXPECT_FALSE(page.cornerPicker().props().enabled);
+    EXPECT_FALSE(page.cornerPicker().props().isEnabled);
     EXPECT_TRUE(cornerTitle->props().detail->startsWith(QStringLiteral("Unavailable on Wayland")));
     EXPECT_FALSE(toggleCommandRow()->isHidden());
     EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("bindsym Ctrl+Shift+space exec tallowmark --toggle-card")));
     EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("GNOME")));
     EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("KDE")));
 }
+
+} // namespace
+} // namespace tallowmark
