@@ -94,12 +94,13 @@ protected:
         QProcess command;
         command.setProcessEnvironment(environment());
         command.start(QStringLiteral(TALLOWMARK_PROGRAM), {QStringLiteral("--toggle-card")});
-        if (!command.waitForFinished(10000))
+        if (!command.waitForFinished(60000))
             return -1;
         return command.exitCode();
     }
 
-    bool waitForLine(QProcess &process, const QString &text, int count = 1, int timeoutMs = 20000)
+    // Generous: a sanitizer build starting beside other builds can take its time.
+    bool waitForLine(QProcess &process, const QString &text, int count = 1, int timeoutMs = 60000)
     {
         QString &log = logs[&process];
         return QTest::qWaitFor(
@@ -231,7 +232,7 @@ TEST_F(TallowMarkProgramWaylandTest, WithoutXwaylandItSaysWhatIsMissingInsteadOf
     QProcessEnvironment withoutX = environment();
     withoutX.remove(QStringLiteral("DISPLAY"));
     QProcess &program = start(withoutX);
-    ASSERT_TRUE(program.waitForFinished(20000));
+    ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
     const QString said = logOf(program);
