@@ -12,6 +12,7 @@
 #include "settings/PermissionSettingsView.h"
 #include "settings/SettingsView.h"
 #include "settings/TriggerSettingsView.h"
+#include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/SymbolView.h"
 #include "views/Symbols.h"
@@ -140,6 +141,15 @@ QList<SettingsCase> cases()
                    }});
     result.append({QStringLiteral("settings-triggers"), frame(SettingsSection::triggers),
                    [] { return new TriggerSettingsView(triggers(), {}); }, 1000});
+    result.append({QStringLiteral("settings-triggers-wayland"), frame(SettingsSection::triggers), [] {
+                       TriggerSettingsView::Props props = triggers();
+                       props.hotCornerAvailable = false;
+                       props.showsToggleCommand = true;
+                       props.desktopLendsNoShortcut = true;
+                       props.shortcutRegistered = false;
+                       props.registrationStatusText = PlatformTexts::text(u"Shortcut unavailable. Choose another shortcut.", true);
+                       return new TriggerSettingsView(props, {});
+                   }, 1000});
     result.append({QStringLiteral("settings-triggers-off-refused"), frame(SettingsSection::triggers), [] {
                        TriggerSettingsView::Props props = triggers();
                        props.hotCorner.enabled = false;

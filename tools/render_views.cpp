@@ -283,6 +283,11 @@ int main(int argc, char **argv)
                           "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
                       return props;
                   }});
+    cases.append({QStringLiteral("card-unreadable-front"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
+                      props.frontmostNotice = PlatformTexts::text(u"The app in front cannot be read.", true);
+                      return props;
+                  }});
     cases.append({QStringLiteral("card-pending-image"), [&] {
                       QuickCardView::Props props =
                           withRows(samples::card(project, QuickCardTab::media), {});

@@ -12,6 +12,7 @@
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
+#include "platform/DesktopSession.h"
 #include "platform/DesktopCompositor.h"
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
@@ -81,6 +82,11 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    const DesktopSession &session = DesktopSession::current();
+    log(QStringLiteral("session=") + session.kindName() + QStringLiteral(" desktop=")
+        + (session.desktopName.isEmpty() ? QStringLiteral("unknown") : session.desktopName)
+        + QStringLiteral(" platform=") + QGuiApplication::platformName());
+
     // 1. The former product's settings, before any service reads a key.
     UserDefaults &userDefaults = UserDefaults::standard();
     TallowMarkDefaultsMigration::migrateLegacyAppDomainIfNeeded(userDefaults);
@@ -214,6 +220,13 @@ void AppDelegate::applicationShouldHandleReopen()
     log(QStringLiteral("another start asked for the window"));
     if (m_windowCoordinator)
         m_windowCoordinator->showForAnotherStart();
+}
+
+void AppDelegate::applicationShouldToggleCard()
+{
+    log(QStringLiteral("the toggle-card command asked for the card"));
+    if (m_windowCoordinator)
+        m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::globalShortcut, std::nullopt, true);
 }
 
 void AppDelegate::showQuickCard()

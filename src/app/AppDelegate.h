@@ -43,6 +43,8 @@ public:
     void applicationWillTerminate();
     // Another start of the program handed its request over.
     void applicationShouldHandleReopen();
+    // `tallowmark --toggle-card` asked for the card: toggled as the shortcut toggles it.
+    void applicationShouldToggleCard();
 
     // Empty until launching has finished.
     AppServices *services() const { return m_services.get(); }

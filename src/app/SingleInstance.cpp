@@ -12,6 +12,8 @@ namespace {
 
 // The one request a later start makes, and the answer that it was taken.
 constexpr QByteArrayView showRequest = "show\n";
+// Desktops that lend no global shortcut run `tallowmark --toggle-card` from a key of their own.
+constexpr QByteArrayView toggleCardRequest = "toggle-card\n";
 constexpr QByteArrayView acceptedAnswer = "ok\n";
 // A request is one short line; anything longer is not ours.
 constexpr qint64 requestLimit = 64;
@@ -65,7 +67,7 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience
             m_errorText = QStringLiteral("cannot create the instance lock ") + lockPath();
             return Outcome::failed;
         }
-        if (handOver())
+        if (handOver(showRequest))
             return Outcome::handedOver;
         if (waited.elapsed() >= patience.count()) {
             m_errorText = QStringLiteral("another TallowMark holds ") + lockPath() + QStringLiteral(" but does not answer");
@@ -105,18 +107,27 @@ void SingleInstance::answer(QLocalSocket *connection)
         connection->write(acceptedAnswer.data(), acceptedAnswer.size());
         connection->flush();
         emit anotherStartRequested();
+    } else if (request == toggleCardRequest.toByteArray()) {
+        connection->write(acceptedAnswer.data(), acceptedAnswer.size());
+        connection->flush();
+        emit cardToggleRequested();
     }
     // Anything else is not ours: no answer.
     connection->disconnectFromServer();
 }
 
-bool SingleInstance::handOver()
+bool SingleInstance::requestCardToggle()
+{
+    return handOver(toggleCardRequest);
+}
+
+bool SingleInstance::handOver(QByteArrayView request)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(answerWaitMs))
         return false;
-    socket.write(showRequest.data(), showRequest.size());
+    socket.write(request.data(), request.size());
     if (!socket.waitForBytesWritten(answerWaitMs))
         return false;
     QByteArray reply;

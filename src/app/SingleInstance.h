@@ -37,6 +37,10 @@ public:
     // lock but does not listen yet (it is starting) is waited for, up to `patience`.
     Outcome claim(std::chrono::milliseconds patience = std::chrono::seconds(5));
 
+    // `tallowmark --toggle-card`: asks the running program to toggle its card as the shortcut does.
+    // False when no program answers.
+    bool requestCardToggle();
+
     const QString &errorText() const { return m_errorText; }
     QString lockPath() const;
     QString socketPath() const;
@@ -44,10 +48,12 @@ public:
 signals:
     // Another start of the program asked for its window.
     void anotherStartRequested();
+    // A `tallowmark --toggle-card` asked for the card.
+    void cardToggleRequested();
 
 private:
     bool listen();
-    bool handOver();
+    bool handOver(QByteArrayView request);
     void answer(QLocalSocket *connection);
 
     QString m_folder;

@@ -13,6 +13,7 @@
 #include "settings/SettingsWindowController.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/ImageCache.h"
+#include "views/PlatformTexts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -128,6 +129,9 @@ void WindowCoordinator::captureAndOpen(OverlayTriggerSource source,
         logTriggerEvent(sourceText + QStringLiteral(" open skipped; no valid target context"));
         return;
     }
+    // Said on the card itself, so that a note filed under the fallback is no surprise.
+    overlayWindowController().setFrontmostNotice(
+        capture.frontmostUnreadable ? std::optional(PlatformTexts::text(u"The app in front cannot be read.")) : std::nullopt);
     // The configured corner for every source; the corner that fired and its screen only from the hot corner.
     const bool opened = overlayWindowController().openOverlay(
         capture.lockedContext, capture.liveContext, source, m_services.hotCornerService.settings().corner,

@@ -204,7 +204,9 @@ OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerS
     capture.frontmostAppName = app ? app->appName : unavailableAppName;
     capture.frontmostBundleIdentifier = app ? app->bundleIdentifier : std::nullopt;
     capture.frontmostIgnored = true;
-    if (m_lastRealResolvedContext) {
+    // An unreadable window in front is not the application used before it.
+    capture.frontmostUnreadable = !app && m_workspace.frontmostIsUnreadable();
+    if (m_lastRealResolvedContext && !capture.frontmostUnreadable) {
         capture.lockedContext = m_lastRealResolvedContext;
         capture.resolutionSource = OverlayContextCapture::ResolutionSource::lastReal;
     } else {

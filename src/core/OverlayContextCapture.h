@@ -17,6 +17,9 @@ struct OverlayContextCapture {
     std::optional<QString> frontmostBundleIdentifier;
     // No frontmost application, or the program itself.
     bool frontmostIgnored = false;
+    // A window was in front that the desktop does not let us read (a Wayland window): the
+    // fallback holds the note, never an earlier application.
+    bool frontmostUnreadable = false;
     std::optional<QString> frontmostWindowTitle;
     std::optional<ResolvedContext> lockedContext;
     std::optional<ResolvedContext> liveContext;

@@ -3,6 +3,7 @@
 #include "platform/HotKeyCenter.h"
 #include "platform/UserDefaults.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/PlatformTexts.h"
 
 #include <QTimer>
 
@@ -13,6 +14,12 @@ namespace {
 QString unavailableText()
 {
     return QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+}
+
+// No keyboard to listen to: another shortcut would not help, and a Wayland session says why.
+QString noKeyboardText()
+{
+    return PlatformTexts::text(u"Shortcut unavailable. Choose another shortcut.");
 }
 
 QString codesText(const GlobalShortcut &shortcut)
@@ -78,9 +85,10 @@ bool GlobalShortcutService::installEventHandlerIfNeeded()
     if (m_hotKeyCenter.hasEventHandler())
         return true;
     const int status = m_hotKeyCenter.installEventHandler();
+    m_desktopLendsNoShortcut = status == HotKeyCenter::keyboardUnavailable;
     if (status == HotKeyCenter::noError)
         return true;
-    setStatusText(unavailableText());
+    setStatusText(m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
     log(QStringLiteral("shortcut event handler failed status=") + QString::number(status));
     return false;
 }
@@ -91,7 +99,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     m_hotKeyCenter.unregisterHotKey();
     const QString display = shortcut.displayString();
     if (!installEventHandlerIfNeeded()) {
-        setRegistration(false, unavailableText());
+        setRegistration(false, m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
         log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display);
         return;
     }

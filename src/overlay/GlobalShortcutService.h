@@ -35,6 +35,9 @@ public:
     bool isRegistered() const { return m_isRegistered; }
     const QString &registrationStatusText() const { return m_registrationStatusText; }
     bool hasStarted() const { return m_hasStarted; }
+    // The desktop has no keyboard to lend (a Wayland desktop without the shortcuts portal): no
+    // combination can be taken, only a key of the desktop's own running `tallowmark --toggle-card`.
+    bool desktopLendsNoShortcut() const { return m_desktopLendsNoShortcut; }
     // The desktop's time stamp of the press that last fired, for the focus request that follows.
     quint32 lastPressTimestamp() const;
 
@@ -61,6 +64,7 @@ private:
     bool m_isRegistered = false;
     QString m_registrationStatusText;
     bool m_hasStarted = false;
+    bool m_desktopLendsNoShortcut = false;
 };
 
 } // namespace tallowmark

@@ -34,11 +34,23 @@ HotCornerService::~HotCornerService()
         m_pointerMotionWatch.stopWatching();
 }
 
+bool HotCornerService::isAvailable() const
+{
+    return m_pointerAndScreens.followsPointerEverywhere();
+}
+
 void HotCornerService::startMonitoring()
 {
     if (!m_settings.enabled) {
         stopMonitoring();
         log(QStringLiteral("monitoring not started; enabled=false"));
+        return;
+    }
+    // A stale pointer would open the card by itself; no timer runs where the pointer cannot be seen.
+    if (!isAvailable()) {
+        if (m_monitoring)
+            stopMonitoring();
+        log(QStringLiteral("monitoring not started; the desktop does not show the pointer to other programs"));
         return;
     }
     if (m_monitoring) {

@@ -57,6 +57,8 @@ public:
     // From startMonitoring() until stopMonitoring(), polling or asleep.
     bool isMonitoring() const { return m_monitoring; }
     bool isPolling() const { return m_timer.isActive(); }
+    // False where the desktop does not show us the pointer (a Wayland session): nothing is watched.
+    bool isAvailable() const;
 
     // Set by the window coordinator; an unset question answers false, an unset onTrigger drops the fire.
     std::function<void(const HotCornerActivation &)> onTrigger;

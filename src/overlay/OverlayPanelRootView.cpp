@@ -236,6 +236,7 @@ QuickCardView::Props OverlayPanelRootView::quickCardProps() const
     props.saveStatusMessage = c.saveStatusMessage();
     props.saveStatusColor = tintOf(c.saveStatusColor());
     props.canSaveCurrentPage = c.canSaveCurrentPage();
+    props.frontmostNotice = c.frontmostNotice();
     return props;
 }
 

@@ -456,6 +456,11 @@ void OverlayWindowController::setPendingMedia(std::optional<ClipboardImagePayloa
     publish(m_pendingMedia, std::move(payload), &OverlayWindowController::pendingMediaChanged);
 }
 
+void OverlayWindowController::setFrontmostNotice(std::optional<QString> notice)
+{
+    publish(m_frontmostNotice, std::move(notice), &OverlayWindowController::frontmostNoticeChanged);
+}
+
 void OverlayWindowController::setStorageErrorMessage(std::optional<QString> message)
 {
     publish(m_storageErrorMessage, std::move(message), &OverlayWindowController::storageErrorMessageChanged);

@@ -79,6 +79,7 @@ class OverlayWindowController final : public QObject {
     Q_PROPERTY(bool currentContextDiffersFromLock READ currentContextDiffersFromLock NOTIFY
                    currentContextDiffersFromLockChanged)
     Q_PROPERTY(std::optional<QString> storageErrorMessage READ storageErrorMessage NOTIFY storageErrorMessageChanged)
+    Q_PROPERTY(std::optional<QString> frontmostNotice READ frontmostNotice NOTIFY frontmostNoticeChanged)
     Q_PROPERTY(tallowmark::NoteList recentItems READ recentItems NOTIFY recentItemsChanged)
     Q_PROPERTY(tallowmark::NoteList recentTaskItems READ recentTaskItems NOTIFY recentTaskItemsChanged)
     Q_PROPERTY(tallowmark::NoteList recentMediaItems READ recentMediaItems NOTIFY recentMediaItemsChanged)
@@ -285,6 +286,9 @@ public:
     const ResolvedContext &currentLiveContext() const { return m_currentLiveContext; }
     bool currentContextDiffersFromLock() const { return m_currentContextDiffersFromLock; }
     const std::optional<QString> &storageErrorMessage() const { return m_storageErrorMessage; }
+    // The line under the card's header while the app in front could not be read.
+    const std::optional<QString> &frontmostNotice() const { return m_frontmostNotice; }
+    void setFrontmostNotice(std::optional<QString> notice);
     const NoteList &recentItems() const { return m_recentItems; }
     const NoteList &recentTaskItems() const { return m_recentTaskItems; }
     const NoteList &recentMediaItems() const { return m_recentMediaItems; }
@@ -332,6 +336,7 @@ signals:
     void currentLiveContextChanged();
     void currentContextDiffersFromLockChanged();
     void storageErrorMessageChanged();
+    void frontmostNoticeChanged();
     void recentItemsChanged();
     void recentTaskItemsChanged();
     void recentMediaItemsChanged();
@@ -497,6 +502,7 @@ private:
     ResolvedContext m_currentLiveContext;
     bool m_currentContextDiffersFromLock = false;
     std::optional<QString> m_storageErrorMessage;
+    std::optional<QString> m_frontmostNotice;
     NoteList m_recentItems;
     NoteList m_recentTaskItems;
     NoteList m_recentMediaItems;

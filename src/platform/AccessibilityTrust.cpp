@@ -1,13 +1,20 @@
 #include "platform/AccessibilityTrust.h"
 
+#include "platform/DesktopSession.h"
 #include "platform/ProcessWide.h"
 #include "platform/linux/X11AccessibilityTrust.h"
+#include "platform/linux/wayland/WaylandAccessibilityTrust.h"
+#include "platform/linux/wayland/WaylandToplevels.h"
 
 namespace tallowmark {
 
 AccessibilityTrust &AccessibilityTrust::shared()
 {
-    return processWide<AccessibilityTrust>([] { return new X11AccessibilityTrust; });
+    return processWide<AccessibilityTrust>([]() -> AccessibilityTrust * {
+        if (DesktopSession::current().isWayland())
+            return new WaylandAccessibilityTrust(WaylandToplevels::shared());
+        return new X11AccessibilityTrust;
+    });
 }
 
 } // namespace tallowmark

@@ -1,13 +1,23 @@
 #include "platform/HotKeyCenter.h"
 
+#include "platform/DesktopSession.h"
 #include "platform/ProcessWide.h"
 #include "platform/linux/X11HotKeyCenter.h"
+#include "platform/linux/wayland/PortalHotKeyCenter.h"
+
+#include <QDBusConnection>
 
 namespace tallowmark {
 
 HotKeyCenter &HotKeyCenter::shared()
 {
-    return processWide<HotKeyCenter>([] { return new X11HotKeyCenter; });
+    // Through Xwayland an X11 grab fires only while an X11 window has the keyboard: in a Wayland
+    // session the desktop lends the shortcut through its portal, or nothing does.
+    return processWide<HotKeyCenter>([]() -> HotKeyCenter * {
+        if (DesktopSession::current().isWayland())
+            return new PortalHotKeyCenter(QDBusConnection::sessionBus());
+        return new X11HotKeyCenter;
+    });
 }
 
 } // namespace tallowmark

@@ -32,6 +32,9 @@ public:
     virtual QList<ScreenGeometry> screens() const = 0;
     // The desktop's primary screen, when it names one.
     virtual std::optional<ScreenGeometry> mainScreen() const = 0;
+    // False where the pointer is seen only over our own windows (a Wayland session): elsewhere its
+    // location is stale, and nothing can watch a screen corner.
+    virtual bool followsPointerEverywhere() const { return true; }
 
     static PointerAndScreens &shared();
 

@@ -1,7 +1,10 @@
 #include "platform/Workspace.h"
 
+#include "platform/DesktopSession.h"
 #include "platform/ProcessWide.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/wayland/WaylandToplevels.h"
+#include "platform/linux/wayland/WaylandWorkspace.h"
 
 namespace tallowmark {
 
@@ -18,7 +21,11 @@ QList<RunningApplication> Workspace::runningApplications(const QString &bundleId
 
 Workspace &Workspace::shared()
 {
-    return processWide<Workspace>([] { return new X11Workspace; });
+    return processWide<Workspace>([]() -> Workspace * {
+        if (DesktopSession::current().isWayland())
+            return new WaylandWorkspace(std::make_unique<X11Workspace>(), WaylandToplevels::shared());
+        return new X11Workspace;
+    });
 }
 
 } // namespace tallowmark

@@ -48,6 +48,9 @@ public:
     // True when the desktop announces every change of the frontmost window and of its title
     // (applicationActivated, frontmostWindowTitleChanged), so nobody needs to ask it on a timer.
     virtual bool announcesWindowChanges() const { return false; }
+    // True when a window is in front that the desktop does not let us read: no application, and
+    // no other one, stands for it (a Wayland window where the compositor does not list its windows).
+    virtual bool frontmostIsUnreadable() { return false; }
 
     // Running applications whose identifier equals the given one exactly (letter case included).
     QList<RunningApplication> runningApplications(const QString &bundleIdentifier);

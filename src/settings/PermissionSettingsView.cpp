@@ -44,7 +44,7 @@ SettingsPermissionCard::Props accessibilityProps(const PermissionSettingsView::P
         : props.accessibilityRequested             ? QStringLiteral("Check Again")
                                                    : QStringLiteral("Enable Accessibility");
     card.primaryDisabled = props.accessibilityGranted;
-    card.note = accessibilityNote;
+    card.note = PlatformTexts::text(accessibilityNote);
     return card;
 }
 

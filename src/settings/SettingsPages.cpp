@@ -6,6 +6,7 @@
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
+#include "platform/DesktopSession.h"
 #include "platform/InfoDictionary.h"
 #include "platform/Workspace.h"
 #include "settings/SettingsPageBinding.h"
@@ -139,8 +140,14 @@ QWidget *SettingsPages::buildAppearance()
 TriggerSettingsView::Props SettingsPages::triggerProps() const
 {
     const GlobalShortcutService &shortcut = m_services.globalShortcut;
-    return {m_services.hotCorner.settings(), shortcut.shortcut(), shortcut.isRegistered(),
-            shortcut.registrationStatusText(), surfaceStyle()};
+    return {m_services.hotCorner.settings(),
+            shortcut.shortcut(),
+            shortcut.isRegistered(),
+            shortcut.registrationStatusText(),
+            surfaceStyle(),
+            m_services.hotCorner.isAvailable(),
+            shortcut.desktopLendsNoShortcut(),
+            DesktopSession::current().isWayland()};
 }
 
 QWidget *SettingsPages::buildTriggers()

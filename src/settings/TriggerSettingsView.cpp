@@ -8,6 +8,7 @@
 #include "settings/SettingsStatusBadge.h"
 #include "settings/ShortcutRecorderChip.h"
 #include "views/SettingsTheme.h"
+#include "views/PlatformTexts.h"
 #include "views/TextLabel.h"
 #include "views/ToggleSwitch.h"
 
@@ -50,6 +51,14 @@ qint64 wholeNumber(double value)
     return qint64(std::round(value));
 }
 
+const QString hotCornerDetail = QStringLiteral("Open TallowMark by resting your cursor in a chosen screen corner.");
+
+// For desktops that lend no global shortcut: a key of the desktop's own runs the command.
+const QString toggleCommandDetail = QStringLiteral(
+    "Bind tallowmark --toggle-card to a key of the desktop; it opens and closes the card like the shortcut. "
+    "sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card. GNOME: Settings > Keyboard > Custom Shortcuts. "
+    "KDE Plasma: System Settings > Shortcuts > Add New > Command.");
+
 } // namespace
 
 TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidget *parent)
@@ -66,9 +75,8 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
 
     // Hot corner.
     QVBoxLayout *hotCorner = m_hotCornerCard->content();
-    hotCorner->addWidget(new SettingsGroupTitle(
-        {QStringLiteral("Hot Corner"), QStringLiteral("Open TallowMark by resting your cursor in a chosen screen corner.")},
-        m_hotCornerCard));
+    m_hotCornerTitle = new SettingsGroupTitle({QStringLiteral("Hot Corner"), hotCornerDetail}, m_hotCornerCard);
+    hotCorner->addWidget(m_hotCornerTitle);
     m_enabled = new ToggleSwitch({}, {[this](bool on) { updateHotCorner([on](HotCornerSettings &s) { s.enabled = on; }); }});
     hotCorner->addWidget(new SettingsRow(
         {QStringLiteral("Enable hot corner"), QStringLiteral("Default corner: ") + HotCornerPicker::label(HotCornerSettings{}.corner)},
@@ -120,6 +128,8 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
     shortcut->addWidget(m_shortcutRow);
     m_badge = new SettingsStatusBadge({}, shortcutCard);
     shortcut->addWidget(m_badge, 0, Qt::AlignLeft);
+    m_toggleCommandRow = new SettingsRow({QStringLiteral("Desktop shortcut"), toggleCommandDetail}, shortcutCard);
+    shortcut->addWidget(m_toggleCommandRow);
 
     refresh();
 }
@@ -181,20 +191,28 @@ void TriggerSettingsView::refresh()
 {
     const HotCornerSettings &hotCorner = m_props.hotCorner;
     applySurfaceStyle(m_props.surface);
-    m_enabled->apply({hotCorner.enabled, true});
-    m_picker->apply({hotCorner.corner, hotCorner.enabled});
-    m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, hotCorner.enabled));
+    // Where the pointer cannot be seen the corner stays off whatever is stored, and says why.
+    const bool available = m_props.hotCornerAvailable;
+    const bool live = hotCorner.enabled && available;
+    m_hotCornerTitle->apply({QStringLiteral("Hot Corner"),
+                             available ? hotCornerDetail : PlatformTexts::text(hotCornerDetail, true)});
+    m_enabled->apply({live, available});
+    m_picker->apply({hotCorner.corner, live});
+    m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, live));
     m_hoverDelay.value->apply(valueProps(millisecondsText(hotCorner.hoverDelayMs)));
-    m_zone.slider->apply(sliderProps(hotCorner.activationZoneSize, zoneRange, hotCorner.enabled));
+    m_zone.slider->apply(sliderProps(hotCorner.activationZoneSize, zoneRange, live));
     m_zone.value->apply(valueProps(zoneText(hotCorner.activationZoneSize)));
-    m_cooldown.slider->apply(sliderProps(double(hotCorner.cooldownMs), cooldownRange, hotCorner.enabled));
+    m_cooldown.slider->apply(sliderProps(double(hotCorner.cooldownMs), cooldownRange, live));
     m_cooldown.value->apply(valueProps(millisecondsText(hotCorner.cooldownMs)));
 
     m_shortcutRow->apply({QStringLiteral("Current shortcut"), m_props.registrationStatusText});
     m_recorder->apply({m_props.shortcut.displayString(), m_isRecordingShortcut});
+    const QString refused = QStringLiteral("Needs a different shortcut");
     m_badge->apply(m_props.shortcutRegistered
                        ? SettingsStatusBadge::Props{QStringLiteral("Ready"), SettingsStatusTone::enabled}
-                       : SettingsStatusBadge::Props{QStringLiteral("Needs a different shortcut"), SettingsStatusTone::attention});
+                       : SettingsStatusBadge::Props{m_props.desktopLendsNoShortcut ? PlatformTexts::text(refused, true) : refused,
+                                                    SettingsStatusTone::attention});
+    m_toggleCommandRow->setVisible(m_props.showsToggleCommand || m_props.desktopLendsNoShortcut);
 }
 
 } // namespace tallowmark

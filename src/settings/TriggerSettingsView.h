@@ -9,6 +9,7 @@
 namespace tallowmark {
 
 class HotCornerPicker;
+class SettingsGroupTitle;
 class SettingsRow;
 class SettingsSlider;
 class SettingsStatusBadge;
@@ -29,6 +30,12 @@ public:
         bool shortcutRegistered = false;
         QString registrationStatusText;
         SettingsSurface::Style surface;
+        // False where the desktop does not show the pointer (a Wayland session).
+        bool hotCornerAvailable = true;
+        // The desktop lends no shortcut: the page shows how to bind `tallowmark --toggle-card`.
+        bool desktopLendsNoShortcut = false;
+        // In a Wayland session the page tells how to bind `tallowmark --toggle-card`.
+        bool showsToggleCommand = false;
 
         bool operator==(const Props &) const = default;
     };
@@ -70,6 +77,7 @@ private:
     bool m_isRecordingShortcut = false;
 
     SettingsSurface *m_hotCornerCard;
+    SettingsGroupTitle *m_hotCornerTitle = nullptr;
     ToggleSwitch *m_enabled = nullptr;
     HotCornerPicker *m_picker = nullptr;
     SliderRow m_hoverDelay;
@@ -78,6 +86,7 @@ private:
     SettingsRow *m_shortcutRow = nullptr;
     ShortcutRecorderChip *m_recorder = nullptr;
     SettingsStatusBadge *m_badge = nullptr;
+    SettingsRow *m_toggleCommandRow = nullptr;
 };
 
 } // namespace tallowmark

@@ -1,5 +1,7 @@
 #include "views/PlatformTexts.h"
 
+#include "platform/DesktopSession.h"
+
 #include <array>
 #include <utility>
 
@@ -45,10 +47,46 @@ constexpr std::array<std::pair<QStringView, QStringView>, 21> table{{
     {u"Safari", u"Firefox"},
 }};
 
+// In a Wayland session: what cannot work there says so, with the session as the reason. Texts
+// that only show where something is unavailable; the rest of the table holds as on X11.
+constexpr std::array<std::pair<QStringView, QStringView>, 9> waylandTable{{
+    {u"Finish in System Settings", u"Unavailable on Wayland"},
+    {u"If this still says disabled, remove TallowMark from Accessibility and add it again.",
+     u"This Wayland desktop does not tell other programs which window is in front, so notes taken over its "
+     u"windows are filed under the file manager."},
+    {u"Finish this in System Settings whenever you’re ready. If this still says disabled, remove TallowMark from "
+     u"Accessibility and add it again.",
+     u"Project-aware notes need to know the window in front, which this Wayland desktop does not tell other "
+     u"programs."},
+    {u"Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
+     u"active window.",
+     u"Linux has no privacy pane for this: in a Wayland session, window titles can be read where the compositor "
+     u"lists its windows (sway, Hyprland, labwc, river, Wayfire)."},
+    {u"Shortcut unavailable. Choose another shortcut.",
+     u"Unavailable on Wayland: this desktop lends no global shortcut. Bind tallowmark --toggle-card to a key "
+     u"in its keyboard settings."},
+    {u"Needs a different shortcut", u"Unavailable on Wayland"},
+    {u"Open TallowMark by resting your cursor in a chosen screen corner.",
+     u"Unavailable on Wayland: a Wayland desktop does not show other programs where the pointer is."},
+    {u"The app in front cannot be read.", u"The app in front cannot be read on this Wayland desktop."},
+    {u"Press this anywhere on your Mac.", u"Press this anywhere on your desktop, where it lends the shortcut."},
+}};
+
 } // namespace
 
 QString text(QStringView designText)
 {
+    return text(designText, DesktopSession::current().isWayland());
+}
+
+QString text(QStringView designText, bool waylandSession)
+{
+    if (waylandSession) {
+        for (const auto &[design, wording] : waylandTable) {
+            if (design == designText)
+                return wording.toString();
+        }
+    }
     for (const auto &[design, wording] : table) {
         if (design == designText)
             return wording.toString();

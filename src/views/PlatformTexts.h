@@ -7,10 +7,13 @@ namespace tallowmark {
 
 // The user-facing texts that name a macOS-only thing (key glyphs, the Finder, the Mac), each keyed by
 // the design's own wording and answered with the Linux wording, so a Linux user is never told to
-// press a key that does not exist. Every other text comes back unchanged.
+// press a key that does not exist. Every other text comes back unchanged. In a Wayland session, the
+// lines about what the session does not allow name it as the reason.
 namespace PlatformTexts {
 
 QString text(QStringView designText);
+// The same for a session of the given kind (the current one in text()).
+QString text(QStringView designText, bool waylandSession);
 
 } // namespace PlatformTexts
 

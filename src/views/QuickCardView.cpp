@@ -13,6 +13,7 @@
 #include "views/QuickCardSegmentedControl.h"
 #include "views/StatusLine.h"
 #include "views/Symbols.h"
+#include "views/TextLabel.h"
 #include "views/Theme.h"
 
 #include <QEvent>
@@ -115,6 +116,14 @@ void QuickCardView::build()
     header->addWidget(m_options, 0, Qt::AlignVCenter);
     header->addWidget(m_close, 0, Qt::AlignVCenter);
     root->addLayout(header);
+    // Hidden, the notice takes no room: the card looks as it always does unless there is something to say.
+    m_frontmostNoticeBox = new QWidget(parent);
+    auto *noticeBox = new QVBoxLayout(m_frontmostNoticeBox);
+    noticeBox->setContentsMargins(0, int(Card::noticeTop), 0, 0);
+    m_frontmostNotice = new TextLabel({}, m_frontmostNoticeBox);
+    noticeBox->addWidget(m_frontmostNotice);
+    m_frontmostNoticeBox->setVisible(false);
+    root->addWidget(m_frontmostNoticeBox);
 
     // Composer, then the status line.
     root->addSpacing(int(Card::composerTop));
@@ -210,6 +219,9 @@ void QuickCardView::refresh()
     m_details->apply({p.context.displayTitle, p.context.displaySubtitle, p.contextPillText, false, true,
                       p.hasMultipleContextLayers, p.alternateContextLayer, p.contextLayerOptions});
     m_options->apply({p.pendingMedia.has_value() || !p.draftNote.isEmpty(), p.canSaveCurrentPage});
+    m_frontmostNoticeBox->setVisible(p.frontmostNotice.has_value());
+    m_frontmostNotice->apply({p.frontmostNotice.value_or(QString()), Theme::font(Card::noticeFontSize),
+                              Card::noticeColor, 1});
 
     m_composer->apply({p.draftNote, p.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
                        p.inputFocusRequest, p.pendingMedia});

@@ -36,6 +36,7 @@ class OverlaySavingContextView;
 class QuickCardEmptyState;
 class QuickCardSegmentedControl;
 class StatusLine;
+class TextLabel;
 
 // The whole content of the quick card: the header naming the locked context, the composer (or the
 // image composer while a pasted image waits), the status line, the tabs with "Show all", the list of
@@ -64,6 +65,8 @@ public:
         std::optional<QString> storageErrorMessage;
         // The rows could not be read: an empty list is not an empty context.
         bool listsUnreadable = false;
+        // One line under the header: why the card is not at the app in front.
+        std::optional<QString> frontmostNotice;
         bool canSwitchToCurrentContext = false;
         std::optional<ClipboardImagePayload> pendingMedia;
         QHash<QString, AttachmentRecord> mediaAttachmentsByNoteID;
@@ -135,6 +138,7 @@ public:
     QScrollArea *list() const { return m_list; }
     QList<OverlayItemRow *> rows() const { return m_rowOrder; }
     OverlaySavingContextView *savingLine() const { return m_savingLine; }
+    TextLabel *frontmostNotice() const { return m_frontmostNotice; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -155,6 +159,8 @@ private:
     QWidget *m_content = nullptr;
     ContextIconView *m_contextIcon = nullptr;
     OverlayContextDetails *m_details = nullptr;
+    QWidget *m_frontmostNoticeBox = nullptr;
+    TextLabel *m_frontmostNotice = nullptr;
     OverlayCardOptionsMenu *m_options = nullptr;
     OverlayActionButton *m_close = nullptr;
     CardComposer *m_composer = nullptr;

@@ -92,6 +92,10 @@ inline constexpr double headerSpacing = 12;
 inline constexpr double headerMinimumGap = 14;
 inline constexpr double contextIconSize = 40;
 inline constexpr double composerTop = 14;
+// The line under the header that says the app in front could not be read.
+inline constexpr double noticeTop = 6;
+inline constexpr double noticeFontSize = 11;
+inline constexpr Tint noticeColor = secondaryText;
 inline constexpr double composerMinHeight = 50;
 inline constexpr double composerMaxHeight = 92;
 inline constexpr double statusTop = 6;

@@ -67,6 +67,32 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsRequestToTheRunningOneAndEnds)
     EXPECT_TRUE(QTest::qWaitFor([&] { return requested.count() == 1; }));
 }
 
+TEST_F(SingleInstanceTest, TheToggleCommandReachesTheRunningProgramAndFailsWithoutOne)
+{
+    SingleInstance nobody(runtime.path());
+    EXPECT_FALSE(nobody.requestCardToggle());
+
+    SingleInstance running(runtime.path());
+    ASSERT_EQ(running.claim(), SingleInstance::Outcome::primary) << running.errorText().toStdString();
+    QSignalSpy toggles(&running, &SingleInstance::cardToggleRequested);
+    QSignalSpy shows(&running, &SingleInstance::anotherStartRequested);
+
+    std::atomic<bool> answered = false;
+    std::atomic<bool> done = false;
+    QThread *command = QThread::create([&] {
+        SingleInstance toggling(runtime.path());
+        answered = toggling.requestCardToggle();
+        done = true;
+    });
+    command->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+    command->wait(5000);
+    delete command;
+    EXPECT_TRUE(answered.load());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toggles.count() == 1; }));
+    EXPECT_EQ(shows.count(), 0);
+}
+
 TEST_F(SingleInstanceTest, TwoStartsAtOnceMakeOneRunningProgram)
 {
     StartInThread first(runtime.path());

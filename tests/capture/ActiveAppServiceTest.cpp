@@ -121,6 +121,36 @@ TEST_F(ActiveAppServiceTest, NoFrontmostApplicationIsUnavailableAndLoggedAsAnErr
     EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Error);
 }
 
+TEST_F(ActiveAppServiceTest, AnUnreadableWindowInFrontFilesUnderTheFallbackNeverUnderTheAppUsedBefore)
+{
+    const RunningApplication editor = running(QStringLiteral("Code"), QStringLiteral("code"), 42);
+    setTitle(42, QStringLiteral("main.cpp - my-app - Visual Studio Code"));
+    m_workspace.frontmost = editor;
+    const OverlayContextCapture overEditor = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    ASSERT_EQ(overEditor.resolutionSource, OverlayContextCapture::ResolutionSource::frontmostReal);
+    const QString editorKey = overEditor.lockedContext->contextKey;
+    EXPECT_FALSE(overEditor.frontmostUnreadable);
+
+    // Nothing readable in front, as on the desktop's background on X11: the editor still holds the note.
+    m_workspace.frontmost.reset();
+    const OverlayContextCapture overDesktop = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    EXPECT_EQ(overDesktop.resolutionSource, OverlayContextCapture::ResolutionSource::lastReal);
+    EXPECT_EQ(overDesktop.lockedContext->contextKey, editorKey);
+    EXPECT_FALSE(overDesktop.frontmostUnreadable);
+
+    // A window the desktop does not let us read is another application: the fallback holds it.
+    m_workspace.unreadableFront = true;
+    for (const OverlayTriggerSource source : {OverlayTriggerSource::globalShortcut, OverlayTriggerSource::menuBar}) {
+        const OverlayContextCapture overUnreadable = m_service->captureContextForTrigger(source);
+        EXPECT_TRUE(overUnreadable.frontmostUnreadable);
+        EXPECT_TRUE(overUnreadable.frontmostIgnored);
+        EXPECT_EQ(overUnreadable.resolutionSource, OverlayContextCapture::ResolutionSource::finderFallback);
+        ASSERT_TRUE(overUnreadable.lockedContext.has_value());
+        EXPECT_EQ(overUnreadable.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
+        EXPECT_EQ(overUnreadable.liveContext, overUnreadable.lockedContext);
+    }
+}
+
 TEST_F(ActiveAppServiceTest, RefreshesPublishEverySecondButLogAndFetchIconsOnlyOnChange)
 {
     m_workspace.frontmost = running(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"), 20);

@@ -4,6 +4,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScopedDesktopSession.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -99,6 +100,27 @@ TEST_F(GlobalShortcutServiceTest, WithoutAKeyboardToListenToNothingIsRegistered)
                            QStringLiteral("[TallowMarkShortcut] shortcut failed because event handler is unavailable "
                                           "display=Ctrl+Shift+Space"),
                        }));
+}
+
+TEST_F(GlobalShortcutServiceTest, AWaylandDesktopThatLendsNoShortcutSaysSoInsteadOfAskingForAnother)
+{
+    const ScopedDesktopSession wayland(DesktopSession::Kind::wayland);
+    m_center.handlerStatus = HotKeyCenter::keyboardUnavailable;
+    GlobalShortcutService service(m_defaults, m_center);
+    service.start();
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_TRUE(service.desktopLendsNoShortcut());
+    EXPECT_TRUE(service.registrationStatusText().startsWith(QStringLiteral("Unavailable on Wayland")))
+        << service.registrationStatusText().toStdString();
+    EXPECT_TRUE(service.registrationStatusText().contains(QStringLiteral("tallowmark --toggle-card")));
+
+    // A combination the desktop refuses is still the Part's "choose another".
+    m_center.handlerStatus = HotKeyCenter::noError;
+    m_center.registrationStatus = 1;
+    GlobalShortcutService refusing(m_defaults, m_center);
+    refusing.start();
+    EXPECT_FALSE(refusing.desktopLendsNoShortcut());
+    EXPECT_EQ(refusing.registrationStatusText(), unavailable);
 }
 
 TEST_F(GlobalShortcutServiceTest, UpdatesBeforeStartAreOnlyStored)

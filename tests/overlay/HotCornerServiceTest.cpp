@@ -188,6 +188,33 @@ TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
     EXPECT_TRUE(service->isPolling());
 }
 
+TEST_F(HotCornerServiceTest, WhereThePointerCannotBeSeenNothingRunsAndNothingFires)
+{
+    // As in a Wayland session: the pointer X11 reports stands still wherever it really is.
+    m_platform.seenEverywhere = false;
+    m_platform.pointer = bottomRightCorner;
+    auto service = makeService();
+    EXPECT_FALSE(service->isAvailable());
+    service->startMonitoring();
+    EXPECT_FALSE(service->isMonitoring());
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_TRUE(waitForLine(QStringLiteral("monitoring not started; the desktop does not show the pointer")));
+
+    // Turning it on, a new screen or motion starts nothing either.
+    HotCornerSettings settings = service->settings();
+    settings.enabled = true;
+    settings.cooldownMs = 0;
+    service->updateSettings(settings);
+    m_platform.changeScreens({mainScreen});
+    m_watch.move();
+    m_clock.advance(5000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_EQ(m_platform.pointerReads, 0);
+    EXPECT_TRUE(m_activations.isEmpty());
+    EXPECT_FALSE(m_watch.isWatching());
+}
+
 TEST_F(HotCornerServiceTest, NewScreensWakeThePoll)
 {
     auto service = makeService();

@@ -3,7 +3,11 @@
 #include "platform/KeyCodeTable.h"
 #include "settings/ShortcutRecorder.h"
 #include "settings/ShortcutRecorderChip.h"
+#include "settings/HotCornerPicker.h"
+#include "settings/SettingsGroupTitle.h"
+#include "settings/SettingsRow.h"
 #include "settings/TriggerSettingsView.h"
+#include "views/ToggleSwitch.h"
 #include "views/ViewEnvironment.h"
 
 #include "support/QtPrinters.h"
@@ -159,6 +163,48 @@ TEST_F(TriggerPageRecorderTest, ResetEndsRecordingAndAsksForTheDefaultEvenWhenCu
     QTest::mouseClick(reset, Qt::LeftButton);
     EXPECT_FALSE(page->isRecordingShortcut());
     EXPECT_EQ(updates, QList<GlobalShortcut>{GlobalShortcut{}});
+}
+
+// In a Wayland session the page says what the session does not allow, and how to bind the card.
+TEST(TriggerPageSessionTest, AWaylandSessionShowsTheCornerUnavailableAndHowToBindTheToggleCommand)
+{
+    ViewEnvironment::setMotionEnabled(false);
+    TriggerSettingsView::Props props;
+    props.hotCorner.enabled = true;
+    props.registrationStatusText = QStringLiteral("Registered Ctrl+Shift+Space");
+    props.shortcutRegistered = true;
+    TriggerSettingsView page(props, {});
+    const auto toggleCommandRow = [&page]() -> SettingsRow * {
+        for (SettingsRow *row : page.findChildren<SettingsRow *>()) {
+            if (row->props().title == QStringLiteral("Desktop shortcut"))
+                return row;
+        }
+        return nullptr;
+    };
+    ToggleSwitch *enable = page.findChildren<ToggleSwitch *>().value(0);
+    SettingsGroupTitle *cornerTitle = page.findChildren<SettingsGroupTitle *>().value(0);
+    ASSERT_TRUE(enable && cornerTitle && toggleCommandRow());
+
+    // X11: as it always was.
+    EXPECT_TRUE(enable->props().isOn);
+    EXPECT_TRUE(enable->props().enabled);
+    EXPECT_EQ(cornerTitle->props().detail, QStringLiteral("Open TallowMark by resting your cursor in a chosen screen corner."));
+    EXPECT_TRUE(toggleCommandRow()->isHidden());
+
+    // Wayland without the shortcuts portal: the corner is off and says why, the command is shown.
+    props.hotCornerAvailable = false;
+    props.showsToggleCommand = true;
+    props.desktopLendsNoShortcut = true;
+    props.shortcutRegistered = false;
+    page.apply(props);
+    EXPECT_FALSE(enable->props().isOn);
+    EXPECT_FALSE(enable->props().enabled);
+    EXPECT_FALSE(page.cornerPicker().props().isEnabled);
+    EXPECT_TRUE(cornerTitle->props().detail->startsWith(QStringLiteral("Unavailable on Wayland")));
+    EXPECT_FALSE(toggleCommandRow()->isHidden());
+    EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("bindsym Ctrl+Shift+space exec tallowmark --toggle-card")));
+    EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("GNOME")));
+    EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("KDE")));
 }
 
 } // namespace

@@ -18,6 +18,7 @@ public:
     }
     QList<ScreenGeometry> screens() const override { return attached; }
     std::optional<ScreenGeometry> mainScreen() const override { return main; }
+    bool followsPointerEverywhere() const override { return seenEverywhere; }
 
     void changeScreens(QList<ScreenGeometry> screens)
     {
@@ -28,6 +29,8 @@ public:
     QPointF pointer;
     QList<ScreenGeometry> attached;
     std::optional<ScreenGeometry> main;
+    // False as in a Wayland session.
+    bool seenEverywhere = true;
     mutable int pointerReads = 0;
 };
 

@@ -37,6 +37,7 @@ public:
     }
     void revealFile(const QString &path) override { revealedPaths.append(path); }
     bool announcesWindowChanges() const override { return announcesChanges; }
+    bool frontmostIsUnreadable() override { return unreadableFront; }
 
     // Makes the application frontmost and announces it, as the desktop would.
     void activate(std::optional<RunningApplication> application)
@@ -53,6 +54,8 @@ public:
 
     std::optional<RunningApplication> frontmost;
     bool announcesChanges = false;
+    // A window in front that cannot be read, as a Wayland window without the compositor's list.
+    bool unreadableFront = false;
     QList<RunningApplication> running;
     QHash<QString, QString> installedPaths;
     QHash<QString, QImage> fileIcons;

@@ -1,3 +1,4 @@
+#include "platform/DesktopSession.h"
 #include "platform/SystemLog.h"
 #include "support/SilentSystemLog.h"
 
@@ -22,6 +23,11 @@ int main(int argc, char **argv)
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
     qputenv("QT_QPA_PLATFORM", TALLOWMARK_TEST_PLATFORM);
+    // The session the tests see is the one they were written for, whatever desktop runs them:
+    // the Wayland tests take the session they run in, every other test an X11 one.
+#ifndef TALLOWMARK_TEST_WAYLAND_SESSION
+    tallowmark::DesktopSession::setCurrent({tallowmark::DesktopSession::Kind::x11, true, QString()});
+#endif
 
     tallowmark::SilentSystemLog silentLog;
     tallowmark::SystemLog::setShared(&silentLog);

@@ -12,7 +12,9 @@
 #include "views/OverlaySavingContextView.h"
 #include "views/QuickCardEmptyState.h"
 #include "views/QuickCardSegmentedControl.h"
+#include "views/CardComposer.h"
 #include "views/QuickCardView.h"
+#include "views/TextLabel.h"
 #include "views/StatusLine.h"
 #include "views/TextLabel.h"
 
@@ -143,6 +145,27 @@ TEST_F(QuickCardViewTest, StatusLineShowsTheStoreFailureFirst)
     value.saveStatusMessage.reset();
     view.apply(value);
     EXPECT_TRUE(view.statusLine()->isHidden());
+}
+
+TEST_F(QuickCardViewTest, TheLineUnderTheHeaderSaysWhenTheAppInFrontCouldNotBeRead)
+{
+    QuickCardView::Props value = props();
+    QuickCardView &view = card(value);
+    const int composerTop = view.cardComposer()->mapTo(&view, QPoint()).y();
+    EXPECT_TRUE(view.frontmostNotice()->parentWidget()->isHidden());
+
+    value.frontmostNotice = QStringLiteral("The app in front cannot be read on this Wayland desktop.");
+    view.apply(value);
+    EXPECT_FALSE(view.frontmostNotice()->parentWidget()->isHidden());
+    EXPECT_EQ(view.frontmostNotice()->props().text, *value.frontmostNotice);
+    EXPECT_EQ(view.frontmostNotice()->props().maxLines, 1);
+
+    // Gone again, the card is laid out exactly as before.
+    value.frontmostNotice.reset();
+    view.apply(value);
+    EXPECT_TRUE(view.frontmostNotice()->parentWidget()->isHidden());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.cardComposer()->mapTo(&view, QPoint()).y(), composerTop);
 }
 
 TEST_F(QuickCardViewTest, OptionsMenuEntries)

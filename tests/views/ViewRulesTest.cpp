@@ -99,6 +99,32 @@ TEST(PlatformTextsTest, MacOnlyWordingBecomesLinuxWording)
     EXPECT_EQ(PlatformTexts::text(u"Enter Save"), QStringLiteral("Enter Save"));
 }
 
+TEST(PlatformTextsTest, AWaylandSessionIsNamedAsTheReasonOnlyWhereItIsOne)
+{
+    const struct {
+        const char16_t *design;
+        const char *x11Starts;
+        const char *waylandStarts;
+    } cases[] = {
+        {u"Finish in System Settings", "Unavailable on this desktop", "Unavailable on Wayland"},
+        {u"Shortcut unavailable. Choose another shortcut.", "Shortcut unavailable. Choose another shortcut.",
+         "Unavailable on Wayland"},
+        {u"Open TallowMark by resting your cursor in a chosen screen corner.", "Open TallowMark by resting",
+         "Unavailable on Wayland"},
+        {u"The app in front cannot be read.", "The app in front cannot be read.", "The app in front cannot be read on this Wayland"},
+        // Everything else reads as on X11.
+        {u"Reveal in Finder", "Show in Folder", "Show in Folder"},
+        {u"⌘↵ Task", "Ctrl+↵ Task", "Ctrl+↵ Task"},
+    };
+    for (const auto &c : cases) {
+        const QStringView design(c.design);
+        SCOPED_TRACE(design.toString().toStdString());
+        EXPECT_TRUE(PlatformTexts::text(design, false).startsWith(QString::fromUtf8(c.x11Starts)));
+        EXPECT_TRUE(PlatformTexts::text(design, true).startsWith(QString::fromUtf8(c.waylandStarts)))
+            << PlatformTexts::text(design, true).toStdString();
+    }
+}
+
 TEST(ComposerRulesTest, ComposerKeys)
 {
     using ComposerRules::KeyAction;

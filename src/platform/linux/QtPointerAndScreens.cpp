@@ -1,5 +1,7 @@
 #include "platform/linux/QtPointerAndScreens.h"
 
+#include "platform/DesktopSession.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -61,6 +63,12 @@ std::optional<ScreenGeometry> QtPointerAndScreens::mainScreen() const
     if (!primary)
         return std::nullopt;
     return geometryOf(*primary);
+}
+
+bool QtPointerAndScreens::followsPointerEverywhere() const
+{
+    // Through Xwayland, X11 sees the pointer only while it is over an X11 window.
+    return !DesktopSession::current().isWayland();
 }
 
 } // namespace tallowmark

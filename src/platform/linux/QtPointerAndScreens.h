@@ -17,6 +17,7 @@ public:
     QPointF pointerLocation() const override;
     QList<ScreenGeometry> screens() const override;
     std::optional<ScreenGeometry> mainScreen() const override;
+    bool followsPointerEverywhere() const override;
 
 private:
     void followScreen(QScreen *screen);

@@ -156,6 +156,15 @@ X11Session *X11Session::shared()
     return session;
 }
 
+bool X11Session::displayAnswers()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool answers = connection != nullptr && xcb_connection_has_error(connection) == 0;
+    if (connection)
+        xcb_disconnect(connection);
+    return answers;
+}
+
 void X11Session::readEvents()
 {
     if (xcb_connection_has_error(d->connection)) {

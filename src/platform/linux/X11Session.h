@@ -31,6 +31,8 @@ public:
 
     // Nothing when Qt does not run on xcb or the server cannot be reached.
     static X11Session *shared();
+    // Whether the X server on DISPLAY takes a connection; asked before Qt starts, which aborts without one.
+    static bool displayAnswers();
 
     // From now on, title changes of whichever window is active are announced (activeWindowTitleChanged).
     void followActiveWindowTitle();

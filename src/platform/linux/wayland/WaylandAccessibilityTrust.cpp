@@ -1,0 +1,20 @@
+#include "platform/linux/wayland/WaylandAccessibilityTrust.h"
+
+namespace tallowmark {
+
+WaylandAccessibilityTrust::WaylandAccessibilityTrust(WaylandToplevels *toplevels)
+    : m_toplevels(toplevels)
+{
+}
+
+bool WaylandAccessibilityTrust::isProcessTrusted()
+{
+    return m_toplevels != nullptr;
+}
+
+bool WaylandAccessibilityTrust::isProcessTrustedWithPrompt()
+{
+    return isProcessTrusted();
+}
+
+} // namespace tallowmark

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/WindowList.h"
+
+#include <memory>
+
+namespace tallowmark {
+
+class WaylandToplevels;
+class X11WindowList;
+
+// Window titles in a Wayland session: X11 windows (Xwayland's) as on X11; the title of a native
+// Wayland window in front from the compositor's toplevel list, where it offers one. A native window
+// names no process, so it answers for process 0.
+class WaylandWindowList final : public WindowList {
+public:
+    // toplevels: nullptr where the compositor does not list its windows.
+    WaylandWindowList(std::unique_ptr<X11WindowList> x11, WaylandToplevels *toplevels);
+    ~WaylandWindowList() override;
+
+    bool isAvailable() const override;
+    std::optional<WindowListEntry> focusedWindow(qint32 processIdentifier) override;
+    QList<WindowListEntry> windows(qint32 processIdentifier) override;
+    std::optional<QList<WindowListEntry>> onScreenWindows() override;
+
+private:
+    std::unique_ptr<X11WindowList> m_x11;
+    WaylandToplevels *m_toplevels;
+};
+
+} // namespace tallowmark
