@@ -1,8 +1,9 @@
 // Hostile text for the parsers that read outside input on a user's behalf (the shapes of
 // tests/support/HostileParserInput.h): typed or pasted text for the link detector, fetched pages for
 // the link-title reader, window titles for the project detection. Each shape is timed at 1 MiB and
-// 4 MiB characters; the summary prints both times and how much the time grows when the input grows
-// fourfold (about 4 for a linear reader, 16 for a quadratic one). A wrong result is reported on stderr.
+// 4 MiB characters; the summary prints both processor times and how much the time grows when the
+// input grows fourfold (about 4 for a linear reader, 16 for a quadratic one). A wrong result is
+// reported on stderr.
 #include "BenchSupport.h"
 #include "support/HostileParserInput.h"
 
@@ -32,8 +33,8 @@ void runShape(benchmark::State &state, const hostile::Shape &shape)
 void printGrowth(const bench::TimingReporter &timings, const char *name)
 {
     const std::string prefix = std::string("BM_") + name + "/";
-    const double one = timings.seconds(prefix + std::to_string(mebibyte));
-    const double four = timings.seconds(prefix + std::to_string(4 * mebibyte));
+    const double one = timings.cpuSeconds(prefix + std::to_string(mebibyte));
+    const double four = timings.cpuSeconds(prefix + std::to_string(4 * mebibyte));
     if (one <= 0)
         return;
     if (four <= 0) {

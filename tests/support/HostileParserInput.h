@@ -127,7 +127,8 @@ inline const std::vector<Shape> &shapes()
              return repeated(QStringLiteral("<html><meta property='og:title' "), QStringLiteral("content='"), size,
                              QStringLiteral("><link rel='alternate' ") + QStringLiteral("href='").repeated(8) + QLatin1Char('>'));
          },
-         QStringLiteral("-|-|-")},
+         // The first value runs to the next quote, as attributes are read.
+         QStringLiteral("content=|-|-")},
         // A folder opened remotely, or as a workspace, with its tag repeated.
         {"WindowTitleOfRemoteTags", Reader::windowTitle,
          [](qsizetype size) { return repeated(QStringLiteral("my-app"), QStringLiteral(" [SSH]"), size); },
