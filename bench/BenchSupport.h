@@ -26,24 +26,31 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
                 m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                m_cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // Seconds per iteration of the first run whose name starts with the prefix; 0 when none ran.
-    double seconds(std::string_view prefix) const
+    double seconds(std::string_view prefix) const { return first(m_seconds, prefix); }
+    // The same in processor time of this process, which a busy machine disturbs less.
+    double cpuSeconds(std::string_view prefix) const { return first(m_cpuSeconds, prefix); }
+
+private:
+    static double first(const std::map<std::string, double> &values, std::string_view prefix)
     {
-        for (const auto &[name, value] : m_seconds) {
+        for (const auto &[name, value] : values) {
             if (name.starts_with(prefix))
                 return value;
         }
         return 0.0;
     }
 
-private:
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
 };
 
 // Runs the registered benchmarks with settings and data in a temporary home, never the user's, and

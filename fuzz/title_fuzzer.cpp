@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "capture/HtmlEntityDecoder.h"
 #include "capture/LinkTitleExtractor.h"
+#include "core/OutsideText.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -14,8 +15,11 @@ namespace {
 
 void requireCleanTitle(const std::optional<QString> &title)
 {
-    if (title)
-        require(!title->isEmpty() && *title == title->trimmed(), "a title is cleaned");
+    if (!title)
+        return;
+    require(!title->isEmpty() && *title == title->trimmed(), "a title is cleaned");
+    require(title->size() <= OutsideText::maximumTitleLength, "a title is at most a title's length");
+    require(*title == OutsideText::withoutBidiControls(*title), "a title shows its characters in order");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/WindowTitleService.h"
+#include "core/OutsideText.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QPointer>
@@ -105,7 +106,8 @@ ActiveAppService::makeActiveAppContext(const std::optional<RunningApplication> &
 {
     if (!application)
         return std::nullopt;
-    const QString name = application->localizedName.trimmed();
+    // The name comes from the application's own files or window; it is shown in its own order.
+    const QString name = OutsideText::withoutBidiControls(application->localizedName).trimmed();
     if (name.isEmpty())
         return std::nullopt;
     ActiveAppContext app;

@@ -6,11 +6,22 @@
 #include "capture/LinuxBrowsers.h"
 #include "capture/URLNormalizer.h"
 #include "capture/WebsiteIconService.h"
+#include "core/OutsideText.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QTimer>
 
 namespace tallowmark {
+
+namespace {
+
+QString shownPageTitle(const QString &title)
+{
+    return OutsideText::cappedToLength(OutsideText::withoutBidiControls(title).trimmed(), OutsideText::maximumTitleLength)
+        .trimmed();
+}
+
+} // namespace
 
 BrowserContextService::BrowserContextService(BrowserAutomationPermissionService &permissionService,
                                              WebsiteIconService &websiteIconService, BrowserAccessibility &accessibility,
@@ -139,12 +150,14 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     context.iconPath = m_websiteIconService.cachedIconPath(normalized->domain);
     context.icon = m_websiteIconService.cachedIcon(normalized->domain);
     // A page without a name of its own (a PDF, or Firefox before it has named the page) is
-    // called what its window is called.
-    const QString title = tab->title.trimmed();
+    // called what its window is called. Either is the page's own text: shown in its own order, and
+    // cut to a title's length before it names a stored context.
+    const QString title = shownPageTitle(tab->title);
     if (!title.isEmpty())
         context.title = title;
     else if (window.title)
-        context.title = titleWithoutBrowserSuffix(*window.title);
+        if (const auto fromWindow = titleWithoutBrowserSuffix(OutsideText::withoutBidiControls(*window.title)))
+            context.title = shownPageTitle(*fromWindow);
     m_lastLoggedFailureByBundleIdentifier.remove(key);
     m_permissionService.recordSuccess(name);
     log(QStringLiteral("AppleScript success; browser=") + name + QStringLiteral(" activeURL=")

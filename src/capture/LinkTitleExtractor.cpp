@@ -2,6 +2,7 @@
 
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/HtmlEntityDecoder.h"
+#include "core/OutsideText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -31,13 +32,27 @@ const QRegularExpression &metaTagPattern()
     return pattern;
 }
 
-// Only the opening tags are matched by pattern; the closing tag is then found by a plain search, which
-// gives the same first, shortest match without rescanning the page from every opening tag.
-const QRegularExpression &jsonLDOpeningPattern()
+// A script tag's type as minified pages write it too: quoted or not, with blanks around the "=".
+const QRegularExpression &scriptTypePattern()
 {
     thread_local const QRegularExpression pattern(
-        QStringLiteral("<script[^>]*type=[\"']application/ld\\+json[\"'][^>]*>"), caseInsensitive);
+        QStringLiteral("\\btype\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"), caseInsensitive);
     return pattern;
+}
+
+// Whether one of the tag's type attributes names JSON-LD.
+bool isJsonLDScriptTag(QStringView tag)
+{
+    QRegularExpressionMatchIterator types = scriptTypePattern().globalMatch(tag);
+    while (types.hasNext()) {
+        const QRegularExpressionMatch type = types.next();
+        for (int group = 1; group <= 3; ++group) {
+            if (type.capturedStart(group) >= 0
+                && type.capturedView(group).trimmed().compare(QLatin1String("application/ld+json"), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 const QRegularExpression &titleOpeningPattern()
@@ -173,19 +188,26 @@ QStringList extractMetaTags(const QString &html)
 std::optional<QString> extractJSONLDTitle(const QString &html)
 {
     static const QString closing = QStringLiteral("</script>");
-    // One search over the whole page: a search started afresh after each block would check the
-    // rest of the page as text again each time, which is quadratic on a page of many blocks.
-    QRegularExpressionMatchIterator openings = jsonLDOpeningPattern().globalMatch(html);
-    qsizetype readUpTo = 0;
-    while (openings.hasNext()) {
-        const QRegularExpressionMatch opening = openings.next();
-        if (opening.capturedStart() < readUpTo)
-            continue; // an opening tag written inside the block before belongs to that block
-        const qsizetype contentStart = opening.capturedEnd();
+    static const QString opening = QStringLiteral("<script");
+    // Each tag's end is found once and the search goes on after it: a pattern that looks for the
+    // type inside a tag would read the rest of the page again from every "<script" without a ">".
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype tagStart = html.indexOf(opening, from, Qt::CaseInsensitive);
+        if (tagStart < 0)
+            return std::nullopt;
+        const qsizetype tagEnd = html.indexOf(QLatin1Char('>'), tagStart + opening.size());
+        if (tagEnd < 0)
+            return std::nullopt; // no later tag closes either
+        from = tagEnd + 1;
+        if (!isJsonLDScriptTag(QStringView(html).sliced(tagStart, tagEnd - tagStart)))
+            continue;
+        const qsizetype contentStart = tagEnd + 1;
         const qsizetype contentEnd = html.indexOf(closing, contentStart, Qt::CaseInsensitive);
         if (contentEnd < 0)
             return std::nullopt;
-        readUpTo = contentEnd + closing.size();
+        // An opening tag written inside the block belongs to that block.
+        from = contentEnd + closing.size();
 
         const QString block = html.mid(contentStart, contentEnd - contentStart).trimmed();
         if (block.isEmpty())
@@ -199,7 +221,6 @@ std::optional<QString> extractJSONLDTitle(const QString &html)
             if (std::optional<QString> title = cleanTitle(*value))
                 return title;
     }
-    return std::nullopt;
 }
 
 std::optional<QString> extractTitleValue(const QJsonValue &value)
@@ -251,9 +272,11 @@ std::optional<QString> extractAttribute(const QString &name, const QString &tag)
 
 std::optional<QString> cleanTitle(const QString &text)
 {
-    QString cleaned = HtmlEntityDecoder::decode(text);
+    // A page names itself as it likes: the characters that would show it in another order go, and
+    // a title past any real one's length is cut.
+    QString cleaned = OutsideText::withoutBidiControls(HtmlEntityDecoder::decode(text));
     cleaned.replace(whiteSpaceRunPattern(), QStringLiteral(" "));
-    cleaned = cleaned.trimmed();
+    cleaned = OutsideText::cappedToLength(cleaned.trimmed(), OutsideText::maximumTitleLength).trimmed();
     if (cleaned.isEmpty())
         return std::nullopt;
     return cleaned;

@@ -36,14 +36,16 @@ std::optional<QUrl> extractJSONOEmbedURL(const QString &html, const QUrl &baseUR
 // og:title or twitter:title, whichever comes first in the page with a non-empty content.
 std::optional<QString> extractMetaTitle(const QString &html);
 QStringList extractMetaTags(const QString &html);
-// "headline", else "name", of the first JSON-LD block that has one.
+// "headline", else "name", of the first JSON-LD block that has one. A block is a script tag whose type
+// is "application/ld+json", quoted or not.
 std::optional<QString> extractJSONLDTitle(const QString &html);
 std::optional<QString> extractTitleValue(const QJsonValue &value);
 std::optional<QString> extractTitle(const QString &html);
 // The quoted value as written (no entity decoding); an unquoted value is not found.
 std::optional<QString> extractAttribute(const QString &name, const QString &tag);
 
-// Entities decoded, white-space runs made one blank, trimmed; nothing when empty.
+// Entities decoded, bidirectional controls dropped, white-space runs made one blank, trimmed and cut
+// to OutsideText::maximumTitleLength characters; nothing when empty.
 std::optional<QString> cleanTitle(const QString &text);
 // Empty, a bare site word, or the site's display name.
 bool isGenericTitle(const QString &title, const QString &domain);

@@ -111,12 +111,14 @@ bool hasUpperCaseLetter(const QString &text)
 }
 
 // VS Code ends the folder's name with a tag when it is opened remotely or as a workspace; it is the
-// same project either way. Each tag is removed from the end, blanks before it included.
-QString withoutRemoteAndWorkspaceTags(QString text)
+// same project either way. Each tag is removed from the end, blanks before it included; the text is
+// copied once at the end, so a title of many tags costs no more than its length.
+QString withoutRemoteAndWorkspaceTags(const QString &title)
 {
     static const QStringList remoteKinds{QStringLiteral("SSH"), QStringLiteral("WSL"), QStringLiteral("Dev Container"),
                                          QStringLiteral("Codespaces"), QStringLiteral("Tunnel")};
     static const QString workspaceTag = QStringLiteral("(Workspace)");
+    QStringView text(title);
     while (true) {
         text = text.trimmed();
         if (text.endsWith(workspaceTag, Qt::CaseInsensitive)) {
@@ -124,17 +126,17 @@ QString withoutRemoteAndWorkspaceTags(QString text)
             continue;
         }
         if (!text.endsWith(QLatin1Char(']')))
-            return text;
+            return text.toString();
         const qsizetype open = text.lastIndexOf(QLatin1Char('['));
         if (open < 0)
-            return text;
-        const QStringView inside = QStringView(text).sliced(open + 1, text.size() - open - 2);
+            return text.toString();
+        const QStringView inside = text.sliced(open + 1, text.size() - open - 2);
         const bool remote = std::any_of(remoteKinds.cbegin(), remoteKinds.cend(), [&](const QString &kind) {
             return inside.startsWith(kind, Qt::CaseInsensitive)
                 && (inside.size() == kind.size() || inside.at(kind.size()) == QLatin1Char(':'));
         });
         if (!remote)
-            return text;
+            return text.toString();
         text.truncate(open);
     }
 }

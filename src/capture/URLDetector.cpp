@@ -152,6 +152,75 @@ qsizetype schemeLengthAt(QStringView text, qsizetype at)
     return colon + 3;
 }
 
+// Reads a text forwards and knows, at every position, whether the word it is in (the run without
+// white space) is so far an address of another kind than a web link: one that begins with a scheme
+// other than http and https ("ftp:", "javascript:"), or holds "://" or "@" ("ftp://host/x.org",
+// "git@host:org/repo.git"). A domain name inside such a word is part of that address. Positions are
+// asked in ascending order, so the text is read once.
+class OtherAddressReader final {
+public:
+    OtherAddressReader(QStringView text, qsizetype from) : m_text(text), m_at(from), m_wordStart(from) {}
+
+    // Whether the word holding `position` is another address in its characters before `position`.
+    bool isOtherAddressAt(qsizetype position)
+    {
+        for (; m_at < position; ++m_at)
+            take(m_at);
+        return m_otherAddress;
+    }
+
+private:
+    enum class Scheme { openingMarks, name, none };
+
+    void take(qsizetype at)
+    {
+        const QChar ch = m_text.at(at);
+        if (ch.isSpace()) {
+            m_wordStart = at + 1;
+            m_scheme = Scheme::openingMarks;
+            m_otherAddress = false;
+            return;
+        }
+        if (ch == QLatin1Char('@'))
+            m_otherAddress = true;
+        if (ch == QLatin1Char('/') && at - 2 >= m_wordStart && m_text.at(at - 1) == QLatin1Char('/')
+            && m_text.at(at - 2) == QLatin1Char(':'))
+            m_otherAddress = true;
+        const char16_t c = ch.unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        switch (m_scheme) {
+        case Scheme::openingMarks:
+            if (letter) {
+                m_scheme = Scheme::name;
+                m_schemeStart = at;
+            } else if (!QStringLiteral("([{<\"'").contains(ch)) {
+                m_scheme = Scheme::none;
+            }
+            break;
+        case Scheme::name:
+            if (ch == QLatin1Char(':')) {
+                const QStringView name = m_text.sliced(m_schemeStart, at - m_schemeStart);
+                if (name.compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
+                    && name.compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+                    m_otherAddress = true;
+                m_scheme = Scheme::none;
+            } else if (!letter && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-') {
+                m_scheme = Scheme::none;
+            }
+            break;
+        case Scheme::none:
+            break;
+        }
+    }
+
+    QStringView m_text;
+    qsizetype m_at;
+    qsizetype m_wordStart;
+    qsizetype m_schemeStart = 0;
+    Scheme m_scheme = Scheme::openingMarks;
+    bool m_otherAddress = false;
+};
+
 constexpr qsizetype maximumLabelLength = 63;
 
 // Marks, inside one run of label characters and dots, where the bare-domain pattern can begin a
@@ -241,6 +310,14 @@ const QRegularExpression &bareDomainPattern()
     return pattern;
 }
 
+bool isInsideAnotherAddress(const QString &text, TextRange range)
+{
+    qsizetype wordStart = range.start;
+    while (wordStart > 0 && !text.at(wordStart - 1).isSpace())
+        --wordStart;
+    return OtherAddressReader(text, wordStart).isOtherAddressAt(range.start);
+}
+
 std::optional<TextRange> firstBareDomain(const QString &text)
 {
     // Searching from every position would make the pattern read a long run of labels once per
@@ -249,6 +326,7 @@ std::optional<TextRange> firstBareDomain(const QString &text)
     if (!bareDomainPattern().isValid() || !text.isValidUtf16())
         return std::nullopt;
     const std::vector<bool> possible = possibleBareDomainStarts(text);
+    OtherAddressReader otherAddresses(text, 0);
     qsizetype at = 0;
     while (at < text.size()) {
         if (!possible[static_cast<size_t>(at)]) {
@@ -263,8 +341,9 @@ std::optional<TextRange> firstBareDomain(const QString &text)
             continue;
         }
         const TextRange range{match.capturedStart(1), match.capturedLength(1)};
-        // The domain half of an e-mail address (or its dotted local part) is not a link.
-        if (!isPartOfEmailAddress(text, range))
+        // The domain half of an e-mail address (or its dotted local part) is not a link, nor is a
+        // name inside an address of another kind.
+        if (!isPartOfEmailAddress(text, range) && !otherAddresses.isOtherAddressAt(range.start))
             return range;
         at = match.capturedEnd(1);
     }

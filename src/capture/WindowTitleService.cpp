@@ -1,6 +1,7 @@
 #include "capture/WindowTitleService.h"
 
 #include "capture/CaptureLogRedaction.h"
+#include "core/OutsideText.h"
 #include "store/TallowMarkDiagnostics.h"
 
 namespace tallowmark {
@@ -11,7 +12,8 @@ std::optional<QString> trimmedTitle(const std::optional<QString> &title)
 {
     if (!title)
         return std::nullopt;
-    const QString trimmed = title->trimmed();
+    // A window names itself as it likes; the characters that would show its title reordered go.
+    const QString trimmed = OutsideText::withoutBidiControls(*title).trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 

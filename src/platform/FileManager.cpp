@@ -126,6 +126,47 @@ void FileManager::copyItem(const QString &from, const QString &to) const
         fail(QStringLiteral("Couldn't copy"), from, error);
 }
 
+void FileManager::copyOpenFile(int descriptor, const QString &from, const QString &to, qint64 maximumBytes) const
+{
+    const QByteArray target = QFile::encodeName(to);
+    const int output = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (output < 0)
+        fail(QStringLiteral("Couldn't copy to"), to, std::error_code(errno, std::generic_category()));
+    const auto failWith = [&](const QString &what, const QString &path, int error) {
+        ::close(output);
+        ::unlink(target.constData());
+        fail(what, path, std::error_code(error, std::generic_category()));
+    };
+    constexpr qsizetype chunk = qsizetype(1) << 20;
+    QByteArray buffer(chunk, Qt::Uninitialized);
+    qint64 copied = 0;
+    while (true) {
+        const ssize_t count = ::pread(descriptor, buffer.data(), chunk, static_cast<off_t>(copied));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            failWith(QStringLiteral("Couldn't copy"), from, errno);
+        if (count == 0)
+            break;
+        copied += count;
+        if (copied > maximumBytes)
+            failWith(QStringLiteral("Couldn't copy"), from, EFBIG);
+        for (ssize_t written = 0; written < count;) {
+            const ssize_t result = ::write(output, buffer.constData() + written, static_cast<size_t>(count - written));
+            if (result < 0 && errno == EINTR)
+                continue;
+            if (result < 0)
+                failWith(QStringLiteral("Couldn't copy to"), to, errno);
+            written += result;
+        }
+    }
+    if (::close(output) != 0) {
+        const int error = errno;
+        ::unlink(target.constData());
+        fail(QStringLiteral("Couldn't copy to"), to, std::error_code(error, std::generic_category()));
+    }
+}
+
 void FileManager::moveItem(const QString &from, const QString &to) const
 {
     if (exists(to))

@@ -53,6 +53,10 @@ public:
     // Copies a file, a symbolic link (as a link) or a folder with its contents; symbolic links
     // inside are copied as links and never followed. Fails when the destination exists.
     virtual void copyItem(const QString &from, const QString &to) const;
+    // Copies the regular file open at `descriptor`, from its first byte, to a new file at `to` (which
+    // must not exist) that only this user can read; a file longer than `maximumBytes` fails. `from`
+    // names the source in errors. Nothing stays at `to` after a failure.
+    virtual void copyOpenFile(int descriptor, const QString &from, const QString &to, qint64 maximumBytes) const;
     // Renames within one file system. Fails when the destination exists.
     virtual void moveItem(const QString &from, const QString &to) const;
     // Creates the folder and any missing parents; an existing folder is no failure.

@@ -26,6 +26,9 @@ struct HttpRequest {
     QUrl url;
     // Ends the request when no data moves for this long.
     std::chrono::milliseconds timeout{std::chrono::seconds(6)};
+    // Ends the request, redirects and body included, this long after it started, however steadily
+    // data moves: a server that sends a byte now and then is not waited on for minutes.
+    std::chrono::milliseconds deadline{std::chrono::seconds(20)};
     CachePolicy cachePolicy = CachePolicy::useCachedElseLoad;
     QList<std::pair<QByteArray, QByteArray>> headers;
     // Reading stops once the body reaches this many bytes; the response then says truncated.

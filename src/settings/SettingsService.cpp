@@ -496,7 +496,11 @@ void SettingsService::importBackup()
                     .arg(summary.contextsImported)
                     .arg(summary.notesImported)
                     .arg(summary.attachmentsImported)
-                    .arg(summary.skippedDuplicates));
+                    .arg(summary.skippedDuplicates)
+                // Attachments left out for what they hold are no duplicates; the log names each reason.
+                + (summary.skippedAttachments > 0
+                       ? QStringLiteral(" Left out %1 attachments that were not usable images.").arg(summary.skippedAttachments)
+                       : QString()));
             endDataTransfer();
             log(QStringLiteral("backup import completed contexts=%1 notes=%2 attachments=%3 skipped=%4")
                     .arg(summary.contextsImported)

@@ -9,11 +9,17 @@
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
 #include "transfer/ImportStaging.h"
+#include "transfer/PackageFile.h"
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"
 
 #include <QFileInfo>
 #include <QHash>
+
+#include <SQLiteCpp/Exception.h>
+
+#include <functional>
+#include <memory>
 
 namespace tallowmark {
 
@@ -45,13 +51,51 @@ std::optional<QString> existingContextID(const ContextRecord &context, DatabaseC
 struct PlannedAttachmentFiles {
     std::optional<QString> filePath;
     std::optional<QString> thumbnailPath;
+    // Why an attachment whose image is in the package is left out.
+    std::optional<QString> refusal;
 };
+
+// Why a package image is not taken in, nothing when it is. A package that holds no such file must
+// not make the data folder hold one: a sparse file of gigabytes costs its package nothing.
+std::optional<QString> refusalOf(const PackageFile &file)
+{
+    if (file.size() > PackageFile::maximumAttachmentBytes)
+        return QStringLiteral("larger than 256 MiB");
+    if (!file.hasImageHeader())
+        return QStringLiteral("not an image");
+    return std::nullopt;
+}
+
+// The package's regular file at `path`, opened without following a link; nothing when there is
+// none, as for a missing file.
+std::unique_ptr<PackageFile> openedPackageFile(const std::optional<QString> &path)
+{
+    if (!path)
+        return nullptr;
+    try {
+        return std::make_unique<PackageFile>(*path);
+    } catch (const FileManagerError &) {
+        return nullptr;
+    }
+}
+
+// The store's refusal of a record, in the import's own words.
+template <typename Record>
+void insertRecord(DatabaseConnection &db, const Record &record, const QString &kind)
+{
+    try {
+        db.insert(record);
+    } catch (const SQLite::Exception &error) {
+        throw TallowMarkImportError::refusedRecord(kind, record.id, error.getExtendedErrorCode());
+    }
+}
 
 // Plans the files of every attachment the store does not hold yet. A package file that an earlier
 // attachment already took counts as missing: a package names each of its files once.
 std::vector<PlannedAttachmentFiles> planAttachmentFiles(const TallowMarkExportBundle &bundle, const QString &root,
                                                         DatabaseQueue &queue, ImportStaging &staging,
-                                                        const std::stop_token &stop)
+                                                        const std::stop_token &stop,
+                                                        const std::function<void(const QString &)> &log)
 {
     const std::vector<bool> stored = queue.read([&](DatabaseConnection &db) {
         std::vector<bool> found;
@@ -64,17 +108,27 @@ std::vector<PlannedAttachmentFiles> planAttachmentFiles(const TallowMarkExportBu
     for (size_t index = 0; index < bundle.attachments.size(); ++index) {
         TransferWork::throwIfStopRequested(stop);
         const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
-        const auto file = BackupPackagePaths::resolvedFile(root, attachment.bundleFilePath,
-                                                           QLatin1String(BackupPackagePaths::attachmentsFolder));
-        if (stored[index] || !file)
+        if (stored[index])
+            continue;
+        const std::unique_ptr<PackageFile> file = openedPackageFile(BackupPackagePaths::resolvedFile(
+            root, attachment.bundleFilePath, QLatin1String(BackupPackagePaths::attachmentsFolder)));
+        if (!file)
+            continue;
+        if ((planned[index].refusal = refusalOf(*file)))
             continue;
         planned[index].filePath = staging.plan(*file, QString::fromLatin1(MediaStorageService::attachmentsFolderName));
         if (!planned[index].filePath)
             continue;
-        if (const auto thumbnail = BackupPackagePaths::resolvedFile(root, attachment.bundleThumbnailPath,
-                                                                    QLatin1String(BackupPackagePaths::thumbnailsFolder)))
-            planned[index].thumbnailPath =
-                staging.plan(*thumbnail, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
+        const std::unique_ptr<PackageFile> thumbnail = openedPackageFile(BackupPackagePaths::resolvedFile(
+            root, attachment.bundleThumbnailPath, QLatin1String(BackupPackagePaths::thumbnailsFolder)));
+        if (!thumbnail)
+            continue;
+        if (const std::optional<QString> refusal = refusalOf(*thumbnail)) {
+            log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *refusal));
+            continue;
+        }
+        planned[index].thumbnailPath =
+            staging.plan(*thumbnail, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
     }
     return planned;
 }
@@ -179,8 +233,11 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
         // Files first, outside the write: the store stays free for everyone else meanwhile.
         ImportStaging::removeLeftovers(dataFolder, *queue, m_fileManager);
         ImportStaging staging(dataFolder, m_fileManager);
-        const std::vector<PlannedAttachmentFiles> files =
-            planAttachmentFiles(bundle, root, *queue, staging, stop);
+        // Left-out attachments are worth a warning whether or not the developer mode is on.
+        const auto log = [this](const QString &line) {
+            TallowMarkDiagnostics::log(line, logPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
+        };
+        const std::vector<PlannedAttachmentFiles> files = planAttachmentFiles(bundle, root, *queue, staging, stop, log);
         staging.copyPlannedFiles(stop);
 
         QStringList committedFiles;
@@ -198,7 +255,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     projectIDs.insert(project.id, *stored);
                     ++summary.skippedDuplicates;
                 } else {
-                    db.insert(project);
+                    insertRecord(db, project, QStringLiteral("project"));
                     projectIDs.insert(project.id, project.id);
                     ++summary.projectsImported;
                 }
@@ -212,7 +269,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 } else {
                     // An icon path names a file of the machine that wrote the package.
                     context.iconPath.reset();
-                    db.insert(context);
+                    insertRecord(db, context, QStringLiteral("context"));
                     contextIDs.insert(context.id, context.id);
                     ++summary.contextsImported;
                 }
@@ -227,7 +284,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     if (note.projectId)
                         note.projectId = remapped(projectIDs, *note.projectId);
                     note.faviconPath.reset();
-                    db.insert(note);
+                    insertRecord(db, note, QStringLiteral("item"));
                     ++summary.notesImported;
                 }
                 handled(QStringLiteral("Importing notes…"));
@@ -236,14 +293,28 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             for (size_t index = 0; index < bundle.attachments.size(); ++index) {
                 const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
                 const PlannedAttachmentFiles &planned = files[index];
-                if (db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id}) || !planned.filePath) {
+                if (db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id})
+                    || (!planned.filePath && !planned.refusal)) {
                     ++summary.skippedDuplicates;
+                    handled(QStringLiteral("Importing media…"));
+                    continue;
+                }
+                const QString contextId = remapped(contextIDs, attachment.contextId);
+                std::optional<QString> refusal = planned.refusal;
+                // An image belongs to the context of its item; one that names another context would
+                // show where its item is not.
+                if (const auto itemContext = db.fetchText("SELECT context_id FROM notes WHERE id = ?", {attachment.noteId});
+                    !refusal && itemContext && *itemContext != contextId)
+                    refusal = QStringLiteral("its item belongs to another context");
+                if (refusal) {
+                    ++summary.skippedAttachments;
+                    log(QStringLiteral("import left out an attachment attachmentId=%1 reason=%2").arg(attachment.id, *refusal));
                     handled(QStringLiteral("Importing media…"));
                     continue;
                 }
                 const AttachmentRecord record{attachment.id,
                                               attachment.noteId,
-                                              remapped(contextIDs, attachment.contextId),
+                                              contextId,
                                               *planned.filePath,
                                               planned.thumbnailPath,
                                               attachment.mimeType,
@@ -252,7 +323,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                               attachment.fileSize,
                                               attachment.createdAt,
                                               attachment.updatedAt};
-                db.insert(record);
+                insertRecord(db, record, QStringLiteral("attachment"));
                 committedFiles.append(*planned.filePath);
                 if (planned.thumbnailPath)
                     committedFiles.append(*planned.thumbnailPath);
@@ -268,7 +339,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                     {link.contextId, link.projectId})) {
                     ++summary.skippedDuplicates;
                 } else {
-                    db.insert(link);
+                    insertRecord(db, link, QStringLiteral("project link"));
                     ++summary.contextProjectLinksImported;
                 }
                 handled(QStringLiteral("Linking projects…"));
@@ -289,7 +360,9 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             .arg(summary.contextsImported)
             .arg(summary.notesImported)
             .arg(summary.attachmentsImported)
-            .arg(summary.skippedDuplicates),
+            .arg(summary.skippedDuplicates)
+            + (summary.skippedAttachments > 0 ? QStringLiteral(" skippedAttachments=%1").arg(summary.skippedAttachments)
+                                              : QString()),
         logPrefix, m_logger);
     return summary;
 }

@@ -37,6 +37,15 @@ QStringList entries(const QString &folder, QDir::Filters filters)
     return QDir(folder).entryList(filters | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
 }
 
+// The staging folder itself once nothing is left in it and no import of this process uses it; a
+// folder that still holds something stays (rmdir removes only an empty one).
+void removeEmptyStagingRoot(const QString &dataFolder)
+{
+    QMutexLocker lock(&g_inUseMutex);
+    if (g_inUse.isEmpty())
+        QDir().rmdir(stagingRoot(dataFolder));
+}
+
 } // namespace
 
 ImportStaging::ImportStaging(const QString &dataFolder, const FileManager &fileManager)
@@ -54,14 +63,16 @@ ImportStaging::ImportStaging(const QString &dataFolder, const FileManager &fileM
 ImportStaging::~ImportStaging()
 {
     TransferDestination::removeItemQuietly(m_folder);
-    QMutexLocker lock(&g_inUseMutex);
-    g_inUse.remove(m_folder);
-    if (g_inUse.isEmpty())
-        QDir().rmdir(stagingRoot(m_dataFolder)); // fails, harmlessly, while leftovers remain
+    {
+        QMutexLocker lock(&g_inUseMutex);
+        g_inUse.remove(m_folder);
+    }
+    removeEmptyStagingRoot(m_dataFolder);
 }
 
-std::optional<QString> ImportStaging::plan(const QString &source, const QString &folderName)
+std::optional<QString> ImportStaging::plan(const PackageFile &file, const QString &folderName)
 {
+    const QString &source = file.path();
     if (m_bySource.contains(source))
         return std::nullopt;
     // Names within one package folder differ, so only files already in the data folder can clash.
@@ -69,7 +80,7 @@ std::optional<QString> ImportStaging::plan(const QString &source, const QString 
         TransferFileNames::lastPathComponent(source), m_dataFolder + QLatin1Char('/') + folderName, m_fileManager);
     const QString stagedPath =
         m_folder + QLatin1Char('/') + folderName + QLatin1Char('/') + TransferFileNames::lastPathComponent(finalPath);
-    m_bySource.insert(source, {source, stagedPath, finalPath});
+    m_bySource.insert(source, {source, file.identity(), file.size(), stagedPath, finalPath});
     m_stagedByFinal.insert(finalPath, stagedPath);
     m_order.append(source);
     return finalPath;
@@ -79,16 +90,27 @@ void ImportStaging::copyPlannedFiles(const std::stop_token &stop)
 {
     qint64 needed = 0;
     for (const QString &source : std::as_const(m_order))
-        needed += QFileInfo(source).size();
+        needed += m_bySource[source].size;
     const std::optional<qint64> available = m_fileManager.availableCapacity(m_folder);
     if (available && needed > *available)
         throw TallowMarkImportError::notEnoughSpace(needed, *available);
 
     for (const QString &source : std::as_const(m_order)) {
         TransferWork::throwIfStopRequested(stop);
-        const PlannedFile &file = m_bySource[source];
-        m_fileManager.createDirectory(QFileInfo(file.stagedPath).absolutePath());
-        m_fileManager.copyItem(file.source, file.stagedPath);
+        const PlannedFile &planned = m_bySource[source];
+        // Whoever can write to the package may have swapped the file since it was checked: only the
+        // file that was checked is taken, read from what this open found.
+        std::optional<PackageFile> file;
+        try {
+            file.emplace(planned.source);
+        } catch (const FileManagerError &) {
+            throw TallowMarkImportError::packageChanged();
+        }
+        if (file->identity() != planned.identity || file->size() > PackageFile::maximumAttachmentBytes
+            || !file->hasImageHeader())
+            throw TallowMarkImportError::packageChanged();
+        m_fileManager.createDirectory(QFileInfo(planned.stagedPath).absolutePath());
+        file->copyTo(planned.stagedPath, m_fileManager);
     }
 }
 
@@ -114,8 +136,10 @@ void ImportStaging::removeLeftovers(const QString &dataFolder, DatabaseQueue &qu
                 leftovers.append(root + QLatin1Char('/') + name);
         }
     }
-    if (leftovers.isEmpty())
+    if (leftovers.isEmpty()) {
+        removeEmptyStagingRoot(dataFolder);
         return;
+    }
 
     const QSet<QString> storedPaths = queue.read([](DatabaseConnection &db) {
         QSet<QString> paths;
@@ -143,6 +167,7 @@ void ImportStaging::removeLeftovers(const QString &dataFolder, DatabaseQueue &qu
         TransferDestination::removeItemQuietly(leftover);
         log(QStringLiteral("import removed an unfinished import's files path=") + leftover);
     }
+    removeEmptyStagingRoot(dataFolder);
 }
 
 } // namespace tallowmark

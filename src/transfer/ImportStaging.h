@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileManager.h"
+#include "transfer/PackageFile.h"
 
 #include <QHash>
 #include <QString>
@@ -27,13 +28,16 @@ public:
     ImportStaging(const ImportStaging &) = delete;
     ImportStaging &operator=(const ImportStaging &) = delete;
 
-    // Plans the copy of a package file into a folder of the data folder ("Attachments" or
+    // Plans the copy of a checked package image into a folder of the data folder ("Attachments" or
     // "Thumbnails") and gives the path it will have there: its own name while that is free, else
     // with a UUID added. A package file is taken in once: asked again, it gives nothing.
-    std::optional<QString> plan(const QString &source, const QString &folderName);
+    std::optional<QString> plan(const PackageFile &source, const QString &folderName);
 
     // Copies every planned file into the staging folder, once the disk is known to have room for
-    // all of them (else TallowMarkImportError::notEnoughSpace, with nothing copied).
+    // all of them (else TallowMarkImportError::notEnoughSpace, with nothing copied). Each file is
+    // opened again and copied from what was opened, and only when it is still the regular file that
+    // was checked, an image of at most PackageFile::maximumAttachmentBytes; otherwise
+    // TallowMarkImportError::packageChanged, and nothing planned stays.
     void copyPlannedFiles(const std::stop_token &stop);
 
     // After the rows that name them are committed: moves the staged files of these final paths into
@@ -42,7 +46,7 @@ public:
 
     // Removes what earlier runs left in the staging folder, except folders of imports running in this
     // process; a staged file whose final place is free while a stored attachment names it (the run
-    // ended between the commit and the move) is moved in first.
+    // ended between the commit and the move) is moved in first. An empty staging folder goes too.
     static void removeLeftovers(const QString &dataFolder, DatabaseQueue &queue, const FileManager &fileManager);
 
     static constexpr const char *stagingFolderName = ".ImportStaging";
@@ -50,6 +54,8 @@ public:
 private:
     struct PlannedFile {
         QString source;
+        PackageFile::Identity identity;
+        qint64 size = 0;
         QString stagedPath;
         QString finalPath;
     };

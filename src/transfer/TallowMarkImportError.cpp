@@ -1,6 +1,10 @@
 #include "transfer/TallowMarkImportError.h"
 
+#include "core/OutsideText.h"
+
 #include <QLocale>
+
+#include <sqlite3.h>
 
 namespace tallowmark {
 
@@ -15,6 +19,11 @@ const char *descriptionOf(TallowMarkImportError::Case errorCase)
         return "TallowMark could not read the backup data.";
     case TallowMarkImportError::Case::notEnoughSpace:
         return "There is not enough free disk space to import this backup.";
+    case TallowMarkImportError::Case::packageChanged:
+        return "A file of the backup changed while it was being imported, so nothing was imported. Try again once "
+               "nothing else is writing to the backup.";
+    case TallowMarkImportError::Case::refusedRecord:
+        return "TallowMark could not import this backup.";
     }
     return "";
 }
@@ -41,6 +50,36 @@ TallowMarkImportError TallowMarkImportError::notEnoughSpace(qint64 neededBytes, 
                                      + QStringLiteral(" Its images need %1; %2 is free.")
                                            .arg(locale.formattedDataSize(neededBytes),
                                                 locale.formattedDataSize(availableBytes)));
+}
+
+TallowMarkImportError TallowMarkImportError::refusedRecord(const QString &kind, const QString &id,
+                                                           int sqliteExtendedCode)
+{
+    // SQLite's own words name constraints and columns; these say what is wrong with the backup.
+    QString why;
+    switch (sqliteExtendedCode) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        why = QStringLiteral("refers to a record that is neither in the backup nor stored here");
+        break;
+    case SQLITE_CONSTRAINT_CHECK:
+        why = QStringLiteral("has a type this version of TallowMark does not know");
+        break;
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        why = QStringLiteral("clashes with a record already stored");
+        break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        why = QStringLiteral("lacks a value it needs");
+        break;
+    default:
+        why = QStringLiteral("could not be stored");
+        break;
+    }
+    // The id comes from the package: shown short, and in the order its characters were written.
+    const QString shownId = OutsideText::cappedToLength(OutsideText::withoutBidiControls(id), 64);
+    return TallowMarkImportError(Case::refusedRecord, QString::fromUtf8(descriptionOf(Case::refusedRecord))
+                                                          + QStringLiteral(" Its %1 “%2” %3. Nothing was imported.")
+                                                                .arg(kind, shownId, why));
 }
 
 } // namespace tallowmark

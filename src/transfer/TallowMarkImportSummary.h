@@ -12,6 +12,9 @@ struct TallowMarkImportSummary {
     qint64 projectsImported = 0;
     qint64 contextProjectLinksImported = 0;
     qint64 skippedDuplicates = 0;
+    // Attachments left out although the package holds their image: no image of a kind TallowMark
+    // shows, too large, or of another context than their item (each logged with its reason).
+    qint64 skippedAttachments = 0;
 
     bool operator==(const TallowMarkImportSummary &) const = default;
 };

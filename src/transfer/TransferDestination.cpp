@@ -1,5 +1,6 @@
 #include "transfer/TransferDestination.h"
 
+#include "platform/RegularFile.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/TransferFileNames.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace tallowmark {
 
@@ -56,6 +58,68 @@ bool isOurSiblingName(const QString &name)
 QString siblingPath(const QString &destination, const QString &name)
 {
     return QFileInfo(destination).absolutePath() + QLatin1Char('/') + name;
+}
+
+// Beside a former item moved aside, a note of the name it came from: a replacement that ends between
+// its two moves (where the file system cannot swap) leaves the destination empty, and the next sweep
+// puts the former item back by this note instead of deleting it.
+const QString replacedNoteSuffix = QStringLiteral(".destination");
+
+bool isReplacedNoteName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^%1[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}%2$")
+            .arg(QRegularExpression::escape(replacedPrefix), QRegularExpression::escape(replacedNoteSuffix)));
+    return pattern.match(name).hasMatch();
+}
+
+// The name a note names, when it is one plain name.
+std::optional<QString> notedDestinationName(const QString &notePath)
+{
+    try {
+        const QString name = QString::fromUtf8(RegularFile::read(notePath, 4096));
+        if (FileManager::isPlainFileName(name))
+            return name;
+    } catch (const FileManagerError &) {
+    }
+    return std::nullopt;
+}
+
+// Puts back every former item that a replacement moved aside and never followed with the new one,
+// where its destination is still empty. Gives the items that must stay (they could not be put back).
+QSet<QString> restoreFormerItems(const QDir &folder)
+{
+    QSet<QString> kept;
+    const FileManager fileManager;
+    for (const QString &noteName : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!isReplacedNoteName(noteName))
+            continue;
+        const QString notePath = folder.filePath(noteName);
+        const QString asideName = noteName.chopped(replacedNoteSuffix.size());
+        const QFileInfo aside(folder.filePath(asideName));
+        if (aside.exists() && !aside.isSymLink()) {
+            // A replacement still running holds its former folder.
+            FolderLock lock;
+            if (aside.isDir()) {
+                lock = FolderLock(aside.absoluteFilePath());
+                if (!lock.isHeld()) {
+                    kept.insert(asideName);
+                    continue;
+                }
+            }
+            const std::optional<QString> destinationName = notedDestinationName(notePath);
+            if (destinationName && !fileManager.exists(folder.filePath(*destinationName))) {
+                try {
+                    fileManager.moveItem(aside.absoluteFilePath(), folder.filePath(*destinationName));
+                } catch (const FileManagerError &) {
+                    kept.insert(asideName);
+                    continue;
+                }
+            }
+        }
+        removeItemQuietly(notePath);
+    }
+    return kept;
 }
 
 // Sweeping and creating-then-locking run one at a time in this process, so that no export sweeps
@@ -139,8 +203,9 @@ bool isMarkdownExport(const QFileInfoList &entries)
 void sweepStaleSiblings(const QString &destination)
 {
     const QDir folder = QFileInfo(destination).absoluteDir();
+    const QSet<QString> kept = restoreFormerItems(folder);
     for (const QString &name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        if (!isOurSiblingName(name))
+        if (!isOurSiblingName(name) || kept.contains(name))
             continue;
         const QString path = folder.filePath(name);
         // A running export holds its own folders. This one is held while it is removed, so that no
@@ -209,21 +274,32 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
     }
 
     const QString aside = siblingPath(destination, replacedPrefix + TransferFileNames::newUUIDString());
+    const QString note = aside + replacedNoteSuffix;
+    // Written, and flushed to disk, before anything moves: a crash between the two moves below must
+    // not leave a hidden former item that the next sweep takes for a leftover.
+    FileManager::writeAtomically(note, {QFileInfo(destination).fileName().toUtf8()}, true);
     // Held while it lies aside, so that another export's sweep leaves it alone.
     const FolderLock formerLock(destination);
-    fileManager.moveItem(destination, aside);
+    try {
+        fileManager.moveItem(destination, aside);
+    } catch (...) {
+        removeItemQuietly(note);
+        throw;
+    }
     try {
         fileManager.moveItem(stagingFolder, destination);
     } catch (...) {
         try {
             fileManager.moveItem(aside, destination);
+            removeItemQuietly(note);
         } catch (...) {
-            // The former item stays beside the destination under its hidden name; the first
-            // error is the one to report.
+            // The former item stays beside the destination under its hidden name, with its note, for
+            // the next sweep to put back; the first error is the one to report.
         }
         throw;
     }
     removeItemQuietly(aside);
+    removeItemQuietly(note);
 }
 
 void removeItemQuietly(const QString &path)

@@ -27,7 +27,8 @@ namespace TransferDestination {
 // upper-case UUID (".TallowMarkBackup-<UUID>", ".TallowMarkMarkdownExport-<UUID>"), and locked for
 // as long as this object lives. Creating one first sweeps the folders of exactly such names, and
 // ".TallowMarkReplaced-<UUID>", that no running export holds: those left beside the destination by
-// an export that crashed. Unless it was put in place, the folder is removed when this object goes.
+// an export that crashed; a former item whose destination is empty is put back there first (see
+// replaceItem). Unless it was put in place, the folder is removed when this object goes.
 class StagingFolder final {
 public:
     enum class Kind { backup, markdownExport };
@@ -60,8 +61,9 @@ void checkReplaceable(const QString &destination);
 
 // Puts the staging folder at `destination`. A former item there is checked and swapped with the
 // staging folder in one step, then removed. Where the file system cannot swap, the former item is
-// moved aside first and removed only once the new one is in place; when that move fails it is put
-// back.
+// moved aside first (with a note of where it came from) and removed only once the new one is in
+// place; when that move fails it is put back, and when even that fails, or the program ends between
+// the moves, the next staging sweep in that folder puts it back before it deletes anything.
 void replaceItem(const QString &destination, const QString &stagingFolder, const FileManager &fileManager);
 
 // Removes a file, link or folder tree without following symbolic links; errors are ignored.

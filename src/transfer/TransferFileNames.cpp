@@ -106,11 +106,15 @@ QString uniqueDestinationPath(const QString &preferredName, const QString &folde
     const QString preferred = folder + QLatin1Char('/') + preferredName;
     if (!fileManager.exists(preferred))
         return preferred;
-    const QString extension = pathExtension(preferredName);
+    // The stem gives way to the UUID, so that a name as long as a name can be still fits with it; an
+    // extension too long to keep beside the UUID is dropped.
+    QString extension = pathExtension(preferredName);
     const QString stem = extension.isEmpty() ? preferredName : preferredName.chopped(extension.size() + 1);
-    QString name = stem + QLatin1Char('-') + newUUIDString();
-    if (!extension.isEmpty())
-        name += QLatin1Char('.') + extension;
+    const QString uuid = QLatin1Char('-') + newUUIDString();
+    QString suffix = uuid + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+    if (!fitsFileName(suffix))
+        suffix = uuid;
+    const QString name = truncatedToUtf8Bytes(stem, fileNameByteLimit - suffix.toUtf8().size()) + suffix;
     return folder + QLatin1Char('/') + name;
 }
 

@@ -34,7 +34,7 @@ QString sanitizedFilename(const QString &title);
 QString uniqueMarkdownFileName(const QString &title, QSet<QString> &usedNames);
 
 // folder/preferredName when nothing is there, else folder/stem-UUID.extension (no "." when the
-// name has no extension).
+// name has no extension), the stem shortened so that the name fits 255 bytes.
 QString uniqueDestinationPath(const QString &preferredName, const QString &folder, const FileManager &fileManager);
 
 // A new upper-case UUID with hyphens, the form used for staging folder names.

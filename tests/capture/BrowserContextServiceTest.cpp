@@ -195,6 +195,35 @@ TEST_F(BrowserContextServiceTest, APageWithoutANameIsCalledAsItsWindowWithoutThe
     }
 }
 
+TEST_F(BrowserContextServiceTest, PageTitlesShowTheirCharactersInOrderAndAtMostATitlesLength)
+{
+    struct Case {
+        const char *label;
+        QString tabTitle;
+        QString windowTitle;
+        std::optional<QString> title;
+    };
+    const Case cases[] = {
+        {"a right-to-left override in the tab's title", QStringLiteral("\u202Eevil\u202C page"), QString(),
+         QStringLiteral("evil page")},
+        {"a huge tab title", QStringLiteral("x").repeated(1'500'000), QString(), QStringLiteral("x").repeated(300)},
+        {"an isolate in the window's title",
+         QString(), QStringLiteral("\u2067report\u2069.pdf - Chromium"), QStringLiteral("report.pdf")},
+        {"a huge window title keeps losing the browser's name",
+         QString(), QStringLiteral("y").repeated(5000) + QStringLiteral(" - Chromium"), QStringLiteral("y").repeated(300)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/report.pdf"), c.tabTitle);
+        WindowListEntry window;
+        window.name = c.windowTitle;
+        m_windows.focused.insert(browserPid, window);
+        const auto context = m_service.activeTabContext(chromium);
+        ASSERT_TRUE(context.has_value());
+        EXPECT_EQ(context->title, c.title);
+    }
+}
+
 TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
 {
     m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));

@@ -97,6 +97,18 @@ TEST(LinkTitleExtractorTest, JsonLDTitle)
          open + QStringLiteral(R"(" )") + open + QStringLiteral(R"({"name":"Inner"})") + close + open
              + QStringLiteral(R"({"name":"Outer"})") + close,
          QStringLiteral("Outer")},
+        {"type without quotes, as minified pages write it",
+         QStringLiteral(R"(<script type=application/ld+json>{"name":"Bare"}</script>)"), QStringLiteral("Bare")},
+        {"blanks around the equals sign",
+         QStringLiteral(R"(<script type = "application/ld+json" >{"name":"Spaced"}</script>)"), QStringLiteral("Spaced")},
+        {"a longer attribute ending in type comes first",
+         QStringLiteral(R"(<script data-type="x" type="application/ld+json">{"name":"Second"}</script>)"),
+         QStringLiteral("Second")},
+        {"a type that only begins like JSON-LD is another type",
+         QStringLiteral(R"(<script type=application/ld+jsonx>{"name":"No"}</script>)"), std::nullopt},
+        {"an opening tag without its end hides nothing before it",
+         open + QStringLiteral(R"({"name":"Before"})") + close + QStringLiteral(R"(<script type="application/ld+json" )").repeated(500),
+         QStringLiteral("Before")},
         {"the title in the last of many empty blocks",
          QStringLiteral("<html>") + (open + close).repeated(1000) + open + QStringLiteral(R"({"name":"Last"})") + close,
          QStringLiteral("Last")},
@@ -174,6 +186,30 @@ TEST(LinkTitleExtractorTest, CleanTitle)
     EXPECT_EQ(cleanTitle(QStringLiteral("x&nbsp;&nbsp;y")), QStringLiteral("x y"));
     EXPECT_EQ(cleanTitle(QStringLiteral("&nbsp;")), std::nullopt);
     EXPECT_EQ(cleanTitle(QString()), std::nullopt);
+}
+
+TEST(LinkTitleExtractorTest, TitlesShowTheirCharactersInOrderAndAtMostATitlesLength)
+{
+    const QString longWord = QStringLiteral("w").repeated(400);
+    const TitleCase cases[] = {
+        {"a right-to-left override and its end are dropped",
+         QStringLiteral("<title>invoice \u202Egnp.exe\u202C</title>"), QStringLiteral("invoice gnp.exe")},
+        {"every bidirectional control, written as a reference too",
+         QStringLiteral("<title>a\u200E\u200F\u061C\u202A\u202B\u202D\u2066\u2067\u2068\u2069b &#x202E;c</title>"),
+         QStringLiteral("ab c")},
+        {"a title of only controls is none", QStringLiteral("<title>\u202E \u2066</title>"), std::nullopt},
+        {"a huge title is cut to 300 characters",
+         QStringLiteral("<title>") + QStringLiteral("word ").repeated(300'000) + QStringLiteral("</title>"),
+         QStringLiteral("word ").repeated(60).trimmed()},
+        {"the cut never splits a character of two code units",
+         QStringLiteral("<title>") + QStringLiteral("a").repeated(299) + QStringLiteral("\U0001F600 tail</title>"),
+         QStringLiteral("a").repeated(299)},
+        {"the cut keeps a combining accent with its letter",
+         QStringLiteral("<title>") + QStringLiteral("a").repeated(299) + QStringLiteral("e\u0301 tail</title>"),
+         QStringLiteral("a").repeated(299)},
+        {"a title of one long word", QStringLiteral("<title>") + longWord + QStringLiteral("</title>"), longWord.left(300)},
+    };
+    expectTitles(std::begin(cases), std::end(cases), &extractTitle);
 }
 
 TEST(LinkTitleExtractorTest, GenericTitles)

@@ -55,6 +55,14 @@ TEST(URLDetectorTest, FindsTheFirstLink)
          QStringLiteral("(see https://en.wikipedia.org/wiki/Foo_(bar)") + QStringLiteral(")").repeated(3000),
          QStringLiteral("https://en.wikipedia.org/wiki/Foo_(bar)"), QStringLiteral("en.wikipedia.org"),
          QStringLiteral("(see ") + QStringLiteral(")").repeated(3000)},
+        {"an address of another scheme is passed over for a later web link",
+         QStringLiteral("get ftp://files.example.com/a.zip or see (javascript:go(docs.example.com)) then example.org"),
+         QStringLiteral("https://example.org"), QStringLiteral("example.org"),
+         QStringLiteral("get ftp://files.example.com/a.zip or see (javascript:go(docs.example.com)) then")},
+        {"a label before a colon is no scheme when a blank follows it", QStringLiteral("Docs: example.org"),
+         QStringLiteral("https://example.org"), QStringLiteral("example.org"), QStringLiteral("Docs:")},
+        {"a port after a bare domain is no scheme", QStringLiteral("example.com:8080/x"),
+         QStringLiteral("https://example.com:8080/x"), QStringLiteral("example.com"), QString()},
         {"a long run of numbered labels does not hide a later bare link",
          QStringLiteral("1.").repeated(40'000) + QStringLiteral(" see example.org/x"),
          QStringLiteral("https://example.org/x"), QStringLiteral("example.org"),
@@ -88,6 +96,14 @@ TEST(URLDetectorTest, TextWithoutLinks)
         {"bare IP address has no name label", QStringLiteral("ping 192.168.1.10")},
         {"version number", QStringLiteral("update to 1.2.3")},
         {"scheme alone", QStringLiteral("https://")},
+        // Addresses of another kind are never rewritten into web links.
+        {"script address", QStringLiteral("javascript:alert(document.cookie)")},
+        {"script address with slashes", QStringLiteral("javascript://example.com/%0Aalert(1)")},
+        {"file transfer address", QStringLiteral("ftp://files.example.com/pub")},
+        {"scp-like git address", QStringLiteral("git@github.com:org/repo.git")},
+        {"secure shell address", QStringLiteral("ssh://git@example.com/repo.git")},
+        {"data address", QStringLiteral("data:text/html,example.com")},
+        {"scheme in capitals", QStringLiteral("JavaScript:open(example.com)")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -115,6 +131,8 @@ TEST(URLDetectorTest, BareDomainIsWhereASearchFromTheStartFindsIt)
         QStringLiteral("example.com:\u0663\u0664/path example.co:/"),
         QStringLiteral("..a..b.cd. .com x.y"),
         QStringLiteral("1.2.3 v1.2.beta"),
+        QStringLiteral("git@a.co:b.co/c.de ftp://x.co/y.org (javascript:z(q.io)) :// a.b://c.de r.st"),
+        QStringLiteral("h1:a.co 1h:b.co -x:c.co \"ftp:d.co ok.co"),
     };
     for (const QString &text : texts) {
         SCOPED_TRACE(text.toStdString());

@@ -74,6 +74,8 @@ TEST_F(WindowTitleServiceTest, SourcesAreTriedInOrder)
     const Case cases[] = {
         {"focused window title, trimmed", true, entry(QStringLiteral("  main.cpp - app  ")), {}, screen,
          {QStringLiteral("main.cpp - app"), QStringLiteral("Editor"), pid, std::nullopt, {}}, "accessibility"},
+        {"bidirectional controls are dropped", true, entry(QStringLiteral("\u202Eevil\u202C.txt \u2066- app")), {}, screen,
+         {QStringLiteral("evil.txt - app"), QStringLiteral("Editor"), pid, std::nullopt, {}}, "accessibility"},
         {"blank focused title: no title, list not asked", true, entry(QStringLiteral("   ")), {}, screen,
          {std::nullopt, QStringLiteral("Editor"), pid, std::nullopt, {}}, "accessibility"},
         {"no focused window: first of the application's windows", true, std::nullopt,

@@ -1,6 +1,7 @@
 #include "platform/linux/QtHttpClient.h"
 #include "support/LocalHttpServer.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -179,6 +180,24 @@ TEST_F(QtHttpClientTest, ASilentServerHitsTheTimeOut)
     ASSERT_TRUE(result.has_value());
     ASSERT_FALSE(result->has_value());
     EXPECT_EQ(result->error(), HttpError::timedOut);
+}
+
+TEST_F(QtHttpClientTest, AServerThatTricklesHitsTheDeadline)
+{
+    // Data moves every 20 ms, far inside the time-out, but the whole answer would take 4 s.
+    LocalHttpServer::Response trickling = LocalHttpServer::Response::withBody("text/html", QByteArray(200, 'x'));
+    trickling.trickle = 20ms;
+    m_server.setResponse(QStringLiteral("/trickle"), trickling);
+    HttpRequest slow = request(QStringLiteral("/trickle"));
+    slow.timeout = 2s;
+    slow.deadline = 400ms;
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = fetch(slow);
+    ASSERT_TRUE(result.has_value());
+    ASSERT_FALSE(result->has_value());
+    EXPECT_EQ(result->error(), HttpError::timedOut);
+    EXPECT_LT(clock.elapsed(), 3000) << "ended by the deadline, not by the end of the answer";
 }
 
 TEST_F(QtHttpClientTest, ConnectionRefusedIsANetworkError)

@@ -438,7 +438,8 @@ TEST_F(SettingsDataActionsTest, OnlyAnImportThatAddedSomethingTellsOpenWindows)
 TEST_F(SettingsDataActionsTest, AnExportAndAnImportRunThroughTheServicesWithTheirProgress)
 {
     fillTables();
-    writeFile(support(QStringLiteral("Attachments/a.png")), QByteArray(5, 'p'));
+    // Five bytes that begin as a JPEG does: an import takes in images only.
+    writeFile(support(QStringLiteral("Attachments/a.png")), QByteArray("\xff\xd8\xffpp"));
     SettingsService &settings = service(true);
     QSignalSpy progressChanged(&settings, &SettingsService::dataTransferProgressChanged);
     dialogs.saveAnswer = outside(QStringLiteral("Backup.tallowmarkbackup"));

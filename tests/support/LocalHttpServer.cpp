@@ -5,6 +5,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 namespace tallowmark {
 
 namespace {
@@ -126,9 +128,23 @@ void LocalHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
         for (const auto &[name, value] : response.headers)
             bytes += name + ": " + value + "\r\n";
         bytes += "\r\n";
-        bytes += response.body;
+        if (response.trickle.count() == 0) {
+            guarded->write(bytes + response.body);
+            guarded->disconnectFromHost();
+            return;
+        }
         guarded->write(bytes);
-        guarded->disconnectFromHost();
+        auto *drip = new QTimer(guarded.data());
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(drip, &QTimer::timeout, guarded.data(), [guarded, drip, sent, body = response.body] {
+            if (*sent == body.size()) {
+                drip->stop();
+                guarded->disconnectFromHost();
+                return;
+            }
+            guarded->write(body.mid((*sent)++, 1));
+        });
+        drip->start(response.trickle);
     };
     if (response.delay.count() > 0)
         QTimer::singleShot(response.delay, socket, send);

@@ -30,6 +30,8 @@ public:
         std::chrono::milliseconds delay{0};
         // Keeps the connection open and never answers.
         bool silent = false;
+        // Sends the body one byte at a time, this long apart (zero: all at once).
+        std::chrono::milliseconds trickle{0};
 
         static Response withBody(QByteArray contentType, QByteArray body, int status = 200);
         static Response redirect(QByteArray location, int status = 302);

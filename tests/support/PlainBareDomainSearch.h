@@ -9,7 +9,8 @@
 namespace tallowmark {
 
 // The first bare domain a plain search by the detector's pattern finds, match after match from the
-// start of the text, passing over e-mail addresses: what URLDetector::firstBareDomain must agree with.
+// start of the text, passing over e-mail addresses and names inside addresses of another kind: what
+// URLDetector::firstBareDomain must agree with.
 inline std::optional<URLDetector::TextRange> plainBareDomainSearch(const QString &text)
 {
     QRegularExpressionMatchIterator matches = URLDetector::bareDomainPattern().globalMatch(text);
@@ -19,8 +20,9 @@ inline std::optional<URLDetector::TextRange> plainBareDomainSearch(const QString
         const qsizetype end = match.capturedEnd(1);
         const bool email = (start > 0 && text.at(start - 1) == QLatin1Char('@'))
             || (end < text.size() && text.at(end) == QLatin1Char('@'));
-        if (!email)
-            return URLDetector::TextRange{start, end - start};
+        const URLDetector::TextRange range{start, end - start};
+        if (!email && !URLDetector::isInsideAnotherAddress(text, range))
+            return range;
     }
     return std::nullopt;
 }

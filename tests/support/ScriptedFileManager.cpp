@@ -43,6 +43,12 @@ void ScriptedFileManager::copyItem(const QString &from, const QString &to) const
     FileManager::copyItem(from, to);
 }
 
+void ScriptedFileManager::copyOpenFile(int descriptor, const QString &from, const QString &to, qint64 maximumBytes) const
+{
+    use(failCopyFrom, from);
+    FileManager::copyOpenFile(descriptor, from, to, maximumBytes);
+}
+
 void ScriptedFileManager::moveItem(const QString &from, const QString &to) const
 {
     use(failMoveFrom, from);

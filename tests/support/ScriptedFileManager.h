@@ -43,6 +43,8 @@ public:
 
     std::optional<QString> applicationSupportDirectory() const override;
     void copyItem(const QString &from, const QString &to) const override;
+    // Asks failCopyFrom too.
+    void copyOpenFile(int descriptor, const QString &from, const QString &to, qint64 maximumBytes) const override;
     void moveItem(const QString &from, const QString &to) const override;
     void createDirectory(const QString &path) const override;
     void removeItem(const QString &path) const override;

@@ -444,6 +444,33 @@ TEST_F(ExportBackupTest, StagingLeftByACrashedExportIsSweptBeforeTheNext)
     EXPECT_EQ(readFile(out(QStringLiteral("target/mine.txt"))), QByteArray("mine")) << "the link was not followed";
 }
 
+TEST_F(ExportBackupTest, AFormerPackageLeftAsideIsPutBackBeforeAnythingIsSwept)
+{
+    const QString destination = out(QStringLiteral("b.tallowmarkbackup"));
+    m_service.exportJSONBackupSync(destination, {});
+    const QByteArray former = readFile(destination + QStringLiteral("/data.json"));
+    // A file system that cannot swap two folders (FAT, network shares): the former package goes
+    // aside first. Here neither the new package nor the former one can then move to the
+    // destination, which leaves what a crash between the two moves leaves.
+    ScriptedFileManager noSwap(m_store.applicationSupportBase());
+    noSwap.swapsItems = false;
+    noSwap.failMoveFrom = [](const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        return name.startsWith(QLatin1String(".TallowMarkBackup-")) || name.startsWith(QLatin1String(".TallowMarkReplaced-"));
+    };
+    ExportService failing(*m_store.manager, noSwap, m_dialogs, m_pool, m_clock);
+    EXPECT_THROW(failing.exportJSONBackupSync(destination, {}), FileManagerError);
+    ASSERT_FALSE(QFileInfo::exists(destination));
+
+    // The next export into that folder, under another name, sweeps it.
+    m_service.exportJSONBackupSync(out(QStringLiteral("other.tallowmarkbackup")), {});
+
+    EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), former);
+    EXPECT_EQ(QDir(out()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("b.tallowmarkbackup"), QStringLiteral("other.tallowmarkbackup")}))
+        << "nothing hidden is left beside them";
+}
+
 TEST_F(ExportBackupTest, UnavailableStoreFailsBeforeWritingOrLogging)
 {
     QTemporaryDir brokenBase;

@@ -6,9 +6,11 @@
 #include "support/ScriptedFileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
+#include "transfer/PackageFile.h"
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"
 
+#include <QDirIterator>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -115,8 +117,8 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
     link.faviconPath = QStringLiteral("/somewhere/favicon.png");
     source.insert(link);
     source.insert(note(QStringLiteral("N2"), QStringLiteral("C1"), NoteType::media, QStringLiteral("shot"), at(1, 9, 4)));
-    writeFile(source.support(QStringLiteral("Attachments/A1.png")), "image");
-    writeFile(source.support(QStringLiteral("Thumbnails/A1.png")), "thumb");
+    writeFile(source.support(QStringLiteral("Attachments/A1.png")), image("image"));
+    writeFile(source.support(QStringLiteral("Thumbnails/A1.png")), image("thumb"));
     source.insert(attachment(QStringLiteral("A1"), QStringLiteral("N2"), QStringLiteral("C1"),
                              source.support(QStringLiteral("Attachments/A1.png")),
                              source.support(QStringLiteral("Thumbnails/A1.png")), QStringLiteral("image/png"), at(1, 9, 5)));
@@ -140,8 +142,8 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
     ASSERT_EQ(attachments.size(), 1u);
     EXPECT_EQ(attachments.front().filePath, m_target.support(QStringLiteral("Attachments/A1.png")));
     EXPECT_EQ(attachments.front().thumbnailPath, m_target.support(QStringLiteral("Thumbnails/A1-thumbnail.png")));
-    EXPECT_EQ(readFile(attachments.front().filePath), QByteArray("image"));
-    EXPECT_EQ(readFile(*attachments.front().thumbnailPath), QByteArray("thumb"));
+    EXPECT_EQ(readFile(attachments.front().filePath), image("image"));
+    EXPECT_EQ(readFile(*attachments.front().thumbnailPath), image("thumb"));
 
     const auto &steps = m_progress.delivered();
     ASSERT_EQ(steps.size(), 7u) << "one reading step and one per record";
@@ -197,8 +199,8 @@ TEST_F(ImportServiceTest, KeyAndNormalizedNameMatchesTakeTheChildren)
     bundle.contextProjectLinks = {{QStringLiteral("BL1"), QStringLiteral("BC1"), QStringLiteral("BP1"), at(1, 9, 9)},
                                   {QStringLiteral("BL2"), QStringLiteral("BC2"), QStringLiteral("BP3"), at(1, 9, 10)}};
     const QString package = writePackage(QStringLiteral("p"), bundle,
-                                         {{QStringLiteral("attachments/BA1.png"), "new image"},
-                                          {QStringLiteral("attachments/plain"), "no extension"}});
+                                         {{QStringLiteral("attachments/BA1.png"), image("new image")},
+                                          {QStringLiteral("attachments/plain"), image("no extension")}});
 
     EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 3, 2, 1, 1, 5}));
 
@@ -219,7 +221,7 @@ TEST_F(ImportServiceTest, KeyAndNormalizedNameMatchesTakeTheChildren)
                     .match(attachments[0].filePath).hasMatch())
         << attachments[0].filePath.toStdString();
     EXPECT_EQ(readFile(m_target.support(QStringLiteral("Attachments/BA1.png"))), QByteArray("already here"));
-    EXPECT_EQ(readFile(attachments[0].filePath), QByteArray("new image"));
+    EXPECT_EQ(readFile(attachments[0].filePath), image("new image"));
     EXPECT_EQ(attachments[1].noteId, QStringLiteral("SN")) << "a further attachment of the stored item";
     EXPECT_EQ(attachments[1].filePath, m_target.support(QStringLiteral("Attachments/plain")));
 
@@ -254,9 +256,9 @@ TEST_F(ImportServiceTest, AFailingRecordRollsBackEverythingAndRemovesCopiedFiles
                               backupAttachment(QStringLiteral("A1"), testCase.secondAttachmentNote, QStringLiteral("C1"),
                                                QStringLiteral("attachments/a1.png"))};
         const QString package = writePackage(QString::fromLatin1(testCase.name), bundle,
-                                             {{QStringLiteral("attachments/a0.png"), "0"},
-                                              {QStringLiteral("thumbnails/t0.png"), "t"},
-                                              {QStringLiteral("attachments/a1.png"), "1"}});
+                                             {{QStringLiteral("attachments/a0.png"), image("0")},
+                                              {QStringLiteral("thumbnails/t0.png"), image("t")},
+                                              {QStringLiteral("attachments/a1.png"), image("1")}});
         RecordingSystemLog log;
 
         EXPECT_ANY_THROW(import(package));
@@ -274,7 +276,7 @@ TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)
 {
     const QString package = writePackage(QStringLiteral("one-file"),
                                          mediaBundle(5, QStringLiteral("attachments/one.png"), QStringLiteral("thumbnails/one.png")),
-                                         {{QStringLiteral("attachments/one.png"), "image"}, {QStringLiteral("thumbnails/one.png"), "thumb"}});
+                                         {{QStringLiteral("attachments/one.png"), image("image")}, {QStringLiteral("thumbnails/one.png"), image("thumb")}});
 
     EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 5, 1, 0, 0, 4}));
 
@@ -290,7 +292,7 @@ TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)
 TEST_F(ImportServiceTest, NotEnoughFreeSpaceRefusesBeforeAnythingIsCopied)
 {
     const QString package = writePackage(QStringLiteral("big"), mediaBundle(2, QStringLiteral("attachments/a.png"), std::nullopt),
-                                         {{QStringLiteral("attachments/a.png"), QByteArray(2048, 'x')}});
+                                         {{QStringLiteral("attachments/a.png"), image(QByteArray(2040, 'x'))}});
     ScriptedFileManager smallDisk(m_target.applicationSupportBase());
     smallDisk.capacity = 2047;
     ImportService service(*m_target.manager, smallDisk, m_dialogs, m_pool);
@@ -315,7 +317,7 @@ TEST_F(ImportServiceTest, NotEnoughFreeSpaceRefusesBeforeAnythingIsCopied)
 TEST_F(ImportServiceTest, TheStoreStaysFreeWhileImagesCopyAndTheyArriveOnlyWithTheirRows)
 {
     const QString package = writePackage(QStringLiteral("media"), mediaBundle(2, QStringLiteral("attachments/a.png"), QStringLiteral("thumbnails/t.png")),
-                                         {{QStringLiteral("attachments/a.png"), "image"}, {QStringLiteral("thumbnails/t.png"), "thumb"}});
+                                         {{QStringLiteral("attachments/a.png"), image("image")}, {QStringLiteral("thumbnails/t.png"), image("thumb")}});
     ScriptedFileManager watching(m_target.applicationSupportBase());
     QStringList seenDuringCopies;
     watching.failCopyFrom = [&](const QString &) {
@@ -336,7 +338,7 @@ TEST_F(ImportServiceTest, TheStoreStaysFreeWhileImagesCopyAndTheyArriveOnlyWithT
 TEST_F(ImportServiceTest, AStopRollsBackWhereverItComes)
 {
     const QString package = writePackage(QStringLiteral("media"), mediaBundle(3, QStringLiteral("attachments/a.png"), QStringLiteral("thumbnails/t.png")),
-                                         {{QStringLiteral("attachments/a.png"), "image"}, {QStringLiteral("thumbnails/t.png"), "thumb"}});
+                                         {{QStringLiteral("attachments/a.png"), image("image")}, {QStringLiteral("thumbnails/t.png"), image("thumb")}});
     // Stopped while copying, and while writing the rows (after the third step).
     for (const bool whileCopying : {true, false}) {
         SCOPED_TRACE(whileCopying ? "while copying" : "while writing rows");
@@ -406,9 +408,9 @@ TEST_F(ImportServiceTest, CraftedPathsImportNothingFromOutsideThePackage)
     bundle.attachments.push_back(backupAttachment(QStringLiteral("GOOD"), QStringLiteral("N1"), QStringLiteral("C1"),
                                                   QStringLiteral("attachments/good.png"), QStringLiteral("thumbnails/link.png")));
     const QString package = writePackage(QStringLiteral("crafted"), bundle,
-                                         {{QStringLiteral("attachments/good.png"), "good"},
-                                          {QStringLiteral("thumbnails/good.png"), "thumb"},
-                                          {QStringLiteral("attachments/sub/deeper.png"), "deep"}});
+                                         {{QStringLiteral("attachments/good.png"), image("good")},
+                                          {QStringLiteral("thumbnails/good.png"), image("thumb")},
+                                          {QStringLiteral("attachments/sub/deeper.png"), image("deep")}});
     ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/attachments/link.png")));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/thumbnails/link.png")));
 
@@ -563,4 +565,239 @@ TEST_F(ImportServiceTest, AFailureOnTheWorkerReachesTheMainThreadUnchanged)
     EXPECT_THROW(std::rethrow_exception(outcome->error()), TallowMarkImportError);
     EXPECT_EQ(TransferWork::description(outcome->error()),
               QStringLiteral("That backup could not be opened. Choose a valid TallowMark backup bundle."));
+}
+
+namespace {
+
+// Two media items of one context whose images are the package's "a.png" and "b.png".
+TallowMarkExportBundle twoImageBundle()
+{
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+    for (const char *name : {"a", "b"}) {
+        const QString noteId = QStringLiteral("N") + QLatin1String(name);
+        bundle.notes.push_back(note(noteId, QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+        bundle.attachments.push_back(backupAttachment(QStringLiteral("A") + QLatin1String(name), noteId, QStringLiteral("C1"),
+                                                      QStringLiteral("attachments/%1.png").arg(QLatin1String(name))));
+    }
+    return bundle;
+}
+
+QStringList linksUnder(const QString &root)
+{
+    QStringList links;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        if (QFileInfo(entry).isSymLink())
+            links.append(entry);
+    }
+    return links;
+}
+
+} // namespace
+
+TEST_F(ImportServiceTest, AFileSwappedBetweenItsCheckAndItsCopyIsNeverTaken)
+{
+    writeFile(path(QStringLiteral("outside/secret.png")), image("secret"));
+    writeFile(path(QStringLiteral("outside/attachments/b.png")), image("secret folder"));
+    struct Case {
+        const char *name;
+        std::function<void(const QString &package)> swap;
+    };
+    const Case cases[] = {
+        {"the image swapped for a link",
+         [&](const QString &package) {
+             QFile::remove(package + QStringLiteral("/attachments/b.png"));
+             QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/attachments/b.png"));
+         }},
+        {"its folder swapped for a link",
+         [&](const QString &package) {
+             QDir().rename(package + QStringLiteral("/attachments"), package + QStringLiteral("/former"));
+             QFile::link(path(QStringLiteral("outside/attachments")), package + QStringLiteral("/attachments"));
+         }},
+        {"the image replaced by another file",
+         [&](const QString &package) {
+             writeFile(package + QStringLiteral("/unchecked.png"), image("unchecked"));
+             ::rename(QFile::encodeName(package + QStringLiteral("/unchecked.png")).constData(),
+                      QFile::encodeName(package + QStringLiteral("/attachments/b.png")).constData());
+         }},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString package = writePackage(QString::fromLatin1(testCase.name), twoImageBundle(),
+                                             {{QStringLiteral("attachments/a.png"), image("a")},
+                                              {QStringLiteral("attachments/b.png"), image("b")}});
+        // Whoever writes to the package swaps the second image while the first one is copied: after
+        // both were checked, before the second is read.
+        ScriptedFileManager racing(m_target.applicationSupportBase());
+        bool swapped = false;
+        racing.failCopyFrom = [&](const QString &) {
+            if (!std::exchange(swapped, true))
+                testCase.swap(package);
+            return false;
+        };
+        ImportService service(*m_target.manager, racing, m_dialogs, m_pool);
+
+        try {
+            service.importBackupSync(package, {});
+            ADD_FAILURE() << "imported";
+        } catch (const TallowMarkImportError &error) {
+            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::packageChanged);
+        }
+
+        EXPECT_TRUE(swapped);
+        EXPECT_EQ(rowCount(), 0);
+        EXPECT_EQ(storedFiles(), QStringList());
+        EXPECT_EQ(stagedFiles(), QStringList());
+        EXPECT_EQ(linksUnder(m_target.support(QString())), QStringList()) << "no link ever lands in the data folder";
+    }
+}
+
+TEST_F(ImportServiceTest, FilesThatAreNoImagesOrTooLargeAreLeftOutWithTheirReason)
+{
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+    const std::pair<const char *, const char *> files[] = {
+        {"good", "thumbnails/good.png"}, {"text", nullptr}, {"huge", nullptr}, {"poorthumb", "thumbnails/poor.png"}};
+    for (const auto &[name, thumbnail] : files) {
+        const QString noteId = QStringLiteral("N-") + QLatin1String(name);
+        bundle.notes.push_back(note(noteId, QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+        bundle.attachments.push_back(backupAttachment(
+            QStringLiteral("A-") + QLatin1String(name), noteId, QStringLiteral("C1"), QStringLiteral("attachments/%1.png").arg(QLatin1String(name)),
+            thumbnail ? std::optional<QString>(QString::fromLatin1(thumbnail)) : std::nullopt));
+    }
+    const QString package = writePackage(QStringLiteral("odd files"), bundle,
+                                         {{QStringLiteral("attachments/good.png"), image("good")},
+                                          {QStringLiteral("thumbnails/good.png"), image("thumb")},
+                                          {QStringLiteral("attachments/text.png"), "just some words"},
+                                          {QStringLiteral("attachments/huge.png"), image("huge")},
+                                          {QStringLiteral("attachments/poorthumb.png"), image("fine")},
+                                          {QStringLiteral("thumbnails/poor.png"), "<html>not a thumbnail</html>"}});
+    // A sparse file: a few bytes on disk, past the limit in size.
+    QFile huge(package + QStringLiteral("/attachments/huge.png"));
+    ASSERT_TRUE(huge.resize(PackageFile::maximumAttachmentBytes + 1));
+    RecordingSystemLog log;
+
+    const TallowMarkImportSummary summary = import(package);
+
+    EXPECT_EQ(summary.attachmentsImported, 2);
+    EXPECT_EQ(summary.skippedAttachments, 2);
+    EXPECT_EQ(summary.skippedDuplicates, 0) << "left out for what they hold, not as duplicates";
+    QStringList expectedFiles{QStringLiteral("good.png"), QStringLiteral("good.png"), QStringLiteral("poorthumb.png")};
+    QStringList stored = storedFiles();
+    stored.sort();
+    EXPECT_EQ(stored, expectedFiles);
+    const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments ORDER BY id");
+    ASSERT_EQ(attachments.size(), 2u);
+    EXPECT_EQ(attachments[1].id, QStringLiteral("A-poorthumb"));
+    EXPECT_FALSE(attachments[1].thumbnailPath) << "the image comes without its thumbnail";
+    const QString lines = log.standardOutput().join(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("attachmentId=A-text reason=not an image"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("attachmentId=A-huge reason=larger than 256 MiB"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("thumbnail attachmentId=A-poorthumb reason=not an image"))) << lines.toStdString();
+}
+
+TEST_F(ImportServiceTest, AnImageWhoseLongNameIsTakenGetsAUniqueNameThatFits)
+{
+    // 251 bytes, the longest name that once left room for nothing after it.
+    const QString longName = QStringLiteral("n").repeated(247) + QStringLiteral(".png");
+    writeFile(m_target.support(QStringLiteral("Attachments/") + longName), "already here");
+    writeFile(m_target.support(QStringLiteral("Thumbnails/") + longName), "already here");
+    TallowMarkExportBundle bundle = mediaBundle(1, QStringLiteral("attachments/") + longName, QStringLiteral("thumbnails/") + longName);
+    const QString package = writePackage(QStringLiteral("long"), bundle,
+                                         {{QStringLiteral("attachments/") + longName, image("new")},
+                                          {QStringLiteral("thumbnails/") + longName, image("new thumb")}});
+
+    EXPECT_EQ(import(package).attachmentsImported, 1);
+
+    const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments");
+    ASSERT_EQ(attachments.size(), 1u);
+    for (const QString &file : {attachments.front().filePath, attachments.front().thumbnailPath.value_or(QString())}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString name = QFileInfo(file).fileName();
+        EXPECT_LE(name.toUtf8().size(), 255);
+        EXPECT_NE(name, longName);
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".png")));
+    }
+    EXPECT_EQ(readFile(attachments.front().filePath), image("new"));
+    EXPECT_EQ(readFile(m_target.support(QStringLiteral("Attachments/") + longName)), QByteArray("already here"));
+}
+
+TEST_F(ImportServiceTest, RecordsTheStoreRefusesAreNamedInTheImportsOwnWords)
+{
+    struct Case {
+        const char *name;
+        std::function<void(TallowMarkExportBundle &)> spoil;
+        QString sentence;
+    };
+    const Case cases[] = {
+        {"a context of an unknown type",
+         [](TallowMarkExportBundle &bundle) { bundle.contexts.front().type = QStringLiteral("spaceship"); },
+         QStringLiteral("Its context “C1” has a type this version of TallowMark does not know.")},
+        {"an item whose context exists nowhere",
+         [](TallowMarkExportBundle &bundle) { bundle.notes.front().contextId = QStringLiteral("NOWHERE"); },
+         QStringLiteral("Its item “N0” refers to a record that is neither in the backup nor stored here.")},
+        {"an attachment whose item exists nowhere",
+         [](TallowMarkExportBundle &bundle) { bundle.attachments.front().noteId = QStringLiteral("NOWHERE"); },
+         QStringLiteral("Its attachment “A0” refers to a record that is neither in the backup nor stored here.")},
+        {"a link to a project that exists nowhere",
+         [](TallowMarkExportBundle &bundle) {
+             bundle.contextProjectLinks = {{QStringLiteral("L1"), QStringLiteral("C1"), QStringLiteral("NOWHERE"), at(1, 9, 9)}};
+         },
+         QStringLiteral("Its project link “L1” refers to a record that is neither in the backup nor stored here.")},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        TallowMarkExportBundle bundle = mediaBundle(1, QStringLiteral("attachments/a.png"), std::nullopt);
+        testCase.spoil(bundle);
+        const QString package = writePackage(QString::fromLatin1(testCase.name), bundle,
+                                             {{QStringLiteral("attachments/a.png"), image("a")}});
+        RecordingSystemLog log;
+        const QString expected = QStringLiteral("TallowMark could not import this backup. ") + testCase.sentence
+            + QStringLiteral(" Nothing was imported.");
+
+        try {
+            import(package);
+            ADD_FAILURE() << "imported";
+        } catch (const TallowMarkImportError &error) {
+            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::refusedRecord);
+            EXPECT_EQ(error.errorDescription(), expected);
+        }
+
+        EXPECT_EQ(rowCount(), 0);
+        EXPECT_EQ(storedFiles(), QStringList());
+        ASSERT_FALSE(log.standardOutput().isEmpty());
+        EXPECT_TRUE(log.standardOutput().constLast().endsWith(QStringLiteral(" error=") + expected))
+            << log.standardOutput().constLast().toStdString();
+    }
+}
+
+TEST_F(ImportServiceTest, AnAttachmentOfAnotherContextThanItsItemIsLeftOut)
+{
+    TallowMarkExportBundle bundle = twoImageBundle();
+    bundle.contexts.push_back(context(QStringLiteral("C2"), QStringLiteral("app"), QStringLiteral("app:y"), QStringLiteral("Y"), at(1, 9, 0)));
+    bundle.attachments[1].contextId = QStringLiteral("C2");
+    const QString package = writePackage(QStringLiteral("two contexts"), bundle,
+                                         {{QStringLiteral("attachments/a.png"), image("a")},
+                                          {QStringLiteral("attachments/b.png"), image("b")}});
+    RecordingSystemLog log;
+
+    const TallowMarkImportSummary summary = import(package);
+
+    EXPECT_EQ(summary, (TallowMarkImportSummary{2, 2, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("a.png")});
+    EXPECT_TRUE(log.standardOutput().join(u'\n').contains(
+        QStringLiteral("attachmentId=Ab reason=its item belongs to another context")));
+}
+
+TEST_F(ImportServiceTest, AnEmptyStagingFolderIsSwept)
+{
+    QDir().mkpath(m_target.support(QStringLiteral(".ImportStaging")));
+
+    m_service.removeLeftoversOfUnfinishedImports();
+
+    EXPECT_FALSE(QFileInfo::exists(m_target.support(QStringLiteral(".ImportStaging"))));
 }

@@ -55,6 +55,12 @@ inline void PrintTo(const TallowMarkDataTransferProgress &step, std::ostream *os
 
 namespace tallowmark::transfertest {
 
+// The bytes of an image file as an import checks them: a PNG signature, then `rest`.
+inline QByteArray image(const QByteArray &rest)
+{
+    return QByteArray("\x89PNG\r\n\x1a\n") + rest;
+}
+
 inline QDateTime at(int day, int hour, int minute, int second = 0, int millisecond = 0)
 {
     return QDateTime(QDate(2025, 3, day), QTime(hour, minute, second, millisecond), QTimeZone::utc());

@@ -94,6 +94,16 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
         });
     }
 
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, [transfer, reply] {
+        if (reply->isFinished())
+            return;
+        transfer->failure = HttpError::timedOut;
+        reply->abort();
+    });
+    deadline->start(request.deadline);
+
     connect(reply, &QNetworkReply::redirected, reply, [transfer, reply](const QUrl &target) {
         if (isFetchableScheme(target)) {
             emit reply->redirectAllowed();
