@@ -5,6 +5,7 @@
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
+#include "capture/BrowserAutomationPermissionService.h"
 #include "onboarding/OnboardingSetupTexts.h"
 #include "onboarding/OnboardingView.h"
 #include "overlay/HotCornerSettings.h"
@@ -85,7 +86,7 @@ QList<OnboardingCase> cases()
     OnboardingPermissionFacts asked = nothingAsked();
     asked.hasRequestedAccessibilityPermission = true;
     asked.hasRequestedBrowserURLAccess = true;
-    asked.websiteFailureMessage = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
+    asked.websiteFailureMessage = BrowserAutomationPermissionService::openBrowserMessage();
     asked.launchAtLoginStatus = LaunchAtLoginStatus::requiresApproval;
 
     OnboardingPermissionFacts unavailable = allOn;
