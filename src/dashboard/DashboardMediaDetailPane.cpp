@@ -9,12 +9,15 @@
 #include "views/PlainTextEditor.h"
 #include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
+#include "views/ScrollBarStyle.h"
 #include "views/TextLabel.h"
 #include "views/WindowBackdrop.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tallowmark {
@@ -33,7 +36,7 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
 {
     setFixedWidth(int(DashboardTheme::MediaPane::width));
     m_title = new TextLabel({{}, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
-    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, thumbnailSize, thumbnailCornerRadius}, this);
+    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, thumbnailSize, thumbnailCornerRadius, true}, this);
     const QFont datesFont = Theme::font(datesFontSize, QFont::Medium);
     m_updated = new TextLabel({{}, datesFont, dates, 1}, this);
     m_created = new TextLabel({{}, datesFont, dates, 1}, this);
@@ -91,7 +94,12 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
         return line;
     };
 
-    auto *layout = new QVBoxLayout(this);
+    // The pane's content scrolls inside its card, so the buttons under the caption stay reachable
+    // in a short window; a thin bar shows while they are out of sight.
+    m_scroll = new QScrollArea(this);
+    auto *content = new QWidget;
+    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
     layout->setSpacing(int(spacing));
     layout->addWidget(m_title);
@@ -102,6 +110,20 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     layout->addLayout(row({copy, reveal}));
     layout->addLayout(row({m_contextKey}));
     layout->addLayout(row({archive}));
+
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);
+    ScrollBarStyle::overlay(*m_scroll);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scroll);
 }
 
 void DashboardMediaDetailPane::apply(const Props &props)
@@ -109,7 +131,8 @@ void DashboardMediaDetailPane::apply(const Props &props)
     const DashboardItem &item = props.item;
     setLabelText(*m_title, item.context ? polishedContextTitle(item.context->title) : QString());
     m_title->setVisible(item.context.has_value());
-    m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius});
+    // The whole image, letterboxed: a wide picture is not cut to a square.
+    m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius, true});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     setLabelText(*m_updated, QStringLiteral("Updated ") + RelativeAgeFormatter::text(item.note.updatedAt, now));
     setLabelText(*m_created, QStringLiteral("Created ") + RelativeAgeFormatter::text(item.note.createdAt, now));
@@ -154,9 +177,10 @@ void DashboardMediaDetailPane::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     Painting::fillRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::card));
     Painting::strokeRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::stroke));
-    // Under the editor's translucent surface, which lets it show.
-    Painting::strokeRounded(painter, QRectF(m_editorSurface->geometry()), editorCornerRadius,
-                            QColor(DashboardTheme::softStroke));
+    // Under the editor's translucent surface, which lets it show; where it has scrolled to.
+    painter.setClipRect(m_scroll->geometry());
+    Painting::strokeRounded(painter, QRectF(QRect(m_editorSurface->mapTo(this, QPoint()), m_editorSurface->size())),
+                            editorCornerRadius, QColor(DashboardTheme::softStroke));
 }
 
 } // namespace tallowmark

@@ -10,6 +10,7 @@
 #include "views/OverlaySavingContextView.h"
 #include "views/Painting.h"
 #include "views/QuickCardEmptyState.h"
+#include "views/ScrollBarStyle.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/StatusLine.h"
 #include "views/Symbols.h"
@@ -158,6 +159,8 @@ void QuickCardView::build()
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A list longer than its room shows a thin bar at its edge, so the cut row is no surprise.
+    ScrollBarStyle::overlay(*m_list);
     m_list->setWidgetResizable(true);
     // The list draws nothing of its own: the card's surface shows between and below the rows.
     QPalette clear = m_list->palette();
@@ -222,7 +225,8 @@ void QuickCardView::refresh()
 
     m_tabs->apply({p.selectedTab, true});
     const bool empty = p.recentItems.isEmpty();
-    m_emptyState->setVisible(empty);
+    // An image waiting in the composer is media on its way: no "Paste an image" beside it.
+    m_emptyState->setVisible(empty && !(p.pendingMedia && p.selectedTab == QuickCardTab::media));
     m_list->setVisible(!empty);
     if (empty)
         m_emptyState->apply({p.selectedTab});
