@@ -13,6 +13,7 @@
 #include "settings/PermissionSettingsView.h"
 #include "settings/SettingsView.h"
 #include "settings/TriggerSettingsView.h"
+#include "views/ConfirmationSheet.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/SymbolView.h"
@@ -39,6 +40,8 @@ struct SettingsCase {
     SettingsView::Props frame;
     std::function<QWidget *()> page;
     int height = Theme::SettingsFrame::height;
+    // Done to the window once the page is in it (a question asked over it).
+    std::function<void(QWidget &window)> then = {};
 };
 
 TriggerSettingsView::Props triggers()
@@ -171,6 +174,17 @@ QList<SettingsCase> cases()
                        props.accessibilitySwitchOn = true;
                        return new PermissionSettingsView(props, {});
                    }});
+    result.append({QStringLiteral("settings-permissions-website-notes-question"), frame(SettingsSection::permissions),
+                   [] {
+                       PermissionSettingsView::Props props = permissions();
+                       return new PermissionSettingsView(props, {});
+                   },
+                   Theme::SettingsFrame::height, [](QWidget &window) {
+                       ConfirmationSheet::ask(&window, {QStringLiteral("Turn on website notes?"),
+                                                        BrowserAutomationPermissionService::switchExplanation(),
+                                                        QStringLiteral("Turn On")},
+                                              {});
+                   }});
     result.append({QStringLiteral("settings-permissions-nothing-asked"), frame(SettingsSection::permissions), [] {
                        PermissionSettingsView::Props props;
                        props.accessibilityStatusText = QStringLiteral("Not enabled");
@@ -236,6 +250,8 @@ bool renderSettingsViews(const QDir &out)
         for (const SettingsCase &c : cases()) {
             auto *view = new SettingsView(c.frame, {});
             view->setPage(c.page());
+            if (c.then)
+                c.then(*view);
             LightDesktop desktop(view);
             desktop.resize(Theme::SettingsFrame::width, c.height);
             ok = save(desktop, out, c.name + (translucent ? QString() : QStringLiteral("-opaque"))) && ok;

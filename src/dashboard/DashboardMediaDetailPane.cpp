@@ -9,15 +9,12 @@
 #include "views/PlainTextEditor.h"
 #include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
-#include "views/ScrollBarStyle.h"
 #include "views/TextLabel.h"
 #include "views/WindowBackdrop.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace tallowmark {
@@ -94,12 +91,7 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
         return line;
     };
 
-    // The pane's content scrolls inside its card, so the buttons under the caption stay reachable
-    // in a short window; a thin bar shows while they are out of sight.
-    m_scroll = new QScrollArea(this);
-    auto *content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
-    auto *layout = new QVBoxLayout(content);
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
     layout->setSpacing(int(spacing));
     layout->addWidget(m_title);
@@ -110,20 +102,6 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     layout->addLayout(row({copy, reveal}));
     layout->addLayout(row({m_contextKey}));
     layout->addLayout(row({archive}));
-
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setAttribute(Qt::WA_TranslucentBackground);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false);
-    ScrollBarStyle::overlay(*m_scroll);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-    auto *fill = new QVBoxLayout(this);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(m_scroll);
 }
 
 void DashboardMediaDetailPane::apply(const Props &props)
@@ -177,10 +155,9 @@ void DashboardMediaDetailPane::paintEvent(QPaintEvent *)
     const QRectF bounds(rect());
     Painting::fillRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::card));
     Painting::strokeRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::stroke));
-    // Under the editor's translucent surface, which lets it show; where it has scrolled to.
-    painter.setClipRect(m_scroll->geometry());
-    Painting::strokeRounded(painter, QRectF(QRect(m_editorSurface->mapTo(this, QPoint()), m_editorSurface->size())),
-                            editorCornerRadius, QColor(DashboardTheme::softStroke));
+    // Under the editor's translucent surface, which lets it show.
+    Painting::strokeRounded(painter, QRectF(m_editorSurface->geometry()), editorCornerRadius,
+                            QColor(DashboardTheme::softStroke));
 }
 
 } // namespace tallowmark

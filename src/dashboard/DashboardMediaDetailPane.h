@@ -8,7 +8,6 @@
 #include <functional>
 
 class QAbstractButton;
-class QScrollArea;
 
 namespace tallowmark {
 
@@ -48,7 +47,6 @@ public:
     // The buttons' titles from top to bottom, left to right, as shown now.
     QStringList buttonTitles() const;
     QAbstractButton *button(const QString &title) const;
-    QScrollArea &scrollArea() { return *m_scroll; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,7 +54,6 @@ protected:
 private:
     ImageCache &m_images;
     Callbacks m_callbacks;
-    QScrollArea *m_scroll;
     TextLabel *m_title;
     MediaThumbnailView *m_thumbnail;
     TextLabel *m_updated;

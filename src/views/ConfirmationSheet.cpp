@@ -23,7 +23,6 @@ ConfirmationSheet *ConfirmationSheet::ask(QWidget *window, Props props, std::fun
             answered(false);
         return nullptr;
     }
-    window = window->window();
     if (ConfirmationSheet *open = openOn(window))
         open->answer(false);
     auto *sheet = new ConfirmationSheet(*window, std::move(props), std::move(answered));

@@ -27,7 +27,7 @@ public:
         QString acceptTitle;
     };
 
-    // Covers window (a top-level widget) and asks; answered gets true for the accept button. A
+    // Covers window (the asker's window, or the part of it that stands for one) and asks; answered gets true for the accept button. A
     // sheet still open on the window is answered "no" first. Null window: answered with false at once.
     static ConfirmationSheet *ask(QWidget *window, Props props, std::function<void(bool)> answered);
     // The sheet open on the window, if any.

@@ -225,8 +225,13 @@ void QuickCardView::refresh()
 
     m_tabs->apply({p.selectedTab, true});
     const bool empty = p.recentItems.isEmpty();
-    // An image waiting in the composer is media on its way: no "Paste an image" beside it.
-    m_emptyState->setVisible(empty && !(p.pendingMedia && p.selectedTab == QuickCardTab::media));
+    // An image waiting in the composer is media on its way: no "Paste an image" beside it. Its
+    // room stays, so the lines below do not move up while the image waits.
+    const bool imageWaits = empty && p.pendingMedia && p.selectedTab == QuickCardTab::media;
+    QSizePolicy emptyPolicy = m_emptyState->sizePolicy();
+    emptyPolicy.setRetainSizeWhenHidden(imageWaits);
+    m_emptyState->setSizePolicy(emptyPolicy);
+    m_emptyState->setVisible(empty && !imageWaits);
     m_list->setVisible(!empty);
     if (empty)
         m_emptyState->apply({p.selectedTab});

@@ -10,7 +10,7 @@ namespace tallowmark::ScrollBarStyle {
 
 namespace {
 
-QString styleSheet()
+QString themedSheet()
 {
     using namespace Theme::ScrollBar;
     return
@@ -40,7 +40,7 @@ public:
         , m_area(area)
     {
         setObjectName(QStringLiteral("OverlayScrollBar"));
-        setStyleSheet(styleSheet());
+        setStyleSheet(themedSheet());
         setFocusPolicy(Qt::NoFocus);
         QScrollBar *source = area.verticalScrollBar();
         connect(source, &QScrollBar::rangeChanged, this, [this, source](int minimum, int maximum) {
@@ -83,7 +83,7 @@ private:
 
 void apply(QAbstractScrollArea &area)
 {
-    const QString sheet = styleSheet();
+    const QString sheet = themedSheet();
     area.verticalScrollBar()->setStyleSheet(sheet);
     area.horizontalScrollBar()->setStyleSheet(sheet);
 }

@@ -124,7 +124,7 @@ TEST_F(KeyboardAndSheetTest, ASheetAsksInsideTheWindowAndAnswersOnce)
         presses.clear();
         QList<bool> answers;
         ConfirmationSheet *sheet = ConfirmationSheet::ask(
-            field, {QStringLiteral("Turn on website notes?"), QStringLiteral("Why."), QStringLiteral("Turn On")},
+            window.get(), {QStringLiteral("Turn on website notes?"), QStringLiteral("Why."), QStringLiteral("Turn On")},
             [&answers](bool yes) { answers.append(yes); });
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->parentWidget(), window.get());
