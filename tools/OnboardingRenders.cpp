@@ -5,14 +5,20 @@
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
+#include "capture/BrowserAutomationPermissionService.h"
 #include "onboarding/OnboardingSetupTexts.h"
+#include "views/ConfirmationSheet.h"
+#include "views/KeyboardNavigation.h"
 #include "onboarding/OnboardingView.h"
 #include "overlay/HotCornerSettings.h"
 #include "platform/Workspace.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 
 namespace tallowmark {
 
@@ -50,6 +56,10 @@ struct OnboardingCase {
     QSize size{1080, 780};
     // Also drawn as without a compositor.
     bool opaqueToo = false;
+    // The website notes question asked over the page.
+    bool asksWebsiteNotes = false;
+    // Tab pressed this often from the window: the focus ring on the control reached.
+    int tabs = 0;
 };
 
 OnboardingPermissionFacts nothingAsked()
@@ -85,7 +95,7 @@ QList<OnboardingCase> cases()
     OnboardingPermissionFacts asked = nothingAsked();
     asked.hasRequestedAccessibilityPermission = true;
     asked.hasRequestedBrowserURLAccess = true;
-    asked.websiteFailureMessage = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
+    asked.websiteFailureMessage = BrowserAutomationPermissionService::openBrowserMessage();
     asked.launchAtLoginStatus = LaunchAtLoginStatus::requiresApproval;
 
     OnboardingPermissionFacts unavailable = allOn;
@@ -116,6 +126,9 @@ QList<OnboardingCase> cases()
         {QStringLiteral("onboarding-4-permissions-skipped"), state(Step::permissions, nothingAsked(), true)},
         {QStringLiteral("onboarding-4-permissions-asked"), state(Step::permissions, asked)},
         {QStringLiteral("onboarding-4-permissions-all-on"), state(Step::permissions, allOn)},
+        {QStringLiteral("onboarding-4-permissions-website-notes-question"), state(Step::permissions), {1080, 780}, true,
+         true},
+        {QStringLiteral("onboarding-4-permissions-focus-ring"), state(Step::permissions), {1080, 780}, false, false, 2},
         {QStringLiteral("onboarding-4-permissions-unavailable"), state(Step::permissions, unavailable)},
         {QStringLiteral("onboarding-5-trigger-setup"), state(Step::triggerSetup)},
         {QStringLiteral("onboarding-5-trigger-setup-off"), triggersOff},
@@ -137,8 +150,28 @@ bool renderOnboardingViews(const QDir &out)
         for (const OnboardingCase &c : cases()) {
             if (!translucent && !c.opaqueToo)
                 continue;
-            renders::LightDesktop desktop(new OnboardingView(workspace, c.state, {}));
+            auto *view = new OnboardingView(workspace, c.state, {});
+            renders::LightDesktop desktop(view);
             desktop.resize(c.size);
+            if (c.asksWebsiteNotes)
+                ConfirmationSheet::ask(view, {QStringLiteral("Turn on website notes?"),
+                                              BrowserAutomationPermissionService::switchExplanation(),
+                                              QStringLiteral("Turn On")},
+                                       {});
+            if (c.tabs > 0) {
+                KeyboardNavigation::install();
+                desktop.show();
+                desktop.activateWindow();
+                QElapsedTimer waited;
+                waited.start();
+                while (!desktop.isActiveWindow() && waited.elapsed() < 3000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                view->setFocus();
+                for (int tab = 0; tab < c.tabs; ++tab) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                    QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : view, &press);
+                }
+            }
             ok = renders::save(desktop, images, out, c.name + (translucent ? QString() : QStringLiteral("-opaque")))
                 && ok;
         }

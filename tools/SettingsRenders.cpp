@@ -4,6 +4,7 @@
 
 #include "RenderSupport.h"
 
+#include "capture/BrowserAutomationPermissionService.h"
 #include "settings/AboutSettingsView.h"
 #include "settings/AppearanceSettingsView.h"
 #include "settings/DataSettingsView.h"
@@ -12,6 +13,7 @@
 #include "settings/PermissionSettingsView.h"
 #include "settings/SettingsView.h"
 #include "settings/TriggerSettingsView.h"
+#include "views/ConfirmationSheet.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/SymbolView.h"
@@ -38,6 +40,8 @@ struct SettingsCase {
     SettingsView::Props frame;
     std::function<QWidget *()> page;
     int height = Theme::SettingsFrame::height;
+    // Done to the window once the page is in it (a question asked over it).
+    std::function<void(QWidget &window)> then = {};
 };
 
 TriggerSettingsView::Props triggers()
@@ -91,19 +95,19 @@ DebugSettingsView::Props debug(bool everything)
                        {QStringLiteral("Resolved context key"), QStringLiteral("app:firefox-esr")},
                        {QStringLiteral("Selected context layer"), QStringLiteral("Firefox \u00b7 App")},
                        {QStringLiteral("Database path"), QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite")}};
-    props.contextInspector = {{QStringLiteral("App bundle ID"), QStringLiteral("firefox-esr")},
+    props.contextInspector = {{PlatformTexts::text(u"App bundle ID"), QStringLiteral("firefox-esr")},
                               {QStringLiteral("Context type"), QStringLiteral("app")},
                               {QStringLiteral("Display title"), QStringLiteral("Firefox")},
                               {QStringLiteral("Display subtitle"), QStringLiteral("App notes")}};
     props.diagnostics = {{QStringLiteral("Accessibility status"), QStringLiteral("Enabled")},
                          {QStringLiteral("Active window readable"), QStringLiteral("true")},
-                         {QStringLiteral("TallowMark bundle ID"), QStringLiteral("com.tallowmark.app")},
+                         {PlatformTexts::text(u"TallowMark bundle ID"), QStringLiteral("com.tallowmark.app")},
                          {QStringLiteral("TallowMark app path"), QStringLiteral("/usr/bin/tallowmark")},
-                         {QStringLiteral("Code signing"), QStringLiteral("Unavailable")},
+                         {PlatformTexts::text(u"Code signing"), QStringLiteral("Unavailable")},
                          {QStringLiteral("Onboarding completed"), QStringLiteral("Not completed")},
                          {QStringLiteral("Onboarding version"), QStringLiteral("Unset")},
                          {QStringLiteral("Onboarding scope"), QStringLiteral("com.tallowmark.app.applications")},
-                         {QStringLiteral("Application Support"), QStringLiteral("/home/alexandra/.local/share/TallowMark")},
+                         {PlatformTexts::text(u"Application Support"), QStringLiteral("/home/alexandra/.local/share/TallowMark")},
                          {QStringLiteral("Browser URL status"), QStringLiteral("Optional")},
                          {QStringLiteral("Last browser permission detail"), QStringLiteral("None")}};
     if (everything)
@@ -169,7 +173,7 @@ QList<SettingsCase> cases()
                        props.accessibilityRecoveryText =
                            QStringLiteral("If this still says disabled, remove TallowMark from Accessibility and add it again.");
                        props.websiteNotesRequested = true;
-                       props.websiteNotesFailureMessage = QStringLiteral("Open Safari, Chrome, Arc, Brave, or Edge, then try again.");
+                       props.websiteNotesFailureMessage = BrowserAutomationPermissionService::openBrowserMessage();
                        return new PermissionSettingsView(props, {});
                    }});
     result.append({QStringLiteral("settings-permissions-switch-on-pending"), frame(SettingsSection::permissions), [] {
@@ -178,6 +182,17 @@ QList<SettingsCase> cases()
                        props.websiteNotesPendingMessage = QStringLiteral("Restart Chromium to finish turning on website notes");
                        props.accessibilitySwitchOn = true;
                        return new PermissionSettingsView(props, {});
+                   }});
+    result.append({QStringLiteral("settings-permissions-website-notes-question"), frame(SettingsSection::permissions),
+                   [] {
+                       PermissionSettingsView::Props props = permissions();
+                       return new PermissionSettingsView(props, {});
+                   },
+                   Theme::SettingsFrame::height, [](QWidget &window) {
+                       ConfirmationSheet::ask(&window, {QStringLiteral("Turn on website notes?"),
+                                                        BrowserAutomationPermissionService::switchExplanation(),
+                                                        QStringLiteral("Turn On")},
+                                              {});
                    }});
     result.append({QStringLiteral("settings-permissions-nothing-asked"), frame(SettingsSection::permissions), [] {
                        PermissionSettingsView::Props props;
@@ -244,6 +259,8 @@ bool renderSettingsViews(const QDir &out)
         for (const SettingsCase &c : cases()) {
             auto *view = new SettingsView(c.frame, {});
             view->setPage(c.page());
+            if (c.then)
+                c.then(*view);
             LightDesktop desktop(view);
             desktop.resize(Theme::SettingsFrame::width, c.height);
             ok = save(desktop, out, c.name + (translucent ? QString() : QStringLiteral("-opaque"))) && ok;

@@ -37,7 +37,6 @@ std::optional<QString> probeDisplayName(const std::optional<QString> &bundleIden
 }
 
 // The Mac's wording names Safari and Arc, which this desktop has not.
-const QString openBrowserMessage = QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
 const QString unavailableMessage =
     QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
 
@@ -89,6 +88,11 @@ QString BrowserAutomationPermissionService::statusText() const
 bool BrowserAutomationPermissionService::isPermissionRelatedFailure(const AccessibleTabError &error)
 {
     return error.kind == AccessibleTabError::Kind::busUnavailable || error.kind == AccessibleTabError::Kind::switchedOff;
+}
+
+QString BrowserAutomationPermissionService::openBrowserMessage()
+{
+    return QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
 }
 
 QString BrowserAutomationPermissionService::restartMessage(const QString &browserName)
@@ -187,7 +191,7 @@ void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
     }
     const auto target = supportedRunningBrowserTarget();
     if (!target) {
-        setLastFailureMessage(openBrowserMessage);
+        setLastFailureMessage(openBrowserMessage());
         log(QStringLiteral("browser URL access request deferred; reason=no supported browser running"));
         return;
     }

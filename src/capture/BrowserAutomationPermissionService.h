@@ -71,6 +71,8 @@ public:
     static bool isPermissionRelatedFailure(const AccessibleTabError &error);
     // What the user is told; nothing where the failure only waits for a restart.
     static std::optional<QString> userVisibleFailureMessage(const QString &browserName, const AccessibleTabError &error);
+    // What the user is told when no supported browser runs to check with.
+    static QString openBrowserMessage();
     // The text that says how to finish, for a browser that has not joined yet.
     static QString restartMessage(const QString &browserName);
     // What the user is told before the request: the switch is the whole session's, not ours alone.

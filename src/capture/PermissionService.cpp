@@ -90,7 +90,7 @@ void PermissionService::requestAccessibilityPermission()
     log(QStringLiteral("permission prompt requested; accessibility=") + accessibilityStatusText());
 }
 
-void PermissionService::openAccessibilitySettings()
+bool PermissionService::openAccessibilitySettings()
 {
     const QStringList addresses{
         QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"),
@@ -103,9 +103,10 @@ void PermissionService::openAccessibilitySettings()
         markRequested();
         startAccessibilityPolling(QStringLiteral("system-settings"));
         log(QStringLiteral("settings opened; target=Accessibility"));
-        return;
+        return true;
     }
     log(QStringLiteral("settings open failed; target=Accessibility"));
+    return false;
 }
 
 bool PermissionService::isPolling() const

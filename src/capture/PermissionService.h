@@ -44,7 +44,8 @@ public:
     bool checkAccessibilityPermission(bool logResult);
     void refreshAccessibilityPermission();
     void requestAccessibilityPermission();
-    void openAccessibilitySettings();
+    // False where the desktop has no such pane (the caller may check again instead).
+    bool openAccessibilitySettings();
     void startAccessibilityPolling(const QString &reason);
 
     bool isPolling() const;

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardItemCard.h"
 
 #include "core/ContextTitle.h"
+#include "views/PlatformTexts.h"
 
 namespace tallowmark {
 
@@ -44,7 +45,7 @@ std::vector<DashboardCardPill> pills(NoteType type)
     switch (type) {
     case NoteType::link: return {{QStringLiteral("Open"), openLink, true}, {QStringLiteral("Copy"), copyLink, false}};
     case NoteType::media:
-        return {{QStringLiteral("Copy"), copyMedia, true}, {QStringLiteral("Reveal"), revealMedia, false}};
+        return {{QStringLiteral("Copy"), copyMedia, true}, {PlatformTexts::text(u"Reveal"), revealMedia, false}};
     case NoteType::note:
     case NoteType::task:
         break;

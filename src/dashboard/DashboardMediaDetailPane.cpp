@@ -33,7 +33,7 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
 {
     setFixedWidth(int(DashboardTheme::MediaPane::width));
     m_title = new TextLabel({{}, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
-    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, thumbnailSize, thumbnailCornerRadius}, this);
+    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, thumbnailSize, thumbnailCornerRadius, true}, this);
     const QFont datesFont = Theme::font(datesFontSize, QFont::Medium);
     m_updated = new TextLabel({{}, datesFont, dates, 1}, this);
     m_created = new TextLabel({{}, datesFont, dates, 1}, this);
@@ -109,7 +109,8 @@ void DashboardMediaDetailPane::apply(const Props &props)
     const DashboardItem &item = props.item;
     setLabelText(*m_title, item.context ? polishedContextTitle(item.context->title) : QString());
     m_title->setVisible(item.context.has_value());
-    m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius});
+    // The whole image, letterboxed: a wide picture is not cut to a square.
+    m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius, true});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     setLabelText(*m_updated, QStringLiteral("Updated ") + RelativeAgeFormatter::text(item.note.updatedAt, now));
     setLabelText(*m_created, QStringLiteral("Created ") + RelativeAgeFormatter::text(item.note.createdAt, now));

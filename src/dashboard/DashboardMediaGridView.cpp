@@ -46,7 +46,8 @@ void paintCard(QPainter &painter, const DashboardItem &item, const QRectF &card,
                                     selected ? DashboardTheme::selected : DashboardTheme::card,
                                     selected ? DashboardTheme::selectedStroke : DashboardTheme::stroke);
     const QRectF inner = card.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
-    const QRectF thumbnail(inner.topLeft(), QSizeF(thumbnailSize, thumbnailSize));
+    // The thumbnail in the middle of the card, which is wider than it; the texts stay leading.
+    const QRectF thumbnail(inner.center().x() - thumbnailSize / 2, inner.top(), thumbnailSize, thumbnailSize);
     MediaThumbnailView::paint(painter, thumbnail, {item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius},
                               images);
 

@@ -6,6 +6,7 @@
 #include "dashboard/DashboardMediaDetailPane.h"
 #include "dashboard/DashboardMediaGridView.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/ScrollBarStyle.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -49,6 +50,8 @@ DashboardMediaPageView::DashboardMediaPageView(ImageCache &images, Callbacks cal
     paneScroll->setAttribute(Qt::WA_TranslucentBackground);
     paneScroll->viewport()->setAutoFillBackground(false);
     paneScroll->widget()->setAutoFillBackground(false);
+    // The pane's lower buttons may be out of sight: a thin bar says so while they are.
+    ScrollBarStyle::overlay(*paneScroll);
 
     auto *library = new QWidget;
     auto *row = new QHBoxLayout(library);

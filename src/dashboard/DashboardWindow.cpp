@@ -2,6 +2,8 @@
 
 #include "dashboard/DashboardWindowFrame.h"
 #include "platform/UserDefaults.h"
+#include "views/KeyboardNavigation.h"
+#include "views/ViewEnvironment.h"
 #include "views/WindowSurface.h"
 
 #include <QGuiApplication>
@@ -47,6 +49,7 @@ DashboardWindow::DashboardWindow(UserDefaults &settings, QWidget *parent)
     m_frameSave.setInterval(frameSaveDelayMs);
     connect(&m_frameSave, &QTimer::timeout, this, &DashboardWindow::saveFrame);
 
+    KeyboardNavigation::install();
     auto *find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &DashboardWindow::searchRequested);
 }

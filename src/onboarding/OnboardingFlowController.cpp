@@ -125,23 +125,39 @@ void OnboardingFlowController::goBack()
 
 void OnboardingFlowController::requestPermission(OnboardingPermission permission)
 {
-    const OnboardingPermissionFacts facts = permissionFacts();
-    if (!OnboardingSetupTexts::canRequest(permission, facts))
+    if (!OnboardingSetupTexts::canRequest(permission, permissionFacts()))
         return;
     // Website notes turn on the accessibility switch of the whole session: the user says yes first.
-    if (permission == OnboardingPermission::websiteNotes
-        && !(confirm && confirm(QStringLiteral("Turn on website notes?"),
-                                BrowserAutomationPermissionService::switchExplanation())))
+    if (permission == OnboardingPermission::websiteNotes) {
+        if (!confirm)
+            return;
+        QPointer<OnboardingFlowController> self(this);
+        confirm(QStringLiteral("Turn on website notes?"), BrowserAutomationPermissionService::switchExplanation(),
+                [self, permission](bool yes) {
+                    if (self && yes)
+                        self->carryOutRequest(permission);
+                });
+        return;
+    }
+    carryOutRequest(permission);
+}
+
+void OnboardingFlowController::carryOutRequest(OnboardingPermission permission)
+{
+    // The state may have changed while the user was asked.
+    const OnboardingPermissionFacts facts = permissionFacts();
+    if (!OnboardingSetupTexts::canRequest(permission, facts))
         return;
     m_flow.request(permission, facts);
     emit changed();
     log(QStringLiteral("permission requested; permission=") + logName(permission));
     switch (permission) {
     case OnboardingPermission::accessibility:
-        if (facts.hasRequestedAccessibilityPermission)
-            m_services.permissions.openAccessibilitySettings();
-        else
-            m_services.permissions.requestAccessibilityPermission();
+        // Asked before: finish in the desktop's pane, or, where there is none, check again as the
+        // settings' "Check Again" does.
+        if (facts.hasRequestedAccessibilityPermission && m_services.permissions.openAccessibilitySettings())
+            return;
+        m_services.permissions.requestAccessibilityPermission();
         return;
     case OnboardingPermission::websiteNotes:
         m_services.browserPermission.requestWebsiteNotesPermission();

@@ -69,8 +69,9 @@ public:
 
     std::function<void(std::optional<SettingsSection>)> onOpenSettings;
     // Asks the user before a request that changes a setting of the whole session (website notes
-    // turn on the desktop's accessibility switch); true to go on. Unset, nothing is asked for.
-    std::function<bool(const QString &question, const QString &explanation)> confirm;
+    // turn on the desktop's accessibility switch) and hands the answer on, now or later: true to go
+    // on. Unset, nothing is asked for.
+    std::function<void(const QString &question, const QString &explanation, std::function<void(bool)> answered)> confirm;
     // The finish toward the destination is due; whoever owns the window carries it out.
     std::function<void(OnboardingDestination)> onFinishRequested;
 
@@ -79,6 +80,7 @@ signals:
     void changed();
 
 private:
+    void carryOutRequest(OnboardingPermission permission);
     void publishStep();
     void logStepCompleted();
     void openSettings(SettingsSection section);

@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingStepView.h"
 #include "views/BrandViews.h"
+#include "views/KeyboardNavigation.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -64,6 +65,7 @@ void OnboardingPage::onPress(QAbstractButton *button, std::function<void()> acti
 OnboardingPrimaryButton *OnboardingPage::continueButton(const OnboardingPageActions &actions)
 {
     auto *button = new OnboardingPrimaryButton(QStringLiteral("Continue"));
+    KeyboardNavigation::markDefault(button);
     onPress(button, actions.onContinue);
     return button;
 }

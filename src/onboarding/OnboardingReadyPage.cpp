@@ -3,6 +3,7 @@
 #include "onboarding/OnboardingStepView.h"
 #include "onboarding/ReadyInfoChip.h"
 #include "views/BrandViews.h"
+#include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,7 @@ OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const
         if (onFinish)
             onFinish(OnboardingDestination::dashboard);
     });
+    KeyboardNavigation::markDefault(m_start);
     onPress(m_start, [onFinish = actions.onFinish] {
         if (onFinish)
             onFinish(OnboardingDestination::quickCard);

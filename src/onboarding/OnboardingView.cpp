@@ -6,9 +6,12 @@
 #include "onboarding/OnboardingPermissionsPage.h"
 #include "onboarding/OnboardingReadyPage.h"
 #include "onboarding/OnboardingTriggerSetupPage.h"
+#include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
 #include "views/WindowBackdrop.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -69,9 +72,14 @@ void OnboardingView::apply(const OnboardingViewState &state)
     OnboardingPage *previous = m_page;
     m_page = makePage();
     m_backdrop->layout()->replaceWidget(previous, m_page);
+    const bool focusWasHere = !QApplication::focusWidget() || isAncestorOf(QApplication::focusWidget());
     previous->hide();
     previous->deleteLater();
     m_page->show();
+    // Return goes on from every step: the new page's default button takes the focus the old page
+    // had, rather than the first control in the chain (often "Back").
+    if (QAbstractButton *next = KeyboardNavigation::defaultButton(m_page); next && focusWasHere)
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 OnboardingPage *OnboardingView::makePage()

@@ -5,6 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "settings/SettingsPages.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
 #include "views/WindowSurface.h"
 
@@ -63,8 +64,14 @@ void OnboardingWindowController::build()
             m_callbacks.onOpenSettings(section);
     };
     m_flow->onFinishRequested = [this](OnboardingDestination destination) { scheduleFinish(destination); };
-    m_flow->confirm = m_callbacks.confirm ? m_callbacks.confirm : &SettingsPages::askToTurnOn;
+    m_flow->confirm = m_callbacks.confirm;
+    if (!m_flow->confirm) {
+        m_flow->confirm = [this](const QString &question, const QString &explanation, std::function<void(bool)> answered) {
+            SettingsPages::askToTurnOn(m_window.get(), question, explanation, std::move(answered));
+        };
+    }
 
+    KeyboardNavigation::install();
     m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
     m_window->setWindowTitle(QString::fromLatin1(windowTitle));
     m_window->setObjectName(QString::fromLatin1(windowIdentifier));

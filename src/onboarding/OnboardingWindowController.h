@@ -39,9 +39,10 @@ public:
         std::function<void()> onOpenDashboard;
         // The window, once, when it is built at the first show.
         std::function<void(QWidget &window)> onWindowBuilt;
-        // Asks before website notes turn on the session's accessibility switch; the desktop's
-        // question box when unset.
-        std::function<bool(const QString &question, const QString &explanation)> confirm;
+        // Asks before website notes turn on the session's accessibility switch and hands the answer
+        // on; a sheet over the onboarding window when unset.
+        std::function<void(const QString &question, const QString &explanation, std::function<void(bool)> answered)>
+            confirm;
     };
 
     static constexpr const char *windowTitle = "TallowMark Onboarding";

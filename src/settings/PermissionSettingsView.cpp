@@ -42,7 +42,7 @@ SettingsPermissionCard::Props accessibilityProps(const PermissionSettingsView::P
     // Once asked, asking again checks again: there is no pane to finish in.
     card.primaryTitle = props.accessibilityGranted ? QStringLiteral("Enabled")
         : props.accessibilityRequested             ? QStringLiteral("Check Again")
-                                                   : QStringLiteral("Enable Accessibility");
+                                                   : PlatformTexts::text(u"Enable Accessibility");
     card.primaryDisabled = props.accessibilityGranted;
     card.note = PlatformTexts::text(accessibilityNote);
     return card;
@@ -113,8 +113,12 @@ QString PermissionSettingsView::websiteStatusText(const Props &props)
 {
     if (props.websiteNotesAvailable)
         return QStringLiteral("Enabled");
-    if (props.websiteNotesFailureMessage)
+    // With the switch on the user has done their part; what is left (open or restart a browser) is
+    // setup, as the onboarding row says, not a feature this desktop lacks.
+    if (props.websiteNotesFailureMessage && !props.accessibilitySwitchOn)
         return QStringLiteral("Unavailable");
+    if (props.websiteNotesFailureMessage)
+        return QStringLiteral("Needs setup");
     if (props.websiteNotesRequested)
         return QStringLiteral("Needs setup");
     return QStringLiteral("Not enabled");

@@ -11,6 +11,8 @@ SettingsChoiceButton::SettingsChoiceButton(Props props, Callbacks callbacks, QWi
     , m_choiceProps(std::move(props))
 {
     setCursor(Qt::PointingHandCursor);
+    // Reached with Tab like the page's other controls; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SettingsChoiceButton::apply(Props props)

@@ -13,11 +13,11 @@
 #include "settings/SettingsService.h"
 #include "store/ContextRepository.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "views/ConfirmationSheet.h"
 #include "views/PlatformTexts.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
 
 #include <stdexcept>
 
@@ -44,18 +44,16 @@ SettingsPages::SettingsPages(Services services, Callbacks callbacks)
 {
     if (!m_callbacks.beep)
         m_callbacks.beep = [] { QApplication::beep(); };
-    if (!m_callbacks.confirm)
-        m_callbacks.confirm = &SettingsPages::askToTurnOn;
+    // A report belongs to the page it came from; it does not follow the user to unrelated pages.
+    QObject::connect(&m_services.settings, &SettingsService::lastActionMessageChanged, m_connections.get(), [this] {
+        m_feedbackSection = m_shownPage ? std::optional(m_shownSection) : std::nullopt;
+    });
 }
 
-bool SettingsPages::askToTurnOn(const QString &question, const QString &explanation)
+void SettingsPages::askToTurnOn(QWidget *window, const QString &question, const QString &explanation,
+                                std::function<void(bool)> answered)
 {
-    QMessageBox box(QMessageBox::Question, question, question, QMessageBox::Cancel, QApplication::activeWindow());
-    box.setInformativeText(explanation);
-    QPushButton *turnOn = box.addButton(QStringLiteral("Turn On"), QMessageBox::AcceptRole);
-    box.setDefaultButton(turnOn);
-    box.exec();
-    return box.clickedButton() == turnOn;
+    ConfirmationSheet::ask(window, {question, explanation, QStringLiteral("Turn On")}, std::move(answered));
 }
 
 template <typename View>
@@ -67,7 +65,14 @@ View *SettingsPages::bind(View *view, std::initializer_list<QObject *> sources, 
 
 QWidget *SettingsPages::build(SettingsSection section)
 {
-    switch (shownSettingsSection(section)) {
+    m_shownSection = shownSettingsSection(section);
+    m_shownPage = buildSection(m_shownSection);
+    return m_shownPage;
+}
+
+QWidget *SettingsPages::buildSection(SettingsSection section)
+{
+    switch (section) {
     case SettingsSection::general: return buildGeneral();
     case SettingsSection::triggers: return buildTriggers();
     case SettingsSection::permissions: return buildPermissions();
@@ -84,10 +89,12 @@ SettingsSurface::Style SettingsPages::surfaceStyle() const
     return {m_services.settings.usesFrostedCards(), m_services.settings.reduceTransparency()};
 }
 
-SettingsFeedback SettingsPages::feedback() const
+SettingsFeedback SettingsPages::feedback(SettingsSection page) const
 {
     const SettingsService &settings = m_services.settings;
     if (!settings.lastActionMessage())
+        return std::nullopt;
+    if (m_feedbackSection && *m_feedbackSection != shownSettingsSection(page))
         return std::nullopt;
     return SettingsFeedbackBanner::Props{*settings.lastActionMessage(), settings.lastActionFailed()};
 }
@@ -102,7 +109,7 @@ GeneralSettingsView::Props SettingsPages::generalProps() const
             settings.launchAtLoginStatusText(),
             settings.launchAtLoginHelperText(),
             TallowMarkReleaseConfiguration::resolvedVersionDisplay(),
-            feedback(),
+            feedback(SettingsSection::general),
             surfaceStyle()};
 }
 
@@ -192,14 +199,25 @@ QWidget *SettingsPages::buildPermissions()
     PermissionService &accessibility = m_services.activeApp.permissionService();
     BrowserAutomationPermissionService &browser = m_services.browserPermission;
     refreshAccessibility();
-    // The switch website notes turn on is the whole session's, so the user says yes first.
-    const auto requestWebsiteNotes = [&browser, confirm = m_callbacks.confirm] {
-        if (confirm(QStringLiteral("Turn on website notes?"), BrowserAutomationPermissionService::switchExplanation()))
-            browser.requestWebsiteNotesPermission();
+    // The switch website notes turn on is the whole session's, so the user says yes first, in a
+    // sheet over this page's window unless the owner asks its own way.
+    auto host = std::make_shared<QPointer<QWidget>>();
+    const auto requestWebsiteNotes = [&browser, confirm = m_callbacks.confirm, host] {
+        const QString question = QStringLiteral("Turn on website notes?");
+        const auto answered = [&browser](bool yes) {
+            if (yes)
+                browser.requestWebsiteNotesPermission();
+        };
+        if (confirm)
+            confirm(question, BrowserAutomationPermissionService::switchExplanation(), answered);
+        else
+            askToTurnOn(*host ? (*host)->window() : nullptr, question,
+                        BrowserAutomationPermissionService::switchExplanation(), answered);
     };
     auto *page = new PermissionSettingsView(permissionProps(),
                                             {[&accessibility] { accessibility.requestAccessibilityPermission(); },
                                              requestWebsiteNotes, [&browser] { browser.turnOffWebsiteNotes(); }});
+    *host = page;
     QObject::connect(&browser, &BrowserAutomationPermissionService::accessibilitySwitchChanged, page,
                      [this, page] { page->apply(permissionProps()); });
     return bind(page, {&accessibility, &browser, &m_services.settings}, std::function([this] { return permissionProps(); }));
@@ -214,7 +232,7 @@ DataSettingsView::Props SettingsPages::dataProps() const
             settings.storageSummary(),
             settings.dataTransferProgress(),
             settings.isDataTransferInProgress(),
-            feedback(),
+            feedback(SettingsSection::data),
             surfaceStyle()};
 }
 
@@ -266,7 +284,7 @@ DebugSettingsView::Props SettingsPages::debugProps()
         Reading{QStringLiteral("Database path"), settings.databasePath()},
     };
     props.contextInspector = {
-        Reading{QStringLiteral("App bundle ID"), app.bundleIdentifier.value_or(unavailable)},
+        Reading{PlatformTexts::text(u"App bundle ID"), app.bundleIdentifier.value_or(unavailable)},
         Reading{QStringLiteral("Context type"), ContextRepository::storedTypeWord(context.contextType)},
         Reading{QStringLiteral("Display title"), context.displayTitle},
         Reading{QStringLiteral("Display subtitle"), context.displaySubtitle},
@@ -275,19 +293,19 @@ DebugSettingsView::Props SettingsPages::debugProps()
         Reading{QStringLiteral("Accessibility status"), PlatformTexts::text(accessibility.accessibilityStatusText())},
         Reading{PlatformTexts::text(u"AXIsProcessTrusted"),
                 accessibility.accessibilityGranted() ? QStringLiteral("true") : QStringLiteral("false")},
-        Reading{QStringLiteral("TallowMark bundle ID"),
+        Reading{PlatformTexts::text(u"TallowMark bundle ID"),
                 bundleIdentifier.isEmpty() ? QStringLiteral("com.tallowmark.app") : bundleIdentifier},
         Reading{QStringLiteral("TallowMark app path"), InfoDictionary::main().bundlePath()},
-        Reading{QStringLiteral("Code signing"), settings.codeSigningStatusDescription()},
+        Reading{PlatformTexts::text(u"Code signing"), settings.codeSigningStatusDescription()},
         Reading{QStringLiteral("Onboarding completed"),
                 onboarding.hasCompletedOnboarding() ? QStringLiteral("Completed") : QStringLiteral("Not completed")},
         Reading{QStringLiteral("Onboarding version"), onboarding.completedVersion().value_or(QStringLiteral("Unset"))},
         Reading{QStringLiteral("Onboarding scope"), onboarding.installScope()},
-        Reading{QStringLiteral("Application Support"), applicationSupportPath(settings.fileManager())},
+        Reading{PlatformTexts::text(u"Application Support"), applicationSupportPath(settings.fileManager())},
         Reading{QStringLiteral("Browser URL status"), browser.statusText()},
         Reading{QStringLiteral("Last browser permission detail"), browser.lastFailureMessage().value_or(QStringLiteral("None"))},
     };
-    props.feedback = feedback();
+    props.feedback = feedback(SettingsSection::debug);
     props.surface = surfaceStyle();
     return props;
 }
@@ -312,7 +330,8 @@ DebugSettingsView *SettingsPages::buildDebugPage()
 AboutSettingsView::Props SettingsPages::aboutProps() const
 {
     return {TallowMarkReleaseConfiguration::resolvedDisplayName(), TallowMarkReleaseConfiguration::resolvedVersionDisplay(),
-            TallowMarkReleaseConfiguration::websiteURL().toString(), feedback(), surfaceStyle()};
+            TallowMarkReleaseConfiguration::websiteURL().toString(), feedback(SettingsSection::about),
+            surfaceStyle()};
 }
 
 QWidget *SettingsPages::buildAbout()

@@ -10,7 +10,12 @@
 #include "settings/SettingsSection.h"
 #include "settings/TriggerSettingsView.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace tallowmark {
 
@@ -43,15 +48,17 @@ public:
         // The refusal of a key while recording a shortcut; the desktop's bell when unset.
         std::function<void()> beep;
         // Asks the user before a change that reaches beyond this program (the desktop's accessibility
-        // switch): true to go on. A question box on the active window when unset.
-        std::function<bool(const QString &question, const QString &explanation)> confirm;
+        // switch) and hands the answer on: true to go on. A sheet over the page's window when unset.
+        std::function<void(const QString &question, const QString &explanation, std::function<void(bool)> answered)>
+            confirm;
     };
 
     SettingsPages(Services services, Callbacks callbacks);
 
-    // The question box confirm uses when unset: a "Turn On" button over the explanation, on the
-    // active window.
-    static bool askToTurnOn(const QString &question, const QString &explanation);
+    // The question confirm asks when unset: a sheet over the window with "Turn On" under the
+    // explanation; answered with false at once when there is no window.
+    static void askToTurnOn(QWidget *window, const QString &question, const QString &explanation,
+                            std::function<void(bool)> answered);
 
     // The page the window shows for the section (About for Debug); the caller owns it.
     QWidget *build(SettingsSection section);
@@ -60,7 +67,9 @@ public:
 
     // Each page's values, read from the services now.
     SettingsSurface::Style surfaceStyle() const;
-    SettingsFeedback feedback() const;
+    // The last report, on the page it belongs to: the page that was on screen when it came, or
+    // any page for a report made while none was.
+    SettingsFeedback feedback(SettingsSection page) const;
     GeneralSettingsView::Props generalProps() const;
     AppearanceSettingsView::Props appearanceProps() const;
     TriggerSettingsView::Props triggerProps() const;
@@ -77,6 +86,7 @@ private:
     template <typename View>
     View *bind(View *view, std::initializer_list<QObject *> sources, std::function<typename View::Props()> props);
 
+    QWidget *buildSection(SettingsSection section);
     QWidget *buildGeneral();
     QWidget *buildAppearance();
     QWidget *buildTriggers();
@@ -87,6 +97,11 @@ private:
     Services m_services;
     Callbacks m_callbacks;
     ContextLayerResolver m_layers;
+    QPointer<QWidget> m_shownPage;
+    SettingsSection m_shownSection = SettingsSection::general;
+    std::optional<SettingsSection> m_feedbackSection;
+    // Context of the connections to the services; they end with the pages.
+    std::unique_ptr<QObject> m_connections = std::make_unique<QObject>();
 };
 
 } // namespace tallowmark

@@ -4,6 +4,7 @@
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -72,6 +73,21 @@ void SettingsRow::refresh()
     m_row->setAlignment(m_text, alignment);
     if (m_accessory)
         m_row->setAlignment(m_accessory, alignment);
+    nameAccessory();
+}
+
+void SettingsRow::nameAccessory()
+{
+    static const char *const namedByRow = "tallowmarkNamedByRow";
+    if (!m_accessory)
+        return;
+    // A switch or slider says nothing itself: a screen reader names it after its row.
+    const auto *button = qobject_cast<QAbstractButton *>(m_accessory);
+    const bool speaksItself = button && !button->text().isEmpty();
+    if (!speaksItself && (m_accessory->accessibleName().isEmpty() || m_accessory->property(namedByRow).toBool())) {
+        m_accessory->setAccessibleName(m_props.title);
+        m_accessory->setProperty(namedByRow, true);
+    }
 }
 
 } // namespace tallowmark

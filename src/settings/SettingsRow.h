@@ -35,6 +35,7 @@ public:
     SelectableText *detailText() const { return m_detail; }
 
 private:
+    void nameAccessory();
     void refresh();
 
     Props m_props;

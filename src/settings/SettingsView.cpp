@@ -1,6 +1,7 @@
 #include "settings/SettingsView.h"
 
 #include "settings/SettingsSidebar.h"
+#include "views/ScrollBarStyle.h"
 #include "views/SettingsTheme.h"
 #include "views/ViewEnvironment.h"
 #include "views/WindowBackdrop.h"
@@ -102,6 +103,8 @@ SettingsView::SettingsView(Props props, Callbacks callbacks, QWidget *parent)
     m_pageArea->viewport()->setAutoFillBackground(false);
     m_pageArea->viewport()->setAttribute(Qt::WA_TranslucentBackground);
     m_pageArea->setWidget(content);
+    // A page taller than the window says so with a thin bar at its edge, only while it overflows.
+    ScrollBarStyle::overlay(*m_pageArea);
     // The scroll area fills its widget with the window colour; the backdrop must show through.
     content->setAutoFillBackground(false);
 

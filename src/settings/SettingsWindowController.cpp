@@ -3,6 +3,7 @@
 #include "settings/SettingsPageBinding.h"
 #include "settings/SettingsService.h"
 #include "settings/SettingsView.h"
+#include "views/KeyboardNavigation.h"
 #include "views/SettingsTheme.h"
 #include "views/WindowSurface.h"
 
@@ -53,6 +54,7 @@ SettingsWindowController::SettingsWindowController(Services services, Callbacks 
     new SettingsPageBinding(m_view, {&m_settings}, [this] { refreshView(); });
     refreshView();
 
+    KeyboardNavigation::install();
     auto *close = new QShortcut(QKeySequence::Close, &window);
     connect(close, &QShortcut::activated, &window, &QWidget::close);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -31,7 +31,7 @@ QString number(double value, int decimals)
 QString text(qint64 bytes)
 {
     if (bytes == 0)
-        return QStringLiteral("Zero KB");
+        return QStringLiteral("0 KB");
     const bool negative = bytes < 0;
     const double magnitude = std::fabs(double(bytes));
     const QString sign = negative ? QStringLiteral("-") : QString();

@@ -1,5 +1,6 @@
 #include "views/CapsuleButton.h"
 
+#include "views/AccessibleControls.h"
 #include "views/Painting.h"
 #include "views/TextBlock.h"
 #include "views/Theme.h"
@@ -21,6 +22,7 @@ CapsuleButton::CapsuleButton(Props props, Callbacks callbacks, QWidget *parent)
     : QAbstractButton(parent)
     , m_callbacks(std::move(callbacks))
 {
+    AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

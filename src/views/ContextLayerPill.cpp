@@ -49,6 +49,7 @@ ContextLayerPill::ContextLayerPill(Props props, Callbacks callbacks, QWidget *pa
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.isClickable);
+    setAccessibleName(m_props.pillText);
     connect(this, &QAbstractButton::clicked, this, &ContextLayerPill::openPopover);
 }
 
@@ -63,6 +64,7 @@ void ContextLayerPill::apply(Props props)
         return;
     m_props = std::move(props);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.isClickable);
+    setAccessibleName(m_props.pillText);
     // A pill rebuilt as not clickable shows no popover.
     if (!m_props.isClickable)
         closePopover();
@@ -137,6 +139,7 @@ ContextLayerAlternateIconButton::ContextLayerAlternateIconButton(ContextLayerOpt
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
+    setAccessibleName(toolTip());
     m_animation->setDuration(animationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -156,6 +159,7 @@ void ContextLayerAlternateIconButton::apply(ContextLayerOption layer)
         return;
     m_layer = std::move(layer);
     setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
+    setAccessibleName(toolTip());
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "views/ExpandedItemCardText.h"
 
+#include "views/PlatformTexts.h"
+
 namespace tallowmark::ExpandedItemCardText {
 
 QString kindLabel(const NoteRecord &item)
@@ -47,7 +49,7 @@ QList<ActionButton> actionButtons(const NoteRecord &item)
     case NoteType::media:
         return {{QStringLiteral("Preview"), Action::preview, true},
                 {QStringLiteral("Copy Image"), Action::copyImage},
-                {QStringLiteral("Reveal"), Action::reveal},
+                {PlatformTexts::text(u"Reveal"), Action::reveal},
                 {QStringLiteral("Edit Caption"), Action::edit},
                 pin};
     }

@@ -95,6 +95,7 @@ void OverlayActionButton::refresh()
     look.symbol = m_props.symbolName;
     look.contentSize = m_props.compact ? actionSymbolCompact : actionSymbolRegular;
     setLook(look);
+    setAccessibleName(Symbols::spokenName(m_props.symbolName));
 }
 
 OverlayCardOptionsMenu::OverlayCardOptionsMenu(Props props, Callbacks callbacks, QWidget *parent)
@@ -109,6 +110,8 @@ OverlayCardOptionsMenu::OverlayCardOptionsMenu(Props props, Callbacks callbacks,
     look.contentSize = menuFontSize;
     look.fillIsMenu = true;
     setLook(look);
+    // The dots are drawn as text; a screen reader says what they open.
+    setAccessibleName(Symbols::spokenName(SymbolName::ellipsis));
     connect(this, &QAbstractButton::clicked, this, &OverlayCardOptionsMenu::openMenu);
 }
 

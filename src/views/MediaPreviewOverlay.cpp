@@ -4,6 +4,7 @@
 #include "views/ImageCache.h"
 #include "views/MediaThumbnailView.h"
 #include "views/Painting.h"
+#include "views/PlatformTexts.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 
@@ -126,7 +127,7 @@ MediaPreviewOverlay::MediaPreviewOverlay(ImageCache &previews, ImageCache &thumb
     };
     m_copy = new CapsuleButton(borderedButton(QStringLiteral("Copy"), false), {forward(&Callbacks::onCopy)}, m_sheet);
     m_reveal =
-        new CapsuleButton(borderedButton(QStringLiteral("Reveal"), false), {forward(&Callbacks::onReveal)}, m_sheet);
+        new CapsuleButton(borderedButton(PlatformTexts::text(u"Reveal"), false), {forward(&Callbacks::onReveal)}, m_sheet);
     m_close = new CapsuleButton(borderedButton(QStringLiteral("Close"), true), {forward(&Callbacks::onClose)}, m_sheet);
     m_image = new FittedImage(previews, thumbnails, m_sheet);
     m_fallback = new MediaThumbnailView(thumbnails,

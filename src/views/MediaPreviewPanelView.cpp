@@ -2,6 +2,7 @@
 
 #include "views/ByteCountFormatter.h"
 #include "views/Painting.h"
+#include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
 #include "views/SymbolButton.h"
 #include "views/Symbols.h"
@@ -192,7 +193,7 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     footer->addSpacing(int(Panel::footerMinimumGap - Panel::footerSpacing));
     const std::pair<QString, std::function<void()> Callbacks::*> buttons[] = {
         {QStringLiteral("Copy image"), &Callbacks::onCopy},
-        {QStringLiteral("Reveal"), &Callbacks::onReveal},
+        {PlatformTexts::text(u"Reveal"), &Callbacks::onReveal},
         {QStringLiteral("Open"), &Callbacks::onOpen},
         {QStringLiteral("Close"), &Callbacks::onClose},
     };

@@ -79,7 +79,10 @@ void MediaThumbnailView::paint(QPainter &painter, const QRectF &square, const Pr
     painter.setClipPath(clip, Qt::IntersectClip);
     Painting::fillRounded(painter, square, props.cornerRadius, QColor(fill));
     if (const auto image = thumbnailImage(props, images)) {
-        Painting::drawImageFill(painter, square, *image);
+        if (props.fitsWholeImage)
+            Painting::drawImageFit(painter, square, *image);
+        else
+            Painting::drawImageFill(painter, square, *image);
     } else {
         const double side = Theme::symbolSide(placeholderSymbolSize(props.size));
         Symbols::paint(painter, QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side),

@@ -22,6 +22,8 @@ public:
         std::optional<QImage> pendingImage;
         double size = 42;
         double cornerRadius = 9;
+        // The whole image inside the square, bars where its shape differs, instead of cut to fill it.
+        bool fitsWholeImage = false;
 
         bool operator==(const Props &) const = default;
     };

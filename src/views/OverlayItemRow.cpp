@@ -1,5 +1,7 @@
 #include "views/OverlayItemRow.h"
 
+#include "views/AccessibleControls.h"
+
 #include "views/ImageCache.h"
 #include "views/ItemRowText.h"
 #include "views/LinkFaviconView.h"
@@ -136,6 +138,7 @@ OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callba
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
 {
+    AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -244,7 +247,12 @@ void OverlayItemRow::mouseReleaseEvent(QMouseEvent *event)
     if (pressed == Target::none || targetAt(event->position()) != pressed)
         return;
     event->accept();
-    const bool toggles = pressed == Target::icon && m_props.item.type == NoteType::task;
+    activate(pressed == Target::icon);
+}
+
+void OverlayItemRow::activate(bool icon)
+{
+    const bool toggles = icon && m_props.item.type == NoteType::task;
     const auto &callback = toggles ? m_callbacks.onToggleTask : m_callbacks.onSelect;
     if (callback)
         callback();

@@ -80,6 +80,8 @@ public:
     const Props &props() const { return m_props; }
     const ItemRowLayout &rowLayout() const;
 
+    // A press on the text (select) or on the icon (a task's toggle, else select).
+    void activate(bool icon);
     // The context menu as it would open now; the caller owns it.
     QMenu *buildMenu(QWidget *parent) const;
 

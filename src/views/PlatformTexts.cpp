@@ -10,12 +10,14 @@ namespace tallowmark::PlatformTexts {
 namespace {
 
 // Design text -> Linux wording. Command is Ctrl here, as in every Linux program.
-constexpr std::array<std::pair<QStringView, QStringView>, 21> table{{
+constexpr std::array<std::pair<QStringView, QStringView>, 28> table{{
     {u"⌘↵ Save", u"Ctrl+↵ Save"},
     {u"⌘↵ Task", u"Ctrl+↵ Task"},
     {u"⌘F Search", u"Ctrl+F Search"},
     {u"⌘N New", u"Ctrl+N New"},
     {u"Reveal in Finder", u"Show in Folder"},
+    // The short form on row buttons and previews names the same action: one name for it here.
+    {u"Reveal", u"Show in Folder"},
     {u"Your data stays on your Mac unless you export it.", u"Your data stays on this computer unless you export it."},
     {u"Your data stays on your Mac.", u"Your data stays on this computer."},
     {u"Launch at login requires a macOS app bundle.",
@@ -34,6 +36,13 @@ constexpr std::array<std::pair<QStringView, QStringView>, 21> table{{
     {u"If this still says disabled, remove TallowMark from Accessibility and add it again.",
      u"The window manager does not report the active window, so window titles cannot be read."},
     {u"AXIsProcessTrusted", u"Active window readable"},
+    // Nothing is granted here: the button checks again whether the window manager reports the active window.
+    {u"Enable Accessibility", u"Check Again"},
+    // The debug rows in this desktop's words: a desktop-file id, no code signature, the XDG data folder.
+    {u"App bundle ID", u"App desktop ID"},
+    {u"TallowMark bundle ID", u"TallowMark desktop ID"},
+    {u"Code signing", u"Package signature"},
+    {u"Application Support", u"Data folder"},
     {u"Your notes, links, tasks, and media stay on your Mac. No account required.",
      u"Your notes, links, tasks, and media stay on this computer. No account required."},
     {u"Keeps TallowMark ready in your menu bar.", u"Keeps TallowMark ready in your system tray."},

@@ -1,5 +1,6 @@
 #include "views/QuickCardSegmentedControl.h"
 
+#include "views/AccessibleControls.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
@@ -31,9 +32,16 @@ QuickCardSegmentedControl::QuickCardSegmentedControl(Props props, Callbacks call
     , m_props(props)
     , m_callbacks(std::move(callbacks))
 {
+    AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
+}
+
+void QuickCardSegmentedControl::select(QuickCardTab tab)
+{
+    if (m_props.interactive && m_callbacks.onSelectTab)
+        m_callbacks.onSelectTab(tab);
 }
 
 void QuickCardSegmentedControl::apply(Props props)

@@ -31,6 +31,9 @@ public:
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     const Props &props() const { return m_props; }
 
+    // What a press on the tab does (a screen reader's press comes here).
+    void select(QuickCardTab tab);
+
     static QString label(QuickCardTab tab);
     static QStringView symbol(QuickCardTab tab);
     // Where each tab's button lies, in the control's coordinates.

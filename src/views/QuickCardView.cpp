@@ -10,6 +10,7 @@
 #include "views/OverlaySavingContextView.h"
 #include "views/Painting.h"
 #include "views/QuickCardEmptyState.h"
+#include "views/ScrollBarStyle.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/StatusLine.h"
 #include "views/Symbols.h"
@@ -167,6 +168,8 @@ void QuickCardView::build()
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A list longer than its room shows a thin bar at its edge, so the cut row is no surprise.
+    ScrollBarStyle::overlay(*m_list);
     m_list->setWidgetResizable(true);
     // The list draws nothing of its own: the card's surface shows between and below the rows.
     QPalette clear = m_list->palette();
@@ -234,7 +237,13 @@ void QuickCardView::refresh()
 
     m_tabs->apply({p.selectedTab, true});
     const bool empty = p.recentItems.isEmpty();
-    m_emptyState->setVisible(empty && !p.listsUnreadable);
+    // An image waiting in the composer is media on its way: no "Paste an image" beside it. Its
+    // room stays, so the lines below do not move up while the image waits.
+    const bool imageWaits = empty && p.pendingMedia && p.selectedTab == QuickCardTab::media;
+    QSizePolicy emptyPolicy = m_emptyState->sizePolicy();
+    emptyPolicy.setRetainSizeWhenHidden(imageWaits);
+    m_emptyState->setSizePolicy(emptyPolicy);
+    m_emptyState->setVisible(empty && !imageWaits && !p.listsUnreadable);
     m_list->setVisible(!empty);
     if (empty)
         m_emptyState->apply({p.selectedTab});

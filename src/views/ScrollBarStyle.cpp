@@ -3,14 +3,17 @@
 #include "views/Theme.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QScrollBar>
 
 namespace tallowmark::ScrollBarStyle {
 
-void apply(QAbstractScrollArea &area)
+namespace {
+
+QString themedSheet()
 {
     using namespace Theme::ScrollBar;
-    static const QString sheet =
+    return
         QStringLiteral("QScrollBar { background: transparent; border: none; margin: 0; }"
                        "QScrollBar:vertical { width: %1px; }"
                        "QScrollBar:horizontal { height: %1px; }"
@@ -26,8 +29,70 @@ void apply(QAbstractScrollArea &area)
             .arg(handleInset)
             .arg(cssColor(handleHover))
             .arg(handleMinimumLength);
+}
+
+// The overlaid bar: a sibling of the viewport, above it at the trailing edge, mirroring the area's
+// own (hidden) vertical bar both ways.
+class OverlayScrollBar final : public QScrollBar {
+public:
+    explicit OverlayScrollBar(QAbstractScrollArea &area)
+        : QScrollBar(Qt::Vertical, &area)
+        , m_area(area)
+    {
+        setObjectName(QStringLiteral("OverlayScrollBar"));
+        setStyleSheet(themedSheet());
+        setFocusPolicy(Qt::NoFocus);
+        QScrollBar *source = area.verticalScrollBar();
+        connect(source, &QScrollBar::rangeChanged, this, [this, source](int minimum, int maximum) {
+            setRange(minimum, maximum);
+            setPageStep(source->pageStep());
+            setSingleStep(source->singleStep());
+            follow();
+        });
+        connect(source, &QScrollBar::valueChanged, this, &QScrollBar::setValue);
+        connect(this, &QScrollBar::valueChanged, source, &QScrollBar::setValue);
+        setRange(source->minimum(), source->maximum());
+        setPageStep(source->pageStep());
+        setValue(source->value());
+        area.installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_area && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            follow();
+        return QScrollBar::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        const QRect port = m_area.viewport()->geometry();
+        const int side = int(Theme::ScrollBar::width);
+        setGeometry(port.right() + 1 - side, port.top(), side, port.height());
+        setVisible(maximum() > minimum());
+        raise();
+    }
+
+    QAbstractScrollArea &m_area;
+};
+
+} // namespace
+
+void apply(QAbstractScrollArea &area)
+{
+    const QString sheet = themedSheet();
     area.verticalScrollBar()->setStyleSheet(sheet);
     area.horizontalScrollBar()->setStyleSheet(sheet);
+}
+
+void overlay(QAbstractScrollArea &area)
+{
+    if (area.findChild<OverlayScrollBar *>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    new OverlayScrollBar(area);
 }
 
 } // namespace tallowmark::ScrollBarStyle

@@ -34,6 +34,7 @@ void SymbolButton::apply(Props props)
     if (props == m_props && !size().isEmpty())
         return;
     m_props = std::move(props);
+    setAccessibleName(Symbols::spokenName(m_props.symbolName));
     setFixedSize(sizeHint());
     update();
 }

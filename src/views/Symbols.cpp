@@ -85,4 +85,19 @@ void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor
     painter.drawPixmap(target, image, QRectF(image.rect()));
 }
 
+QString spokenName(QStringView name)
+{
+    if (name == SymbolName::xmark)
+        return QStringLiteral("Close");
+    if (name == SymbolName::xmarkCircleFill)
+        return QStringLiteral("Clear");
+    if (name == SymbolName::collapse)
+        return QStringLiteral("Collapse");
+    if (name == SymbolName::magnifyingglass)
+        return QStringLiteral("Search");
+    if (name == SymbolName::ellipsis)
+        return QStringLiteral("Options");
+    return {};
+}
+
 } // namespace tallowmark::Symbols

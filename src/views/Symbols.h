@@ -75,6 +75,9 @@ QPixmap pixmap(QStringView name, double side, const QColor &color, double device
 
 // Centred in the rectangle, as large as its shorter side.
 void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor &color);
+// What a screen reader says for a button that is only this symbol; empty for symbols that never
+// stand alone on a button.
+QString spokenName(QStringView name);
 
 } // namespace Symbols
 

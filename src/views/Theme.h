@@ -567,6 +567,36 @@ inline constexpr double disabledOpacity = 0.45;
 inline constexpr double symbolSpacing = 6;
 } // namespace SecondaryButton
 
+// The ring drawn around the control that has keyboard focus.
+namespace FocusRing {
+inline constexpr Tint color = rgb8(10, 132, 255, 0.9);
+inline constexpr double width = 2;
+// How far the ring's outer edge stands outside the control.
+inline constexpr double outset = 3;
+inline constexpr double maximumRadius = 12;
+} // namespace FocusRing
+
+// A question asked inside a window: a dimmed cover with a card in the middle.
+namespace Sheet {
+inline constexpr Tint scrim = black(0.46);
+inline constexpr Tint fill = rgb8(36, 36, 40);
+inline constexpr Tint stroke = white(0.12);
+inline constexpr Tint shadow = black(0.5);
+inline constexpr double shadowRadius = 18;
+inline constexpr double shadowOffsetY = 8;
+inline constexpr double width = 400;
+inline constexpr double margin = 24;
+inline constexpr double padding = 22;
+inline constexpr double cornerRadius = 18;
+inline constexpr double textSpacing = 8;
+inline constexpr double buttonsSpacing = 10;
+inline constexpr double buttonsTop = 20;
+inline constexpr double titleFontSize = 15;
+inline constexpr Tint title = white(0.94);
+inline constexpr double explanationFontSize = 12;
+inline constexpr Tint explanation = white(0.66);
+} // namespace Sheet
+
 // The card that shows one step of a running export or import.
 namespace TransferProgress {
 inline constexpr double spacing = 14;

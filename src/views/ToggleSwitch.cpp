@@ -1,5 +1,7 @@
 #include "views/ToggleSwitch.h"
 
+#include "views/AccessibleControls.h"
+
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 #include "views/ViewEnvironment.h"
@@ -19,6 +21,7 @@ ToggleSwitch::ToggleSwitch(Props props, Callbacks callbacks, QWidget *parent)
     , m_knobPosition(props.isOn ? 1.0 : 0.0)
     , m_animation(new QVariantAnimation(this))
 {
+    AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setEnabled(m_props.enabled);

@@ -71,7 +71,7 @@ TEST(DashboardItemCardTest, LeadingIconPillsAndRestingOpacityByKind)
         {note("L", NoteType::link), DashboardCardLeading::favicon, DashboardItemAction::select,
          {{QStringLiteral("Open"), openLink, true}, {QStringLiteral("Copy"), copyLink, false}}, 0.7, false},
         {note("M", NoteType::media), DashboardCardLeading::thumbnail, DashboardItemAction::select,
-         {{QStringLiteral("Copy"), copyMedia, true}, {QStringLiteral("Reveal"), revealMedia, false}}, 0.7, false},
+         {{QStringLiteral("Copy"), copyMedia, true}, {QStringLiteral("Show in Folder"), revealMedia, false}}, 0.7, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.note.id.toStdString() + (c.struck ? " completed" : ""));

@@ -64,6 +64,9 @@ TEST_F(OnboardingFlowControllerTest, AdvanceOnReadyLogsAndStays)
 
 TEST_F(OnboardingFlowControllerTest, AccessibilityIsAskedThenOpenedInTheSettings)
 {
+    // A desktop with a pane to finish in: the second press goes there.
+    settingsOpener.openable.insert(
+        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
     controller().requestPermission(OnboardingPermission::accessibility);
     EXPECT_EQ(trust.prompts, 1);
     EXPECT_TRUE(permissions.hasRequestedAccessibilityPermission());
@@ -80,6 +83,30 @@ TEST_F(OnboardingFlowControllerTest, AccessibilityIsAskedThenOpenedInTheSettings
     log.clear();
     controller().requestPermission(OnboardingPermission::accessibility);
     EXPECT_TRUE(onboardingLines().isEmpty()) << "nothing is asked once granted";
+}
+
+TEST_F(OnboardingFlowControllerTest, TheSecondEnableChecksAgainWhereNoPaneOpens)
+{
+    // This desktop has no pane to finish in: the second "Enable" checks again, as the settings'
+    // "Check Again" does, and the row shows what the check found.
+    trust.trusted = false;
+    permissions.setPollingInterval(std::chrono::hours(1));
+    controller().permissionAction(OnboardingPermission::accessibility);
+    CompactPermissionRow::Props row = controller().viewState().permissionRows[0];
+    EXPECT_EQ(row.statusText, QStringLiteral("Needs setup"));
+    EXPECT_EQ(row.actionTitle, QStringLiteral("Enable"));
+    EXPECT_EQ(row.statusTone, PermissionExplainerTone::attention);
+
+    // Meanwhile a window manager that reports the active window started.
+    trust.trusted = true;
+    const int prompts = trust.prompts;
+    controller().permissionAction(OnboardingPermission::accessibility);
+    EXPECT_EQ(trust.prompts, prompts + 1) << "checked again";
+    row = controller().viewState().permissionRows[0];
+    EXPECT_EQ(row.statusText, QStringLiteral("Enabled"));
+    EXPECT_EQ(row.statusTone, PermissionExplainerTone::enabled);
+    EXPECT_EQ(row.helperText, QStringLiteral("Project-aware notes are ready."));
+    EXPECT_FALSE(permissions.isPolling());
 }
 
 TEST_F(OnboardingFlowControllerTest, SkipsLogOnceAndARequestClearsThem)
@@ -204,10 +231,10 @@ TEST_F(OnboardingFlowControllerTest, WebsiteNotesTurnOnTheSessionsSwitchOnlyOnce
 {
     QStringList questions;
     bool answer = false;
-    controller().confirm = [&](const QString &question, const QString &explanation) {
+    controller().confirm = [&](const QString &question, const QString &explanation, std::function<void(bool)> answered) {
         questions.append(question);
         EXPECT_EQ(explanation, BrowserAutomationPermissionService::switchExplanation());
-        return answer;
+        answered(answer);
     };
     controller().skipPermission(OnboardingPermission::websiteNotes);
     log.clear();

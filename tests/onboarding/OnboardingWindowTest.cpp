@@ -14,7 +14,12 @@
 #include "views/BrandViews.h"
 #include "onboarding/OnboardingAnimatedIconStrip.h"
 #include "onboarding/OnboardingQuickCardMock.h"
+#include "views/ConfirmationSheet.h"
+#include "views/KeyboardNavigation.h"
 #include "views/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QDialog>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -129,6 +134,68 @@ TEST_F(OnboardingWindowTest, AWalkFromWelcomeToReadyRecordsTheCompletion)
     EXPECT_EQ(events, QStringList{QStringLiteral("quickCard")});
     EXPECT_EQ(onboarding.currentVisibleStep(), std::nullopt);
     EXPECT_TRUE(onboardingLines().contains(QStringLiteral("step completed; step=ready")));
+}
+
+// Keys go where the desktop sends them: to the focused control, else to the window.
+void typeKey(QWidget &window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &window ? focus : &window, key, modifiers);
+}
+
+TEST_F(OnboardingWindowTest, EveryStepGoesOnWithReturnAndTabShowsTheRing)
+{
+    controller().show(QStringLiteral("launch"));
+    QWidget &window = *controller().window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QList<OnboardingFlowStep> steps{OnboardingFlowStep::howItWorks, OnboardingFlowStep::localPrivacy,
+                                          OnboardingFlowStep::permissions, OnboardingFlowStep::triggerSetup,
+                                          OnboardingFlowStep::ready};
+    for (const OnboardingFlowStep next : steps) {
+        typeKey(window, Qt::Key_Return);
+        ASSERT_EQ(page()->step(), next) << "Return goes on from every step";
+    }
+
+    // Tab reaches the buttons with a ring in the theme around each; Return then presses the one
+    // that has the focus, not the default.
+    auto *ready = qobject_cast<OnboardingReadyPage *>(page());
+    ASSERT_NE(ready, nullptr);
+    for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != ready->dashboardButton(); ++tabs)
+        typeKey(window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), ready->dashboardButton());
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), ready->dashboardButton());
+    typeKey(window, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events, QStringList{QStringLiteral("dashboard")});
+}
+
+TEST_F(OnboardingWindowTest, WebsiteNotesAskInASheetOfTheWindow)
+{
+    controller().show(QStringLiteral("launch"));
+    while (page()->step() != OnboardingFlowStep::permissions)
+        press(QStringLiteral("Continue"));
+    browserAccessibility.turnSwitch(false);
+    auto *permissions = qobject_cast<OnboardingPermissionsPage *>(page());
+    ASSERT_NE(permissions, nullptr);
+    QTest::mouseClick(permissions->row(OnboardingPermission::websiteNotes)->actionButton(), Qt::LeftButton);
+    ConfirmationSheet *sheet = ConfirmationSheet::openOn(controller().window());
+    ASSERT_NE(sheet, nullptr) << "asked inside the window, not in a box of the desktop's style";
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && qobject_cast<QDialog *>(top)) << "no dialog window of its own";
+    EXPECT_EQ(sheet->props().question, QStringLiteral("Turn on website notes?"));
+    EXPECT_TRUE(browserAccessibility.switchRequests.isEmpty()) << "nothing changes before the answer";
+
+    sheet->cancelButton().click();
+    EXPECT_TRUE(browserAccessibility.switchRequests.isEmpty());
+    EXPECT_EQ(ConfirmationSheet::openOn(controller().window()), nullptr);
+
+    QTest::mouseClick(permissions->row(OnboardingPermission::websiteNotes)->actionButton(), Qt::LeftButton);
+    sheet = ConfirmationSheet::openOn(controller().window());
+    ASSERT_NE(sheet, nullptr);
+    sheet->acceptButton().click();
+    EXPECT_EQ(browserAccessibility.switchRequests, QList<bool>{true});
+    EXPECT_EQ(controller().flowController()->viewState().permissionRows[1].statusText, QStringLiteral("Needs setup"));
 }
 
 TEST_F(OnboardingWindowTest, TheFinishIsCertainWhenThePageThatAskedForItIsReplaced)

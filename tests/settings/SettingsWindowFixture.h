@@ -61,9 +61,10 @@ protected:
                 SettingsWindowController::Services{activeApp, hotCorner, shortcut, service(), browser, workspace},
                 SettingsWindowController::Callbacks{[this] { ++onboardingRequests; }, [this] { ++dashboardRequests; },
                                                     [this] { ++quits; }, [this] { ++beeps; },
-                                                    [this](const QString &question, const QString &) {
+                                                    [this](const QString &question, const QString &,
+                                                           std::function<void(bool)> answered) {
                                                         questions.append(question);
-                                                        return confirmAnswer;
+                                                        answered(confirmAnswer);
                                                     }});
         }
         return *m_controller;

@@ -266,7 +266,7 @@ TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
     SettingsPermissionCard &accessibility = page.accessibilityCard();
     EXPECT_EQ(accessibility.badge().badgeProps(),
               (SettingsStatusBadge::Props{QStringLiteral("Not enabled"), SettingsStatusTone::neutral}));
-    EXPECT_EQ(accessibility.primaryButton().text(), QStringLiteral("Enable Accessibility"));
+    EXPECT_EQ(accessibility.primaryButton().text(), QStringLiteral("Check Again")) << "nothing to enable here";
     QTest::mouseClick(&accessibility.primaryButton(), Qt::LeftButton);
     EXPECT_TRUE(permissions.hasRequestedAccessibilityPermission());
     EXPECT_EQ(accessibility.badge().badgeProps(),
@@ -300,12 +300,13 @@ TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
     EXPECT_TRUE(browserAccessibility.switchRequests.isEmpty());
     EXPECT_FALSE(browser.hasRequestedBrowserURLAccess());
 
-    // Said yes, with no browser running: the switch is on and the card says what is missing.
+    // Said yes, with no browser running: the switch is on and the card says what is missing, in
+    // the onboarding's words (not "Unavailable" beside "Turn Off").
     confirmAnswer = true;
     QTest::mouseClick(&website.primaryButton(), Qt::LeftButton);
     EXPECT_EQ(browserAccessibility.switchRequests, QList<bool>{true});
     EXPECT_EQ(website.badge().badgeProps(),
-              (SettingsStatusBadge::Props{QStringLiteral("Unavailable"), SettingsStatusTone::attention}));
+              (SettingsStatusBadge::Props{QStringLiteral("Needs setup"), SettingsStatusTone::attention}));
     EXPECT_EQ(website.shownWarning(), browser.lastFailureMessage());
 
     // While the switch is on the page offers to turn it off again.
@@ -368,6 +369,24 @@ TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
 
     QTest::mouseClick(&button(page, QStringLiteral("Show in Folder")), Qt::LeftButton);
     EXPECT_EQ(workspace.revealedPaths.size(), 1);
+}
+
+TEST_F(SettingsWindowTest, AReportStaysOnThePageItCameFrom)
+{
+    QTest::mouseClick(&pageAt<GeneralSettingsView>(SettingsSection::general).launchAtLoginSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(pageAt<GeneralSettingsView>(SettingsSection::general).visibleFeedbackBanner());
+    EXPECT_EQ(pageAt<DataSettingsView>(SettingsSection::data).visibleFeedbackBanner(), nullptr);
+    EXPECT_EQ(pageAt<AboutSettingsView>(SettingsSection::about).visibleFeedbackBanner(), nullptr);
+    // Back where it came from, the report is still there until the next one replaces it.
+    GeneralSettingsView &general = pageAt<GeneralSettingsView>(SettingsSection::general);
+    ASSERT_TRUE(general.visibleFeedbackBanner());
+    EXPECT_EQ(general.visibleFeedbackBanner()->props().message, QStringLiteral("Launch at login enabled."));
+
+    // A report made on the Data page moves the banner there.
+    DataSettingsView &data = pageAt<DataSettingsView>(SettingsSection::data);
+    QTest::mouseClick(&button(data, QStringLiteral("Show in Folder")), Qt::LeftButton);
+    ASSERT_TRUE(data.visibleFeedbackBanner());
+    EXPECT_EQ(pageAt<GeneralSettingsView>(SettingsSection::general).visibleFeedbackBanner(), nullptr);
 }
 
 TEST_F(SettingsWindowTest, DebugShowsWhatTheCaptureSeesAndResets)

@@ -186,7 +186,7 @@ TEST(ExpandedItemCardTextTest, SecondLinesKindsAndButtons)
     };
     EXPECT_EQ(buttonTitles(task), (QStringList{"Mark Open", "Edit", "Unpin"}));
     EXPECT_EQ(buttonTitles(link), (QStringList{"Open", "Copy", "Edit", "Pin"}));
-    EXPECT_EQ(buttonTitles(image), (QStringList{"Preview", "Copy Image", "Reveal", "Edit Caption", "Pin"}));
+    EXPECT_EQ(buttonTitles(image), (QStringList{"Preview", "Copy Image", "Show in Folder", "Edit Caption", "Pin"}));
     EXPECT_EQ(buttonTitles(item(QStringLiteral("n"), NoteType::note)), (QStringList{"Edit", "Pin"}));
 }
 
@@ -256,7 +256,7 @@ TEST_F(ExpandedItemCardTest, EachPartCallsWhatItsKindSays)
     ExpandedItemCard &imageCard = card(item(QStringLiteral("m"), NoteType::media, QString()));
     EXPECT_EQ(imageCard.cardLayout().primary.lines.value(0).text, QStringLiteral("Image"));
     clickAt(imageCard, *imageCard.cardLayout().thumbnail);
-    clickAt(imageCard, button(QStringLiteral("Reveal")));
+    clickAt(imageCard, button(QStringLiteral("Show in Folder")));
     clickAt(imageCard, button(QStringLiteral("Edit Caption")));
     EXPECT_EQ(calls, (QStringList{"preview", "reveal", "select"}));
 
@@ -587,7 +587,7 @@ TEST(MediaPreviewPanelViewTest, TitleFactsAndButtons)
         button->click();
     }
     view.roundCloseButton()->click();
-    EXPECT_EQ(titles, (QStringList{"Copy image", "Reveal", "Open", "Close"}));
+    EXPECT_EQ(titles, (QStringList{"Copy image", "Show in Folder", "Open", "Close"}));
     EXPECT_EQ(calls, (QStringList{"copy", "reveal", "open", "close", "close"}));
 
     QImage picture(40, 20, QImage::Format_ARGB32);

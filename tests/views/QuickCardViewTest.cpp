@@ -269,8 +269,10 @@ TEST_F(QuickCardViewTest, ApplyKeepsTheComposerItsCaretAndItsFocus)
 TEST_F(QuickCardViewTest, PendingImageReplacesTheTextComposer)
 {
     QuickCardView::Props value = props(QuickCardTab::media);
+    value.recentItems.clear();
     QuickCardView &view = card(value);
     EXPECT_EQ(view.mediaComposer(), nullptr);
+    EXPECT_FALSE(view.emptyState()->isHidden());
 
     value.pendingMedia = ClipboardImagePayload{};
     value.draftNote = QStringLiteral("caption");
@@ -279,12 +281,14 @@ TEST_F(QuickCardViewTest, PendingImageReplacesTheTextComposer)
     EXPECT_FALSE(view.mediaComposer()->isHidden());
     EXPECT_TRUE(view.composer()->isHidden());
     EXPECT_EQ(view.mediaComposer()->captionView()->toPlainText(), QStringLiteral("caption"));
+    EXPECT_TRUE(view.emptyState()->isHidden()) << "no \"Paste an image\" beside the image waiting";
 
     value.pendingMedia.reset();
     value.draftNote.clear();
     view.apply(value);
     EXPECT_TRUE(view.mediaComposer()->isHidden());
     EXPECT_FALSE(view.composer()->isHidden());
+    EXPECT_FALSE(view.emptyState()->isHidden());
 }
 
 TEST_F(QuickCardViewTest, TabsShowAllAndCloseReportTheirActions)

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 
 namespace tallowmark {
@@ -151,6 +152,22 @@ TEST(ContextLayerTest, PillOpensThePopoverOnlyWhenClickable)
     EXPECT_TRUE(pill.popover()->content()->rows().isEmpty()); // the header and the divider only
     pill.apply({QStringLiteral("Website"), false, {}, true});
     EXPECT_FALSE(pill.isShowingPopover()); // rebuilt as not clickable
+}
+
+TEST(ContextLayerTest, EscapeClosesThePopoverAndChoosesNothing)
+{
+    ViewEnvironment::setMotionEnabled(false);
+    QStringList chosen;
+    ContextLayerPill pill({QStringLiteral("Website"), true,
+                           {layer(QStringLiteral("Site"), true), layer(QStringLiteral("Browser"), false)}, true},
+                          {[&](const ContextLayerOption &option) { chosen.append(option.displayTitle); }});
+    pill.show();
+    QTest::mouseClick(&pill, Qt::LeftButton);
+    ASSERT_TRUE(pill.isShowingPopover());
+    QPointer<ContextLayerPopover> popover = pill.popover();
+    QTest::keyClick(popover, Qt::Key_Escape);
+    EXPECT_TRUE(!popover || !popover->isVisible()) << "the popover closed";
+    EXPECT_TRUE(chosen.isEmpty());
 }
 
 TEST(ContextLayerTest, DetailsShowTheSwitchOnlyCompactAndTheSubtitleOnlyWhenAsked)

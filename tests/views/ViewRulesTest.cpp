@@ -82,7 +82,7 @@ TEST(FormatterTest, ByteCount)
         qint64 bytes;
         const char *expected;
     } cases[] = {
-        {0, "Zero KB"},         {1, "1 byte"},           {532, "532 bytes"},        {999, "999 bytes"},
+        {0, "0 KB"},         {1, "1 byte"},           {532, "532 bytes"},        {999, "999 bytes"},
         {1000, "1 KB"},         {12'345, "12 KB"},       {999'499, "999 KB"},       {999'600, "1 MB"},
         {1'500'000, "1.5 MB"},  {2'000'000, "2 MB"},     {2'310'000'000, "2.31 GB"}, {-2048, "-2 KB"},
     };
