@@ -125,7 +125,7 @@ void WindowCoordinator::captureAndOpen(OverlayTriggerSource source,
     const OverlayContextCapture capture = m_services.captureContextForTrigger(source);
     const std::optional<ResolvedContext> &target = capture.lockedContext ? capture.lockedContext : capture.liveContext;
     if (!target) {
-        logTriggerEvent(sourceText + QStringLiteral(" open skipped; no valid target context"));
+        logTriggerEvent(sourceText + QStringLiteral(" open skipped; no valid target context"), TallowMarkDiagnosticsLevel::warning);
         return;
     }
     // The configured corner for every source; the corner that fired and its screen only from the hot corner.
@@ -141,12 +141,12 @@ void WindowCoordinator::captureAndOpen(OverlayTriggerSource source,
     }
 }
 
-void WindowCoordinator::logTriggerEvent(const QString &line)
+void WindowCoordinator::logTriggerEvent(const QString &line, TallowMarkDiagnosticsLevel level)
 {
     if (m_lastTriggerLogSignature == line)
         return;
     m_lastTriggerLogSignature = line;
-    TallowMarkDiagnostics::log(line, QStringLiteral("[TallowMarkTrigger]"), m_triggerLogger);
+    TallowMarkDiagnostics::log(line, QStringLiteral("[TallowMarkTrigger]"), m_triggerLogger, level);
 }
 
 // --- The other windows ---

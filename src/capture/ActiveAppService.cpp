@@ -275,9 +275,9 @@ void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &ap
         + rawValue(resolutionSource));
 }
 
-void ActiveAppService::log(const QString &message) const
+void ActiveAppService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QString(), m_logger);
+    TallowMarkDiagnostics::log(message, QString(), m_logger, level);
 }
 
 } // namespace tallowmark

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "platform/Workspace.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -112,7 +113,7 @@ private:
     void logCapture(OverlayTriggerSource source, const QString &appName, const std::optional<QString> &bundleIdentifier,
                     bool ignored, const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
                     OverlayContextCapture::ResolutionSource resolutionSource);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     PermissionService *m_permissionService;
     AppExclusionService *m_appExclusionService;

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "platform/WindowList.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QHash>
 #include <QObject>
@@ -62,7 +63,7 @@ private:
     // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
     // page stays the same.
     void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     BrowserAutomationPermissionService &m_permissionService;
     WebsiteIconService &m_websiteIconService;

@@ -4,6 +4,7 @@
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
 #include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QHash>
 #include <QImage>
@@ -75,7 +76,7 @@ private:
     void finishFetch(const QString &normalizedDomain, std::optional<QString> path);
     std::optional<QString> saveFavicon(const QString &normalizedDomain, const HttpResult &result);
     void completeLater(QObject *context, Completion completion, std::optional<QString> path);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     FileManager &m_fileManager;
     HttpClient &m_httpClient;

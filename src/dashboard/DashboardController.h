@@ -7,6 +7,7 @@
 #include "dashboard/DashboardSidebarSelection.h"
 #include "platform/Logger.h"
 #include "store/NoteRepository.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -120,7 +121,7 @@ private:
                         const std::optional<QString> &selectAfterReload,
                         const std::function<void(const QString &)> &logFailure = {});
     void applyLoad(std::expected<DashboardData, QString> loaded);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardDataLoader &m_loader;
     ContextRepository &m_contexts;

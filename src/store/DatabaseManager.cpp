@@ -33,9 +33,9 @@ DatabaseManager::DatabaseManager(const QString &applicationSupportBase, const Cl
 
 DatabaseManager::~DatabaseManager() = default;
 
-void DatabaseManager::log(const QString &message) const
+void DatabaseManager::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger, level);
 }
 
 void DatabaseManager::open(FileManager &fileManager, const Clock &clock)
@@ -53,7 +53,7 @@ void DatabaseManager::open(FileManager &fileManager, const Clock &clock)
         // TallowMarkDatabaseError, FileManagerError and SQLite's errors all describe themselves.
         m_errorMessage = QString::fromUtf8(error.what());
         m_queue.reset();
-        log(QStringLiteral("errors=") + *m_errorMessage);
+        log(QStringLiteral("errors=") + *m_errorMessage, TallowMarkDiagnosticsLevel::error);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileManager.h"
 #include "platform/Logger.h"
 #include "store/DatabaseQueue.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -50,7 +51,7 @@ signals:
 private:
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     void open(FileManager &fileManager, const Clock &clock);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_databaseURL;

@@ -273,7 +273,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
-                                   logPrefix, m_logger);
+                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 }
@@ -346,7 +346,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),
-                                   logPrefix, m_logger);
+                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 }

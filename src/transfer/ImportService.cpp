@@ -278,7 +278,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),
-                                   logPrefix, m_logger);
+                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 
@@ -290,7 +290,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             .arg(summary.notesImported)
             .arg(summary.attachmentsImported)
             .arg(summary.skippedDuplicates),
-        logPrefix, m_logger);
+        logPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
     return summary;
 }
 

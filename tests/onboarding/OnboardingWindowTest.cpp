@@ -15,7 +15,11 @@
 #include "onboarding/OnboardingQuickCardMock.h"
 #include "views/ToggleSwitch.h"
 
+#include "support/InMemoryUserDefaults.h"
+
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPointer>
 #include <QMenu>
 #include <QTest>
@@ -260,12 +264,15 @@ TEST_F(OnboardingWindowTest, TheWindowOpensAtLeastAtItsLeastSize)
         const char *saved;
         QSize expected;
     };
+    // A larger size comes back as far as the screen allows.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const Case cases[] = {
         {nullptr, {1080, 780}},
         {"10 10 900 600", {1080, 780}},
-        {"10 10 1300 900", {1300, 900}},
+        {"10 10 1300 900", QSize(1300, 900).boundedTo(screen).expandedTo({1080, 780})},
         {"10 10 0 900", {1080, 780}},
         {"nonsense", {1080, 780}},
+        {"0 0 32767 32767", screen.expandedTo({1080, 780})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.saved ? c.saved : "none");
@@ -322,4 +329,26 @@ TEST_F(OnboardingWindowTest, AnimationsStopWhenTheDesktopAsksForReducedMotionWhi
     EXPECT_TRUE(welcome->iconStrip()->isAnimating());
     EXPECT_TRUE(welcome->quickCardMock()->isCycling());
     ViewEnvironment::setMotionEnabled(false);
+}
+
+TEST(OnboardingWindowFrameTest, TheRememberedSizeIsBoundedByTheScreenAndGrownToTheLeastSize)
+{
+    const struct {
+        const char *saved;
+        QSize area;
+        QSize expected;
+    } cases[] = {
+        {nullptr, {1920, 1080}, {1080, 780}},
+        {"10 10 1300 900", {1920, 1080}, {1300, 900}},
+        {"0 0 32767 32767", {1920, 1080}, {1920, 1080}},
+        {"0 0 32767 500", {2560, 1400}, {2560, 780}},
+        {"0 0 32767 32767", {800, 600}, {1080, 780}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved ? c.saved : "none");
+        InMemoryUserDefaults defaults;
+        if (c.saved)
+            defaults.setString(QString::fromLatin1(OnboardingWindowFrame::settingsKey), QString::fromLatin1(c.saved));
+        EXPECT_EQ(OnboardingWindowFrame::openingSize(defaults, c.area), c.expected);
+    }
 }
