@@ -81,7 +81,7 @@ bool GlobalShortcutService::installEventHandlerIfNeeded()
     if (status == HotKeyCenter::noError)
         return true;
     setStatusText(unavailableText());
-    log(QStringLiteral("shortcut event handler failed status=") + QString::number(status));
+    log(QStringLiteral("shortcut event handler failed status=") + QString::number(status), TallowMarkDiagnosticsLevel::error);
     return false;
 }
 
@@ -92,7 +92,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     const QString display = shortcut.displayString();
     if (!installEventHandlerIfNeeded()) {
         setRegistration(false, unavailableText());
-        log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display);
+        log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display, TallowMarkDiagnosticsLevel::error);
         return;
     }
     const int status = m_hotKeyCenter.registerHotKey(shortcut.keyCode, shortcut.carbonModifiers);
@@ -102,7 +102,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
         return;
     }
     setRegistration(false, unavailableText());
-    log(QStringLiteral("shortcut failed display=") + display + QStringLiteral(" status=") + QString::number(status));
+    log(QStringLiteral("shortcut failed display=") + display + QStringLiteral(" status=") + QString::number(status), TallowMarkDiagnosticsLevel::error);
 }
 
 void GlobalShortcutService::handleShortcutPressed()
@@ -132,9 +132,9 @@ void GlobalShortcutService::setStatusText(const QString &statusText)
     emit registrationStatusTextChanged();
 }
 
-void GlobalShortcutService::log(const QString &message) const
+void GlobalShortcutService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkShortcut]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkShortcut]"), m_logger, level);
 }
 
 } // namespace tallowmark

@@ -38,7 +38,7 @@ void OverlayWindowController::prepareStorageForLockedContext()
         m_databaseContext.reset();
         setStorageErrorMessage(storageUnavailableMessage);
         clearLoadedItems();
-        log(QStringLiteral("storage unavailable error=") + errorText(error));
+        log(QStringLiteral("storage unavailable error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
     if (context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain)
@@ -109,7 +109,7 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
                     steps[unread].second();
             }
             setStorageErrorMessage(storageUnavailableMessage);
-            log(QStringLiteral("load items failed error=") + errorText(error));
+            log(QStringLiteral("load items failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
             return;
         }
     }
@@ -169,7 +169,7 @@ void OverlayWindowController::searchCurrentContext()
                 &OverlayWindowController::searchResultsChanged);
     } catch (const std::exception &error) {
         setStorageErrorMessage(storageUnavailableMessage);
-        log(QStringLiteral("search failed query=") + query + QStringLiteral(" error=") + errorText(error));
+        log(QStringLiteral("search failed query=") + TallowMarkDiagnostics::outside(query) + QStringLiteral(" error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
     }
 }
 

@@ -124,7 +124,7 @@ void OverlayWindowController::finishMediaSave(const MediaSave &save)
 
 void OverlayWindowController::failMediaSave(const MediaSave &save, const QString &error)
 {
-    log(QStringLiteral("save media failed error=") + error);
+    log(QStringLiteral("save media failed error=") + error, TallowMarkDiagnosticsLevel::error);
     // The image stays pending, so Return tries again.
     if (save.cardSession == m_cardSession)
         setStorageErrorMessage(imageSaveFailedMessage);

@@ -5,6 +5,8 @@
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/URLDetector.h"
 #include "store/NoteRepository.h"
+#include "views/ComposerRules.h"
+#include "views/PlatformTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -121,7 +123,7 @@ void OverlayWindowController::failSave(const QString &message, const QString &fa
     m_saveStatusTimer.stop();
     publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
     setStorageErrorMessage(message);
-    log(QStringLiteral("save failed ") + failure);
+    log(QStringLiteral("save failed ") + failure, TallowMarkDiagnosticsLevel::error);
 }
 
 // --- Notes and tasks ---
@@ -133,6 +135,8 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
         return;
     }
     const QString text = m_draftNote.trimmed();
+    if (refuseOverlongText(text))
+        return;
     if (text.isEmpty() || discardInternalDiagnosticDraftIfNeeded(text))
         return;
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
@@ -188,7 +192,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
         showSaveStatus(hint, hintStatusColor());
         return;
     }
-    if (discardInternalDiagnosticDraftIfNeeded(text))
+    if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text))
         return;
     const std::optional<DetectedURL> detected = URLDetector::detect(text);
     if (!detected) {
@@ -247,7 +251,7 @@ void OverlayWindowController::saveCurrentPageFromView()
                                             *context.browserDomain, title, context.iconPath);
     } catch (const std::exception &error) {
         setStorageErrorMessage(pageSaveFailedMessage);
-        log(QStringLiteral("save current page failed error=") + errorText(error));
+        log(QStringLiteral("save current page failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
 
@@ -301,6 +305,23 @@ bool OverlayWindowController::discardInternalDiagnosticDraftIfNeeded(const QStri
     setStorageErrorMessage(std::nullopt);
     showSaveStatus(QStringLiteral("Skipped diagnostic text"), hintStatusColor());
     log(QStringLiteral("blocked diagnostic draft save"));
+    requestInputFocus();
+    return true;
+}
+
+void OverlayWindowController::refusePasteTooLongFromView()
+{
+    showSaveStatus(PlatformTexts::text(pasteTooLongMessage), hintStatusColor());
+    log(QStringLiteral("paste refused; text too long"), TallowMarkDiagnosticsLevel::warning);
+}
+
+bool OverlayWindowController::refuseOverlongText(const QString &text)
+{
+    if (text.size() <= ComposerRules::maximumItemTextLength)
+        return false;
+    showSaveStatus(PlatformTexts::text(textTooLongMessage), hintStatusColor());
+    log(QStringLiteral("save refused; text too long length=") + QString::number(text.size()),
+        TallowMarkDiagnosticsLevel::warning);
     requestInputFocus();
     return true;
 }
