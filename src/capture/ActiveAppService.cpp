@@ -224,8 +224,10 @@ OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerS
                                             : OverlayContextCapture::ResolutionSource::unavailable;
     }
     capture.liveContext = capture.lockedContext;
+    // No frontmost application at all is an error of its own; an ignored one (this program) is not.
     logCapture(source, capture.frontmostAppName, capture.frontmostBundleIdentifier, true, std::nullopt,
-               capture.lockedContext, capture.resolutionSource);
+               capture.lockedContext, capture.resolutionSource,
+               app ? TallowMarkDiagnosticsLevel::verbose : TallowMarkDiagnosticsLevel::error);
     return capture;
 }
 
@@ -258,7 +260,8 @@ void ActiveAppService::logActiveAppChange(const ActiveAppContext &app, const Res
 void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &appName,
                                   const std::optional<QString> &bundleIdentifier, bool ignored,
                                   const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
-                                  OverlayContextCapture::ResolutionSource resolutionSource)
+                                  OverlayContextCapture::ResolutionSource resolutionSource,
+                                  TallowMarkDiagnosticsLevel level)
 {
     const QString ignoredText = ignored ? QStringLiteral("true") : QStringLiteral("false");
     const QString signature = QStringList{rawValue(source), appName, orNil(bundleIdentifier), ignoredText,
@@ -272,7 +275,8 @@ void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &ap
         + QStringLiteral(" bundleIdentifier=") + orNil(bundleIdentifier) + QStringLiteral(" ignored=") + ignoredText
         + QStringLiteral(" title=") + redactedOrNil(windowTitle) + QStringLiteral(" resolved=")
         + (locked ? locked->contextKey : QStringLiteral("none")) + QStringLiteral(" resolutionSource=")
-        + rawValue(resolutionSource));
+        + rawValue(resolutionSource),
+        level);
 }
 
 void ActiveAppService::log(const QString &message, TallowMarkDiagnosticsLevel level) const

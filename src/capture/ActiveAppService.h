@@ -112,7 +112,8 @@ private:
     void logActiveAppChange(const ActiveAppContext &app, const ResolvedContext &context);
     void logCapture(OverlayTriggerSource source, const QString &appName, const std::optional<QString> &bundleIdentifier,
                     bool ignored, const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
-                    OverlayContextCapture::ResolutionSource resolutionSource);
+                    OverlayContextCapture::ResolutionSource resolutionSource,
+                    TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     PermissionService *m_permissionService;

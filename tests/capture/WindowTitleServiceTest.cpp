@@ -140,7 +140,7 @@ TEST_F(WindowTitleServiceTest, LogsOnlyChangesAndKeepsAddressesOutOfLines)
     m_windows.onScreen = QList<WindowListEntry>{
         entry(QStringLiteral("Inbox https://user:pw@mail.example.com/inbox?token=secret#msg - Browser"))};
     m_service.getActiveWindowTitle(m_app);
-    EXPECT_TRUE(titleLines().last().contains(QLatin1String("title=Inbox https://mail.example.com/inbox - Browser ")));
+    EXPECT_TRUE(titleLines().last().contains(QStringLiteral("title=Inbox https://mail.example.com/\u2026 - Browser ")));
     EXPECT_FALSE(titleLines().last().contains(QLatin1String("secret")));
 }
 

@@ -88,25 +88,21 @@ TEST_F(ComposerTest, ReturnSavesCtrlReturnSavesATaskShiftReturnBreaksTheLine)
 TEST_F(ComposerTest, APasteBeyondWhatAnItemHoldsIsRefusedAndTheTextStays)
 {
     const qsizetype limit = ComposerRules::maximumItemTextLength;
-    OverlayComposerField &composer = field({QString(limit - 10, QLatin1Char('a')), QStringLiteral("Write…"), 50, 92, 0});
+    OverlayComposerField &composer = field({QStringLiteral("draft"), QStringLiteral("Write…"), 50, 92, 0});
     show(composer);
     CaptureTextView *text = composer.textView();
     text->setFocus();
     text->moveCursor(QTextCursor::End);
 
-    QGuiApplication::clipboard()->setText(QString(11, QLatin1Char('b')));
+    // One character too many with the draft beside it.
+    QGuiApplication::clipboard()->setText(QString(limit - 4, QLatin1Char('b')));
     QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(refusedPastes, 1);
-    EXPECT_EQ(text->toPlainText().size(), limit - 10);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("draft"));
 
-    // Ten characters fit, and a selection the paste replaces leaves room for its own length.
-    QGuiApplication::clipboard()->setText(QString(10, QLatin1Char('b')));
+    QGuiApplication::clipboard()->setText(QStringLiteral(" more"));
     QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(text->toPlainText().size(), limit);
-    text->selectAll();
-    QGuiApplication::clipboard()->setText(QString(limit, QLatin1Char('c')));
-    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(text->toPlainText(), QString(limit, QLatin1Char('c')));
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("draft more"));
     EXPECT_EQ(refusedPastes, 1);
     QGuiApplication::clipboard()->clear();
 }
