@@ -11,6 +11,7 @@
 #include "views/SearchBar.h"
 #include "views/ViewEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -54,34 +55,34 @@ Window window(std::unique_ptr<W> root, QWidget *field)
 const Case cases[] = {
     {"card composer",
      [](ImageCache &) {
-         auto root = std::make_unique<OverlayComposerField>(OverlayComposerField::Props{QStringLiteral("draft")},
+         auto root = std::make_unique<OverlayComposerField>(OverlayComposerField::Props{.text = QStringLiteral("draft")},
                                                             OverlayComposerField::Callbacks{});
          QWidget *field = root->textView();
          return window(std::move(root), field);
      }},
     {"card image caption",
      [](ImageCache &images) {
-         auto root = std::make_unique<MediaComposerView>(images, MediaComposerView::Props{QStringLiteral("draft")},
+         auto root = std::make_unique<MediaComposerView>(images, MediaComposerView::Props{.caption = QStringLiteral("draft")},
                                                          MediaComposerView::Callbacks{});
          QWidget *field = root->captionView();
          return window(std::move(root), field);
      }},
     {"expanded card inline edit",
      [](ImageCache &) {
-         auto root = std::make_unique<InlineEditField>(InlineEditField::Props{QStringLiteral("draft")},
+         auto root = std::make_unique<InlineEditField>(InlineEditField::Props{.text = QStringLiteral("draft")},
                                                        InlineEditField::Callbacks{});
          QWidget *field = root.get();
          return window(std::move(root), field);
      }},
     {"expanded card search",
      [](ImageCache &) {
-         auto root = std::make_unique<SearchBar>(SearchBar::Props{QStringLiteral("draft")}, SearchBar::Callbacks{});
+         auto root = std::make_unique<SearchBar>(SearchBar::Props{.searchQuery = QStringLiteral("draft")}, SearchBar::Callbacks{});
          QWidget *field = root->field();
          return window(std::move(root), field);
      }},
     {"dashboard search",
      [](ImageCache &) {
-         auto root = std::make_unique<DashboardSearchView>(DashboardSearchView::Props{QStringLiteral("draft")},
+         auto root = std::make_unique<DashboardSearchView>(DashboardSearchView::Props{.query = QStringLiteral("draft")},
                                                            DashboardSearchView::Callbacks{});
          QWidget *field = &root->field();
          return window(std::move(root), field);
