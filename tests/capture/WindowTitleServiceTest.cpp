@@ -128,8 +128,8 @@ TEST_F(WindowTitleServiceTest, LogsOnlyChangesAndKeepsAddressesOutOfLines)
     ASSERT_EQ(titleLines().size(), 1);
     EXPECT_EQ(titleLines().first(), QStringLiteral("[TallowMarkWindowTitle] app=Editor bundleIdentifier=org.example.Editor "
                                                    "title=Build failed method=accessibility permission=granted"));
-    // The level comes from the whole line: a title with "failed" makes it an error line.
-    EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Error);
+    // A window's title never sets the line's level: "failed" in it leaves the line a debug line.
+    EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Debug);
     EXPECT_EQ(status.count(), 2);
 
     m_trust.trusted = false;
