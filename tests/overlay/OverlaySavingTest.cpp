@@ -340,8 +340,8 @@ TEST_F(OverlaySavingTest, TheCurrentPageIsSavedWithItsTabTitleAndIcon)
         EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Page saved"));
         EXPECT_EQ(controller->draftNote(), QString());
     }
-    EXPECT_EQ(linesContaining(QStringLiteral("url=https://docs.example.com/guide domain=")), 3)
-        << "log lines carry no query";
+    EXPECT_EQ(linesContaining(QStringLiteral("url=https://docs.example.com/\u2026 domain=")), 3)
+        << "log lines carry no query, and the path shortened";
 
     // An app context has no page to save.
     controller->hideOverlay();
