@@ -242,18 +242,25 @@ TEST_F(SingleInstanceTest, ThousandIdleClientsNeitherCloseTheSocketNorKeepALater
     QProcess idle;
     idle.start(QStringLiteral("python3"),
                {QStringLiteral("-c"), QStringLiteral(R"(
-import resource, socket, sys
+import resource, socket, sys, time
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
 resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
 held = []
 for _ in range(1100):
     client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    client.settimeout(20)
-    try:
-        client.connect(sys.argv[1])
-    except OSError as error:
-        print("refused", len(held), error, flush=True)
-        break
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            client.connect(sys.argv[1])
+            break
+        except BlockingIOError:
+            # The listen queue is full until the program takes the waiting clients.
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.01)
+        except OSError as error:
+            print("refused", len(held), error, flush=True)
+            sys.exit(1)
     held.append(client)
 print("connected", len(held), flush=True)
 sys.stdin.read()
