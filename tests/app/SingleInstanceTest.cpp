@@ -62,6 +62,8 @@ protected:
         QFile lock(path);
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lock.write(contents);
+        // Written out first, or closing the file would date it now.
+        ASSERT_TRUE(lock.flush());
         ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
 
