@@ -46,6 +46,15 @@ QString textOf(QWidget *field)
     return qobject_cast<QTextEdit *>(field)->toPlainText();
 }
 
+// A view's props with "draft" as its text.
+template <typename P>
+P withText(QString P::*text)
+{
+    P props;
+    props.*text = QStringLiteral("draft");
+    return props;
+}
+
 template <typename W>
 Window window(std::unique_ptr<W> root, QWidget *field)
 {
@@ -55,34 +64,34 @@ Window window(std::unique_ptr<W> root, QWidget *field)
 const Case cases[] = {
     {"card composer",
      [](ImageCache &) {
-         auto root = std::make_unique<OverlayComposerField>(OverlayComposerField::Props{.text = QStringLiteral("draft")},
+         auto root = std::make_unique<OverlayComposerField>(withText<OverlayComposerField::Props>(&OverlayComposerField::Props::text),
                                                             OverlayComposerField::Callbacks{});
          QWidget *field = root->textView();
          return window(std::move(root), field);
      }},
     {"card image caption",
      [](ImageCache &images) {
-         auto root = std::make_unique<MediaComposerView>(images, MediaComposerView::Props{.caption = QStringLiteral("draft")},
+         auto root = std::make_unique<MediaComposerView>(images, withText<MediaComposerView::Props>(&MediaComposerView::Props::caption),
                                                          MediaComposerView::Callbacks{});
          QWidget *field = root->captionView();
          return window(std::move(root), field);
      }},
     {"expanded card inline edit",
      [](ImageCache &) {
-         auto root = std::make_unique<InlineEditField>(InlineEditField::Props{.text = QStringLiteral("draft")},
+         auto root = std::make_unique<InlineEditField>(withText<InlineEditField::Props>(&InlineEditField::Props::text),
                                                        InlineEditField::Callbacks{});
          QWidget *field = root.get();
          return window(std::move(root), field);
      }},
     {"expanded card search",
      [](ImageCache &) {
-         auto root = std::make_unique<SearchBar>(SearchBar::Props{.searchQuery = QStringLiteral("draft")}, SearchBar::Callbacks{});
+         auto root = std::make_unique<SearchBar>(withText<SearchBar::Props>(&SearchBar::Props::searchQuery), SearchBar::Callbacks{});
          QWidget *field = root->field();
          return window(std::move(root), field);
      }},
     {"dashboard search",
      [](ImageCache &) {
-         auto root = std::make_unique<DashboardSearchView>(DashboardSearchView::Props{.query = QStringLiteral("draft")},
+         auto root = std::make_unique<DashboardSearchView>(withText<DashboardSearchView::Props>(&DashboardSearchView::Props::query),
                                                            DashboardSearchView::Callbacks{});
          QWidget *field = &root->field();
          return window(std::move(root), field);
