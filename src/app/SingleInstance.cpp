@@ -1,10 +1,17 @@
 #include "app/SingleInstance.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace tallowmark {
 
@@ -19,6 +26,11 @@ constexpr QByteArrayView acceptedAnswer = "ok\n";
 constexpr qint64 requestLimit = 64;
 constexpr int answerWaitMs = 2000;
 constexpr int retryPauseMs = 50;
+// A lock file younger than this may belong to a start that is writing it right now.
+constexpr qint64 lockSettleMs = 2000;
+// Listening again after the server closed: first soon, then less and less often.
+constexpr int listenAgainFirstMs = 100;
+constexpr int listenAgainLastMs = 5000;
 
 } // namespace
 
@@ -29,10 +41,25 @@ SingleInstance::SingleInstance(const QString &folder, QObject *parent)
 {
     // The lock is held for the whole run: only a dead holder makes it stale, never its age.
     m_lock.setStaleLockTime(std::chrono::milliseconds::zero());
+    m_listenAgain.setSingleShot(true);
+    connect(&m_listenAgain, &QTimer::timeout, this, [this] {
+        if (m_closing || m_server.isListening())
+            return;
+        if (startListening())
+            return;
+        m_listenAgainDelayMs = std::min(m_listenAgainDelayMs * 2, listenAgainLastMs);
+        m_listenAgain.start(m_listenAgainDelayMs);
+    });
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
 }
 
 SingleInstance::~SingleInstance()
 {
+    m_closing = true;
+    for (QLocalSocket *connection : std::exchange(m_connections, {})) {
+        disconnect(connection, nullptr, this, nullptr);
+        delete connection;
+    }
     m_server.close();
 }
 
@@ -69,6 +96,8 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience
         }
         if (handOver(showRequest))
             return Outcome::handedOver;
+        if (takeOverAbandonedLock())
+            continue;
         if (waited.elapsed() >= patience.count()) {
             m_errorText = QStringLiteral("another TallowMark holds ") + lockPath() + QStringLiteral(" but does not answer");
             return Outcome::failed;
@@ -79,23 +108,62 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience
 
 bool SingleInstance::listen()
 {
-    // A socket file left by a program that was killed; the lock says nobody listens on it.
-    QLocalServer::removeServer(socketPath());
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(socketPath())) {
+    if (!startListening()) {
         m_errorText = QStringLiteral("cannot listen on ") + socketPath() + QStringLiteral(": ") + m_server.errorString();
         m_lock.unlock();
         return false;
     }
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *connection = m_server.nextPendingConnection()) {
-            connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-            connect(connection, &QLocalSocket::readyRead, this, [this, connection] { answer(connection); });
-            if (connection->bytesAvailable() > 0)
-                answer(connection);
-        }
-    });
     return true;
+}
+
+bool SingleInstance::startListening()
+{
+    // A socket file left by a program that was killed; the lock says nobody listens on it.
+    QLocalServer::removeServer(socketPath());
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server.listen(socketPath()))
+        return false;
+    watchForClosing();
+    return true;
+}
+
+// QLocalServer closes itself for good when accepting a connection fails (no file descriptor left)
+// and says nothing; the socket notifier it drops then is the one sign of it.
+void SingleInstance::watchForClosing()
+{
+    for (QSocketNotifier *notifier : m_server.findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly))
+        connect(notifier, &QObject::destroyed, this, &SingleInstance::listenAgainSoon, Qt::QueuedConnection);
+}
+
+void SingleInstance::listenAgainSoon()
+{
+    if (m_closing || m_server.isListening() || m_listenAgain.isActive())
+        return;
+    m_listenAgainDelayMs = listenAgainFirstMs;
+    m_listenAgain.start(m_listenAgainDelayMs);
+}
+
+void SingleInstance::takeConnections()
+{
+    while (m_server.isListening() && m_server.hasPendingConnections()) {
+        QLocalSocket *connection = m_server.nextPendingConnection();
+        if (m_connections.size() >= connectionLimit) {
+            // The oldest has had the longest to say something.
+            QLocalSocket *oldest = m_connections.takeFirst();
+            oldest->abort();
+            oldest->deleteLater();
+        }
+        m_connections.append(connection);
+        connect(connection, &QObject::destroyed, this, [this, connection] { m_connections.removeOne(connection); });
+        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+        connect(connection, &QLocalSocket::readyRead, this, [this, connection] { answer(connection); });
+        QTimer::singleShot(idleLimit, connection, [connection] {
+            connection->abort();
+            connection->deleteLater();
+        });
+        if (connection->bytesAvailable() > 0)
+            answer(connection);
+    }
 }
 
 void SingleInstance::answer(QLocalSocket *connection)
@@ -134,6 +202,19 @@ bool SingleInstance::handOver(QByteArrayView request)
     while (!reply.contains('\n') && reply.size() < requestLimit && socket.waitForReadyRead(answerWaitMs))
         reply += socket.readAll();
     return reply == acceptedAnswer.toByteArray();
+}
+
+// Qt takes over the lock of a dead program on this host by itself. What it leaves is a lock it cannot
+// read (empty or garbage after a power cut) or one written under another host name. Such a lock is
+// removed once it has settled, so that a start writing it right now is not robbed, and only when
+// nobody holds it: Qt's removal first takes the file lock that a running program keeps all along.
+bool SingleInstance::takeOverAbandonedLock()
+{
+    const QFileInfo lock(lockPath());
+    const qint64 age = lock.lastModified().msecsTo(QDateTime::currentDateTimeUtc());
+    if (!lock.exists() || std::abs(age) < lockSettleMs)
+        return false;
+    return m_lock.removeStaleLockFile();
 }
 
 } // namespace tallowmark

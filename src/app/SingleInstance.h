@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 
@@ -12,7 +14,9 @@ namespace tallowmark {
 // One running program per user session. The first start holds a lock file in the user's runtime
 // folder and listens on a local socket beside it; a later start hands its request to the first one
 // over that socket and ends. Two starts at once cannot both win the lock, and the lock of a program
-// that was killed is taken over.
+// that was killed, or one left empty or unreadable, is taken over. The socket stays open for the
+// whole run: a client that says nothing is hung up on, the oldest one when too many are open, and a
+// server that closed itself (its accept failed) listens again.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -40,6 +44,11 @@ public:
     // `tallowmark --toggle-card`: asks the running program to toggle its card as the shortcut does.
     // False when no program answers.
     bool requestCardToggle();
+    // At most this many connections are open at once; a new one hangs up the oldest.
+    static constexpr int connectionLimit = 64;
+    // A connection that has not sent its request by then is hung up on.
+    static constexpr std::chrono::milliseconds idleLimit{2000};
+    bool isListening() const { return m_server.isListening(); }
 
     const QString &errorText() const { return m_errorText; }
     QString lockPath() const;
@@ -53,12 +62,21 @@ signals:
 
 private:
     bool listen();
+    bool startListening();
+    void watchForClosing();
+    void listenAgainSoon();
+    void takeConnections();
     bool handOver(QByteArrayView request);
+    bool takeOverAbandonedLock();
     void answer(QLocalSocket *connection);
 
     QString m_folder;
     QLockFile m_lock;
     QLocalServer m_server;
+    QList<QLocalSocket *> m_connections;
+    QTimer m_listenAgain;
+    int m_listenAgainDelayMs = 0;
+    bool m_closing = false;
     QString m_errorText;
 };
 

@@ -126,7 +126,7 @@ void WindowCoordinator::captureAndOpen(OverlayTriggerSource source,
     const OverlayContextCapture capture = m_services.captureContextForTrigger(source);
     const std::optional<ResolvedContext> &target = capture.lockedContext ? capture.lockedContext : capture.liveContext;
     if (!target) {
-        logTriggerEvent(sourceText + QStringLiteral(" open skipped; no valid target context"));
+        logTriggerEvent(sourceText + QStringLiteral(" open skipped; no valid target context"), TallowMarkDiagnosticsLevel::warning);
         return;
     }
     // Said on the card itself, so that a note filed under the fallback is no surprise.
@@ -145,12 +145,12 @@ void WindowCoordinator::captureAndOpen(OverlayTriggerSource source,
     }
 }
 
-void WindowCoordinator::logTriggerEvent(const QString &line)
+void WindowCoordinator::logTriggerEvent(const QString &line, TallowMarkDiagnosticsLevel level)
 {
     if (m_lastTriggerLogSignature == line)
         return;
     m_lastTriggerLogSignature = line;
-    TallowMarkDiagnostics::log(line, QStringLiteral("[TallowMarkTrigger]"), m_triggerLogger);
+    TallowMarkDiagnostics::log(line, QStringLiteral("[TallowMarkTrigger]"), m_triggerLogger, level);
 }
 
 // --- The other windows ---

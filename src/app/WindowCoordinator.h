@@ -5,6 +5,7 @@
 #include "overlay/HotCornerActivation.h"
 #include "platform/Logger.h"
 #include "settings/SettingsSection.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QPointF>
@@ -126,7 +127,7 @@ private:
     void installHotCornerHooks();
     void captureAndOpen(OverlayTriggerSource source, const std::optional<HotCornerActivation> &activation,
                         quint32 userTime);
-    void logTriggerEvent(const QString &line);
+    void logTriggerEvent(const QString &line, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose);
     void logDashboard(const QString &message) const;
     ImageCache &imageCache();
     void windowBuilt(QWidget &window);

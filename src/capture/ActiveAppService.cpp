@@ -228,8 +228,10 @@ OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerS
                                             : OverlayContextCapture::ResolutionSource::unavailable;
     }
     capture.liveContext = capture.lockedContext;
+    // No frontmost application at all is an error of its own; an ignored one (this program) is not.
     logCapture(source, capture.frontmostAppName, capture.frontmostBundleIdentifier, true, std::nullopt,
-               capture.lockedContext, capture.resolutionSource);
+               capture.lockedContext, capture.resolutionSource,
+               app ? TallowMarkDiagnosticsLevel::verbose : TallowMarkDiagnosticsLevel::error);
     return capture;
 }
 
@@ -262,7 +264,8 @@ void ActiveAppService::logActiveAppChange(const ActiveAppContext &app, const Res
 void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &appName,
                                   const std::optional<QString> &bundleIdentifier, bool ignored,
                                   const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
-                                  OverlayContextCapture::ResolutionSource resolutionSource)
+                                  OverlayContextCapture::ResolutionSource resolutionSource,
+                                  TallowMarkDiagnosticsLevel level)
 {
     const QString ignoredText = ignored ? QStringLiteral("true") : QStringLiteral("false");
     const QString signature = QStringList{rawValue(source), appName, orNil(bundleIdentifier), ignoredText,
@@ -276,12 +279,13 @@ void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &ap
         + QStringLiteral(" bundleIdentifier=") + orNil(bundleIdentifier) + QStringLiteral(" ignored=") + ignoredText
         + QStringLiteral(" title=") + redactedOrNil(windowTitle) + QStringLiteral(" resolved=")
         + (locked ? locked->contextKey : QStringLiteral("none")) + QStringLiteral(" resolutionSource=")
-        + rawValue(resolutionSource));
+        + rawValue(resolutionSource),
+        level);
 }
 
-void ActiveAppService::log(const QString &message) const
+void ActiveAppService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QString(), m_logger);
+    TallowMarkDiagnostics::log(message, QString(), m_logger, level);
 }
 
 } // namespace tallowmark

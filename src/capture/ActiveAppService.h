@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "platform/Workspace.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -111,8 +112,9 @@ private:
     void logActiveAppChange(const ActiveAppContext &app, const ResolvedContext &context);
     void logCapture(OverlayTriggerSource source, const QString &appName, const std::optional<QString> &bundleIdentifier,
                     bool ignored, const std::optional<QString> &windowTitle, const std::optional<ResolvedContext> &locked,
-                    OverlayContextCapture::ResolutionSource resolutionSource);
-    void log(const QString &message) const;
+                    OverlayContextCapture::ResolutionSource resolutionSource,
+                    TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose);
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     PermissionService *m_permissionService;
     AppExclusionService *m_appExclusionService;

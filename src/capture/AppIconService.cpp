@@ -2,6 +2,7 @@
 
 #include "capture/URLNormalizer.h"
 #include "capture/WebsiteIconService.h"
+#include "platform/FileManager.h"
 #include "store/ContextRecord.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
@@ -132,7 +133,9 @@ std::optional<QImage> AppIconService::normalizedCachedIcon(const QImage &image, 
     try {
         m_fileManager.createDirectory(m_cacheDirectory);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
+        if (file.open(QIODevice::WriteOnly))
+            FileManager::restrictToOwner(file);
+        if (!file.isOpen() || file.write(*png) != png->size() || !file.commit())
             error = file.errorString();
     } catch (const std::exception &exception) {
         error = QString::fromUtf8(exception.what());
@@ -141,7 +144,7 @@ std::optional<QImage> AppIconService::normalizedCachedIcon(const QImage &image, 
         const QImage loaded(path);
         return loaded.isNull() ? std::nullopt : std::optional<QImage>(loaded);
     }
-    log(QStringLiteral("failed to save cached icon; key=") + key + QStringLiteral(" error=") + error);
+    log(QStringLiteral("failed to save cached icon; key=") + key + QStringLiteral(" error=") + error, TallowMarkDiagnosticsLevel::error);
     return QImage::fromData(*png, "PNG");
 }
 
@@ -196,7 +199,7 @@ std::optional<QImage> AppIconService::icon(const ContextRecord &record)
                     + QStringLiteral(" domain=") + *domain);
             else
                 log(QStringLiteral("website favicon unavailable; view fallback will be used contextId=") + record.id
-                    + QStringLiteral(" domain=") + *domain);
+                    + QStringLiteral(" domain=") + *domain, TallowMarkDiagnosticsLevel::error);
             return image;
         }
     }
@@ -238,9 +241,9 @@ std::optional<QString> AppIconService::websiteDomain(const ContextRecord &record
     return std::nullopt;
 }
 
-void AppIconService::log(const QString &message) const
+void AppIconService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkAppIcon]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkAppIcon]"), m_logger, level);
 }
 
 } // namespace tallowmark

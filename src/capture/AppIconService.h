@@ -5,6 +5,7 @@
 #include "platform/FileManager.h"
 #include "platform/Logger.h"
 #include "platform/Workspace.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -46,7 +47,7 @@ private:
     std::optional<QImage> normalizedCachedIcon(const QImage &image, const QString &key);
     std::optional<QImage> sourceAppIcon(const ContextRecord &record);
     static std::optional<QString> websiteDomain(const ContextRecord &record);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     FileManager &m_fileManager;
     Workspace &m_workspace;

@@ -186,7 +186,7 @@ void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
         const AccessibleTabError error{AccessibleTabError::Kind::busUnavailable,
                                        QStringLiteral("The accessibility bus is not available")};
         applyFailure(QString(), error);
-        log(QStringLiteral("browser URL access request failed; browser=nil error=") + error.message);
+        log(QStringLiteral("browser URL access request failed; browser=nil error=") + error.message, TallowMarkDiagnosticsLevel::error);
         return;
     }
     const auto target = supportedRunningBrowserTarget();
@@ -234,7 +234,7 @@ void BrowserAutomationPermissionService::runPermissionProbe(bool final)
         m_probeTarget.reset();
     applyFailure(target.displayName, error);
     log(QStringLiteral("browser URL access request failed; browser=") + target.displayName + QStringLiteral(" error=")
-        + error.message);
+        + error.message, TallowMarkDiagnosticsLevel::error);
 }
 
 void BrowserAutomationPermissionService::turnOffWebsiteNotes()
@@ -242,7 +242,7 @@ void BrowserAutomationPermissionService::turnOffWebsiteNotes()
     ++m_request;
     m_probeTarget.reset();
     if (!m_accessibility.setSwitchOn(false)) {
-        log(QStringLiteral("accessibility switch could not be turned off; error=The accessibility bus is not available"));
+        log(QStringLiteral("accessibility switch could not be turned off; error=The accessibility bus is not available"), TallowMarkDiagnosticsLevel::error);
         return;
     }
     setAvailable(false);
@@ -284,7 +284,7 @@ void BrowserAutomationPermissionService::recordFailure(const QString &browserNam
     if (line == m_lastLoggedFailure)
         return;
     m_lastLoggedFailure = line;
-    log(line);
+    log(line, TallowMarkDiagnosticsLevel::error);
 }
 
 void BrowserAutomationPermissionService::recordSwitchedOff()
@@ -295,9 +295,9 @@ void BrowserAutomationPermissionService::recordSwitchedOff()
     log(QStringLiteral("browser URL access off; reason=accessibility switch off"));
 }
 
-void BrowserAutomationPermissionService::log(const QString &message) const
+void BrowserAutomationPermissionService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkBrowserPermission]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkBrowserPermission]"), m_logger, level);
 }
 
 } // namespace tallowmark

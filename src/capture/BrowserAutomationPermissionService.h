@@ -6,6 +6,7 @@
 #include "platform/Workspace.h"
 #include "store/LegacyProductMigration.h"
 #include "store/SettingsKey.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -99,7 +100,7 @@ private:
     void setAvailable(bool available);
     void setLastFailureMessage(std::optional<QString> message);
     void setPendingApprovalMessage(std::optional<QString> message);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     UserDefaults &m_userDefaults;
     Workspace &m_workspace;

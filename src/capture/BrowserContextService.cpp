@@ -140,7 +140,9 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     const auto normalized = URLNormalizer::normalizeBrowserURL(tab->address);
     if (!normalized) {
         log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" rawURL=")
-            + CaptureLogRedaction::redactedText(tab->address) + QStringLiteral(" reason=unsupported or invalid URL"));
+            + TallowMarkDiagnostics::outside(CaptureLogRedaction::redactedText(tab->address))
+                + QStringLiteral(" reason=unsupported or invalid URL"),
+            TallowMarkDiagnosticsLevel::warning);
         return std::nullopt;
     }
     BrowserTabContext context;
@@ -210,14 +212,14 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)
         return;
     m_lastLoggedFailureByBundleIdentifier.insert(key, error.message);
-    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message);
+    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message, TallowMarkDiagnosticsLevel::error);
     log(QStringLiteral("fallback to app context; browser=") + name
-        + QStringLiteral(" reason=AppleScript failed or permission missing"));
+        + QStringLiteral(" reason=AppleScript failed or permission missing"), TallowMarkDiagnosticsLevel::error);
 }
 
-void BrowserContextService::log(const QString &message) const
+void BrowserContextService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkBrowserContext]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkBrowserContext]"), m_logger, level);
 }
 
 } // namespace tallowmark

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "platform/WindowList.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QHash>
 #include <QObject>
@@ -71,7 +72,7 @@ private:
     void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain,
                bool untilJoined = false);
     void applicationsChanged();
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     BrowserAutomationPermissionService &m_permissionService;
     WebsiteIconService &m_websiteIconService;

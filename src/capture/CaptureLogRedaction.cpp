@@ -4,9 +4,20 @@
 
 namespace tallowmark::CaptureLogRedaction {
 
+namespace {
+
+const QString shortenedPath = QStringLiteral("/\u2026");
+
+} // namespace
+
 QString redactedURL(const QUrl &url)
 {
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+    const QString kept =
+        url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemovePath).toString();
+    const QString path = url.path();
+    if (path.isEmpty())
+        return kept;
+    return kept + (path == QLatin1String("/") ? path : shortenedPath);
 }
 
 QString redactedText(const QString &text)
@@ -19,13 +30,14 @@ QString redactedText(const QString &text)
         const QRegularExpressionMatch match = it.next();
         result += text.mid(last, match.capturedStart() - last);
         QString found = match.captured();
-        // Whatever an address cannot be parsed into is cut at its first query or fragment mark.
         const QUrl url(found, QUrl::TolerantMode);
         if (url.isValid() && !url.scheme().isEmpty()) {
             result += redactedURL(url);
         } else {
-            const qsizetype cut = found.indexOf(QRegularExpression(QStringLiteral("[?#]")));
-            result += cut < 0 ? found : found.left(cut);
+            // Whatever an address cannot be parsed into is cut after its host.
+            const qsizetype hostStart = found.indexOf(QStringLiteral("://")) + 3;
+            const qsizetype cut = found.indexOf(QRegularExpression(QStringLiteral("[/?#]")), hostStart);
+            result += cut < 0 ? found : found.left(cut) + (found.at(cut) == QLatin1Char('/') ? shortenedPath : QString());
         }
         last = match.capturedEnd();
     }

@@ -6,7 +6,7 @@
 namespace tallowmark {
 
 // Log lines carry addresses without query strings, user info or fragments: those hold tokens,
-// search terms and session ids.
+// search terms and session ids. A path is shortened to "/…": it names documents, people and files.
 namespace CaptureLogRedaction {
 
 QString redactedURL(const QUrl &url);

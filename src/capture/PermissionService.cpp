@@ -105,7 +105,7 @@ bool PermissionService::openAccessibilitySettings()
         log(QStringLiteral("settings opened; target=Accessibility"));
         return true;
     }
-    log(QStringLiteral("settings open failed; target=Accessibility"));
+    log(QStringLiteral("settings open failed; target=Accessibility"), TallowMarkDiagnosticsLevel::error);
     return false;
 }
 
@@ -156,9 +156,9 @@ void PermissionService::logPermissionCheck()
     log(QStringLiteral("permission checked; accessibility=") + accessibilityStatusText());
 }
 
-void PermissionService::log(const QString &message) const
+void PermissionService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkPermissions]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkPermissions]"), m_logger, level);
 }
 
 } // namespace tallowmark

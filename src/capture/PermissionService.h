@@ -6,6 +6,7 @@
 #include "platform/UserDefaults.h"
 #include "store/LegacyProductMigration.h"
 #include "store/SettingsKey.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -63,7 +64,7 @@ private:
     void stopAccessibilityPolling();
     void pollAccessibilityPermission();
     void logPermissionCheck();
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     UserDefaults &m_userDefaults;
     AccessibilityTrust &m_trust;

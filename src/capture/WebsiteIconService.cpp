@@ -1,6 +1,7 @@
 #include "capture/WebsiteIconService.h"
 
 #include "capture/URLNormalizer.h"
+#include "platform/FileManager.h"
 #include "platform/BuildInfo.h"
 #include "platform/ProcessWide.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -119,7 +120,7 @@ std::optional<QImage> WebsiteIconService::cachedIcon(const QString &domain) cons
     if (!image.isNull() && image.width() > 0 && image.height() > 0)
         return image;
     log(QStringLiteral("favicon load failed; domain=") + domain + QStringLiteral(" path=") + *path
-        + QStringLiteral(" reason=invalid image"));
+        + QStringLiteral(" reason=invalid image"), TallowMarkDiagnosticsLevel::error);
     return std::nullopt;
 }
 
@@ -209,7 +210,7 @@ std::optional<QString> WebsiteIconService::saveFavicon(const QString &normalized
             png = normalizedPNGData(image, QSize(faviconPixelSize, faviconPixelSize));
     }
     if (!png || png->isEmpty() || m_cacheDirectory.isEmpty()) {
-        log(QStringLiteral("favicon fetch failed; domain=") + normalizedDomain);
+        log(QStringLiteral("favicon fetch failed; domain=") + normalizedDomain, TallowMarkDiagnosticsLevel::error);
         return std::nullopt;
     }
 
@@ -218,13 +219,15 @@ std::optional<QString> WebsiteIconService::saveFavicon(const QString &normalized
     try {
         m_fileManager.createDirectory(m_cacheDirectory);
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size() || !file.commit())
+        if (file.open(QIODevice::WriteOnly))
+            FileManager::restrictToOwner(file);
+        if (!file.isOpen() || file.write(*png) != png->size() || !file.commit())
             error = file.errorString();
     } catch (const FileManagerError &failure) {
         error = QString::fromStdString(failure.what());
     }
     if (!error.isNull()) {
-        log(QStringLiteral("favicon save failed; domain=") + normalizedDomain + QStringLiteral(" error=") + error);
+        log(QStringLiteral("favicon save failed; domain=") + normalizedDomain + QStringLiteral(" error=") + error, TallowMarkDiagnosticsLevel::error);
         return std::nullopt;
     }
     log(QStringLiteral("favicon fetched and saved; domain=") + normalizedDomain + QStringLiteral(" path=") + path);
@@ -238,7 +241,7 @@ void WebsiteIconService::finishFetch(const QString &normalizedDomain, std::optio
     if (path)
         log(QStringLiteral("favicon fetched and saved path=") + *path + QStringLiteral(" domain=") + normalizedDomain);
     else
-        log(QStringLiteral("favicon fetch failed; domain=") + normalizedDomain);
+        log(QStringLiteral("favicon fetch failed; domain=") + normalizedDomain, TallowMarkDiagnosticsLevel::error);
     for (const Waiter &waiter : waiters)
         waiter(path);
 }
@@ -278,9 +281,9 @@ std::optional<QByteArray> WebsiteIconService::normalizedPNGData(const QImage &im
     return png;
 }
 
-void WebsiteIconService::log(const QString &message) const
+void WebsiteIconService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, logPrefix, m_logger);
+    TallowMarkDiagnostics::log(message, logPrefix, m_logger, level);
 }
 
 } // namespace tallowmark

@@ -6,6 +6,7 @@
 #include "platform/Logger.h"
 #include "platform/UserDefaults.h"
 #include "store/SettingsKey.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QHash>
 #include <QImage>
@@ -85,7 +86,7 @@ private:
     void finishFetch(const QString &normalizedDomain, std::optional<QString> path);
     std::optional<QString> saveFavicon(const QString &normalizedDomain, const HttpResult &result);
     void completeLater(QObject *context, Completion completion, std::optional<QString> path);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     FileManager &m_fileManager;
     HttpClient &m_httpClient;

@@ -168,7 +168,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
             m_errorMessage = sentence;
             markChanged();
         }
-        log(QStringLiteral("load failed error=") + loaded.error().description);
+        log(QStringLiteral("load failed error=") + loaded.error().description, TallowMarkDiagnosticsLevel::error);
         emit loadFinished();
         return;
     }
@@ -280,7 +280,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
         return;
     runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, QStringLiteral("Couldn’t save changes. Try again."),
                    item.id(), [&](const QString &description) {
-                       log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description);
+                       log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description, TallowMarkDiagnosticsLevel::error);
                    });
 }
 
@@ -336,9 +336,9 @@ void DashboardController::markChanged()
     emit changed();
 }
 
-void DashboardController::log(const QString &message) const
+void DashboardController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QString::fromLatin1(logPrefix), m_logger);
+    TallowMarkDiagnostics::log(message, QString::fromLatin1(logPrefix), m_logger, level);
 }
 
 } // namespace tallowmark

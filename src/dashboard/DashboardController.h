@@ -8,6 +8,7 @@
 #include "dashboard/DashboardSidebarSelection.h"
 #include "platform/Logger.h"
 #include "store/NoteRepository.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -121,7 +122,7 @@ private:
                         const std::optional<QString> &selectAfterReload,
                         const std::function<void(const QString &)> &logFailure = {});
     void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardDataLoader &m_loader;
     ContextRepository &m_contexts;

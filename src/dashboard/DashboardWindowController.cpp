@@ -54,9 +54,9 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
     log(QStringLiteral("window shown frame=") + rectangleText(m_window->frameGeometry()));
 }
 
-void DashboardWindowController::log(const QString &message) const
+void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QString::fromLatin1(DashboardController::logPrefix), m_logger);
+    TallowMarkDiagnostics::log(message, QString::fromLatin1(DashboardController::logPrefix), m_logger, level);
 }
 
 } // namespace tallowmark

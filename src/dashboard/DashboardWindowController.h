@@ -5,6 +5,7 @@
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
 #include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -66,7 +67,7 @@ public:
     DashboardController &controller() { return m_controller; }
 
 private:
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardServices m_services;
     std::function<void()> m_onShowSettings;

@@ -33,11 +33,23 @@ std::optional<QRect> decode(const QVariant &stored)
 QRect initialFrame(const std::optional<QRect> &stored, const QList<QRect> &availableScreens)
 {
     if (stored) {
-        const bool onScreen = std::ranges::any_of(availableScreens, [&](const QRect &screen) {
-            return screen.intersects(*stored);
-        });
-        if (onScreen)
-            return QRect(stored->topLeft(), stored->size().expandedTo(minimumSize));
+        // The screen that shows most of it.
+        const QRect *area = nullptr;
+        qint64 shown = 0;
+        for (const QRect &screen : availableScreens) {
+            const QRect overlap = screen.intersected(*stored);
+            const qint64 size = overlap.isEmpty() ? 0 : qint64(overlap.width()) * overlap.height();
+            if (size > shown) {
+                shown = size;
+                area = &screen;
+            }
+        }
+        if (area) {
+            const QSize size = stored->size().boundedTo(area->size()).expandedTo(minimumSize);
+            const int x = std::max(area->left(), std::min(stored->x(), area->left() + area->width() - size.width()));
+            const int y = std::max(area->top(), std::min(stored->y(), area->top() + area->height() - size.height()));
+            return QRect(QPoint(x, y), size);
+        }
     }
     QRect frame(QPoint(0, 0), defaultSize);
     if (!availableScreens.isEmpty())

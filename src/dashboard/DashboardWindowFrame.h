@@ -26,7 +26,8 @@ QString encode(const QRect &frame);
 std::optional<QRect> decode(const QVariant &stored);
 
 // The frame to open with: the stored one while it overlaps a screen's usable area, grown to the
-// minimum size; else the default size centred on the first screen.
+// minimum size, no larger than that area and moved inside it (a frame stored by hand may be huge);
+// else the default size centred on the first screen.
 QRect initialFrame(const std::optional<QRect> &stored, const QList<QRect> &availableScreens);
 
 } // namespace DashboardWindowFrame

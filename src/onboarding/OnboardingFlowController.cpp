@@ -172,7 +172,7 @@ void OnboardingFlowController::skipPermission(OnboardingPermission permission)
 {
     if (!m_flow.skip(permission, permissionFacts()))
         return;
-    log(QStringLiteral("permission skipped; permission=") + logName(permission));
+    log(QStringLiteral("permission skipped; permission=") + logName(permission), TallowMarkDiagnosticsLevel::warning);
     emit changed();
 }
 
@@ -272,9 +272,9 @@ void OnboardingFlowController::openSettings(SettingsSection section)
         onOpenSettings(section);
 }
 
-void OnboardingFlowController::log(const QString &message) const
+void OnboardingFlowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOnboarding]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOnboarding]"), m_logger, level);
 }
 
 } // namespace tallowmark

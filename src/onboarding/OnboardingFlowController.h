@@ -5,6 +5,7 @@
 #include "onboarding/OnboardingSetupTexts.h"
 #include "platform/Logger.h"
 #include "settings/SettingsSection.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 
@@ -84,7 +85,7 @@ private:
     void publishStep();
     void logStepCompleted();
     void openSettings(SettingsSection section);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     Services m_services;
     OnboardingFlow m_flow;

@@ -78,7 +78,9 @@ void OnboardingWindowController::build()
     m_window->setMinimumSize(OnboardingWindowFrame::minimumSize);
     // The backdrop lets the desktop show through while a compositor runs, and is opaque otherwise.
     WindowSurface::prepare(*m_window);
-    m_window->resize(OnboardingWindowFrame::openingSize(m_settings));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_window->resize(
+        OnboardingWindowFrame::openingSize(m_settings, screen ? screen->availableGeometry().size() : QSize()));
     auto *layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     m_view = new OnboardingView(m_workspace, viewState(), m_flow->pageActions(), m_window.get());
@@ -213,9 +215,9 @@ void OnboardingWindowController::deliverFinish()
         callback();
 }
 
-void OnboardingWindowController::log(const QString &message) const
+void OnboardingWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOnboarding]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOnboarding]"), m_logger, level);
 }
 
 } // namespace tallowmark

@@ -3,6 +3,7 @@
 #include "onboarding/OnboardingFlow.h"
 #include "onboarding/OnboardingFlowController.h"
 #include "settings/SettingsSection.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QPointer>
@@ -82,7 +83,7 @@ private:
     void centreWindow();
     void scheduleFinish(OnboardingDestination destination);
     void deliverFinish();
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     OnboardingFlowController::Services m_services;
     Workspace &m_workspace;

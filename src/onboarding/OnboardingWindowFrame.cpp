@@ -35,10 +35,12 @@ QSize grownSize(QSize size)
     return size.expandedTo(minimumSize);
 }
 
-QSize openingSize(const UserDefaults &settings)
+QSize openingSize(const UserDefaults &settings, QSize availableArea)
 {
     const std::optional<QRect> stored = decode(settings.object(QString::fromLatin1(settingsKey)));
-    return grownSize(stored ? stored->size() : minimumSize);
+    if (!stored)
+        return minimumSize;
+    return grownSize(availableArea.isValid() ? stored->size().boundedTo(availableArea) : stored->size());
 }
 
 void store(UserDefaults &settings, const QRect &frame)

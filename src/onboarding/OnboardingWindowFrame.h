@@ -25,8 +25,9 @@ std::optional<QRect> decode(const QVariant &stored);
 
 // The size to show: the given one, each side raised to the least size.
 QSize grownSize(QSize size);
-// The remembered size, grown; the least size when none is remembered.
-QSize openingSize(const UserDefaults &settings);
+// The remembered size, no larger than the screen's usable area (a size stored by hand may be huge)
+// and grown; the least size when none is remembered.
+QSize openingSize(const UserDefaults &settings, QSize availableArea);
 void store(UserDefaults &settings, const QRect &frame);
 
 } // namespace OnboardingWindowFrame

@@ -89,7 +89,7 @@ bool GlobalShortcutService::installEventHandlerIfNeeded()
     if (status == HotKeyCenter::noError)
         return true;
     setStatusText(m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
-    log(QStringLiteral("shortcut event handler failed status=") + QString::number(status));
+    log(QStringLiteral("shortcut event handler failed status=") + QString::number(status), TallowMarkDiagnosticsLevel::error);
     return false;
 }
 
@@ -100,7 +100,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     const QString display = shortcut.displayString();
     if (!installEventHandlerIfNeeded()) {
         setRegistration(false, m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
-        log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display);
+        log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display, TallowMarkDiagnosticsLevel::error);
         return;
     }
     const int status = m_hotKeyCenter.registerHotKey(shortcut.keyCode, shortcut.carbonModifiers);
@@ -110,7 +110,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
         return;
     }
     setRegistration(false, unavailableText());
-    log(QStringLiteral("shortcut failed display=") + display + QStringLiteral(" status=") + QString::number(status));
+    log(QStringLiteral("shortcut failed display=") + display + QStringLiteral(" status=") + QString::number(status), TallowMarkDiagnosticsLevel::error);
 }
 
 void GlobalShortcutService::handleShortcutPressed()
@@ -140,9 +140,9 @@ void GlobalShortcutService::setStatusText(const QString &statusText)
     emit registrationStatusTextChanged();
 }
 
-void GlobalShortcutService::log(const QString &message) const
+void GlobalShortcutService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkShortcut]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkShortcut]"), m_logger, level);
 }
 
 } // namespace tallowmark

@@ -2,6 +2,7 @@
 
 #include "overlay/GlobalShortcut.h"
 #include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 
@@ -54,7 +55,7 @@ private:
     void handleShortcutPressed();
     void setRegistration(bool registered, const QString &statusText);
     void setStatusText(const QString &statusText);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     UserDefaults &m_userDefaults;
     HotKeyCenter &m_hotKeyCenter;

@@ -81,7 +81,7 @@ void HotCornerService::updateSettings(const HotCornerSettings &settings)
     m_settings = settings;
     emit settingsChanged();
     if (!m_settings.store(m_userDefaults))
-        log(QStringLiteral("settings persist failed"));
+        log(QStringLiteral("settings persist failed"), TallowMarkDiagnosticsLevel::error);
     m_tracker.leaveZone();
     log(QStringLiteral("settings updated ") + settingsText());
     if (m_settings.enabled)
@@ -177,9 +177,9 @@ QString HotCornerService::settingsText() const
         + QString::number(m_settings.cooldownMs);
 }
 
-void HotCornerService::log(const QString &message) const
+void HotCornerService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkHotCorner]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkHotCorner]"), m_logger, level);
 }
 
 } // namespace tallowmark

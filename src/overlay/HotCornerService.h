@@ -4,6 +4,7 @@
 #include "overlay/HotCornerSettings.h"
 #include "overlay/HotCornerTracker.h"
 #include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QPointF>
@@ -75,7 +76,7 @@ private:
     void wake();
     HotCornerTracker::Instant now() const;
     QString settingsText() const;
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     UserDefaults &m_userDefaults;
     PointerAndScreens &m_pointerAndScreens;

@@ -165,9 +165,9 @@ void OnboardingStateService::setCompleted(bool completed, std::optional<QString>
     }
 }
 
-void OnboardingStateService::log(const QString &message) const
+void OnboardingStateService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOnboarding]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOnboarding]"), m_logger, level);
 }
 
 } // namespace tallowmark

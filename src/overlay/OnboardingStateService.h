@@ -2,6 +2,7 @@
 
 #include "core/EnumText.h"
 #include "platform/Logger.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -58,7 +59,7 @@ private:
     static bool loadCompletion(const UserDefaults &userDefaults, const QString &expectedScope);
     void clearLegacyCompletionKeys();
     void setCompleted(bool completed, std::optional<QString> version);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     UserDefaults &m_userDefaults;
     QString m_bundleIdentifier;

@@ -302,6 +302,7 @@ QuickCardView::Callbacks OverlayPanelRootView::quickCardCallbacks()
     callbacks.onCopyText = [&c](const NoteRecord &item) { c.copyItemTextFromView(item); };
     callbacks.onPasteImage = [&c](const ClipboardImagePayload &payload) { c.handlePasteImageFromView(payload); };
     callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
+    callbacks.onPasteTooLong = [&c] { c.refusePasteTooLongFromView(); };
     callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
     callbacks.onOpenMediaInExpanded = [&c](const NoteRecord &item) { c.openMediaInExpandedFromView(item); };
     callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };
@@ -356,6 +357,7 @@ ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
     callbacks.onCopyLink = [&c](const NoteRecord &item) { c.copyLinkFromView(item); };
     callbacks.onPasteImage = [&c](const ClipboardImagePayload &payload) { c.handlePasteImageFromView(payload); };
     callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
+    callbacks.onPasteTooLong = [&c] { c.refusePasteTooLongFromView(); };
     callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
     callbacks.onCloseMediaPreview = [&c] { c.setPreviewedMediaNoteID(std::nullopt); };
     callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };

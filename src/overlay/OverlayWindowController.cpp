@@ -94,9 +94,9 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
 
 OverlayWindowController::~OverlayWindowController() = default;
 
-void OverlayWindowController::log(const QString &message) const
+void OverlayWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOverlay]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOverlay]"), m_logger, level);
 }
 
 // --- Context rules ---
@@ -123,8 +123,8 @@ std::optional<ResolvedContext> OverlayWindowController::sanitizedLockedContext(
         return std::nullopt;
     if (isAcceptable(*context))
         return context;
-    log(QStringLiteral("warning: attempted to use ignored context=") + context->contextKey
-        + QStringLiteral("; falling back to last real context"));
+    log(QStringLiteral("warning: attempted to use ignored context=") + TallowMarkDiagnostics::outside(context->contextKey)
+        + QStringLiteral("; falling back to last real context"), TallowMarkDiagnosticsLevel::warning);
     return overlayFallbackContext();
 }
 
@@ -147,7 +147,7 @@ void OverlayWindowController::lockOverlayContext(const ResolvedContext &context)
 {
     const auto cleaned = sanitizedLockedContext(context);
     if (!cleaned) {
-        log(QStringLiteral("warning: attempted to lock ignored overlay context"));
+        log(QStringLiteral("warning: attempted to lock ignored overlay context"), TallowMarkDiagnosticsLevel::warning);
         return;
     }
     setLockedOverlayContext(cleaned);

@@ -21,6 +21,7 @@
 #include "store/MediaItem.h"
 #include "store/NoteRecord.h"
 #include "store/StoredMediaFile.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QColor>
 #include <QFuture>
@@ -155,6 +156,11 @@ public:
     // in place of its advice when the store knows one.
     static QString saveFailureMessage(const QString &failed, const std::exception &error);
 
+    // A text longer than an item holds: nothing was stored, the text stays where it was.
+    static inline const QString textTooLongMessage =
+        QStringLiteral("Too long to save: an item holds at most 100,000 characters. Your text is kept.");
+    static inline const QString pasteTooLongMessage =
+        QStringLiteral("Too long to paste: an item holds at most 100,000 characters.");
     // Green at 85 %: an action that succeeded.
     static QColor successStatusColor();
     // The secondary text at 88 %: a save refused with a hint.
@@ -242,6 +248,8 @@ public:
 
     // --- Pasted images ---
     void handlePasteImageFromView(const ClipboardImagePayload &payload);
+    // The composer refused a paste that would have made the draft longer than an item holds.
+    void refusePasteTooLongFromView();
     void cancelPendingMediaFromView();
 
     // --- Placement and the two faces ---
@@ -399,6 +407,8 @@ private:
     void saveDraft(NoteType type, SaveSource source);
     void saveLinkForSelectedTab();
     bool discardInternalDiagnosticDraftIfNeeded(const QString &text);
+    // Refuses a text longer than an item holds: a status line says so and the text stays.
+    bool refuseOverlongText(const QString &text);
     // A failed note, task or link save: the status line goes, the sentence stays, the draft stays
     // (also across a hide). The failure is logged after "save failed ".
     void failSave(const QString &message, const QString &failure);
@@ -477,7 +487,7 @@ private:
     void setAvailableContextLayers(ContextLayerList layers);
     void setListsUnreadable(bool unreadable);
 
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     OverlayContextSource &m_contextSource;
     ContextRepository &m_contextRepository;

@@ -67,18 +67,20 @@ bool OverlayWindowController::updateItemFromView(const NoteRecord &item, const Q
     // A caption may be emptied; a note or task may not.
     if (text.isEmpty() && item.type != NoteType::media)
         return false;
+    if (refuseOverlongText(text))
+        return false;
     std::optional<NoteRecord> updated;
     try {
         updated = m_noteRepository.updateNote(item.id, text);
     } catch (const std::exception &error) {
         setStorageErrorMessage(inlineSaveFailedMessage);
-        log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+        log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return false;
     }
     if (!updated) {
         // Deleted elsewhere meanwhile: the editor stays open with the text.
         setStorageErrorMessage(editedItemGoneMessage);
-        log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=the item no longer exists"));
+        log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=the item no longer exists"), TallowMarkDiagnosticsLevel::error);
         return false;
     }
     setActiveInlineEditingItemID(std::nullopt);
@@ -94,7 +96,7 @@ bool OverlayWindowController::changeItem(const NoteRecord &item, const QString &
         change();
     } catch (const std::exception &error) {
         setStorageErrorMessage(storageMessageFor(error));
-        log(action + QStringLiteral(" failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error));
+        log(action + QStringLiteral(" failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return false;
     }
     return true;

@@ -36,7 +36,7 @@ void OverlayWindowController::applyLinkMetadata(const NoteRecord &item, const st
         m_noteRepository.updateLinkMetadata(item.id, linkTitle, favicon);
     } catch (const std::exception &error) {
         log(QStringLiteral("link metadata update failed itemId=") + item.id + QStringLiteral(" error=")
-            + errorText(error));
+            + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
     // The card may show another context by now; its lists are read again only for the item's own.

@@ -40,9 +40,8 @@ void OverlayWindowController::prepareStorageForLockedContext()
         m_databaseContext.reset();
         setStorageErrorMessage(storageMessageFor(error));
         clearLoadedItems();
-        // A context the store does not hold has no items; any other failure leaves them unknown.
         setListsUnreadable(true);
-        log(QStringLiteral("storage unavailable error=") + errorText(error));
+        log(QStringLiteral("storage unavailable error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
     m_pendingContextOpening = PendingContextOpening{context, record.id};
@@ -171,7 +170,7 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
             }
             setStorageErrorMessage(storageMessageFor(error));
             setListsUnreadable(true);
-            log(QStringLiteral("load items failed error=") + errorText(error));
+            log(QStringLiteral("load items failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
             return;
         }
     }
@@ -232,7 +231,7 @@ void OverlayWindowController::searchCurrentContext()
                 &OverlayWindowController::searchResultsChanged);
     } catch (const std::exception &error) {
         setStorageErrorMessage(storageMessageFor(error));
-        log(QStringLiteral("search failed query=") + query + QStringLiteral(" error=") + errorText(error));
+        log(QStringLiteral("search failed query=") + TallowMarkDiagnostics::outside(query) + QStringLiteral(" error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
     }
 }
 

@@ -70,7 +70,7 @@ void OverlayWindowController::switchToCurrentContext()
 {
     const std::optional<ResolvedContext> target = sanitizedLockedContext(m_currentLiveContext);
     if (!target) {
-        log(QStringLiteral("warning: current live context unavailable for switch"));
+        log(QStringLiteral("warning: current live context unavailable for switch"), TallowMarkDiagnosticsLevel::error);
         return;
     }
     const QString previousKey =
@@ -84,7 +84,7 @@ void OverlayWindowController::switchToCurrentContext()
 void OverlayWindowController::switchToContextLayer(const ContextLayerOption &layer)
 {
     if (m_contextSource.isTallowMarkApp(layer.sourceApp)) {
-        log(QStringLiteral("warning: ignored context layer rejected key=") + layer.contextKey);
+        log(QStringLiteral("warning: ignored context layer rejected key=") + TallowMarkDiagnostics::outside(layer.contextKey), TallowMarkDiagnosticsLevel::warning);
         return;
     }
     ResolvedContext context;
@@ -132,7 +132,7 @@ void OverlayWindowController::recomputeAvailableLayers()
     const ResolvedContext &locked = *m_lockedOverlayContext;
     if (m_contextSource.isTallowMarkApp(locked.activeApp)) {
         setAvailableContextLayers({});
-        log(QStringLiteral("warning: context layers skipped for ignored context=") + locked.contextKey);
+        log(QStringLiteral("warning: context layers skipped for ignored context=") + TallowMarkDiagnostics::outside(locked.contextKey), TallowMarkDiagnosticsLevel::warning);
         return;
     }
     ContextLayerList layers = m_contextLayerResolver.resolveLayers(locked);

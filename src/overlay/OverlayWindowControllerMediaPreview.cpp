@@ -181,7 +181,7 @@ void OverlayWindowController::revealMediaFromView(const NoteRecord &item)
     setSelectedItemID(item.id);
     // Stored paths come from rows an import can fill: only our own image files are shown.
     if (!m_mediaStorageService.isAttachmentFile(attachment->filePath)) {
-        log(QStringLiteral("warning: reveal refused; not an attachment file itemId=") + item.id);
+        log(QStringLiteral("warning: reveal refused; not an attachment file itemId=") + item.id, TallowMarkDiagnosticsLevel::warning);
         return;
     }
     m_workspace.revealFile(attachment->filePath);
@@ -199,7 +199,7 @@ void OverlayWindowController::openMediaExternallyFromView(const NoteRecord &item
     if (!m_mediaStorageService.isAttachmentFile(path)
         || !QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().startsWith(
             QLatin1String("image/"))) {
-        log(QStringLiteral("warning: open refused; not an attachment image itemId=") + item.id);
+        log(QStringLiteral("warning: open refused; not an attachment image itemId=") + item.id, TallowMarkDiagnosticsLevel::warning);
         return;
     }
     m_workspace.openURL(QUrl::fromLocalFile(path));

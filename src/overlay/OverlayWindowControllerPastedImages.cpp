@@ -126,7 +126,7 @@ void OverlayWindowController::finishMediaSave(const MediaSave &save)
 
 void OverlayWindowController::failMediaSave(const MediaSave &save, const std::exception &error)
 {
-    log(QStringLiteral("save media failed error=") + errorText(error));
+    log(QStringLiteral("save media failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
     // The image stays pending, so Return tries again; after a hide it waits for the next opening on
     // its context.
     if (save.cardSession == m_cardSession) {

@@ -5,6 +5,8 @@
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/URLDetector.h"
 #include "store/NoteRepository.h"
+#include "views/ComposerRules.h"
+#include "views/PlatformTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +124,7 @@ void OverlayWindowController::failSave(const QString &message, const QString &fa
     publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
     setStorageErrorMessage(message);
     m_draftSaveFailed = true;
-    log(QStringLiteral("save failed ") + failure);
+    log(QStringLiteral("save failed ") + failure, TallowMarkDiagnosticsLevel::error);
 }
 
 // --- Notes and tasks ---
@@ -134,6 +136,8 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
         return;
     }
     const QString text = m_draftNote.trimmed();
+    if (refuseOverlongText(text))
+        return;
     if (text.isEmpty() || discardInternalDiagnosticDraftIfNeeded(text))
         return;
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
@@ -190,7 +194,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
         showSaveStatus(hint, hintStatusColor());
         return;
     }
-    if (discardInternalDiagnosticDraftIfNeeded(text))
+    if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text))
         return;
     const std::optional<DetectedURL> detected = URLDetector::detect(text);
     if (!detected) {
@@ -254,7 +258,7 @@ void OverlayWindowController::saveCurrentPageFromView()
     } catch (const std::exception &error) {
         setStorageErrorMessage(saveFailureMessage(pageSaveFailedMessage, error));
         m_draftSaveFailed = !m_draftNote.trimmed().isEmpty();
-        log(QStringLiteral("save current page failed error=") + errorText(error));
+        log(QStringLiteral("save current page failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
 
@@ -309,6 +313,23 @@ bool OverlayWindowController::discardInternalDiagnosticDraftIfNeeded(const QStri
     setStorageErrorMessage(std::nullopt);
     showSaveStatus(diagnosticTextSkippedMessage, hintStatusColor());
     log(QStringLiteral("blocked diagnostic draft save"));
+    requestInputFocus();
+    return true;
+}
+
+void OverlayWindowController::refusePasteTooLongFromView()
+{
+    showSaveStatus(PlatformTexts::text(pasteTooLongMessage), hintStatusColor());
+    log(QStringLiteral("paste refused; text too long"), TallowMarkDiagnosticsLevel::warning);
+}
+
+bool OverlayWindowController::refuseOverlongText(const QString &text)
+{
+    if (text.size() <= ComposerRules::maximumItemTextLength)
+        return false;
+    showSaveStatus(PlatformTexts::text(textTooLongMessage), hintStatusColor());
+    log(QStringLiteral("save refused; text too long length=") + QString::number(text.size()),
+        TallowMarkDiagnosticsLevel::warning);
     requestInputFocus();
     return true;
 }

@@ -30,7 +30,7 @@ void OverlayWindowController::repairWebsiteContextIconIfNeeded(const ContextReco
             refreshWebsiteFaviconInBackground(contextRecord, domain);
             return;
         }
-        log(QStringLiteral("website favicon load failed ") + facts + QStringLiteral(" path=") + *contextRecord.iconPath);
+        log(QStringLiteral("website favicon load failed ") + facts + QStringLiteral(" path=") + *contextRecord.iconPath, TallowMarkDiagnosticsLevel::error);
     }
 
     const std::optional<QString> cachedPath = m_websiteIconService.cachedIconPath(domain);
@@ -48,7 +48,7 @@ void OverlayWindowController::repairWebsiteContextIconIfNeeded(const ContextReco
     m_websiteIconService.fetchAndCacheFavicon(
         domain, false, this, [this, contextRecord, domain, facts](std::optional<QString> path) {
             if (!path) {
-                log(QStringLiteral("website favicon unavailable; fallback remains ") + facts);
+                log(QStringLiteral("website favicon unavailable; fallback remains ") + facts, TallowMarkDiagnosticsLevel::error);
                 return;
             }
             updateContextIconPath(contextRecord, *path);
@@ -78,7 +78,7 @@ void OverlayWindowController::updateContextIconPath(const ContextRecord &context
         m_contextRepository.updateIconPath(contextRecord.id, iconPath);
     } catch (const std::exception &error) {
         log(QStringLiteral("context.icon_path update failed contextId=") + contextRecord.id + QStringLiteral(" error=")
-            + errorText(error));
+            + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
     if (m_databaseContext && m_databaseContext->id == contextRecord.id)

@@ -94,8 +94,12 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
         return false;
 
     QWidget *responder = focusWidget();
-    bool handled = false;
-    for (QWidget *target = responder; target; target = target == this ? nullptr : target->parentWidget()) {
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    // With nothing on the clipboard (its owner quit) a paste has nothing to do; the key is still taken.
+    const bool nothingToPaste = action == PanelKeyAction::paste && (!clipboard || clipboard->formats().isEmpty());
+    bool handled = nothingToPaste;
+    for (QWidget *target = nothingToPaste ? nullptr : responder; target;
+         target = target == this ? nullptr : target->parentWidget()) {
         const int index = target->metaObject()->indexOfMethod(edit->slot);
         if (index >= 0) {
             handled = target->metaObject()->method(index).invoke(target, Qt::DirectConnection);
@@ -103,7 +107,6 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
         }
     }
 
-    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
                                    + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
                                    + QStringLiteral(" firstResponder=") + describe(responder)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -27,6 +28,22 @@ namespace {
     throw FileManagerError(QStringLiteral("%1 “%2”: %3")
                                .arg(what, path, QString::fromLocal8Bit(error.message()))
                                .toStdString());
+}
+
+constexpr fs::perms privateFolder = fs::perms::owner_all;
+constexpr fs::perms privateFile = fs::perms::owner_read | fs::perms::owner_write;
+
+// Best effort, links never followed: a file system without owners refuses and that is no failure.
+void makePrivate(const fs::path &path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (error)
+        return;
+    if (fs::is_directory(status))
+        fs::permissions(path, privateFolder, fs::perm_options::replace, error);
+    else if (fs::is_regular_file(status))
+        fs::permissions(path, privateFile, fs::perm_options::replace, error);
 }
 
 } // namespace
@@ -68,7 +85,7 @@ void FileManager::writeAtomically(const QString &path, const QByteArrayList &pie
     };
     const auto lastError = [] { return errno != 0 ? errno : EIO; };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         failWith(lastError());
     for (const QByteArray &piece : pieces) {
         if (file.write(piece) != piece.size())
@@ -81,6 +98,11 @@ void FileManager::writeAtomically(const QString &path, const QByteArrayList &pie
     fs::rename(nativePath(temporary), nativePath(path), error);
     if (error)
         failWith(error.value());
+}
+
+void FileManager::restrictToOwner(QFileDevice &file)
+{
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 std::optional<QString> FileManager::applicationSupportDirectory() const
@@ -124,6 +146,13 @@ void FileManager::copyItem(const QString &from, const QString &to) const
     fs::copy(nativePath(from), nativePath(to), fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
     if (error)
         fail(QStringLiteral("Couldn't copy"), from, error);
+    const fs::path copy = nativePath(to);
+    makePrivate(copy);
+    if (fs::is_directory(fs::symlink_status(copy, error))) {
+        // The iterator does not descend through links.
+        for (fs::recursive_directory_iterator it(copy, error), end; !error && it != end; it.increment(error))
+            makePrivate(it->path());
+    }
 }
 
 void FileManager::copyOpenFile(int descriptor, const QString &from, const QString &to, qint64 maximumBytes) const
@@ -180,9 +209,23 @@ void FileManager::moveItem(const QString &from, const QString &to) const
 void FileManager::createDirectory(const QString &path) const
 {
     std::error_code error;
-    fs::create_directories(nativePath(path), error);
+    fs::path folder = nativePath(path);
+    if (!folder.has_filename() && folder.has_parent_path())
+        folder = folder.parent_path();
+    std::vector<fs::path> missing;
+    for (fs::path step = folder; !step.empty(); step = step.parent_path()) {
+        if (fs::symlink_status(step, error).type() != fs::file_type::not_found)
+            break;
+        missing.push_back(step);
+        if (step.parent_path() == step)
+            break;
+    }
+    fs::create_directories(folder, error);
     if (error)
         fail(QStringLiteral("Couldn't create the folder"), path, error);
+    for (const fs::path &made : missing)
+        makePrivate(made);
+    makePrivate(folder);
 }
 
 void FileManager::removeItem(const QString &path) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +43,11 @@ public:
     // Writes the pieces to a temporary file beside the target and renames it over the target, so
     // the name never holds a partial file and a link there is replaced, never written through.
     // `synchronize` flushes the file to disk before the rename. Throws FileManagerError.
+    // The file is the user's alone (0600), whatever the umask.
     static void writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize);
+    // Makes an open file the user's alone (0600). Best effort: a file system without owners
+    // (a FAT stick) refuses, and the file is written all the same.
+    static void restrictToOwner(QFileDevice &file);
 
     virtual std::optional<QString> applicationSupportDirectory() const;
 
@@ -51,7 +56,8 @@ public:
     // Names of the immediate children, hidden ones included.
     virtual QStringList contentsOfDirectory(const QString &path) const;
     // Copies a file, a symbolic link (as a link) or a folder with its contents; symbolic links
-    // inside are copied as links and never followed. Fails when the destination exists.
+    // inside are copied as links and never followed. Fails when the destination exists. The copies
+    // are the user's alone: folders 0700, files 0600.
     virtual void copyItem(const QString &from, const QString &to) const;
     // Copies the regular file open at `descriptor`, from its first byte, to a new file at `to` (which
     // must not exist) that only this user can read; a file longer than `maximumBytes` fails. `from`
@@ -59,7 +65,9 @@ public:
     virtual void copyOpenFile(int descriptor, const QString &from, const QString &to, qint64 maximumBytes) const;
     // Renames within one file system. Fails when the destination exists.
     virtual void moveItem(const QString &from, const QString &to) const;
-    // Creates the folder and any missing parents; an existing folder is no failure.
+    // Creates the folder and any missing parents; an existing folder is no failure. The folders
+    // asked for are ours: each one made here, and the folder itself even when it was there, is the
+    // user's alone (0700) whatever the umask.
     virtual void createDirectory(const QString &path) const;
     // Removes a file, a symbolic link (the link itself, never what it names) or a folder with
     // everything in it, following no link inside; nothing there is no failure.

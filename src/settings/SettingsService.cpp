@@ -240,7 +240,7 @@ void SettingsService::setLaunchAtLoginEnabled(bool enabled)
     if (!m_loginItem.isAvailable()) {
         refreshLaunchAtLoginStatus();
         reportFailure(QStringLiteral("Launch at login is not available in this environment."));
-        log(QStringLiteral("launch at login unavailable bundleURL=") + m_loginItem.programPath());
+        log(QStringLiteral("launch at login unavailable bundleURL=") + m_loginItem.programPath(), TallowMarkDiagnosticsLevel::error);
         return;
     }
     try {
@@ -252,7 +252,7 @@ void SettingsService::setLaunchAtLoginEnabled(bool enabled)
         refreshLaunchAtLoginStatus();
         reportFailure(PlatformTexts::text(
             u"Couldn’t update launch at login. Check Login Items in System Settings and try again."));
-        log(QStringLiteral("launch at login failed enabled=%1 error=%2").arg(logText(enabled), QString::fromUtf8(error.what())));
+        log(QStringLiteral("launch at login failed enabled=%1 error=%2").arg(logText(enabled), QString::fromUtf8(error.what())), TallowMarkDiagnosticsLevel::error);
         return;
     }
     refreshLaunchAtLoginStatus();
@@ -319,7 +319,7 @@ void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, co
         LocalDataFolders::emptyFolder(*path, m_fileManager);
     } catch (const std::exception &error) {
         reportFailure(QStringLiteral("Couldn’t clear %1. Try again.").arg(label.toLower()));
-        log(QStringLiteral("cache clear failed label=%1 error=%2").arg(label, QString::fromUtf8(error.what())));
+        log(QStringLiteral("cache clear failed label=%1 error=%2").arg(label, QString::fromUtf8(error.what())), TallowMarkDiagnosticsLevel::error);
         return;
     }
     refreshStorageSummary();
@@ -394,7 +394,7 @@ void SettingsService::resetDeveloperData()
     QString error;
     if (!clearAllPersistedData(error)) {
         reportFailure(QStringLiteral("Couldn’t reset local beta data. Restart TallowMark and try again."));
-        log(QStringLiteral("developer reset failed error=") + error);
+        log(QStringLiteral("developer reset failed error=") + error, TallowMarkDiagnosticsLevel::error);
         return;
     }
     m_onboardingStateService.resetCompletion();
@@ -439,7 +439,7 @@ void SettingsService::runTransfer(const TransferStarter<Result> &start, std::fun
                 return;
             }
             reportFailure(failureSentence);
-            log(failureLogLabel + QStringLiteral(" failed error=") + description);
+            log(failureLogLabel + QStringLiteral(" failed error=") + description, TallowMarkDiagnosticsLevel::error);
         });
 }
 
@@ -506,7 +506,7 @@ void SettingsService::importBackup()
                     .arg(summary.contextsImported)
                     .arg(summary.notesImported)
                     .arg(summary.attachmentsImported)
-                    .arg(summary.skippedDuplicates));
+                    .arg(summary.skippedDuplicates), TallowMarkDiagnosticsLevel::warning);
         },
         QStringLiteral("Import failed. Choose a valid TallowMark backup and try again."),
         QStringLiteral("backup import"));
@@ -570,9 +570,9 @@ void SettingsService::report(const QString &message, bool failed)
     }
 }
 
-void SettingsService::log(const QString &message) const
+void SettingsService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, logPrefix, m_logger);
+    TallowMarkDiagnostics::log(message, logPrefix, m_logger, level);
 }
 
 } // namespace tallowmark

@@ -7,6 +7,7 @@
 #include "settings/LocalDataFolders.h"
 #include "settings/StorageSummary.h"
 #include "settings/ThemePreference.h"
+#include "store/TallowMarkDiagnostics.h"
 #include "transfer/TallowMarkDataTransferProgress.h"
 #include "transfer/TransferWork.h"
 
@@ -197,7 +198,7 @@ private:
     void reportSuccess(const QString &message);
     void reportFailure(const QString &message);
     void report(const QString &message, bool failed);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DatabaseManager &m_databaseManager;
     HotCornerService &m_hotCornerService;

@@ -51,9 +51,9 @@ DatabaseManager::DatabaseManager(const QString &applicationSupportBase, const Cl
 
 DatabaseManager::~DatabaseManager() = default;
 
-void DatabaseManager::log(const QString &message) const
+void DatabaseManager::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkDatabase]"), m_logger, level);
 }
 
 std::shared_ptr<DatabaseQueue> DatabaseManager::queue() const
@@ -104,7 +104,7 @@ void DatabaseManager::open()
         problem = storeProblemOf(error);
         errorMessage = describe(error, *problem);
         queue.reset();
-        log(QStringLiteral("errors=") + *errorMessage);
+        log(QStringLiteral("errors=") + *errorMessage, TallowMarkDiagnosticsLevel::error);
     }
     const bool messageChanged = [&] {
         const std::lock_guard lock(m_stateMutex);

@@ -5,6 +5,7 @@
 #include "platform/Logger.h"
 #include "store/DatabaseQueue.h"
 #include "store/StoreProblem.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
 #include <QString>
@@ -59,7 +60,7 @@ private:
     QString errorMessageText() const { return errorMessage().value_or(QString()); }
     void open();
     std::shared_ptr<DatabaseQueue> openQueue(const QString &path, std::optional<StoreProblem> &problem);
-    void log(const QString &message) const;
+    void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     FileManager &m_fileManager;
     std::unique_ptr<FileManager> m_ownedFileManager;

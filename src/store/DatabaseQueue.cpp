@@ -4,15 +4,40 @@
 #include "store/TallowMarkDatabaseError.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace tallowmark {
+
+namespace {
+
+// The store is the user's alone, whatever the umask: a new file is made 0600 before SQLite opens it
+// (SQLite gives its journal files the database file's mode), and files of an older run are narrowed.
+std::string ownerOnlyDatabasePath(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int made = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made >= 0)
+        ::close(made);
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = path + QLatin1String(suffix);
+        const QFileInfo info(file);
+        if (info.isFile() && !info.isSymLink())
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    return native.toStdString();
+}
+
+} // namespace
 
 DatabaseQueue::DatabaseQueue(const QString &path)
     : m_path(path)
-    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(),
+    , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path),
                                                     SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
 {

@@ -20,9 +20,9 @@ const Logger &migrationLogger()
     return logger;
 }
 
-void log(const QString &message)
+void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose)
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkMigration]"), migrationLogger());
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkMigration]"), migrationLogger(), level);
 }
 
 // A project context of the editor-specific key form "project:<editor>:<name>".
@@ -84,7 +84,7 @@ void mergeEditorSpecificProjectContextsMigration(DatabaseConnection &db, const C
         const QStringList pieces = candidate.key.split(QLatin1Char(':'), Qt::KeepEmptyParts);
         const QString name = pieces.mid(2).join(QLatin1Char(':'));
         if (name.isEmpty()) {
-            log(QStringLiteral("skipped empty normalized project key=") + candidate.key);
+            log(QStringLiteral("skipped empty normalized project key=") + TallowMarkDiagnostics::outside(candidate.key), TallowMarkDiagnosticsLevel::warning);
             continue;
         }
         const QString sharedKey = QStringLiteral("project:") + name;

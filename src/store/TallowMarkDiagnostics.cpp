@@ -2,33 +2,56 @@
 
 #include "platform/UserDefaults.h"
 
-#include <array>
+#include <algorithm>
 
 namespace tallowmark::TallowMarkDiagnostics {
 
 namespace {
 
-bool containsAny(const QString &lowered, const auto &words)
+// Private-use characters: no text the program shows or stores gives them a meaning.
+constexpr QChar outsideBegins(0xE000);
+constexpr QChar outsideEnds(0xE001);
+constexpr QStringView hiddenOutsideText = u"<private>";
+
+// The message with every marked piece replaced: the calling code's own words around them stay.
+QString replacingOutsideText(const QString &message, QStringView replacement)
 {
-    for (const char *word : words) {
-        if (lowered.contains(QLatin1String(word)))
-            return true;
+    if (!message.contains(outsideBegins))
+        return message;
+    QString result;
+    result.reserve(message.size());
+    int depth = 0;
+    for (const QChar c : message) {
+        if (c == outsideBegins) {
+            if (depth++ == 0)
+                result += replacement;
+        } else if (c == outsideEnds) {
+            depth = std::max(0, depth - 1);
+        } else if (depth == 0) {
+            result += c;
+        }
     }
-    return false;
+    return result;
 }
 
 } // namespace
 
-TallowMarkDiagnosticsLevel inferredLevel(const QString &message)
+QString outside(const QString &text)
 {
-    static constexpr std::array errorWords{"error", "failed", "unavailable", "couldn't", "unable"};
-    static constexpr std::array warningWords{"warning", "denied", "invalid", "skipped"};
-    const QString lowered = message.toLower();
-    if (containsAny(lowered, errorWords))
-        return TallowMarkDiagnosticsLevel::error;
-    if (containsAny(lowered, warningWords))
-        return TallowMarkDiagnosticsLevel::warning;
-    return TallowMarkDiagnosticsLevel::verbose;
+    QString plain = text;
+    plain.remove(outsideBegins);
+    plain.remove(outsideEnds);
+    return outsideBegins + plain + outsideEnds;
+}
+
+QString writtenText(const QString &message, bool showOutsideText)
+{
+    if (!showOutsideText)
+        return replacingOutsideText(message, hiddenOutsideText);
+    QString shown = message;
+    shown.remove(outsideBegins);
+    shown.remove(outsideEnds);
+    return shown;
 }
 
 bool isVerboseLoggingEnabled()
@@ -40,10 +63,11 @@ bool isVerboseLoggingEnabled()
 void log(const QString &message, const QString &prefix, const Logger &logger,
          std::optional<TallowMarkDiagnosticsLevel> level)
 {
-    const TallowMarkDiagnosticsLevel resolved = level.value_or(inferredLevel(message));
-    if (resolved == TallowMarkDiagnosticsLevel::verbose && !isVerboseLoggingEnabled())
+    const TallowMarkDiagnosticsLevel resolved = level.value_or(TallowMarkDiagnosticsLevel::verbose);
+    const bool developerMode = isVerboseLoggingEnabled();
+    if (resolved == TallowMarkDiagnosticsLevel::verbose && !developerMode)
         return;
-    const QString line = prefix + QLatin1Char(' ') + message;
+    const QString line = prefix + QLatin1Char(' ') + writtenText(message, developerMode);
     SystemLog::shared().writeStandardOutput(line);
     logger.write(resolved == TallowMarkDiagnosticsLevel::verbose ? SystemLog::Type::Debug : SystemLog::Type::Error,
                  line);

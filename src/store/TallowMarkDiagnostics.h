@@ -12,10 +12,12 @@ namespace tallowmark {
 
 enum class TallowMarkDiagnosticsLevel { verbose, warning, error };
 
-// The one logging entry: decides a line's level, drops verbose lines unless developer mode is on,
-// and writes each kept line to standard output and to the system log. Safe from any thread.
+// The one logging entry: drops verbose lines unless developer mode is on, and writes each kept line
+// to standard output and to the system log. Safe from any thread.
 namespace TallowMarkDiagnostics {
 
+// The level is the calling code's: a line without one is verbose. It is never read from the words
+// of the message, which may hold a window title or what the user typed.
 void log(const QString &message, const QString &prefix, const Logger &logger,
          std::optional<TallowMarkDiagnosticsLevel> level = std::nullopt);
 
@@ -26,8 +28,12 @@ inline const SettingsKey<bool> developerModeEnabledKey{"tallowmark.settings.deve
 // Read afresh from the user defaults on every call: developer mode, else the former product's.
 bool isVerboseLoggingEnabled();
 
-// The level a line's own words give it.
-TallowMarkDiagnosticsLevel inferredLevel(const QString &message);
+// Marks text from outside the program inside a line (a window title, a page title, a search query,
+// what the user typed): it reaches the log only while developer mode is on; otherwise "<private>"
+// stands in its place.
+QString outside(const QString &text);
+// The line as written: outside text kept (developer mode) or replaced by "<private>", marks removed.
+QString writtenText(const QString &message, bool showOutsideText);
 
 } // namespace TallowMarkDiagnostics
 

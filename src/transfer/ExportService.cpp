@@ -307,7 +307,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
-                                   logPrefix, m_logger);
+                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 }
@@ -380,7 +380,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),
-                                   logPrefix, m_logger);
+                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 }

@@ -349,7 +349,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),
-                                   logPrefix, m_logger);
+                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 
@@ -363,7 +363,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             .arg(summary.skippedDuplicates)
             + (summary.skippedAttachments > 0 ? QStringLiteral(" skippedAttachments=%1").arg(summary.skippedAttachments)
                                               : QString()),
-        logPrefix, m_logger);
+        logPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
     return summary;
 }
 

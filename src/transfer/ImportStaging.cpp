@@ -21,10 +21,10 @@ namespace {
 QMutex g_inUseMutex;
 QSet<QString> g_inUse;
 
-void log(const QString &message)
+void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose)
 {
     static const Logger logger(QStringLiteral("Import"));
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkImport]"), logger);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkImport]"), logger, level);
 }
 
 QString stagingRoot(const QString &dataFolder)
@@ -120,7 +120,7 @@ void ImportStaging::moveIn(const QStringList &finalPaths)
         try {
             m_fileManager.moveItem(m_stagedByFinal.value(finalPath), finalPath);
         } catch (const FileManagerError &error) {
-            log(QStringLiteral("import could not move a file into place; error=") + QString::fromUtf8(error.what()));
+            log(QStringLiteral("import could not move a file into place; error=") + QString::fromUtf8(error.what()), TallowMarkDiagnosticsLevel::error);
         }
     }
 }

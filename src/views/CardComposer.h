@@ -38,6 +38,7 @@ public:
         std::function<void()> onSaveTask;
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         std::function<void()> onCancelPendingMedia;
+        std::function<void()> onPasteTooLong;
     };
 
     CardComposer(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent = nullptr);

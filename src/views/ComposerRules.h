@@ -8,6 +8,11 @@ namespace tallowmark {
 // The composers' key rules and sizing, as pure functions.
 namespace ComposerRules {
 
+// The most text one item holds: far above any note a person writes, and small enough that the
+// composer holding it as a draft and every view of the item stay quick. A longer text is refused
+// with a status line and left where it was.
+inline constexpr qsizetype maximumItemTextLength = 100'000;
+
 enum class KeyAction { save, saveTask, cancel, defaultHandling };
 
 // The text composer: Return or keypad Enter saves; with Ctrl held (whatever else is held) it saves a

@@ -125,7 +125,7 @@ void ExpandedContextView::build()
         {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
          [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
          [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
-         [this] { call(m_callbacks.onCancelPendingMedia); }},
+         [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); }},
         parent);
     composerBlock->addWidget(m_composer);
     auto *shortcuts = new QHBoxLayout;

@@ -106,6 +106,8 @@ public:
         std::function<void(const NoteRecord &)> onCopyLink;
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         std::function<void()> onCancelPendingMedia;
+        // A paste into the composer refused: the text would have been longer than an item holds.
+        std::function<void()> onPasteTooLong;
         std::function<void(const NoteRecord &)> onOpenMediaPreview;
         std::function<void()> onCloseMediaPreview;
         std::function<void(const NoteRecord &)> onCopyMedia;

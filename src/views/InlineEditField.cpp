@@ -46,7 +46,7 @@ void InlineEditField::apply(Props props)
 
 int InlineEditField::wantedHeight() const
 {
-    const double text = measuredHeight();
+    const double text = measuredHeight(m_props.maxHeight);
     return int(std::ceil(std::clamp(text, m_props.minHeight, m_props.maxHeight)));
 }
 

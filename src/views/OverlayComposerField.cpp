@@ -60,8 +60,16 @@ void CaptureTextView::insertFromMimeData(const QMimeData *source)
     if (!source)
         return;
     if (source->hasText() && !source->text().trimmed().isEmpty()) {
+        const QString text = source->text();
+        const qsizetype replaced = textCursor().selectionEnd() - textCursor().selectionStart();
+        if (document()->characterCount() - 1 - replaced + text.size() > ComposerRules::maximumItemTextLength) {
+            logPaste(QStringLiteral("quick card paste refused; text too long firstResponder="));
+            if (m_callbacks.onPasteTooLong)
+                m_callbacks.onPasteTooLong();
+            return;
+        }
         logPaste(QStringLiteral("quick card paste prefers text firstResponder="));
-        insertPlainText(source->text());
+        insertPlainText(text);
         return;
     }
     if (const auto payload = ClipboardImageService().imagePayload(*source)) {
@@ -114,7 +122,8 @@ OverlayComposerField::OverlayComposerField(Props props, Callbacks callbacks, QWi
 void OverlayComposerField::setCallbacks(Callbacks callbacks)
 {
     m_callbacks = std::move(callbacks);
-    m_textView->setCallbacks({m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage});
+    m_textView->setCallbacks(
+        {m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage, m_callbacks.onPasteTooLong});
 }
 
 void OverlayComposerField::apply(Props props)
@@ -154,7 +163,8 @@ void OverlayComposerField::applyInsetRule()
 
 void OverlayComposerField::reportHeight()
 {
-    const double height = m_textView->measuredHeight();
+    // Past the largest height the field takes, the rest of a long text need not be laid out.
+    const double height = m_textView->measuredHeight(m_props.maxHeight);
     QTimer::singleShot(0, this, [this, height] {
         m_measuredTextHeight = height;
         updateHeight();

@@ -10,7 +10,8 @@
 namespace tallowmark {
 
 // The composer's text view: Return saves, Ctrl+Return saves a task, Shift+Return breaks the line,
-// and a paste of an image (with no text beside it on the clipboard) goes to the image path.
+// and a paste of an image (with no text beside it on the clipboard) goes to the image path. A paste
+// that would make the text longer than an item holds is refused and reported.
 class CaptureTextView final : public PlainTextEditor {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
         std::function<void()> onSave;
         std::function<void()> onSaveTask;
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
+        std::function<void()> onPasteTooLong;
     };
 
     explicit CaptureTextView(QWidget *parent = nullptr);
@@ -56,6 +58,8 @@ public:
         std::function<void()> onSave;
         std::function<void()> onSaveTask;
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
+        // A paste refused: the text would have been longer than an item holds.
+        std::function<void()> onPasteTooLong;
     };
 
     OverlayComposerField(Props props, Callbacks callbacks, QWidget *parent = nullptr);

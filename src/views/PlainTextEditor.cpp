@@ -9,8 +9,10 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -85,12 +87,24 @@ void PlainTextEditor::setVerticalInset(double inset)
     document()->rootFrame()->setFrameFormat(format);
 }
 
-double PlainTextEditor::measuredHeight() const
+double PlainTextEditor::measuredHeight(double enough) const
 {
     QTextDocument *text = document();
-    if (!text->documentLayout())
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    if (!layout)
         return 0;
-    text->setTextWidth(viewport()->width());
+    // Setting the width lays the whole document out again even when it is unchanged: only a new
+    // width is set, so a keystroke lays out only the paragraph it changed.
+    if (text->textWidth() != viewport()->width())
+        text->setTextWidth(viewport()->width());
+    if (std::isfinite(enough)) {
+        // A block's place needs the text laid out only up to that block.
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+            const double bottom = layout->blockBoundingRect(block).bottom();
+            if (bottom > enough)
+                return std::ceil(bottom);
+        }
+    }
     return std::ceil(text->size().height());
 }
 
@@ -152,6 +166,19 @@ void PlainTextEditor::inputMethodEvent(QInputMethodEvent *event)
     m_composing = !event->preeditString().isEmpty();
     QTextEdit::inputMethodEvent(event);
     viewport()->update();
+}
+
+bool PlainTextEditor::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source && source->hasText();
+}
+
+void PlainTextEditor::insertFromMimeData(const QMimeData *source)
+{
+    if (!source || source->formats().isEmpty() || !source->hasText())
+        return;
+    insertPlainText(source->text());
+    ensureCursorVisible();
 }
 
 void PlainTextEditor::paintEvent(QPaintEvent *event)

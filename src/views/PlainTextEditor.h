@@ -5,6 +5,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace tallowmark {
@@ -26,8 +27,9 @@ public:
 
     double verticalInset() const { return m_inset; }
     void setVerticalInset(double inset);
-    // The laid-out text's height with its insets, rounded up.
-    double measuredHeight() const;
+    // The laid-out text's height with its insets, rounded up. Once the text passes `enough` the rest
+    // is not laid out for the answer, which then only tells that the text is taller than that.
+    double measuredHeight(double enough = std::numeric_limits<double>::infinity()) const;
     // The font's line height, rounded up.
     double lineHeight() const;
 
@@ -52,6 +54,10 @@ protected:
 
     void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    // Plain text only, and nothing at all from a clipboard that nobody owns: Qt 6.4's own insertion
+    // reads the first of the source's formats without asking whether there is one, and crashes.
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
 
 private:
     QString m_placeholder;

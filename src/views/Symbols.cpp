@@ -31,7 +31,7 @@ QSvgRenderer *renderer(QStringView name)
         delete entry;
         static const Logger logger(QStringLiteral("Views"));
         TallowMarkDiagnostics::log(QStringLiteral("symbol unavailable name=") + key, QStringLiteral("[TallowMarkViews]"),
-                                   logger);
+                                   logger, TallowMarkDiagnosticsLevel::error);
         return nullptr;
     }
     renderers.insert(key, entry);

@@ -24,6 +24,34 @@ QString flattened(QString text)
     return text;
 }
 
+// No character a line can show is narrower than a pixel, so `lines` lines of `width` never show
+// more than this many: a long text is cut to it before anything measures or shapes it, which keeps
+// a note of megabytes as cheap to lay out as a short one.
+qsizetype shownLengthBound(double width, int lines)
+{
+    return qsizetype(std::ceil(std::max(width, 1.0)) + 1) * std::max(lines, 1);
+}
+
+// The text up to the bound, never splitting a surrogate pair.
+QString shownPrefix(const QString &text, qsizetype bound, bool *cut)
+{
+    *cut = text.size() > bound;
+    if (!*cut)
+        return text;
+    if (text.at(bound - 1).isHighSurrogate())
+        --bound;
+    return text.left(bound);
+}
+
+// Ends the line with "…", shortened until both fit the width.
+QString withEllipsis(QString line, const QFontMetricsF &metrics, double width)
+{
+    const QString ellipsis(QChar(0x2026));
+    while (!line.isEmpty() && metrics.horizontalAdvance(line + ellipsis) > width)
+        line.chop(line.size() > 1 && line.at(line.size() - 2).isHighSurrogate() ? 2 : 1);
+    return line + ellipsis;
+}
+
 } // namespace
 
 double TextBlock::lineHeight(const QFont &font)
@@ -102,7 +130,9 @@ TextBlock TextBlock::layout(const QString &text, const QFont &font, double width
     block.font = font;
     const QFontMetricsF metrics(font);
     const double lineStep = lineHeight(font);
-    const QString prepared = withLineSeparators(text);
+    bool cut = false;
+    const QString prepared =
+        withLineSeparators(maxLines > 0 ? shownPrefix(text, shownLengthBound(width, maxLines), &cut) : text);
     if (prepared.isEmpty() || width <= 0)
         return block;
 
@@ -139,6 +169,14 @@ TextBlock TextBlock::layout(const QString &text, const QFont &font, double width
             break;
     }
     layout.endLayout();
+    // The text went on past what was laid out: the last line says so.
+    if (cut && !block.elided && !block.lines.isEmpty()) {
+        Line &last = block.lines.last();
+        last.text = withEllipsis(last.text, metrics, width);
+        last.width = std::min(width, metrics.horizontalAdvance(last.text));
+        block.width = std::max(block.width, last.width);
+        block.elided = true;
+    }
     block.height = y;
     return block;
 }
@@ -148,9 +186,12 @@ TextBlock TextBlock::singleLine(const QString &text, const QFont &font, double w
     TextBlock block;
     block.font = font;
     const QFontMetricsF metrics(font);
-    const QString flat = flattened(withLineSeparators(text));
+    bool cut = false;
+    const QString flat = flattened(withLineSeparators(shownPrefix(text, shownLengthBound(width, 1), &cut)));
     Line line;
     line.text = metrics.elidedText(flat, Qt::ElideRight, std::max(0.0, width));
+    if (cut && line.text == flat)
+        line.text = withEllipsis(flat, metrics, std::max(0.0, width));
     block.elided = line.text != flat;
     line.width = metrics.horizontalAdvance(line.text);
     line.baseline = metrics.ascent();

@@ -1,6 +1,8 @@
 #include "app/SingleInstance.h"
 #include "support/QtPrinters.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -11,7 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace tallowmark;
 using namespace std::chrono_literals;
@@ -48,7 +56,44 @@ private:
 
 class SingleInstanceTest : public testing::Test {
 protected:
+    // Writes the lock file as a power cut or another machine left it, dated a minute back.
+    void leaveLockFile(const QString &path, const QByteArray &contents)
+    {
+        QFile lock(path);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(contents);
+        // Written out first, or closing the file would date it now.
+        ASSERT_TRUE(lock.flush());
+        ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+
+    // A later start that hands its request over within the time it is given.
+    static void expectHandOver(const QString &folder)
+    {
+        StartInThread later(folder);
+        later.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return later.decided.load(); }, 15000));
+        EXPECT_EQ(later.outcome.load(), SingleInstance::Outcome::handedOver);
+        later.wait(5000);
+    }
+
     QTemporaryDir runtime;
+};
+
+// The soft limit of open files for the length of a test.
+class OpenFileLimit {
+public:
+    explicit OpenFileLimit(rlim_t soft)
+    {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(soft, m_saved.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~OpenFileLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved{};
 };
 
 } // namespace
@@ -180,4 +225,112 @@ TEST_F(SingleInstanceTest, NoRuntimeFolderIsAClearError)
     SingleInstance instance(QString{});
     EXPECT_EQ(instance.claim(), SingleInstance::Outcome::failed);
     EXPECT_TRUE(instance.errorText().contains(QStringLiteral("XDG_RUNTIME_DIR")));
+}
+
+TEST_F(SingleInstanceTest, LockThatCannotBeReadAndThatNobodyHoldsIsTakenOver)
+{
+    const struct {
+        const char *name;
+        QByteArray contents;
+    } cases[] = {
+        {"empty, as a power cut leaves it", QByteArray()},
+        {"garbage", QByteArray("\x00\xff\x13garbage\n\n", 13)},
+        {"a pid and nothing else", QByteArray("4242\n")},
+        {"written under another host name", QByteArray("4242\ntallowmark\nsome-other-machine\n")},
+    };
+    for (const auto &lockCase : cases) {
+        SCOPED_TRACE(lockCase.name);
+        QTemporaryDir folder;
+        SingleInstance next(folder.path());
+        leaveLockFile(next.lockPath(), lockCase.contents);
+
+        ASSERT_EQ(next.claim(1s), SingleInstance::Outcome::primary) << next.errorText().toStdString();
+        expectHandOver(folder.path());
+    }
+}
+
+TEST_F(SingleInstanceTest, UnreadableLockThatARunningProgramHoldsIsNeverTakenOver)
+{
+    SingleInstance holder(runtime.path());
+    QLockFile held(holder.lockPath());
+    ASSERT_TRUE(held.tryLock());
+    leaveLockFile(holder.lockPath(), QByteArray("garbage"));
+
+    EXPECT_EQ(holder.claim(300ms), SingleInstance::Outcome::failed);
+    EXPECT_TRUE(QFile::exists(holder.lockPath()));
+}
+
+TEST_F(SingleInstanceTest, ThousandIdleClientsNeitherCloseTheSocketNorKeepALaterStartOut)
+{
+    OpenFileLimit limit(1024);
+    SingleInstance running(runtime.path());
+    ASSERT_EQ(running.claim(), SingleInstance::Outcome::primary) << running.errorText().toStdString();
+
+    // Clients in a process of their own, each connecting and then saying nothing.
+    QProcess idle;
+    idle.start(QStringLiteral("python3"),
+               {QStringLiteral("-c"), QStringLiteral(R"(
+import resource, socket, sys, time
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
+held = []
+for _ in range(1100):
+    client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    deadline = time.monotonic() + 20
+    while True:
+        try:
+            client.connect(sys.argv[1])
+            break
+        except BlockingIOError:
+            # The listen queue is full until the program takes the waiting clients.
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.01)
+        except OSError as error:
+            print("refused", len(held), error, flush=True)
+            sys.exit(1)
+    held.append(client)
+print("connected", len(held), flush=True)
+sys.stdin.read()
+)"),
+                running.socketPath()});
+    ASSERT_TRUE(idle.waitForStarted(5000));
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += idle.readAll();
+            return said.contains('\n');
+        },
+        60000));
+    EXPECT_EQ(said.trimmed(), QByteArray("connected 1100"));
+
+    EXPECT_TRUE(running.isListening());
+    expectHandOver(runtime.path());
+    idle.closeWriteChannel();
+    idle.waitForFinished(5000);
+}
+
+TEST_F(SingleInstanceTest, SocketClosedByAFailedAcceptListensAgain)
+{
+    SingleInstance running(runtime.path());
+    ASSERT_EQ(running.claim(), SingleInstance::Outcome::primary) << running.errorText().toStdString();
+    {
+        // Every file descriptor in use but one, which the client takes: accepting it fails.
+        OpenFileLimit limit(256);
+        std::vector<int> filler;
+        for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY))
+            filler.push_back(fd);
+        ASSERT_FALSE(filler.empty());
+        ::close(filler.back());
+        filler.pop_back();
+        QLocalSocket client;
+        client.connectToServer(running.socketPath());
+        const bool closed = QTest::qWaitFor([&] { return !running.isListening(); }, 5000);
+        for (int fd : filler)
+            ::close(fd);
+        ASSERT_TRUE(closed) << "the accept did not fail";
+    }
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return running.isListening(); }, 10000));
+    expectHandOver(runtime.path());
 }

@@ -194,8 +194,8 @@ TEST_F(WindowCoordinatorTest, EmptyCaptureIsSkippedAsAWarningAndShowsNothing)
     EXPECT_EQ(panels.overlayPanelsMade, 0);
     EXPECT_EQ(linesWith("[TallowMarkTrigger]").last(),
               QStringLiteral("[TallowMarkTrigger] source=globalShortcut open skipped; no valid target context"));
-    EXPECT_EQ(TallowMarkDiagnostics::inferredLevel(QStringLiteral("source=globalShortcut open skipped; no valid target context")),
-              TallowMarkDiagnosticsLevel::warning);
+    // Written as a warning: at the system log's error type, whether developer mode is on or not.
+    EXPECT_EQ(log.typesWith(QStringLiteral("open skipped")), std::vector<SystemLog::Type>{SystemLog::Type::Error});
 }
 
 TEST_F(WindowCoordinatorTest, ControllerRefusingOurOwnContextEndsInTheRejectedLine)

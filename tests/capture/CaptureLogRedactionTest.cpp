@@ -10,9 +10,10 @@ TEST(CaptureLogRedaction, AddressesKeepNoSecrets)
         const char *address;
         const char *expected;
     } const cases[] = {
-        {"https://user:secret@example.com:8443/path/page?token=abc#frag", "https://example.com:8443/path/page"},
+        {"https://user:secret@example.com:8443/path/page?token=abc#frag", "https://example.com:8443/\u2026"},
         {"http://example.com/?q=1", "http://example.com/"},
         {"https://example.com", "https://example.com"},
+        {"https://docs.example.com/d/secret-document-id/edit", "https://docs.example.com/\u2026"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address);

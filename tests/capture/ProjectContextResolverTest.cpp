@@ -291,7 +291,7 @@ TEST(ProjectContextResolverTest, LoggedTitlesKeepAddressesWithoutQueryOrFragment
                            QStringLiteral("Visual Studio Code"), QStringLiteral("vscode"));
     const QStringList lines = log.linesWith(QStringLiteral("[TallowMarkProjectContext]"));
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().contains(QStringLiteral("https://example.com/a")));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("https://example.com/\u2026")));
     for (const QString &secret : {QStringLiteral("token"), QStringLiteral("frag"), QStringLiteral("pw")})
         EXPECT_FALSE(lines.first().contains(secret)) << secret.toStdString();
 }

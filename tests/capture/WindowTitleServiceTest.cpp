@@ -130,8 +130,8 @@ TEST_F(WindowTitleServiceTest, LogsOnlyChangesAndKeepsAddressesOutOfLines)
     ASSERT_EQ(titleLines().size(), 1);
     EXPECT_EQ(titleLines().first(), QStringLiteral("[TallowMarkWindowTitle] app=Editor bundleIdentifier=org.example.Editor "
                                                    "title=Build failed method=accessibility permission=granted"));
-    // The level comes from the whole line: a title with "failed" makes it an error line.
-    EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Error);
+    // A window's title never sets the line's level: "failed" in it leaves the line a debug line.
+    EXPECT_EQ(m_log.systemLog().back().type, SystemLog::Type::Debug);
     EXPECT_EQ(status.count(), 2);
 
     m_trust.trusted = false;
@@ -142,7 +142,7 @@ TEST_F(WindowTitleServiceTest, LogsOnlyChangesAndKeepsAddressesOutOfLines)
     m_windows.onScreen = QList<WindowListEntry>{
         entry(QStringLiteral("Inbox https://user:pw@mail.example.com/inbox?token=secret#msg - Browser"))};
     m_service.getActiveWindowTitle(m_app);
-    EXPECT_TRUE(titleLines().last().contains(QLatin1String("title=Inbox https://mail.example.com/inbox - Browser ")));
+    EXPECT_TRUE(titleLines().last().contains(QStringLiteral("title=Inbox https://mail.example.com/\u2026 - Browser ")));
     EXPECT_FALSE(titleLines().last().contains(QLatin1String("secret")));
 }
 

@@ -4,6 +4,8 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "support/RecordingSystemLog.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,9 +92,12 @@ TEST_F(DashboardWindowControllerTest, TheFrameIsRememberedUnderItsOwnSetting)
     EXPECT_EQ(DashboardWindowFrame::decode(m_settings.object(QStringLiteral("TallowMarkDashboardWindow"))),
               QRect(30, 40, 1100, 760));
 
+    // Opened there again, as far as the screen's usable area allows (the test screen may be small).
     const auto again = makeController();
     again->show(std::nullopt, QStringLiteral("menuBar"));
-    EXPECT_EQ(again->window().geometry(), QRect(30, 40, 1100, 760));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(again->window().geometry(), DashboardWindowFrame::initialFrame(QRect(30, 40, 1100, 760), {area}));
+    EXPECT_TRUE(area.contains(again->window().geometry()) || again->window().size() == DashboardWindowFrame::minimumSize);
 }
 
 TEST_F(DashboardWindowControllerTest, CtrlFAsksForTheSearchField)

@@ -17,14 +17,16 @@
 #include "views/ConfirmationSheet.h"
 #include "views/KeyboardNavigation.h"
 #include "views/ToggleSwitch.h"
-
-#include <QApplication>
-#include <QDialog>
+#include "support/InMemoryUserDefaults.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QMenu>
@@ -332,12 +334,15 @@ TEST_F(OnboardingWindowTest, TheWindowOpensAtLeastAtItsLeastSize)
         const char *saved;
         QSize expected;
     };
+    // A larger size comes back as far as the screen allows.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const Case cases[] = {
         {nullptr, {1080, 780}},
         {"10 10 900 600", {1080, 780}},
-        {"10 10 1300 900", {1300, 900}},
+        {"10 10 1300 900", QSize(1300, 900).boundedTo(screen).expandedTo({1080, 780})},
         {"10 10 0 900", {1080, 780}},
         {"nonsense", {1080, 780}},
+        {"0 0 32767 32767", screen.expandedTo({1080, 780})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.saved ? c.saved : "none");
@@ -429,4 +434,26 @@ TEST_F(OnboardingWindowTest, SettingsThatCouldNotBeReadAreAnnouncedOnTheWelcomeP
     }
     ASSERT_EQ(window.view()->page()->step(), OnboardingFlowStep::howItWorks);
     EXPECT_TRUE(notice->isHidden()) << "said once, on the welcome page";
+}
+
+TEST(OnboardingWindowFrameTest, TheRememberedSizeIsBoundedByTheScreenAndGrownToTheLeastSize)
+{
+    const struct {
+        const char *saved;
+        QSize area;
+        QSize expected;
+    } cases[] = {
+        {nullptr, {1920, 1080}, {1080, 780}},
+        {"10 10 1300 900", {1920, 1080}, {1300, 900}},
+        {"0 0 32767 32767", {1920, 1080}, {1920, 1080}},
+        {"0 0 32767 500", {2560, 1400}, {2560, 780}},
+        {"0 0 32767 32767", {800, 600}, {1080, 780}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved ? c.saved : "none");
+        InMemoryUserDefaults defaults;
+        if (c.saved)
+            defaults.setString(QString::fromLatin1(OnboardingWindowFrame::settingsKey), QString::fromLatin1(c.saved));
+        EXPECT_EQ(OnboardingWindowFrame::openingSize(defaults, c.area), c.expected);
+    }
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -131,6 +132,22 @@ TEST_F(OverlayPanelTest, PasteReachesTheFocusedFieldAndIsLogged)
         << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" hasString=true hasImage=false handled=true")))
         << lines[0].toStdString();
+}
+
+TEST_F(OverlayPanelTest, PasteWithNothingOnTheClipboardIsTakenAndChangesNothing)
+{
+    // The clipboard of a program that quit: a source without any format.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    editor->setPlainText(QStringLiteral("draft"));
+
+    press(Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("draft"));
+    const QStringList lines = pasteLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" hasString=false hasImage=false handled=true")))
+        << lines[0].toStdString();
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(OverlayPanelTest, StandardEditWithoutATakerIsLoggedAndPassedOn)

@@ -2,6 +2,7 @@
 
 #include "store/DatabaseConnection.h"
 #include "store/DatabaseQueue.h"
+#include "views/ComposerRules.h"
 
 using namespace tallowmark;
 
@@ -143,6 +144,57 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
             << "saves and refusals give the composer the keyboard again; hints do not";
         EXPECT_FALSE(controller->storageErrorMessage());
     }
+}
+
+TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
+{
+    const qsizetype limit = ComposerRules::maximumItemTextLength;
+    const struct {
+        const char *intent;
+        QuickCardTab tab;
+        QString draft;
+        bool stored;
+    } cases[] = {
+        {"a note at the limit", QuickCardTab::notes, QString(limit, QLatin1Char('a')), true},
+        {"a note past it", QuickCardTab::notes, QString(limit + 1, QLatin1Char('a')), false},
+        {"ten megabytes pasted", QuickCardTab::notes, QString(10 * 1024 * 1024, QLatin1Char('a')), false},
+        {"a task past it", QuickCardTab::tasks, QString(limit + 1, QLatin1Char('t')), false},
+        {"a link with a long comment", QuickCardTab::links,
+         QStringLiteral("https://example.com/ ") + QString(limit, QLatin1Char('c')), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.intent);
+        controller->hideOverlay();
+        store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM notes"); });
+        ASSERT_TRUE(open(editor, editor));
+        controller->setQuickCardTab(c.tab);
+        controller->setDraftNote(c.draft);
+
+        controller->saveDraftFromView();
+
+        EXPECT_EQ(storedItems().size(), c.stored ? 1u : 0u);
+        if (!c.stored) {
+            EXPECT_EQ(controller->draftNote(), c.draft) << "the text stays in the composer";
+            EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::textTooLongMessage);
+            EXPECT_EQ(controller->saveStatusColor(), OverlayWindowController::hintStatusColor());
+        }
+    }
+
+    // An edit in the expanded card is refused the same way and leaves the item as it was.
+    controller->setQuickCardTab(QuickCardTab::notes);
+    controller->setDraftNote(QStringLiteral("short"));
+    controller->saveDraftFromView();
+    const std::vector<NoteRecord> before = storedItems();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_FALSE(controller->updateItemFromView(before[0], QString(limit + 1, QLatin1Char('e'))));
+    EXPECT_EQ(storedItems()[0].content, QStringLiteral("short"));
+    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::textTooLongMessage);
+
+    // A paste the composer refused says why and leaves the draft alone.
+    controller->setDraftNote(QStringLiteral("draft"));
+    controller->refusePasteTooLongFromView();
+    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::pasteTooLongMessage);
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("draft"));
 }
 
 TEST_F(OverlaySavingTest, DiagnosticTextAndPlaceholders)
@@ -297,8 +349,8 @@ TEST_F(OverlaySavingTest, TheCurrentPageIsSavedWithItsTabTitleAndIcon)
         EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Page saved"));
         EXPECT_EQ(controller->draftNote(), c.draftAfter);
     }
-    EXPECT_EQ(linesContaining(QStringLiteral("url=https://docs.example.com/guide domain=")), 3)
-        << "log lines carry no query";
+    EXPECT_EQ(linesContaining(QStringLiteral("url=https://docs.example.com/\u2026 domain=")), 3)
+        << "log lines carry no query, and the path shortened";
 
     // An app context has no page to save.
     controller->hideOverlay();

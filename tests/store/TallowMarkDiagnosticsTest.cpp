@@ -8,34 +8,6 @@
 using namespace tallowmark;
 using Level = TallowMarkDiagnosticsLevel;
 
-TEST(TallowMarkDiagnosticsInferredLevel, FollowsTheWordsOfTheMessage)
-{
-    struct Case {
-        const char *message;
-        Level level;
-    };
-    const Case cases[] = {
-        {"open requested source=hotCorner", Level::verbose},
-        {"save failed id=1", Level::error},
-        {"ERROR while reading", Level::error},
-        {"Failed", Level::error},
-        {"counts errors=0", Level::error},                 // substring of a longer word still counts
-        {"store unavailable", Level::error},
-        {"couldn't open", Level::error},
-        {"couldn\u2019t open", Level::verbose},             // typographic apostrophe matches nothing
-        {"unable to read", Level::error},
-        {"permission denied", Level::warning},
-        {"cache invalidated", Level::warning},
-        {"row skipped", Level::warning},
-        {"Warning: slow", Level::warning},
-        {"denied and then failed", Level::error},          // an error word beats a warning word
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.message);
-        EXPECT_EQ(TallowMarkDiagnostics::inferredLevel(QString::fromUtf8(c.message)), c.level);
-    }
-}
-
 class TallowMarkDiagnosticsLog : public testing::Test {
 protected:
     TallowMarkDiagnosticsLog() { m_defaults.installAsStandard(); }
@@ -74,10 +46,55 @@ TEST_F(TallowMarkDiagnosticsLog, EitherDeveloperModeKeyLetsVerboseLinesThroughAt
 
 TEST_F(TallowMarkDiagnosticsLog, WarningsAndErrorsAlwaysGoOutAtErrorType)
 {
-    TallowMarkDiagnostics::log(QStringLiteral("save failed"), QStringLiteral("[TallowMarkOverlay]"), m_logger);
+    TallowMarkDiagnostics::log(QStringLiteral("save failed"), QStringLiteral("[TallowMarkOverlay]"), m_logger, Level::error);
     TallowMarkDiagnostics::log(QStringLiteral("errors everywhere"), QString(), m_logger, Level::warning);
     EXPECT_EQ(m_log.standardOutput(),
               (QStringList{QStringLiteral("[TallowMarkOverlay] save failed"), QStringLiteral(" errors everywhere")}));
     for (const auto &entry : m_log.systemLog())
         EXPECT_EQ(entry.type, SystemLog::Type::Error);
+}
+
+// A window title, a page's address or a search query may hold any word at all: the level is the
+// calling code's, and a line without one is verbose however alarming its words.
+TEST_F(TallowMarkDiagnosticsLog, TheLevelIsTheCallersNeverTheWordsOfTheMessage)
+{
+    const char *messages[] = {
+        "title=Build failed - Jenkins",
+        "query=password error",
+        "ERROR while reading",
+        "counts errors=0",
+        "couldn't open",
+        "permission denied",
+        "row skipped",
+    };
+    for (const char *message : messages) {
+        SCOPED_TRACE(message);
+        m_log.clear();
+        TallowMarkDiagnostics::log(QString::fromUtf8(message), QStringLiteral("[TallowMarkOverlay]"), m_logger);
+        EXPECT_TRUE(m_log.standardOutput().isEmpty());
+        EXPECT_TRUE(m_log.systemLog().empty());
+    }
+
+    m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    m_log.clear();
+    TallowMarkDiagnostics::log(QStringLiteral("title=Build failed"), QStringLiteral("[TallowMarkOverlay]"), m_logger);
+    ASSERT_EQ(m_log.systemLog().size(), 1u);
+    EXPECT_EQ(m_log.systemLog()[0].type, SystemLog::Type::Debug);
+}
+
+TEST_F(TallowMarkDiagnosticsLog, OutsideTextIsWrittenOnlyInDeveloperMode)
+{
+    const QString message = QStringLiteral("search failed query=") + TallowMarkDiagnostics::outside(QStringLiteral("password hunter2"))
+        + QStringLiteral(" error=disk I/O error");
+
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOverlay]"), m_logger, Level::error);
+    m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOverlay]"), m_logger, Level::error);
+
+    EXPECT_EQ(m_log.standardOutput(),
+              (QStringList{QStringLiteral("[TallowMarkOverlay] search failed query=<private> error=disk I/O error"),
+                           QStringLiteral("[TallowMarkOverlay] search failed query=password hunter2 error=disk I/O error")}));
+    ASSERT_EQ(m_log.systemLog().size(), 2u);
+    EXPECT_EQ(m_log.systemLog()[0].message, m_log.standardOutput()[0]);
+    EXPECT_EQ(m_log.systemLog()[1].message, m_log.standardOutput()[1]);
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
 namespace tallowmark {
 
 // Turns developer mode on so debug lines are written, and keeps the lines that carry a tag.
@@ -26,6 +28,17 @@ public:
                 lines.append(line.trimmed());
         }
         return lines;
+    }
+
+    // The system-log types of the lines that carry a tag, in order.
+    std::vector<SystemLog::Type> typesWith(const QString &tag) const
+    {
+        std::vector<SystemLog::Type> types;
+        for (const RecordingSystemLog::Entry &entry : m_log.systemLog()) {
+            if (entry.message.contains(tag))
+                types.push_back(entry.type);
+        }
+        return types;
     }
 
     // The standard settings it installed, for a test to fill further.

@@ -1,6 +1,7 @@
 // The composers as the user meets them: keys, paste, the caller's text, height and focus.
 #include "ViewTestSupport.h"
 
+#include "views/ComposerRules.h"
 #include "views/ImageCache.h"
 #include "views/MediaComposerView.h"
 #include "views/OverlayComposerField.h"
@@ -27,7 +28,8 @@ protected:
             props,
             OverlayComposerField::Callbacks{[this](const QString &text) { texts.append(text); },
                                             [this] { ++saves; }, [this] { ++taskSaves; },
-                                            [this](const ClipboardImagePayload &) { ++imagePastes; }});
+                                            [this](const ClipboardImagePayload &) { ++imagePastes; },
+                                            [this] { ++refusedPastes; }});
         m_field->resize(380, 50);
         return *m_field;
     }
@@ -44,6 +46,7 @@ protected:
     int saves = 0;
     int taskSaves = 0;
     int imagePastes = 0;
+    int refusedPastes = 0;
     std::unique_ptr<OverlayComposerField> m_field;
 };
 
@@ -80,6 +83,28 @@ TEST_F(ComposerTest, ReturnSavesCtrlReturnSavesATaskShiftReturnBreaksTheLine)
     EXPECT_EQ(text->toPlainText(), QStringLiteral("note\nmore"));
     EXPECT_EQ(texts.last(), QStringLiteral("note\nmore"));
     EXPECT_EQ(saves, 3);
+}
+
+TEST_F(ComposerTest, APasteBeyondWhatAnItemHoldsIsRefusedAndTheTextStays)
+{
+    const qsizetype limit = ComposerRules::maximumItemTextLength;
+    OverlayComposerField &composer = field({QStringLiteral("draft"), QStringLiteral("Write…"), 50, 92, 0});
+    show(composer);
+    CaptureTextView *text = composer.textView();
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+
+    // One character too many with the draft beside it.
+    QGuiApplication::clipboard()->setText(QString(limit - 4, QLatin1Char('b')));
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(refusedPastes, 1);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("draft"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral(" more"));
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("draft more"));
+    EXPECT_EQ(refusedPastes, 1);
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ComposerTest, AbsentCallbackSwallowsTheKey)

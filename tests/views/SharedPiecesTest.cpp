@@ -13,7 +13,9 @@
 #include "views/OverlayItemRow.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/Symbols.h"
+#include "views/TextBlock.h"
 #include "views/TextLabel.h"
+#include "views/Theme.h"
 #include "views/WindowBackdrop.h"
 
 #include <QFile>
@@ -283,6 +285,51 @@ TEST(ItemRowTest, LinesAreCutToTheKindsLimit)
     EXPECT_EQ(shortTask.height, 50);
     note.type = NoteType::media;
     EXPECT_EQ(ItemRowLayout::make(note, 380, QDateTime::currentDateTimeUtc()).height, 58);
+}
+
+// A text of megabytes is cut to what its lines can show before it is shaped: the lines are those of
+// its beginning, and the last one says that more follows.
+TEST(TextBlockTest, LongTextsShowTheirBeginningAndEndInAnEllipsis)
+{
+    const QFont font = Theme::font(13.5, QFont::Medium);
+    const QString words = QStringLiteral("release notes wait for review ").repeated(400'000);
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char *intent;
+        QString text;
+        QStringList firstLines; // the lines before the last, as shown
+    } cases[] = {
+        {"one long paragraph", words, {}},
+        {"short lines, then a long one", QStringLiteral("one\ntwo\nthree\n") + words,
+         {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}},
+        {"one unbroken word", QString(5'000'000, QLatin1Char('w')), {}},
+        {"characters outside the basic plane", QStringLiteral("\U0001F600").repeated(2'000'000), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.intent);
+        const TextBlock block = TextBlock::layout(c.text, font, 300, 4);
+        ASSERT_EQ(block.lines.size(), 4);
+        EXPECT_TRUE(block.elided);
+        EXPECT_TRUE(block.lines.last().text.endsWith(ellipsis)) << block.lines.last().text.toStdString();
+        for (qsizetype i = 0; i < c.firstLines.size(); ++i)
+            EXPECT_EQ(block.lines[i].text, c.firstLines[i]);
+        for (const TextBlock::Line &line : block.lines) {
+            EXPECT_LE(line.width, 300);
+            EXPECT_FALSE(line.text.back().isHighSurrogate());
+        }
+        // The same lines as the text's beginning alone gives.
+        const TextBlock beginning = TextBlock::layout(c.text.left(4000), font, 300, 4);
+        for (qsizetype i = 0; i + 1 < block.lines.size(); ++i)
+            EXPECT_EQ(block.lines[i].text, beginning.lines[i].text);
+
+        const TextBlock line = TextBlock::singleLine(c.text, font, 300);
+        EXPECT_TRUE(line.elided);
+        EXPECT_TRUE(line.lines[0].text.endsWith(ellipsis));
+        EXPECT_LE(line.width, 300);
+    }
+    // A text that fits is left whole.
+    EXPECT_FALSE(TextBlock::layout(QStringLiteral("short"), font, 300, 4).elided);
+    EXPECT_EQ(TextBlock::singleLine(QStringLiteral("short"), font, 300).lines[0].text, QStringLiteral("short"));
 }
 
 TEST(BrandMarkTest, TileRadiusAndLetterWithoutALogo)

@@ -190,10 +190,14 @@ void JsonFileUserDefaults::storeLocked(QVariantMap values)
         setCorruptFileAside();
     if (m_corruptFileOnDisk)
         return; // never write over a file that could not be kept aside
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    // The user's settings are the user's alone, whatever the umask.
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
         return;
+    FileManager::restrictToOwner(file);
     file.write(encode(m_values));
     file.commit();
 }

@@ -9,6 +9,7 @@
 #include "support/X11TestClient.h"
 #include "support/XdoTool.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +23,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <memory>
+
+#include <sys/stat.h>
+#include <xcb/xcb.h>
 
 using namespace tallowmark;
 
@@ -148,6 +153,35 @@ protected:
                           });
         });
         return items;
+    }
+
+    // Takes the clipboard with a connection of its own and closes it: X then drops the selection,
+    // as when the program that copied quits.
+    static bool ownClipboardAndQuit()
+    {
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t owner = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, owner, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_intern_atom_reply_t *atom =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr);
+        if (!atom) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        xcb_set_selection_owner(connection, owner, atom->atom, XCB_CURRENT_TIME);
+        xcb_get_selection_owner_reply_t *reply =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        const bool owned = reply && reply->owner == owner;
+        free(reply);
+        free(atom);
+        xcb_disconnect(connection);
+        return owned;
     }
 
     bool waitUntilReady(QProcess &process)
@@ -330,6 +364,74 @@ TEST_F(TallowMarkProgramX11Test, StartAfterAKilledProgramTakesItsPlace)
     QProcess &next = start();
     ASSERT_TRUE(waitUntilReady(next)) << logOf(next).toStdString();
     EXPECT_EQ(next.state(), QProcess::Running);
+}
+
+TEST_F(TallowMarkProgramX11Test, StartOverAnEmptyLockFileLeftByAPowerCutRuns)
+{
+    QFile lock(QDir(runtimeFolder()).filePath(QStringLiteral("com.tallowmark.app.lock")));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    lock.close();
+
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// Ctrl+V in the card after the program that copied has quit: X holds no clipboard owner then.
+TEST_F(TallowMarkProgramX11Test, PasteWhileNothingOwnsTheClipboardChangesNothingAndTheProgramRuns)
+{
+    X11TestClient editor;
+    ASSERT_TRUE(editor.isValid());
+    X11TestClient::WindowOptions options;
+    options.title = QStringLiteral("notes.txt - my-app - Visual Studio Code");
+    options.wmInstance = QStringLiteral("code");
+    options.wmClass = QStringLiteral("Code");
+    const quint32 window = editor.createWindow(options);
+    ASSERT_TRUE(editor.waitUntilManaged(window));
+    ASSERT_TRUE(editor.activate(window));
+
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    ASSERT_TRUE(ownClipboardAndQuit());
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=globalShortcut opened context=")))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("draft")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v"), QStringLiteral("ctrl+v")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkPaste] standard edit selector=paste:"), 2))
+        << logOf(program).toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == QStringList{QStringLiteral("note|draft|project:my-app")}; }, 10000))
+        << storedItems().join(u'\n').toStdString() << logOf(program).toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
+}
+
+// What the program writes is the user's alone, also under the usual umask 022.
+TEST_F(TallowMarkProgramX11Test, DataAndSettingsAreTheUsersAloneUnderUmask022)
+{
+    const mode_t saved = ::umask(022);
+    QProcess &program = start();
+    ::umask(saved);
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+
+    const QString data = QDir(home.filePath(QStringLiteral("data")))
+                             .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::applicationSupportFolderName));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(data + QStringLiteral("/tallowmark.sqlite")); }, 10000));
+    const auto mode = [](const QString &path) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(mode(data), 0700);
+    EXPECT_EQ(mode(data + QStringLiteral("/tallowmark.sqlite")), 0600);
+    for (const char *sidecar : {"/tallowmark.sqlite-wal", "/tallowmark.sqlite-shm"}) {
+        if (QFile::exists(data + QLatin1String(sidecar)))
+            EXPECT_EQ(mode(data + QLatin1String(sidecar)), 0600) << sidecar;
+    }
 }
 
 // The tray icon's own window reports the screen's top-left corner as its place; it must not count as
