@@ -42,11 +42,12 @@ TEST(OverlayVocabularyTest, RawStringsAreTheCaseNamesInOrder)
                     resolutionSourceFromRawValue);
 }
 
-TEST(OverlayVocabularyTest, CaptureIsAPlainValueOfEightFields)
+TEST(OverlayVocabularyTest, CaptureIsAPlainValueOfNineFields)
 {
     OverlayContextCapture capture{OverlayTriggerSource::hotCorner,
                                   QStringLiteral("Editor"),
                                   QStringLiteral("org.example.editor"),
+                                  false,
                                   false,
                                   QStringLiteral("main.cpp"),
                                   ResolvedContext::placeholder(),
