@@ -429,8 +429,9 @@ TEST_F(TallowMarkProgramX11Test, DataAndSettingsAreTheUsersAloneUnderUmask022)
     EXPECT_EQ(mode(data), 0700);
     EXPECT_EQ(mode(data + QStringLiteral("/tallowmark.sqlite")), 0600);
     for (const char *sidecar : {"/tallowmark.sqlite-wal", "/tallowmark.sqlite-shm"}) {
-        if (QFile::exists(data + QLatin1String(sidecar)))
+        if (QFile::exists(data + QLatin1String(sidecar))) {
             EXPECT_EQ(mode(data + QLatin1String(sidecar)), 0600) << sidecar;
+        }
     }
 }
 
