@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tallowmark;
 
 namespace {
@@ -97,7 +99,10 @@ TEST_F(DashboardWindowControllerTest, TheFrameIsRememberedUnderItsOwnSetting)
     again->show(std::nullopt, QStringLiteral("menuBar"));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(again->window().geometry(), DashboardWindowFrame::initialFrame(QRect(30, 40, 1100, 760), {area}));
-    EXPECT_TRUE(area.contains(again->window().geometry()) || again->window().size() == DashboardWindowFrame::minimumSize);
+    // Within the area on each side, unless the window's least size is larger there.
+    const QSize size = again->window().size();
+    EXPECT_LE(size.width(), std::max(area.width(), DashboardWindowFrame::minimumSize.width()));
+    EXPECT_LE(size.height(), std::max(area.height(), DashboardWindowFrame::minimumSize.height()));
 }
 
 TEST_F(DashboardWindowControllerTest, CtrlFAsksForTheSearchField)

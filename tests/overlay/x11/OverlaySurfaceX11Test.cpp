@@ -185,6 +185,8 @@ TEST_F(OverlaySurfaceX11Test, TheFirstFrameOfAnOpeningShowsItsOwnCard)
 {
     ASSERT_TRUE(open(QStringLiteral("app:org.example.editor"), QStringLiteral("Editor")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    // The card writes its context's row once it holds the keyboard; a save asks for it at once.
+    ASSERT_TRUE(controller->ensureDatabaseContextReady());
     const QString editorId = controller->databaseContext()->id;
     for (const char *text : {"one", "two", "three"})
         store.notes->createNote(editorId, QString::fromLatin1(text), NoteType::note);
