@@ -285,6 +285,8 @@ TEST_F(TallowMarkProgramX11Test, AStoreLockedAtStartUpOpensAtTheNextCardOnceTheL
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] storage unavailable error=")))
         << logOf(program).toStdString();
+    // The reason is said before the card is shown: Escape is for the card once it holds the keyboard.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
 
