@@ -155,7 +155,6 @@ protected:
             nodes = read.result();
             if (complete())
                 return nodes;
-            QTest::qWait(50);
         }
         ADD_FAILURE() << "never read all of " << expected.join(QStringLiteral(", ")).toStdString() << " in\n"
                       << describe(nodes).toStdString();
