@@ -116,6 +116,14 @@ quint32 X11TestClient::createWindow(const WindowOptions &options)
     return window;
 }
 
+quint32 X11TestClient::createActiveWindow(const WindowOptions &options, int timeoutMs)
+{
+    if (!isValid())
+        return 0;
+    const quint32 window = createWindow(options);
+    return waitUntilManaged(window, timeoutMs) && activate(window, timeoutMs) ? window : 0;
+}
+
 void X11TestClient::setTitle(quint32 window, const QString &title)
 {
     const QByteArray utf8 = title.toUtf8();

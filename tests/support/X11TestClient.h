@@ -29,6 +29,9 @@ public:
     qint32 pid() const;
 
     quint32 createWindow(const WindowOptions &options);
+    // A new window in front, as the user's work before the test: managed by the window manager and
+    // then activated, each within the time. 0 when it did not come to the front.
+    quint32 createActiveWindow(const WindowOptions &options, int timeoutMs = 2000);
     void setTitle(quint32 window, const QString &title);
     // Asks for activation and waits until the window manager reports the window active.
     bool activate(quint32 window, int timeoutMs = 2000);

@@ -1,10 +1,7 @@
 #include "overlay/HotCornerSettings.h"
-#include "overlay/OnboardingStateService.h"
 #include "platform/linux/JsonFileUserDefaults.h"
-#include "store/DatabaseQueue.h"
-#include "store/DatabaseRow.h"
-#include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "support/ProgramTest.h"
 #include "support/X11Query.h"
 #include "support/X11TestClient.h"
 #include "support/XdoTool.h"
@@ -17,14 +14,12 @@
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
-#include <memory>
 
 #include <sys/stat.h>
 #include <xcb/xcb.h>
@@ -35,41 +30,23 @@ namespace {
 
 // The installed program itself, started as a user's launcher starts it, in a home of the test's
 // own with developer mode on so its log tells what it did.
-class TallowMarkProgramX11Test : public testing::Test {
+class TallowMarkProgramX11Test : public ProgramTest {
 protected:
+    TallowMarkProgramX11Test()
+        : ProgramTest(QStringLiteral(TALLOWMARK_PROGRAM), 20000)
+    {
+    }
+
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X display";
-        ASSERT_TRUE(home.isValid());
         // Away from the hot corner, where an earlier test may have left it.
         ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("960"), QStringLiteral("540")}));
-        ASSERT_TRUE(QDir().mkpath(runtimeFolder()));
-        QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        JsonFileUserDefaults defaults(home.filePath(QStringLiteral("config")), QStringLiteral("com.tallowmark.app"));
-        TallowMarkDiagnostics::developerModeEnabledKey.write(defaults, true);
-        defaults.setData(HotCornerSettings::storageKey(), *hotCorner.toJson());
-        // A user who went through the first run: no onboarding holds the triggers back.
-        if (onboardingCompleted) {
-            OnboardingStateService(defaults, QStringLiteral("com.tallowmark.app"), QStringLiteral("1.0"),
-                                   QStringLiteral(TALLOWMARK_PROGRAM))
-                .markCompleted();
-        }
+        ASSERT_NO_FATAL_FAILURE(prepareHome(onboardingCompleted));
+        JsonFileUserDefaults(configFolder(), QStringLiteral("com.tallowmark.app"))
+            .setData(HotCornerSettings::storageKey(), *hotCorner.toJson());
     }
-
-    void TearDown() override
-    {
-        for (const auto &process : processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(10000))
-                    process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-    }
-
-    QString runtimeFolder() const { return home.filePath(QStringLiteral("runtime")); }
 
     // With TALLOWMARK_RENDER_DIR set, keeps a picture of the whole desktop as the user sees it.
     static void picture(const QString &name)
@@ -95,64 +72,9 @@ protected:
 
     QProcess &start()
     {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
+        QProcessEnvironment environment = homeEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->start(QStringLiteral(TALLOWMARK_PROGRAM), {});
-        processes.push_back(std::move(process));
-        return *processes.back();
-    }
-
-    // Waits until the program wrote a line holding the text, `count` times in all.
-    bool waitForLine(QProcess &process, const QString &text, int count = 1, int timeoutMs = 20000)
-    {
-        QString &log = logs[&process];
-        return QTest::qWaitFor(
-            [&] {
-                log += QString::fromUtf8(process.readAll());
-                return log.count(text) >= count;
-            },
-            timeoutMs);
-    }
-    QString logOf(QProcess &process)
-    {
-        logs[&process] += QString::fromUtf8(process.readAll());
-        return logs[&process];
-    }
-
-    // The stored items as "type|content|context key", read from the program's database file as
-    // another reader of it would.
-    QString databasePath() const
-    {
-        return QDir(home.filePath(QStringLiteral("data")))
-            .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::applicationSupportFolderName) + QLatin1Char('/')
-                      + QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
-    }
-
-    QStringList storedItems() const
-    {
-        const QString path = databasePath();
-        if (!QFile::exists(path))
-            return {};
-        DatabaseQueue queue(path);
-        QStringList items;
-        queue.read([&](DatabaseConnection &db) {
-            db.forEachRow("SELECT notes.type, notes.content, contexts.key FROM notes JOIN contexts"
-                          " ON contexts.id = notes.context_id ORDER BY notes.created_at",
-                          {}, [&](const DatabaseRow &row) {
-                              items.append(row.text(0) + QLatin1Char('|') + row.text(1) + QLatin1Char('|') + row.text(2));
-                              return true;
-                          });
-        });
-        return items;
+        return ProgramTest::start(environment);
     }
 
     // Takes the clipboard with a connection of its own and closes it: X then drops the selection,
@@ -189,12 +111,9 @@ protected:
         return waitForLine(process, QStringLiteral("[TallowMarkShortcut] shortcut registered display=Ctrl+Shift+Space"));
     }
 
-    QTemporaryDir home;
     bool onboardingCompleted = true;
     // A long cooldown, so that the test sees it hold however slow the machine is.
     HotCornerSettings hotCorner{true, HotCorner::bottomRight, 18, 250, 60000};
-    std::vector<std::unique_ptr<QProcess>> processes;
-    std::map<QProcess *, QString> logs;
 };
 
 } // namespace
@@ -202,14 +121,8 @@ protected:
 TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndShowsItThereNextTime)
 {
     X11TestClient editor;
-    ASSERT_TRUE(editor.isValid());
-    X11TestClient::WindowOptions options;
-    options.title = QStringLiteral("main.cpp - my-app - Visual Studio Code");
-    options.wmInstance = QStringLiteral("code");
-    options.wmClass = QStringLiteral("Code");
-    const quint32 window = editor.createWindow(options);
-    ASSERT_TRUE(editor.waitUntilManaged(window));
-    ASSERT_TRUE(editor.activate(window));
+    const quint32 window = editor.createActiveWindow(editorWindow(QStringLiteral("main.cpp - my-app - Visual Studio Code")));
+    ASSERT_NE(window, 0u);
 
     QProcess &program = start();
     ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
@@ -222,10 +135,7 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndSh
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
 
     // Typed text and Return store a note on the editor's project.
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                         QStringLiteral("Ship the release notes")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
+    ASSERT_TRUE(typeNote(program, QStringLiteral("Ship the release notes"))) << logOf(program).toStdString();
     const QStringList stored{QStringLiteral("note|Ship the release notes|project:my-app")};
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == stored; }, 5000)) << storedItems().join(u'\n').toStdString();
     picture(QStringLiteral("x11-program-card-saved"));
@@ -265,14 +175,8 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndSh
 TEST_F(TallowMarkProgramX11Test, AStoreLockedAtStartUpOpensAtTheNextCardOnceTheLockIsGone)
 {
     X11TestClient editor;
-    ASSERT_TRUE(editor.isValid());
-    X11TestClient::WindowOptions options;
-    options.title = QStringLiteral("main.cpp - my-app - Visual Studio Code");
-    options.wmInstance = QStringLiteral("code");
-    options.wmClass = QStringLiteral("Code");
-    const quint32 window = editor.createWindow(options);
-    ASSERT_TRUE(editor.waitUntilManaged(window));
-    ASSERT_TRUE(editor.activate(window));
+    const quint32 window = editor.createActiveWindow(editorWindow(QStringLiteral("main.cpp - my-app - Visual Studio Code")));
+    ASSERT_NE(window, 0u);
 
     ASSERT_TRUE(QDir().mkpath(QFileInfo(databasePath()).absolutePath()));
     sqlite3 *other = nullptr;
@@ -300,10 +204,7 @@ TEST_F(TallowMarkProgramX11Test, AStoreLockedAtStartUpOpensAtTheNextCardOnceTheL
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] resolved context key=project:my-app")))
         << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                         QStringLiteral("Stored after all")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
+    ASSERT_TRUE(typeNote(program, QStringLiteral("Stored after all"))) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Stored after all|project:my-app")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
@@ -384,14 +285,8 @@ TEST_F(TallowMarkProgramX11Test, StartOverAnEmptyLockFileLeftByAPowerCutRuns)
 TEST_F(TallowMarkProgramX11Test, PasteWhileNothingOwnsTheClipboardChangesNothingAndTheProgramRuns)
 {
     X11TestClient editor;
-    ASSERT_TRUE(editor.isValid());
-    X11TestClient::WindowOptions options;
-    options.title = QStringLiteral("notes.txt - my-app - Visual Studio Code");
-    options.wmInstance = QStringLiteral("code");
-    options.wmClass = QStringLiteral("Code");
-    const quint32 window = editor.createWindow(options);
-    ASSERT_TRUE(editor.waitUntilManaged(window));
-    ASSERT_TRUE(editor.activate(window));
+    const quint32 window = editor.createActiveWindow(editorWindow(QStringLiteral("notes.txt - my-app - Visual Studio Code")));
+    ASSERT_NE(window, 0u);
 
     QProcess &program = start();
     ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();

@@ -89,14 +89,12 @@ protected:
 TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWindowAndHidesOnEscape)
 {
     X11TestClient other;
-    ASSERT_TRUE(other.isValid());
     X11TestClient::WindowOptions options;
     options.title = QStringLiteral("Other program");
     options.wmInstance = QStringLiteral("other");
     options.wmClass = QStringLiteral("Other");
-    const quint32 otherWindow = other.createWindow(options);
-    ASSERT_TRUE(other.waitUntilManaged(otherWindow));
-    ASSERT_TRUE(other.activate(otherWindow));
+    const quint32 otherWindow = other.createActiveWindow(options);
+    ASSERT_NE(otherWindow, 0u);
     ASSERT_EQ(activeWindow(), otherWindow);
 
     ASSERT_TRUE(openFromShortcut());
