@@ -1,5 +1,7 @@
 #include "platform/linux/X11DesktopCompositor.h"
 
+#include "platform/linux/X11OwnConnection.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -60,14 +62,6 @@ bool selectionOwned(xcb_connection_t *connection, xcb_atom_t selection)
     return owner && owner->owner != XCB_NONE;
 }
 
-xcb_window_t rootWindow(xcb_connection_t *connection, int screenNumber)
-{
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 const QByteArray blurProperty = QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION");
 
 } // namespace
@@ -75,23 +69,18 @@ const QByteArray blurProperty = QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGIO
 // A connection of our own that hears XFixes selection events for the compositing selection; Qt's
 // connection never sees them, so nothing of Qt's own selection handling is disturbed.
 struct X11DesktopCompositor::Private {
+    std::unique_ptr<X11OwnConnection> own;
     xcb_connection_t *connection = nullptr;
     xcb_atom_t selection = XCB_ATOM_NONE;
     uint8_t xfixesFirstEvent = 0;
     QSocketNotifier *notifier = nullptr;
 
-    ~Private()
-    {
-        if (connection)
-            xcb_disconnect(connection);
-    }
-
     bool connect()
     {
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(connection))
+        own = X11OwnConnection::open();
+        if (!own)
             return false;
+        connection = own->get();
         const xcb_query_extension_reply_t *xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
         if (!xfixes || !xfixes->present)
             return false;
@@ -102,11 +91,10 @@ struct X11DesktopCompositor::Private {
             nullptr));
         if (!version)
             return false;
-        selection = atom(connection, "_NET_WM_CM_S" + QByteArray::number(screenNumber), false);
-        const xcb_window_t root = rootWindow(connection, screenNumber);
-        if (selection == XCB_ATOM_NONE || root == XCB_WINDOW_NONE)
+        selection = atom(connection, "_NET_WM_CM_S" + QByteArray::number(own->screenNumber()), false);
+        if (selection == XCB_ATOM_NONE)
             return false;
-        xcb_xfixes_select_selection_input(connection, root, selection,
+        xcb_xfixes_select_selection_input(connection, own->root(), selection,
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER
                                               | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY
                                               | XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
@@ -118,15 +106,12 @@ struct X11DesktopCompositor::Private {
 X11DesktopCompositor::X11DesktopCompositor(QObject *parent)
     : DesktopCompositor(parent)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
     auto data = std::make_unique<Private>();
     if (!data->connect())
         return;
     d = std::move(data);
     m_running = selectionOwned(d->connection, d->selection);
-    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read, this);
-    connect(d->notifier, &QSocketNotifier::activated, this, &X11DesktopCompositor::readEvents);
+    d->notifier = d->own->makeEventNotifier(this, [this] { readEvents(); });
     // The owner's reply may have brought events with it, which the socket no longer announces.
     readEvents();
 }
@@ -170,7 +155,7 @@ bool X11DesktopCompositor::offersBlurBehind() const
     const xcb_atom_t blur = atom(connection, blurProperty, true);
     if (blur == XCB_ATOM_NONE)
         return false;
-    const xcb_window_t root = rootWindow(connection, defaultScreenNumber());
+    const xcb_window_t root = X11OwnConnection::rootOf(connection, defaultScreenNumber());
     const Reply<xcb_list_properties_reply_t> properties(
         xcb_list_properties_reply(connection, xcb_list_properties(connection, root), nullptr));
     if (!properties)

@@ -1,6 +1,7 @@
 #include "platform/linux/X11PointerMotionWatch.h"
 
-#include <QGuiApplication>
+#include "platform/linux/X11OwnConnection.h"
+
 #include <QSocketNotifier>
 
 #include <xcb/xcb.h>
@@ -11,30 +12,20 @@
 namespace tallowmark {
 
 struct X11PointerMotionWatch::Private {
+    std::unique_ptr<X11OwnConnection> own;
     xcb_connection_t *connection = nullptr;
     xcb_window_t root = 0;
     uint8_t inputOpcode = 0;
     QSocketNotifier *notifier = nullptr;
 
-    ~Private()
-    {
-        if (connection)
-            xcb_disconnect(connection);
-    }
-
     // Raw events need XInput 2; from 2.1 on they arrive whatever other programs have grabbed.
     bool connect()
     {
-        int screenNumber = 0;
-        connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(connection))
+        own = X11OwnConnection::open();
+        if (!own)
             return false;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        if (!screens.rem)
-            return false;
-        root = screens.data->root;
+        connection = own->get();
+        root = own->root();
 
         const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_input_id);
         if (!extension || !extension->present)
@@ -51,14 +42,11 @@ struct X11PointerMotionWatch::Private {
 X11PointerMotionWatch::X11PointerMotionWatch(QObject *parent)
     : PointerMotionWatch(parent)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
     auto data = std::make_unique<Private>();
     if (!data->connect())
         return;
     d = std::move(data);
-    d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read, this);
-    connect(d->notifier, &QSocketNotifier::activated, this, &X11PointerMotionWatch::readEvents);
+    d->notifier = d->own->makeEventNotifier(this, [this] { readEvents(); });
 }
 
 X11PointerMotionWatch::~X11PointerMotionWatch() = default;

@@ -1,6 +1,6 @@
 #include "platform/linux/X11PointerQuery.h"
 
-#include <QGuiApplication>
+#include "platform/linux/X11OwnConnection.h"
 
 #include <xcb/xcb.h>
 
@@ -9,31 +9,19 @@
 namespace tallowmark {
 
 struct X11PointerQuery::Private {
+    std::unique_ptr<X11OwnConnection> own;
     xcb_connection_t *connection = nullptr;
     xcb_window_t root = 0;
-
-    ~Private()
-    {
-        if (connection)
-            xcb_disconnect(connection);
-    }
 };
 
 X11PointerQuery::X11PointerQuery()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
     auto data = std::make_unique<Private>();
-    int screenNumber = 0;
-    data->connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(data->connection))
+    data->own = X11OwnConnection::open();
+    if (!data->own)
         return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(data->connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i)
-        xcb_screen_next(&screens);
-    if (!screens.rem)
-        return;
-    data->root = screens.data->root;
+    data->connection = data->own->get();
+    data->root = data->own->root();
     d = std::move(data);
 }
 
