@@ -1,15 +1,11 @@
 // The quick card as the application shows it: the real panel on the desktop with the real root
 // view, driven with the keyboard through the window manager. Set TALLOWMARK_RENDER_DIR to keep a
 // picture of the panel at each step.
-#include "overlay/OverlayControllerFixture.h"
-#include "overlay/OverlayPanelRootView.h"
-#include "overlay/WidgetPanelFactory.h"
-#include "platform/PanelWindowSystem.h"
+#include "overlay/x11/DesktopCardFixture.h"
 #include "support/XdoTool.h"
 #include "views/CardCrossFade.h"
 #include "views/ExpandedItemList.h"
 #include "views/OverlayComposerField.h"
-#include "views/OverlayHostingContainerController.h"
 #include "views/OverlayItemRow.h"
 #include "views/SearchBar.h"
 
@@ -25,31 +21,8 @@ using namespace tallowmark;
 
 namespace {
 
-class OverlayRootViewX11Test : public testing::Test, protected OverlayTestServices {
+class OverlayRootViewX11Test : public DesktopCardTest {
 protected:
-    OverlayRootViewX11Test()
-        : panels(PanelWindowSystem::shared())
-    {
-        panels.makeOverlayContent = [this] { return makeOverlayPanelContent(*controller, [] { return false; }); };
-        OverlayWindowController::Callbacks callbacks;
-        callbacks.makeMediaPreviewContent = &makeMediaPreviewPanelContent;
-        controller = std::make_unique<OverlayWindowController>(services(PointerAndScreens::shared(), panels),
-                                                               std::move(callbacks));
-    }
-
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display";
-    }
-
-    QWidget *panel() const { return dynamic_cast<QWidget *>(controller->panel()); }
-    OverlayPanelRootView &root() const
-    {
-        auto *container = panel()->findChild<OverlayHostingContainerController *>();
-        return *static_cast<OverlayPanelRootView *>(container->rootView());
-    }
-
     static void type(const QString &text)
     {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text});
@@ -69,9 +42,6 @@ protected:
         screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
             .save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
-
-    WidgetPanelFactory panels;
-    std::unique_ptr<OverlayWindowController> controller;
 };
 
 } // namespace

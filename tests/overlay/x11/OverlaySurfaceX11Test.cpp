@@ -2,13 +2,9 @@
 // shows. The shape is read as another X client reads it, through the X Shape extension; a
 // compositor is whoever owns the screen's compositing selection (as xcompmgr does when it starts).
 #include "overlay/FloatingPanel.h"
-#include "overlay/OverlayControllerFixture.h"
-#include "overlay/OverlayPanelRootView.h"
-#include "overlay/WidgetPanelFactory.h"
-#include "platform/PanelWindowSystem.h"
+#include "overlay/x11/DesktopCardFixture.h"
 #include "platform/linux/X11DesktopCompositor.h"
 #include "support/X11TestClient.h"
-#include "views/OverlayHostingContainerController.h"
 #include "views/ViewEnvironment.h"
 #include "views/WindowSurface.h"
 
@@ -99,28 +95,12 @@ private:
     QuickCardView &m_card;
 };
 
-class OverlaySurfaceX11Test : public testing::Test, protected OverlayTestServices {
+class OverlaySurfaceX11Test : public DesktopCardTest {
 protected:
-    OverlaySurfaceX11Test()
-        : panels(PanelWindowSystem::shared())
-    {
-        panels.makeOverlayContent = [this] { return makeOverlayPanelContent(*controller, [] { return false; }); };
-        OverlayWindowController::Callbacks callbacks;
-        callbacks.makeMediaPreviewContent = &makeMediaPreviewPanelContent;
-        controller = std::make_unique<OverlayWindowController>(services(PointerAndScreens::shared(), panels),
-                                                               std::move(callbacks));
-    }
-
     ~OverlaySurfaceX11Test() override
     {
         ViewEnvironment::setTranslucentWindows(false);
         ViewEnvironment::setBlurBehindWindows(false);
-    }
-
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "needs an X display";
     }
 
     bool open(const QString &key, const QString &title)
@@ -128,16 +108,6 @@ protected:
         const ResolvedContext context = TemporaryStore::resolved(key, title);
         return controller->openOverlay(context, context, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight);
     }
-
-    QWidget *panel() const { return dynamic_cast<QWidget *>(controller->panel()); }
-    OverlayPanelRootView &root() const
-    {
-        auto *container = panel()->findChild<OverlayHostingContainerController *>();
-        return *static_cast<OverlayPanelRootView *>(container->rootView());
-    }
-
-    WidgetPanelFactory panels;
-    std::unique_ptr<OverlayWindowController> controller;
 };
 
 } // namespace
