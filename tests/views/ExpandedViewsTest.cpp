@@ -34,16 +34,6 @@ namespace {
 
 const QDateTime now(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
 
-NoteRecord item(const QString &id, NoteType type, const QString &content = QStringLiteral("text"))
-{
-    NoteRecord record;
-    record.id = id;
-    record.type = type;
-    record.content = content;
-    record.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
-    return record;
-}
-
 MediaItem media(const QString &id, bool pinned = false)
 {
     MediaItem value{item(id, NoteType::media, QString()), {}};

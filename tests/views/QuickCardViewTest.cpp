@@ -43,16 +43,6 @@ ResolvedContext context(AppContextType type, const QString &title)
     return value;
 }
 
-NoteRecord item(const QString &id, NoteType type, const QString &content)
-{
-    NoteRecord record;
-    record.id = id;
-    record.type = type;
-    record.content = content;
-    record.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
-    return record;
-}
-
 QStringList entries(QMenu &menu)
 {
     QStringList result;

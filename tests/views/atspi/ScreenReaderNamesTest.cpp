@@ -8,6 +8,7 @@
 #include "views/ImageCache.h"
 #include "views/QuickCardView.h"
 #include "views/ViewEnvironment.h"
+#include "views/ViewTestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -181,16 +182,6 @@ protected:
 
     QString m_address;
 };
-
-NoteRecord item(const QString &id, NoteType type, const QString &content)
-{
-    NoteRecord record;
-    record.id = id;
-    record.type = type;
-    record.content = content;
-    record.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
-    return record;
-}
 
 } // namespace
 
