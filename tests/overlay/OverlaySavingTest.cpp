@@ -38,6 +38,14 @@ protected:
         return context;
     }
 
+    // The card opened again over a store without items, for the next case of a table.
+    bool reopenOverNoItems(const ResolvedContext &context)
+    {
+        controller->hideOverlay();
+        store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM notes"); });
+        return open(context, context);
+    }
+
     const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
 };
 
@@ -109,9 +117,7 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
-        controller->hideOverlay();
-        store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM notes"); });
-        ASSERT_TRUE(open(editor, editor));
+        ASSERT_TRUE(reopenOverNoItems(editor));
         controller->setQuickCardTab(c.tab);
         controller->setDraftNote(c.draft);
         const int focus = controller->inputFocusRequest();
@@ -164,9 +170,7 @@ TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
-        controller->hideOverlay();
-        store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM notes"); });
-        ASSERT_TRUE(open(editor, editor));
+        ASSERT_TRUE(reopenOverNoItems(editor));
         controller->setQuickCardTab(c.tab);
         controller->setDraftNote(c.draft);
 
@@ -331,10 +335,7 @@ TEST_F(OverlaySavingTest, TheCurrentPageIsSavedWithItsTabTitleAndIcon)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
-        controller->hideOverlay();
-        store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM notes"); });
-        const ResolvedContext page = website(c.tabTitle, QStringLiteral("/icons/docs.png"));
-        ASSERT_TRUE(open(page, page));
+        ASSERT_TRUE(reopenOverNoItems(website(c.tabTitle, QStringLiteral("/icons/docs.png"))));
         ASSERT_TRUE(controller->canSaveCurrentPage());
         controller->setDraftNote(c.draft);
         controller->saveCurrentPageFromView();
