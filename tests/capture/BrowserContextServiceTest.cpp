@@ -74,6 +74,15 @@ protected:
         return result;
     }
 
+    // What Chromium's tab reads as under a window of the title.
+    auto chromiumTabUnderWindowTitled(const QString &windowTitle)
+    {
+        WindowListEntry window;
+        window.name = windowTitle;
+        m_windows.focused.insert(browserPid, window);
+        return m_service.activeTabContext(chromium);
+    }
+
     QTemporaryDir m_dir;
     InMemoryUserDefaults m_defaults;
     RecordingSystemLog m_log;
@@ -186,10 +195,7 @@ TEST_F(BrowserContextServiceTest, APageWithoutANameIsCalledAsItsWindowWithoutThe
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(BrowserContextService::titleWithoutBrowserSuffix(c.windowTitle), c.title);
-        WindowListEntry window;
-        window.name = c.windowTitle;
-        m_windows.focused.insert(browserPid, window);
-        const auto context = m_service.activeTabContext(chromium);
+        const auto context = chromiumTabUnderWindowTitled(c.windowTitle);
         ASSERT_TRUE(context.has_value());
         EXPECT_EQ(context->title, c.title);
     }
@@ -215,10 +221,7 @@ TEST_F(BrowserContextServiceTest, PageTitlesShowTheirCharactersInOrderAndAtMostA
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/report.pdf"), c.tabTitle);
-        WindowListEntry window;
-        window.name = c.windowTitle;
-        m_windows.focused.insert(browserPid, window);
-        const auto context = m_service.activeTabContext(chromium);
+        const auto context = chromiumTabUnderWindowTitled(c.windowTitle);
         ASSERT_TRUE(context.has_value());
         EXPECT_EQ(context->title, c.title);
     }
