@@ -154,7 +154,8 @@ TriggerSettingsView::Props SettingsPages::triggerProps() const
             surfaceStyle(),
             m_services.hotCorner.isAvailable(),
             shortcut.desktopLendsNoShortcut(),
-            DesktopSession::current().isWayland()};
+            DesktopSession::current().isWayland(),
+            shortcut.desktopConfirmation()};
 }
 
 QWidget *SettingsPages::buildTriggers()
