@@ -58,7 +58,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 28> table{{
 
 // In a Wayland session: what cannot work there says so, with the session as the reason. Texts
 // that only show where something is unavailable; the rest of the table holds as on X11.
-constexpr std::array<std::pair<QStringView, QStringView>, 11> waylandTable{{
+constexpr std::array<std::pair<QStringView, QStringView>, 12> waylandTable{{
     {u"Finish in System Settings", u"Unavailable on Wayland"},
     {u"If this still says disabled, remove TallowMark from Accessibility and add it again.",
      u"This Wayland desktop does not tell other programs which window is in front, so notes taken over its "
@@ -85,6 +85,10 @@ constexpr std::array<std::pair<QStringView, QStringView>, 11> waylandTable{{
     {u"Open TallowMark by resting your cursor in a chosen screen corner.",
      u"Unavailable on Wayland: a Wayland desktop does not show other programs where the pointer is."},
     {u"The app in front cannot be read.", u"The app in front cannot be read on this Wayland desktop."},
+    // Said once by the dashboard and by settings after a card met such an app.
+    {u"The app in front could not be read. Notes taken over it are filed under the file manager.",
+     u"The app in front could not be read on this Wayland desktop. Notes taken over it are filed under the file "
+     u"manager."},
     {u"Press this anywhere on your Mac.", u"Press this anywhere on your desktop, where it lends the shortcut."},
 }};
 
