@@ -70,7 +70,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 12> waylandTable{{
     {u"Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
      u"active window.",
      u"Linux has no privacy pane for this: in a Wayland session, window titles can be read where the compositor "
-     u"lists its windows (sway, Hyprland, labwc, river, Wayfire)."},
+     u"lists its windows (sway, Hyprland, labwc, river, Wayfire) or KWin tells the active one (KDE Plasma)."},
     {u"Shortcut unavailable. Choose another shortcut.",
      u"Unavailable on Wayland: this desktop lends no global shortcut. Bind tallowmark --toggle-card to a key "
      u"in its keyboard settings."},
