@@ -104,6 +104,31 @@ TEST_F(KWinActiveWindowTest, TheScriptTellsTheActiveWindowAndIsUnloadedAtTheEnd)
     }
 }
 
+// KWin restarted: what the old one told is dropped, and the script runs in the new one.
+TEST_F(KWinActiveWindowTest, AKWinThatRestartsRunsTheScriptAgain)
+{
+    std::optional<FakeKWin> kwin(std::in_place, FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin->isValid());
+    std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+    QSignalSpy activated(window.get(), &ActiveToplevelSource::activatedChanged);
+
+    kwin.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() == 1; }, 5000));
+    EXPECT_FALSE(window->activated().has_value());
+
+    kwin.emplace(FakeKWin::Layout::plasma6,
+                 FakeKWin::Window{QStringLiteral("org.kde.konsole"), QStringLiteral("konsole"), QStringLiteral("~ : bash"),
+                                  QStringLiteral("5")});
+    ASSERT_TRUE(kwin->isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+    EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("org.kde.konsole"), QStringLiteral("~ : bash")}));
+    EXPECT_EQ(kwin->ran(), QStringList{QStringLiteral("tallowmark-active-window")});
+    window.reset();
+    EXPECT_EQ(kwin->unloaded(), QStringList{QStringLiteral("tallowmark-active-window")});
+}
+
 // Any program on the session bus can call our object: only KWin's calls count.
 TEST_F(KWinActiveWindowTest, AnotherProgramCannotTellTheActiveWindow)
 {

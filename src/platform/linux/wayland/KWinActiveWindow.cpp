@@ -117,7 +117,7 @@ KWinActiveWindow::KWinActiveWindow(QDBusConnection bus, QString scriptPath)
     m_bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
     m_watcher = new QDBusServiceWatcher(kwinService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) { kwinOwnerChanged(newOwner); });
+            [this](const QString &, const QString &oldOwner, const QString &newOwner) { kwinOwnerChanged(oldOwner, newOwner); });
     // The process-wide instance is never destroyed: the script goes when the program quits.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &KWinActiveWindow::unload);
@@ -209,8 +209,11 @@ void KWinActiveWindow::CaptionChanged(const QString &caption)
     emit activatedTitleChanged();
 }
 
-void KWinActiveWindow::kwinOwnerChanged(const QString &newOwner)
+void KWinActiveWindow::kwinOwnerChanged(const QString &oldOwner, const QString &newOwner)
 {
+    // Only a change of the owner we know counts (not one from before we started).
+    if (newOwner == m_kwinOwner || (newOwner.isEmpty() && oldOwner != m_kwinOwner))
+        return;
     m_kwinOwner = newOwner;
     // The script lived in the KWin that went away: nothing tells the window in front until a new
     // one runs it again.

@@ -51,7 +51,7 @@ private:
     void unload();
     // The call comes from KWin; anything else is answered with an error and changes nothing.
     bool callerIsKWin();
-    void kwinOwnerChanged(const QString &newOwner);
+    void kwinOwnerChanged(const QString &oldOwner, const QString &newOwner);
 
     QDBusConnection m_bus;
     QString m_scriptPath;
