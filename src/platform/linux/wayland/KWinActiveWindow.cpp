@@ -120,7 +120,10 @@ KWinActiveWindow::KWinActiveWindow(QDBusConnection bus, QString scriptPath)
             [this](const QString &, const QString &oldOwner, const QString &newOwner) { kwinOwnerChanged(oldOwner, newOwner); });
     // The process-wide instance is never destroyed: the script goes when the program quits.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &KWinActiveWindow::unload);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            unload();
+            QFile::remove(m_scriptPath);
+        });
 }
 
 KWinActiveWindow::~KWinActiveWindow()
