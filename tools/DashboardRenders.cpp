@@ -16,6 +16,7 @@
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardSidebarListView.h"
 #include "dashboard/DashboardSidebarView.h"
+#include "views/PlatformTexts.h"
 #include "platform/Clock.h"
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
@@ -269,6 +270,17 @@ bool renderDashboard(ImageCache &images, const QDir &out)
          [](SampleDashboard &sample, DashboardRootView &root) {
              sample.controller.selectItem(sample.controller.dashboardItems().at(1));
              hoverRow(root, 2);
+         }},
+        {QStringLiteral("dashboard-unreadable-front"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setNotice(PlatformTexts::text(
+                 u"The app in front could not be read. Notes taken over it are filed under the file manager.", true));
+         }},
+        {QStringLiteral("dashboard-unreadable-front-context"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.showContext(QStringLiteral("project:tallowmark-linux"));
+             sample.controller.setNotice(PlatformTexts::text(
+                 u"The app in front could not be read. Notes taken over it are filed under the file manager.", true));
          }},
         {QStringLiteral("dashboard-search-no-match"), full,
          [](SampleDashboard &sample, DashboardRootView &) {

@@ -154,6 +154,35 @@ QList<SettingsCase> cases()
                        props.registrationStatusText = PlatformTexts::text(u"Shortcut unavailable. Choose another shortcut.", true);
                        return new TriggerSettingsView(props, {});
                    }, 1000});
+    result.append({QStringLiteral("settings-triggers-wayland-waiting"), frame(SettingsSection::triggers), [] {
+                       TriggerSettingsView::Props props = triggers();
+                       props.hotCornerAvailable = false;
+                       props.showsToggleCommand = true;
+                       props.shortcutRegistered = false;
+                       props.desktopConfirmation = GlobalShortcutService::DesktopConfirmation::awaiting;
+                       props.registrationStatusText = QStringLiteral("Waiting for the desktop to confirm Ctrl+Shift+Space.");
+                       return new TriggerSettingsView(props, {});
+                   }, 1000});
+    result.append({QStringLiteral("settings-triggers-wayland-declined"), frame(SettingsSection::triggers), [] {
+                       TriggerSettingsView::Props props = triggers();
+                       props.hotCornerAvailable = false;
+                       props.showsToggleCommand = true;
+                       props.shortcutRegistered = false;
+                       props.desktopConfirmation = GlobalShortcutService::DesktopConfirmation::declined;
+                       props.registrationStatusText = PlatformTexts::text(
+                           u"The shortcut was declined in the desktop’s dialog. Choose it again to be asked once more.", true);
+                       return new TriggerSettingsView(props, {});
+                   }, 1000});
+    result.append({QStringLiteral("settings-triggers-wayland-refused"), frame(SettingsSection::triggers), [] {
+                       TriggerSettingsView::Props props = triggers();
+                       props.hotCornerAvailable = false;
+                       props.showsToggleCommand = true;
+                       props.shortcutRegistered = false;
+                       props.desktopConfirmation = GlobalShortcutService::DesktopConfirmation::refused;
+                       props.registrationStatusText =
+                           PlatformTexts::text(u"The desktop could not bind the shortcut.", true);
+                       return new TriggerSettingsView(props, {});
+                   }, 1000});
     result.append({QStringLiteral("settings-triggers-off-refused"), frame(SettingsSection::triggers), [] {
                        TriggerSettingsView::Props props = triggers();
                        props.hotCorner.enabled = false;
@@ -166,6 +195,12 @@ QList<SettingsCase> cases()
                    }, 1000});
     result.append({QStringLiteral("settings-permissions"), frame(SettingsSection::permissions),
                    [] { return new PermissionSettingsView(permissions(), {}); }});
+    result.append({QStringLiteral("settings-permissions-unreadable-front"), frame(SettingsSection::permissions), [] {
+                       PermissionSettingsView::Props props = permissions();
+                       props.frontmostNotice = PlatformTexts::text(
+                           u"The app in front could not be read. Notes taken over it are filed under the file manager.", true);
+                       return new PermissionSettingsView(props, {});
+                   }});
     result.append({QStringLiteral("settings-permissions-not-granted-failed"), frame(SettingsSection::permissions), [] {
                        PermissionSettingsView::Props props;
                        props.accessibilityRequested = true;

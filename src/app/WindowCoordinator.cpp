@@ -164,7 +164,8 @@ DashboardWindowController &WindowCoordinator::dashboardWindowController()
         DashboardServices{m_services.contextRepository, m_services.noteRepository, m_services.attachmentRepository,
                           m_services.memoryChanges, m_services.pasteboard, m_services.workspace,
                           m_services.mediaStorageService, imageCache(), m_services.appIconService,
-                          m_services.userDefaults, &TallowMarkDiagnostics::isVerboseLoggingEnabled},
+                          m_services.userDefaults, &TallowMarkDiagnostics::isVerboseLoggingEnabled,
+                          [&activeApp = m_services.activeAppService] { return activeApp.hasMetUnreadableFrontmost(); }},
         [self] {
             if (self)
                 self->showSettings(std::nullopt);

@@ -208,6 +208,7 @@ OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerS
     capture.frontmostIgnored = true;
     // An unreadable window in front is not the application used before it.
     capture.frontmostUnreadable = !app && m_workspace.frontmostIsUnreadable();
+    m_metUnreadableFrontmost = m_metUnreadableFrontmost || capture.frontmostUnreadable;
     if (m_lastRealResolvedContext && !capture.frontmostUnreadable) {
         capture.lockedContext = m_lastRealResolvedContext;
         capture.resolutionSource = OverlayContextCapture::ResolutionSource::lastReal;

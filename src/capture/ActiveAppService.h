@@ -71,6 +71,8 @@ public:
     bool isMonitoring() const { return m_monitoring; }
 
     OverlayContextCapture captureContextForTrigger(OverlayTriggerSource source);
+    // A capture of this session met an app in front that could not be read (a Wayland window).
+    bool hasMetUnreadableFrontmost() const { return m_metUnreadableFrontmost; }
     ResolvedContext contextForLastNonTallowMarkActiveApp();
 
     const ActiveAppContext &activeApp() const { return m_activeApp; }
@@ -139,6 +141,7 @@ private:
 
     bool m_monitoring = false;
     bool m_refreshScheduled = false;
+    bool m_metUnreadableFrontmost = false;
     QMetaObject::Connection m_activationConnection;
     QMetaObject::Connection m_titleConnection;
     QTimer *m_refreshTimer = nullptr;

@@ -186,6 +186,14 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     emit loadFinished();
 }
 
+void DashboardController::setNotice(const std::optional<QString> &notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = notice;
+    emit changed();
+}
+
 void DashboardController::setSelection(const DashboardSidebarSelection &selection)
 {
     if (selection == m_selection)

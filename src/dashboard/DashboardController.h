@@ -50,6 +50,9 @@ public:
     const QString &contextSearchQuery() const { return m_contextSearchQuery; }
     DashboardItemFilter contextFilter() const { return m_contextFilter; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    // A line about the session above the page, for one showing of the window.
+    const std::optional<QString> &notice() const { return m_notice; }
+    void setNotice(const std::optional<QString> &notice);
     bool isShown() const { return m_shown; }
 
     // The detail page of the current state.
@@ -139,6 +142,7 @@ private:
     QString m_contextSearchQuery;
     DashboardItemFilter m_contextFilter = DashboardItemFilter::all;
     std::optional<QString> m_errorMessage;
+    std::optional<QString> m_notice;
 
     // The store's change counts when the loaded per-context counts were last known to hold.
     std::optional<NoteRepository::StoreChanges> m_countsReadAt;

@@ -7,6 +7,7 @@
 #include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardItemPageView.h"
 #include "dashboard/DashboardMediaPageView.h"
+#include "dashboard/DashboardNoticeBand.h"
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarView.h"
@@ -64,7 +65,19 @@ DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache
 
     auto *pageColumn = new QWidget;
     pageColumn->setMinimumWidth(int(pageMinimumWidth));
-    m_pages = new QStackedLayout(pageColumn);
+    auto *column = new QVBoxLayout(pageColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // The session's line sits above every page, lined up with the page's title.
+    m_noticeHolder = new QWidget;
+    m_notice = new DashboardNoticeBand(m_noticeHolder);
+    auto *noticeRow = new QVBoxLayout(m_noticeHolder);
+    noticeRow->setContentsMargins(padding, padding, padding, 0);
+    noticeRow->addWidget(m_notice);
+    m_noticeHolder->setVisible(false);
+    column->addWidget(m_noticeHolder);
+    m_pages = new QStackedLayout;
+    column->addLayout(m_pages, 1);
     m_pages->addWidget(m_itemPage);
     m_pages->addWidget(m_contextPage);
     m_pages->addWidget(m_mediaPage);
@@ -100,6 +113,9 @@ void DashboardRootView::refresh()
                                                  DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(),
                                                                                      m_controller.data().storedCounts)),
                       m_controller.globalSearchQuery()});
+    // Hidden, the line takes no room: the page sits where it always did.
+    m_notice->apply(m_controller.notice());
+    m_noticeHolder->setVisible(m_controller.notice().has_value());
     switch (page.kind) {
     case DashboardPageKind::allMemory:
     case DashboardPageKind::tasks:

@@ -16,6 +16,7 @@ class DashboardController;
 class DashboardEmptyStateView;
 class DashboardItemPageView;
 class DashboardMediaPageView;
+class DashboardNoticeBand;
 class DashboardSearchView;
 class DashboardSidebarView;
 class ImageCache;
@@ -43,6 +44,7 @@ public:
     DashboardItemPageView &itemPage() { return *m_itemPage; }
     DashboardContextPageView &contextPage() { return *m_contextPage; }
     DashboardMediaPageView &mediaPage() { return *m_mediaPage; }
+    DashboardNoticeBand &noticeBand() { return *m_notice; }
     // The page drawn now.
     const DashboardPage &page() const { return m_page; }
     QWidget *currentPageWidget() const;
@@ -55,6 +57,8 @@ private:
     DashboardContextPageView *m_contextPage;
     DashboardMediaPageView *m_mediaPage;
     DashboardEmptyStateView *m_notFound;
+    DashboardNoticeBand *m_notice;
+    QWidget *m_noticeHolder;
     QWidget *m_notFoundHolder;
     QStackedLayout *m_pages;
     DashboardPage m_page;

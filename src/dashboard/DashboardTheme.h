@@ -40,6 +40,20 @@ inline constexpr double errorCornerRadius = 10;
 inline constexpr Tint errorFill = systemOrange.withAlpha(0.1);
 } // namespace Scaffold
 
+// A one-time line of the session above the page (the app in front that could not be read).
+namespace Notice {
+inline constexpr double spacing = 8;
+inline constexpr double paddingX = 12;
+inline constexpr double paddingY = 9;
+inline constexpr double cornerRadius = 10;
+inline constexpr Tint fill = white(0.05);
+inline constexpr Tint stroke = white(0.06);
+inline constexpr double symbolFontSize = 12;
+inline constexpr Tint symbol = white(0.7);
+inline constexpr double fontSize = 12;
+inline constexpr Tint text = white(0.84);
+} // namespace Notice
+
 namespace ItemList {
 inline constexpr double sectionSpacing = 12;
 inline constexpr double bottomPadding = 26;

@@ -3,6 +3,7 @@
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardWindow.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/PlatformTexts.h"
 
 namespace tallowmark {
 
@@ -41,10 +42,20 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
 
 DashboardWindowController::~DashboardWindowController() = default;
 
+QString DashboardWindowController::unreadableFrontmostNotice()
+{
+    return PlatformTexts::text(u"The app in front could not be read. Notes taken over it are filed under the file manager.");
+}
+
 void DashboardWindowController::show(const std::optional<QString> &contextId, const QString &source)
 {
     log(QStringLiteral("open requested source=") + source + QStringLiteral(" contextId=")
         + contextId.value_or(QStringLiteral("nil")));
+    // Said in one showing of the session, the first after a card met an app in front it could not read.
+    const bool saysUnreadableFrontmost = !m_saidUnreadableFrontmost && m_services.hasMetUnreadableFrontmost
+        && m_services.hasMetUnreadableFrontmost();
+    m_saidUnreadableFrontmost = m_saidUnreadableFrontmost || saysUnreadableFrontmost;
+    m_controller.setNotice(saysUnreadableFrontmost ? std::optional(unreadableFrontmostNotice()) : std::nullopt);
     // Applied on every request, also to a window already on screen.
     m_controller.appear(contextId ? std::optional(DashboardSidebarSelection::context(*contextId)) : std::nullopt);
     m_rootView->startPagesAfresh();

@@ -46,6 +46,8 @@ struct DashboardServices {
     UserDefaults &settings;
     // Developer mode, read anew each time an item menu is built.
     std::function<bool()> isVerboseLoggingEnabled;
+    // A card of this session met an app in front it could not read; unset: never.
+    std::function<bool()> hasMetUnreadableFrontmost{};
 };
 
 // Owns the one dashboard window of the program and its state. Made on the first request to show
@@ -66,6 +68,9 @@ public:
     DashboardRootView &rootView() { return *m_rootView; }
     DashboardController &controller() { return m_controller; }
 
+    // The dashboard's line when a card met an app in front it could not read.
+    static QString unreadableFrontmostNotice();
+
 private:
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<DashboardWindow> m_window;
     DashboardRootView *m_rootView;
     bool m_hasShownWindow = false;
+    bool m_saidUnreadableFrontmost = false;
 };
 
 } // namespace tallowmark

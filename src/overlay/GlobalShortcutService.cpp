@@ -22,6 +22,18 @@ QString noKeyboardText()
     return PlatformTexts::text(u"Shortcut unavailable. Choose another shortcut.");
 }
 
+// The desktop's dialog was turned down, or the desktop could not bind the combination: another
+// combination would not help, the desktop's own key for `tallowmark --toggle-card` would.
+QString declinedText()
+{
+    return PlatformTexts::text(u"The shortcut was declined in the desktop’s dialog. Choose it again to be asked once more.");
+}
+
+QString refusedText()
+{
+    return PlatformTexts::text(u"The desktop could not bind the shortcut.");
+}
+
 QString codesText(const GlobalShortcut &shortcut)
 {
     return QStringLiteral(" keyCode=") + QString::number(shortcut.keyCode) + QStringLiteral(" modifiers=")
@@ -38,6 +50,7 @@ GlobalShortcutService::GlobalShortcutService(UserDefaults &userDefaults, HotKeyC
     , m_registrationStatusText(QStringLiteral("Shortcut not registered yet."))
 {
     connect(&m_hotKeyCenter, &HotKeyCenter::hotKeyPressed, this, &GlobalShortcutService::handleShortcutPressed);
+    connect(&m_hotKeyCenter, &HotKeyCenter::registrationAnswered, this, &GlobalShortcutService::handleRegistrationAnswered);
 }
 
 GlobalShortcutService::~GlobalShortcutService()
@@ -72,6 +85,7 @@ void GlobalShortcutService::stop()
     m_hotKeyCenter.unregisterHotKey();
     m_hotKeyCenter.removeEventHandler();
     m_hasStarted = false;
+    setDesktopConfirmation(DesktopConfirmation::none);
     setRegistration(false, QStringLiteral("Shortcut not registered."));
 }
 
@@ -97,6 +111,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
 {
     // The former combination goes first, even when the new one cannot be taken.
     m_hotKeyCenter.unregisterHotKey();
+    setDesktopConfirmation(DesktopConfirmation::none);
     const QString display = shortcut.displayString();
     if (!installEventHandlerIfNeeded()) {
         setRegistration(false, m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
@@ -104,6 +119,13 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
         return;
     }
     const int status = m_hotKeyCenter.registerHotKey(shortcut.keyCode, shortcut.carbonModifiers);
+    if (status == HotKeyCenter::noError && m_hotKeyCenter.answersRegistrationLater()) {
+        // Not taken until the desktop says so: its dialog may still be open, or turned down.
+        setDesktopConfirmation(DesktopConfirmation::awaiting);
+        setRegistration(false, QStringLiteral("Waiting for the desktop to confirm ") + display + QLatin1Char('.'));
+        log(QStringLiteral("shortcut asked of the desktop display=") + display + codesText(shortcut));
+        return;
+    }
     if (status == HotKeyCenter::noError) {
         setRegistration(true, QStringLiteral("Registered ") + display);
         log(QStringLiteral("shortcut registered display=") + display + codesText(shortcut));
@@ -121,6 +143,34 @@ void GlobalShortcutService::handleShortcutPressed()
         if (onShortcutPressed)
             onShortcutPressed();
     });
+}
+
+void GlobalShortcutService::handleRegistrationAnswered(int status)
+{
+    // Only the answer to the combination being asked for counts.
+    if (m_desktopConfirmation != DesktopConfirmation::awaiting)
+        return;
+    const QString display = m_shortcut.displayString();
+    if (status == HotKeyCenter::noError) {
+        setDesktopConfirmation(DesktopConfirmation::none);
+        setRegistration(true, QStringLiteral("Registered ") + display);
+        log(QStringLiteral("shortcut registered display=") + display + codesText(m_shortcut));
+        return;
+    }
+    const bool declined = status == HotKeyCenter::declinedByUser;
+    setDesktopConfirmation(declined ? DesktopConfirmation::declined : DesktopConfirmation::refused);
+    setRegistration(false, declined ? declinedText() : refusedText());
+    log(QStringLiteral("shortcut not bound by the desktop display=") + display + QStringLiteral(" status=")
+            + QString::number(status),
+        declined ? TallowMarkDiagnosticsLevel::warning : TallowMarkDiagnosticsLevel::error);
+}
+
+void GlobalShortcutService::setDesktopConfirmation(DesktopConfirmation confirmation)
+{
+    if (m_desktopConfirmation == confirmation)
+        return;
+    m_desktopConfirmation = confirmation;
+    emit desktopConfirmationChanged();
 }
 
 void GlobalShortcutService::setRegistration(bool registered, const QString &statusText)

@@ -20,8 +20,15 @@ class GlobalShortcutService final : public QObject {
     Q_PROPERTY(tallowmark::GlobalShortcut shortcut READ shortcut NOTIFY shortcutChanged)
     Q_PROPERTY(bool isRegistered READ isRegistered NOTIFY isRegisteredChanged)
     Q_PROPERTY(QString registrationStatusText READ registrationStatusText NOTIFY registrationStatusTextChanged)
+    Q_PROPERTY(tallowmark::GlobalShortcutService::DesktopConfirmation desktopConfirmation READ desktopConfirmation NOTIFY
+                   desktopConfirmationChanged)
 
 public:
+    // Where the desktop confirms the combination in a dialog of its own (a Wayland desktop's
+    // portal): what it has said about the latest one. none where it takes it at once (X11).
+    enum class DesktopConfirmation { none, awaiting, declined, refused };
+    Q_ENUM(DesktopConfirmation)
+
     GlobalShortcutService(UserDefaults &userDefaults, HotKeyCenter &hotKeyCenter, QObject *parent = nullptr);
     // Gives the combination back to the desktop.
     ~GlobalShortcutService() override;
@@ -39,6 +46,7 @@ public:
     // The desktop has no keyboard to lend (a Wayland desktop without the shortcuts portal): no
     // combination can be taken, only a key of the desktop's own running `tallowmark --toggle-card`.
     bool desktopLendsNoShortcut() const { return m_desktopLendsNoShortcut; }
+    DesktopConfirmation desktopConfirmation() const { return m_desktopConfirmation; }
     // The desktop's time stamp of the press that last fired, for the focus request that follows.
     quint32 lastPressTimestamp() const;
 
@@ -48,11 +56,14 @@ signals:
     void shortcutChanged();
     void isRegisteredChanged();
     void registrationStatusTextChanged();
+    void desktopConfirmationChanged();
 
 private:
     bool installEventHandlerIfNeeded();
     void registerShortcut(const GlobalShortcut &shortcut);
     void handleShortcutPressed();
+    void handleRegistrationAnswered(int status);
+    void setDesktopConfirmation(DesktopConfirmation confirmation);
     void setRegistration(bool registered, const QString &statusText);
     void setStatusText(const QString &statusText);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
@@ -66,6 +77,7 @@ private:
     QString m_registrationStatusText;
     bool m_hasStarted = false;
     bool m_desktopLendsNoShortcut = false;
+    DesktopConfirmation m_desktopConfirmation = DesktopConfirmation::none;
 };
 
 } // namespace tallowmark

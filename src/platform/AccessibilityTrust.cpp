@@ -4,7 +4,7 @@
 #include "platform/ProcessWide.h"
 #include "platform/linux/X11AccessibilityTrust.h"
 #include "platform/linux/wayland/WaylandAccessibilityTrust.h"
-#include "platform/linux/wayland/WaylandToplevels.h"
+#include "platform/linux/wayland/ActiveToplevelSource.h"
 
 namespace tallowmark {
 
@@ -12,7 +12,7 @@ AccessibilityTrust &AccessibilityTrust::shared()
 {
     return processWide<AccessibilityTrust>([]() -> AccessibilityTrust * {
         if (DesktopSession::current().isWayland())
-            return new WaylandAccessibilityTrust(WaylandToplevels::shared());
+            return new WaylandAccessibilityTrust(ActiveToplevelSource::shared());
         return new X11AccessibilityTrust;
     });
 }

@@ -16,6 +16,8 @@ public:
     static constexpr int keyboardUnavailable = -1; // no desktop keyboard to listen to
     static constexpr int keyNotOnKeyboard = -2;    // the key code has no key here
     static constexpr int noEventHandler = -3;      // registration before the handler
+    static constexpr int declinedByUser = -4;      // the desktop asked the user, who turned it down
+    static constexpr int refusedByDesktop = -5;    // the desktop answered the request with a failure
 
     using QObject::QObject;
 
@@ -29,6 +31,9 @@ public:
     virtual int registerHotKey(quint32 keyCode, quint32 carbonModifiers) = 0;
     virtual void unregisterHotKey() = 0;
     virtual bool hasHotKey() const = 0;
+    // True where a registration that returned noError still waits for the desktop's word (a desktop
+    // that confirms in a dialog of its own); the word comes as registrationAnswered.
+    virtual bool answersRegistrationLater() const { return false; }
 
     // The desktop's time stamp of the press that last fired (0 before the first), for the focus
     // request that follows it.
@@ -39,6 +44,9 @@ public:
 signals:
     // One per press of the registered combination; held keys repeating are not presses.
     void hotKeyPressed();
+    // The desktop's word on the latest registration, where it answers later: noError (bound),
+    // declinedByUser or refusedByDesktop.
+    void registrationAnswered(int status);
 };
 
 } // namespace tallowmark

@@ -3,7 +3,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/ProcessWide.h"
 #include "platform/linux/X11WindowList.h"
-#include "platform/linux/wayland/WaylandToplevels.h"
+#include "platform/linux/wayland/ActiveToplevelSource.h"
 #include "platform/linux/wayland/WaylandWindowList.h"
 
 namespace tallowmark {
@@ -12,7 +12,7 @@ WindowList &WindowList::shared()
 {
     return processWide<WindowList>([]() -> WindowList * {
         if (DesktopSession::current().isWayland())
-            return new WaylandWindowList(std::make_unique<X11WindowList>(), WaylandToplevels::shared());
+            return new WaylandWindowList(std::make_unique<X11WindowList>(), ActiveToplevelSource::shared());
         return new X11WindowList;
     });
 }

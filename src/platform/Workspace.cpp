@@ -3,7 +3,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/ProcessWide.h"
 #include "platform/linux/X11Workspace.h"
-#include "platform/linux/wayland/WaylandToplevels.h"
+#include "platform/linux/wayland/ActiveToplevelSource.h"
 #include "platform/linux/wayland/WaylandWorkspace.h"
 
 namespace tallowmark {
@@ -23,7 +23,7 @@ Workspace &Workspace::shared()
 {
     return processWide<Workspace>([]() -> Workspace * {
         if (DesktopSession::current().isWayland())
-            return new WaylandWorkspace(std::make_unique<X11Workspace>(), WaylandToplevels::shared());
+            return new WaylandWorkspace(std::make_unique<X11Workspace>(), ActiveToplevelSource::shared());
         return new X11Workspace;
     });
 }

@@ -39,6 +39,8 @@ SettingsPermissionCard::Props accessibilityProps(const PermissionSettingsView::P
     card.detail = QStringLiteral("TallowMark uses this only to read the active window title. It does not record your screen.");
     if (props.accessibilityRecoveryText)
         card.warning = PlatformTexts::text(*props.accessibilityRecoveryText);
+    else if (props.frontmostNotice)
+        card.warning = props.frontmostNotice;
     // Once asked, asking again checks again: there is no pane to finish in.
     card.primaryTitle = props.accessibilityGranted ? QStringLiteral("Enabled")
         : props.accessibilityRequested             ? QStringLiteral("Check Again")

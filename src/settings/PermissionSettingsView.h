@@ -29,6 +29,8 @@ public:
         std::optional<QString> websiteNotesPendingMessage;
         // The desktop's accessibility switch that website notes turn on, for the whole session.
         bool accessibilitySwitchOn = false;
+        // A card of this session met an app in front it could not read: said once, under project-aware notes.
+        std::optional<QString> frontmostNotice;
         SettingsSurface::Style surface;
 
         bool operator==(const Props &) const = default;

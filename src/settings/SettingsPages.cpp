@@ -154,7 +154,8 @@ TriggerSettingsView::Props SettingsPages::triggerProps() const
             surfaceStyle(),
             m_services.hotCorner.isAvailable(),
             shortcut.desktopLendsNoShortcut(),
-            DesktopSession::current().isWayland()};
+            DesktopSession::current().isWayland(),
+            shortcut.desktopConfirmation()};
 }
 
 QWidget *SettingsPages::buildTriggers()
@@ -183,6 +184,7 @@ PermissionSettingsView::Props SettingsPages::permissionProps() const
     props.websiteNotesFailureMessage = browser.lastFailureMessage();
     props.websiteNotesPendingMessage = browser.pendingApprovalMessage();
     props.accessibilitySwitchOn = m_services.browserPermission.isAccessibilitySwitchOn();
+    props.frontmostNotice = m_frontmostNotice;
     props.surface = surfaceStyle();
     return props;
 }
@@ -199,6 +201,12 @@ QWidget *SettingsPages::buildPermissions()
     PermissionService &accessibility = m_services.activeApp.permissionService();
     BrowserAutomationPermissionService &browser = m_services.browserPermission;
     refreshAccessibility();
+    const bool saysUnreadableFrontmost = !m_saidUnreadableFrontmost && m_services.activeApp.hasMetUnreadableFrontmost();
+    m_saidUnreadableFrontmost = m_saidUnreadableFrontmost || saysUnreadableFrontmost;
+    m_frontmostNotice = saysUnreadableFrontmost
+        ? std::optional(PlatformTexts::text(
+              u"The app in front could not be read. Notes taken over it are filed under the file manager."))
+        : std::nullopt;
     // The switch website notes turn on is the whole session's, so the user says yes first, in a
     // sheet over this page's window unless the owner asks its own way.
     auto host = std::make_shared<QPointer<QWidget>>();

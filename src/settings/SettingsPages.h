@@ -100,6 +100,10 @@ private:
     QPointer<QWidget> m_shownPage;
     SettingsSection m_shownSection = SettingsSection::general;
     std::optional<SettingsSection> m_feedbackSection;
+    // The Permissions page says once in the session that an app in front could not be read: the
+    // first page built after a card met one keeps the line, later ones do not.
+    bool m_saidUnreadableFrontmost = false;
+    std::optional<QString> m_frontmostNotice;
     // Context of the connections to the services; they end with the pages.
     std::unique_ptr<QObject> m_connections = std::make_unique<QObject>();
 };

@@ -187,6 +187,25 @@ void TriggerSettingsView::setRecording(bool recording)
     refresh();
 }
 
+namespace {
+
+SettingsStatusBadge::Props shortcutBadge(const TriggerSettingsView::Props &props)
+{
+    using Confirmation = GlobalShortcutService::DesktopConfirmation;
+    const QString refused = QStringLiteral("Needs a different shortcut");
+    if (props.shortcutRegistered)
+        return {QStringLiteral("Ready"), SettingsStatusTone::enabled};
+    switch (props.desktopConfirmation) {
+    case Confirmation::awaiting: return {QStringLiteral("Waiting for the desktop"), SettingsStatusTone::neutral};
+    case Confirmation::declined: return {QStringLiteral("Declined"), SettingsStatusTone::attention};
+    case Confirmation::refused: return {PlatformTexts::text(refused, true), SettingsStatusTone::attention};
+    case Confirmation::none: break;
+    }
+    return {props.desktopLendsNoShortcut ? PlatformTexts::text(refused, true) : refused, SettingsStatusTone::attention};
+}
+
+} // namespace
+
 void TriggerSettingsView::refresh()
 {
     const HotCornerSettings &hotCorner = m_props.hotCorner;
@@ -207,11 +226,7 @@ void TriggerSettingsView::refresh()
 
     m_shortcutRow->apply({QStringLiteral("Current shortcut"), m_props.registrationStatusText});
     m_recorder->apply({m_props.shortcut.displayString(), m_isRecordingShortcut});
-    const QString refused = QStringLiteral("Needs a different shortcut");
-    m_badge->apply(m_props.shortcutRegistered
-                       ? SettingsStatusBadge::Props{QStringLiteral("Ready"), SettingsStatusTone::enabled}
-                       : SettingsStatusBadge::Props{m_props.desktopLendsNoShortcut ? PlatformTexts::text(refused, true) : refused,
-                                                    SettingsStatusTone::attention});
+    m_badge->apply(shortcutBadge(m_props));
     m_toggleCommandRow->setVisible(m_props.showsToggleCommand || m_props.desktopLendsNoShortcut);
 }
 

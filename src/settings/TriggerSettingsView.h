@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overlay/GlobalShortcut.h"
+#include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerSettings.h"
 #include "settings/SettingsPageView.h"
 
@@ -36,6 +37,8 @@ public:
         bool desktopLendsNoShortcut = false;
         // In a Wayland session the page tells how to bind `tallowmark --toggle-card`.
         bool showsToggleCommand = false;
+        // What a desktop that confirms in its own dialog has said about the shortcut.
+        GlobalShortcutService::DesktopConfirmation desktopConfirmation = GlobalShortcutService::DesktopConfirmation::none;
 
         bool operator==(const Props &) const = default;
     };

@@ -58,7 +58,7 @@ constexpr std::array<std::pair<QStringView, QStringView>, 28> table{{
 
 // In a Wayland session: what cannot work there says so, with the session as the reason. Texts
 // that only show where something is unavailable; the rest of the table holds as on X11.
-constexpr std::array<std::pair<QStringView, QStringView>, 9> waylandTable{{
+constexpr std::array<std::pair<QStringView, QStringView>, 12> waylandTable{{
     {u"Finish in System Settings", u"Unavailable on Wayland"},
     {u"If this still says disabled, remove TallowMark from Accessibility and add it again.",
      u"This Wayland desktop does not tell other programs which window is in front, so notes taken over its "
@@ -70,14 +70,25 @@ constexpr std::array<std::pair<QStringView, QStringView>, 9> waylandTable{{
     {u"Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
      u"active window.",
      u"Linux has no privacy pane for this: in a Wayland session, window titles can be read where the compositor "
-     u"lists its windows (sway, Hyprland, labwc, river, Wayfire)."},
+     u"lists its windows (sway, Hyprland, labwc, river, Wayfire) or KWin tells the active one (KDE Plasma)."},
     {u"Shortcut unavailable. Choose another shortcut.",
      u"Unavailable on Wayland: this desktop lends no global shortcut. Bind tallowmark --toggle-card to a key "
      u"in its keyboard settings."},
     {u"Needs a different shortcut", u"Unavailable on Wayland"},
+    // The desktop's portal answers a binding after its own dialog.
+    {u"The shortcut was declined in the desktop’s dialog. Choose it again to be asked once more.",
+     u"Declined on Wayland: the shortcut was turned down in the desktop’s dialog. Choose it again to be asked "
+     u"once more, or bind tallowmark --toggle-card to a key in the desktop’s keyboard settings."},
+    {u"The desktop could not bind the shortcut.",
+     u"Unavailable on Wayland: the desktop’s shortcut service did not bind the shortcut. Bind tallowmark "
+     u"--toggle-card to a key in its keyboard settings."},
     {u"Open TallowMark by resting your cursor in a chosen screen corner.",
      u"Unavailable on Wayland: a Wayland desktop does not show other programs where the pointer is."},
     {u"The app in front cannot be read.", u"The app in front cannot be read on this Wayland desktop."},
+    // Said once by the dashboard and by settings after a card met such an app.
+    {u"The app in front could not be read. Notes taken over it are filed under the file manager.",
+     u"The app in front could not be read on this Wayland desktop. Notes taken over it are filed under the file "
+     u"manager."},
     {u"Press this anywhere on your Mac.", u"Press this anywhere on your desktop, where it lends the shortcut."},
 }};
 

@@ -137,6 +137,7 @@ TEST_F(ActiveAppServiceTest, AnUnreadableWindowInFrontFilesUnderTheFallbackNever
     EXPECT_EQ(overDesktop.resolutionSource, OverlayContextCapture::ResolutionSource::lastReal);
     EXPECT_EQ(overDesktop.lockedContext->contextKey, editorKey);
     EXPECT_FALSE(overDesktop.frontmostUnreadable);
+    EXPECT_FALSE(m_service->hasMetUnreadableFrontmost());
 
     // A window the desktop does not let us read is another application: the fallback holds it.
     m_workspace.unreadableFront = true;
@@ -149,6 +150,10 @@ TEST_F(ActiveAppServiceTest, AnUnreadableWindowInFrontFilesUnderTheFallbackNever
         EXPECT_EQ(overUnreadable.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
         EXPECT_EQ(overUnreadable.liveContext, overUnreadable.lockedContext);
     }
+    // Remembered for the session, for the dashboard's and settings' one line.
+    m_workspace.unreadableFront = false;
+    m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    EXPECT_TRUE(m_service->hasMetUnreadableFrontmost());
 }
 
 TEST_F(ActiveAppServiceTest, RefreshesPublishEverySecondButLogAndFetchIconsOnlyOnChange)

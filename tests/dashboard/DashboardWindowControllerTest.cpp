@@ -1,8 +1,11 @@
 #include "DashboardWindowWorld.h"
+#include "dashboard/DashboardNoticeBand.h"
+#include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowFrame.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScopedDesktopSession.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -81,6 +84,31 @@ TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTh
     controller->show(std::nullopt, QStringLiteral("overlay"));
     EXPECT_EQ(controller->controller().selection(), DashboardSidebarSelection::context(context.id))
         << "a request without a context keeps the page";
+}
+
+// After a card met an app in front it could not read, the next showing says so above the page;
+// the showings after it do not.
+TEST_F(DashboardWindowControllerTest, AnUnreadableAppInFrontIsToldInOneShowing)
+{
+    const ScopedDesktopSession wayland(DesktopSession::Kind::wayland);
+    const auto controller = makeController();
+    DashboardNoticeBand &band = controller->rootView().noticeBand();
+    controller->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_FALSE(band.isVisibleTo(&controller->window()));
+
+    m_world.metUnreadableFrontmost = true;
+    controller->show(std::nullopt, QStringLiteral("overlay"));
+    EXPECT_TRUE(band.isVisibleTo(&controller->window()));
+    EXPECT_EQ(band.text(), QStringLiteral("The app in front could not be read on this Wayland desktop. Notes taken over "
+                                          "it are filed under the file manager."));
+    // The page stays what it was; the line only sits above it.
+    controller->controller().setSelection(DashboardSidebarSelection::tasks());
+    EXPECT_TRUE(band.isVisibleTo(&controller->window()));
+
+    controller->window().close();
+    controller->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_FALSE(band.isVisibleTo(&controller->window()));
+    EXPECT_FALSE(controller->controller().notice().has_value());
 }
 
 TEST_F(DashboardWindowControllerTest, TheFrameIsRememberedUnderItsOwnSetting)

@@ -30,6 +30,7 @@ struct DashboardWindowWorld {
     ImageCache images;
     InMemoryUserDefaults settings;
     bool verbose = false;
+    bool metUnreadableFrontmost = false;
     int settingsRequests = 0;
 
     std::unique_ptr<DashboardWindowController> makeController()
@@ -37,7 +38,7 @@ struct DashboardWindowWorld {
         return std::make_unique<DashboardWindowController>(
             DashboardServices{*store.contexts, *store.notes, *store.attachments, store.changes,
                               pasteboard, workspace, mediaStorage, images, appIcons, settings,
-                              [this] { return verbose; }},
+                              [this] { return verbose; }, [this] { return metUnreadableFrontmost; }},
             [this] { ++settingsRequests; });
     }
 };

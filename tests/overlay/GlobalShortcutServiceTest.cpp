@@ -123,6 +123,41 @@ TEST_F(GlobalShortcutServiceTest, AWaylandDesktopThatLendsNoShortcutSaysSoInstea
     EXPECT_EQ(refusing.registrationStatusText(), unavailable);
 }
 
+// A desktop that confirms in a dialog of its own: nothing reads as registered until it says so, and
+// a word that comes after the service stopped changes nothing.
+TEST_F(GlobalShortcutServiceTest, ADesktopThatAnswersLaterIsWaitedFor)
+{
+    using Confirmation = GlobalShortcutService::DesktopConfirmation;
+    const ScopedDesktopSession wayland(DesktopSession::Kind::wayland);
+    m_center.answersLater = true;
+    GlobalShortcutService service(m_defaults, m_center);
+    service.start();
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::awaiting);
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Waiting for the desktop to confirm Ctrl+Shift+Space."));
+
+    m_center.answer(HotKeyCenter::declinedByUser);
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::declined);
+    EXPECT_TRUE(service.registrationStatusText().startsWith(QStringLiteral("Declined on Wayland")));
+    EXPECT_EQ(lines().last(), QStringLiteral("[TallowMarkShortcut] shortcut not bound by the desktop display=Ctrl+Shift+Space status=-4"));
+    // A second word on the same request is not taken.
+    m_center.answer(HotKeyCenter::noError);
+    EXPECT_FALSE(service.isRegistered());
+
+    service.updateShortcut(ctrlAltK);
+    m_center.answer(HotKeyCenter::noError);
+    EXPECT_TRUE(service.isRegistered());
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::none);
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Registered Ctrl+Alt+K"));
+
+    service.updateShortcut(GlobalShortcut{});
+    service.stop();
+    m_center.answer(HotKeyCenter::noError);
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::none);
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Shortcut not registered."));
+}
+
 TEST_F(GlobalShortcutServiceTest, UpdatesBeforeStartAreOnlyStored)
 {
     GlobalShortcutService service(m_defaults, m_center);

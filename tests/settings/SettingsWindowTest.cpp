@@ -4,6 +4,7 @@
 #include "SettingsWindowFixture.h"
 
 #include "support/QtPrinters.h"
+#include "support/ScopedDesktopSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -252,6 +253,27 @@ TEST_F(SettingsWindowTest, WhileRecordingTheWindowsOwnShortcutsAreKeysToRecord)
     EXPECT_TRUE(page.isRecordingShortcut());
     // The offscreen desktop names no key's place, so the press is refused rather than stored.
     EXPECT_EQ(beeps, 1);
+}
+
+// After a card met an app in front it could not read, the Permissions page says so once, under
+// project-aware notes; the pages built after it do not.
+TEST_F(SettingsWindowTest, AnUnreadableAppInFrontIsToldOnceOnThePermissionsPage)
+{
+    const ScopedDesktopSession wayland(DesktopSession::Kind::wayland);
+    trust.trusted = true;
+    EXPECT_FALSE(pageAt<PermissionSettingsView>(SettingsSection::permissions).accessibilityCard().shownWarning().has_value());
+
+    workspace.unreadableFront = true;
+    activeApp.captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    pageAt<GeneralSettingsView>(SettingsSection::general);
+    auto &told = pageAt<PermissionSettingsView>(SettingsSection::permissions);
+    EXPECT_EQ(told.accessibilityCard().shownWarning(),
+              QStringLiteral("The app in front could not be read on this Wayland desktop. Notes taken over it are filed "
+                             "under the file manager."));
+    EXPECT_EQ(told.accessibilityCard().badge().badgeProps().text, QStringLiteral("Enabled"));
+
+    pageAt<GeneralSettingsView>(SettingsSection::general);
+    EXPECT_FALSE(pageAt<PermissionSettingsView>(SettingsSection::permissions).accessibilityCard().shownWarning().has_value());
 }
 
 TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)

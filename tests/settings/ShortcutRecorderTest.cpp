@@ -6,6 +6,7 @@
 #include "settings/HotCornerPicker.h"
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
+#include "settings/SettingsStatusBadge.h"
 #include "settings/TriggerSettingsView.h"
 #include "views/ToggleSwitch.h"
 #include "views/ViewEnvironment.h"
@@ -205,6 +206,36 @@ TEST(TriggerPageSessionTest, AWaylandSessionShowsTheCornerUnavailableAndHowToBin
     EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("bindsym Ctrl+Shift+space exec tallowmark --toggle-card")));
     EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("GNOME")));
     EXPECT_TRUE(toggleCommandRow()->props().detail.contains(QStringLiteral("KDE")));
+}
+
+// A desktop that confirms the shortcut in its own dialog: the badge says what it answered.
+TEST(TriggerPageSessionTest, TheShortcutBadgeSaysWhatTheDesktopAnswered)
+{
+    using Confirmation = GlobalShortcutService::DesktopConfirmation;
+    ViewEnvironment::setMotionEnabled(false);
+    const struct {
+        const char *name;
+        bool registered;
+        Confirmation confirmation;
+        SettingsStatusBadge::Props badge;
+    } cases[] = {
+        {"waiting", false, Confirmation::awaiting, {QStringLiteral("Waiting for the desktop"), SettingsStatusTone::neutral}},
+        {"bound", true, Confirmation::none, {QStringLiteral("Ready"), SettingsStatusTone::enabled}},
+        {"declined", false, Confirmation::declined, {QStringLiteral("Declined"), SettingsStatusTone::attention}},
+        {"failed", false, Confirmation::refused, {QStringLiteral("Unavailable on Wayland"), SettingsStatusTone::attention}},
+    };
+    TriggerSettingsView::Props props;
+    props.showsToggleCommand = true;
+    TriggerSettingsView page(props, {});
+    SettingsStatusBadge *badge = page.findChildren<SettingsStatusBadge *>().value(0);
+    ASSERT_TRUE(badge);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        props.shortcutRegistered = c.registered;
+        props.desktopConfirmation = c.confirmation;
+        page.apply(props);
+        EXPECT_EQ(badge->badgeProps(), c.badge);
+    }
 }
 
 } // namespace

@@ -61,7 +61,8 @@ QString FakeGlobalShortcutsPortal::sessionHandle() const
     return m_session;
 }
 
-QDBusObjectPath FakeGlobalShortcutsPortal::answer(const QVariantMap &options, uint response, const QVariantMap &results)
+QDBusObjectPath FakeGlobalShortcutsPortal::answer(const QVariantMap &options, uint response, const QVariantMap &results,
+                                                  bool holdable)
 {
     const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/") + senderPart(message().service())
         + QLatin1Char('/') + options.value(QStringLiteral("handle_token")).toString();
@@ -69,6 +70,13 @@ QDBusObjectPath FakeGlobalShortcutsPortal::answer(const QVariantMap &options, ui
     QDBusMessage signal = QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"),
                                                      QStringLiteral("Response"));
     signal << response << results;
+    if (holdable) {
+        QMutexLocker locker(&m_mutex);
+        if (m_holding) {
+            m_held.append(signal);
+            return QDBusObjectPath(request);
+        }
+    }
     QMetaObject::invokeMethod(
         this, [signal] { QDBusConnection(connectionName).send(signal); }, Qt::QueuedConnection);
     return QDBusObjectPath(request);
@@ -88,13 +96,16 @@ QDBusObjectPath FakeGlobalShortcutsPortal::CreateSession(const QVariantMap &opti
 QDBusObjectPath FakeGlobalShortcutsPortal::BindShortcuts(const QDBusObjectPath &session, const QList<PortalShortcut> &bound,
                                                          const QString &, const QVariantMap &options)
 {
+    uint response = 2;
     {
         QMutexLocker locker(&m_mutex);
         ++m_bindCount;
-        if (session.path() == m_session)
+        if (session.path() == m_session) {
             m_bound = bound;
+            response = m_bindResponse;
+        }
     }
-    return answer(options, session.path() == sessionHandle() ? m_bindResponse : 2, {});
+    return answer(options, response, {}, true);
 }
 
 void FakeGlobalShortcutsPortal::press(const QString &id, const QString &session)
@@ -103,6 +114,30 @@ void FakeGlobalShortcutsPortal::press(const QString &id, const QString &session)
     signal << QVariant::fromValue(QDBusObjectPath(session.isEmpty() ? sessionHandle() : session)) << id
            << qulonglong(1234) << QVariantMap();
     QDBusConnection(connectionName).send(signal);
+}
+
+void FakeGlobalShortcutsPortal::setBindResponse(uint response)
+{
+    QMutexLocker locker(&m_mutex);
+    m_bindResponse = response;
+}
+
+void FakeGlobalShortcutsPortal::holdBindAnswers()
+{
+    QMutexLocker locker(&m_mutex);
+    m_holding = true;
+}
+
+void FakeGlobalShortcutsPortal::releaseBindAnswers()
+{
+    QList<QDBusMessage> held;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_holding = false;
+        held.swap(m_held);
+    }
+    for (const QDBusMessage &signal : held)
+        QDBusConnection(connectionName).send(signal);
 }
 
 } // namespace tallowmark

@@ -3,6 +3,7 @@
 #include "platform/linux/wayland/PortalHotKeyCenter.h"
 
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QMutex>
 #include <QObject>
@@ -36,13 +37,19 @@ public:
     // The user pressed the shortcut with this id, in this session (the bound one when empty).
     void press(const QString &id, const QString &session = QString());
 
+    // What the Responses of later BindShortcuts calls say.
+    void setBindResponse(uint response);
+    // The dialog stays open: BindShortcuts' Responses wait until released, then go in order.
+    void holdBindAnswers();
+    void releaseBindAnswers();
+
 public slots:
     QDBusObjectPath CreateSession(const QVariantMap &options);
     QDBusObjectPath BindShortcuts(const QDBusObjectPath &session, const QList<tallowmark::PortalShortcut> &shortcuts,
                                   const QString &parentWindow, const QVariantMap &options);
 
 private:
-    QDBusObjectPath answer(const QVariantMap &options, uint response, const QVariantMap &results);
+    QDBusObjectPath answer(const QVariantMap &options, uint response, const QVariantMap &results, bool holdable = false);
 
     QThread m_thread;
     uint m_bindResponse;
@@ -51,6 +58,8 @@ private:
     QList<PortalShortcut> m_bound;
     int m_bindCount = 0;
     QString m_session;
+    bool m_holding = false;
+    QList<QDBusMessage> m_held;
 };
 
 } // namespace tallowmark

@@ -41,6 +41,7 @@ public:
         registered.reset();
     }
     bool hasHotKey() const override { return registered.has_value(); }
+    bool answersRegistrationLater() const override { return answersLater; }
     quint32 lastPressTimestamp() const override { return timestamp; }
 
     void press(quint32 time = 0)
@@ -48,6 +49,9 @@ public:
         timestamp = time;
         emit hotKeyPressed();
     }
+
+    // The desktop's word on the latest registration, where it answers later.
+    void answer(int status) { emit registrationAnswered(status); }
 
     int handlerStatus = noError;
     int registrationStatus = noError;
@@ -57,6 +61,7 @@ public:
     std::optional<std::pair<quint32, quint32>> registered;
     int unregistrations = 0;
     quint32 timestamp = 0;
+    bool answersLater = false;
 };
 
 } // namespace tallowmark

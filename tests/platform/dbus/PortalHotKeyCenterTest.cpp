@@ -1,11 +1,16 @@
+#include "overlay/GlobalShortcutService.h"
 #include "platform/linux/wayland/PortalHotKeyCenter.h"
 #include "support/FakeGlobalShortcutsPortal.h"
+#include "support/InMemoryUserDefaults.h"
+#include "support/ScopedDesktopSession.h"
 
 #include <QDBusConnection>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace tallowmark;
 
@@ -55,13 +60,13 @@ TEST_F(PortalHotKeyCenterTest, BindsTheCardsShortcutThroughThePortalAndFollowsIt
     ASSERT_TRUE(portal.isValid());
     PortalHotKeyCenter center(QDBusConnection::sessionBus());
     QSignalSpy pressed(&center, &HotKeyCenter::hotKeyPressed);
-    QSignalSpy answered(&center, &PortalHotKeyCenter::bindingAnswered);
+    QSignalSpy answered(&center, &HotKeyCenter::registrationAnswered);
 
     ASSERT_EQ(center.installEventHandler(), HotKeyCenter::noError);
     ASSERT_EQ(center.registerHotKey(space, commandShift), HotKeyCenter::noError);
     EXPECT_TRUE(center.hasHotKey());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 5000));
-    EXPECT_TRUE(answered.first().value(0).toBool());
+    EXPECT_EQ(answered.first().value(0).toInt(), HotKeyCenter::noError);
     EXPECT_TRUE(center.isBound());
     const QList<PortalShortcut> bound = portal.boundShortcuts();
     ASSERT_EQ(bound.size(), 1);
@@ -101,10 +106,76 @@ TEST_F(PortalHotKeyCenterTest, ABindingTheUserCancelsIsAnswered)
     FakeGlobalShortcutsPortal portal(1);
     ASSERT_TRUE(portal.isValid());
     PortalHotKeyCenter center(QDBusConnection::sessionBus());
-    QSignalSpy answered(&center, &PortalHotKeyCenter::bindingAnswered);
+    QSignalSpy answered(&center, &HotKeyCenter::registrationAnswered);
     ASSERT_EQ(center.installEventHandler(), HotKeyCenter::noError);
     ASSERT_EQ(center.registerHotKey(space, commandShift), HotKeyCenter::noError);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 5000));
-    EXPECT_FALSE(answered.first().value(0).toBool());
+    EXPECT_EQ(answered.first().value(0).toInt(), HotKeyCenter::declinedByUser);
     EXPECT_FALSE(center.isBound());
+}
+
+// Settings show what the portal said: waiting while its dialog is open, then bound, declined or
+// failed with the toggle command to fall back on; an answer to a combination changed since is dropped.
+TEST_F(PortalHotKeyCenterTest, TheShortcutsStatusFollowsThePortalsAnswer)
+{
+    using Confirmation = GlobalShortcutService::DesktopConfirmation;
+    const ScopedDesktopSession wayland(DesktopSession::Kind::wayland);
+    InMemoryUserDefaults defaults;
+    defaults.installAsStandard();
+    const GlobalShortcut ctrlAltK{40, 0x900, QStringLiteral("k"), QStringLiteral("K")};
+    std::optional<FakeGlobalShortcutsPortal> portal(std::in_place, 1);
+    ASSERT_TRUE(portal->isValid());
+    PortalHotKeyCenter center(QDBusConnection::sessionBus());
+    GlobalShortcutService service(defaults, center);
+    QSignalSpy answered(&center, &HotKeyCenter::registrationAnswered);
+
+    // No answer yet: the dialog is open.
+    portal->holdBindAnswers();
+    service.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal->bindCount() == 1; }, 5000));
+    EXPECT_FALSE(service.isRegistered());
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::awaiting);
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Waiting for the desktop to confirm Ctrl+Shift+Space."));
+
+    // The first request is turned down, but another combination was asked for meanwhile and bound.
+    portal->setBindResponse(0);
+    service.updateShortcut(ctrlAltK);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return portal->bindCount() == 2; }, 5000));
+    portal->releaseBindAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == 1; }, 5000));
+    EXPECT_TRUE(service.isRegistered());
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::none);
+    EXPECT_EQ(service.registrationStatusText(), QStringLiteral("Registered Ctrl+Alt+K"));
+
+    const struct {
+        const char *name;
+        uint response;
+        Confirmation confirmation;
+        const char *opening;
+    } refusals[] = {
+        {"cancelled in the dialog", 1, Confirmation::declined, "Declined on Wayland: "},
+        {"ended otherwise", 2, Confirmation::refused, "Unavailable on Wayland: "},
+    };
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        portal->setBindResponse(refusal.response);
+        const qsizetype before = answered.count();
+        service.updateShortcut(GlobalShortcut{});
+        EXPECT_EQ(service.desktopConfirmation(), Confirmation::awaiting);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == before + 1; }, 5000));
+        EXPECT_FALSE(service.isRegistered());
+        EXPECT_EQ(service.desktopConfirmation(), refusal.confirmation);
+        EXPECT_TRUE(service.registrationStatusText().startsWith(QString::fromLatin1(refusal.opening)))
+            << service.registrationStatusText().toStdString();
+        EXPECT_TRUE(service.registrationStatusText().contains(QStringLiteral("tallowmark --toggle-card")));
+    }
+
+    // The portal gone: the request fails, and says so.
+    portal.reset();
+    const qsizetype before = answered.count();
+    service.updateShortcut(ctrlAltK);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() == before + 1; }, 5000));
+    EXPECT_EQ(answered.last().value(0).toInt(), HotKeyCenter::refusedByDesktop);
+    EXPECT_EQ(service.desktopConfirmation(), Confirmation::refused);
+    EXPECT_FALSE(service.isRegistered());
 }

@@ -56,6 +56,33 @@ QString keyName(quint32 keyCode)
     return QString::fromLatin1(name);
 }
 
+// A Request's Response: 0 done, 1 cancelled by the user, anything else ended otherwise.
+struct Response {
+    uint code = 2;
+    QVariantMap results;
+};
+
+Response readResponse(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    Response response;
+    if (arguments.size() < 2)
+        return response;
+    response.code = arguments.at(0).toUInt();
+    const QVariant results = arguments.at(1);
+    response.results = results.userType() == qMetaTypeId<QDBusArgument>()
+        ? qdbus_cast<QVariantMap>(results.value<QDBusArgument>())
+        : results.toMap();
+    return response;
+}
+
+int statusOf(uint code)
+{
+    if (code == 0)
+        return HotKeyCenter::noError;
+    return code == 1 ? HotKeyCenter::declinedByUser : HotKeyCenter::refusedByDesktop;
+}
+
 } // namespace
 
 QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut)
@@ -139,6 +166,7 @@ int PortalHotKeyCenter::registerHotKey(quint32 keyCode, quint32 carbonModifiers)
     m_trigger = trigger;
     m_hasHotKey = true;
     m_isBound = false;
+    m_bindRequest.clear();
     if (m_sessionHandle.isEmpty())
         createSession();
     else
@@ -152,6 +180,7 @@ void PortalHotKeyCenter::unregisterHotKey()
     // still arrive are dropped.
     m_hasHotKey = false;
     m_isBound = false;
+    m_bindRequest.clear();
 }
 
 QString PortalHotKeyCenter::nextToken()
@@ -166,8 +195,8 @@ QString PortalHotKeyCenter::requestPath(const QString &token) const
     return QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + QLatin1Char('/') + token;
 }
 
-bool PortalHotKeyCenter::call(const QString &method, const QList<QVariant> &arguments, const QString &token,
-                              const char *responseSlot)
+QString PortalHotKeyCenter::call(const QString &method, const QList<QVariant> &arguments, const QString &token,
+                                 const char *responseSlot)
 {
     // Listened to before the call, so that an answer cannot come before we listen.
     const QString path = requestPath(token);
@@ -180,32 +209,52 @@ bool PortalHotKeyCenter::call(const QString &method, const QList<QVariant> &argu
         if (!done->isError())
             return;
         m_bus.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), this, responseSlot);
-        m_creatingSession = false;
-        emit bindingAnswered(false);
+        callFailed(path);
     });
-    return true;
+    return path;
+}
+
+void PortalHotKeyCenter::callFailed(const QString &path)
+{
+    if (path == m_sessionRequest)
+        m_sessionRequest.clear();
+    else if (path == m_bindRequest)
+        m_bindRequest.clear();
+    else
+        return;
+    answer(refusedByDesktop);
+}
+
+void PortalHotKeyCenter::answer(int status)
+{
+    m_isBound = status == noError && m_hasHotKey;
+    emit registrationAnswered(status);
 }
 
 void PortalHotKeyCenter::createSession()
 {
-    if (m_creatingSession)
+    if (!m_sessionRequest.isEmpty())
         return;
-    m_creatingSession = true;
     const QString token = nextToken();
     const QVariantMap options{{QStringLiteral("handle_token"), token},
                               {QStringLiteral("session_handle_token"), nextToken()}};
-    call(QStringLiteral("CreateSession"), {options}, token, SLOT(sessionCreated(uint, QVariantMap)));
+    m_sessionRequest = call(QStringLiteral("CreateSession"), {options}, token, SLOT(sessionResponse(QDBusMessage)));
 }
 
-void PortalHotKeyCenter::sessionCreated(uint response, const QVariantMap &results)
+void PortalHotKeyCenter::sessionResponse(const QDBusMessage &message)
 {
-    m_creatingSession = false;
-    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    m_bus.disconnect(portalService, message.path(), requestInterface, QStringLiteral("Response"), this,
+                     SLOT(sessionResponse(QDBusMessage)));
+    if (message.path() != m_sessionRequest)
+        return;
+    m_sessionRequest.clear();
+    const Response response = readResponse(message);
+    const QVariant handle = response.results.value(QStringLiteral("session_handle"));
     m_sessionHandle = handle.userType() == qMetaTypeId<QDBusObjectPath>() ? qvariant_cast<QDBusObjectPath>(handle).path()
                                                                           : handle.toString();
-    if (response != 0 || m_sessionHandle.isEmpty()) {
+    if (response.code != 0 || m_sessionHandle.isEmpty()) {
         m_sessionHandle.clear();
-        emit bindingAnswered(false);
+        answer(response.code == 0 ? refusedByDesktop : statusOf(response.code));
         return;
     }
     if (m_hasHotKey)
@@ -219,16 +268,21 @@ void PortalHotKeyCenter::bindShortcut()
                                   {{QStringLiteral("description"), QStringLiteral("Open or close the TallowMark card")},
                                    {QStringLiteral("preferred_trigger"), m_trigger}}};
     const QVariantMap options{{QStringLiteral("handle_token"), token}};
-    call(QStringLiteral("BindShortcuts"),
-         {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)), QVariant::fromValue(QList<PortalShortcut>{shortcut}),
-          QString(), options},
-         token, SLOT(shortcutsBound(uint, QVariantMap)));
+    m_bindRequest = call(QStringLiteral("BindShortcuts"),
+                         {QVariant::fromValue(QDBusObjectPath(m_sessionHandle)),
+                          QVariant::fromValue(QList<PortalShortcut>{shortcut}), QString(), options},
+                         token, SLOT(bindResponse(QDBusMessage)));
 }
 
-void PortalHotKeyCenter::shortcutsBound(uint response, const QVariantMap &)
+void PortalHotKeyCenter::bindResponse(const QDBusMessage &message)
 {
-    m_isBound = response == 0 && m_hasHotKey;
-    emit bindingAnswered(m_isBound);
+    m_bus.disconnect(portalService, message.path(), requestInterface, QStringLiteral("Response"), this,
+                     SLOT(bindResponse(QDBusMessage)));
+    // Only the latest binding counts: the answer to a combination changed since is dropped.
+    if (message.path() != m_bindRequest)
+        return;
+    m_bindRequest.clear();
+    answer(statusOf(readResponse(message).code));
 }
 
 void PortalHotKeyCenter::activated(const QDBusMessage &message)

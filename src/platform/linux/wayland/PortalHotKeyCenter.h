@@ -49,19 +49,21 @@ public:
     // The portal confirmed the binding (for the Settings text and tests).
     bool isBound() const { return m_isBound; }
 
-signals:
-    // The portal answered the binding: bound, or refused (cancelled in its dialog, or failed).
-    void bindingAnswered(bool bound);
+    // The portal answers each binding once its dialog is done (registrationAnswered).
+    bool answersRegistrationLater() const override { return true; }
 
 private slots:
-    void sessionCreated(uint response, const QVariantMap &results);
-    void shortcutsBound(uint response, const QVariantMap &results);
+    void sessionResponse(const QDBusMessage &message);
+    void bindResponse(const QDBusMessage &message);
     void activated(const QDBusMessage &message);
 
 private:
     QString requestPath(const QString &token) const;
     QString nextToken();
-    bool call(const QString &method, const QList<QVariant> &arguments, const QString &token, const char *responseSlot);
+    // Sends the request and returns the path its Response comes on.
+    QString call(const QString &method, const QList<QVariant> &arguments, const QString &token, const char *responseSlot);
+    void callFailed(const QString &path);
+    void answer(int status);
     void createSession();
     void bindShortcut();
 
@@ -69,7 +71,9 @@ private:
     bool m_hasHandler = false;
     bool m_hasHotKey = false;
     bool m_isBound = false;
-    bool m_creatingSession = false;
+    // The requests still waiting for their Response; an answer to an earlier one is stale.
+    QString m_sessionRequest;
+    QString m_bindRequest;
     QString m_sessionHandle;
     QString m_trigger;
     int m_tokenCount = 0;

@@ -2,7 +2,7 @@
 
 namespace tallowmark {
 
-WaylandAccessibilityTrust::WaylandAccessibilityTrust(WaylandToplevels *toplevels)
+WaylandAccessibilityTrust::WaylandAccessibilityTrust(ActiveToplevelSource *toplevels)
     : m_toplevels(toplevels)
 {
 }

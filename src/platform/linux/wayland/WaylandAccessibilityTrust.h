@@ -4,19 +4,20 @@
 
 namespace tallowmark {
 
-class WaylandToplevels;
+class ActiveToplevelSource;
 
 // In a Wayland session, the window in front can be read only where the compositor lists its
-// windows; no permission can be asked for where it does not, so there is no prompt either.
+// windows or KWin tells it; no permission can be asked for where neither does, so there is no
+// prompt either.
 class WaylandAccessibilityTrust final : public AccessibilityTrust {
 public:
-    explicit WaylandAccessibilityTrust(WaylandToplevels *toplevels);
+    explicit WaylandAccessibilityTrust(ActiveToplevelSource *toplevels);
 
     bool isProcessTrusted() override;
     bool isProcessTrustedWithPrompt() override;
 
 private:
-    WaylandToplevels *m_toplevels;
+    ActiveToplevelSource *m_toplevels;
 };
 
 } // namespace tallowmark

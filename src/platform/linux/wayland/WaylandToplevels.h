@@ -1,25 +1,16 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "platform/linux/wayland/ActiveToplevelSource.h"
 
 #include <memory>
 #include <optional>
 
 namespace tallowmark {
 
-// One toplevel window of another Wayland client as the compositor describes it.
-struct WaylandToplevel {
-    QString appId;
-    QString title;
-
-    bool operator==(const WaylandToplevel &) const = default;
-};
-
 // The compositor's list of toplevel windows (zwlr_foreign_toplevel_manager_v1, offered by sway,
 // Hyprland, labwc, river, Wayfire), read through a Wayland connection of our own beside Qt's. Its
 // events are read through the Qt event loop; nothing polls. Main thread only.
-class WaylandToplevels final : public QObject {
+class WaylandToplevels final : public ActiveToplevelSource {
     Q_OBJECT
 
 public:
@@ -30,18 +21,11 @@ public:
     // A connection of its own to `display` (a name or a full path; the session's when empty), for tests.
     static std::unique_ptr<WaylandToplevels> connect(const QString &display = QString());
 
-    // The window that has the keyboard, when the compositor says which.
-    std::optional<WaylandToplevel> activated() const;
+    std::optional<WaylandToplevel> activated() const override;
     int count() const;
 
     // The connection's state; public only so that the protocol's C callbacks can reach it.
     struct Private;
-
-signals:
-    // Another window took the keyboard, or none has it now.
-    void activatedChanged();
-    // The window that has the keyboard changed its title.
-    void activatedTitleChanged();
 
 private:
     explicit WaylandToplevels(std::unique_ptr<Private> d);

@@ -1,11 +1,11 @@
 #include "platform/linux/wayland/WaylandWindowList.h"
 
 #include "platform/linux/X11WindowList.h"
-#include "platform/linux/wayland/WaylandToplevels.h"
+#include "platform/linux/wayland/ActiveToplevelSource.h"
 
 namespace tallowmark {
 
-WaylandWindowList::WaylandWindowList(std::unique_ptr<X11WindowList> x11, WaylandToplevels *toplevels)
+WaylandWindowList::WaylandWindowList(std::unique_ptr<X11WindowList> x11, ActiveToplevelSource *toplevels)
     : m_x11(std::move(x11))
     , m_toplevels(toplevels)
 {

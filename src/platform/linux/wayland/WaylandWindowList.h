@@ -6,7 +6,7 @@
 
 namespace tallowmark {
 
-class WaylandToplevels;
+class ActiveToplevelSource;
 class X11WindowList;
 
 // Window titles in a Wayland session: X11 windows (Xwayland's) as on X11; the title of a native
@@ -15,7 +15,7 @@ class X11WindowList;
 class WaylandWindowList final : public WindowList {
 public:
     // toplevels: nullptr where the compositor does not list its windows.
-    WaylandWindowList(std::unique_ptr<X11WindowList> x11, WaylandToplevels *toplevels);
+    WaylandWindowList(std::unique_ptr<X11WindowList> x11, ActiveToplevelSource *toplevels);
     ~WaylandWindowList() override;
 
     bool isAvailable() const override;
@@ -25,7 +25,7 @@ public:
 
 private:
     std::unique_ptr<X11WindowList> m_x11;
-    WaylandToplevels *m_toplevels;
+    ActiveToplevelSource *m_toplevels;
 };
 
 } // namespace tallowmark

@@ -2,7 +2,7 @@
 
 #include "platform/linux/X11AppIdentity.h"
 #include "platform/linux/X11Workspace.h"
-#include "platform/linux/wayland/WaylandToplevels.h"
+#include "platform/linux/wayland/ActiveToplevelSource.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -15,7 +15,7 @@ constexpr int themeIconSize = 128;
 
 } // namespace
 
-WaylandWorkspace::WaylandWorkspace(std::unique_ptr<X11Workspace> x11, WaylandToplevels *toplevels, QObject *parent)
+WaylandWorkspace::WaylandWorkspace(std::unique_ptr<X11Workspace> x11, ActiveToplevelSource *toplevels, QObject *parent)
     : Workspace(parent)
     , m_x11(std::move(x11))
     , m_toplevels(toplevels)
@@ -24,8 +24,8 @@ WaylandWorkspace::WaylandWorkspace(std::unique_ptr<X11Workspace> x11, WaylandTop
     connect(m_x11.get(), &Workspace::applicationActivated, this, &Workspace::applicationActivated);
     connect(m_x11.get(), &Workspace::frontmostWindowTitleChanged, this, &Workspace::frontmostWindowTitleChanged);
     if (m_toplevels) {
-        connect(m_toplevels, &WaylandToplevels::activatedChanged, this, &Workspace::applicationActivated);
-        connect(m_toplevels, &WaylandToplevels::activatedTitleChanged, this, &Workspace::frontmostWindowTitleChanged);
+        connect(m_toplevels, &ActiveToplevelSource::activatedChanged, this, &Workspace::applicationActivated);
+        connect(m_toplevels, &ActiveToplevelSource::activatedTitleChanged, this, &Workspace::frontmostWindowTitleChanged);
     }
 }
 

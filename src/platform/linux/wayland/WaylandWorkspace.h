@@ -9,7 +9,7 @@
 
 namespace tallowmark {
 
-class WaylandToplevels;
+class ActiveToplevelSource;
 class X11Workspace;
 
 // The frontmost application in a Wayland session. Our windows and every X11 program run through
@@ -21,7 +21,7 @@ class WaylandWorkspace final : public Workspace {
 
 public:
     // toplevels: nullptr where the compositor does not list its windows.
-    WaylandWorkspace(std::unique_ptr<X11Workspace> x11, WaylandToplevels *toplevels, QObject *parent = nullptr);
+    WaylandWorkspace(std::unique_ptr<X11Workspace> x11, ActiveToplevelSource *toplevels, QObject *parent = nullptr);
     ~WaylandWorkspace() override;
 
     bool isAvailable() const override;
@@ -44,7 +44,7 @@ private:
     QImage themeIcon(const QString &iconName);
 
     std::unique_ptr<X11Workspace> m_x11;
-    WaylandToplevels *m_toplevels;
+    ActiveToplevelSource *m_toplevels;
     DesktopEntryIndex m_index;
     QHash<QString, QImage> m_themeIcons;
 };

@@ -1,0 +1,232 @@
+#include "platform/linux/wayland/KWinActiveWindow.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace tallowmark {
+
+namespace {
+
+const QString kwinService = QStringLiteral("org.kde.KWin");
+const QString scriptingPath = QStringLiteral("/Scripting");
+const QString scriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
+const QString scriptInterface = QStringLiteral("org.kde.kwin.Script");
+const QString scriptFileName = QStringLiteral("kwin-active-window.js");
+// KWin answers at once; one that does not is treated as absent.
+constexpr int callTimeoutMs = 2000;
+
+// Plasma 6 names the window's signal windowActivated and the window activeWindow; Plasma 5
+// clientActivated and activeClient. Every value goes as text, whatever type the engine gives it.
+constexpr const char *scriptTemplate = R"(// Written by TallowMark: tells it which window has the keyboard. Unloaded when TallowMark quits.
+var tallowmarkService = "%1";
+var tallowmarkPath = "%2";
+var tallowmarkInterface = "%3";
+var tallowmarkWindow = null;
+
+function tallowmarkText(value) {
+    return value === undefined || value === null ? "" : "" + value;
+}
+
+function tallowmarkCaptionChanged() {
+    if (tallowmarkWindow)
+        callDBus(tallowmarkService, tallowmarkPath, tallowmarkInterface, "CaptionChanged",
+                 tallowmarkText(tallowmarkWindow.caption));
+}
+
+function tallowmarkActivated(window) {
+    if (tallowmarkWindow && tallowmarkWindow.captionChanged)
+        tallowmarkWindow.captionChanged.disconnect(tallowmarkCaptionChanged);
+    tallowmarkWindow = window ? window : null;
+    if (tallowmarkWindow && tallowmarkWindow.captionChanged)
+        tallowmarkWindow.captionChanged.connect(tallowmarkCaptionChanged);
+    callDBus(tallowmarkService, tallowmarkPath, tallowmarkInterface, "WindowActivated",
+             window ? tallowmarkText(window.desktopFileName) : "", window ? tallowmarkText(window.resourceClass) : "",
+             window ? tallowmarkText(window.caption) : "", window ? tallowmarkText(window.pid) : "");
+}
+
+if (workspace.windowActivated) {
+    workspace.windowActivated.connect(tallowmarkActivated);
+    tallowmarkActivated(workspace.activeWindow);
+} else {
+    workspace.clientActivated.connect(tallowmarkActivated);
+    tallowmarkActivated(workspace.activeClient);
+}
+)";
+
+QDBusMessage scriptingCall(const QString &method, const QList<QVariant> &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kwinService, scriptingPath, scriptingInterface, method);
+    message.setArguments(arguments);
+    return message;
+}
+
+bool isReply(const QDBusMessage &answer)
+{
+    return answer.type() == QDBusMessage::ReplyMessage;
+}
+
+bool writeScript(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+} // namespace
+
+QString KWinActiveWindow::script(const QString &serviceName)
+{
+    return QString::fromLatin1(scriptTemplate)
+        .arg(serviceName, QString::fromLatin1(objectPath), QStringLiteral("com.tallowmark.app.KWinActiveWindow"));
+}
+
+std::unique_ptr<KWinActiveWindow> KWinActiveWindow::start(QDBusConnection bus, const QString &scriptFolder)
+{
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kwinService).value())
+        return nullptr;
+    // The name goes into the script's text: a bus's unique name has nothing else in it.
+    static const QRegularExpression uniqueName(QStringLiteral("^:[0-9.]+$"));
+    if (!uniqueName.match(bus.baseService()).hasMatch())
+        return nullptr;
+    if (!QDir().mkpath(scriptFolder))
+        return nullptr;
+    QFile::setPermissions(scriptFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(scriptFolder).filePath(scriptFileName);
+    if (!writeScript(path, script(bus.baseService())))
+        return nullptr;
+    std::unique_ptr<KWinActiveWindow> window(new KWinActiveWindow(std::move(bus), path));
+    if (!window->load())
+        return nullptr;
+    return window;
+}
+
+KWinActiveWindow::KWinActiveWindow(QDBusConnection bus, QString scriptPath)
+    : m_bus(std::move(bus))
+    , m_scriptPath(std::move(scriptPath))
+    , m_kwinOwner(m_bus.interface()->serviceOwner(kwinService).value())
+{
+    m_bus.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
+    m_watcher = new QDBusServiceWatcher(kwinService, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &oldOwner, const QString &newOwner) { kwinOwnerChanged(oldOwner, newOwner); });
+    // The process-wide instance is never destroyed: the script goes when the program quits.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            unload();
+            QFile::remove(m_scriptPath);
+        });
+}
+
+KWinActiveWindow::~KWinActiveWindow()
+{
+    unload();
+    m_bus.unregisterObject(QString::fromLatin1(objectPath));
+    QFile::remove(m_scriptPath);
+}
+
+bool KWinActiveWindow::load()
+{
+    const QString plugin = QString::fromLatin1(pluginName);
+    // A script of an earlier run that ended without unloading it calls a name that is gone: replaced.
+    const QDBusMessage loaded = m_bus.call(scriptingCall(QStringLiteral("isScriptLoaded"), {plugin}), QDBus::Block,
+                                           callTimeoutMs);
+    if (isReply(loaded) && loaded.arguments().value(0).toBool())
+        m_bus.call(scriptingCall(QStringLiteral("unloadScript"), {plugin}), QDBus::Block, callTimeoutMs);
+    const QDBusMessage answer = m_bus.call(scriptingCall(QStringLiteral("loadScript"), {m_scriptPath, plugin}),
+                                           QDBus::Block, callTimeoutMs);
+    if (!isReply(answer))
+        return false;
+    const int id = answer.arguments().value(0).toInt();
+    if (id < 0)
+        return false;
+    m_loaded = true;
+    // Plasma 6 keeps the loaded script under /Scripting, Plasma 5 at the root; either way the
+    // scripting object can start every script loaded and not yet running.
+    const QList<QDBusMessage> runs{
+        QDBusMessage::createMethodCall(kwinService, QStringLiteral("/Scripting/Script%1").arg(id), scriptInterface,
+                                       QStringLiteral("run")),
+        QDBusMessage::createMethodCall(kwinService, QStringLiteral("/%1").arg(id), scriptInterface, QStringLiteral("run")),
+        scriptingCall(QStringLiteral("start"), {}),
+    };
+    for (const QDBusMessage &run : runs) {
+        if (isReply(m_bus.call(run, QDBus::Block, callTimeoutMs)))
+            return true;
+    }
+    unload();
+    return false;
+}
+
+void KWinActiveWindow::unload()
+{
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    m_bus.call(scriptingCall(QStringLiteral("unloadScript"), {QString::fromLatin1(pluginName)}), QDBus::Block,
+               callTimeoutMs);
+}
+
+std::optional<WaylandToplevel> KWinActiveWindow::activated() const
+{
+    return m_activated;
+}
+
+bool KWinActiveWindow::callerIsKWin()
+{
+    if (calledFromDBus() && !m_kwinOwner.isEmpty() && message().service() == m_kwinOwner)
+        return true;
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only KWin tells TallowMark the active window."));
+    return false;
+}
+
+void KWinActiveWindow::WindowActivated(const QString &desktopFileName, const QString &resourceClass,
+                                       const QString &caption, const QString &)
+{
+    if (!callerIsKWin())
+        return;
+    // The process id is not used: a native window is resolved from its app id and title alone,
+    // as from the compositor's toplevel list.
+    std::optional<WaylandToplevel> front;
+    if (!desktopFileName.isEmpty() || !resourceClass.isEmpty() || !caption.isEmpty())
+        front = WaylandToplevel{desktopFileName.isEmpty() ? resourceClass : desktopFileName, caption};
+    if (front == m_activated)
+        return;
+    m_activated = std::move(front);
+    emit activatedChanged();
+}
+
+void KWinActiveWindow::CaptionChanged(const QString &caption)
+{
+    if (!callerIsKWin() || !m_activated || m_activated->title == caption)
+        return;
+    m_activated->title = caption;
+    emit activatedTitleChanged();
+}
+
+void KWinActiveWindow::kwinOwnerChanged(const QString &oldOwner, const QString &newOwner)
+{
+    // Only a change of the owner we know counts (not one from before we started).
+    if (newOwner == m_kwinOwner || (newOwner.isEmpty() && oldOwner != m_kwinOwner))
+        return;
+    m_kwinOwner = newOwner;
+    // The script lived in the KWin that went away: nothing tells the window in front until a new
+    // one runs it again.
+    m_loaded = false;
+    if (m_activated) {
+        m_activated.reset();
+        emit activatedChanged();
+    }
+    if (!newOwner.isEmpty())
+        load();
+}
+
+} // namespace tallowmark

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/linux/wayland/ActiveToplevelSource.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QDBusServiceWatcher;
+
+namespace tallowmark {
+
+// The window in front on KDE Plasma's Wayland session, told by KWin itself: a small script of ours,
+// loaded through KWin's scripting interface over D-Bus (nothing for the user to install), follows
+// the active window and calls this object with its identity and caption. Only calls from the
+// current owner of org.kde.KWin are taken: any program on the session bus could call us. The
+// script is unloaded on quit. Main thread only.
+class KWinActiveWindow final : public ActiveToplevelSource, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.tallowmark.app.KWinActiveWindow")
+
+public:
+    static constexpr const char *objectPath = "/com/tallowmark/app/KWinActiveWindow";
+    static constexpr const char *pluginName = "tallowmark-active-window";
+
+    // Loads and runs the script; nothing where KWin is not on the bus or does not take the script.
+    // The script file is written into scriptFolder (a folder of ours).
+    static std::unique_ptr<KWinActiveWindow> start(QDBusConnection bus, const QString &scriptFolder);
+    // Unloads the script.
+    ~KWinActiveWindow() override;
+
+    std::optional<WaylandToplevel> activated() const override;
+
+    // The script as written for this connection's name.
+    static QString script(const QString &serviceName);
+
+public slots:
+    // From the script: the window that took the keyboard (all empty: none). The desktop-file name,
+    // else the resource class, stands for the app id. The process id comes as text.
+    Q_SCRIPTABLE void WindowActivated(const QString &desktopFileName, const QString &resourceClass,
+                                      const QString &caption, const QString &processId);
+    // From the script: the active window's caption changed.
+    Q_SCRIPTABLE void CaptionChanged(const QString &caption);
+
+private:
+    KWinActiveWindow(QDBusConnection bus, QString scriptPath);
+    bool load();
+    void unload();
+    // The call comes from KWin; anything else is answered with an error and changes nothing.
+    bool callerIsKWin();
+    void kwinOwnerChanged(const QString &oldOwner, const QString &newOwner);
+
+    QDBusConnection m_bus;
+    QString m_scriptPath;
+    QString m_kwinOwner;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    bool m_loaded = false;
+    std::optional<WaylandToplevel> m_activated;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,192 @@
+#include "platform/linux/X11WindowList.h"
+#include "platform/linux/X11Workspace.h"
+#include "platform/linux/wayland/KWinActiveWindow.h"
+#include "platform/linux/wayland/WaylandWindowList.h"
+#include "platform/linux/wayland/WaylandWorkspace.h"
+#include "support/FakeKWin.h"
+#include "support/QtPrinters.h"
+
+#include <QDBusConnection>
+#include <QDBusPendingCall>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace tallowmark;
+
+namespace {
+
+const QString editorTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
+const FakeKWin::Window editor{QStringLiteral("code"), QStringLiteral("Code"), editorTitle, QStringLiteral("4242")};
+
+// Each test runs on a private session bus of its own (dbus-run-session), where only the test's
+// fake KWin answers.
+class KWinActiveWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    QString scriptFolder() const { return m_folder.filePath(QStringLiteral("runtime")); }
+
+    static std::optional<WaylandToplevel> front(const KWinActiveWindow &window) { return window.activated(); }
+
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(KWinActiveWindowTest, WithoutKWinNothingStarts)
+{
+    EXPECT_EQ(KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder()), nullptr);
+    EXPECT_FALSE(QFile::exists(QDir(scriptFolder()).filePath(QStringLiteral("kwin-active-window.js"))));
+}
+
+// KWin runs the script, which tells the window in front at once and on every change; the script
+// goes away with the object.
+TEST_F(KWinActiveWindowTest, TheScriptTellsTheActiveWindowAndIsUnloadedAtTheEnd)
+{
+    const struct {
+        const char *name;
+        FakeKWin::Layout layout;
+        bool earlierRunLeftItLoaded;
+    } cases[] = {
+        {"Plasma 6", FakeKWin::Layout::plasma6, false},
+        {"Plasma 5, after a run that did not unload", FakeKWin::Layout::plasma5, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeKWin kwin(c.layout, editor);
+        ASSERT_TRUE(kwin.isValid());
+        if (c.earlierRunLeftItLoaded)
+            kwin.preload(QString::fromLatin1(KWinActiveWindow::pluginName));
+
+        std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+        ASSERT_TRUE(window);
+        EXPECT_EQ(kwin.loaded(), QStringList{QStringLiteral("tallowmark-active-window")});
+        EXPECT_EQ(kwin.ran(), QStringList{QStringLiteral("tallowmark-active-window")});
+        // Both desktops' names for the activation are in the script, and it calls back our own name.
+        const QString script = kwin.scriptText();
+        EXPECT_TRUE(script.contains(QStringLiteral("workspace.windowActivated.connect")));
+        EXPECT_TRUE(script.contains(QStringLiteral("workspace.clientActivated.connect")));
+        EXPECT_TRUE(script.contains(QStringLiteral("\"") + QDBusConnection::sessionBus().baseService() + QStringLiteral("\"")));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+        EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("code"), editorTitle}));
+
+        // Without a desktop-file name the resource class stands for the app id.
+        QSignalSpy activated(window.get(), &ActiveToplevelSource::activatedChanged);
+        QSignalSpy retitled(window.get(), &ActiveToplevelSource::activatedTitleChanged);
+        kwin.activate({QString(), QStringLiteral("konsole"), QStringLiteral("~ : bash"), QStringLiteral("77")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() == 1; }, 5000));
+        EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("konsole"), QStringLiteral("~ : bash")}));
+        kwin.changeCaption(QStringLiteral("~/src : bash"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retitled.count() == 1; }, 5000));
+        EXPECT_EQ(window->activated()->title, QStringLiteral("~/src : bash"));
+        // Nothing active (the desktop): nothing in front.
+        kwin.activate({});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() == 2; }, 5000));
+        EXPECT_FALSE(window->activated().has_value());
+
+        const QStringList unloadedBefore = kwin.unloaded();
+        window.reset();
+        EXPECT_EQ(kwin.unloaded().mid(unloadedBefore.size()), QStringList{QStringLiteral("tallowmark-active-window")});
+        EXPECT_FALSE(QFile::exists(QDir(scriptFolder()).filePath(QStringLiteral("kwin-active-window.js"))));
+    }
+}
+
+// KWin restarted: what the old one told is dropped, and the script runs in the new one.
+TEST_F(KWinActiveWindowTest, AKWinThatRestartsRunsTheScriptAgain)
+{
+    std::optional<FakeKWin> kwin(std::in_place, FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin->isValid());
+    std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+    QSignalSpy activated(window.get(), &ActiveToplevelSource::activatedChanged);
+
+    kwin.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activated.count() == 1; }, 5000));
+    EXPECT_FALSE(window->activated().has_value());
+
+    kwin.emplace(FakeKWin::Layout::plasma6,
+                 FakeKWin::Window{QStringLiteral("org.kde.konsole"), QStringLiteral("konsole"), QStringLiteral("~ : bash"),
+                                  QStringLiteral("5")});
+    ASSERT_TRUE(kwin->isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+    EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("org.kde.konsole"), QStringLiteral("~ : bash")}));
+    EXPECT_EQ(kwin->ran(), QStringList{QStringLiteral("tallowmark-active-window")});
+    window.reset();
+    EXPECT_EQ(kwin->unloaded(), QStringList{QStringLiteral("tallowmark-active-window")});
+}
+
+// Any program on the session bus can call our object: only KWin's calls count.
+TEST_F(KWinActiveWindowTest, AnotherProgramCannotTellTheActiveWindow)
+{
+    FakeKWin kwin(FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin.isValid());
+    const std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+
+    const QString intruderName = QStringLiteral("kwin-test-intruder");
+    {
+        QDBusConnection intruder =
+            QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), intruderName);
+        ASSERT_TRUE(intruder.isConnected());
+        for (const auto &[method, arguments] :
+             {std::pair{QStringLiteral("WindowActivated"),
+                        QList<QVariant>{QStringLiteral("org.example.Spoof"), QStringLiteral("spoof"),
+                                        QStringLiteral("spoofed - other-project - Visual Studio Code"), QStringLiteral("1")}},
+              std::pair{QStringLiteral("CaptionChanged"), QList<QVariant>{QStringLiteral("spoofed")}}}) {
+            SCOPED_TRACE(method.toStdString());
+            QDBusMessage call = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                               QString::fromLatin1(KWinActiveWindow::objectPath),
+                                                               QStringLiteral("com.tallowmark.app.KWinActiveWindow"), method);
+            call.setArguments(arguments);
+            QDBusPendingCall pending = intruder.asyncCall(call, 5000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 6000));
+            ASSERT_TRUE(pending.isError());
+            EXPECT_EQ(pending.error().type(), QDBusError::AccessDenied);
+        }
+    }
+    QDBusConnection::disconnectFromBus(intruderName);
+    EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("code"), editorTitle}));
+}
+
+// What KWin tells is read as a window from the compositor's list is: the app id names the
+// application, the caption is the window title a project or browser rule reads.
+TEST_F(KWinActiveWindowTest, TheWindowKWinTellsIsTheWorkspacesFrontmostApplication)
+{
+    FakeKWin kwin(FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin.isValid());
+    const std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    WaylandWorkspace workspace(std::make_unique<X11Workspace>(), window.get());
+    WaylandWindowList windows(std::make_unique<X11WindowList>(), window.get());
+    EXPECT_TRUE(workspace.announcesWindowChanges());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.frontmostApplication().has_value(); }, 5000));
+
+    const std::optional<RunningApplication> front = workspace.frontmostApplication();
+    EXPECT_EQ(front->bundleIdentifier, QStringLiteral("code"));
+    EXPECT_EQ(front->processIdentifier, 0);
+    EXPECT_FALSE(workspace.frontmostIsUnreadable());
+    const std::optional<WindowListEntry> focused = windows.focusedWindow(0);
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_EQ(focused->name, editorTitle);
+
+    QSignalSpy announced(&workspace, &Workspace::applicationActivated);
+    kwin.activate({QStringLiteral("org.kde.dolphin"), QStringLiteral("dolphin"), QStringLiteral("Home — Dolphin"),
+                   QStringLiteral("9")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count() == 1; }, 5000));
+    EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, QStringLiteral("org.kde.dolphin"));
+}
