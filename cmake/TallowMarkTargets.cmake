@@ -5,6 +5,11 @@ include("${CMAKE_CURRENT_LIST_DIR}/TallowMarkLayering.cmake")
 
 option(TALLOWMARK_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
 
+# Folder libraries are only ever linked into this tree's programs: thin archives name their objects
+# instead of holding a second copy of them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
 add_library(project_options INTERFACE)
 target_compile_features(project_options INTERFACE cxx_std_23)
 target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic)
@@ -31,6 +36,10 @@ if(TALLOWMARK_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' static data points everywhere: as position-independent programs, each start spent
+  # about a second applying millions of load-time relocations, once for every one of the test run's
+  # several hundred test processes. Linked at fixed addresses, the linker resolves them once.
+  target_link_options(project_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # tallowmark_add_folder_library(<folder> [DEPENDS folder...] [LIBRARIES target...] [PRIVATE_LIBRARIES target...])
