@@ -12,12 +12,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "TallowMark developers <hello@tallowmark.app>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLOWMARK_WEBSITE_URL}")
-# Shared libraries are found by dpkg-shlibdeps; Qt's plugins are loaded at run time and named here:
-# the X11 platform, SVG images (the brand images) and TIFF among the pasted image formats.
+# Shared libraries are found by dpkg-shlibdeps. Qt's plugins are loaded at run time: the X11 platform
+# comes with libqt6gui6 and the SVG images with libqt6svg6 (both linked, so found); TIFF among the
+# pasted image formats is named here. Website notes read browsers through the desktop's accessibility
+# service, at-spi2-core.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# (libqt6svg6 comes from dpkg-shlibdeps, the program links it.) Website notes read browsers through
-# the desktop's accessibility service, at-spi2-core.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter")
 include(CPack)
 
