@@ -24,11 +24,16 @@ target_compile_definitions(project_options INTERFACE
 target_include_directories(project_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
 # Hardened as Debian builds its packages (dpkg-buildflags, hardening=+all): checked string and memory
-# functions, stack protection, and relocations resolved and made read-only at start. The sanitizer
-# builds keep their own instrumentation instead.
+# functions, stack protection (also against stack clashes), control-flow protection where the
+# processor has it, and relocations resolved and made read-only at start. The sanitizer builds keep
+# their own instrumentation instead.
 if(NOT TALLOWMARK_SANITIZE)
   target_compile_definitions(project_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
-  target_compile_options(project_options INTERFACE -fstack-protector-strong -Wformat -Werror=format-security)
+  target_compile_options(project_options INTERFACE
+    -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+    target_compile_options(project_options INTERFACE -fcf-protection)
+  endif()
   target_link_options(project_options INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
 
