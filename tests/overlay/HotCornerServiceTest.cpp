@@ -179,6 +179,61 @@ TEST(HotCornerServiceIntervalTest, TheWaitGrowsWithTheDistanceToTheNearestSquare
     }
 }
 
+// Far from the square the desktop times the look, when it can, and its answer is the look; near the
+// square, and in it, the timer looks every tick.
+TEST_F(HotCornerServiceTest, FarFromTheSquareTheDesktopTimesTheLookNearItTheTimerDoes)
+{
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_platform.timedLooks.isEmpty(); }, 2000));
+    EXPECT_EQ(m_platform.timedLooks, QList{HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0))});
+    EXPECT_EQ(m_platform.pointerReads, 1);
+    EXPECT_TRUE(service->isPolling());
+
+    // The answer says where the pointer was when the wait had passed: in the square.
+    m_platform.answerTimedLook(1, bottomRightCorner);
+    EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
+    // There the timer looks, finds the pointer far away again, and leaves the next look to the desktop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 2; }, 2000));
+    EXPECT_EQ(m_platform.pointerReads, 2);
+    EXPECT_EQ(lines().filter(QStringLiteral("exited zone")).size(), 1);
+
+    service->stopMonitoring();
+    m_platform.pointer = QPointF(1300, 800);
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 5; }, 2000));
+    EXPECT_EQ(m_platform.timedLooks.size(), 2);
+}
+
+// Stopping, or a wake for new screens, cancels the timed look: its late answer changes nothing.
+TEST_F(HotCornerServiceTest, AnAnswerToACancelledTimedLookIsIgnored)
+{
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+
+    // The wake looks at once and asks for a look of its own.
+    m_platform.changeScreens({mainScreen});
+    EXPECT_EQ(m_platform.timedLooks.size(), 2);
+    m_platform.answerTimedLook(1, bottomRightCorner);
+
+    service->stopMonitoring();
+    EXPECT_FALSE(service->isPolling());
+    m_platform.answerTimedLook(2, bottomRightCorner);
+    EXPECT_TRUE(lines().filter(QStringLiteral("entered zone")).isEmpty());
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_EQ(m_platform.timedLooks.size(), 2);
+
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 3; }, 2000));
+    m_platform.answerTimedLook(3, bottomRightCorner);
+    EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
+}
+
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
 {
     m_watch.available = false;
