@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace tallowmark {
 
@@ -91,6 +92,9 @@ std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::millisecon
     condition.trigger.wait_type = XCB_SYNC_VALUETYPE_RELATIVE;
     condition.trigger.wait_value = {int32_t(milliseconds >> 32), uint32_t(milliseconds)};
     condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+    // No notify event when the wait ends (one comes when the counter passes the value by this much):
+    // it would wake us a second time whenever it is sent apart from the reply.
+    condition.event_threshold = {std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()};
     // The server holds back this connection's later requests until the counter passes the value.
     xcb_sync_await(connection, 1, &condition);
     const xcb_query_pointer_cookie_t query = xcb_query_pointer(connection, m_connection->root());
