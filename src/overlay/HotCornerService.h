@@ -37,8 +37,9 @@ public:
     // Ticks with the pointer unmoved before the poll sleeps.
     static constexpr int stillTicksBeforeSleep = 4;
     // The fastest a hand moves the pointer, in pixels a second: no pointer reaches a square sooner than
-    // its distance at this speed. The look after that time is at most this far apart.
-    static constexpr double fastestPointerSpeed = 8000.0;
+    // its distance at this speed. The look after that time is at most this far apart. A faster throw
+    // may be seen in the square up to one wait late; a higher speed costs more looks a second.
+    static constexpr double fastestPointerSpeed = 6000.0;
     static constexpr std::chrono::milliseconds longestTickInterval{1000};
 
     // The wait before the next look with the pointer this far from the nearest square.

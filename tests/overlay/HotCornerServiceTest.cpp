@@ -160,7 +160,7 @@ TEST_F(HotCornerServiceTest, APointerRestingInTheCornerFiresOnceTheGateEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_activations.size() == 1; }, 2000));
 }
 
-// Far from every square the next look waits as long as a pointer at 8,000 px/s needs to get there,
+// Far from every square the next look waits as long as a pointer at 6,000 px/s needs to get there,
 // never less than a tick and never more than a second.
 TEST(HotCornerServiceIntervalTest, TheWaitGrowsWithTheDistanceToTheNearestSquare)
 {
@@ -169,8 +169,8 @@ TEST(HotCornerServiceIntervalTest, TheWaitGrowsWithTheDistanceToTheNearestSquare
         std::optional<double> distance;
         milliseconds interval;
     } cases[] = {
-        {std::nullopt, milliseconds(75)}, {0.0, milliseconds(75)},      {600.0, milliseconds(75)},
-        {1000.0, milliseconds(125)},      {1673.3, milliseconds(209)},  {8000.0, milliseconds(1000)},
+        {std::nullopt, milliseconds(75)}, {0.0, milliseconds(75)},      {450.0, milliseconds(75)},
+        {1000.0, milliseconds(166)},      {1673.3, milliseconds(278)},  {6000.0, milliseconds(1000)},
         {1e12, milliseconds(1000)},       {qQNaN(), milliseconds(75)},
     };
     for (const auto &c : cases) {
