@@ -106,6 +106,10 @@ std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::millisecon
 void X11TimedPointerQuery::readAnswers()
 {
     xcb_connection_t *connection = m_connection->get();
+    // Reads what the socket holds, so it stops waking us. Nothing selects events here; only the errors
+    // of requests without replies can come.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+        std::free(event);
     if (m_pending) {
         void *reply = nullptr;
         xcb_generic_error_t *error = nullptr;
@@ -123,9 +127,6 @@ void X11TimedPointerQuery::readAnswers()
             }
         }
     }
-    // Nothing selects events here; only the errors of requests without replies could be queued.
-    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))
-        std::free(event);
     // A lost connection keeps its socket readable: listen no longer.
     if (xcb_connection_has_error(connection) && m_notifier)
         m_notifier->setEnabled(false);
