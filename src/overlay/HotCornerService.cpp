@@ -25,6 +25,7 @@ HotCornerService::HotCornerService(UserDefaults &userDefaults, PointerAndScreens
     connect(&m_pointerMotionWatch, &PointerMotionWatch::pointerMoved, this, &HotCornerService::wake);
     // New screens can put the still pointer into a corner square.
     connect(&m_pointerAndScreens, &PointerAndScreens::screensChanged, this, &HotCornerService::wake);
+    connect(&m_pointerAndScreens, &PointerAndScreens::pointerLocated, this, &HotCornerService::pointerLocated);
     log(settingsText());
 }
 
@@ -69,7 +70,7 @@ void HotCornerService::stopMonitoring()
     if (m_monitoring)
         m_pointerMotionWatch.stopWatching();
     m_monitoring = false;
-    m_timer.stop();
+    cancelNextLook();
     m_tracker.leaveZone();
     log(QStringLiteral("monitoring stopped"));
 }
@@ -103,7 +104,21 @@ void HotCornerService::tick()
         stopMonitoring();
         return;
     }
-    const QPointF pointer = m_pointerAndScreens.pointerLocation();
+    lookAt(m_pointerAndScreens.pointerLocation());
+}
+
+void HotCornerService::pointerLocated(quint64 ask, const QPointF &pointer)
+{
+    // Answers to looks cancelled since are old news.
+    if (m_pendingLook != ask)
+        return;
+    m_pendingLook.reset();
+    lookAt(pointer);
+}
+
+void HotCornerService::lookAt(const QPointF &pointer)
+{
+    const quint64 scheduleChanges = m_scheduleChanges;
     const QList<ScreenGeometry> screens = m_pointerAndScreens.screens();
     const HotCornerTracker::TickResult result = m_tracker.tick(
         m_settings, now(), pointer, screens,
@@ -117,20 +132,38 @@ void HotCornerService::tick()
     if (result.activation && onTrigger)
         onTrigger(*result.activation);
     // The callback may have stopped or restarted the poll.
-    if (!m_timer.isActive())
+    if (m_scheduleChanges != scheduleChanges)
         return;
-    if (m_stillTicks >= stillTicksBeforeSleep && m_tracker.waitsOnlyForPointerMotion()) {
-        sleepUntilPointerMoves();
-        if (!m_timer.isActive())
-            return;
-    }
+    if (m_stillTicks >= stillTicksBeforeSleep && m_tracker.waitsOnlyForPointerMotion() && sleepUntilPointerMoves())
+        return;
     // Only a pointer outside the squares may be looked at less often; inside, the dwell, the gates
     // and the exit need every tick.
-    const std::chrono::milliseconds interval = m_tracker.isPointerInSquare()
-        ? tickInterval
-        : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens));
-    if (m_timer.intervalAsDuration() != interval)
+    scheduleLook(m_tracker.isPointerInSquare()
+                     ? tickInterval
+                     : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens)));
+}
+
+void HotCornerService::scheduleLook(std::chrono::milliseconds interval)
+{
+    // A look the desktop times wakes us once, for its answer; our timer and a read after it, twice.
+    if (interval > tickInterval) {
+        if (const std::optional<quint64> ask = m_pointerAndScreens.locatePointerAfter(interval)) {
+            m_timer.stop();
+            m_pendingLook = ask;
+            return;
+        }
+    }
+    if (!m_timer.isActive())
+        m_timer.start(interval);
+    else if (m_timer.intervalAsDuration() != interval)
         m_timer.setInterval(interval);
+}
+
+void HotCornerService::cancelNextLook()
+{
+    m_timer.stop();
+    m_pendingLook.reset();
+    ++m_scheduleChanges;
 }
 
 std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<double> distance)
@@ -143,12 +176,13 @@ std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<do
     return std::max(tickInterval, std::chrono::milliseconds(qint64(reach)));
 }
 
-void HotCornerService::sleepUntilPointerMoves()
+bool HotCornerService::sleepUntilPointerMoves()
 {
     if (!m_pointerMotionWatch.isAvailable())
-        return;
-    m_timer.stop();
+        return false;
+    cancelNextLook();
     m_pointerMotionWatch.watchForNextMotion();
+    return true;
 }
 
 void HotCornerService::wake()
@@ -157,6 +191,7 @@ void HotCornerService::wake()
     if (!m_monitoring || (m_timer.isActive() && m_timer.intervalAsDuration() == tickInterval))
         return;
     m_pointerMotionWatch.stopWatching();
+    cancelNextLook();
     m_stillTicks = 0;
     m_timer.start(tickInterval);
     // At once: a pointer thrown into the corner is seen now, not a tick later.

@@ -24,7 +24,8 @@ class UserDefaults;
 // Turns a pointer resting in the chosen screen corner into one trigger of the quick card. Polls the
 // pointer every 75 ms while enabled; while the pointer is far from every corner square, the next
 // look waits as long as a fast hand needs to reach the nearest square, so a pointer moving about the
-// screen costs a few looks a second. When the pointer stands still where only its motion can change
+// screen costs a few looks a second; where the desktop can time such a look itself, it does, and
+// only its answer wakes us. When the pointer stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
 // reports the next motion. Owns and stores the settings. Main thread only.
 class HotCornerService final : public QObject {
@@ -36,8 +37,9 @@ public:
     // Ticks with the pointer unmoved before the poll sleeps.
     static constexpr int stillTicksBeforeSleep = 4;
     // The fastest a hand moves the pointer, in pixels a second: no pointer reaches a square sooner than
-    // its distance at this speed. The look after that time is at most this far apart.
-    static constexpr double fastestPointerSpeed = 8000.0;
+    // its distance at this speed. The look after that time is at most this far apart. A faster throw
+    // may be seen in the square up to one wait late; a higher speed costs more looks a second.
+    static constexpr double fastestPointerSpeed = 6000.0;
     static constexpr std::chrono::milliseconds longestTickInterval{1000};
 
     // The wait before the next look with the pointer this far from the nearest square.
@@ -57,7 +59,7 @@ public:
     const HotCornerSettings &settings() const { return m_settings; }
     // From startMonitoring() until stopMonitoring(), polling or asleep.
     bool isMonitoring() const { return m_monitoring; }
-    bool isPolling() const { return m_timer.isActive(); }
+    bool isPolling() const { return m_timer.isActive() || m_pendingLook.has_value(); }
     // False where the desktop does not show us the pointer (a Wayland session): nothing is watched.
     bool isAvailable() const;
 
@@ -72,7 +74,12 @@ signals:
 
 private:
     void tick();
-    void sleepUntilPointerMoves();
+    void lookAt(const QPointF &pointer);
+    void scheduleLook(std::chrono::milliseconds interval);
+    void pointerLocated(quint64 ask, const QPointF &pointer);
+    // Stops the timer and forgets the look the desktop times (its answer is not looked at).
+    void cancelNextLook();
+    bool sleepUntilPointerMoves();
     void wake();
     HotCornerTracker::Instant now() const;
     QString settingsText() const;
@@ -90,6 +97,11 @@ private:
     bool m_monitoring = false;
     std::optional<QPointF> m_lastPointer;
     int m_stillTicks = 0;
+    // The look the desktop times for us, by the number it gave the ask.
+    std::optional<quint64> m_pendingLook;
+    // Counts the changes of how the next look comes (stop, wake, sleep): a look that sees one happen
+    // during its callbacks leaves the next look to whoever made it.
+    quint64 m_scheduleChanges = 0;
 };
 
 } // namespace tallowmark

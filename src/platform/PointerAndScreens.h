@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace tallowmark {
@@ -35,12 +36,22 @@ public:
     // False where the pointer is seen only over our own windows (a Wayland session): elsewhere its
     // location is stale, and nothing can watch a screen corner.
     virtual bool followsPointerEverywhere() const { return true; }
+    // Asks for the pointer's location once `wait` has passed, timed by the desktop itself, so the
+    // answer (pointerLocated with the number returned) is the only time we wake. None where this is
+    // not offered, or not just now: then the caller waits and reads pointerLocation() itself.
+    virtual std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait)
+    {
+        Q_UNUSED(wait);
+        return std::nullopt;
+    }
 
     static PointerAndScreens &shared();
 
 signals:
     // A screen was attached, removed, moved or resized.
     void screensChanged();
+    // The answer to locatePointerAfter(): where the pointer was when the wait had passed.
+    void pointerLocated(quint64 ask, QPointF location);
 };
 
 } // namespace tallowmark

@@ -160,7 +160,7 @@ TEST_F(HotCornerServiceTest, APointerRestingInTheCornerFiresOnceTheGateEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_activations.size() == 1; }, 2000));
 }
 
-// Far from every square the next look waits as long as a pointer at 8,000 px/s needs to get there,
+// Far from every square the next look waits as long as a pointer at 6,000 px/s needs to get there,
 // never less than a tick and never more than a second.
 TEST(HotCornerServiceIntervalTest, TheWaitGrowsWithTheDistanceToTheNearestSquare)
 {
@@ -169,14 +169,69 @@ TEST(HotCornerServiceIntervalTest, TheWaitGrowsWithTheDistanceToTheNearestSquare
         std::optional<double> distance;
         milliseconds interval;
     } cases[] = {
-        {std::nullopt, milliseconds(75)}, {0.0, milliseconds(75)},      {600.0, milliseconds(75)},
-        {1000.0, milliseconds(125)},      {1673.3, milliseconds(209)},  {8000.0, milliseconds(1000)},
+        {std::nullopt, milliseconds(75)}, {0.0, milliseconds(75)},      {450.0, milliseconds(75)},
+        {1000.0, milliseconds(166)},      {1673.3, milliseconds(278)},  {6000.0, milliseconds(1000)},
         {1e12, milliseconds(1000)},       {qQNaN(), milliseconds(75)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.distance ? *c.distance : -1.0);
         EXPECT_EQ(HotCornerService::intervalForDistance(c.distance), c.interval);
     }
+}
+
+// Far from the square the desktop times the look, when it can, and its answer is the look; near the
+// square, and in it, the timer looks every tick.
+TEST_F(HotCornerServiceTest, FarFromTheSquareTheDesktopTimesTheLookNearItTheTimerDoes)
+{
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_platform.timedLooks.isEmpty(); }, 2000));
+    EXPECT_EQ(m_platform.timedLooks, QList{HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0))});
+    EXPECT_EQ(m_platform.pointerReads, 1);
+    EXPECT_TRUE(service->isPolling());
+
+    // The answer says where the pointer was when the wait had passed: in the square.
+    m_platform.answerTimedLook(1, bottomRightCorner);
+    EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
+    // There the timer looks, finds the pointer far away again, and leaves the next look to the desktop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 2; }, 2000));
+    EXPECT_EQ(m_platform.pointerReads, 2);
+    EXPECT_EQ(lines().filter(QStringLiteral("exited zone")).size(), 1);
+
+    service->stopMonitoring();
+    m_platform.pointer = QPointF(1300, 800);
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 5; }, 2000));
+    EXPECT_EQ(m_platform.timedLooks.size(), 2);
+}
+
+// Stopping, or a wake for new screens, cancels the timed look: its late answer changes nothing.
+TEST_F(HotCornerServiceTest, AnAnswerToACancelledTimedLookIsIgnored)
+{
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+
+    // The wake looks at once and asks for a look of its own.
+    m_platform.changeScreens({mainScreen});
+    EXPECT_EQ(m_platform.timedLooks.size(), 2);
+    m_platform.answerTimedLook(1, bottomRightCorner);
+
+    service->stopMonitoring();
+    EXPECT_FALSE(service->isPolling());
+    m_platform.answerTimedLook(2, bottomRightCorner);
+    EXPECT_TRUE(lines().filter(QStringLiteral("entered zone")).isEmpty());
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_EQ(m_platform.timedLooks.size(), 2);
+
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 3; }, 2000));
+    m_platform.answerTimedLook(3, bottomRightCorner);
+    EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
 }
 
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)

@@ -29,6 +29,11 @@ QtPointerAndScreens::QtPointerAndScreens(QObject *parent)
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &PointerAndScreens::screensChanged);
     connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &PointerAndScreens::screensChanged);
+    connect(&m_timedPointerQuery, &X11TimedPointerQuery::located, this,
+            [this](quint64 ask, QPoint pointer) { emit pointerLocated(ask, QPointF(pointer)); });
+    // Every ask is answered: a lost server connection answers with the pointer read as usual.
+    connect(&m_timedPointerQuery, &X11TimedPointerQuery::failed, this,
+            [this](quint64 ask) { emit pointerLocated(ask, pointerLocation()); });
 }
 
 void QtPointerAndScreens::followScreen(QScreen *screen)
@@ -45,6 +50,14 @@ QPointF QtPointerAndScreens::pointerLocation() const
             return QPointF(*pointer);
     }
     return QPointF(QCursor::pos());
+}
+
+std::optional<quint64> QtPointerAndScreens::locatePointerAfter(std::chrono::milliseconds wait)
+{
+    // As for pointerLocation(): only while the server's pixels are Qt's.
+    if (qGuiApp->devicePixelRatio() != 1.0)
+        return std::nullopt;
+    return m_timedPointerQuery.locateAfter(wait);
 }
 
 QList<ScreenGeometry> QtPointerAndScreens::screens() const

@@ -2,6 +2,7 @@
 
 #include "platform/PointerAndScreens.h"
 #include "platform/linux/X11PointerQuery.h"
+#include "platform/linux/X11TimedPointerQuery.h"
 
 class QScreen;
 
@@ -18,11 +19,13 @@ public:
     QList<ScreenGeometry> screens() const override;
     std::optional<ScreenGeometry> mainScreen() const override;
     bool followsPointerEverywhere() const override;
+    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait) override;
 
 private:
     void followScreen(QScreen *screen);
 
     mutable X11PointerQuery m_pointerQuery;
+    X11TimedPointerQuery m_timedPointerQuery;
 };
 
 } // namespace tallowmark

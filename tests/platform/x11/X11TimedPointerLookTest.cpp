@@ -1,0 +1,73 @@
+#include "platform/linux/QtPointerAndScreens.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <xcb/xcb.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace tallowmark;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Another client that puts the pointer somewhere and returns once the server has done it.
+class PointerMover {
+public:
+    PointerMover()
+        : m_connection(xcb_connect(nullptr, nullptr), &xcb_disconnect)
+    {
+    }
+
+    bool isValid() const { return !xcb_connection_has_error(m_connection.get()); }
+
+    void moveTo(QPoint place)
+    {
+        xcb_connection_t *connection = m_connection.get();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_warp_pointer(connection, XCB_NONE, root, 0, 0, 0, 0, int16_t(place.x()), int16_t(place.y()));
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+
+private:
+    std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> m_connection;
+};
+
+} // namespace
+
+TEST(X11TimedPointerLookTest, AnswersWhereThePointerIsOnceTheWaitHasPassed)
+{
+    PointerMover mover;
+    ASSERT_TRUE(mover.isValid());
+    mover.moveTo({100, 100});
+    QtPointerAndScreens platform;
+    QSignalSpy located(&platform, &PointerAndScreens::pointerLocated);
+
+    const std::chrono::milliseconds wait = 1500ms;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const std::optional<quint64> ask = platform.locatePointerAfter(wait);
+    ASSERT_TRUE(ask.has_value());
+    // One look waits at a time: the server would begin a second wait only once the first has ended.
+    EXPECT_FALSE(platform.locatePointerAfter(wait).has_value());
+    // Moved while the look waits: the answer tells where the pointer went, not where it was asked.
+    mover.moveTo({640, 480});
+
+    ASSERT_TRUE(located.wait(int(wait.count()) + 10000));
+    // The server's clock counts whole milliseconds.
+    EXPECT_GE(elapsed.elapsed(), wait.count() - 5);
+    ASSERT_EQ(located.size(), 1);
+    EXPECT_EQ(located.first().at(0).value<quint64>(), *ask);
+    EXPECT_EQ(located.first().at(1).toPointF(), QPointF(640, 480));
+
+    // Once answered, the next look is offered again.
+    const std::optional<quint64> next = platform.locatePointerAfter(1ms);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_NE(*next, *ask);
+    ASSERT_TRUE(located.wait(10000));
+    EXPECT_EQ(located.last().at(0).value<quint64>(), *next);
+}
