@@ -34,6 +34,12 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
 {
     QObject::connect(&m_accessibility, &BrowserAccessibility::applicationsChanged, &m_retryContext,
                      [this] { applicationsChanged(); });
+    // The switch turned on or off changes what the browser in front is, though nothing on the desktop
+    // moved.
+    QObject::connect(&m_accessibility, &BrowserAccessibility::switchChanged, &m_retryContext, [this] {
+        if (onRetryDue)
+            onRetryDue();
+    });
 }
 
 void BrowserContextService::applicationsChanged()

@@ -284,6 +284,19 @@ TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnd
     EXPECT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
 }
 
+TEST_F(BrowserContextServiceTest, TurningTheAccessibilitySwitchMakesTheBrowserInFrontWorthReadingAgain)
+{
+    // Nothing on the desktop moves when the switch turns: the live context must still follow it.
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    m_accessibility.turnSwitch(false);
+    EXPECT_EQ(retries, 1);
+    m_accessibility.turnSwitch(false);
+    EXPECT_EQ(retries, 1);
+    m_accessibility.turnSwitch(true);
+    EXPECT_EQ(retries, 2);
+}
+
 TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsReadAgainOnceAnApplicationJoins)
 {
     int retries = 0;
