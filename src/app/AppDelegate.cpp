@@ -28,6 +28,7 @@
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "views/TextFieldPaste.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 #include "views/WindowSurface.h"
@@ -105,6 +106,9 @@ void AppDelegate::applicationDidFinishLaunching()
     // after the start, with motion on until then, and again whenever the user changes the setting.
     connect(&SystemAppearance::shared(), &SystemAppearance::reducesMotionChanged, this,
             [](bool reducesMotion) { ViewEnvironment::setMotionEnabled(!reducesMotion); });
+
+    // A paste in any text field of any window reads the clipboard without waiting on the app that copied.
+    qApp->installEventFilter(&TextFieldPaste::shared());
 
     // 4.
     configureMainMenu();

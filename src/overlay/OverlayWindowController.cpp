@@ -272,6 +272,10 @@ PanelSurface &OverlayWindowController::makePanelIfNeeded()
             m_callbacks.onOpenDashboard();
     };
     callbacks.onArchiveSelectedPressed = [this] { archiveSelectedItemFromShortcut(); };
+    callbacks.onPasteProblem = [this](const QString &sentence) {
+        log(QStringLiteral("paste found nothing: ") + sentence);
+        showSaveStatus(sentence, hintStatusColor());
+    };
     // A card held in place under the pointer goes back to its corner once the pointer has left.
     callbacks.onPointerLeft = [this] { resizeQuickCardToContentIfNeeded(true); };
     m_panel = m_panelFactory.makeOverlayPanel(std::move(callbacks));

@@ -50,6 +50,8 @@ struct OverlayPanelCallbacks {
     std::function<void()> onFocusInputPressed;
     std::function<void()> onOpenDashboardPressed;
     std::function<void()> onArchiveSelectedPressed;
+    // A paste found nothing to insert for a reason the user should hear.
+    std::function<void(const QString &)> onPasteProblem;
     // The pointer left the panel for the desktop (not for one of the panel's own menus).
     std::function<void()> onPointerLeft;
 };

@@ -1,13 +1,12 @@
 #include "overlay/TallowMarkOverlayPanel.h"
 
 #include "store/TallowMarkDiagnostics.h"
+#include "views/TextFieldPaste.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMetaMethod>
-#include <QMimeData>
 
 namespace tallowmark {
 
@@ -94,24 +93,29 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
         return false;
 
     QWidget *responder = focusWidget();
-    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
-    // With nothing on the clipboard (its owner quit) a paste has nothing to do; the key is still taken.
-    const bool nothingToPaste = action == PanelKeyAction::paste && (!clipboard || clipboard->formats().isEmpty());
-    bool handled = nothingToPaste;
-    for (QWidget *target = nothingToPaste ? nullptr : responder; target;
-         target = target == this ? nullptr : target->parentWidget()) {
+    bool handled = false;
+    for (QWidget *target = responder; target; target = target == this ? nullptr : target->parentWidget()) {
+        if (action == PanelKeyAction::paste) {
+            // Read without waiting for the app that copied; what it gives goes in when it comes.
+            if (!TextFieldPaste::isPasteTarget(target))
+                continue;
+            TextFieldPaste::shared().paste(*target, m_callbacks.onPasteProblem);
+            handled = true;
+            break;
+        }
         const int index = target->metaObject()->indexOfMethod(edit->slot);
         if (index >= 0) {
             handled = target->metaObject()->method(index).invoke(target, Qt::DirectConnection);
             break;
         }
     }
+    // A paste with no field to take it is still taken: nothing else in the card pastes.
+    if (action == PanelKeyAction::paste)
+        handled = true;
 
     TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
                                    + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
                                    + QStringLiteral(" firstResponder=") + describe(responder)
-                                   + QStringLiteral(" hasString=") + boolText(clipboard && clipboard->hasText())
-                                   + QStringLiteral(" hasImage=") + boolText(clipboard && clipboard->hasImage())
                                    + QStringLiteral(" handled=") + boolText(handled),
                                QStringLiteral("[TallowMarkPaste]"), m_logger);
     return handled;

@@ -1,11 +1,38 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMimeData;
+class QObject;
 
 namespace tallowmark {
 
-// The desktop's clipboard, written by copy actions.
+// What one read of the clipboard found.
+struct PasteboardContents {
+    enum class Outcome {
+        // The formats below were read (none when the clipboard offered nothing we take).
+        read,
+        // Nobody owns the clipboard.
+        empty,
+        // The app that copied did not answer in time; nothing was read.
+        notAnswering,
+    };
+    Outcome outcome = Outcome::empty;
+    // Each format read, by MIME type: "text/plain" (UTF-8) and at most one "image/..." type.
+    QList<QPair<QString, QByteArray>> formats;
+
+    // The formats as the text widgets take them.
+    std::unique_ptr<QMimeData> mimeData() const;
+};
+
+// The desktop's clipboard: written by copy actions, read by pastes.
 class Pasteboard {
 public:
     virtual ~Pasteboard() = default;
@@ -13,6 +40,11 @@ public:
     // Each write replaces everything the clipboard held before.
     virtual void writeText(const QString &text) = 0;
     virtual void writeImage(const QImage &image) = 0;
+
+    // Reads the clipboard without ever blocking the calling thread: `done` runs later on the thread
+    // of `receiver` (never when it is gone), within about a second when the app that copied does
+    // not answer.
+    virtual void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) = 0;
 
     static Pasteboard &general();
 };

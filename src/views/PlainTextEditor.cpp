@@ -181,6 +181,14 @@ void PlainTextEditor::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
+void PlainTextEditor::pasteFrom(const QMimeData &source)
+{
+    if (isReadOnly())
+        return;
+    insertFromMimeData(&source);
+    ensureCursorVisible();
+}
+
 void PlainTextEditor::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);

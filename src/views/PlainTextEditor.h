@@ -45,6 +45,9 @@ public:
     // Hands the composition in progress to the text, so that a save sees what the user wrote.
     void commitComposition();
 
+    // Inserts what a paste read from the clipboard, as the editor's own paste would.
+    void pasteFrom(const QMimeData &source);
+
 protected:
     // Carries out a key rule's decision: without a callback to run, the editor's own handling (Return
     // breaks the line with a plain line feed); with one, the key is taken, any composition in progress

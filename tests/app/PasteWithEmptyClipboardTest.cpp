@@ -3,12 +3,14 @@
 #include "dashboard/DashboardContextHeader.h"
 #include "dashboard/DashboardMediaDetailPane.h"
 #include "dashboard/DashboardSearchView.h"
+#include "support/FakePasteboard.h"
 #include "support/QtPrinters.h"
 #include "views/ImageCache.h"
 #include "views/InlineEditField.h"
 #include "views/MediaComposerView.h"
 #include "views/OverlayComposerField.h"
 #include "views/SearchBar.h"
+#include "views/TextFieldPaste.h"
 #include "views/ViewEnvironment.h"
 
 #include <QAbstractButton>
@@ -18,6 +20,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +166,30 @@ TEST_P(PasteWithEmptyClipboardTest, TextOnTheClipboardPastesAsPlainText)
     QTest::keyClick(made.field, Qt::Key_V, Qt::ControlModifier);
 
     EXPECT_EQ(textOf(made.field), QStringLiteral("draft pasted"));
+}
+
+// The program's paste key never waits for the app that copied: the field asks the clipboard once,
+// goes on taking keys, says so when nobody answers, and takes the text when it comes.
+TEST_P(PasteWithEmptyClipboardTest, ThePasteKeyNeverWaitsForTheAppThatCopied)
+{
+    Window made = shown();
+    FakePasteboard pasteboard;
+    TextFieldPaste paste(pasteboard);
+    qApp->installEventFilter(&paste);
+
+    pasteboard.contents = {PasteboardContents::Outcome::notAnswering, {}};
+    QTest::keyClick(made.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasteboard.reads, 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::text() == TextFieldPaste::notAnsweringSentence; }, 2000));
+    EXPECT_EQ(textOf(made.field), QStringLiteral("draft"));
+
+    pasteboard.contents = {PasteboardContents::Outcome::read, {{QStringLiteral("text/plain"), " pasted"}}};
+    QTest::keyClick(made.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasteboard.reads, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textOf(made.field) == QStringLiteral("draft pasted"); }, 2000))
+        << textOf(made.field).toStdString();
+    qApp->removeEventFilter(&paste);
+    QToolTip::hideText();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTextField, PasteWithEmptyClipboardTest, testing::ValuesIn(cases),

@@ -3,6 +3,8 @@
 #include "platform/Pasteboard.h"
 
 #include <QImage>
+#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -25,9 +27,26 @@ public:
         ++writes;
     }
 
+    // Answers with `contents` one event-loop turn later, as long as `answering`; else never.
+    void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) override
+    {
+        ++reads;
+        if (!answering)
+            return;
+        QMetaObject::invokeMethod(
+            receiver, [guard = QPointer<QObject>(receiver), done, contents = contents] {
+                if (guard)
+                    done(contents);
+            },
+            Qt::QueuedConnection);
+    }
+
     std::optional<QString> text;
     std::optional<QImage> image;
     int writes = 0;
+    PasteboardContents contents;
+    bool answering = true;
+    int reads = 0;
 };
 
 } // namespace tallowmark

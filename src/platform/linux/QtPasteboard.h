@@ -2,13 +2,29 @@
 
 #include "platform/Pasteboard.h"
 
+#include <QPointer>
+
 namespace tallowmark {
 
-// The clipboard of the Qt application (the X11 CLIPBOARD selection).
+class X11ClipboardReader;
+
+// The clipboard of the Qt application (the X11 CLIPBOARD selection). Reads go to the app that
+// copied through a connection of our own (Qt's own clipboard waits for it on the thread that
+// draws); what the program copied itself, or a clipboard of the process's own, is read at once.
 class QtPasteboard final : public Pasteboard {
 public:
     void writeText(const QString &text) override;
     void writeImage(const QImage &image) override;
+    void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
+
+    // The formats of a clipboard held in this process, as a read gives them.
+    static PasteboardContents contentsOf(const QMimeData *data);
+
+private:
+    X11ClipboardReader *x11Reader();
+
+    QPointer<X11ClipboardReader> m_reader;
+    bool m_readerTried = false;
 };
 
 } // namespace tallowmark

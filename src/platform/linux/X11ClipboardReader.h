@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tallowmark {
+
+class X11OwnConnection;
+
+// Reads the CLIPBOARD selection on a connection of our own, driven by its events, so the thread
+// that draws never waits for the app that copied: each answer of that app is waited for at most
+// `answerDeadlineMs` (a large image keeps coming as long as its parts do). Reads asked for while
+// one runs share its result.
+class X11ClipboardReader final : public QObject {
+public:
+    static constexpr int answerDeadlineMs = 1000;
+
+    // None where Qt does not run on X11 or the server cannot be reached.
+    static std::unique_ptr<X11ClipboardReader> open();
+    ~X11ClipboardReader() override;
+
+    void read(std::function<void(const PasteboardContents &)> done);
+
+private:
+    struct Atoms;
+    enum class Step { idle, targets, format };
+
+    explicit X11ClipboardReader(std::unique_ptr<X11OwnConnection> connection);
+    void onEvents();
+    void convert(quint32 target);
+    void onSelectionNotify(quint32 property);
+    void onPropertyNewValue();
+    void takeValue(QByteArray value, quint32 type);
+    void nextFormat();
+    void finish(PasteboardContents::Outcome outcome);
+
+    std::unique_ptr<X11OwnConnection> m_connection;
+    std::unique_ptr<Atoms> m_atoms;
+    quint32 m_window = 0;
+    QTimer m_deadline;
+    std::vector<std::function<void(const PasteboardContents &)>> m_waiting;
+
+    // The read in progress.
+    Step m_step = Step::idle;
+    quint32 m_property = 0;
+    unsigned m_propertyTurn = 0;
+    quint32 m_target = 0;
+    QString m_pendingFormat;
+    bool m_incremental = false;
+    QByteArray m_incrementalValue;
+    // The formats still to read: the X target and the MIME type it is kept as.
+    std::vector<std::pair<quint32, QString>> m_pending;
+    PasteboardContents m_contents;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,172 @@
+#include "views/TextFieldPaste.h"
+
+#include "views/PlainTextEditor.h"
+
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QToolTip>
+
+namespace tallowmark {
+
+namespace {
+
+void insertInto(QWidget &field, const QMimeData &data)
+{
+    if (auto *editor = qobject_cast<PlainTextEditor *>(&field)) {
+        editor->pasteFrom(data);
+        return;
+    }
+    if (!data.hasText())
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(&field)) {
+        if (!line->isReadOnly())
+            line->insert(data.text());
+    } else if (auto *edit = qobject_cast<QTextEdit *>(&field)) {
+        if (!edit->isReadOnly())
+            edit->insertPlainText(data.text());
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(&field)) {
+        if (!plain->isReadOnly())
+            plain->insertPlainText(data.text());
+    }
+}
+
+// Qt's own menu of a text field asks the clipboard whether Paste applies, and waits for the answer.
+// This one offers Paste always; a paste of nothing changes nothing.
+void showEditMenu(QWidget &field, const QPoint &globalPosition, const std::function<void()> &paste)
+{
+    auto *menu = new QMenu(&field);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> target(&field);
+    const auto add = [&](const QString &text, const QKeySequence &keys, bool enabled, std::function<void()> run) {
+        QAction *action = menu->addAction(text, menu, [target, run = std::move(run)] {
+            if (target)
+                run();
+        });
+        action->setShortcut(keys);
+        action->setEnabled(enabled);
+    };
+    if (auto *line = qobject_cast<QLineEdit *>(&field)) {
+        const bool editable = !line->isReadOnly();
+        const bool selected = line->hasSelectedText();
+        add(QStringLiteral("Undo"), QKeySequence::Undo, editable && line->isUndoAvailable(), [line] { line->undo(); });
+        add(QStringLiteral("Redo"), QKeySequence::Redo, editable && line->isRedoAvailable(), [line] { line->redo(); });
+        menu->addSeparator();
+        add(QStringLiteral("Cut"), QKeySequence::Cut, editable && selected, [line] { line->cut(); });
+        add(QStringLiteral("Copy"), QKeySequence::Copy, selected, [line] { line->copy(); });
+        add(QStringLiteral("Paste"), QKeySequence::Paste, editable, paste);
+        add(QStringLiteral("Delete"), QKeySequence(), editable && selected, [line] { line->del(); });
+        menu->addSeparator();
+        add(QStringLiteral("Select All"), QKeySequence::SelectAll, !line->text().isEmpty(), [line] { line->selectAll(); });
+    } else if (auto *edit = qobject_cast<QTextEdit *>(&field)) {
+        const bool editable = !edit->isReadOnly();
+        const bool selected = edit->textCursor().hasSelection();
+        QTextDocument *document = edit->document();
+        add(QStringLiteral("Undo"), QKeySequence::Undo, editable && document->isUndoAvailable(), [edit] { edit->undo(); });
+        add(QStringLiteral("Redo"), QKeySequence::Redo, editable && document->isRedoAvailable(), [edit] { edit->redo(); });
+        menu->addSeparator();
+        add(QStringLiteral("Cut"), QKeySequence::Cut, editable && selected, [edit] { edit->cut(); });
+        add(QStringLiteral("Copy"), QKeySequence::Copy, selected, [edit] { edit->copy(); });
+        add(QStringLiteral("Paste"), QKeySequence::Paste, editable, paste);
+        add(QStringLiteral("Delete"), QKeySequence(), editable && selected,
+            [edit] { edit->textCursor().removeSelectedText(); });
+        menu->addSeparator();
+        add(QStringLiteral("Select All"), QKeySequence::SelectAll, !document->isEmpty(), [edit] { edit->selectAll(); });
+    } else {
+        delete menu;
+        return;
+    }
+    menu->popup(globalPosition);
+}
+
+void showTipUnder(QWidget &field, const QString &sentence)
+{
+    QToolTip::showText(field.mapToGlobal(QPoint(0, field.height())), sentence, &field);
+}
+
+} // namespace
+
+TextFieldPaste::TextFieldPaste(Pasteboard &pasteboard, QObject *parent)
+    : QObject(parent)
+    , m_pasteboard(pasteboard)
+{
+}
+
+TextFieldPaste &TextFieldPaste::shared()
+{
+    static TextFieldPaste *paste = new TextFieldPaste(Pasteboard::general(), QCoreApplication::instance());
+    return *paste;
+}
+
+bool TextFieldPaste::isPasteTarget(const QWidget *widget)
+{
+    if (!widget || !widget->isEnabled())
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return !line->isReadOnly();
+    if (const auto *edit = qobject_cast<const QTextEdit *>(widget))
+        return !edit->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return !plain->isReadOnly();
+    return false;
+}
+
+void TextFieldPaste::paste(QWidget &field, std::function<void(const QString &)> onProblem)
+{
+    m_pasteboard.read(&field, [target = QPointer<QWidget>(&field), onProblem = std::move(onProblem)](
+                                  const PasteboardContents &contents) {
+        if (!target)
+            return;
+        switch (contents.outcome) {
+        case PasteboardContents::Outcome::read: insertInto(*target, *contents.mimeData()); break;
+        case PasteboardContents::Outcome::empty: break;
+        case PasteboardContents::Outcome::notAnswering:
+            if (onProblem)
+                onProblem(notAnsweringSentence);
+            else
+                showTipUnder(*target, notAnsweringSentence);
+            break;
+        }
+    });
+}
+
+bool TextFieldPaste::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::ContextMenu) {
+        // A text edit's menu is asked for on its viewport.
+        QWidget *field = static_cast<QWidget *>(watched);
+        if (!isPasteTarget(field) && field->parentWidget() && isPasteTarget(field->parentWidget())
+            && qobject_cast<QAbstractScrollArea *>(field->parentWidget())
+            && static_cast<QAbstractScrollArea *>(field->parentWidget())->viewport() == field)
+            field = field->parentWidget();
+        if (!isPasteTarget(field) || field->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        showEditMenu(*field, static_cast<QContextMenuEvent *>(event)->globalPos(),
+                     [this, field = QPointer<QWidget>(field)] {
+                         if (field)
+                             paste(*field);
+                     });
+        event->accept();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *field = static_cast<QWidget *>(watched);
+    if (!static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) || !isPasteTarget(field))
+        return false;
+    event->accept();
+    paste(*field);
+    return true;
+}
+
+} // namespace tallowmark

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace tallowmark {
+
+// Pastes into the program's text fields without ever waiting on the app that copied: the clipboard
+// is read through the pasteboard, and what it gives goes in at the field's caret when it comes. An
+// app that does not answer in time is said in a sentence instead of freezing the window.
+class TextFieldPaste final : public QObject {
+public:
+    static inline const QString notAnsweringSentence = QStringLiteral("The app that copied is not answering.");
+
+    explicit TextFieldPaste(Pasteboard &pasteboard, QObject *parent = nullptr);
+
+    // The paster of the program's windows, over the desktop's clipboard.
+    static TextFieldPaste &shared();
+
+    // A field a paste goes into: an editable line or text edit.
+    static bool isPasteTarget(const QWidget *widget);
+
+    // Reads the clipboard and inserts what it holds into `field` (nothing when the field is gone by
+    // then). `onProblem` says why nothing came; without it a tip under the field says it.
+    void paste(QWidget &field, std::function<void(const QString &)> onProblem = {});
+
+    // Installed on the application: the paste key in a text field of any window pastes as above,
+    // never through the widgets' own paste, which waits for the app that copied; so does the Paste
+    // of the field's menu, whose other entries are Qt's own.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Pasteboard &m_pasteboard;
+};
+
+} // namespace tallowmark
