@@ -5,6 +5,7 @@
 #include "platform/SystemSettingsOpener.h"
 #include "platform/WindowList.h"
 #include "store/MediaLeftoverSweep.h"
+#include "store/StoreProblem.h"
 
 namespace tallowmark {
 
@@ -44,6 +45,21 @@ AppServices::AppServices()
         } catch (const std::exception &) {
             // Tried again at the next start.
         }
+    }
+    // A store another program held locked at the start was given up at once, so that the tray and
+    // the shortcut come up; a worker opens it as soon as the lock goes.
+    if (database.problem() == StoreProblem::busy) {
+        transfers.start([this](const std::stop_token &stop) {
+            while (!stop.stop_requested()) {
+                try {
+                    database.waitUntilUnlocked();
+                    return;
+                } catch (const std::exception &error) {
+                    if (storeProblemOf(error) != StoreProblem::busy)
+                        return;
+                }
+            }
+        });
     }
     // An import the last run did not finish left its copies in the data folder; free that space.
     transfers.start([this](const std::stop_token &) {

@@ -20,6 +20,7 @@
 #include "store/ContextRecord.h"
 #include "store/MediaItem.h"
 #include "store/NoteRecord.h"
+#include "store/StoreWorker.h"
 #include "store/StoredMediaFile.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -194,6 +195,9 @@ public:
 
     // --- Stored context and lists ---
     bool ensureDatabaseContextReady();
+    // Waits until the store's worker has run the writes given to it and hands their outcomes on now
+    // (they arrive in a later turn of the loop otherwise).
+    void finishStoreWork();
     bool storedContextExists(const QString &contextKey);
     // Reloads the lists the card's face shows; the flag re-fits the quick card afterwards.
     void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame);
@@ -391,8 +395,15 @@ private:
     // Lists
     void prepareStorageForLockedContext();
     // The writes of the last preparation (the context's row, its last-seen time, a project's row
-    // and link), in one transaction; nothing when they were written already.
+    // and link), in one transaction on the store's worker; nothing when they were written already.
     void writePendingContextOpening();
+    // The same writes made now, on this thread, when the worker has not made them yet.
+    void finishContextOpeningNow();
+    struct PendingContextOpening;
+    void applyContextOpening(const PendingContextOpening &opening, const StoreWorker::Outcome<ContextRecord> &outcome);
+    // Waits on the store's worker for another program's lock to go, then prepares the shown card's
+    // store again. Once at a time.
+    void tryAgainWhenTheLockGoes();
     void setMediaItems(MediaItemList media);
     // After an archive or delete: the composer, the in-card preview and the preview panel let go.
     void releaseRemovedItem(const QString &itemId);
@@ -548,6 +559,13 @@ private:
         QString expectedId;
     };
     std::optional<PendingContextOpening> m_pendingContextOpening;
+    // Given to the store's worker, its outcome not yet seen; each preparation and each write made
+    // here takes a new turn, and a late outcome of an older turn is dropped.
+    std::optional<PendingContextOpening> m_contextOpeningInFlight;
+    quint64 m_contextOpeningTurn = 0;
+    bool m_waitingForLockToGo = false;
+    // Its end waits for the writes given to it, which use the repositories only.
+    StoreWorker m_storeWorker;
     // The stored context whose lists were last read in full, so a failed read after a switch empties
     // the lists it could not read instead of keeping another context's items.
     std::optional<QString> m_loadedContextId;

@@ -8,6 +8,8 @@
 #include "store/RowId.h"
 #include "store/StoreProblem.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -25,8 +27,11 @@ NoteList firstRows(const NoteList &items, qsizetype limit)
 
 void OverlayWindowController::prepareStorageForLockedContext()
 {
-    // An earlier preparation's writes come first, so they never land on the newer row.
+    // An earlier preparation's writes come first, so they never land on the newer row; their outcome
+    // no longer concerns the card.
     writePendingContextOpening();
+    m_contextOpeningInFlight.reset();
+    ++m_contextOpeningTurn;
     m_expandedItemLimit = expandedFirstPage;
     const ResolvedContext context = visibleOverlayContext();
     ContextRecord record;
@@ -42,6 +47,8 @@ void OverlayWindowController::prepareStorageForLockedContext()
         clearLoadedItems();
         setListsUnreadable(true);
         log(QStringLiteral("storage unavailable error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
+        if (storeProblemOf(error) == StoreProblem::busy)
+            tryAgainWhenTheLockGoes();
         return;
     }
     m_pendingContextOpening = PendingContextOpening{context, record.id};
@@ -57,38 +64,87 @@ void OverlayWindowController::prepareStorageForLockedContext()
 
 void OverlayWindowController::writePendingContextOpening()
 {
-    const std::optional<PendingContextOpening> pending = std::exchange(m_pendingContextOpening, std::nullopt);
+    std::optional<PendingContextOpening> pending = std::exchange(m_pendingContextOpening, std::nullopt);
     if (!pending)
         return;
-    const ResolvedContext &context = pending->context;
-    ContextRecord record;
+    // On the store's worker: the disk's syncs, and any wait for another program's lock, stay off the
+    // thread that draws while the user types.
+    m_contextOpeningInFlight = pending;
+    const quint64 turn = ++m_contextOpeningTurn;
+    ContextRepository &contexts = m_contextRepository;
+    ProjectRepository *projects =
+        pending->context.contextType == AppContextType::project ? &m_projectRepository : nullptr;
+    m_storeWorker.run<ContextRecord>(
+        [&contexts, projects, opening = *pending] {
+            return contexts.recordOpening(opening.context, opening.expectedId, projects);
+        },
+        GuardedCompletion<StoreWorker::Outcome<ContextRecord>>(
+            this, [this, turn](const StoreWorker::Outcome<ContextRecord> &outcome) {
+                // A later preparation, or a save that made the writes itself, decides instead.
+                if (turn != m_contextOpeningTurn || !m_contextOpeningInFlight)
+                    return;
+                const PendingContextOpening opening = *std::exchange(m_contextOpeningInFlight, std::nullopt);
+                applyContextOpening(opening, outcome);
+            }));
+}
+
+void OverlayWindowController::finishContextOpeningNow()
+{
+    std::optional<PendingContextOpening> pending = std::exchange(m_pendingContextOpening, std::nullopt);
+    if (!pending)
+        pending = std::exchange(m_contextOpeningInFlight, std::nullopt);
+    if (!pending)
+        return;
+    // Storing the same opening twice stores it once: the worker's copy, if it ran, found the row.
+    ++m_contextOpeningTurn;
+    StoreWorker::Outcome<ContextRecord> outcome;
     try {
-        record = m_contextRepository.recordOpening(
-            context, pending->expectedId,
-            context.contextType == AppContextType::project ? &m_projectRepository : nullptr);
-    } catch (const std::exception &error) {
-        log(QStringLiteral("storage unavailable error=") + errorText(error));
-        const StoreProblem problem = storeProblemOf(error);
-        if (problem == StoreProblem::readOnly || problem == StoreProblem::newerVersion) {
-            // A store that may only be read still shows what it holds for a context it knows.
-            m_readOnlyStoreMessage = storageMessageFor(error);
-            setStorageErrorMessage(m_readOnlyStoreMessage);
-            if (storedContextExists(context.contextKey))
+        outcome = m_contextRepository.recordOpening(
+            pending->context, pending->expectedId,
+            pending->context.contextType == AppContextType::project ? &m_projectRepository : nullptr);
+    } catch (...) {
+        outcome = std::unexpected(std::current_exception());
+    }
+    applyContextOpening(*pending, outcome);
+}
+
+void OverlayWindowController::applyContextOpening(const PendingContextOpening &opening,
+                                                  const StoreWorker::Outcome<ContextRecord> &outcome)
+{
+    const ResolvedContext &context = opening.context;
+    if (!outcome) {
+        try {
+            std::rethrow_exception(outcome.error());
+        } catch (const std::exception &error) {
+            log(QStringLiteral("storage unavailable error=") + errorText(error));
+            const StoreProblem problem = storeProblemOf(error);
+            if (problem == StoreProblem::readOnly || problem == StoreProblem::newerVersion) {
+                // A store that may only be read still shows what it holds for a context it knows.
+                m_readOnlyStoreMessage = storageMessageFor(error);
+                setStorageErrorMessage(m_readOnlyStoreMessage);
+                if (storedContextExists(context.contextKey))
+                    return;
+                // A context the store does not hold has no items.
+                m_databaseContext.reset();
+                clearLoadedItems();
+                setListsUnreadable(false);
                 return;
-            // A context the store does not hold has no items.
+            }
             m_databaseContext.reset();
+            setStorageErrorMessage(storageMessageFor(error));
             clearLoadedItems();
-            setListsUnreadable(false);
+            setListsUnreadable(true);
+            if (problem == StoreProblem::busy)
+                tryAgainWhenTheLockGoes();
             return;
+        } catch (...) {
+            log(QStringLiteral("storage unavailable error=unknown"));
         }
-        m_databaseContext.reset();
-        setStorageErrorMessage(storageMessageFor(error));
-        clearLoadedItems();
-        setListsUnreadable(true);
         return;
     }
+    const ContextRecord &record = *outcome;
     // Another writer may have stored the key in between: its row is the one to list.
-    const bool otherRow = record.id != pending->expectedId;
+    const bool otherRow = record.id != opening.expectedId;
     m_databaseContext = record;
     if (otherRow)
         loadItemsForCurrentDatabaseContext(true);
@@ -107,12 +163,57 @@ bool OverlayWindowController::storedContextExists(const QString &contextKey)
 
 bool OverlayWindowController::ensureDatabaseContextReady()
 {
-    writePendingContextOpening();
+    // A save needs the context's row now: the opening's writes are made here when the worker has
+    // not made them yet.
+    finishContextOpeningNow();
     if (m_databaseContext)
         return true;
     prepareStorageForLockedContext();
-    writePendingContextOpening();
+    finishContextOpeningNow();
     return m_databaseContext.has_value();
+}
+
+void OverlayWindowController::finishStoreWork()
+{
+    m_storeWorker.waitForDone();
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+}
+
+void OverlayWindowController::tryAgainWhenTheLockGoes()
+{
+    if (m_waitingForLockToGo)
+        return;
+    m_waitingForLockToGo = true;
+    log(QStringLiteral("store busy; waiting for the lock to go"));
+    ContextRepository &contexts = m_contextRepository;
+    m_storeWorker.run<bool>(
+        [&contexts] {
+            contexts.waitUntilUnlocked();
+            return true;
+        },
+        GuardedCompletion<StoreWorker::Outcome<bool>>(this, [this](const StoreWorker::Outcome<bool> &outcome) {
+            m_waitingForLockToGo = false;
+            // A hidden card tries at its next opening.
+            const bool shown = m_presentationState == OverlayPresentationState::openQuickCard
+                               || m_presentationState == OverlayPresentationState::openExpanded
+                               || m_presentationState == OverlayPresentationState::opening;
+            if (!shown)
+                return;
+            if (!outcome) {
+                bool stillBusy = false;
+                try {
+                    std::rethrow_exception(outcome.error());
+                } catch (const std::exception &error) {
+                    stillBusy = storeProblemOf(error) == StoreProblem::busy;
+                } catch (...) {
+                }
+                if (stillBusy)
+                    tryAgainWhenTheLockGoes();
+                return;
+            }
+            log(QStringLiteral("store tried again; the lock has gone"));
+            prepareStorageForLockedContext();
+        }));
 }
 
 // The quick card reads only the rows it shows (at most 20 per tab), so opening costs the same for a
@@ -171,6 +272,8 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
             setStorageErrorMessage(storageMessageFor(error));
             setListsUnreadable(true);
             log(QStringLiteral("load items failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
+            if (storeProblemOf(error) == StoreProblem::busy)
+                tryAgainWhenTheLockGoes();
             return;
         }
     }

@@ -38,6 +38,8 @@ public:
     void updateLastSeen(const QString &contextId);
     // A title blank after trimming changes nothing and throws nothing.
     void renameContext(const QString &contextId, const QString &title);
+    // Off the thread that draws: returns once another program's lock has gone (DatabaseManager).
+    void waitUntilUnlocked() { m_databaseManager.waitUntilUnlocked(); }
     // Most recently seen first (else most recently updated).
     std::vector<ContextRecord> listContexts();
 

@@ -154,14 +154,29 @@ std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueue() const
 std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueueOpeningAgain()
 {
     {
-        // One opening at a time; a caller that waited for another's finds its outcome.
-        const std::lock_guard opening(m_openingMutex);
-        if (problem()) {
+        // One opening at a time; a caller that waited for another's finds its outcome. The window's
+        // thread does not wait for a worker's opening, which may wait for another program's lock.
+        std::unique_lock opening(m_openingMutex, std::defer_lock);
+        if (DatabaseQueue::isWindowThread())
+            opening.try_lock();
+        else
+            opening.lock();
+        if (opening.owns_lock() && problem()) {
             log(QStringLiteral("opening again"));
             open();
         }
     }
     return requireQueue();
+}
+
+void DatabaseManager::waitUntilUnlocked()
+{
+    const std::shared_ptr<DatabaseQueue> queue = requireQueueOpeningAgain();
+    // An empty transaction takes the lock a write needs and lets it go at once: nothing is written.
+    if (queue->isReadOnly())
+        queue->read([](DatabaseConnection &db) { db.execute("SELECT count(*) FROM sqlite_master"); });
+    else
+        queue->write([](DatabaseConnection &) {});
 }
 
 } // namespace tallowmark

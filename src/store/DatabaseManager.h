@@ -51,7 +51,13 @@ public:
     std::shared_ptr<DatabaseQueue> requireQueue() const;
     // The same after one more attempt to open a store that is unavailable or read-only. Called where
     // the user starts storing (the card's opening and its saves), never in a loop.
+    // On the thread that draws, an opening that another thread is making is not waited for: the
+    // store's state before it is reported.
     std::shared_ptr<DatabaseQueue> requireQueueOpeningAgain();
+    // Off the thread that draws: returns once another program's lock on the file has gone (the
+    // store opened again when the lock kept it closed), or throws what still fails, busy included
+    // after the worker's wait.
+    void waitUntilUnlocked();
 
 signals:
     void errorMessageChanged();

@@ -3,10 +3,13 @@
 #include "store/DatabaseAccessError.h"
 #include "store/TallowMarkDatabaseError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -15,6 +18,14 @@
 namespace tallowmark {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds busyTimeoutOfThisThread()
+{
+    return std::chrono::milliseconds(DatabaseQueue::isWindowThread() ? DatabaseQueue::windowThreadBusyTimeoutMilliseconds
+                                                      : DatabaseQueue::busyTimeoutMilliseconds);
+}
 
 // The store is the user's alone, whatever the umask: a new file is made 0600 before SQLite opens it
 // (SQLite gives its journal files the database file's mode), and files of an older run are narrowed.
@@ -42,8 +53,8 @@ DatabaseQueue::DatabaseQueue(const QString &path)
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
 {
     // A lock held for a moment by another program (a backup tool, a second copy starting) is
-    // waited out instead of failing the access at once.
-    m_database->setBusyTimeout(busyTimeoutMilliseconds);
+    // waited out instead of failing the access at once; briefly on the thread that draws.
+    sqlite3_busy_handler(m_database->getHandle(), &DatabaseQueue::waitWhileBusy, this);
     // The connection's one preparation step.
     m_database->exec("PRAGMA foreign_keys = ON");
 }
@@ -55,7 +66,7 @@ DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreP
     , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
 {
-    m_database->setBusyTimeout(busyTimeoutMilliseconds);
+    sqlite3_busy_handler(m_database->getHandle(), &DatabaseQueue::waitWhileBusy, this);
     m_database->exec("PRAGMA foreign_keys = ON");
 }
 
@@ -82,12 +93,48 @@ DatabaseQueue::ChangeCounts DatabaseQueue::changeCounts()
     return {totalChanges(), m_inPlaceChanges};
 }
 
+bool DatabaseQueue::isWindowThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
+int DatabaseQueue::waitWhileBusy(void *queue, int attempt)
+{
+    auto &self = *static_cast<DatabaseQueue *>(queue);
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        self.m_busySince = now;
+    self.m_lastBusyWait.store(now.time_since_epoch().count());
+    if (now - self.m_busySince >= busyTimeoutOfThisThread())
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 5));
+    return 1;
+}
+
+bool DatabaseQueue::holderWaitsForAnotherProgram() const
+{
+    // The busy wait checks in every few milliseconds while it lasts.
+    constexpr std::chrono::milliseconds recent(20);
+    return Clock::now().time_since_epoch().count() - m_lastBusyWait.load()
+           < std::chrono::duration_cast<Clock::duration>(recent).count();
+}
+
 DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
     : m_queue(queue)
 {
     if (m_queue.m_owner.load() == std::this_thread::get_id())
         throw DatabaseAccessError("a database access cannot start inside another access of the same queue");
-    m_queue.m_mutex.lock();
+    if (isWindowThread()) {
+        // Our own workers are waited for; another program's lock that one of them waits on is not.
+        const Clock::time_point start = Clock::now();
+        while (!m_queue.m_mutex.try_lock_for(std::chrono::milliseconds(2))) {
+            if (m_queue.holderWaitsForAnotherProgram() && Clock::now() - start >= busyTimeoutOfThisThread())
+                throw SQLite::Exception("database is locked by another program", SQLITE_BUSY);
+        }
+    } else {
+        m_queue.m_mutex.lock();
+    }
     m_queue.m_owner.store(std::this_thread::get_id());
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,9 @@ class DatabaseQueue final {
 public:
     // How long an access waits for a lock another program holds on the file before it fails.
     static constexpr int busyTimeoutMilliseconds = 5000;
+    // The same on the thread that draws the windows: about two frames, so that another program's
+    // lock never freezes them. Such an access fails as busy; the window says so and tries again.
+    static constexpr int windowThreadBusyTimeoutMilliseconds = 35;
 
     // Opens (creating when missing) the file and switches foreign-key enforcement on. Opening does
     // not read the file, so a file that is not a database fails at its first access, untouched.
@@ -37,6 +41,9 @@ public:
     ~DatabaseQueue();
     DatabaseQueue(const DatabaseQueue &) = delete;
     DatabaseQueue &operator=(const DatabaseQueue &) = delete;
+
+    // Whether the caller runs on the thread that draws the windows (the application's thread).
+    static bool isWindowThread();
 
     const QString &path() const { return m_path; }
     bool isReadOnly() const { return m_readOnlyReason.has_value(); }
@@ -130,6 +137,10 @@ private:
 
     qint64 totalChanges() const;
     void refuseWriteWhenReadOnly() const;
+    // SQLite's wait for another program's lock, bounded by the calling thread's timeout.
+    static int waitWhileBusy(void *queue, int attempt);
+    // Whether the access holding the connection is waiting for another program's lock right now.
+    bool holderWaitsForAnotherProgram() const;
     void begin(Mode mode);
     void end(Mode mode);
     void abort(Mode mode) noexcept;
@@ -139,8 +150,11 @@ private:
     StoreProblem m_readOnlyProblem = StoreProblem::other;
     std::unique_ptr<SQLite::Database> m_database;
     std::unique_ptr<DatabaseConnection> m_connection;
-    std::mutex m_mutex;
+    std::timed_mutex m_mutex;
     std::atomic<std::thread::id> m_owner;
+    // When the holder last found the file locked by another program (steady clock, nanoseconds).
+    std::atomic<qint64> m_lastBusyWait{0};
+    std::chrono::steady_clock::time_point m_busySince; // guarded by m_mutex
     qint64 m_inPlaceChanges = 0; // guarded by m_mutex
 };
 

@@ -164,8 +164,15 @@ protected:
         return opened;
     }
 
-    // Lets the controller's one-turn-later work run.
-    static void settle() { QCoreApplication::processEvents(); }
+    // Lets the controller's one-turn-later work run, and the store's worker finish the writes given
+    // to it then, unless the test holds the store's worker back.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        if (settleWaitsForTheStoresWorker && controller)
+            controller->finishStoreWork();
+    }
+    bool settleWaitsForTheStoresWorker = true;
 
     QStringList overlayLines() const { return log.linesWith(QStringLiteral("[TallowMarkOverlay]")); }
     int linesContaining(const QString &text) const

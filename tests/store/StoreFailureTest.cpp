@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace tallowmark;
@@ -98,21 +99,26 @@ protected:
 
 } // namespace
 
-TEST_F(StoreFailureTest, ALockHeldForAMomentByAnotherProgramIsWaitedOutAtOpening)
+// Off the thread that draws, a lock held for a moment is waited out.
+TEST_F(StoreFailureTest, ALockHeldForAMomentByAnotherProgramIsWaitedOutAtOpeningOnAWorker)
 {
     makeStore();
     ForeignLock lock(databasePath());
     ASSERT_TRUE(lock.isHeld());
     std::thread releaser = lock.releaseAfter(1500ms);
 
-    DatabaseManager manager(m_base.path(), m_clock);
+    std::optional<DatabaseManager> manager;
+    std::thread([&] { manager.emplace(m_base.path(), m_clock); }).join();
     releaser.join();
 
-    EXPECT_TRUE(manager.queue()) << manager.errorMessage().value_or(QString()).toStdString();
-    EXPECT_FALSE(manager.problem());
+    EXPECT_TRUE(manager->queue()) << manager->errorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(manager->problem());
 }
 
-TEST_F(StoreFailureTest, AWriteWaitsForALockHeldForAMoment)
+// The thread that draws never waits for another program's lock longer than a frame or two: the
+// access fails as busy, to be tried again, and a worker holding the connection while it waits for
+// that lock is not waited for either.
+TEST_F(StoreFailureTest, OnTheWindowThreadAnotherProgramsLockFailsAsBusyInsteadOfBeingWaitedOut)
 {
     makeStore();
     DatabaseManager manager(m_base.path(), m_clock);
@@ -121,7 +127,29 @@ TEST_F(StoreFailureTest, AWriteWaitsForALockHeldForAMoment)
     ASSERT_TRUE(lock.isHeld());
     std::thread releaser = lock.releaseAfter(1000ms);
 
+    try {
+        contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X")));
+        ADD_FAILURE() << "the window thread waited the lock out";
+    } catch (const std::exception &error) {
+        EXPECT_EQ(storeProblemOf(error), StoreProblem::busy);
+    }
+    releaser.join();
     EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+}
+
+TEST_F(StoreFailureTest, AWorkersWriteWaitsForALockHeldForAMoment)
+{
+    makeStore();
+    DatabaseManager manager(m_base.path(), m_clock);
+    ContextRepository contexts(manager, m_clock);
+    ForeignLock lock(databasePath());
+    ASSERT_TRUE(lock.isHeld());
+    std::thread releaser = lock.releaseAfter(1000ms);
+
+    std::thread([&] {
+        EXPECT_NO_THROW(
+            contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+    }).join();
     releaser.join();
 }
 

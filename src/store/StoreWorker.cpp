@@ -1,0 +1,21 @@
+#include "store/StoreWorker.h"
+
+namespace tallowmark {
+
+StoreWorker::StoreWorker()
+{
+    m_thread.setObjectName(QStringLiteral("TallowMarkStore"));
+    m_thread.setMaxThreadCount(1);
+}
+
+StoreWorker::~StoreWorker()
+{
+    waitForDone();
+}
+
+void StoreWorker::waitForDone()
+{
+    m_thread.waitForDone();
+}
+
+} // namespace tallowmark

@@ -1,0 +1,99 @@
+// The card while another program holds the database locked: the window never waits for the lock.
+#include "OverlayControllerFixture.h"
+#include "store/StoreProblem.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace tallowmark;
+
+namespace {
+
+class OverlayStoreLockTest : public OverlayControllerFixture {
+protected:
+    // The store's worker waits for the other program here; the test watches instead.
+    OverlayStoreLockTest() { settleWaitsForTheStoresWorker = false; }
+
+    // Another program's connection to the file, in a transaction of the given kind until released.
+    struct OtherProgram {
+        OtherProgram(const QString &path, const char *begin)
+        {
+            sqlite3_open(QFile::encodeName(path).constData(), &db);
+            held = sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
+        }
+        ~OtherProgram()
+        {
+            release();
+            sqlite3_close(db);
+        }
+        void release()
+        {
+            if (std::exchange(held, false))
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3 *db = nullptr;
+        bool held = false;
+    };
+
+    // Read on a connection of the test's own: the card's connection may be the worker's, waiting.
+    int storedContexts(const QString &key) const
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(store.databasePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt *statement = nullptr;
+        int count = -1;
+        const QByteArray utf8 = key.toUtf8();
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM contexts WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_bind_text(statement, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    }
+};
+
+} // namespace
+
+// The opening's writes (the context's row and its last-seen time) go to the store's worker: under
+// another program's write lock the card shows its lists with no error, and the row is stored once
+// the lock has gone.
+TEST_F(OverlayStoreLockTest, TheOpeningsWritesWaitOnTheStoresWorkerNotOnTheWindow)
+{
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    OtherProgram other(store.databasePath(), "BEGIN IMMEDIATE");
+    ASSERT_TRUE(other.held);
+
+    ASSERT_TRUE(open(editor));
+    settle();
+    EXPECT_FALSE(controller->storageErrorMessage()) << controller->storageErrorMessage()->toStdString();
+    EXPECT_FALSE(controller->listsUnreadable());
+    EXPECT_EQ(storedContexts(editor.contextKey), 0) << "written while another program held the lock";
+
+    other.release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedContexts(editor.contextKey) == 1; }, 5000));
+    settle();
+    EXPECT_FALSE(controller->storageErrorMessage());
+}
+
+// A lock that keeps even reads out: the card opens at once with the lock line, and tries the store
+// again by itself once the lock has gone.
+TEST_F(OverlayStoreLockTest, AnExclusiveLockShowsTheLockLineAtOnceAndTheCardTriesAgainWhenItGoes)
+{
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    OtherProgram other(store.databasePath(), "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(other.held);
+
+    ASSERT_TRUE(open(editor));
+    ASSERT_TRUE(controller->storageErrorMessage());
+    EXPECT_EQ(*controller->storageErrorMessage(), storeProblemSentence(StoreProblem::busy));
+
+    other.release();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !controller->storageErrorMessage() && storedContexts(editor.contextKey) == 1; }, 8000))
+        << controller->storageErrorMessage().value_or(QString()).toStdString();
+    EXPECT_FALSE(controller->listsUnreadable());
+}
