@@ -39,7 +39,7 @@ protected:
         OverlayPanelCallbacks callbacks{
             [this] { ++counts.escape; },     [this] { ++counts.toggle; },    [this] { ++counts.search; },
             [this] { ++counts.input; },      [this] { ++counts.dashboard; }, [this] { ++counts.archive; },
-            {},
+            {},                              {},
         };
         panel = std::make_unique<TallowMarkOverlayPanel>(windowSystem, callbacks);
         auto *content = new QWidget;

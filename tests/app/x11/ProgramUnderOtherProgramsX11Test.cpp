@@ -7,6 +7,7 @@
 #include "support/XdoTool.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <optional>
 
 using namespace tallowmark;
 
@@ -57,6 +60,31 @@ protected:
     {
         return xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")})
                && QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, timeoutMs);
+    }
+
+    // Milliseconds from the line holding `from` to the next line holding `to`, timed as the lines
+    // arrive (the program's own pace, however slow the machine); nothing when they did not come.
+    std::optional<qint64> millisecondsBetweenLines(QProcess &program, const QString &from, const QString &to)
+    {
+        const qsizetype start = logOf(program).size();
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<qint64> fromAt;
+        std::optional<qint64> toAt;
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                const QString log = logOf(program);
+                const qsizetype fromIndex = log.indexOf(from, start);
+                if (fromIndex >= 0 && !fromAt)
+                    fromAt = clock.elapsed();
+                if (fromIndex >= 0 && log.indexOf(to, fromIndex) >= 0)
+                    toAt = clock.elapsed();
+                return toAt.has_value();
+            },
+            30000));
+        if (!fromAt || !toAt)
+            return std::nullopt;
+        return *toAt - *fromAt;
     }
 
     // Another program's connection to the database file, holding it locked until it lets go.
@@ -105,27 +133,36 @@ TEST_F(ProgramUnderOtherProgramsX11Test, PasteFromAnAppThatStoppedAnsweringNever
 }
 
 // Another program holds the database locked from before the start until the card has shown: the
-// tray and the shortcut come up at once, the card opens and says why it cannot store, and once the
-// lock has gone the next note is stored. The store waited five seconds per access on the window's
-// thread before.
+// window's thread gives the store up at once (it waited five seconds per access before), so the tray
+// and the shortcut come up, the card opens and says why it cannot store, and once the lock has gone
+// the next note is stored.
 TEST_F(ProgramUnderOtherProgramsX11Test, AnotherProgramsLockNeverHoldsTheStartOrTheCard)
 {
     OtherConnection other;
     ASSERT_TRUE(lock(other));
+    // Far below the five seconds the window's thread waited, far above the two frames it waits now.
+    constexpr qint64 noWait = 2000;
 
     QProcess &program = start();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return logOf(program).contains(QStringLiteral("[TallowMarkShortcut] shortcut registered")); }, 4000))
-        << logOf(program).toStdString();
-    ASSERT_TRUE(openCard(program, 3000)) << logOf(program).toStdString();
-    EXPECT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] storage unavailable error=")))
-        << logOf(program).toStdString();
+    const std::optional<qint64> startWait = millisecondsBetweenLines(
+        program, QStringLiteral("[TallowMarkDatabase] Database path="), QStringLiteral("[TallowMarkDatabase] errors="));
+    ASSERT_TRUE(startWait) << logOf(program).toStdString();
+    EXPECT_LT(*startWait, noWait);
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
+    const std::optional<qint64> openingWait =
+        millisecondsBetweenLines(program, QStringLiteral("[TallowMarkOverlay] locked context on open;"),
+                                 QStringLiteral("[TallowMarkOverlay] storage unavailable error="));
+    ASSERT_TRUE(openingWait) << logOf(program).toStdString();
+    EXPECT_LT(*openingWait, noWait);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
 
     other.release();
     ASSERT_TRUE(editor.activate(m_editorWindow));
-    ASSERT_TRUE(openCard(program, 5000)) << logOf(program).toStdString();
+    ASSERT_TRUE(openCard(program, 10000)) << logOf(program).toStdString();
     ASSERT_TRUE(typeNote(program, QStringLiteral("Stored after the lock"))) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Stored after the lock|project:my-app")}; }, 5000))

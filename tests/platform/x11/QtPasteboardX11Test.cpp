@@ -27,7 +27,7 @@ protected:
         std::optional<PasteboardContents> result;
         Pasteboard::general().read(&receiver, [&](const PasteboardContents &contents) { result = contents; });
         answeredAtOnce = result.has_value();
-        QTest::qWaitFor([&] { return result.has_value(); }, 10000);
+        static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         return result;
     }
 
