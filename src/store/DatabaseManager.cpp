@@ -158,7 +158,7 @@ std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueueOpeningAgain()
         // thread does not wait for a worker's opening, which may wait for another program's lock.
         std::unique_lock opening(m_openingMutex, std::defer_lock);
         if (DatabaseQueue::isWindowThread())
-            opening.try_lock();
+            static_cast<void>(opening.try_lock());
         else
             opening.lock();
         if (opening.owns_lock() && problem()) {
