@@ -79,6 +79,7 @@ AppDelegate::~AppDelegate()
         m_services->transfers.stopAndWait();
     m_menuBarController.reset();
     m_windowCoordinator.reset();
+    qApp->removeEventFilter(&TextFieldPaste::shared());
 }
 
 void AppDelegate::applicationDidFinishLaunching()
