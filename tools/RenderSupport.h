@@ -49,7 +49,8 @@ inline bool tabTo(QWidget &window, QWidget *target)
     waited.start();
     while (!window.isActiveWindow() && waited.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    for (int tab = 0; tab < 80 && QApplication::focusWidget() != target; ++tab) {
+    // At least one Tab: the window may have given the target focus itself, without a ring.
+    for (int tab = 0; tab < 80 && (tab == 0 || QApplication::focusWidget() != target); ++tab) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &window, &press);
         QApplication::processEvents();
