@@ -97,6 +97,9 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     // With nothing on the clipboard (its owner quit) a paste has nothing to do; the key is still taken.
     const bool nothingToPaste = action == PanelKeyAction::paste && (!clipboard || clipboard->formats().isEmpty());
+    // Read now: the edit may replace what is on the clipboard (a cut or copy), freeing the old data.
+    const bool hasString = clipboard && clipboard->hasText();
+    const bool hasImage = clipboard && clipboard->hasImage();
     bool handled = nothingToPaste;
     for (QWidget *target = nothingToPaste ? nullptr : responder; target;
          target = target == this ? nullptr : target->parentWidget()) {
@@ -110,8 +113,8 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
                                    + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
                                    + QStringLiteral(" firstResponder=") + describe(responder)
-                                   + QStringLiteral(" hasString=") + boolText(clipboard && clipboard->hasText())
-                                   + QStringLiteral(" hasImage=") + boolText(clipboard && clipboard->hasImage())
+                                   + QStringLiteral(" hasString=") + boolText(hasString)
+                                   + QStringLiteral(" hasImage=") + boolText(hasImage)
                                    + QStringLiteral(" handled=") + boolText(handled),
                                QStringLiteral("[TallowMarkPaste]"), m_logger);
     return handled;
