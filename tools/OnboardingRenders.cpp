@@ -7,14 +7,16 @@
 
 #include "capture/BrowserAutomationPermissionService.h"
 #include "onboarding/OnboardingSetupTexts.h"
-#include "views/ConfirmationSheet.h"
-#include "views/KeyboardNavigation.h"
 #include "onboarding/OnboardingView.h"
 #include "overlay/HotCornerSettings.h"
 #include "platform/Workspace.h"
+#include "views/ConfirmationSheet.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Theme.h"
+#include "views/ToggleSwitch.h"
 #include "views/ViewEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,6 +62,8 @@ struct OnboardingCase {
     bool asksWebsiteNotes = false;
     // Tab pressed this often from the window: the focus ring on the control reached.
     int tabs = 0;
+    // Or Tab pressed until the button with this text holds the focus ("switch": the switch).
+    QString focus = {};
 };
 
 OnboardingPermissionFacts nothingAsked()
@@ -132,6 +136,14 @@ QList<OnboardingCase> cases()
         {QStringLiteral("onboarding-4-permissions-unavailable"), state(Step::permissions, unavailable)},
         {QStringLiteral("onboarding-5-trigger-setup"), state(Step::triggerSetup)},
         {QStringLiteral("onboarding-5-trigger-setup-off"), triggersOff},
+        {QStringLiteral("onboarding-5-focus-switch"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
+         QStringLiteral("switch")},
+        {QStringLiteral("onboarding-5-focus-corner"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
+         QStringLiteral("Bottom Right")},
+        {QStringLiteral("onboarding-5-focus-continue"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
+         QStringLiteral("Continue")},
+        {QStringLiteral("onboarding-5-focus-settings"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
+         QStringLiteral("Settings")},
         {QStringLiteral("onboarding-6-ready"), state(Step::ready)},
         {QStringLiteral("onboarding-6-ready-finishing"), finishing},
         {QStringLiteral("onboarding-6-ready-wide"), state(Step::ready), {1500, 940}},
@@ -171,6 +183,16 @@ bool renderOnboardingViews(const QDir &out)
                     QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
                     QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : view, &press);
                 }
+            }
+            if (!c.focus.isEmpty()) {
+                QWidget *target = nullptr;
+                if (c.focus == QLatin1String("switch"))
+                    target = view->findChild<ToggleSwitch *>();
+                for (QAbstractButton *button : view->findChildren<QAbstractButton *>()) {
+                    if (!target && button->text() == c.focus)
+                        target = button;
+                }
+                ok = renders::tabTo(desktop, target) && ok;
             }
             ok = renders::save(desktop, images, out, c.name + (translucent ? QString() : QStringLiteral("-opaque")))
                 && ok;

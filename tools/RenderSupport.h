@@ -1,10 +1,13 @@
 #pragma once
 
 #include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Theme.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -33,6 +36,28 @@ inline bool save(QWidget &widget, ImageCache &images, const QDir &out, const QSt
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     widget.hide();
     return saved;
+}
+
+// Shows the window, makes it active and presses Tab in it until the target holds the focus, as a
+// keyboard user reaches it: the focus ring shows around it. False when Tab never reaches it.
+inline bool tabTo(QWidget &window, QWidget *target)
+{
+    KeyboardNavigation::install();
+    window.show();
+    window.activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.isActiveWindow() && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // At least one Tab: the window may have given the target focus itself, without a ring.
+    for (int tab = 0; tab < 80 && (tab == 0 || QApplication::focusWidget() != target); ++tab) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &window, &press);
+        QApplication::processEvents();
+    }
+    if (QApplication::focusWidget() != target)
+        std::printf("Tab never reached the %s\n", target ? target->metaObject()->className() : "control");
+    return QApplication::focusWidget() == target;
 }
 
 // A light desktop with text on it, behind a window, to judge whether its own backdrop keeps its

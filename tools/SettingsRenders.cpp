@@ -10,8 +10,12 @@
 #include "settings/DataSettingsView.h"
 #include "settings/DebugSettingsView.h"
 #include "settings/GeneralSettingsView.h"
+#include "settings/HotCornerPicker.h"
 #include "settings/PermissionSettingsView.h"
+#include "settings/SettingsSectionRow.h"
+#include "settings/SettingsSlider.h"
 #include "settings/SettingsView.h"
+#include "settings/ShortcutRecorderChip.h"
 #include "settings/TriggerSettingsView.h"
 #include "views/ConfirmationSheet.h"
 #include "views/PlatformTexts.h"
@@ -19,9 +23,11 @@
 #include "views/SymbolView.h"
 #include "views/Symbols.h"
 #include "views/Theme.h"
-#include "views/WindowBackdrop.h"
+#include "views/ToggleSwitch.h"
 #include "views/ViewEnvironment.h"
+#include "views/WindowBackdrop.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QGridLayout>
 #include <QPainter>
@@ -42,7 +48,23 @@ struct SettingsCase {
     int height = Theme::SettingsFrame::height;
     // Done to the window once the page is in it (a question asked over it).
     std::function<void(QWidget &window)> then = {};
+    // The control Tab is pressed to, to show the focus ring around it.
+    std::function<QWidget *(QWidget &window)> focus = {};
 };
+
+// The first shown control of that kind on the window, or the button with that text.
+template <typename Control>
+std::function<QWidget *(QWidget &)> first(const QString &text = QString())
+{
+    return [text](QWidget &window) -> QWidget * {
+        for (Control *control : window.findChildren<Control *>()) {
+            const auto *button = qobject_cast<QAbstractButton *>(control);
+            if (control->isVisibleTo(&window) && (text.isEmpty() || (button && button->text() == text)))
+                return control;
+        }
+        return nullptr;
+    };
+}
 
 TriggerSettingsView::Props triggers()
 {
@@ -254,6 +276,30 @@ QList<SettingsCase> cases()
     result.append({QStringLiteral("settings-debug"), frame(SettingsSection::about), [] { return new DebugSettingsView(debug(false), {}); }});
     result.append({QStringLiteral("settings-debug-everything"), frame(SettingsSection::about),
                    [] { return new DebugSettingsView(debug(true), {}); }, 1700});
+    // The focus ring around each kind of control.
+    const auto generalPage = [] { return new GeneralSettingsView(general(), {}); };
+    result.append({QStringLiteral("settings-focus-sidebar-row"), frame(SettingsSection::general), generalPage,
+                   Theme::SettingsFrame::height, {}, first<SettingsSectionRow>(QStringLiteral("Triggers"))});
+    result.append({QStringLiteral("settings-focus-button"), frame(SettingsSection::general), generalPage,
+                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(QStringLiteral("Show Onboarding"))});
+    result.append({QStringLiteral("settings-focus-switch-on"), frame(SettingsSection::general), [] {
+                       GeneralSettingsView::Props props = general();
+                       props.launchAtLoginEnabled = true;
+                       props.launchAtLoginStatusText = QStringLiteral("Enabled");
+                       return new GeneralSettingsView(props, {});
+                   }, Theme::SettingsFrame::height, {}, first<ToggleSwitch>()});
+    const auto triggerPage = [] { return new TriggerSettingsView(triggers(), {}); };
+    result.append({QStringLiteral("settings-focus-corner-picker"), frame(SettingsSection::triggers), triggerPage,
+                   Theme::SettingsFrame::height, {}, first<HotCornerPicker>()});
+    result.append({QStringLiteral("settings-focus-slider"), frame(SettingsSection::triggers), triggerPage,
+                   Theme::SettingsFrame::height, {}, first<SettingsSlider>()});
+    result.append({QStringLiteral("settings-focus-shortcut-chip"), frame(SettingsSection::triggers), triggerPage, 1000, {},
+                   first<ShortcutRecorderChip>()});
+    result.append({QStringLiteral("settings-focus-primary-button"), frame(SettingsSection::permissions), [] {
+                       PermissionSettingsView::Props props;
+                       props.accessibilityStatusText = QStringLiteral("Not enabled");
+                       return new PermissionSettingsView(props, {});
+                   }, Theme::SettingsFrame::height, {}, first<QAbstractButton>(QStringLiteral("Enable Website Notes"))});
     result.append({QStringLiteral("settings-about"), frame(SettingsSection::about), [] {
                        return new AboutSettingsView({QStringLiteral("TallowMark"), QStringLiteral("TallowMark 0.1.0 (1)"),
                                                      QStringLiteral("https://tallowmark.app"), std::nullopt, {}},
@@ -298,6 +344,8 @@ bool renderSettingsViews(const QDir &out)
                 c.then(*view);
             LightDesktop desktop(view);
             desktop.resize(Theme::SettingsFrame::width, c.height);
+            if (c.focus)
+                ok = renders::tabTo(desktop, c.focus(desktop)) && ok;
             ok = save(desktop, out, c.name + (translucent ? QString() : QStringLiteral("-opaque"))) && ok;
         }
     }

@@ -3,6 +3,8 @@
 #include "overlay/GlobalShortcutService.h"
 #include "store/TallowMarkBrandAssets.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "views/MenuStyle.h"
+#include "views/UiWords.h"
 
 #include <QCursor>
 #include <QFont>
@@ -123,6 +125,8 @@ void MenuBarController::configureStatusItem()
     });
 
     m_statusMenu = std::make_unique<QMenu>();
+    // The program's own dark menu, as the card's menus: the tray host would show Qt's stock light one.
+    MenuStyle::apply(*m_statusMenu);
     const auto addItem = [this](const QString &title, const std::function<void()> &callback) {
         QAction *action = m_statusMenu->addAction(title);
         connect(action, &QAction::triggered, this, [callback] {
@@ -134,7 +138,7 @@ void MenuBarController::configureStatusItem()
     m_showTallowMarkItem = addItem(QStringLiteral("Show TallowMark"), m_callbacks.onShowTallowMark);
     // The key is the global one: it shows here, but the menu itself does not answer it.
     m_showTallowMarkItem->setShortcutContext(Qt::WidgetShortcut);
-    addItem(QStringLiteral("Show Dashboard"), m_callbacks.onShowDashboard);
+    addItem(UiWords::openDashboard.toString(), m_callbacks.onShowDashboard);
     m_statusMenu->addSeparator();
     addItem(QStringLiteral("Settings"), m_callbacks.onShowSettings);
     if (m_callbacks.onShowAbout)

@@ -2,6 +2,7 @@
 
 #include "core/ContextTitle.h"
 #include "views/PlatformTexts.h"
+#include "views/UiWords.h"
 
 namespace tallowmark {
 
@@ -43,9 +44,9 @@ DashboardCardLeading leading(const NoteRecord &note)
 std::vector<DashboardCardPill> pills(NoteType type)
 {
     switch (type) {
-    case NoteType::link: return {{QStringLiteral("Open"), openLink, true}, {QStringLiteral("Copy"), copyLink, false}};
+    case NoteType::link: return {{QStringLiteral("Open"), openLink, true}, {UiWords::copyLink.toString(), copyLink, false}};
     case NoteType::media:
-        return {{QStringLiteral("Copy"), copyMedia, true}, {PlatformTexts::text(u"Reveal"), revealMedia, false}};
+        return {{UiWords::copyImage.toString(), copyMedia, true}, {PlatformTexts::text(u"Reveal"), revealMedia, false}};
     case NoteType::note:
     case NoteType::task:
         break;
@@ -100,7 +101,7 @@ std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verb
     std::vector<DashboardMenuEntry> entries;
     switch (note.type) {
     case NoteType::note:
-        entries = {{QStringLiteral("Edit"), select}, {QStringLiteral("Copy Note"), copyText}, pin, divider,
+        entries = {{QStringLiteral("Edit"), select}, {UiWords::copyText.toString(), copyText}, pin, divider,
                    archiveEntry};
         break;
     case NoteType::task:
@@ -108,11 +109,11 @@ std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verb
                    divider, archiveEntry};
         break;
     case NoteType::link:
-        entries = {{QStringLiteral("Open"), openLink}, {QStringLiteral("Copy Link"), copyLink},
+        entries = {{QStringLiteral("Open"), openLink}, {UiWords::copyLink.toString(), copyLink},
                    {QStringLiteral("Edit"), select}, pin, divider, archiveEntry};
         break;
     case NoteType::media:
-        entries = {{QStringLiteral("Edit Caption"), select}, {QStringLiteral("Copy Image"), copyMedia},
+        entries = {{QStringLiteral("Edit Caption"), select}, {UiWords::copyImage.toString(), copyMedia},
                    {QStringLiteral("Reveal in Finder"), revealMedia}, pin, divider, archiveEntry};
         break;
     }

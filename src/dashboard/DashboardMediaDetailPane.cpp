@@ -10,6 +10,7 @@
 #include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
 #include "views/TextLabel.h"
+#include "views/UiWords.h"
 #include "views/WindowBackdrop.h"
 
 #include <QDateTime>
@@ -74,7 +75,7 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
             m_callbacks.onSaveCaption(m_editor->toPlainText());
     });
     m_pin = makeButton(QStringLiteral("Pin"), Role::bordered, action(DashboardItemAction::togglePin));
-    DashboardButton *copy = makeButton(QStringLiteral("Copy Image"), Role::bordered, action(DashboardItemAction::copyMedia));
+    DashboardButton *copy = makeButton(UiWords::copyImage.toString(), Role::bordered, action(DashboardItemAction::copyMedia));
     DashboardButton *reveal =
         makeButton(QStringLiteral("Reveal in Finder"), Role::bordered, action(DashboardItemAction::revealMedia));
     m_contextKey =

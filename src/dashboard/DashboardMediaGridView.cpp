@@ -10,6 +10,7 @@
 #include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
 #include "views/TextBlock.h"
+#include "views/UiWords.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -272,7 +273,7 @@ std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &ite
                 m_callbacks.onAction(action, item);
         });
     };
-    add(QStringLiteral("Copy Image"), DashboardItemAction::copyMedia);
+    add(UiWords::copyImage.toString(), DashboardItemAction::copyMedia);
     add(QStringLiteral("Reveal in Finder"), DashboardItemAction::revealMedia);
     add(item.note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), DashboardItemAction::togglePin);
     menu->addSeparator();

@@ -3,6 +3,7 @@
 #include "onboarding/OnboardingLabels.h"
 #include "onboarding/OnboardingSymbolBadge.h"
 #include "onboarding/PermissionStatusPill.h"
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/OnboardingTheme.h"
 
@@ -91,6 +92,8 @@ OnboardingSecondaryButton *CompactPermissionRow::actionButton() const
 void CompactPermissionRow::refresh()
 {
     using namespace Theme::PermissionRow;
+    // One row, one subject: its "Enable" is told from the next row's by the row's title.
+    AccessibleControls::markGroup(this, m_props.title);
     m_badge->apply(badge(m_props));
     m_title->apply(OnboardingLabels::text(m_props.title, titleFontSize, QFont::DemiBold, title));
     m_pill->apply({m_props.statusText, m_props.statusTone});

@@ -60,6 +60,7 @@ OnboardingPermissionFacts OnboardingFlowController::permissionFacts() const
     facts.hasRequestedBrowserURLAccess = m_services.browserPermission.hasRequestedBrowserURLAccess();
     facts.websiteFailureMessage = m_services.browserPermission.lastFailureMessage();
     facts.websitePendingMessage = m_services.browserPermission.pendingApprovalMessage();
+    facts.accessibilitySwitchOn = m_services.browserPermission.isAccessibilitySwitchOn();
     facts.launchAtLoginEnabled = m_services.settings.launchAtLoginEnabled();
     facts.launchAtLoginStatus = m_services.settings.launchAtLoginStatus();
     facts.launchAtLoginHelperText = m_services.settings.launchAtLoginHelperText();

@@ -5,6 +5,7 @@
 #include "views/BrandViews.h"
 #include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
+#include "views/UiWords.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -16,7 +17,7 @@ OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const
     : OnboardingPage(OnboardingFlowStep::ready, parent)
     , m_hotCorner(new ReadyInfoChip(QStringLiteral("Hot corner"), state.hotCornerText))
     , m_shortcut(new ReadyInfoChip(QStringLiteral("Shortcut"), state.shortcutText))
-    , m_dashboard(new OnboardingSecondaryButton(QStringLiteral("Open Dashboard")))
+    , m_dashboard(new OnboardingSecondaryButton(UiWords::openDashboard.toString()))
     , m_start(new OnboardingPrimaryButton(primaryTitle(state)))
 {
     using namespace Theme::OnboardingPages;

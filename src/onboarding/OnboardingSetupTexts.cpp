@@ -1,8 +1,10 @@
 #include "onboarding/OnboardingSetupTexts.h"
 
 #include "overlay/HotCornerSettings.h"
+#include "settings/PermissionSettingsView.h"
 #include "views/PlatformTexts.h"
 #include "views/Symbols.h"
+#include "views/UiWords.h"
 
 namespace tallowmark::OnboardingSetupTexts {
 
@@ -95,19 +97,36 @@ std::optional<QString> helperText(OnboardingPermission permission, const Onboard
     return facts.launchAtLoginHelperText;
 }
 
+// The words the Permissions page of the settings uses for the same moment: one state, one word.
 QString statusText(OnboardingPermission permission, const OnboardingPermissionFacts &facts)
 {
-    if (permission == OnboardingPermission::launchAtLogin)
+    switch (permission) {
+    case OnboardingPermission::launchAtLogin:
         return compactLaunchAtLoginStatusText(facts);
-    return isOn(permission, facts) ? QStringLiteral("Enabled") : QStringLiteral("Needs setup");
+    case OnboardingPermission::accessibility:
+        return PlatformTexts::text(facts.accessibilityGranted                  ? u"Enabled"
+                                   : facts.hasRequestedAccessibilityPermission ? u"Finish in System Settings"
+                                                                               : u"Not enabled");
+    case OnboardingPermission::websiteNotes:
+        break;
+    }
+    PermissionSettingsView::Props website;
+    website.websiteNotesAvailable = facts.browserURLAccessAvailable;
+    website.websiteNotesRequested = facts.hasRequestedBrowserURLAccess;
+    website.websiteNotesFailureMessage = facts.websiteFailureMessage;
+    website.accessibilitySwitchOn = facts.accessibilitySwitchOn;
+    return PermissionSettingsView::websiteStatusText(website);
 }
 
 std::optional<QString> actionTitle(OnboardingPermission permission, const OnboardingPermissionFacts &facts)
 {
-    const QString openSettings = QStringLiteral("Open Settings");
-    const QString enable = QStringLiteral("Enable");
-    if (permission != OnboardingPermission::launchAtLogin)
-        return isOn(permission, facts) ? openSettings : enable;
+    // Each permission's action has the name the settings give it.
+    const QString openSettings = UiWords::openSettings.toString();
+    const QString enable = UiWords::enableLaunchAtLogin.toString();
+    if (permission == OnboardingPermission::accessibility)
+        return isOn(permission, facts) ? openSettings : PlatformTexts::text(UiWords::enableAccessibility);
+    if (permission == OnboardingPermission::websiteNotes)
+        return isOn(permission, facts) ? openSettings : UiWords::enableWebsiteNotes.toString();
     switch (facts.launchAtLoginStatus) {
     case LaunchAtLoginStatus::enabled:
     case LaunchAtLoginStatus::unavailable:
@@ -165,10 +184,10 @@ CompactPermissionRow::Props permissionRow(OnboardingPermission permission, const
 QString compactLaunchAtLoginStatusText(const OnboardingPermissionFacts &facts)
 {
     if (facts.launchAtLoginEnabled)
-        return QStringLiteral("Enabled");
+        return UiWords::enabled.toString();
     if (facts.launchAtLoginStatus == LaunchAtLoginStatus::unavailable)
-        return QStringLiteral("Unavailable");
-    return QStringLiteral("Off");
+        return UiWords::unavailable.toString();
+    return UiWords::off.toString();
 }
 
 QString hotCornerName(HotCorner corner)

@@ -24,6 +24,8 @@ struct OnboardingPermissionFacts {
     std::optional<QString> websiteFailureMessage;
     // What is left to do once the desktop's accessibility switch is on (restart a browser).
     std::optional<QString> websitePendingMessage;
+    // The desktop's accessibility switch, which website notes turn on.
+    bool accessibilitySwitchOn = false;
     bool launchAtLoginEnabled = false;
     LaunchAtLoginStatus launchAtLoginStatus = LaunchAtLoginStatus::unknown;
     std::optional<QString> launchAtLoginHelperText;

@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingStepView.h"
 
 #include "onboarding/OnboardingLabels.h"
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/OnboardingTheme.h"
 #include "views/Symbols.h"
@@ -88,9 +89,10 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
     auto *titleBlock = new QVBoxLayout;
     titleBlock->setContentsMargins(inset, 0, inset, 0);
     titleBlock->setSpacing(int(titleBlockSpacing));
-    titleBlock->addWidget(limitedWidth(
-        new TextLabel(OnboardingLabels::text(m_props.title, m_props.titleSize, QFont::DemiBold, title, 0), this),
-        m_props.titleMaxWidth));
+    auto *titleLabel =
+        new TextLabel(OnboardingLabels::text(m_props.title, m_props.titleSize, QFont::DemiBold, title, 0), this);
+    AccessibleControls::markHeading(titleLabel);
+    titleBlock->addWidget(limitedWidth(titleLabel, m_props.titleMaxWidth));
     titleBlock->addWidget(m_subtitle);
     column->addLayout(titleBlock);
     auto *contentArea = new QVBoxLayout;

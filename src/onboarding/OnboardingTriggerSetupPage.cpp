@@ -35,9 +35,17 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
                                 });
     }
     m_cornerPill = new TriggerValuePill(state.hotCornerText, {[this] {
+                                            // Opened by the keyboard too: the arrows start at the corner set now.
+                                            for (QAction *action : m_cornerMenu->actions()) {
+                                                if (action->text() == m_cornerPill->props().text)
+                                                    m_cornerMenu->setActiveAction(action);
+                                            }
                                             m_cornerMenu->popup(m_cornerPill->mapToGlobal(
                                                 QPoint(0, m_cornerPill->height())));
                                         }});
+    // The switch and the corner are read with the row's subject.
+    m_switch->setAccessibleName(QStringLiteral("Hot corner"));
+    m_cornerPill->setAccessibleDescription(QStringLiteral("Hot corner"));
     m_cornerPill->setGraphicsEffect(new QGraphicsOpacityEffect(m_cornerPill));
     onPress(m_shortcutSettings, actions.onOpenTriggerSettings);
 

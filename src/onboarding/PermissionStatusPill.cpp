@@ -1,5 +1,6 @@
 #include "onboarding/PermissionStatusPill.h"
 
+#include "views/AccessibleControls.h"
 #include "views/OnboardingTheme.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
@@ -26,6 +27,8 @@ PermissionStatusPill::PermissionStatusPill(Props props, QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    AccessibleControls::markText(this);
+    setAccessibleName(m_props.text);
 }
 
 void PermissionStatusPill::apply(Props props)
@@ -34,6 +37,7 @@ void PermissionStatusPill::apply(Props props)
         return;
     const bool resized = props.text != m_props.text;
     m_props = std::move(props);
+    setAccessibleName(m_props.text);
     if (resized)
         updateGeometry();
     update();

@@ -1,6 +1,7 @@
 #include "onboarding/TriggerSetupRow.h"
 
 #include "onboarding/OnboardingLabels.h"
+#include "views/AccessibleControls.h"
 #include "views/OnboardingTheme.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ TriggerSetupRow::TriggerSetupRow(const QString &title, const QString &detail, QW
 {
     using namespace Theme::OnboardingSurface;
     setAttribute(Qt::WA_TranslucentBackground);
+    AccessibleControls::markGroup(this, title);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(int(rowPaddingX), int(rowPaddingY), int(rowPaddingX), int(rowPaddingY));
     const int spacing = int(Theme::TriggerSetupRow::spacing);

@@ -8,6 +8,9 @@ TriggerValuePill::TriggerValuePill(const QString &text, Callbacks callbacks, QWi
     : CapsuleButton(capsule(text, bool(callbacks.onClick)), callbacks, parent)
     , m_interactive(bool(callbacks.onClick))
 {
+    // A pill that opens a menu is a control: Tab reaches it, Return or Space opens the menu.
+    if (m_interactive)
+        setFocusPolicy(Qt::TabFocus);
 }
 
 void TriggerValuePill::setValue(const QString &text, bool enabled)

@@ -1,13 +1,18 @@
 #include "platform/FileDialogs.h"
 
 #include "platform/ProcessWide.h"
+#include "platform/linux/PortalFileDialogs.h"
 #include "platform/linux/QtFileDialogs.h"
+
+#include <QDBusConnection>
 
 namespace tallowmark {
 
 FileDialogs &FileDialogs::standard()
 {
-    return processWide<FileDialogs>([] { return new QtFileDialogs; });
+    // The desktop's own chooser through its portal; Qt's where no portal answers.
+    return processWide<FileDialogs>(
+        [] { return new PortalFileDialogs(QDBusConnection::sessionBus(), *new QtFileDialogs); });
 }
 
 } // namespace tallowmark

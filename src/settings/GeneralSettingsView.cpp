@@ -6,6 +6,7 @@
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/ToggleSwitch.h"
+#include "views/UiWords.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>
@@ -38,11 +39,11 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     addGroupGap(rows);
     rows->addWidget(new SettingsRow({QStringLiteral("Show onboarding again"),
                                      QStringLiteral("Replay the first-run setup and permission guide.")},
-                                    secondaryButton(QStringLiteral("Show onboarding"), m_callbacks.onShowOnboarding),
+                                    secondaryButton(UiWords::showOnboarding.toString(), m_callbacks.onShowOnboarding),
                                     navigation));
     addSpacedDivider(rows, navigation);
     rows->addWidget(new SettingsRow({QStringLiteral("Show dashboard"), QStringLiteral("Open the full library and context view.")},
-                                    secondaryButton(QStringLiteral("Open Dashboard"), m_callbacks.onShowDashboard),
+                                    secondaryButton(UiWords::openDashboard.toString(), m_callbacks.onShowDashboard),
                                     navigation));
 
     SettingsSurface *app = addCard(0);
@@ -77,7 +78,10 @@ void GeneralSettingsView::refresh()
                                m_props.launchAtLoginHelperText.value_or(QStringLiteral("Open TallowMark when you sign in."))});
     m_badge->apply({m_props.launchAtLoginStatusText,
                     m_props.launchAtLoginEnabled ? SettingsStatusTone::enabled : SettingsStatusTone::neutral});
-    m_appTitle->apply({QStringLiteral("App"), m_props.versionDisplay});
+    // The switch says on or off itself; the badge tells only what it cannot (approval, unavailable).
+    m_badge->setVisible(m_props.launchAtLoginStatusText != UiWords::enabled && m_props.launchAtLoginStatusText != UiWords::off);
+    // The version row names the app; the group's title needs no second copy of it.
+    m_appTitle->apply({QStringLiteral("App"), std::nullopt});
     m_versionRow->apply({QStringLiteral("Version"), m_props.versionDisplay});
 }
 

@@ -1,5 +1,6 @@
 #include "settings/HotCornerPicker.h"
 
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 
@@ -20,7 +21,11 @@ HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *pare
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // One stop for the keyboard; the arrows then choose the corner, as in a group of radio buttons.
+    setFocusPolicy(Qt::TabFocus);
+    KeyboardNavigation::setFocusRadius(this, Style::cornerRadius);
     setEnabled(m_props.isEnabled);
+    setAccessibleDescription(label(m_props.selection));
 }
 
 void HotCornerPicker::apply(Props props)
@@ -29,6 +34,7 @@ void HotCornerPicker::apply(Props props)
         return;
     m_props = props;
     setEnabled(m_props.isEnabled);
+    setAccessibleDescription(label(m_props.selection));
     update();
 }
 
@@ -87,6 +93,31 @@ void HotCornerPicker::paintEvent(QPaintEvent *)
             painter.drawText(button, Qt::AlignCenter, label(corner));
         }
     }
+}
+
+void HotCornerPicker::keyPressEvent(QKeyEvent *event)
+{
+    // The corner across from the selected one in the arrow's direction.
+    const auto [row, column] = [this] {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                if (rows[r][c] == m_props.selection)
+                    return std::pair{r, c};
+            }
+        }
+        return std::pair<std::size_t, std::size_t>{1, 1};
+    }();
+    std::optional<HotCorner> next;
+    switch (event->key()) {
+    case Qt::Key_Left: next = rows[row][0]; break;
+    case Qt::Key_Right: next = rows[row][1]; break;
+    case Qt::Key_Up: next = rows[0][column]; break;
+    case Qt::Key_Down: next = rows[1][column]; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (*next != m_props.selection && m_callbacks.onSelect)
+        m_callbacks.onSelect(*next);
 }
 
 void HotCornerPicker::mouseReleaseEvent(QMouseEvent *event)

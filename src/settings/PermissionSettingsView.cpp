@@ -7,6 +7,7 @@
 #include "views/SettingsTheme.h"
 #include "views/Symbols.h"
 #include "views/TextLabel.h"
+#include "views/UiWords.h"
 
 #include <QVBoxLayout>
 
@@ -41,11 +42,9 @@ SettingsPermissionCard::Props accessibilityProps(const PermissionSettingsView::P
         card.warning = PlatformTexts::text(*props.accessibilityRecoveryText);
     else if (props.frontmostNotice)
         card.warning = props.frontmostNotice;
-    // Once asked, asking again checks again: there is no pane to finish in.
-    card.primaryTitle = props.accessibilityGranted ? QStringLiteral("Enabled")
-        : props.accessibilityRequested             ? QStringLiteral("Check Again")
-                                                   : PlatformTexts::text(u"Enable Accessibility");
-    card.primaryDisabled = props.accessibilityGranted;
+    // Asking checks again: there is no pane to finish in. Once granted the status says so, and no
+    // greyed button repeats it.
+    card.primaryTitle = props.accessibilityGranted ? QString() : PlatformTexts::text(UiWords::enableAccessibility);
     card.note = PlatformTexts::text(accessibilityNote);
     return card;
 }
@@ -61,10 +60,9 @@ SettingsPermissionCard::Props websiteNotesProps(const PermissionSettingsView::Pr
     card.detail = QStringLiteral("It does not read page content or browsing history.");
     if (!props.websiteNotesAvailable)
         card.warning = props.websiteNotesFailureMessage ? props.websiteNotesFailureMessage : props.websiteNotesPendingMessage;
-    card.primaryTitle = props.websiteNotesAvailable ? QStringLiteral("Enabled") : QStringLiteral("Enable Website Notes");
-    card.primaryDisabled = props.websiteNotesAvailable;
+    card.primaryTitle = props.websiteNotesAvailable ? QString() : UiWords::enableWebsiteNotes.toString();
     // The switch is the session's: while it is on, the page offers to turn it off again.
-    card.secondaryTitle = props.accessibilitySwitchOn ? QStringLiteral("Turn Off") : QString();
+    card.secondaryTitle = props.accessibilitySwitchOn ? UiWords::disableWebsiteNotes.toString() : QString();
     card.note = props.accessibilitySwitchOn ? switchOnNote : websiteNotesNote;
     return card;
 }
@@ -114,16 +112,14 @@ void PermissionSettingsView::apply(Props props)
 QString PermissionSettingsView::websiteStatusText(const Props &props)
 {
     if (props.websiteNotesAvailable)
-        return QStringLiteral("Enabled");
+        return UiWords::enabled.toString();
     // With the switch on the user has done their part; what is left (open or restart a browser) is
     // setup, as the onboarding row says, not a feature this desktop lacks.
     if (props.websiteNotesFailureMessage && !props.accessibilitySwitchOn)
-        return QStringLiteral("Unavailable");
-    if (props.websiteNotesFailureMessage)
-        return QStringLiteral("Needs setup");
-    if (props.websiteNotesRequested)
-        return QStringLiteral("Needs setup");
-    return QStringLiteral("Not enabled");
+        return UiWords::unavailable.toString();
+    if (props.websiteNotesFailureMessage || props.websiteNotesRequested)
+        return UiWords::needsSetup.toString();
+    return UiWords::notEnabled.toString();
 }
 
 SettingsStatusTone PermissionSettingsView::websiteStatusTone(const Props &props)

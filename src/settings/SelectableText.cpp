@@ -12,6 +12,9 @@ SelectableText::SelectableText(Props props, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable by the mouse, but no stop for the keyboard or a screen reader's focus: a
+    // description is read with its row, not visited on its own.
+    setFocusPolicy(Qt::NoFocus);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A long word must not widen the page; it is cut at the edge instead.
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -1,5 +1,6 @@
 #include "settings/SettingsGroupTitle.h"
 
+#include "views/AccessibleControls.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
 
@@ -32,6 +33,7 @@ SettingsGroupTitle::SettingsGroupTitle(Props props, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Group::spacing));
+    AccessibleControls::markHeading(m_title);
     column->addWidget(m_title);
     column->addWidget(m_detail);
     m_detail->setVisible(m_props.detail.has_value());

@@ -1,5 +1,6 @@
 #include "settings/SettingsPageHeader.h"
 
+#include "views/AccessibleControls.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
 
@@ -18,6 +19,7 @@ SettingsPageHeader::SettingsPageHeader(Props props, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(int(Page::headerSpacing));
+    AccessibleControls::markHeading(m_title);
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
 }

@@ -1,6 +1,7 @@
 #include "settings/SettingsPermissionCard.h"
 
 #include "settings/SettingsStatusBadge.h"
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
@@ -125,7 +126,10 @@ void SettingsPermissionCard::refresh()
     m_warning->apply(text(m_props.warning.value_or(QString()), Theme::SettingsPage::warningFontSize, QFont::Normal,
                           Theme::SettingsPage::warning));
     m_warning->setVisible(m_props.warning.has_value());
+    AccessibleControls::markGroup(this, m_props.title);
     m_primary->setText(m_props.primaryTitle);
+    // Nothing left to do: the status says it, no greyed button repeats it.
+    m_primary->setVisible(!m_props.primaryTitle.isEmpty());
     m_primary->setEnabled(!m_props.primaryDisabled);
     m_primary->updateGeometry();
     m_secondary->setText(m_props.secondaryTitle);

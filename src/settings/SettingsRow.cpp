@@ -1,6 +1,7 @@
 #include "settings/SettingsRow.h"
 
 #include "settings/SelectableText.h"
+#include "views/AccessibleControls.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
 
@@ -73,6 +74,8 @@ void SettingsRow::refresh()
     m_row->setAlignment(m_text, alignment);
     if (m_accessory)
         m_row->setAlignment(m_accessory, alignment);
+    // A row is one subject: its control is heard with the row's title ("Clear" of "Favicons").
+    AccessibleControls::markGroup(this, m_props.title);
     nameAccessory();
 }
 

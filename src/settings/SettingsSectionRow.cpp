@@ -1,5 +1,7 @@
 #include "settings/SettingsSectionRow.h"
 
+#include "views/AccessibleControls.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 #include "views/Symbols.h"
@@ -35,7 +37,9 @@ SettingsSectionRow::SettingsSectionRow(Props props, Callbacks callbacks, QWidget
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
+    KeyboardNavigation::setFocusRadius(this, Style::rowCornerRadius);
     setCursor(Qt::PointingHandCursor);
+    AccessibleControls::markPageTab(this, props.selected);
     setObjectName(rawValue(props.section));
     setText(settingsSectionTitle(props.section));
     m_animation->setDuration(Theme::SettingsFrame::pageChangeMs);
@@ -57,6 +61,7 @@ void SettingsSectionRow::apply(Props props, bool animated)
     m_props = props;
     setObjectName(rawValue(props.section));
     setText(settingsSectionTitle(props.section));
+    AccessibleControls::markPageTab(this, props.selected);
     const double target = m_props.selected ? 1.0 : 0.0;
     m_animation->stop();
     if (animated) {

@@ -1,6 +1,7 @@
 #include "settings/SettingsSidebar.h"
 
 #include "settings/SettingsSectionRow.h"
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
@@ -28,15 +29,19 @@ SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *pare
     lockup->setContentsMargins(0, 0, 0, int(Style::lockupBottom));
     column->addWidget(lockup);
 
-    auto *rows = new QVBoxLayout;
+    // The rows switch the page shown: a tab list to a screen reader.
+    auto *tabs = new QWidget(m_card);
+    tabs->setAttribute(Qt::WA_TranslucentBackground);
+    AccessibleControls::markPageTabList(tabs, QStringLiteral("Settings pages"));
+    auto *rows = new QVBoxLayout(tabs);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(int(Style::rowsSpacing));
     for (const SettingsSection section : visibleSettingsSections) {
-        auto *row = new SettingsSectionRow({section, section == props.selectedSection}, {callbacks.onSelect}, m_card);
+        auto *row = new SettingsSectionRow({section, section == props.selectedSection}, {callbacks.onSelect}, tabs);
         rows->addWidget(row);
         m_rows.push_back(row);
     }
-    column->addLayout(rows);
+    column->addWidget(tabs);
     column->addStretch(1);
 
     auto *footer = new QVBoxLayout;

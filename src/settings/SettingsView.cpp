@@ -96,6 +96,8 @@ SettingsView::SettingsView(Props props, Callbacks callbacks, QWidget *parent)
     contentRow->addStretch(0);
 
     m_pageArea->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control; the area scrolls to the one focused and is no stop itself.
+    m_pageArea->setFocusPolicy(Qt::NoFocus);
     m_pageArea->setWidgetResizable(true);
     m_pageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pageArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

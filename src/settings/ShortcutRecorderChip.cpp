@@ -1,6 +1,7 @@
 #include "settings/ShortcutRecorderChip.h"
 
 #include "settings/ShortcutRecorder.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 #include "views/TextBlock.h"
@@ -24,6 +25,7 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
+    KeyboardNavigation::setFocusRadius(this, Style::chipCornerRadius);
     setCursor(Qt::PointingHandCursor);
     setText(label());
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -54,10 +54,12 @@ qint64 wholeNumber(double value)
 const QString hotCornerDetail = QStringLiteral("Open TallowMark by resting your cursor in a chosen screen corner.");
 
 // For desktops that lend no global shortcut: a key of the desktop's own runs the command.
+// One line per desktop, the command on its own, so that each can be found and copied.
 const QString toggleCommandDetail = QStringLiteral(
-    "Bind tallowmark --toggle-card to a key of the desktop; it opens and closes the card like the shortcut. "
-    "sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card. GNOME: Settings > Keyboard > Custom Shortcuts. "
-    "KDE Plasma: System Settings > Shortcuts > Add New > Command.");
+    "Bind tallowmark --toggle-card to a key of the desktop; it opens and closes the card like the shortcut.\n"
+    "sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card\n"
+    "GNOME: Settings > Keyboard > Custom Shortcuts, command tallowmark --toggle-card\n"
+    "KDE Plasma: System Settings > Shortcuts > Add New > Command, command tallowmark --toggle-card");
 
 } // namespace
 
@@ -147,6 +149,8 @@ QWidget *TriggerSettingsView::sliderRow(const QString &title, const QString &det
                                           updateHotCorner([&](HotCornerSettings &s) { write(s, value); });
                                       }},
                                       row);
+    // The slider lies under its row rather than in it: it is named after the row here.
+    parts.slider->setAccessibleName(title);
     column->addWidget(parts.slider);
     return row;
 }

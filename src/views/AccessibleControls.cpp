@@ -4,9 +4,11 @@
 #include "views/ItemRowText.h"
 #include "views/OverlayItemRow.h"
 #include "views/QuickCardSegmentedControl.h"
+#include "views/TextLabel.h"
 #include "views/ToggleSwitch.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QPointer>
 
@@ -15,6 +17,9 @@
 namespace tallowmark {
 
 namespace {
+
+const char *const roleProperty = "tallowmarkAccessibleRole";
+const char *const selectedProperty = "tallowmarkAccessibleSelected";
 
 // One tab of the switcher: no widget of its own, so an interface of its own.
 class SegmentTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -207,8 +212,70 @@ public:
     QStringList actionNames() const override { return {}; }
 };
 
+// A painted label read as its text, a heading, a named group or a page tab: whatever the widget
+// was marked as (a TextLabel unmarked is text).
+class MarkedAccessible final : public QAccessibleWidget {
+public:
+    MarkedAccessible(QWidget *widget, QAccessible::Role role)
+        : QAccessibleWidget(widget, role)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const auto *label = qobject_cast<const TextLabel *>(widget()))
+                return label->props().text;
+            if (const auto *button = qobject_cast<const QAbstractButton *>(widget()))
+                return button->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (role() == QAccessible::PageTab) {
+            state.selectable = true;
+            state.selected = widget()->property(selectedProperty).toBool();
+        }
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        return qobject_cast<const QAbstractButton *>(widget()) ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &name) override
+    {
+        auto *button = qobject_cast<QAbstractButton *>(widget());
+        if (button && name == pressAction() && button->isEnabled())
+            button->click();
+    }
+};
+
+void mark(QWidget *widget, QAccessible::Role role)
+{
+    AccessibleControls::install();
+    if (!widget || widget->property(roleProperty).toInt() == int(role))
+        return;
+    widget->setProperty(roleProperty, int(role));
+    // A screen reader may have asked about the widget already (its text set, a child added): the
+    // description it got is dropped, so that the next question gets the marked one.
+    if (QAccessible::isActive()) {
+        if (QAccessibleInterface *described = QAccessible::queryAccessibleInterface(widget);
+            described && described->role() != role)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    }
+}
+
 QAccessibleInterface *describe(const QString &, QObject *object)
 {
+    if (object && object->isWidgetType()) {
+        const QVariant marked = object->property(roleProperty);
+        if (marked.isValid())
+            return new MarkedAccessible(static_cast<QWidget *>(object), QAccessible::Role(marked.toInt()));
+        if (auto *label = qobject_cast<TextLabel *>(object))
+            return new MarkedAccessible(label, QAccessible::StaticText);
+    }
     if (auto *capsule = qobject_cast<CapsuleButton *>(object); capsule && !capsule->props().interactive)
         return new LabelCapsuleAccessible(capsule);
     if (auto *control = qobject_cast<QuickCardSegmentedControl *>(object))
@@ -229,6 +296,44 @@ void AccessibleControls::install()
         return;
     installed = true;
     QAccessible::installFactory(&describe);
+}
+
+void AccessibleControls::markHeading(QWidget *widget)
+{
+    mark(widget, QAccessible::Heading);
+}
+
+void AccessibleControls::markText(QWidget *widget)
+{
+    mark(widget, QAccessible::StaticText);
+}
+
+void AccessibleControls::markGroup(QWidget *widget, const QString &name)
+{
+    mark(widget, QAccessible::Grouping);
+    if (widget && widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
+void AccessibleControls::markPageTab(QAbstractButton *button, bool selected)
+{
+    mark(button, QAccessible::PageTab);
+    if (!button || button->property(selectedProperty).toBool() == selected)
+        return;
+    button->setProperty(selectedProperty, selected);
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(button, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AccessibleControls::markPageTabList(QWidget *widget, const QString &name)
+{
+    mark(widget, QAccessible::PageTabList);
+    if (widget && widget->accessibleName() != name)
+        widget->setAccessibleName(name);
 }
 
 } // namespace tallowmark

@@ -1,6 +1,7 @@
 #include "views/BrandViews.h"
 
 #include "store/TallowMarkBrandAssets.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
@@ -124,6 +125,7 @@ OnboardingPrimaryButton::OnboardingPrimaryButton(const QString &text, QWidget *p
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KeyboardNavigation::setFocusRadius(this, Theme::PrimaryButton::cornerRadius);
     m_animation->setDuration(Theme::PrimaryButton::animationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -182,6 +184,7 @@ OnboardingSecondaryButton::OnboardingSecondaryButton(const QString &text, QStrin
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KeyboardNavigation::setFocusRadius(this, KeyboardNavigation::capsuleRadius);
 }
 
 double OnboardingSecondaryButton::symbolWidth() const

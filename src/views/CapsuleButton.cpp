@@ -1,6 +1,7 @@
 #include "views/CapsuleButton.h"
 
 #include "views/AccessibleControls.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/TextBlock.h"
 #include "views/Theme.h"
@@ -25,6 +26,7 @@ CapsuleButton::CapsuleButton(Props props, Callbacks callbacks, QWidget *parent)
     AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    KeyboardNavigation::setFocusRadius(this, KeyboardNavigation::capsuleRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onClick)

@@ -16,6 +16,7 @@
 #include "views/Symbols.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
+#include "views/UiWords.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -92,7 +93,7 @@ void ExpandedContextView::build()
                                                       }},
                                                       parent);
     CapsuleButton::Props dashboard;
-    dashboard.text = QStringLiteral("Open Dashboard");
+    dashboard.text = UiWords::openDashboard.toString();
     dashboard.style = {View::openDashboardFontSize, QFont::DemiBold, Theme::secondaryText, clearTint, std::nullopt, 0, 0};
     m_openDashboard = new CapsuleButton(dashboard, {[this] { call(m_callbacks.onOpenDashboard); }}, parent);
     m_collapse = new OverlayActionButton({QString(SymbolName::collapse.toString()), false},

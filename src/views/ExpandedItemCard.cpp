@@ -180,6 +180,8 @@ void ExpandedItemCard::apply(Props props)
             == RelativeAgeFormatter::text(m_props.item.updatedAt, m_now);
     m_props = std::move(props);
     m_now = now;
+    // Painted: a screen reader is told the item by its text.
+    setAccessibleName(ItemRowText::primaryText(m_props.item));
     if (m_props.isEditing && !wasEditing)
         startEditing();
     else if (!m_props.isEditing && wasEditing)

@@ -1,6 +1,7 @@
 #include "views/ExpandedItemCardText.h"
 
 #include "views/PlatformTexts.h"
+#include "views/UiWords.h"
 
 namespace tallowmark::ExpandedItemCardText {
 
@@ -45,10 +46,10 @@ QList<ActionButton> actionButtons(const NoteRecord &item)
         return {{item.completed ? QStringLiteral("Mark Open") : QStringLiteral("Complete"), Action::toggleTask}, edit,
                 pin};
     case NoteType::link:
-        return {{QStringLiteral("Open"), Action::openLink, true}, {QStringLiteral("Copy"), Action::copyLink}, edit, pin};
+        return {{QStringLiteral("Open"), Action::openLink, true}, {UiWords::copyLink.toString(), Action::copyLink}, edit, pin};
     case NoteType::media:
         return {{QStringLiteral("Preview"), Action::preview, true},
-                {QStringLiteral("Copy Image"), Action::copyImage},
+                {UiWords::copyImage.toString(), Action::copyImage},
                 {PlatformTexts::text(u"Reveal"), Action::reveal},
                 {QStringLiteral("Edit Caption"), Action::edit},
                 pin};

@@ -37,6 +37,7 @@ ExpandedItemList::ExpandedItemList(ImageCache &images, Props props, Callbacks ca
     , m_callbacks(std::move(callbacks))
     , m_content(new QWidget)
 {
+    setAccessibleName(QStringLiteral("Items"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -7,6 +7,7 @@
 #include "views/PlatformTexts.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
+#include "views/UiWords.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -125,7 +126,7 @@ MediaPreviewOverlay::MediaPreviewOverlay(ImageCache &previews, ImageCache &thumb
                 (m_callbacks.*member)();
         };
     };
-    m_copy = new CapsuleButton(borderedButton(QStringLiteral("Copy"), false), {forward(&Callbacks::onCopy)}, m_sheet);
+    m_copy = new CapsuleButton(borderedButton(UiWords::copyImage.toString(), false), {forward(&Callbacks::onCopy)}, m_sheet);
     m_reveal =
         new CapsuleButton(borderedButton(PlatformTexts::text(u"Reveal"), false), {forward(&Callbacks::onReveal)}, m_sheet);
     m_close = new CapsuleButton(borderedButton(QStringLiteral("Close"), true), {forward(&Callbacks::onClose)}, m_sheet);

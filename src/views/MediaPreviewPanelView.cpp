@@ -9,6 +9,7 @@
 #include "views/TextBlock.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
+#include "views/UiWords.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -192,7 +193,7 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     footer->addLayout(text, 1);
     footer->addSpacing(int(Panel::footerMinimumGap - Panel::footerSpacing));
     const std::pair<QString, std::function<void()> Callbacks::*> buttons[] = {
-        {QStringLiteral("Copy image"), &Callbacks::onCopy},
+        {UiWords::copyImage.toString(), &Callbacks::onCopy},
         {PlatformTexts::text(u"Reveal"), &Callbacks::onReveal},
         {QStringLiteral("Open"), &Callbacks::onOpen},
         {QStringLiteral("Close"), &Callbacks::onClose},

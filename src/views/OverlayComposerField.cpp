@@ -95,6 +95,8 @@ OverlayComposerField::OverlayComposerField(Props props, Callbacks callbacks, QWi
     layout->addWidget(m_textView);
     m_textView->setPlaceholder(m_props.placeholder, fontSize, std::nullopt,
                                PlainTextEditor::PlaceholderRule::whenEmpty);
+    // The field is told by what it asks for, as a sighted user reads it.
+    m_textView->setAccessibleName(m_props.placeholder);
     setCallbacks(std::move(callbacks));
     m_textView->replaceTextIfDifferent(m_props.text);
     m_reportedText = m_textView->toPlainText();
@@ -130,9 +132,11 @@ void OverlayComposerField::apply(Props props)
 {
     const bool placeholderChanged = props.placeholder != m_props.placeholder;
     m_props = std::move(props);
-    if (placeholderChanged)
+    if (placeholderChanged) {
         m_textView->setPlaceholder(m_props.placeholder, Theme::Composer::fontSize, std::nullopt,
                                    PlainTextEditor::PlaceholderRule::whenEmpty);
+        m_textView->setAccessibleName(m_props.placeholder);
+    }
     m_showingCallerText = true;
     m_textView->replaceTextIfDifferent(m_props.text);
     m_showingCallerText = false;

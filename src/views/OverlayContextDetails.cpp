@@ -1,7 +1,8 @@
 #include "views/OverlayContextDetails.h"
 
-#include "views/ContextLayerPill.h"
 #include "core/ContextTitle.h"
+#include "views/AccessibleControls.h"
+#include "views/ContextLayerPill.h"
 #include "views/ContextTitle.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -26,6 +27,8 @@ OverlayContextDetails::OverlayContextDetails(Props props, Callbacks callbacks, Q
     m_column->setContentsMargins(0, 0, 0, 0);
     m_titleRow->setContentsMargins(0, 0, 0, 0);
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The context's name heads the card for a screen reader.
+    AccessibleControls::markHeading(m_title);
     m_titleRow->addWidget(m_title, 0);
     m_titleRow->addWidget(m_pill, 0, Qt::AlignVCenter);
     m_titleRow->addWidget(m_alternate, 0, Qt::AlignVCenter);

@@ -11,6 +11,7 @@
 #include "views/PlatformTexts.h"
 #include "views/Symbols.h"
 #include "views/Theme.h"
+#include "views/UiWords.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -274,20 +275,20 @@ QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
     case NoteType::note:
         add(QStringLiteral("Edit"), m_callbacks.onSelect);
         add(pin, m_callbacks.onTogglePin);
-        add(QStringLiteral("Copy text"), m_callbacks.onCopyText);
+        add(UiWords::copyText.toString(), m_callbacks.onCopyText);
         menu->addSeparator();
         add(QStringLiteral("Archive"), m_callbacks.onArchive);
         break;
     case NoteType::task:
         add(item.completed ? QStringLiteral("Reopen") : QStringLiteral("Complete"), m_callbacks.onToggleTask);
         add(pin, m_callbacks.onTogglePin);
-        add(QStringLiteral("Copy text"), m_callbacks.onCopyText);
+        add(UiWords::copyText.toString(), m_callbacks.onCopyText);
         menu->addSeparator();
         add(QStringLiteral("Archive"), m_callbacks.onArchive);
         break;
     case NoteType::link:
         add(QStringLiteral("Open"), m_callbacks.onOpenLink);
-        add(QStringLiteral("Copy link"), m_callbacks.onCopyLink);
+        add(UiWords::copyLink.toString(), m_callbacks.onCopyLink);
         add(pin, m_callbacks.onTogglePin);
         menu->addSeparator();
         add(QStringLiteral("Archive"), m_callbacks.onArchive);
@@ -295,7 +296,7 @@ QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
     case NoteType::media:
         add(QStringLiteral("Preview"), m_callbacks.onOpenMediaPreview);
         add(QStringLiteral("Open in Expanded View"), m_callbacks.onOpenMediaInExpanded);
-        add(QStringLiteral("Copy Image"), m_callbacks.onCopyMedia);
+        add(UiWords::copyImage.toString(), m_callbacks.onCopyMedia);
         add(PlatformTexts::text(u"Reveal in Finder"), m_callbacks.onRevealMedia);
         menu->addSeparator();
         add(pin, m_callbacks.onTogglePin);

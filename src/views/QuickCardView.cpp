@@ -164,6 +164,7 @@ void QuickCardView::build()
     root->addLayout(emptyBox);
 
     m_list = new QScrollArea(parent);
+    m_list->setAccessibleName(QStringLiteral("Items"));
     m_list->setMinimumHeight(0);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

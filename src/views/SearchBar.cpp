@@ -37,6 +37,7 @@ SearchBar::SearchBar(Props props, Callbacks callbacks, QWidget *parent)
 
     m_field->setFrame(false);
     m_field->setPlaceholderText(QStringLiteral("Search this context..."));
+    m_field->setAccessibleName(m_field->placeholderText());
     m_field->setFont(Theme::font(fieldFontSize, QFont::Medium));
     m_field->setAttribute(Qt::WA_TranslucentBackground);
     QPalette colours = m_field->palette();

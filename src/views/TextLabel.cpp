@@ -1,5 +1,8 @@
 #include "views/TextLabel.h"
 
+#include "views/AccessibleControls.h"
+
+#include <QAccessible>
 #include <QPainter>
 
 #include <cmath>
@@ -10,6 +13,7 @@ TextLabel::TextLabel(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
 {
+    AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(m_props.maxLines != 1);
@@ -20,7 +24,8 @@ void TextLabel::apply(Props props)
 {
     if (props == m_props)
         return;
-    const bool geometryChanged = props.text != m_props.text || props.font != m_props.font
+    const bool textChanged = props.text != m_props.text;
+    const bool geometryChanged = textChanged || props.font != m_props.font
         || props.maxLines != m_props.maxLines || props.tabularFigures != m_props.tabularFigures;
     m_props = std::move(props);
     if (geometryChanged) {
@@ -29,6 +34,10 @@ void TextLabel::apply(Props props)
         policy.setHeightForWidth(m_props.maxLines != 1);
         setSizePolicy(policy);
         updateGeometry();
+    }
+    if (textChanged && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
     }
     update();
 }

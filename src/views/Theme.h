@@ -34,9 +34,10 @@ enum class Material { ultraThin, thin, regular, thick, hudWindow, windowBackgrou
 
 namespace Theme {
 
-// Label colours over the dark surfaces.
+// Label colours over the dark surfaces. Secondary text and what is drawn in it down to 78 % keep
+// 4.5:1 over a card's row with a light desktop showing through.
 inline constexpr Tint primaryText = white(0.86);
-inline constexpr Tint secondaryText = white(0.56);
+inline constexpr Tint secondaryText = white(0.7);
 inline constexpr Tint systemBlue = rgb8(10, 132, 255);
 inline constexpr Tint systemGreen = rgb8(48, 209, 88);
 inline constexpr Tint systemRed = rgb8(255, 69, 58);
@@ -173,7 +174,7 @@ inline constexpr double actionSymbolRegular = 12;
 
 namespace HintChip {
 inline constexpr double fontSize = 10;
-inline constexpr Tint text = secondaryText.faded(0.56);
+inline constexpr Tint text = secondaryText.faded(0.8);
 inline constexpr double paddingX = 6;
 inline constexpr double paddingY = 2;
 inline constexpr Tint fill = white(0.014);
@@ -571,6 +572,8 @@ inline constexpr double symbolSpacing = 6;
 namespace FocusRing {
 inline constexpr Tint color = rgb8(10, 132, 255, 0.9);
 inline constexpr double width = 2;
+// The line between the control and the ring.
+inline constexpr Tint separator = black(0.7);
 // How far the ring's outer edge stands outside the control.
 inline constexpr double outset = 3;
 inline constexpr double maximumRadius = 12;

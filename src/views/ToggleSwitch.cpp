@@ -1,6 +1,7 @@
 #include "views/ToggleSwitch.h"
 
 #include "views/AccessibleControls.h"
+#include "views/KeyboardNavigation.h"
 
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
@@ -24,6 +25,7 @@ ToggleSwitch::ToggleSwitch(Props props, Callbacks callbacks, QWidget *parent)
     AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KeyboardNavigation::setFocusRadius(this, KeyboardNavigation::capsuleRadius);
     setEnabled(m_props.enabled);
     setCursor(Qt::PointingHandCursor);
     m_animation->setDuration(Style::animationMs);

@@ -87,14 +87,14 @@ TEST_F(OnboardingFlowControllerTest, AccessibilityIsAskedThenOpenedInTheSettings
 
 TEST_F(OnboardingFlowControllerTest, TheSecondEnableChecksAgainWhereNoPaneOpens)
 {
-    // This desktop has no pane to finish in: the second "Enable" checks again, as the settings'
-    // "Check Again" does, and the row shows what the check found.
+    // This desktop has no pane to finish in: the row's "Check Again" checks again, as the settings'
+    // does, and the row shows what the check found in the settings' words.
     trust.trusted = false;
     permissions.setPollingInterval(std::chrono::hours(1));
     controller().permissionAction(OnboardingPermission::accessibility);
     CompactPermissionRow::Props row = controller().viewState().permissionRows[0];
-    EXPECT_EQ(row.statusText, QStringLiteral("Needs setup"));
-    EXPECT_EQ(row.actionTitle, QStringLiteral("Enable"));
+    EXPECT_EQ(row.statusText, QStringLiteral("Unavailable on this desktop"));
+    EXPECT_EQ(row.actionTitle, QStringLiteral("Check Again"));
     EXPECT_EQ(row.statusTone, PermissionExplainerTone::attention);
 
     // Meanwhile a window manager that reports the active window started.

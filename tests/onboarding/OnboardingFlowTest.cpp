@@ -186,6 +186,11 @@ TEST(OnboardingFlowTest, PermissionRowsFollowTheServicesAndTheSkipMarks)
     const QString enable = QStringLiteral("Enable");
     const QString openSettings = QStringLiteral("Open Settings");
     const QString needsSetup = QStringLiteral("Needs setup");
+    // The words the settings' Permissions page says at the same moment.
+    const QString notEnabled = QStringLiteral("Not enabled");
+    const QString checkAgain = QStringLiteral("Check Again");
+    const QString enableWebsiteNotes = QStringLiteral("Enable Website Notes");
+    const QString unavailableHere = QStringLiteral("Unavailable on this desktop");
 
     OnboardingPermissionFacts requested = nothingGranted();
     requested.hasRequestedAccessibilityPermission = true;
@@ -211,30 +216,31 @@ TEST(OnboardingFlowTest, PermissionRowsFollowTheServicesAndTheSkipMarks)
           SettingsSection::permissions},
          {QStringLiteral("Enabled"), Tone::enabled, QStringLiteral("TallowMark will open when you log in."),
           std::nullopt, std::nullopt}},
-        {"nothing asked", nothingGranted(), false, {needsSetup, Tone::optional, std::nullopt, enable, std::nullopt},
-         {needsSetup, Tone::optional, std::nullopt, enable, std::nullopt},
+        {"nothing asked", nothingGranted(), false, {notEnabled, Tone::optional, std::nullopt, checkAgain, std::nullopt},
+         {notEnabled, Tone::optional, std::nullopt, enableWebsiteNotes, std::nullopt},
          {QStringLiteral("Off"), Tone::optional, QStringLiteral("TallowMark launches only when you open it."), enable,
           std::nullopt}},
-        {"skipped", nothingGranted(), true, {needsSetup, Tone::attention, later, enable, std::nullopt},
-         {needsSetup, Tone::attention, later, enable, std::nullopt},
+        {"skipped", nothingGranted(), true, {notEnabled, Tone::attention, later, checkAgain, std::nullopt},
+         {notEnabled, Tone::attention, later, enableWebsiteNotes, std::nullopt},
          {QStringLiteral("Off"), Tone::attention, QStringLiteral("You can turn this on later in Settings > General."),
           enable, std::nullopt}},
         // The launch-at-login switch lives on the General page.
         {"asked, not yet on", requested, false,
-         {needsSetup, Tone::attention,
+         {unavailableHere, Tone::attention,
           QStringLiteral("Project-aware notes need a window manager that reports the active window. They turn on once "
                          "one runs."),
-          enable, std::nullopt},
-         {needsSetup, Tone::attention, requested.websiteFailureMessage, enable, std::nullopt},
+          checkAgain, std::nullopt},
+         {QStringLiteral("Unavailable"), Tone::attention, requested.websiteFailureMessage, enableWebsiteNotes, std::nullopt},
          {QStringLiteral("Off"), Tone::attention,
           QStringLiteral("Finish enabling this in your desktop’s startup applications if it asks."), openSettings,
           SettingsSection::general}},
-        {"waiting for a browser", pending, false, {needsSetup, Tone::optional, std::nullopt, enable, std::nullopt},
-         {needsSetup, Tone::attention, pending.websitePendingMessage, enable, std::nullopt},
+        {"waiting for a browser", pending, false, {notEnabled, Tone::optional, std::nullopt, checkAgain, std::nullopt},
+         {needsSetup, Tone::attention, pending.websitePendingMessage, enableWebsiteNotes, std::nullopt},
          {QStringLiteral("Off"), Tone::optional, QStringLiteral("TallowMark launches only when you open it."), enable,
           std::nullopt}},
-        {"unavailable", unavailable, false, {needsSetup, Tone::optional, std::nullopt, enable, std::nullopt},
-         {needsSetup, Tone::attention, unavailable.websiteFailureMessage, enable, std::nullopt},
+        {"unavailable", unavailable, false, {notEnabled, Tone::optional, std::nullopt, checkAgain, std::nullopt},
+         {QStringLiteral("Unavailable"), Tone::attention, unavailable.websiteFailureMessage, enableWebsiteNotes,
+          std::nullopt},
          {QStringLiteral("Unavailable"), Tone::optional, unavailable.launchAtLoginHelperText, std::nullopt,
           std::nullopt}},
     };

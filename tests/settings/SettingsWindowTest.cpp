@@ -143,7 +143,7 @@ TEST_F(SettingsWindowTest, GeneralShowsLaunchAtLoginAndHandsItsRequestsOn)
     EXPECT_FALSE(page.launchAtLoginSwitch().isEnabled());
     EXPECT_EQ(page.launchAtLoginBadge().badgeProps().text, QStringLiteral("Unavailable"));
 
-    QTest::mouseClick(&button(page, QStringLiteral("Show onboarding")), Qt::LeftButton);
+    QTest::mouseClick(&button(page, QStringLiteral("Show Onboarding")), Qt::LeftButton);
     QTest::mouseClick(&button(page, QStringLiteral("Open Dashboard")), Qt::LeftButton);
     QTest::mouseClick(&button(page, QStringLiteral("Quit")), Qt::LeftButton);
     EXPECT_EQ(onboardingRequests, 1);
@@ -307,7 +307,7 @@ TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
     controller().applicationBecameActive();
     EXPECT_EQ(accessibility.badge().badgeProps(),
               (SettingsStatusBadge::Props{QStringLiteral("Enabled"), SettingsStatusTone::enabled}));
-    EXPECT_FALSE(accessibility.primaryButton().isEnabled());
+    EXPECT_TRUE(accessibility.primaryButton().isHidden()) << "no greyed button repeats the status";
     EXPECT_FALSE(accessibility.shownWarning().has_value());
 
     // Website notes turn on the session's accessibility switch, so the user is asked first.
@@ -331,8 +331,9 @@ TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
               (SettingsStatusBadge::Props{QStringLiteral("Needs setup"), SettingsStatusTone::attention}));
     EXPECT_EQ(website.shownWarning(), browser.lastFailureMessage());
 
-    // While the switch is on the page offers to turn it off again.
+    // While the switch is on the page offers to turn it off again, in the words it turned it on.
     ASSERT_TRUE(website.visibleSecondaryButton());
+    EXPECT_EQ(website.visibleSecondaryButton()->text(), QStringLiteral("Disable Website Notes"));
     QTest::mouseClick(website.visibleSecondaryButton(), Qt::LeftButton);
     EXPECT_EQ(browserAccessibility.switchRequests, (QList<bool>{true, false}));
     EXPECT_EQ(website.visibleSecondaryButton(), nullptr);

@@ -175,7 +175,7 @@ TEST(ExpandedItemCardTextTest, SecondLinesKindsAndButtons)
         return result;
     };
     EXPECT_EQ(buttonTitles(task), (QStringList{"Mark Open", "Edit", "Unpin"}));
-    EXPECT_EQ(buttonTitles(link), (QStringList{"Open", "Copy", "Edit", "Pin"}));
+    EXPECT_EQ(buttonTitles(link), (QStringList{"Open", "Copy Link", "Edit", "Pin"}));
     EXPECT_EQ(buttonTitles(image), (QStringList{"Preview", "Copy Image", "Show in Folder", "Edit Caption", "Pin"}));
     EXPECT_EQ(buttonTitles(item(QStringLiteral("n"), NoteType::note)), (QStringList{"Edit", "Pin"}));
 }
@@ -232,7 +232,7 @@ TEST_F(ExpandedItemCardTest, EachPartCallsWhatItsKindSays)
     ExpandedItemCard &linkCard = card(link);
     clickAt(linkCard, linkCard.cardLayout().content);
     clickAt(linkCard, linkCard.cardLayout().icon);
-    clickAt(linkCard, button(QStringLiteral("Copy")));
+    clickAt(linkCard, button(QStringLiteral("Copy Link")));
     EXPECT_EQ(calls, (QStringList{"open", "select", "copy"}));
 
     calls.clear();
@@ -577,7 +577,7 @@ TEST(MediaPreviewPanelViewTest, TitleFactsAndButtons)
         button->click();
     }
     view.roundCloseButton()->click();
-    EXPECT_EQ(titles, (QStringList{"Copy image", "Show in Folder", "Open", "Close"}));
+    EXPECT_EQ(titles, (QStringList{"Copy Image", "Show in Folder", "Open", "Close"}));
     EXPECT_EQ(calls, (QStringList{"copy", "reveal", "open", "close", "close"}));
 
     QImage picture(40, 20, QImage::Format_ARGB32);

@@ -8,10 +8,10 @@ namespace tallowmark {
 
 namespace {
 
+// The home folder: the one folder every account has (a Documents folder often does not exist).
 QString startFolder()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation) : documents;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
 } // namespace

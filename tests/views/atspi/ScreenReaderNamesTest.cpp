@@ -231,6 +231,7 @@ TEST_F(ScreenReaderNamesTest, EveryControlOfTheGeneralPageAndTheSidebarHasAName)
     const QList<Node> nodes = readUntil({QStringLiteral("Launch at login"), QStringLiteral("Permissions")});
     expectEveryControlNamed(nodes);
     EXPECT_TRUE(has(nodes, QStringLiteral("check box"), QStringLiteral("Launch at login"))) << describe(nodes).toStdString();
+    // The sidebar's rows switch the page: tabs of a tab list.
     for (const char *row : {"General", "Triggers", "Permissions", "Appearance", "Data", "About"})
-        EXPECT_TRUE(has(nodes, QStringLiteral("push button"), QString::fromLatin1(row))) << row;
+        EXPECT_TRUE(has(nodes, QStringLiteral("page tab"), QString::fromLatin1(row))) << row;
 }

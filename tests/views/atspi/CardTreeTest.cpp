@@ -1,0 +1,97 @@
+// The quick card and the expanded card as a screen reader reads them: the whole tree over AT-SPI
+// (the program runs under tests/support/with-accessibility-bus).
+#include "support/AccessibleTree.h"
+#include "support/QtPrinters.h"
+#include "views/ExpandedContextView.h"
+#include "views/ImageCache.h"
+#include "views/QuickCardView.h"
+#include "views/ViewEnvironment.h"
+#include "views/ViewTestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+ResolvedContext gardenShed()
+{
+    ResolvedContext context;
+    context.contextType = AppContextType::project;
+    context.contextKey = QStringLiteral("project:garden-shed");
+    context.displayTitle = QStringLiteral("garden-shed");
+    return context;
+}
+
+class CardTreeTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        m_address = AccessibleTree::busAddress();
+        ASSERT_FALSE(m_address.isEmpty()) << "needs tests/support/with-accessibility-bus";
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs an X display";
+    }
+
+    QList<AccessibleNode> expectWhole(const QStringList &expected, const AccessibleExpectations &expectations)
+    {
+        const QList<AccessibleNode> nodes = AccessibleTree::readUntil(m_address, expected);
+        const QStringList faults = AccessibleTree::faults(nodes, expectations);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nin\n"
+                                      << AccessibleTree::describe(nodes).toStdString();
+        for (const QString &name : expected)
+            EXPECT_TRUE(std::ranges::any_of(nodes, [&](const AccessibleNode &node) { return node.name == name; }))
+                << name.toStdString();
+        return nodes;
+    }
+
+    ImageCache m_images;
+    QString m_address;
+};
+
+} // namespace
+
+TEST_F(CardTreeTest, TheQuickCardReadsWhole)
+{
+    QuickCardView::Props props;
+    props.context = gardenShed();
+    props.contextPillText = QStringLiteral("Project");
+    props.savingContextTitle = QStringLiteral("garden-shed");
+    props.placeholder = QStringLiteral("Add a task");
+    props.selectedTab = QuickCardTab::tasks;
+    props.recentItems = {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Order the hinges")),
+                         item(QStringLiteral("2"), NoteType::task, QStringLiteral("Paint the door"))};
+    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    QuickCardView card(m_images, props, {});
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    // The note field is named by what it asks for; the context heads the card; where a note goes
+    // is said.
+    const QList<AccessibleNode> nodes = expectWhole({QStringLiteral("Add a task"), QStringLiteral("Order the hinges")},
+                                                    {{QStringLiteral("Garden Shed")}, {QStringLiteral("Tasks")}});
+    EXPECT_TRUE(std::ranges::any_of(nodes, [](const AccessibleNode &node) {
+        return node.has(AccessibleState::showing) && node.name.startsWith(QStringLiteral("Saving to "));
+    })) << AccessibleTree::describe(nodes).toStdString();
+}
+
+TEST_F(CardTreeTest, TheExpandedCardReadsWhole)
+{
+    ImageCache previews;
+    ExpandedContextView::Props props;
+    props.context = gardenShed();
+    props.contextPillText = QStringLiteral("Project");
+    props.savingContextTitle = QStringLiteral("garden-shed");
+    props.placeholder = QStringLiteral("Write a note for this project...");
+    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    props.recentNoteItems = {item(QStringLiteral("1"), NoteType::note, QStringLiteral("Measure the door frame"))};
+    props.openTasks = {item(QStringLiteral("2"), NoteType::task, QStringLiteral("Order the hinges"))};
+    props.linkItems = {item(QStringLiteral("3"), NoteType::link, QStringLiteral("https://example.org/hinges"))};
+    ExpandedContextView view(m_images, previews, props, {});
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    expectWhole({QStringLiteral("Write a note for this project..."), QStringLiteral("Order the hinges")},
+                {{QStringLiteral("Garden Shed")}, {}});
+}
