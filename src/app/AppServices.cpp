@@ -5,6 +5,7 @@
 #include "platform/SystemSettingsOpener.h"
 #include "platform/WindowList.h"
 #include "store/MediaLeftoverSweep.h"
+#include "transfer/TransferDestination.h"
 
 namespace tallowmark {
 
@@ -45,8 +46,10 @@ AppServices::AppServices()
             // Tried again at the next start.
         }
     }
-    // An import the last run did not finish left its copies in the data folder; free that space.
+    // An import the last run did not finish left its copies in the data folder; free that space. An
+    // export it ended mid-way may have left the former backup under a hidden name: put it back.
     transfers.start([this](const std::stop_token &) {
+        TransferDestination::restoreInterruptedReplacements(fileManager);
         try {
             importer.removeLeftoversOfUnfinishedImports();
         } catch (const std::exception &) {

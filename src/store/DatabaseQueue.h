@@ -40,6 +40,8 @@ public:
 
     const QString &path() const { return m_path; }
     bool isReadOnly() const { return m_readOnlyReason.has_value(); }
+    // Throws what a write would throw on a store that may only be read; nothing otherwise.
+    void refuseWriteWhenReadOnly() const;
 
     // Rows inserted, updated or deleted through this connection since it opened, by any thread, and
     // how many of them their writers declared in place (see countInPlace).
@@ -129,7 +131,6 @@ private:
     }
 
     qint64 totalChanges() const;
-    void refuseWriteWhenReadOnly() const;
     void begin(Mode mode);
     void end(Mode mode);
     void abort(Mode mode) noexcept;
