@@ -6,6 +6,7 @@
 #include "platform/WindowList.h"
 #include "store/MediaLeftoverSweep.h"
 #include "store/StoreProblem.h"
+#include "transfer/TransferDestination.h"
 
 namespace tallowmark {
 
@@ -61,8 +62,10 @@ AppServices::AppServices()
             }
         });
     }
-    // An import the last run did not finish left its copies in the data folder; free that space.
+    // An import the last run did not finish left its copies in the data folder; free that space. An
+    // export it ended mid-way may have left the former backup under a hidden name: put it back.
     transfers.start([this](const std::stop_token &) {
+        TransferDestination::restoreInterruptedReplacements(fileManager);
         try {
             importer.removeLeftoversOfUnfinishedImports();
         } catch (const std::exception &) {

@@ -118,7 +118,8 @@ void OverlayWindowController::applyContextOpening(const PendingContextOpening &o
         } catch (const std::exception &error) {
             log(QStringLiteral("storage unavailable error=") + errorText(error));
             const StoreProblem problem = storeProblemOf(error);
-            if (problem == StoreProblem::readOnly || problem == StoreProblem::newerVersion) {
+            if (problem == StoreProblem::readOnly || problem == StoreProblem::readOnlyFile
+                || problem == StoreProblem::newerVersion) {
                 // A store that may only be read still shows what it holds for a context it knows.
                 m_readOnlyStoreMessage = storageMessageFor(error);
                 setStorageErrorMessage(m_readOnlyStoreMessage);

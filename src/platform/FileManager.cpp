@@ -25,9 +25,12 @@ namespace {
 
 [[noreturn]] void fail(const QString &what, const QString &path, const std::error_code &error)
 {
+    // The number too, so that a full disk or a read-only file system can be told apart.
+    const bool systemError = error.category() == std::generic_category() || error.category() == std::system_category();
     throw FileManagerError(QStringLiteral("%1 “%2”: %3")
                                .arg(what, path, QString::fromLocal8Bit(error.message()))
-                               .toStdString());
+                               .toStdString(),
+                           systemError ? error.value() : 0);
 }
 
 constexpr fs::perms privateFolder = fs::perms::owner_all;
@@ -257,6 +260,15 @@ std::optional<qint64> FileManager::availableCapacity(const QString &path) const
     if (error || space.available == static_cast<std::uintmax_t>(-1))
         return std::nullopt;
     return static_cast<qint64>(std::min<std::uintmax_t>(space.available, std::numeric_limits<qint64>::max()));
+}
+
+std::optional<qint64> FileManager::totalCapacity(const QString &path) const
+{
+    std::error_code error;
+    const fs::space_info space = fs::space(nativePath(path), error);
+    if (error || space.capacity == static_cast<std::uintmax_t>(-1))
+        return std::nullopt;
+    return static_cast<qint64>(std::min<std::uintmax_t>(space.capacity, std::numeric_limits<qint64>::max()));
 }
 
 } // namespace tallowmark

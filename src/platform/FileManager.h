@@ -77,6 +77,8 @@ public:
     virtual bool exchangeItems(const QString &first, const QString &second) const;
     // Bytes this user may still write on the file system that holds the path; nothing when unknown.
     virtual std::optional<qint64> availableCapacity(const QString &path) const;
+    // The size of that file system; nothing when unknown.
+    virtual std::optional<qint64> totalCapacity(const QString &path) const;
 
 private:
     QString m_applicationSupportBase;

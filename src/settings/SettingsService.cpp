@@ -11,9 +11,11 @@
 #include "settings/SettingsKeys.h"
 #include "store/DatabaseManager.h"
 #include "store/MemoryChangeNotifier.h"
+#include "store/StoreProblem.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "transfer/TallowMarkImportError.h"
 #include "transfer/TransferPool.h"
 #include "views/PlatformTexts.h"
 
@@ -407,9 +409,38 @@ void SettingsService::resetDeveloperData()
 
 // Transfers
 
+namespace {
+
+std::function<QString(const std::exception_ptr &)> sameSentence(const QString &sentence)
+{
+    return [sentence](const std::exception_ptr &) { return sentence; };
+}
+
+// The failure's reason where the user can act on it; the advice to choose a valid backup only where
+// the backup is what failed.
+QString importFailureSentence(const std::exception_ptr &error)
+{
+    const QString chooseAnother = QStringLiteral("Import failed. Choose a valid TallowMark backup and try again.");
+    try {
+        std::rethrow_exception(error);
+    } catch (const TallowMarkImportError &importError) {
+        switch (importError.errorCase()) {
+        case TallowMarkImportError::Case::invalidBackupBundle:
+        case TallowMarkImportError::Case::unreadableBackupPayload: return chooseAnother;
+        default: return QStringLiteral("Import failed. ") + importError.errorDescription();
+        }
+    } catch (const std::exception &otherError) {
+        return failureSentence(chooseAnother, otherError);
+    } catch (...) {
+    }
+    return chooseAnother;
+}
+
+} // namespace
+
 template <typename Result>
 void SettingsService::runTransfer(const TransferStarter<Result> &start, std::function<void(const Result &)> succeeded,
-                                  const QString &failureSentence, const QString &failureLogLabel)
+                                  const FailureSentence &failureSentence, const QString &failureLogLabel)
 {
     if (m_isDataTransferInProgress)
         return;
@@ -438,7 +469,7 @@ void SettingsService::runTransfer(const TransferStarter<Result> &start, std::fun
                 log(failureLogLabel + QStringLiteral(" stopped reason=") + description);
                 return;
             }
-            reportFailure(failureSentence);
+            reportFailure(failureSentence(outcome.error()));
             log(failureLogLabel + QStringLiteral(" failed error=") + description, TallowMarkDiagnosticsLevel::error);
         });
 }
@@ -459,7 +490,7 @@ void SettingsService::exportBackupJSON()
             endDataTransfer();
             log(QStringLiteral("json backup exported path=") + result.destinationURL);
         },
-        QStringLiteral("Export failed. Choose another location and try again."), QStringLiteral("json backup export"));
+        sameSentence(QStringLiteral("Export failed. Choose another location and try again.")), QStringLiteral("json backup export"));
 }
 
 void SettingsService::exportNotesMarkdown()
@@ -476,7 +507,7 @@ void SettingsService::exportNotesMarkdown()
             endDataTransfer();
             log(QStringLiteral("markdown export completed path=") + result.destinationURL);
         },
-        QStringLiteral("Export failed. Choose another location and try again."), QStringLiteral("markdown export"));
+        sameSentence(QStringLiteral("Export failed. Choose another location and try again.")), QStringLiteral("markdown export"));
 }
 
 void SettingsService::importBackup()
@@ -508,8 +539,7 @@ void SettingsService::importBackup()
                     .arg(summary.attachmentsImported)
                     .arg(summary.skippedDuplicates), TallowMarkDiagnosticsLevel::warning);
         },
-        QStringLiteral("Import failed. Choose a valid TallowMark backup and try again."),
-        QStringLiteral("backup import"));
+        importFailureSentence, QStringLiteral("backup import"));
 }
 
 void SettingsService::beginDataTransfer()

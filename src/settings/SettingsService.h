@@ -187,9 +187,11 @@ private:
 
     template <typename Result>
     using TransferStarter = std::function<void(TransferProgressHandler, std::function<void(TransferOutcome<std::optional<Result>>)>)>;
+    // The sentence a failed transfer reports, from what it failed with.
+    using FailureSentence = std::function<QString(const std::exception_ptr &)>;
     template <typename Result>
     void runTransfer(const TransferStarter<Result> &start, std::function<void(const Result &)> succeeded,
-                     const QString &failureSentence, const QString &failureLogLabel);
+                     const FailureSentence &failureSentence, const QString &failureLogLabel);
     void beginDataTransfer();
     void endDataTransfer();
     void setDataTransferProgress(std::optional<TallowMarkDataTransferProgress> progress);

@@ -132,7 +132,9 @@ std::shared_ptr<DatabaseQueue> DatabaseManager::openQueue(const QString &path, s
     if (newer || (!writable && !pending)) {
         // Never written: a newer build's schema may hold rules this one does not know, and a file we
         // may not write would fail every write with SQLite's own words.
-        problem = newer ? StoreProblem::newerVersion : StoreProblem::readOnly;
+        problem = newer                                                ? StoreProblem::newerVersion
+            : QFileInfo(file.absolutePath()).isWritable() ? StoreProblem::readOnlyFile
+                                                          : StoreProblem::readOnly;
         queue.reset();
         log(QStringLiteral("opened read-only reason=") + (newer ? QStringLiteral("newer schema") : QStringLiteral("not writable")));
         return std::make_shared<DatabaseQueue>(path, *storeProblemSentence(*problem), *problem);

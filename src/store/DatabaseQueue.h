@@ -47,6 +47,8 @@ public:
 
     const QString &path() const { return m_path; }
     bool isReadOnly() const { return m_readOnlyReason.has_value(); }
+    // Throws what a write would throw on a store that may only be read; nothing otherwise.
+    void refuseWriteWhenReadOnly() const;
 
     // Rows inserted, updated or deleted through this connection since it opened, by any thread, and
     // how many of them their writers declared in place (see countInPlace).
@@ -136,7 +138,6 @@ private:
     }
 
     qint64 totalChanges() const;
-    void refuseWriteWhenReadOnly() const;
     // SQLite's wait for another program's lock, bounded by the calling thread's timeout.
     static int waitWhileBusy(void *queue, int attempt);
     // Whether the access holding the connection is waiting for another program's lock right now.

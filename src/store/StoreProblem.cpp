@@ -44,6 +44,8 @@ std::optional<QString> storeProblemSentence(StoreProblem problem)
     case StoreProblem::diskFull: return QStringLiteral("The disk is full. Free some space, then try again.");
     case StoreProblem::readOnly:
         return QStringLiteral("The data folder is read-only; nothing can be saved.");
+    case StoreProblem::readOnlyFile:
+        return QStringLiteral("The database file is read-only; nothing can be saved.");
     case StoreProblem::newerVersion:
         return QStringLiteral("A newer TallowMark made this database; opened read-only.");
     case StoreProblem::notADatabase:

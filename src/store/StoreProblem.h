@@ -15,6 +15,8 @@ enum class StoreProblem {
     diskFull,
     // The file or its folder cannot be written: the notes can be read, not changed.
     readOnly,
+    // The same, where the folder may be written but the database file itself may not.
+    readOnlyFile,
     // The file was written by a newer TallowMark: opened read-only, never written.
     newerVersion,
     // The file is not a TallowMark database: left untouched.

@@ -13,13 +13,17 @@
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <SQLiteCpp/Exception.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace tallowmark {
 
@@ -63,20 +67,74 @@ std::optional<QString> refusalOf(const PackageFile &file)
         return QStringLiteral("larger than 256 MiB");
     if (!file.hasImageHeader())
         return QStringLiteral("not an image");
+    // The copy would write every hole out in full: the data folder may not take in far more than
+    // the package holds. A quarter of the file plus a MiB leaves room for file systems that
+    // store less than they hold, as compressing ones do.
+    if (file.size() > 4 * file.storedBytes() + 1024 * 1024)
+        return QStringLiteral("mostly empty (a sparse file)");
     return std::nullopt;
 }
 
-// The package's regular file at `path`, opened without following a link; nothing when there is
-// none, as for a missing file.
-std::unique_ptr<PackageFile> openedPackageFile(const std::optional<QString> &path)
+// A file an attachment names in the package: opened, or refused with the reason, or neither when the
+// attachment names none or nothing is at that name (then it is skipped as a duplicate is).
+struct PackageFileLookup {
+    std::unique_ptr<PackageFile> file;
+    std::optional<QString> refusal;
+};
+
+enum class EntryKind { missing, link, folder, regularFile, other, unreadable };
+
+// What is at `path`, looked at without following a link.
+EntryKind entryKind(const QString &path)
 {
-    if (!path)
-        return nullptr;
-    try {
-        return std::make_unique<PackageFile>(*path);
-    } catch (const FileManagerError &) {
-        return nullptr;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT ? EntryKind::missing : EntryKind::unreadable;
+    if (S_ISLNK(status.st_mode))
+        return EntryKind::link;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::folder;
+    return S_ISREG(status.st_mode) ? EntryKind::regularFile : EntryKind::other;
+}
+
+// Why the package file at `path` is not taken in; nothing when nothing is there.
+std::optional<QString> refusalOfEntry(const QString &path)
+{
+    switch (entryKind(path)) {
+    case EntryKind::missing: return std::nullopt;
+    case EntryKind::link: return QStringLiteral("a link, not a file of the package");
+    case EntryKind::folder:
+    case EntryKind::other: return QStringLiteral("not a regular file");
+    case EntryKind::regularFile:
+    case EntryKind::unreadable: break;
     }
+    return QStringLiteral("it could not be read");
+}
+
+PackageFileLookup lookUpPackageFile(const QString &root, const std::optional<QString> &relativePath, const char *folder)
+{
+    if (!relativePath)
+        return {};
+    const QString folderName = QLatin1String(folder);
+    if (const std::optional<QString> path = BackupPackagePaths::resolvedFile(root, relativePath, folderName)) {
+        try {
+            return {std::make_unique<PackageFile>(*path), std::nullopt};
+        } catch (const FileManagerError &) {
+            return {nullptr, refusalOfEntry(*path)};
+        }
+    }
+    const QString prefix = folderName + QLatin1Char('/');
+    const QString name = relativePath->startsWith(prefix) ? relativePath->mid(prefix.size()) : QString();
+    if (!FileManager::isPlainFileName(name))
+        return {nullptr, QStringLiteral("its path leads out of the package's %1 folder").arg(folderName)};
+    const QString folderPath = root + QLatin1Char('/') + folderName;
+    switch (entryKind(folderPath)) {
+    case EntryKind::missing: return {};
+    case EntryKind::folder: break;
+    case EntryKind::link: return {nullptr, QStringLiteral("the package's %1 folder is a link").arg(folderName)};
+    default: return {nullptr, QStringLiteral("the package's %1 folder cannot be read").arg(folderName)};
+    }
+    return {nullptr, refusalOfEntry(folderPath + QLatin1Char('/') + name)};
 }
 
 // The store's refusal of a record, in the import's own words.
@@ -110,27 +168,43 @@ std::vector<PlannedAttachmentFiles> planAttachmentFiles(const TallowMarkExportBu
         const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
         if (stored[index])
             continue;
-        const std::unique_ptr<PackageFile> file = openedPackageFile(BackupPackagePaths::resolvedFile(
-            root, attachment.bundleFilePath, QLatin1String(BackupPackagePaths::attachmentsFolder)));
-        if (!file)
+        const PackageFileLookup file = lookUpPackageFile(root, attachment.bundleFilePath, BackupPackagePaths::attachmentsFolder);
+        if (!file.file) {
+            planned[index].refusal = file.refusal;
             continue;
-        if ((planned[index].refusal = refusalOf(*file)))
+        }
+        if ((planned[index].refusal = refusalOf(*file.file)))
             continue;
-        planned[index].filePath = staging.plan(*file, QString::fromLatin1(MediaStorageService::attachmentsFolderName));
+        planned[index].filePath = staging.plan(*file.file, QString::fromLatin1(MediaStorageService::attachmentsFolderName));
         if (!planned[index].filePath)
             continue;
-        const std::unique_ptr<PackageFile> thumbnail = openedPackageFile(BackupPackagePaths::resolvedFile(
-            root, attachment.bundleThumbnailPath, QLatin1String(BackupPackagePaths::thumbnailsFolder)));
-        if (!thumbnail)
+        const PackageFileLookup thumbnail =
+            lookUpPackageFile(root, attachment.bundleThumbnailPath, BackupPackagePaths::thumbnailsFolder);
+        if (thumbnail.refusal)
+            log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *thumbnail.refusal));
+        if (!thumbnail.file)
             continue;
-        if (const std::optional<QString> refusal = refusalOf(*thumbnail)) {
+        if (const std::optional<QString> refusal = refusalOf(*thumbnail.file)) {
             log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *refusal));
             continue;
         }
         planned[index].thumbnailPath =
-            staging.plan(*thumbnail, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
+            staging.plan(*thumbnail.file, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
     }
     return planned;
+}
+
+// Runs work that writes into the data folder; a folder that may not be written is said in the
+// import's words rather than the system's, which name a hidden folder of ours.
+void writingTheDataFolder(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const FileManagerError &error) {
+        if (error.errorCode() == EROFS || error.errorCode() == EACCES || error.errorCode() == EPERM)
+            throw TallowMarkImportError::dataFolderNotWritable();
+        throw;
+    }
 }
 
 } // namespace
@@ -226,19 +300,24 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     TallowMarkImportSummary summary;
     try {
         const QString dataFolder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
-        m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::attachmentsFolderName));
-        m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::thumbnailsFolderName));
         const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
+        // A store that may only be read says so before anything is copied for it.
+        queue->refuseWriteWhenReadOnly();
 
         // Files first, outside the write: the store stays free for everyone else meanwhile.
-        ImportStaging::removeLeftovers(dataFolder, *queue, m_fileManager);
-        ImportStaging staging(dataFolder, m_fileManager);
+        std::optional<ImportStaging> staging;
+        writingTheDataFolder([&] {
+            m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::attachmentsFolderName));
+            m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::thumbnailsFolderName));
+            ImportStaging::removeLeftovers(dataFolder, *queue, m_fileManager);
+            staging.emplace(dataFolder, m_fileManager);
+        });
         // Left-out attachments are worth a warning whether or not the developer mode is on.
         const auto log = [this](const QString &line) {
             TallowMarkDiagnostics::log(line, logPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
         };
-        const std::vector<PlannedAttachmentFiles> files = planAttachmentFiles(bundle, root, *queue, staging, stop, log);
-        staging.copyPlannedFiles(stop);
+        const std::vector<PlannedAttachmentFiles> files = planAttachmentFiles(bundle, root, *queue, *staging, stop, log);
+        writingTheDataFolder([&] { staging->copyPlannedFiles(stop); });
 
         QStringList committedFiles;
         queue->write([&](DatabaseConnection &db) {
@@ -345,7 +424,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QStringLiteral("Linking projects…"));
             }
         });
-        staging.moveIn(committedFiles);
+        staging->moveIn(committedFiles);
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),

@@ -46,6 +46,14 @@ void removeEmptyStagingRoot(const QString &dataFolder)
         QDir().rmdir(stagingRoot(dataFolder));
 }
 
+// An import never fills the disk: the system and every other program need room too. A tenth of a
+// small disk, a GiB of a large one.
+qint64 spaceKeptFree(std::optional<qint64> diskSize)
+{
+    constexpr qint64 oneGiB = 1024LL * 1024 * 1024;
+    return diskSize ? std::min(oneGiB, *diskSize / 10) : 0;
+}
+
 } // namespace
 
 ImportStaging::ImportStaging(const QString &dataFolder, const FileManager &fileManager)
@@ -92,8 +100,9 @@ void ImportStaging::copyPlannedFiles(const std::stop_token &stop)
     for (const QString &source : std::as_const(m_order))
         needed += m_bySource[source].size;
     const std::optional<qint64> available = m_fileManager.availableCapacity(m_folder);
-    if (available && needed > *available)
-        throw TallowMarkImportError::notEnoughSpace(needed, *available);
+    const qint64 keptFree = spaceKeptFree(m_fileManager.totalCapacity(m_folder));
+    if (available && needed > *available - keptFree)
+        throw TallowMarkImportError::notEnoughSpace(needed, *available, keptFree);
 
     for (const QString &source : std::as_const(m_order)) {
         TransferWork::throwIfStopRequested(stop);

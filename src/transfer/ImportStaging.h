@@ -34,7 +34,8 @@ public:
     std::optional<QString> plan(const PackageFile &source, const QString &folderName);
 
     // Copies every planned file into the staging folder, once the disk is known to have room for
-    // all of them (else TallowMarkImportError::notEnoughSpace, with nothing copied). Each file is
+    // all of them with room to spare (a tenth of the disk, at most a GiB; else
+    // TallowMarkImportError::notEnoughSpace, with nothing copied). Each file is
     // opened again and copied from what was opened, and only when it is still the regular file that
     // was checked, an image of at most PackageFile::maximumAttachmentBytes; otherwise
     // TallowMarkImportError::packageChanged, and nothing planned stays.

@@ -90,6 +90,25 @@ PackageFile::~PackageFile()
     ::close(m_descriptor);
 }
 
+qint64 PackageFile::storedBytes() const
+{
+    qint64 stored = 0;
+    off_t offset = 0;
+    // A file of countless small holes is counted in full past this many pieces: enough to tell an
+    // image from a file that is mostly holes, and never a long walk.
+    for (int piece = 0; piece < 4096 && offset < m_size; ++piece) {
+        const off_t data = ::lseek(m_descriptor, offset, SEEK_DATA);
+        if (data < 0)
+            return errno == ENXIO ? stored : m_size;
+        const off_t hole = ::lseek(m_descriptor, data, SEEK_HOLE);
+        if (hole < 0)
+            return m_size;
+        stored += hole - data;
+        offset = hole;
+    }
+    return offset < m_size ? stored + (m_size - offset) : stored;
+}
+
 bool PackageFile::hasImageHeader() const
 {
     QByteArray head(16, '\0');

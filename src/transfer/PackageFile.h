@@ -35,6 +35,9 @@ public:
     const QString &path() const { return m_path; }
     Identity identity() const { return m_identity; }
     qint64 size() const { return m_size; }
+    // The bytes the file really holds on its disk: its size less its holes. A sparse file of
+    // gigabytes may hold next to nothing. Where the file system tells no holes, the size.
+    qint64 storedBytes() const;
 
     // Whether the first bytes are those of an image kind TallowMark shows: PNG, JPEG, GIF, WebP, BMP,
     // TIFF, or HEIF (HEIC and AVIF).

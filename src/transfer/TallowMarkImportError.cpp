@@ -24,6 +24,8 @@ const char *descriptionOf(TallowMarkImportError::Case errorCase)
                "nothing else is writing to the backup.";
     case TallowMarkImportError::Case::refusedRecord:
         return "TallowMark could not import this backup.";
+    case TallowMarkImportError::Case::dataFolderNotWritable:
+        return "TallowMark's data folder is read-only, so nothing was imported.";
     }
     return "";
 }
@@ -42,14 +44,17 @@ TallowMarkImportError::TallowMarkImportError(Case errorCase, const QString &desc
 {
 }
 
-TallowMarkImportError TallowMarkImportError::notEnoughSpace(qint64 neededBytes, qint64 availableBytes)
+TallowMarkImportError TallowMarkImportError::notEnoughSpace(qint64 neededBytes, qint64 availableBytes,
+                                                           qint64 keptFreeBytes)
 {
     const QLocale locale;
-    return TallowMarkImportError(Case::notEnoughSpace,
-                                 QString::fromUtf8(descriptionOf(Case::notEnoughSpace))
-                                     + QStringLiteral(" Its images need %1; %2 is free.")
-                                           .arg(locale.formattedDataSize(neededBytes),
-                                                locale.formattedDataSize(availableBytes)));
+    const QString need = keptFreeBytes > 0
+        ? QStringLiteral(" Its images need %1, and %2 must stay free for everything else;")
+              .arg(locale.formattedDataSize(neededBytes), locale.formattedDataSize(keptFreeBytes))
+        : QStringLiteral(" Its images need %1;").arg(locale.formattedDataSize(neededBytes));
+    return TallowMarkImportError(Case::notEnoughSpace, QString::fromUtf8(descriptionOf(Case::notEnoughSpace)) + need
+                                                           + QStringLiteral(" %1 is free.")
+                                                                 .arg(locale.formattedDataSize(availableBytes)));
 }
 
 TallowMarkImportError TallowMarkImportError::refusedRecord(const QString &kind, const QString &id,

@@ -9,14 +9,24 @@ namespace tallowmark {
 // The import's own failures; what() is the sentence shown for them.
 class TallowMarkImportError final : public std::runtime_error {
 public:
-    enum class Case { invalidBackupBundle, unreadableBackupPayload, notEnoughSpace, packageChanged, refusedRecord };
+    enum class Case {
+        invalidBackupBundle,
+        unreadableBackupPayload,
+        notEnoughSpace,
+        packageChanged,
+        refusedRecord,
+        dataFolderNotWritable,
+    };
 
     static TallowMarkImportError invalidBackupBundle() { return TallowMarkImportError(Case::invalidBackupBundle); }
     static TallowMarkImportError unreadableBackupPayload() { return TallowMarkImportError(Case::unreadableBackupPayload); }
     // The package's files need more room than the data folder's disk has left.
-    static TallowMarkImportError notEnoughSpace(qint64 neededBytes, qint64 availableBytes);
+    // `keptFreeBytes`: what must stay free on the disk after the import.
+    static TallowMarkImportError notEnoughSpace(qint64 neededBytes, qint64 availableBytes, qint64 keptFreeBytes = 0);
     // A file of the package was swapped or changed between its check and its copy.
     static TallowMarkImportError packageChanged() { return TallowMarkImportError(Case::packageChanged); }
+    // The data folder, or a folder of TallowMark's inside it, may not be written.
+    static TallowMarkImportError dataFolderNotWritable() { return TallowMarkImportError(Case::dataFolderNotWritable); }
     // The store refused a record of the package (`kind` in the user's words: "item", "context", ...)
     // with this SQLite extended result code; the sentence says why in the import's own words.
     static TallowMarkImportError refusedRecord(const QString &kind, const QString &id, int sqliteExtendedCode);

@@ -1,6 +1,7 @@
 #include "transfer/TransferDestination.h"
 
 #include "platform/RegularFile.h"
+#include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/TransferFileNames.h"
 
@@ -198,11 +199,10 @@ bool isMarkdownExport(const QFileInfoList &entries)
     return hasMedia;
 }
 
-// Removes the folders beside `destination` that an export made and that no running export holds:
-// those left by an export that ended without cleaning up. Links are left alone.
-void sweepStaleSiblings(const QString &destination)
+// Removes the folders in `folder` that an export made and that no running export holds: those left
+// by an export that ended without cleaning up. Links are left alone. Gives what had to stay.
+QSet<QString> sweepStaleSiblings(const QDir &folder)
 {
-    const QDir folder = QFileInfo(destination).absoluteDir();
     const QSet<QString> kept = restoreFormerItems(folder);
     for (const QString &name : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
         if (!isOurSiblingName(name) || kept.contains(name))
@@ -214,6 +214,37 @@ void sweepStaleSiblings(const QString &destination)
         if (lock.isHeld())
             removeItemQuietly(path);
     }
+    return kept;
+}
+
+// While a replacement has moved the former item aside, a note in the data folder names the folder it
+// lies in: a program that ends there is not the one that exports next into that folder, so the next
+// start looks there. Nothing when the data folder is unknown.
+std::optional<QString> replacementJournalFolder(const FileManager &fileManager)
+{
+    const std::optional<QString> base = fileManager.applicationSupportDirectory();
+    if (!base)
+        return std::nullopt;
+    return *base + QLatin1Char('/') + QLatin1String(TallowMarkReleaseConfiguration::applicationSupportFolderName)
+        + QStringLiteral("/.InterruptedReplacements");
+}
+
+// Notes the replacement that moves an item aside to `aside`; gives the note's path, nothing when it
+// could not be written (the note beside the item still lets the next export there put it back).
+std::optional<QString> journalReplacement(const QString &aside, const FileManager &fileManager)
+{
+    const std::optional<QString> folder = replacementJournalFolder(fileManager);
+    if (!folder)
+        return std::nullopt;
+    const QString entry = *folder + QLatin1Char('/') + QFileInfo(aside).fileName();
+    // Only inside a data folder that exists: an export makes none.
+    QDir().mkdir(*folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    try {
+        FileManager::writeAtomically(entry, {QFileInfo(aside).absolutePath().toUtf8()}, true);
+    } catch (const FileManagerError &) {
+        return std::nullopt;
+    }
+    return entry;
 }
 
 } // namespace
@@ -224,7 +255,7 @@ StagingFolder::StagingFolder(const QString &destination, Kind kind, const FileMa
     , m_fileManager(fileManager)
 {
     const QMutexLocker locker(&stagingMutex());
-    sweepStaleSiblings(destination);
+    sweepStaleSiblings(QFileInfo(destination).absoluteDir());
     m_fileManager.createDirectory(m_path);
     m_lock = FolderLock(m_path);
     if (!m_lock.isHeld()) {
@@ -278,12 +309,20 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
     // Written, and flushed to disk, before anything moves: a crash between the two moves below must
     // not leave a hidden former item that the next sweep takes for a leftover.
     FileManager::writeAtomically(note, {QFileInfo(destination).fileName().toUtf8()}, true);
+    const std::optional<QString> journal = journalReplacement(aside, fileManager);
+    const auto finished = [&] {
+        removeItemQuietly(note);
+        if (journal) {
+            removeItemQuietly(*journal);
+            QDir().rmdir(QFileInfo(*journal).absolutePath());
+        }
+    };
     // Held while it lies aside, so that another export's sweep leaves it alone.
     const FolderLock formerLock(destination);
     try {
         fileManager.moveItem(destination, aside);
     } catch (...) {
-        removeItemQuietly(note);
+        finished();
         throw;
     }
     try {
@@ -291,15 +330,41 @@ void replaceItem(const QString &destination, const QString &stagingFolder, const
     } catch (...) {
         try {
             fileManager.moveItem(aside, destination);
-            removeItemQuietly(note);
+            finished();
         } catch (...) {
-            // The former item stays beside the destination under its hidden name, with its note, for
-            // the next sweep to put back; the first error is the one to report.
+            // The former item stays beside the destination under its hidden name, with its notes, for
+            // the next start or export there to put back; the first error is the one to report.
         }
         throw;
     }
     removeItemQuietly(aside);
-    removeItemQuietly(note);
+    finished();
+}
+
+void restoreInterruptedReplacements(const FileManager &fileManager)
+{
+    const std::optional<QString> journalFolder = replacementJournalFolder(fileManager);
+    if (!journalFolder)
+        return;
+    const QDir journal(*journalFolder);
+    const QMutexLocker locker(&stagingMutex());
+    for (const QString &entry : journal.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        // Entries are named as the items they note; anything else is no entry of ours.
+        if (!isOurSiblingName(entry))
+            continue;
+        QString folder;
+        try {
+            folder = QString::fromUtf8(RegularFile::read(journal.filePath(entry), 4096));
+        } catch (const FileManagerError &) {
+            continue;
+        }
+        const QFileInfo folderInfo(folder);
+        if (folderInfo.isAbsolute() && folderInfo.isDir() && !folderInfo.isSymLink()
+            && sweepStaleSiblings(QDir(folder)).contains(entry))
+            continue;
+        removeItemQuietly(journal.filePath(entry));
+    }
+    QDir().rmdir(*journalFolder);
 }
 
 void removeItemQuietly(const QString &path)

@@ -66,6 +66,11 @@ void checkReplaceable(const QString &destination);
 // the moves, the next staging sweep in that folder puts it back before it deletes anything.
 void replaceItem(const QString &destination, const QString &stagingFolder, const FileManager &fileManager);
 
+// Puts back the former items of replacements that ended between their two moves (the program ended
+// there), in whichever folder they lie, and sweeps what those exports left beside them. Each such
+// replacement is noted in the data folder while it runs. For the start of the program.
+void restoreInterruptedReplacements(const FileManager &fileManager);
+
 // Removes a file, link or folder tree without following symbolic links; errors are ignored.
 void removeItemQuietly(const QString &path);
 

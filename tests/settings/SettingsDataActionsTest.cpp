@@ -4,10 +4,13 @@
 #include "settings/LocalDataFolders.h"
 #include "settings/SettingsKeys.h"
 #include "store/NoteType.h"
+#include "store/StoreProblem.h"
+#include "store/TallowMarkDatabaseError.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
 #include "support/ScriptedFileManager.h"
 #include "support/TestFiles.h"
+#include "transfer/TallowMarkImportError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,6 +73,12 @@ template <typename T>
 TransferOutcome<std::optional<T>> failed(const char *message)
 {
     return std::unexpected(std::make_exception_ptr(std::runtime_error(message)));
+}
+
+template <typename T, typename Error>
+TransferOutcome<std::optional<T>> failedWith(const Error &error)
+{
+    return std::unexpected(std::make_exception_ptr(error));
 }
 
 } // namespace
@@ -398,6 +407,22 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
          [&](auto &call) { call.importCompletion(failed<TallowMarkImportSummary>("not a backup")); },
          "Import failed. Choose a valid TallowMark backup and try again.", true,
          "backup import failed error=not a backup"},
+        // Where the backup is not what failed, the reason instead of the advice to choose another.
+        {[&] { settings.importBackup(); },
+         [&](auto &call) { call.importCompletion(failedWith<TallowMarkImportSummary>(TallowMarkImportError::dataFolderNotWritable())); },
+         "Import failed. TallowMark's data folder is read-only, so nothing was imported.", true,
+         "backup import failed error=TallowMark's data folder is read-only, so nothing was imported."},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) {
+             call.importCompletion(failedWith<TallowMarkImportSummary>(
+                 TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::readOnlyFile), StoreProblem::readOnlyFile)));
+         },
+         "Import failed. The database file is read-only; nothing can be saved.", true,
+         "backup import failed error=Local storage unavailable. The database file is read-only; nothing can be saved."},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) { call.importCompletion(failedWith<TallowMarkImportSummary>(TallowMarkImportError::invalidBackupBundle())); },
+         "Import failed. Choose a valid TallowMark backup and try again.", true,
+         "backup import failed error=That backup could not be opened. Choose a valid TallowMark backup bundle."},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.message);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -23,6 +24,8 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+
+#include <sys/mount.h>
 
 using namespace tallowmark;
 using namespace std::chrono_literals;
@@ -264,6 +267,29 @@ TEST_F(StoreFailureTest, AReadOnlyStoreSaysSoAtOpeningAndStillReads)
     ASSERT_TRUE(disk.setReadOnly(false));
     EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
     EXPECT_FALSE(manager.problem());
+}
+
+TEST_F(StoreFailureTest, AReadOnlyDatabaseFileInAWritableFolderIsNamedAsTheFile)
+{
+    makeStore();
+    // The file alone read-only (root writes files whatever their mode): a read-only mount of it.
+    const QByteArray file = QFile::encodeName(databasePath());
+    if (::mount(file.constData(), file.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "needs a mount of its own";
+    const auto unmount = qScopeGuard([&] { ::umount2(file.constData(), MNT_DETACH); });
+    ASSERT_EQ(::mount(nullptr, file.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    ASSERT_TRUE(manager.queue());
+    EXPECT_EQ(manager.problem(), StoreProblem::readOnlyFile);
+    EXPECT_EQ(manager.errorMessage(), QStringLiteral("The database file is read-only; nothing can be saved."));
+    try {
+        manager.requireQueue()->refuseWriteWhenReadOnly();
+        ADD_FAILURE() << "writable";
+    } catch (const TallowMarkDatabaseError &error) {
+        EXPECT_EQ(failureSentence(QStringLiteral("Import failed. Choose a valid TallowMark backup and try again."), error),
+                  QStringLiteral("Import failed. The database file is read-only; nothing can be saved."));
+    }
 }
 
 TEST_F(StoreFailureTest, AFullDiskAtStartUpIsSaidAndTheStoreOpensOnceThereIsRoom)

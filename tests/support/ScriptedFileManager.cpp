@@ -27,7 +27,7 @@ void ScriptedFileManager::use(const PathTest &fails, const QString &path) const
         m_threads.insert(QThread::currentThread());
     }
     if (fails && fails(path))
-        throw FileManagerError(failureMessage);
+        throw FileManagerError(failureMessage, failureErrorCode);
 }
 
 std::optional<QString> ScriptedFileManager::applicationSupportDirectory() const
@@ -72,6 +72,13 @@ std::optional<qint64> ScriptedFileManager::availableCapacity(const QString &path
     if (capacity)
         return capacity;
     return FileManager::availableCapacity(path);
+}
+
+std::optional<qint64> ScriptedFileManager::totalCapacity(const QString &path) const
+{
+    if (diskSize)
+        return diskSize;
+    return FileManager::totalCapacity(path);
 }
 
 bool ScriptedFileManager::exchangeItems(const QString &first, const QString &second) const

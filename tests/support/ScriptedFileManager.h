@@ -34,12 +34,16 @@ public:
     PathTest failCreateDirectory;
     PathTest failRemove;
     std::string failureMessage = "disk full";
+    // The system's error number the failures carry (none by default).
+    int failureErrorCode = 0;
     // The application-support base is gone.
     bool withoutApplicationSupport = false;
     // False: a file system that cannot swap two entries in one step.
     bool swapsItems = true;
     // What availableCapacity() answers; the disk's own answer when unset.
     std::optional<qint64> capacity;
+    // What totalCapacity() answers; the disk's own answer when unset.
+    std::optional<qint64> diskSize;
 
     std::optional<QString> applicationSupportDirectory() const override;
     void copyItem(const QString &from, const QString &to) const override;
@@ -49,6 +53,7 @@ public:
     void createDirectory(const QString &path) const override;
     void removeItem(const QString &path) const override;
     std::optional<qint64> availableCapacity(const QString &path) const override;
+    std::optional<qint64> totalCapacity(const QString &path) const override;
     bool exchangeItems(const QString &first, const QString &second) const override;
 
     std::set<QThread *> threads() const;

@@ -294,7 +294,9 @@ TEST_F(ImportServiceTest, NotEnoughFreeSpaceRefusesBeforeAnythingIsCopied)
     const QString package = writePackage(QStringLiteral("big"), mediaBundle(2, QStringLiteral("attachments/a.png"), std::nullopt),
                                          {{QStringLiteral("attachments/a.png"), image(QByteArray(2040, 'x'))}});
     ScriptedFileManager smallDisk(m_target.applicationSupportBase());
-    smallDisk.capacity = 2047;
+    // A tenth of this disk must stay free: 1000 bytes besides the 2048 the image needs.
+    smallDisk.diskSize = 10000;
+    smallDisk.capacity = 3047;
     ImportService service(*m_target.manager, smallDisk, m_dialogs, m_pool);
 
     try {
@@ -305,13 +307,14 @@ TEST_F(ImportServiceTest, NotEnoughFreeSpaceRefusesBeforeAnythingIsCopied)
         EXPECT_TRUE(error.errorDescription().startsWith(
             QStringLiteral("There is not enough free disk space to import this backup. Its images need ")))
             << error.what();
+        EXPECT_TRUE(error.errorDescription().contains(QStringLiteral("must stay free"))) << error.what();
     }
     EXPECT_EQ(rowCount(), 0);
     EXPECT_EQ(storedFiles(), QStringList());
     EXPECT_EQ(stagedFiles(), QStringList());
 
-    smallDisk.capacity = 2048;
-    EXPECT_EQ(service.importBackupSync(package, {}).attachmentsImported, 1) << "one copy of the file fits";
+    smallDisk.capacity = 3048;
+    EXPECT_EQ(service.importBackupSync(package, {}).attachmentsImported, 1) << "one copy of the file fits, with room to spare";
 }
 
 TEST_F(ImportServiceTest, TheStoreStaysFreeWhileImagesCopyAndTheyArriveOnlyWithTheirRows)
@@ -400,6 +403,7 @@ TEST_F(ImportServiceTest, CraftedPathsImportNothingFromOutsideThePackage)
         QStringLiteral("attachments/"),
         QStringLiteral("thumbnails/good.png"),
         QStringLiteral("attachments/sub/deeper.png"),
+        QStringLiteral("attachments/fifo.png"),
     };
     int index = 0;
     for (const auto &bad : badPaths)
@@ -413,8 +417,21 @@ TEST_F(ImportServiceTest, CraftedPathsImportNothingFromOutsideThePackage)
                                           {QStringLiteral("attachments/sub/deeper.png"), image("deep")}});
     ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/attachments/link.png")));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.png")), package + QStringLiteral("/thumbnails/link.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(package + QStringLiteral("/attachments/fifo.png")).constData(), 0600), 0);
+    RecordingSystemLog log;
 
-    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 1, 1, 0, 0, 6}));
+    // Left out for what the package holds there, each with its reason: none of them is a duplicate.
+    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 1, 1, 0, 0, 0, 7}));
+    const QString lines = log.standardOutput().join(u'\n');
+    for (const char *line : {"attachmentId=BAD0 reason=its path leads out of the package's attachments folder",
+                             "attachmentId=BAD1 reason=its path leads out of the package's attachments folder",
+                             "attachmentId=BAD2 reason=a link, not a file of the package",
+                             "attachmentId=BAD3 reason=its path leads out of the package's attachments folder",
+                             "attachmentId=BAD4 reason=its path leads out of the package's attachments folder",
+                             "attachmentId=BAD5 reason=its path leads out of the package's attachments folder",
+                             "attachmentId=BAD6 reason=not a regular file",
+                             "thumbnail attachmentId=GOOD reason=a link, not a file of the package"})
+        EXPECT_TRUE(lines.contains(QLatin1String(line))) << line << "\n" << lines.toStdString();
 
     EXPECT_EQ(storedFiles(), QStringList{QStringLiteral("good.png")});
     const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments");
@@ -800,4 +817,53 @@ TEST_F(ImportServiceTest, AnEmptyStagingFolderIsSwept)
     m_service.removeLeftoversOfUnfinishedImports();
 
     EXPECT_FALSE(QFileInfo::exists(m_target.support(QStringLiteral(".ImportStaging"))));
+}
+
+TEST_F(ImportServiceTest, SparseImagesThatWouldFillTheDiskAreLeftOut)
+{
+    // Eight image-headed files of 64 MiB each that hold a few bytes: a tiny package that would write
+    // half a GiB.
+    const QString package = writePackage(QStringLiteral("sparse"), mediaBundle(2, QStringLiteral("attachments/a.png"), std::nullopt),
+                                         {{QStringLiteral("attachments/a.png"), image("sparse")}});
+    TallowMarkExportBundle bundle = mediaBundle(8, QString(), std::nullopt);
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QStringLiteral("attachments/s%1.png").arg(i);
+        bundle.attachments[i].bundleFilePath = name;
+        writeFile(package + QLatin1Char('/') + name, image("sparse"));
+        QFile sparse(package + QLatin1Char('/') + name);
+        ASSERT_TRUE(sparse.resize(64LL << 20));
+    }
+    writeFile(package + QStringLiteral("/data.json"), bundle.encoded());
+    PackageFile probe(package + QStringLiteral("/attachments/s0.png"));
+    if (probe.storedBytes() == probe.size())
+        GTEST_SKIP() << "the file system of the temporary folder keeps no holes";
+    RecordingSystemLog log;
+
+    const TallowMarkImportSummary summary = import(package);
+
+    EXPECT_EQ(summary.attachmentsImported, 0);
+    EXPECT_EQ(summary.skippedAttachments, 8);
+    EXPECT_EQ(storedFiles(), QStringList());
+    EXPECT_TRUE(log.standardOutput().join(u'\n').contains(QStringLiteral("attachmentId=A7 reason=mostly empty (a sparse file)")));
+}
+
+TEST_F(ImportServiceTest, ADataFolderThatTurnedReadOnlyIsSaidInTheImportsWords)
+{
+    // The store was opened for writing; then its folder turned read-only under the program.
+    const QString package = writePackage(QStringLiteral("media"), mediaBundle(1, QStringLiteral("attachments/a.png"), std::nullopt),
+                                         {{QStringLiteral("attachments/a.png"), image("image")}});
+    ScriptedFileManager readOnly(m_target.applicationSupportBase());
+    readOnly.failCreateDirectory = ScriptedFileManager::always();
+    readOnly.failureMessage = "Couldn't create the folder: Read-only file system";
+    readOnly.failureErrorCode = EROFS;
+    ImportService service(*m_target.manager, readOnly, m_dialogs, m_pool);
+
+    try {
+        service.importBackupSync(package, {});
+        ADD_FAILURE() << "imported";
+    } catch (const TallowMarkImportError &error) {
+        EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::dataFolderNotWritable);
+        EXPECT_EQ(error.errorDescription(), QStringLiteral("TallowMark's data folder is read-only, so nothing was imported."));
+    }
+    EXPECT_EQ(rowCount(), 0);
 }

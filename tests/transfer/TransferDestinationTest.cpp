@@ -232,3 +232,31 @@ TEST_F(TransferDestinationTest, RemovingDoesNotFollowLinks)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("ours"))));
     EXPECT_EQ(readFile(path(QStringLiteral("keep/file"))), QByteArray("kept"));
 }
+
+TEST_F(TransferDestinationTest, APackageLeftAsideByAnEndedProgramIsPutBackAtTheNextStart)
+{
+    // The program ends between the two moves: the new package never arrives, the former one lies
+    // aside under a hidden name (here both moves after the first fail, as if nothing ran them).
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral("TallowMark")));
+    ScriptedFileManager ending(home.path());
+    ending.swapsItems = false;
+    ending.failMoveFrom = [](const QString &from) {
+        const QString name = QFileInfo(from).fileName();
+        return name.startsWith(QLatin1String(".Staging")) || name.startsWith(QLatin1String(".TallowMarkReplaced-"));
+    };
+    const QString destination = path(QStringLiteral("weekly.tallowmarkbackup"));
+    writeFile(destination + QStringLiteral("/data.json"), "old");
+    const QString staging = stagedPackage("new");
+    EXPECT_THROW(TransferDestination::replaceItem(destination, staging, ending), FileManagerError);
+    TransferDestination::removeItemQuietly(staging);
+    ASSERT_FALSE(QFileInfo::exists(destination)) << "the backup is hidden";
+
+    // No export into that folder follows; the next start alone puts it back.
+    TransferDestination::restoreInterruptedReplacements(FileManager(home.path()));
+
+    EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), QByteArray("old"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("weekly.tallowmarkbackup")});
+    EXPECT_EQ(QDir(home.filePath(QStringLiteral("TallowMark"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList()) << "no note of it is left";
+}
