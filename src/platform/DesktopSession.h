@@ -33,7 +33,8 @@ public:
         // Non-empty: the program cannot show a window here; one sentence that says what is missing.
         QString missing;
     };
-    // Qt runs on xcb, Xwayland's in a Wayland session, unless the user chose a platform plugin.
+    // Qt runs on xcb, Xwayland's in a Wayland session, unless the user chose a platform plugin other
+    // than Qt's Wayland one.
     // xDisplayReachable is asked only when X is needed and DISPLAY is set.
     static PlatformChoice choosePlatform(const QProcessEnvironment &environment,
                                          const std::function<bool()> &xDisplayReachable);
