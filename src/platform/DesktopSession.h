@@ -33,8 +33,7 @@ public:
         // Non-empty: the program cannot show a window here; one sentence that says what is missing.
         QString missing;
     };
-    // Qt runs on xcb, Xwayland's in a Wayland session, unless the user chose a platform plugin other
-    // than Qt's Wayland one.
+    // Qt runs on xcb, Xwayland's in a Wayland session, unless the user chose a platform plugin.
     // xDisplayReachable is asked only when X is needed and DISPLAY is set.
     static PlatformChoice choosePlatform(const QProcessEnvironment &environment,
                                          const std::function<bool()> &xDisplayReachable);
