@@ -22,7 +22,9 @@ namespace {
 
 constexpr std::string_view toggleCardRequest = "toggle-card\n";
 constexpr std::string_view acceptedAnswer = "ok\n";
-constexpr int answerWaitMs = 2000;
+// The program answers when its event loop next turns; one busy starting up or loading its store can
+// take seconds, and it is running all the same.
+constexpr int answerWaitMs = 15000;
 constexpr std::size_t answerLimit = 64;
 
 bool isFolder(const std::string &path)

@@ -59,9 +59,11 @@ TEST_F(TallowMarkProgramKdeTest, KWinTellsTheNativeEditorInFrontAndANoteLandsOnI
 
     QProcess &program = start(environment());
     ASSERT_TRUE(waitForLine(program, QStringLiteral("session=Wayland desktop=KDE platform=xcb"))) << logOf(program).toStdString();
-    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkShortcut]"))) << logOf(program).toStdString();
+    // Ready once the start-up reached the shortcut, the last trigger it sets up (no portal runs here).
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkShortcut] shortcut failed because event handler is unavailable")))
+        << logOf(program).toStdString();
 
-    ASSERT_EQ(toggleCard(), 0);
+    ASSERT_EQ(toggleCard(), 0) << logOf(program).toStdString();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=project:my-project resolutionSource=frontmostReal")))
         << logOf(program).toStdString();
     // The card has the keyboard: Xwayland reports it the active window.
@@ -70,6 +72,6 @@ TEST_F(TallowMarkProgramKdeTest, KWinTellsTheNativeEditorInFrontAndANoteLandsOnI
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
-    ASSERT_EQ(toggleCard(), 0);
+    ASSERT_EQ(toggleCard(), 0) << logOf(program).toStdString();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
 }
