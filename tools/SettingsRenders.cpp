@@ -5,6 +5,7 @@
 #include "RenderSupport.h"
 
 #include "capture/BrowserAutomationPermissionService.h"
+#include "platform/DesktopSession.h"
 #include "settings/AboutSettingsView.h"
 #include "settings/AppearanceSettingsView.h"
 #include "settings/DataSettingsView.h"
@@ -221,7 +222,14 @@ QList<SettingsCase> cases()
                        PermissionSettingsView::Props props = permissions();
                        props.frontmostNotice = PlatformTexts::text(
                            u"The app in front could not be read. Notes taken over it are filed under the file manager.", true);
-                       return new PermissionSettingsView(props, {});
+                       // The page as a Wayland session shows it, with that session's longer notes.
+                       const DesktopSession shown = DesktopSession::current();
+                       DesktopSession wayland = shown;
+                       wayland.kind = DesktopSession::Kind::wayland;
+                       DesktopSession::setCurrent(wayland);
+                       auto *view = new PermissionSettingsView(props, {});
+                       DesktopSession::setCurrent(shown);
+                       return view;
                    }});
     result.append({QStringLiteral("settings-permissions-not-granted-failed"), frame(SettingsSection::permissions), [] {
                        PermissionSettingsView::Props props;

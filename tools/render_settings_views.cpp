@@ -22,6 +22,11 @@ namespace {
 bool save(QWidget &widget, const QDir &out, const QString &name)
 {
     widget.show();
+    // A few rounds, as a shown window gets them: a card that asks for more height lays out again.
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+        widget.grab();
+    }
     QApplication::processEvents();
     const QString path = out.filePath(name + QStringLiteral(".png"));
     const bool saved = widget.grab().save(path);

@@ -50,15 +50,23 @@ DesktopSession::PlatformChoice DesktopSession::choosePlatform(const QProcessEnvi
                                                              const std::function<bool()> &xDisplayReachable)
 {
     PlatformChoice choice;
-    // The user's own choice of plugin stands, whatever it costs.
-    if (!environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+    // Many Wayland set-ups export QT_QPA_PLATFORM=wayland for every Qt program; the card, panels and
+    // their placement need X11, so a Wayland plugin named there is not taken. Any other plugin
+    // (offscreen, vnc, xcb) is a deliberate choice and stands.
+    const QString named = environment.value(QStringLiteral("QT_QPA_PLATFORM")).trimmed();
+    const bool namesWayland = named.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0).startsWith(
+        QLatin1String("wayland"), Qt::CaseInsensitive);
+    if (!named.isEmpty() && !namesWayland)
         return choice;
     const DesktopSession session = fromEnvironment(environment);
+    if (namesWayland)
+        choice.qtPlatform = "xcb";
     if (session.kind == Kind::wayland) {
         if (!session.hasXDisplay) {
             choice.missing = QStringLiteral(
                 "this Wayland session has no Xwayland (DISPLAY is not set), and TallowMark draws its card and "
                 "panels through X11; turn Xwayland on in the desktop's settings and start TallowMark again.");
+            choice.qtPlatform.clear();
             return choice;
         }
         // Qt's Wayland plugin would be picked when installed; the card, panels and placement need X11.
@@ -67,6 +75,7 @@ DesktopSession::PlatformChoice DesktopSession::choosePlatform(const QProcessEnvi
         choice.missing = QStringLiteral(
             "no graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set); start TallowMark from "
             "the desktop.");
+        choice.qtPlatform.clear();
         return choice;
     }
     if (!xDisplayReachable()) {

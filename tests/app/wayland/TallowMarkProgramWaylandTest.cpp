@@ -74,8 +74,11 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QStringLiteral("code"), editorTitle));
 
-    // Without the user's choice of platform it runs on Xwayland, and says what it found.
-    QProcess &program = start(environment());
+    // A session that asks every Qt program for Qt's Wayland platform: it runs on Xwayland all the
+    // same (its card needs X11), and says what it found.
+    QProcessEnvironment waylandForQt = environment();
+    waylandForQt.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    QProcess &program = start(waylandForQt);
     ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
     EXPECT_TRUE(logOf(program).contains(QStringLiteral("session=Wayland desktop=sway platform=xcb")))
         << logOf(program).toStdString();

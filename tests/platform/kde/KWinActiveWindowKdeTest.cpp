@@ -1,0 +1,88 @@
+#include "platform/linux/wayland/KWinActiveWindow.h"
+#include "support/QtPrinters.h"
+#include "support/NativeTestWindow.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+const QString editorTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
+const QString retitled = QStringLiteral("lib.cpp - my-project - Visual Studio Code");
+
+// Runs inside the real KWin of scripts/with-kde-session, on its session bus: the script is run by
+// KWin's own JavaScript engine, the windows are native Wayland windows of another program.
+class KWinActiveWindowKdeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!NativeTestWindow::canRunInKde())
+            GTEST_SKIP() << "needs a KDE Plasma session (scripts/with-kde-session)";
+        ASSERT_TRUE(m_folder.isValid());
+    }
+
+    QString scriptFolder() const { return m_folder.filePath(QStringLiteral("runtime")); }
+
+    static bool scriptLoaded()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                           QStringLiteral("org.kde.kwin.Scripting"),
+                                                           QStringLiteral("isScriptLoaded"));
+        call.setArguments({QString::fromLatin1(KWinActiveWindow::pluginName)});
+        const QDBusMessage answer = QDBusConnection::sessionBus().call(call);
+        return answer.type() == QDBusMessage::ReplyMessage && answer.arguments().value(0).toBool();
+    }
+
+    static std::string described(const std::optional<WaylandToplevel> &front)
+    {
+        return front ? (front->appId + QStringLiteral(" | ") + front->title).toStdString() : std::string("none");
+    }
+
+    static bool waitUntilInFront(const KWinActiveWindow &window, const QString &appId, const QString &title)
+    {
+        return QTest::qWaitFor([&] { return window.activated() == WaylandToplevel{appId, title}; }, 10000);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(KWinActiveWindowKdeTest, KWinRunsTheScriptAndTellsEachNativeWindowAndItsCaption)
+{
+    std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_NE(window, nullptr) << "KWin did not load or run the script";
+    EXPECT_TRUE(scriptLoaded());
+    QSignalSpy titleChanged(window.get(), &ActiveToplevelSource::activatedTitleChanged);
+
+    NativeTestWindow editor(QStringLiteral("code"), editorTitle);
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(waitUntilInFront(*window, QStringLiteral("code"), editorTitle)) << described(window->activated());
+
+    NativeTestWindow terminal(QStringLiteral("org.kde.konsole"), QStringLiteral("a shell"));
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(waitUntilInFront(*window, QStringLiteral("org.kde.konsole"), QStringLiteral("a shell")))
+        << described(window->activated());
+
+    // Closed, the terminal gives the keyboard back to the editor.
+    terminal.close();
+    ASSERT_TRUE(waitUntilInFront(*window, QStringLiteral("code"), editorTitle)) << described(window->activated());
+
+    // The editor opens another file.
+    editor.setTitle(retitled);
+    EXPECT_TRUE(waitUntilInFront(*window, QStringLiteral("code"), retitled)) << described(window->activated());
+    EXPECT_GE(titleChanged.count(), 1);
+
+    // The script goes with the object.
+    editor.close();
+    window.reset();
+    EXPECT_FALSE(scriptLoaded());
+}
