@@ -78,6 +78,12 @@ void CaptureTextView::insertFromMimeData(const QMimeData *source)
             m_callbacks.onPasteImage(*payload);
         return;
     }
+    if (ClipboardImageService::holdsImageTooLarge(*source)) {
+        logPaste(QStringLiteral("quick card paste refused; image too large firstResponder="));
+        if (m_callbacks.onPasteImageTooLarge)
+            m_callbacks.onPasteImageTooLarge();
+        return;
+    }
     logPaste(QStringLiteral("quick card paste fell back to default responder firstResponder="));
     PlainTextEditor::insertFromMimeData(source);
 }
@@ -123,7 +129,8 @@ void OverlayComposerField::setCallbacks(Callbacks callbacks)
 {
     m_callbacks = std::move(callbacks);
     m_textView->setCallbacks(
-        {m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage, m_callbacks.onPasteTooLong});
+        {m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage, m_callbacks.onPasteTooLong,
+         m_callbacks.onPasteImageTooLarge});
 }
 
 void OverlayComposerField::apply(Props props)

@@ -21,6 +21,7 @@ public:
         std::function<void()> onSaveTask;
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         std::function<void()> onPasteTooLong;
+        std::function<void()> onPasteImageTooLarge;
     };
 
     explicit CaptureTextView(QWidget *parent = nullptr);
@@ -60,6 +61,8 @@ public:
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         // A paste refused: the text would have been longer than an item holds.
         std::function<void()> onPasteTooLong;
+        // A paste refused: the image holds more pixels than an image may.
+        std::function<void()> onPasteImageTooLarge;
     };
 
     OverlayComposerField(Props props, Callbacks callbacks, QWidget *parent = nullptr);
