@@ -80,7 +80,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyInsetRule();
+    void applyInsetRule(const QString &text);
     // Measures now and hands the height over one event-loop turn later.
     void reportHeight();
     void updateHeight();
@@ -91,6 +91,7 @@ private:
     int m_lastFocusRequest = -1;
     double m_measuredTextHeight = 0;
     bool m_showingCallerText = false;
+    // The editor's text as last read out of it (the user's edit) or given to it (the caller's).
     QString m_reportedText;
 };
 
