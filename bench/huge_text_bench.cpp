@@ -36,8 +36,9 @@ namespace {
 
 constexpr qsizetype tenMegabytes = 10 * 1024 * 1024;
 
-// Prose with a line break now and then, as a pasted document has.
-QString prose(qsizetype length)
+// Prose with a line break now and then, as a pasted document has; or one paragraph without any, as
+// a pasted log line or a long typed note has.
+QString prose(qsizetype length, bool lineBreaks = true)
 {
     static const QString sentence =
         QStringLiteral("The quick brown fox jumps over the lazy dog while the release notes wait for review. ");
@@ -45,7 +46,7 @@ QString prose(qsizetype length)
     text.reserve(length);
     while (text.size() < length) {
         text += sentence;
-        if (text.size() % 7 == 0)
+        if (lineBreaks && text.size() % 7 == 0)
             text += QLatin1Char('\n');
     }
     text.truncate(length);
@@ -72,10 +73,11 @@ void layOut(QWidget &widget)
 }
 
 // One typed character, as the key reaches the composer and the controller hands the text back.
+// The second argument: 1 for prose with line breaks, 0 for one paragraph.
 void composerKeystroke(benchmark::State &state)
 {
     OverlayComposerField *field = nullptr;
-    QString text = prose(state.range(0));
+    QString text = prose(state.range(0), state.range(1) != 0);
     OverlayComposerField::Callbacks callbacks;
     callbacks.onTextChange = [&](const QString &changed) { text = changed; };
     OverlayComposerField composer({text, QStringLiteral("Write…"), 50, 92, 0}, callbacks);
@@ -94,7 +96,45 @@ void composerKeystroke(benchmark::State &state)
         settle();
     }
 }
-BENCHMARK(composerKeystroke)->Arg(1000)->Arg(10000)->Arg(50000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(composerKeystroke)
+    ->ArgsProduct({{1000, 10000, 50000, 99'990}, {1, 0}})
+    ->ArgNames({"length", "lineBreaks"})
+    ->Unit(benchmark::kMillisecond);
+
+// One typed character in the whole quick card, as the program handles it: the composer reports the
+// text, the card is given its new props (the draft among them) and draws.
+void cardKeystroke(benchmark::State &state)
+{
+    ImageCache images;
+    QuickCardView::Props props = samples::card(samples::projectContext(QStringLiteral("tallowmark")), QuickCardTab::notes);
+    props.recentItems = samples::notes(3);
+    props.cardSize = QSize(416, samples::cardHeight(QuickCardTab::notes, 3, false));
+    props.draftNote = prose(state.range(0), state.range(1) != 0);
+    QuickCardView *shown = nullptr;
+    QuickCardView::Callbacks callbacks;
+    callbacks.onDraftNoteChange = [&](const QString &changed) {
+        props.draftNote = changed;
+        shown->apply(props);
+    };
+    QuickCardView card(images, props, callbacks);
+    shown = &card;
+    card.show();
+    settle();
+    CaptureTextView *view = card.composer()->textView();
+    view->setFocus();
+    view->moveCursor(QTextCursor::End);
+    settle();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(view, &press);
+        settle();
+        card.repaint();
+    }
+}
+BENCHMARK(cardKeystroke)
+    ->ArgsProduct({{1000, 50000, 99'990}, {1, 0}})
+    ->ArgNames({"length", "lineBreaks"})
+    ->Unit(benchmark::kMillisecond);
 
 // A paste of the given length into an empty composer (ten megabytes: refused beyond what an item holds).
 void paste(benchmark::State &state)

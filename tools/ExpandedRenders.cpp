@@ -163,6 +163,14 @@ bool renderExpandedViews(ImageCache &images, const QDir &out)
                       props.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
                       return props;
                   }});
+    cases.append({QStringLiteral("expanded-error-two-lines"), [&] {
+                      ExpandedContextView::Props props = full(website, folder);
+                      props.draftNote = QStringLiteral("Kept from the failed save");
+                      props.canSave = true;
+                      props.storageErrorMessage = QStringLiteral(
+                          "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
+                      return props;
+                  }});
     cases.append({QStringLiteral("expanded-long-title-layers-switch"), [&] {
                       ExpandedContextView::Props props = full(longTitle, folder);
                       const ResolvedContext code = samples::appContext(QStringLiteral("Code"));

@@ -283,6 +283,23 @@ int main(int argc, char **argv)
                           "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
                       return props;
                   }});
+    // The longest sentences the status line says, whole, on two lines.
+    cases.append({QStringLiteral("card-status-too-long-kept"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(project, QuickCardTab::notes), samples::notes(3));
+                      props.draftNote = QStringLiteral("A very long draft pasted from a log file");
+                      props.saveStatusMessage = QStringLiteral(
+                          "Too long to save: an item holds at most 100,000 characters. Your text is kept.");
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-error-disk-full-two-lines"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(website, QuickCardTab::notes), samples::notes(2));
+                      props.draftNote = QStringLiteral("Kept from the failed save");
+                      props.storageErrorMessage = QStringLiteral(
+                          "Couldn’t save this item. The disk is full. Free some space, then try again.");
+                      return props;
+                  }});
     cases.append({QStringLiteral("card-unreadable-front"), [&] {
                       QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
                       props.frontmostNotice = PlatformTexts::text(u"The app in front cannot be read.", true);

@@ -43,4 +43,10 @@ QString cappedToLength(const QString &text, qsizetype length)
     return text.left(std::max<qsizetype>(graphemes.position(), 0));
 }
 
+bool isBlank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
+}
+
 } // namespace tallowmark::OutsideText

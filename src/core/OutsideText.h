@@ -19,6 +19,10 @@ QString withoutBidiControls(const QString &text);
 // before a combining mark).
 QString cappedToLength(const QString &text, qsizetype length);
 
+// Nothing a reader would see: only white space and invisible format characters (zero-width spaces and
+// joiners, word joiners, byte-order marks, direction marks, soft hyphens). Such a text is empty.
+bool isBlank(QStringView text);
+
 } // namespace OutsideText
 
 } // namespace tallowmark

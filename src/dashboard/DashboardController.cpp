@@ -1,5 +1,6 @@
 #include "dashboard/DashboardController.h"
 
+#include "core/OutsideText.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
 #include "store/ContextRepository.h"
@@ -284,7 +285,7 @@ void DashboardController::archiveItem(const DashboardItem &item)
 void DashboardController::updateItem(const DashboardItem &item, const QString &content)
 {
     const QString trimmed = content.trimmed();
-    if (trimmed.isEmpty() && item.note.type != NoteType::media)
+    if (OutsideText::isBlank(trimmed) && item.note.type != NoteType::media)
         return;
     runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, QStringLiteral("Couldn’t save changes. Try again."),
                    item.id(), [&](const QString &description) {

@@ -303,6 +303,7 @@ QuickCardView::Callbacks OverlayPanelRootView::quickCardCallbacks()
     callbacks.onPasteImage = [&c](const ClipboardImagePayload &payload) { c.handlePasteImageFromView(payload); };
     callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
     callbacks.onPasteTooLong = [&c] { c.refusePasteTooLongFromView(); };
+    callbacks.onPasteImageTooLarge = [&c] { c.refusePasteImageTooLargeFromView(); };
     callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
     callbacks.onOpenMediaInExpanded = [&c](const NoteRecord &item) { c.openMediaInExpandedFromView(item); };
     callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };
@@ -341,10 +342,7 @@ ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
     callbacks.onSave = [&c] { c.saveDraftFromView(); };
     callbacks.onSaveTask = [&c] { c.saveTaskFromView(); };
     // A card clicked is selected and opened for inline editing at once.
-    callbacks.onSelectItem = [&c](const NoteRecord &item) {
-        c.setSelectedItemID(item.id);
-        c.setActiveInlineEditingItemID(item.id);
-    };
+    callbacks.onSelectItem = [&c](const NoteRecord &item) { c.editItemInlineFromView(item); };
     callbacks.onUpdateItem = [&c](const NoteRecord &item, const QString &text) {
         return c.updateItemFromView(item, text);
     };
@@ -358,6 +356,7 @@ ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
     callbacks.onPasteImage = [&c](const ClipboardImagePayload &payload) { c.handlePasteImageFromView(payload); };
     callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
     callbacks.onPasteTooLong = [&c] { c.refusePasteTooLongFromView(); };
+    callbacks.onPasteImageTooLarge = [&c] { c.refusePasteImageTooLargeFromView(); };
     callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
     callbacks.onCloseMediaPreview = [&c] { c.setPreviewedMediaNoteID(std::nullopt); };
     callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };

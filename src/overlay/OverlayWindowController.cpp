@@ -3,6 +3,7 @@
 #include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPlacementService.h"
 #include "overlay/ScreenLocator.h"
+#include "store/MediaStorageService.h"
 #include "store/StoreProblem.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -76,10 +77,17 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     , m_workspace(services.workspace)
     , m_callbacks(std::move(callbacks))
     , m_currentLiveContext(services.contextSource.currentContext())
+    , m_keptDraftFile(services.mediaStorageService.fileManager())
 {
     m_saveStatusTimer.setSingleShot(true);
     m_saveStatusTimer.setInterval(saveStatusDuration);
     connect(&m_saveStatusTimer, &QTimer::timeout, this, [this] { publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged); });
+
+    // Drafts an earlier run could not save wait for their contexts' next opening.
+    m_keptDrafts = m_keptDraftFile.read();
+    m_persistedDrafts = m_keptDrafts;
+    if (!m_keptDrafts.isEmpty())
+        log(QStringLiteral("kept drafts read count=") + QString::number(m_keptDrafts.size()));
 
     // Each published value is handled in a main-thread turn of its own, after the current work, and
     // dropped when the controller is gone.

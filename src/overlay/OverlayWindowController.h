@@ -18,6 +18,7 @@
 #include "store/AttachmentRecord.h"
 #include "store/ClipboardImagePayload.h"
 #include "store/ContextRecord.h"
+#include "store/KeptDraftFile.h"
 #include "store/MediaItem.h"
 #include "store/NoteRecord.h"
 #include "store/StoreWorker.h"
@@ -160,6 +161,10 @@ public:
     // A text longer than an item holds: nothing was stored, the text stays where it was.
     static inline const QString textTooLongMessage =
         QStringLiteral("Too long to save: an item holds at most 100,000 characters. Your text is kept.");
+    // An item longer than an item may be (from an older store or a backup) is shown shortened and
+    // never opened in an editor, which would hold the window for minutes.
+    static inline const QString itemTooLongToEditMessage =
+        QStringLiteral("Too long to edit: this item holds more than 100,000 characters. It is shown shortened.");
     static inline const QString pasteTooLongMessage =
         QStringLiteral("Too long to paste: an item holds at most 100,000 characters.");
     // Green at 85 %: an action that succeeded.
@@ -234,6 +239,8 @@ public:
     // A row tap: previews an image, opens a link, loads a note or task into the composer.
     void selectQuickItemFromView(const NoteRecord &item);
     void selectItemForEditingFromView(const NoteRecord &item);
+    // The expanded view's card clicked: selected and opened for inline editing, unless too long to edit.
+    void editItemInlineFromView(const NoteRecord &item);
     void openLinkFromView(const NoteRecord &item);
     // The expanded view's inline edit; true when stored.
     bool updateItemFromView(const NoteRecord &item, const QString &content);
@@ -254,6 +261,8 @@ public:
     void handlePasteImageFromView(const ClipboardImagePayload &payload);
     // The composer refused a paste that would have made the draft longer than an item holds.
     void refusePasteTooLongFromView();
+    // The composer refused a pasted image of more pixels than an image may hold.
+    void refusePasteImageTooLargeFromView();
     void cancelPendingMediaFromView();
 
     // --- Placement and the two faces ---
@@ -420,11 +429,17 @@ private:
     bool discardInternalDiagnosticDraftIfNeeded(const QString &text);
     // Refuses a text longer than an item holds: a status line says so and the text stays.
     bool refuseOverlongText(const QString &text);
+    // Refuses to open an item longer than an item holds in an editor: the line says so. True when refused.
+    bool refuseEditingOverlongItem(const NoteRecord &item);
     // A failed note, task or link save: the status line goes, the sentence stays, the draft stays
     // (also across a hide). The failure is logged after "save failed ".
     void failSave(const QString &message, const QString &failure);
     // Keeps the composer's draft for the next opening on the visible context when its save failed.
     void keepFailedDraft();
+    // The composer's draft was not stored (a failed or refused save): it is kept, on disk too.
+    void markDraftUnsaved();
+    // Brings the file of kept drafts in line with the drafts kept and the open card's unsaved one.
+    void persistKeptDrafts();
     // Puts a kept draft of the visible context back into an empty composer.
     void offerKeptDraft();
 
@@ -589,12 +604,12 @@ private:
     QSet<QUuid> m_mediaSavesInFlight;
     // The composer holds a draft whose last save failed.
     bool m_draftSaveFailed = false;
-    // Drafts whose save failed, by context key, until the next opening on that context. Memory only.
-    struct KeptDraft {
-        QString text;
-        std::optional<ClipboardImagePayload> image;
-    };
-    QHash<QString, KeptDraft> m_keptDrafts;
+    // Drafts whose save failed, by context key, until the next opening on that context; read from
+    // their file at start, so a restart loses none.
+    KeptDraftFile m_keptDraftFile;
+    KeptDraftFile::Drafts m_keptDrafts;
+    // What the file holds now.
+    KeptDraftFile::Drafts m_persistedDrafts;
     // A read-only store's sentence, which stays on the card while its lists load.
     std::optional<QString> m_readOnlyStoreMessage;
 

@@ -1,6 +1,7 @@
 // What the user does to the listed items: tabs, taps, links, inline edits, flags, archive, delete, copy.
 #include "overlay/OverlayWindowController.h"
 
+#include "core/OutsideText.h"
 #include "overlay/OverlayContextSource.h"
 #include "platform/OpenableLink.h"
 #include "platform/Pasteboard.h"
@@ -8,6 +9,7 @@
 #include "store/AttachmentRepository.h"
 #include "store/MediaStorageService.h"
 #include "store/NoteRepository.h"
+#include "views/ComposerRules.h"
 
 #include <algorithm>
 #include <iterator>
@@ -46,9 +48,31 @@ void OverlayWindowController::selectQuickItemFromView(const NoteRecord &item)
 void OverlayWindowController::selectItemForEditingFromView(const NoteRecord &item)
 {
     setSelectedItemID(item.id);
+    if (refuseEditingOverlongItem(item))
+        return;
     m_editingItem = item;
     setDraftNote(item.content);
     requestInputFocus();
+}
+
+void OverlayWindowController::editItemInlineFromView(const NoteRecord &item)
+{
+    setSelectedItemID(item.id);
+    if (refuseEditingOverlongItem(item))
+        return;
+    setActiveInlineEditingItemID(item.id);
+}
+
+bool OverlayWindowController::refuseEditingOverlongItem(const NoteRecord &item)
+{
+    if (item.content.size() <= ComposerRules::maximumItemTextLength)
+        return false;
+    // The expanded view shows only the error line; the quick card shows it in its status line.
+    setStorageErrorMessage(itemTooLongToEditMessage);
+    log(QStringLiteral("edit refused; item too long itemId=") + item.id + QStringLiteral(" length=")
+            + QString::number(item.content.size()),
+        TallowMarkDiagnosticsLevel::warning);
+    return true;
 }
 
 void OverlayWindowController::openLinkFromView(const NoteRecord &item)
@@ -65,7 +89,7 @@ bool OverlayWindowController::updateItemFromView(const NoteRecord &item, const Q
 {
     const QString text = content.trimmed();
     // A caption may be emptied; a note or task may not.
-    if (text.isEmpty() && item.type != NoteType::media)
+    if (OutsideText::isBlank(text) && item.type != NoteType::media)
         return false;
     if (refuseOverlongText(text))
         return false;

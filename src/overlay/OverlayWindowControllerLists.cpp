@@ -1,6 +1,7 @@
 // The stored row of the locked context and the item lists the card shows.
 #include "overlay/OverlayWindowController.h"
 
+#include "core/OutsideText.h"
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/NoteRepository.h"
@@ -21,6 +22,14 @@ namespace {
 NoteList firstRows(const NoteList &items, qsizetype limit)
 {
     return NoteList(items.begin(), items.begin() + std::min<qsizetype>(limit, static_cast<qsizetype>(items.size())));
+}
+
+// A search query as log lines carry it: its first characters only.
+QString shortenedQuery(const QString &query)
+{
+    constexpr qsizetype shownLength = 16;
+    const QString shown = OutsideText::cappedToLength(query, shownLength);
+    return shown.size() < query.size() ? shown + QStringLiteral("\u2026") : shown;
 }
 
 } // namespace
@@ -335,7 +344,10 @@ void OverlayWindowController::searchCurrentContext()
                 &OverlayWindowController::searchResultsChanged);
     } catch (const std::exception &error) {
         setStorageErrorMessage(storageMessageFor(error));
-        log(QStringLiteral("search failed query=") + TallowMarkDiagnostics::outside(query) + QStringLiteral(" error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
+        // Every keystroke searches: the card's line says the failure, the log only a debug line with
+        // the query's start.
+        log(QStringLiteral("search failed query=") + TallowMarkDiagnostics::outside(shortenedQuery(query))
+            + QStringLiteral(" length=") + QString::number(query.size()) + QStringLiteral(" error=") + errorText(error));
     }
 }
 
@@ -364,6 +376,29 @@ void OverlayWindowController::clearDraft()
     m_editingItem.reset();
     setPendingMedia(std::nullopt);
     m_draftSaveFailed = false;
+    // Saved or dismissed: an unsaved draft of the open card leaves the file.
+    persistKeptDrafts();
+}
+
+void OverlayWindowController::markDraftUnsaved()
+{
+    m_draftSaveFailed = true;
+    persistKeptDrafts();
+}
+
+void OverlayWindowController::persistKeptDrafts()
+{
+    KeptDraftFile::Drafts drafts = m_keptDrafts;
+    if (m_lockedOverlayContext && m_draftSaveFailed && (!OutsideText::isBlank(m_draftNote) || m_pendingMedia))
+        drafts.insert(visibleOverlayContext().contextKey, {m_draftNote, m_pendingMedia});
+    if (drafts == m_persistedDrafts)
+        return;
+    if (m_keptDraftFile.write(drafts)) {
+        m_persistedDrafts = std::move(drafts);
+        log(QStringLiteral("kept drafts written count=") + QString::number(m_persistedDrafts.size()));
+    } else {
+        log(QStringLiteral("kept drafts not written"), TallowMarkDiagnosticsLevel::error);
+    }
 }
 
 void OverlayWindowController::keepFailedDraft()
@@ -380,7 +415,7 @@ void OverlayWindowController::offerKeptDraft()
     const auto kept = m_keptDrafts.find(visibleOverlayContext().contextKey);
     if (kept == m_keptDrafts.end() || !m_draftNote.isEmpty() || m_pendingMedia)
         return;
-    const KeptDraft draft = *kept;
+    const KeptDraftFile::Draft draft = *kept;
     m_keptDrafts.erase(kept);
     setDraftNote(draft.text);
     if (draft.image) {

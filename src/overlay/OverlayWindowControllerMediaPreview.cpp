@@ -11,6 +11,9 @@
 #include <QGuiApplication>
 #include <QMimeDatabase>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tallowmark {
 
 namespace Placement = OverlayPlacementService;
@@ -110,9 +113,12 @@ void OverlayWindowController::presentMediaPreviewPanel(const MediaItem &item)
         return;
     const quint64 request = ++m_mediaPreviewRequests;
     const quint64 session = m_cardSession;
-    // Decoding a large image takes longer than a frame: it is read on the worker.
+    // Decoding a large image takes longer than a frame: it is read on the worker, no larger than
+    // the screen shows it.
+    const QSizeF screenSize = screen->frame.size();
+    const int previewSide = int(std::ceil(std::max(screenSize.width(), screenSize.height()) * 2));
     whenFinished(
-        m_mediaStorageService.readAttachmentImage(item.attachment.filePath),
+        m_mediaStorageService.readAttachmentImage(item.attachment.filePath, previewSide),
         [this, item, screen = *screen, request, session](QFuture<QImage> finished) {
             const QImage read = finished.resultCount() ? finished.result() : QImage();
             // A newer preview, another opening or face, or an item no longer listed: nothing to show.

@@ -3,6 +3,7 @@
 #include "overlay/OverlayWindowController.h"
 
 #include "store/AttachmentRepository.h"
+#include "store/ImageDecoding.h"
 #include "store/MediaStorageService.h"
 #include "store/NoteRepository.h"
 
@@ -32,6 +33,12 @@ void OverlayWindowController::handlePasteImageFromView(const ClipboardImagePaylo
     resizeQuickCardToContentIfNeeded(true);
 }
 
+void OverlayWindowController::refusePasteImageTooLargeFromView()
+{
+    showSaveStatus(ImageDecoding::tooLargeMessage, hintStatusColor());
+    log(QStringLiteral("paste refused; image too large"), TallowMarkDiagnosticsLevel::warning);
+}
+
 void OverlayWindowController::cancelPendingMediaFromView()
 {
     setPendingMedia(std::nullopt);
@@ -48,7 +55,7 @@ void OverlayWindowController::savePendingMedia()
         return;
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
         // The preparation has put the store's failure on the card.
-        m_draftSaveFailed = true;
+        markDraftUnsaved();
         return;
     }
 
@@ -131,9 +138,10 @@ void OverlayWindowController::failMediaSave(const MediaSave &save, const std::ex
     // its context.
     if (save.cardSession == m_cardSession) {
         setStorageErrorMessage(saveFailureMessage(imageSaveFailedMessage, error));
-        m_draftSaveFailed = true;
+        markDraftUnsaved();
     } else if (!m_keptDrafts.contains(save.contextKey)) {
         m_keptDrafts.insert(save.contextKey, {save.caption, save.payload});
+        persistKeptDrafts();
         log(QStringLiteral("kept unsaved image for the next opening contextKey=") + save.contextKey);
     }
 }

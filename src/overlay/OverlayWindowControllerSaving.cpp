@@ -4,6 +4,7 @@
 #include "capture/CaptureLogRedaction.h"
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/URLDetector.h"
+#include "core/OutsideText.h"
 #include "store/NoteRepository.h"
 #include "views/ComposerRules.h"
 #include "views/PlatformTexts.h"
@@ -54,7 +55,7 @@ QString redacted(const QUrl &url)
 
 bool OverlayWindowController::canSaveDraft() const
 {
-    return m_pendingMedia.has_value() || !m_draftNote.trimmed().isEmpty();
+    return m_pendingMedia.has_value() || !OutsideText::isBlank(m_draftNote);
 }
 
 bool OverlayWindowController::canSaveCurrentPage() const
@@ -123,7 +124,7 @@ void OverlayWindowController::failSave(const QString &message, const QString &fa
     m_saveStatusTimer.stop();
     publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
     setStorageErrorMessage(message);
-    m_draftSaveFailed = true;
+    markDraftUnsaved();
     log(QStringLiteral("save failed ") + failure, TallowMarkDiagnosticsLevel::error);
 }
 
@@ -136,13 +137,16 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
         return;
     }
     const QString text = m_draftNote.trimmed();
-    if (refuseOverlongText(text))
+    if (OutsideText::isBlank(text))
         return;
-    if (text.isEmpty() || discardInternalDiagnosticDraftIfNeeded(text))
+    if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text)) {
+        // Refused, not stored: the text is kept as a failed save's is, across a hide too.
+        markDraftUnsaved();
         return;
+    }
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
         // The preparation has put the store's failure on the card.
-        m_draftSaveFailed = true;
+        markDraftUnsaved();
         return;
     }
 
@@ -190,12 +194,14 @@ void OverlayWindowController::saveLinkForSelectedTab()
 {
     const QString text = m_draftNote.trimmed();
     const QString hint = QStringLiteral("Paste a URL to save a link.");
-    if (text.isEmpty()) {
+    if (OutsideText::isBlank(text)) {
         showSaveStatus(hint, hintStatusColor());
         return;
     }
-    if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text))
+    if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text)) {
+        markDraftUnsaved();
         return;
+    }
     const std::optional<DetectedURL> detected = URLDetector::detect(text);
     if (!detected) {
         showSaveStatus(hint, hintStatusColor());
@@ -203,7 +209,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
     }
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
         // The preparation has put the store's failure on the card.
-        m_draftSaveFailed = true;
+        markDraftUnsaved();
         return;
     }
 
@@ -239,7 +245,7 @@ void OverlayWindowController::saveCurrentPageFromView()
     }
     if (!ensureDatabaseContextReady() || !m_databaseContext) {
         // The preparation has put the store's failure on the card.
-        m_draftSaveFailed = true;
+        markDraftUnsaved();
         return;
     }
 
@@ -257,7 +263,8 @@ void OverlayWindowController::saveCurrentPageFromView()
                                             *context.browserDomain, title, context.iconPath);
     } catch (const std::exception &error) {
         setStorageErrorMessage(saveFailureMessage(pageSaveFailedMessage, error));
-        m_draftSaveFailed = !m_draftNote.trimmed().isEmpty();
+        if (!m_draftNote.trimmed().isEmpty())
+            markDraftUnsaved();
         log(QStringLiteral("save current page failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }

@@ -1,5 +1,7 @@
 #include "store/ClipboardImageService.h"
 
+#include "store/ImageDecoding.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
@@ -26,31 +28,54 @@ constexpr std::array pasteboardTypes{
     PasteboardType{"image/tiff", "image/tiff", "tiff"},
 };
 
-QImage decodedImage(const QByteArray &data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
+// The preview the composer shows: the stored bytes are kept as they are, whatever their size.
+constexpr int previewMaximumSide = 2048;
+
+struct DecodedPreview {
+    QImage preview;
+    QSize pixels; // of the whole image, as shown (orientation applied)
+};
 
 // A point is 1/72 inch of the image's own resolution. Qt gives an image without a stored resolution
-// the default of a new image; such an image counts at 72 per inch, one point per pixel.
-QSizeF sizeInPoints(const QImage &image)
+// the default of a new image; such an image counts at 72 per inch, one point per pixel. A preview
+// decoded smaller carries its resolution scaled with it (the same physical size), so the whole
+// image's is the preview's times the scale, known to within the rounding of that scale.
+QSizeF sizeInPoints(QSize pixels, const QImage &preview)
 {
     static const int defaultDotsPerMeterX = QImage(1, 1, QImage::Format_Mono).dotsPerMeterX();
     static const int defaultDotsPerMeterY = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
     constexpr double metersPerInch = 0.0254;
-    const auto points = [](int pixels, int dotsPerMeter, int defaultDotsPerMeter) {
-        if (dotsPerMeter <= 0 || dotsPerMeter == defaultDotsPerMeter)
+    const auto points = [](int pixels, int previewPixels, int previewDotsPerMeter, int defaultDotsPerMeter) {
+        if (previewDotsPerMeter <= 0 || previewPixels <= 0)
+            return double(pixels);
+        const double scale = double(pixels) / previewPixels;
+        const double dotsPerMeter = previewDotsPerMeter * scale;
+        if (std::abs(dotsPerMeter - defaultDotsPerMeter) <= scale + 1)
             return double(pixels);
         return pixels * 72.0 / (dotsPerMeter * metersPerInch);
     };
-    return {points(image.width(), image.dotsPerMeterX(), defaultDotsPerMeterX),
-            points(image.height(), image.dotsPerMeterY(), defaultDotsPerMeterY)};
+    return {points(pixels.width(), preview.width(), preview.dotsPerMeterX(), defaultDotsPerMeterX),
+            points(pixels.height(), preview.height(), preview.dotsPerMeterY(), defaultDotsPerMeterY)};
+}
+
+std::optional<DecodedPreview> decodedPreview(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<QSize> stored = ImageDecoding::headerSize(buffer);
+    if (stored && !ImageDecoding::isWithinMaximum(*stored))
+        return std::nullopt;
+    buffer.seek(0);
+    QImage preview = ImageDecoding::readScaled(buffer, previewMaximumSide);
+    if (preview.isNull())
+        return std::nullopt;
+    QSize pixels = stored.value_or(preview.size());
+    // A turned photo (EXIF orientation) is shown with its sides swapped.
+    if ((preview.width() > preview.height()) != (pixels.width() > pixels.height()) && preview.width() != preview.height())
+        pixels.transpose();
+    return DecodedPreview{std::move(preview), pixels};
 }
 
 std::optional<QString> suggestedCaption(const QMimeData &pasteboard)
@@ -88,27 +113,48 @@ std::optional<ClipboardImagePayload> ClipboardImageService::imagePayload(const Q
         QByteArray data = pasteboard.data(format);
         if (data.isEmpty())
             continue;
-        QImage image = decodedImage(data);
-        if (image.isNull())
+        std::optional<DecodedPreview> decoded = decodedPreview(data);
+        if (!decoded)
             continue;
-        const QSizeF points = sizeInPoints(image);
+        const QSizeF points = sizeInPoints(decoded->pixels, decoded->preview);
         if (!(points.width() > 0) || !(points.height() > 0))
             continue;
-        return makePayload(pasteboard, std::move(data), std::move(image), points, type.mimeType, type.fileExtension);
+        return makePayload(pasteboard, std::move(data), std::move(decoded->preview), points, type.mimeType,
+                           type.fileExtension);
     }
 
     if (!pasteboard.hasImage())
         return std::nullopt;
-    QImage image = qvariant_cast<QImage>(pasteboard.imageData());
-    if (image.isNull())
+    ImageDecoding::allowImagesUpToTheMaximum();
+    const QImage image = qvariant_cast<QImage>(pasteboard.imageData());
+    if (image.isNull() || !ImageDecoding::isWithinMaximum(image.size()))
         return std::nullopt;
-    const QSizeF points = sizeInPoints(image);
+    const QSizeF points = sizeInPoints(image.size(), image);
     if (!(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
     std::optional<QByteArray> png = pngData(image);
     if (!png)
         return std::nullopt;
-    return makePayload(pasteboard, std::move(*png), std::move(image), points, "image/png", "png");
+    QImage preview = image.width() > previewMaximumSide || image.height() > previewMaximumSide
+        ? image.scaled(previewMaximumSide, previewMaximumSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : image;
+    return makePayload(pasteboard, std::move(*png), std::move(preview), points, "image/png", "png");
+}
+
+bool ClipboardImageService::holdsImageTooLarge(const QMimeData &pasteboard)
+{
+    for (const PasteboardType &type : pasteboardTypes) {
+        const QString format = QString::fromLatin1(type.format);
+        if (!pasteboard.hasFormat(format))
+            continue;
+        QByteArray data = pasteboard.data(format);
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::ReadOnly))
+            continue;
+        if (const std::optional<QSize> stored = ImageDecoding::headerSize(buffer))
+            return !ImageDecoding::isWithinMaximum(*stored);
+    }
+    return false;
 }
 
 std::optional<QByteArray> ClipboardImageService::pngData(const QImage &image)

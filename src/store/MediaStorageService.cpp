@@ -3,6 +3,7 @@
 #include "platform/Logger.h"
 #include "platform/ProcessWide.h"
 #include "platform/RegularFile.h"
+#include "store/ImageDecoding.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 
 namespace tallowmark {
@@ -39,8 +41,9 @@ const Logger &logger()
     throw FileManagerError(QStringLiteral("%1 “%2”: %3").arg(what, path, reason).toStdString());
 }
 
-// Far above any pasted image; a larger file is not read back.
-constexpr qint64 maximumReadImageBytes = 256LL * 1024 * 1024;
+// Far above any pasted image (a 250 MP PNG of a noisy photo comes near 750 MB); a larger file is
+// not read back.
+constexpr qint64 maximumReadImageBytes = 1024LL * 1024 * 1024;
 
 void removeQuietly(const QString &path)
 {
@@ -90,9 +93,9 @@ QFuture<StoredMediaFile> MediaStorageService::storeImage(const ClipboardImagePay
     });
 }
 
-QFuture<QImage> MediaStorageService::readAttachmentImage(const QString &path)
+QFuture<QImage> MediaStorageService::readAttachmentImage(const QString &path, std::optional<int> maximumSide)
 {
-    return QtConcurrent::run(&m_pool, [this, path] {
+    return QtConcurrent::run(&m_pool, [this, path, maximumSide] {
         if (!isAttachmentFile(path))
             return QImage();
         QByteArray bytes;
@@ -104,9 +107,7 @@ QFuture<QImage> MediaStorageService::readAttachmentImage(const QString &path)
         }
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        reader.setAutoTransform(true);
-        return reader.read();
+        return ImageDecoding::readScaled(buffer, maximumSide.value_or(std::numeric_limits<int>::max()));
     });
 }
 
@@ -164,6 +165,7 @@ std::optional<QSize> MediaStorageService::imageMetadata(const QByteArray &imageD
     if (const QSize size = reader.size(); size.isValid() && !size.isEmpty())
         return size;
     // A format that cannot tell its size without decoding.
+    ImageDecoding::allowImagesUpToTheMaximum();
     const QImage decoded = reader.read();
     if (decoded.isNull())
         return std::nullopt;
@@ -178,6 +180,7 @@ std::optional<QByteArray> MediaStorageService::thumbnailData(const QByteArray &i
     input.setData(imageData);
     if (!input.open(QIODevice::ReadOnly))
         return std::nullopt;
+    ImageDecoding::allowImagesUpToTheMaximum();
     QImageReader reader(&input);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();

@@ -41,8 +41,9 @@ public:
     // come from rows that an import can fill.
     bool isAttachmentFile(const QString &path) const;
     // The image of an attachment file, upright, read and decoded on the worker thread; a null image
-    // when the path is no attachment file (isAttachmentFile) or does not decode.
-    QFuture<QImage> readAttachmentImage(const QString &path);
+    // when the path is no attachment file (isAttachmentFile) or does not decode. With a maximum side
+    // it is decoded at most that large (a preview of a 200 MP photo needs no 800 MB of pixels).
+    QFuture<QImage> readAttachmentImage(const QString &path, std::optional<int> maximumSide = std::nullopt);
 
     FileManager &fileManager() const { return m_fileManager; }
 

@@ -1,8 +1,11 @@
 #include "store/NoteRepository.h"
 
+#include "core/OutsideText.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
+
+#include <algorithm>
 
 namespace tallowmark {
 
@@ -40,7 +43,7 @@ NoteRecord NoteRepository::insertItem(const QString &contextId, const QString &c
 {
     const QString trimmed = content.trimmed();
     // Checked before the connection, so empty text reports this even while the store is unavailable.
-    if (trimmed.isEmpty() && type != NoteType::media)
+    if (OutsideText::isBlank(trimmed) && type != NoteType::media)
         throw TallowMarkDatabaseError::unavailable(QStringLiteral("Cannot save an empty item."));
     const auto queue = m_databaseManager.requireQueue();
     const QDateTime now = m_clock.now();
@@ -172,54 +175,89 @@ std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const Data
     return queue->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(sql, arguments); });
 }
 
+std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const DatabaseArguments &arguments,
+                                                  OrderGroups groups)
+{
+    std::vector<NoteRecord> items = readAll(sql, arguments);
+    orderAsSeen(items, m_clock.now(), groups);
+    return items;
+}
+
+void NoteRepository::orderAsSeen(std::vector<NoteRecord> &items, const QDateTime &now, OrderGroups groups)
+{
+    const auto group = [groups](const NoteRecord &item) {
+        int rank = 0;
+        if (int(groups) & int(OrderGroups::pinnedFirst))
+            rank += item.pinned ? 0 : 2;
+        if (int(groups) & int(OrderGroups::openFirst))
+            rank += item.completed ? 1 : 0;
+        return rank;
+    };
+    // The age a row shows, in whole seconds; a date after now shows none.
+    const auto shownAge = [&now](const QDateTime &date) { return std::max<qint64>(date.secsTo(now), 0); };
+    std::stable_sort(items.begin(), items.end(), [&](const NoteRecord &a, const NoteRecord &b) {
+        if (group(a) != group(b))
+            return group(a) < group(b);
+        const qint64 ageA = shownAge(a.updatedAt);
+        const qint64 ageB = shownAge(b.updatedAt);
+        if (ageA != ageB)
+            return ageA < ageB;
+        const bool futureA = a.updatedAt > now;
+        const bool futureB = b.updatedAt > now;
+        if (futureA != futureB)
+            return futureB;
+        return false;
+    });
+}
+
 std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(const QString &contextId, qint64 limit)
 {
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
-                   "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
-                   {contextId, rawValue(NoteType::note), limit});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+                      "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none);
 }
 
 std::vector<NoteRecord> NoteRepository::getRecentTasks(const QString &contextId, qint64 limit)
 {
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
-                   "ORDER BY completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                   {contextId, rawValue(NoteType::task), limit});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+                      "ORDER BY completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst);
 }
 
 std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId, std::optional<qint64> limit)
 {
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND pinned = 1 AND archived_at IS NULL\n"
-                   "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
-                   {contextId, limit.value_or(-1)});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND pinned = 1 AND archived_at IS NULL\n"
+                      "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, limit.value_or(-1)}, OrderGroups::none);
 }
 
 std::vector<NoteRecord> NoteRepository::getOpenTasks(const QString &contextId, std::optional<qint64> limit)
 {
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND completed = 0 AND archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
-                   {contextId, rawValue(NoteType::task), limit.value_or(-1)});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND completed = 0 AND archived_at IS NULL\n"
+                      "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, rawValue(NoteType::task), limit.value_or(-1)}, OrderGroups::pinnedFirst);
 }
 
 std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::optional<qint64> limit)
 {
     // SQLite reads a negative limit as no limit.
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
-                   {contextId, rawValue(NoteType::link), limit.value_or(-1)});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+                      "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst);
 }
 
 std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId, std::optional<qint64> limit)
 {
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                   {contextId, limit.value_or(-1)});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, limit.value_or(-1)}, OrderGroups::pinnedThenOpen);
 }
 
 std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
 {
-    return readAll("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
-                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                   {limit});
+    return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                      {limit}, OrderGroups::pinnedThenOpen);
 }
 
 QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
@@ -272,10 +310,10 @@ std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, co
         return {};
     // Not escaped: a typed "%" or "_" acts as a wildcard.
     const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
-    return readAll("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
-                   "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
-                   "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100",
-                   {contextId, pattern, pattern, pattern, pattern, pattern});
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                      "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100",
+                      {contextId, pattern, pattern, pattern, pattern, pattern}, OrderGroups::pinnedThenOpen);
 }
 
 } // namespace tallowmark

@@ -93,6 +93,12 @@ public:
     // "_" act as wildcards), at most 100. A blank query returns nothing without touching the store.
     std::vector<NoteRecord> searchNotes(const QString &contextId, const QString &query);
 
+    // The lists above hold items in the order their ages show: a date after now (the clock was set
+    // back since it was written) counts as now, and among items that show "now" those really written
+    // now come first. Only the date part of a list's order changes; its groups stay.
+    enum class OrderGroups { none = 0, pinnedFirst = 1, openFirst = 2, pinnedThenOpen = 3 };
+    static void orderAsSeen(std::vector<NoteRecord> &items, const QDateTime &now, OrderGroups groups);
+
 private:
     NoteRecord insertItem(const QString &contextId, const QString &content, NoteType type,
                           const std::optional<QString> &url, const std::optional<QString> &domain,
@@ -104,6 +110,7 @@ private:
     // A write that is neither in place nor an item move (a deletion): counts are read anew after it.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
+    std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups);
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
     // that sees the row written but not yet listed reads the counts anew.
     void noteItemMove(const QString &contextId, int change);

@@ -39,6 +39,7 @@ public:
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         std::function<void()> onCancelPendingMedia;
         std::function<void()> onPasteTooLong;
+        std::function<void()> onPasteImageTooLarge;
     };
 
     CardComposer(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent = nullptr);

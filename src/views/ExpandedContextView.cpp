@@ -126,7 +126,8 @@ void ExpandedContextView::build()
         {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
          [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
          [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
-         [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); }},
+         [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); },
+         [this] { call(m_callbacks.onPasteImageTooLarge); }},
         parent);
     composerBlock->addWidget(m_composer);
     auto *shortcuts = new QHBoxLayout;
@@ -141,7 +142,10 @@ void ExpandedContextView::build()
     m_searchLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, parent);
     m_newLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘N New")}, parent);
     m_error = new TextLabel({}, parent);
-    m_error->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The whole sentence, on a second line when the row has no room for it.
+    QSizePolicy errorPolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    errorPolicy.setHeightForWidth(true);
+    m_error->setSizePolicy(errorPolicy);
     for (QWidget *part : std::initializer_list<QWidget *>{m_saveButton, m_secondButton, m_removeLabel, m_searchLabel,
                                                            m_newLabel})
         shortcuts->addWidget(part, 0, Qt::AlignVCenter);
@@ -222,7 +226,7 @@ void ExpandedContextView::refreshShortcutRow()
     m_secondButton->apply({PlatformTexts::text(pending ? u"⌘↵ Save" : u"⌘↵ Task"), p.canSave});
     m_removeLabel->setVisible(pending);
     m_error->apply({p.storageErrorMessage.value_or(QString()), Theme::font(View::errorFontSize, QFont::Medium),
-                    Theme::QuickCard::storageErrorColor, 1});
+                    Theme::QuickCard::storageErrorColor, 2});
     m_error->setVisible(p.storageErrorMessage.has_value());
 }
 

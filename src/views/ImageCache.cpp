@@ -1,7 +1,9 @@
 #include "views/ImageCache.h"
 
+#include "store/ImageDecoding.h"
+
 #include <QCoreApplication>
-#include <QImageReader>
+#include <QFile>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -13,16 +15,12 @@ constexpr qint64 retryAfterMs = 2000;
 
 QImage readScaled(const QString &path, int maximumSide)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > maximumSide || size.height() > maximumSide))
-        reader.setScaledSize(size.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QImage image = ImageDecoding::readScaled(file, maximumSide);
     if (image.isNull())
         return {};
-    if (image.width() > maximumSide || image.height() > maximumSide)
-        image = image.scaled(maximumSide, maximumSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

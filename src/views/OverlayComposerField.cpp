@@ -78,6 +78,12 @@ void CaptureTextView::insertFromMimeData(const QMimeData *source)
             m_callbacks.onPasteImage(*payload);
         return;
     }
+    if (ClipboardImageService::holdsImageTooLarge(*source)) {
+        logPaste(QStringLiteral("quick card paste refused; image too large firstResponder="));
+        if (m_callbacks.onPasteImageTooLarge)
+            m_callbacks.onPasteImageTooLarge();
+        return;
+    }
     logPaste(QStringLiteral("quick card paste fell back to default responder firstResponder="));
     PlainTextEditor::insertFromMimeData(source);
 }
@@ -109,12 +115,12 @@ OverlayComposerField::OverlayComposerField(Props props, Callbacks callbacks, QWi
         m_reportedText = text;
         if (m_callbacks.onTextChange)
             m_callbacks.onTextChange(text);
-        applyInsetRule();
+        applyInsetRule(text);
         reportHeight();
         updateHeight();
     });
     m_lastFocusRequest = m_props.focusRequest;
-    applyInsetRule();
+    applyInsetRule(m_reportedText);
     updateHeight();
     reportHeight();
     // A composer that is shown anew takes the keyboard once, without a counter change.
@@ -125,7 +131,8 @@ void OverlayComposerField::setCallbacks(Callbacks callbacks)
 {
     m_callbacks = std::move(callbacks);
     m_textView->setCallbacks(
-        {m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage, m_callbacks.onPasteTooLong});
+        {m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage, m_callbacks.onPasteTooLong,
+         m_callbacks.onPasteImageTooLarge});
 }
 
 void OverlayComposerField::apply(Props props)
@@ -137,11 +144,15 @@ void OverlayComposerField::apply(Props props)
                                    PlainTextEditor::PlaceholderRule::whenEmpty);
         m_textView->setAccessibleName(m_props.placeholder);
     }
-    m_showingCallerText = true;
-    m_textView->replaceTextIfDifferent(m_props.text);
-    m_showingCallerText = false;
-    m_reportedText = m_textView->toPlainText();
-    applyInsetRule();
+    // The editor shows what it last reported unless the caller's text differs: the whole text is not
+    // read out of the editor again on every keystroke.
+    if (m_props.text != m_reportedText) {
+        m_showingCallerText = true;
+        m_textView->replaceTextIfDifferent(m_props.text);
+        m_showingCallerText = false;
+        m_reportedText = m_textView->toPlainText();
+    }
+    applyInsetRule(m_reportedText);
     reportHeight();
     updateHeight();
     if (m_props.focusRequest != m_lastFocusRequest) {
@@ -152,13 +163,12 @@ void OverlayComposerField::apply(Props props)
 
 double OverlayComposerField::fieldHeight() const
 {
-    return ComposerRules::fieldHeight(m_textView->toPlainText(), m_props.minHeight, m_props.maxHeight,
-                                      m_measuredTextHeight);
+    return ComposerRules::fieldHeight(m_reportedText, m_props.minHeight, m_props.maxHeight, m_measuredTextHeight);
 }
 
-void OverlayComposerField::applyInsetRule()
+void OverlayComposerField::applyInsetRule(const QString &text)
 {
-    const bool lineFeed = m_textView->toPlainText().contains(QLatin1Char('\n'));
+    const bool lineFeed = text.contains(QLatin1Char('\n'));
     const double wanted = ComposerRules::verticalInset(lineFeed, m_textView->viewport()->height(), m_props.minHeight,
                                                        m_textView->lineHeight());
     if (ComposerRules::insetChanged(m_textView->verticalInset(), wanted))
@@ -194,7 +204,7 @@ void OverlayComposerField::paintEvent(QPaintEvent *)
 void OverlayComposerField::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    applyInsetRule();
+    applyInsetRule(m_reportedText);
 }
 
 } // namespace tallowmark

@@ -21,6 +21,7 @@ public:
         std::function<void()> onSaveTask;
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         std::function<void()> onPasteTooLong;
+        std::function<void()> onPasteImageTooLarge;
     };
 
     explicit CaptureTextView(QWidget *parent = nullptr);
@@ -60,6 +61,8 @@ public:
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         // A paste refused: the text would have been longer than an item holds.
         std::function<void()> onPasteTooLong;
+        // A paste refused: the image holds more pixels than an image may.
+        std::function<void()> onPasteImageTooLarge;
     };
 
     OverlayComposerField(Props props, Callbacks callbacks, QWidget *parent = nullptr);
@@ -77,7 +80,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyInsetRule();
+    void applyInsetRule(const QString &text);
     // Measures now and hands the height over one event-loop turn later.
     void reportHeight();
     void updateHeight();
@@ -88,6 +91,7 @@ private:
     int m_lastFocusRequest = -1;
     double m_measuredTextHeight = 0;
     bool m_showingCallerText = false;
+    // The editor's text as last read out of it (the user's edit) or given to it (the caller's).
     QString m_reportedText;
 };
 

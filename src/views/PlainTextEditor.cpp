@@ -72,8 +72,9 @@ bool PlainTextEditor::isShowingPlaceholder() const
 {
     if (m_placeholder.isEmpty())
         return false;
-    const QString text = toPlainText();
-    return m_placeholderRule == PlaceholderRule::whenEmpty ? text.isEmpty() : text.trimmed().isEmpty();
+    if (m_placeholderRule == PlaceholderRule::whenEmpty)
+        return document()->isEmpty();
+    return toPlainText().trimmed().isEmpty();
 }
 
 void PlainTextEditor::setVerticalInset(double inset)

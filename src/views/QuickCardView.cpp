@@ -134,7 +134,8 @@ void QuickCardView::build()
         {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
          [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
          [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
-         [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); }},
+         [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); },
+         [this] { call(m_callbacks.onPasteImageTooLarge); }},
         parent);
     root->addWidget(m_composer);
     m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);

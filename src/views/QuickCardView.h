@@ -94,6 +94,8 @@ public:
         std::function<void()> onCancelPendingMedia;
         // A paste into the composer refused: the text would have been longer than an item holds.
         std::function<void()> onPasteTooLong;
+        // A pasted image refused: it holds more pixels than an image may.
+        std::function<void()> onPasteImageTooLarge;
         std::function<void(const NoteRecord &)> onOpenMediaPreview;
         std::function<void(const NoteRecord &)> onOpenMediaInExpanded;
         std::function<void(const NoteRecord &)> onCopyMedia;

@@ -1,7 +1,7 @@
 #include "views/RelativeAgeFormatter.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 
 namespace tallowmark::RelativeAgeFormatter {
 
@@ -36,8 +36,9 @@ QString text(const QDateTime &date, const QDateTime &now)
 {
     if (!date.isValid() || !now.isValid())
         return {};
-    const qint64 difference = date.secsTo(now);
-    const qint64 magnitude = std::llabs(difference);
+    // A date after now was written before the clock was set back: it is shown as now, never as
+    // "in 23 hr.", which no note can be.
+    const qint64 magnitude = std::max<qint64>(date.secsTo(now), 0);
     if (magnitude < 1)
         return QStringLiteral("now");
     for (const Unit &unit : units) {
@@ -46,7 +47,7 @@ QString text(const QDateTime &date, const QDateTime &now)
         const qint64 count = magnitude / unit.seconds;
         const QString amount =
             QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? unit.singular : unit.plural);
-        return difference > 0 ? amount + QStringLiteral(" ago") : QStringLiteral("in ") + amount;
+        return amount + QStringLiteral(" ago");
     }
     return QStringLiteral("now");
 }

@@ -6,8 +6,8 @@
 namespace tallowmark {
 
 // The age of a date against now in short units, as item rows and cards show it: "now", "5 sec. ago",
-// "3 min. ago", "2 hr. ago", "1 day ago", "3 wk. ago", "4 mo. ago", "1 yr. ago", and "in 2 min." for a
-// date in the future. Whole units, counted down from the largest that fits.
+// "3 min. ago", "2 hr. ago", "1 day ago", "3 wk. ago", "4 mo. ago", "1 yr. ago"; a date in the
+// future (the clock was set back) is "now". Whole units, counted down from the largest that fits.
 namespace RelativeAgeFormatter {
 
 QString text(const QDateTime &date, const QDateTime &now);

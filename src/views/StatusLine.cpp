@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -26,7 +27,10 @@ StatusLine::StatusLine(Props props, QWidget *parent)
     , m_animation(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its height follows its width: one line, or two for a long sentence.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setContentsMargins(0, int(Theme::QuickCard::statusTop), 0, 0);
     m_animation->setDuration(Theme::QuickCard::statusAnimationMs);
     m_animation->setEasingCurve(QEasingCurve::InOutQuad);
@@ -88,15 +92,27 @@ QSize StatusLine::minimumSizeHint() const
     return {0, sizeHint().height()};
 }
 
+int StatusLine::heightForWidth(int width) const
+{
+    const TextBlock text = TextBlock::layout(m_shownText, statusFont(), width, maximumLines);
+    const int lines = std::max<int>(int(text.lines.size()), 1);
+    return int(std::ceil(lines * TextBlock::lineHeight(statusFont()) + Theme::QuickCard::statusTop));
+}
+
 void StatusLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setOpacity(m_presence);
     const QRect area = contentsRect();
-    const TextBlock text = TextBlock::singleLine(m_shownText, statusFont(), area.width());
+    const TextBlock text = TextBlock::layout(m_shownText, statusFont(), area.width(), maximumLines);
     const double slide = (1 - m_presence) * Theme::QuickCard::statusSlideDistance;
-    text.paint(painter, QPointF(area.right() + 1 - text.width + slide, area.top()), m_shownColor);
+    // Each line keeps to the trailing edge.
+    for (const TextBlock::Line &line : text.lines) {
+        TextBlock one = text;
+        one.lines = {line};
+        one.paint(painter, QPointF(area.right() + 1 - line.width + slide, area.top()), m_shownColor);
+    }
 }
 
 } // namespace tallowmark

@@ -10,8 +10,9 @@ class QVariantAnimation;
 
 namespace tallowmark {
 
-// The card's one-line status message at the trailing edge. It fades and slides in from the trailing
-// edge when a message arrives and out again when it goes.
+// The card's status message at the trailing edge: one line, or two when the sentence needs them, so
+// a reason is never cut ("…then try aga…"). It fades and slides in from the trailing edge when a
+// message arrives and out again when it goes.
 class StatusLine final : public QWidget {
     Q_OBJECT
 
@@ -30,8 +31,13 @@ public:
     // The text drawn now (also while it leaves).
     const QString &shownText() const { return m_shownText; }
 
+    // The most lines a message takes; a longer one ends in "…" on its last.
+    static constexpr int maximumLines = 2;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,5 +1,7 @@
 #include "OverlayControllerFixture.h"
 
+#include "views/ComposerRules.h"
+
 #include <QTemporaryDir>
 
 using namespace tallowmark;
@@ -223,4 +225,30 @@ TEST_F(OverlayItemActionsTest, TheExpandedViewsRecentNotes)
     for (const NoteRecord &item : controller->expandedRecentNoteItems())
         contents.append(item.content);
     EXPECT_EQ(contents, (QStringList{QStringLiteral("plain"), QStringLiteral("done task")}));
+}
+
+// A note longer than an item holds (from an older store or a backup) opens in no editor, where
+// laying out ten megabytes would hold the window for minutes: it stays shown shortened, the line
+// says why, and it can still be copied whole. One at the limit is edited as any other.
+TEST_F(OverlayItemActionsTest, AnItemLongerThanAnItemHoldsIsNotOpenedForEditing)
+{
+    const NoteRecord huge = addItem(NoteType::note, QString(10 * 1024 * 1024, QLatin1Char('x')));
+    const NoteRecord atLimit = addItem(NoteType::task, QString(ComposerRules::maximumItemTextLength, QLatin1Char('y')));
+
+    controller->selectQuickItemFromView(huge);
+    EXPECT_EQ(controller->selectedItemID(), huge.id);
+    EXPECT_TRUE(controller->draftNote().isEmpty()) << "the composer is not given ten megabytes";
+    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::itemTooLongToEditMessage);
+    controller->editItemInlineFromView(huge);
+    EXPECT_FALSE(controller->activeInlineEditingItemID());
+    controller->copyItemTextFromView(huge);
+    EXPECT_EQ(pasteboard.text, std::optional<QString>(huge.content));
+
+    controller->setStorageErrorMessage(std::nullopt);
+    controller->selectQuickItemFromView(atLimit);
+    EXPECT_EQ(controller->draftNote(), atLimit.content);
+    controller->clearDraft();
+    controller->editItemInlineFromView(atLimit);
+    EXPECT_EQ(controller->activeInlineEditingItemID(), atLimit.id);
+    EXPECT_FALSE(controller->storageErrorMessage());
 }

@@ -201,6 +201,49 @@ TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
     EXPECT_EQ(controller->draftNote(), QStringLiteral("draft"));
 }
 
+// "Your text is kept." holds past the hide: a refused text comes back at the next opening on its
+// context, as a failed save's draft does.
+TEST_F(OverlaySavingTest, ARefusedTextSurvivesTheHide)
+{
+    const struct {
+        const char *intent;
+        QuickCardTab tab;
+        QString draft;
+        QString status;
+    } cases[] = {
+        {"a note too long", QuickCardTab::notes, QString(ComposerRules::maximumItemTextLength + 15, QLatin1Char('a')),
+         OverlayWindowController::textTooLongMessage},
+        {"a link with a comment too long", QuickCardTab::links,
+         QStringLiteral("https://example.com/ ") + QString(ComposerRules::maximumItemTextLength, QLatin1Char('c')),
+         OverlayWindowController::textTooLongMessage},
+        {"text that reads like our log", QuickCardTab::notes, QStringLiteral("source=hotCorner trigger=x"),
+         OverlayWindowController::diagnosticTextSkippedMessage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.intent);
+        ASSERT_TRUE(reopenOverNoItems(editor));
+        controller->setQuickCardTab(c.tab);
+        controller->setDraftNote(c.draft);
+        controller->saveDraftFromView();
+        ASSERT_EQ(controller->saveStatusMessage(), c.status);
+
+        controller->handleEscapeFromView();
+        ASSERT_FALSE(controller->isShowingOrPresenting());
+        ASSERT_TRUE(open(editor, editor));
+        EXPECT_EQ(controller->draftNote(), c.draft);
+        EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+        controller->clearDraft();
+    }
+
+    // A text the user emptied is not kept.
+    controller->setDraftNote(QStringLiteral("source=hotCorner trigger=x"));
+    controller->saveDraftFromView();
+    controller->setDraftNote(QString());
+    controller->hideOverlay();
+    ASSERT_TRUE(open(editor, editor));
+    EXPECT_TRUE(controller->draftNote().isEmpty());
+}
+
 TEST_F(OverlaySavingTest, DiagnosticTextAndPlaceholders)
 {
     const struct {

@@ -220,3 +220,86 @@ TEST_F(OverlayStoreFailuresTest, AFailedReadShowsTheErrorAndNoEmptyState)
     EXPECT_FALSE(controller->listsUnreadable());
     EXPECT_FALSE(controller->storageErrorMessage());
 }
+
+// Each keystroke in the search field searches: while the store fails, developer mode's log gets one
+// debug line per search with the query's first characters, never the whole query at error level.
+TEST_F(OverlayStoreFailuresTest, AFailedSearchLogsTheQueryShortenedAtDebugLevel)
+{
+    ASSERT_TRUE(open(editor, editor));
+    failItemReads(true);
+    const QString query = QStringLiteral("my bank password is hunter2 and more");
+    controller->setSearchQuery(query);
+    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::storageUnavailableMessage);
+
+    const QStringList lines = log.linesWith(QStringLiteral("search failed"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines[0].contains(query));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("query=my bank password\u2026 length=36"))) << lines[0].toStdString();
+    EXPECT_EQ(log.typesWith(QStringLiteral("search failed")), std::vector<SystemLog::Type>{SystemLog::Type::Debug});
+    failItemReads(false);
+}
+
+// A draft whose save failed is in a private file beside the store from the moment it failed, so a
+// quit or a kill loses nothing: the next run offers it at its context's opening, and the file lets
+// it go once it is saved or dismissed.
+TEST_F(OverlayStoreFailuresTest, AFailedDraftOutlivesARestartAndLeavesTheFileOnceSavedOrDismissed)
+{
+    const QString file = store.applicationSupportBase() + QStringLiteral("/TallowMark/Kept Drafts.json");
+    const auto restart = [this] {
+        controller.reset(); // as a kill would: no hide, nothing more written
+        makeController();
+    };
+    struct Case {
+        const char *intent;
+        bool image;
+        bool dismiss; // emptied by the user instead of saved
+    };
+    const Case cases[] = {
+        {"a note, saved after the restart", false, false},
+        {"an image with its caption, saved after the restart", true, false},
+        {"a note the user empties after the restart", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        failItemWrites(true);
+        ASSERT_TRUE(open(editor, editor));
+        const ClipboardImagePayload image = payload();
+        if (c.image)
+            controller->handlePasteImageFromView(image);
+        controller->setDraftNote(QStringLiteral("do not lose me"));
+        controller->saveDraftFromView();
+        ASSERT_TRUE(controller->storageErrorMessage());
+        ASSERT_TRUE(QFile::exists(file)) << "written when the save failed, before any hide";
+        EXPECT_EQ(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+        restart();
+        failItemWrites(false);
+        ASSERT_TRUE(open(browser, browser));
+        EXPECT_TRUE(controller->draftNote().isEmpty()) << "another context's opening does not take it";
+        controller->hideOverlay();
+        ASSERT_TRUE(open(editor, editor));
+        EXPECT_EQ(controller->draftNote(), QStringLiteral("do not lose me"));
+        EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+        ASSERT_EQ(controller->pendingMedia().has_value(), c.image);
+        if (c.image) {
+            EXPECT_EQ(controller->pendingMedia()->imageData, image.imageData);
+            EXPECT_EQ(controller->pendingMedia()->mimeType, image.mimeType);
+            EXPECT_FALSE(controller->pendingMedia()->previewImage.isNull());
+        }
+        EXPECT_TRUE(QFile::exists(file)) << "offered, not yet saved";
+
+        if (c.dismiss) {
+            controller->setDraftNote(QString());
+            controller->hideOverlay();
+        } else {
+            controller->saveDraftFromView();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return controller->draftNote().isEmpty(); }));
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        controller->hideOverlay();
+        restart();
+        ASSERT_TRUE(open(editor, editor));
+        EXPECT_TRUE(controller->draftNote().isEmpty());
+        controller->hideOverlay();
+    }
+}

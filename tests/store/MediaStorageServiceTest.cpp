@@ -307,3 +307,60 @@ TEST(MediaStorageWithStore, PastedImageIsStoredRecordedAndRemovedAgain)
     EXPECT_FALSE(QFileInfo::exists(row.filePath));
     EXPECT_FALSE(QFileInfo::exists(*row.thumbnailPath));
 }
+
+namespace {
+
+// A PNG of that many pixels, as a camera's photo pasted from an image viewer: 32 bits a pixel once
+// decoded, so that it passes Qt's default limit of 128 MB.
+QByteArray largePng(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(QColor(200, 120, 40, 255));
+    image.setPixelColor(0, 0, Qt::blue);
+    return Fixtures::encoded(image, "png");
+}
+
+} // namespace
+
+// A photo of more pixels than Qt decodes by default (about 33 MP at 32 bits) is taken as it is: its
+// bytes stored unchanged, its preview and thumbnail decoded small. One of more pixels than an image
+// may hold is refused, which the composer says.
+TEST(MediaStorageWithStore, LargePhotosAreTakenAndTooLargeOnesRefused)
+{
+    TemporaryStore store;
+    FileManager fileManager(store.applicationSupportBase());
+    MediaStorageService service(fileManager);
+    const QByteArray png = largePng({6000, 6000});
+    QMimeData pasteboard;
+    pasteboard.setData(QStringLiteral("image/png"), png);
+
+    EXPECT_FALSE(ClipboardImageService::holdsImageTooLarge(pasteboard));
+    const std::optional<ClipboardImagePayload> payload = ClipboardImageService().imagePayload(pasteboard);
+    ASSERT_TRUE(payload.has_value()) << "a 36 MP image is no longer ignored";
+    EXPECT_EQ(payload->imageData, png);
+    EXPECT_EQ(payload->width, 6000);
+    EXPECT_EQ(payload->height, 6000);
+    EXPECT_LE(std::max(payload->previewImage.width(), payload->previewImage.height()), 2048);
+
+    const ContextRecord context = store.makeContext(QStringLiteral("app:com.example.viewer"));
+    const NoteRecord item = store.notes->createMedia(context.id, QString());
+    const StoreOutcome outcome = storeAndWait(service, *payload, item.id);
+    ASSERT_TRUE(outcome.file.has_value()) << outcome.error.toStdString();
+    EXPECT_EQ(readFile(outcome.file->filePath), png);
+    EXPECT_EQ(outcome.file->width, 6000);
+    ASSERT_TRUE(outcome.file->thumbnailPath.has_value()) << "the thumbnail is made at its own size";
+    EXPECT_EQ(QImageReader(*outcome.file->thumbnailPath).size(), QSize(256, 256));
+
+    QFuture<QImage> preview = service.readAttachmentImage(outcome.file->filePath, 1024);
+    preview.waitForFinished();
+    ASSERT_EQ(preview.resultCount(), 1);
+    EXPECT_EQ(preview.result().size(), QSize(1024, 1024));
+
+    for (const QSize refused : {QSize(20000, 20000), QSize(100000, 2600)}) {
+        SCOPED_TRACE(refused.width());
+        QMimeData huge;
+        huge.setData(QStringLiteral("image/png"), Fixtures::pngHeaderOnly(refused));
+        EXPECT_TRUE(ClipboardImageService::holdsImageTooLarge(huge));
+        EXPECT_FALSE(ClipboardImageService().imagePayload(huge).has_value());
+    }
+}

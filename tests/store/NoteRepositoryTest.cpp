@@ -117,6 +117,12 @@ TEST_F(NoteRepositoryTest, BadInputFailsWithItsDescriptionChangesNothingAndPosts
                                        QStringLiteral("x"), std::nullopt);
          },
          QStringLiteral("Local storage unavailable. Cannot save an empty item.")},
+        {"a note of only zero-width characters",
+         [&] {
+             m_store.notes->createNote(m_context, QStringLiteral("\u200B\u200C\u200D\u2060\uFEFF \u00AD\u200E"),
+                                       NoteType::note);
+         },
+         QStringLiteral("Local storage unavailable. Cannot save an empty item.")},
         {"missing context", [&] { m_store.notes->createNote(QStringLiteral("nowhere"), QStringLiteral("x"), NoteType::note); },
          std::nullopt},
     };
@@ -225,6 +231,30 @@ TEST_F(NoteRepositoryTest, ListOrders)
     m_store.clock.advance(1);
     m_store.notes->pinNote(first.id, true);
     EXPECT_EQ(m_store.notes->getPinnedNotes(m_context).front().id, first.id);
+}
+
+// The clock was set back a day after a note was written: the lists hold the items in the order
+// their ages show, so a note written now comes before the one "from tomorrow".
+TEST_F(NoteRepositoryTest, ListsFollowWhatTheAgesShowAfterTheClockWentBack)
+{
+    item("written before");
+    item("pinned before", NoteType::note, true);
+    item("task before", NoteType::task);
+    m_store.clock.advance(-23 * 3600 * 1000);
+    item("written after the clock went back");
+    item("task after", NoteType::task);
+
+    EXPECT_EQ(contents(m_store.notes->getRecentNotesOnly(m_context, 10)),
+              (QStringList{"written after the clock went back", "pinned before", "written before"}));
+    EXPECT_EQ(contents(m_store.notes->getRecentTasks(m_context, 10)), (QStringList{"task after", "task before"}));
+    EXPECT_EQ(contents(m_store.notes->getAllNotesForContext(m_context)),
+              (QStringList{"pinned before", "task after", "written after the clock went back", "task before",
+                           "written before"}))
+        << "pinned items stay first";
+
+    // Ten minutes on, the old note still shows "now" and the new one "10 min. ago": that is the order.
+    m_store.clock.advance(10 * 60 * 1000);
+    EXPECT_EQ(contents(m_store.notes->getRecentNotesOnly(m_context, 10)).first(), QStringLiteral("pinned before"));
 }
 
 TEST_F(NoteRepositoryTest, CountsAndSearch)

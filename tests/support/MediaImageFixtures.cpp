@@ -70,6 +70,35 @@ QByteArray withoutPngChunk(const QByteArray &png, const char *chunkType)
     return result;
 }
 
+QByteArray pngHeaderOnly(QSize size)
+{
+    const auto bigEndian = [](QByteArray &bytes, quint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xff));
+    };
+    // A chunk: its length, its type and data, their CRC-32.
+    const auto chunk = [&bigEndian](QByteArray &png, const QByteArray &typeAndData) {
+        bigEndian(png, quint32(typeAndData.size() - 4));
+        png.append(typeAndData);
+        quint32 crc = 0xffffffffu;
+        for (const char byte : typeAndData) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        bigEndian(png, crc ^ 0xffffffffu);
+    };
+    QByteArray header("IHDR");
+    bigEndian(header, quint32(size.width()));
+    bigEndian(header, quint32(size.height()));
+    header.append("\x08\x06\x00\x00\x00", 5);
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, header);
+    // An empty data chunk: a reader stops looking for the header's companions there.
+    chunk(png, QByteArray("IDAT"));
+    return png;
+}
+
 QImage decoded(const QByteArray &bytes)
 {
     QBuffer buffer;

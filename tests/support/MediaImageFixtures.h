@@ -20,6 +20,10 @@ QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation);
 // A PNG file with every chunk of the given type left out (e.g. "pHYs", the stored resolution).
 QByteArray withoutPngChunk(const QByteArray &png, const char *chunkType);
 
+// The eight bytes that open a PNG file and its header chunk claiming the size (8-bit RGBA), with
+// nothing after: enough for a reader to tell the size, nothing to decode.
+QByteArray pngHeaderOnly(QSize size);
+
 // The image as Qt decodes it from the bytes, without applying any orientation.
 QImage decoded(const QByteArray &bytes);
 

@@ -1,6 +1,7 @@
 // The composers as the user meets them: keys, paste, the caller's text, height and focus.
 #include "ViewTestSupport.h"
 
+#include "support/MediaImageFixtures.h"
 #include "views/ComposerRules.h"
 #include "views/ImageCache.h"
 #include "views/MediaComposerView.h"
@@ -29,7 +30,7 @@ protected:
             OverlayComposerField::Callbacks{[this](const QString &text) { texts.append(text); },
                                             [this] { ++saves; }, [this] { ++taskSaves; },
                                             [this](const ClipboardImagePayload &) { ++imagePastes; },
-                                            [this] { ++refusedPastes; }});
+                                            [this] { ++refusedPastes; }, [this] { ++refusedImages; }});
         m_field->resize(380, 50);
         return *m_field;
     }
@@ -47,6 +48,7 @@ protected:
     int taskSaves = 0;
     int imagePastes = 0;
     int refusedPastes = 0;
+    int refusedImages = 0;
     std::unique_ptr<OverlayComposerField> m_field;
 };
 
@@ -173,6 +175,15 @@ TEST_F(ComposerTest, PasteRoutesImagesOnlyWithoutText)
     clipboard->setMimeData(plain);
     text->paste();
     EXPECT_EQ(text->toPlainText(), QStringLiteral("words   ")); // neither: the ordinary paste
+
+    // An image of more pixels than an image may hold is refused, and says so.
+    auto *huge = new QMimeData;
+    huge->setData(QStringLiteral("image/png"), MediaImageFixtures::pngHeaderOnly({20000, 20000}));
+    clipboard->setMimeData(huge);
+    text->paste();
+    EXPECT_EQ(refusedImages, 1);
+    EXPECT_EQ(imagePastes, 1);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("words   "));
 }
 
 TEST_F(ComposerTest, FocusOnCreationAndOnEveryCounterChange)

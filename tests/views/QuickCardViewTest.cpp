@@ -16,6 +16,8 @@
 #include "views/QuickCardView.h"
 #include "views/TextLabel.h"
 #include "views/StatusLine.h"
+#include "views/TextBlock.h"
+#include "views/Theme.h"
 #include "views/TextLabel.h"
 
 #include <QMenu>
@@ -135,6 +137,32 @@ TEST_F(QuickCardViewTest, StatusLineShowsTheStoreFailureFirst)
     value.saveStatusMessage.reset();
     view.apply(value);
     EXPECT_TRUE(view.statusLine()->isHidden());
+}
+
+// A reason is never cut: a sentence wider than the card takes a second line, and the card keeps its size.
+TEST_F(QuickCardViewTest, StatusLineShowsTheWholeSentenceOnTwoLines)
+{
+    QuickCardView::Props value = props();
+    value.cardSize = QSize(416, 376);
+    QuickCardView &view = card(value);
+    view.show();
+    const QFont font = Theme::font(Theme::QuickCard::statusFontSize, QFont::DemiBold);
+    const int lineHeight = int(TextBlock::lineHeight(font));
+    for (const QString &sentence :
+         {QStringLiteral("Couldn’t save this item. The disk is full. Free some space, then try again."),
+          QStringLiteral("Couldn’t save this item. A newer TallowMark made this database; opened read-only."),
+          QStringLiteral("Too long to save: an item holds at most 100,000 characters. Your text is kept.")}) {
+        SCOPED_TRACE(sentence.toStdString());
+        value.storageErrorMessage = sentence;
+        view.apply(value);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.statusLine()->height() >= 2 * lineHeight; }))
+            << "one line of " << view.statusLine()->height();
+        const int width = view.statusLine()->contentsRect().width();
+        EXPECT_GT(TextBlock::naturalWidth(sentence, font), width) << "the sentence is wider than one line";
+        const TextBlock shown = TextBlock::layout(sentence, font, width, StatusLine::maximumLines);
+        EXPECT_FALSE(shown.elided);
+        EXPECT_EQ(view.size(), value.cardSize);
+    }
 }
 
 TEST_F(QuickCardViewTest, TheLineUnderTheHeaderSaysWhenTheAppInFrontCouldNotBeRead)

@@ -68,7 +68,9 @@ TEST(FormatterTest, RelativeAge)
     } cases[] = {
         {0, "now"},           {5, "5 sec. ago"},       {59, "59 sec. ago"},   {60, "1 min. ago"},
         {3599, "59 min. ago"}, {7200, "2 hr. ago"},    {86400, "1 day ago"},  {3 * 86400, "3 days ago"},
-        {14 * 86400, "2 wk. ago"}, {62 * 86400, "2 mo. ago"}, {400 * 86400, "1 yr. ago"}, {-120, "in 2 min."},
+        {14 * 86400, "2 wk. ago"}, {62 * 86400, "2 mo. ago"}, {400 * 86400, "1 yr. ago"},
+        // Written before the clock was set back: never a time to come.
+        {-120, "now"}, {-23 * 3600, "now"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.expected);
