@@ -1,9 +1,11 @@
 #pragma once
 
 #include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Theme.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -23,6 +25,21 @@ inline void settle(QWidget &widget, ImageCache &images)
         images.waitForLoads();
         QApplication::processEvents();
     }
+}
+
+// Gives the control the focus as Tab would, so the picture shows its focus ring. The window is
+// shown and made active first: focus reaches a control only in the active window.
+inline void focusByKeyboard(QWidget &control)
+{
+    KeyboardNavigation::install();
+    QWidget *window = control.window();
+    window->show();
+    window->activateWindow();
+    const QDeadlineTimer deadline(3000);
+    while (!window->isActiveWindow() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    KeyboardNavigation::focusByKeyboard(&control);
+    QApplication::processEvents();
 }
 
 inline bool save(QWidget &widget, ImageCache &images, const QDir &out, const QString &name)

@@ -4,6 +4,7 @@
 #include "views/Theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -31,46 +32,85 @@ bool isUsable(const QAbstractButton *button)
     return button->isVisible() && button->isEnabled();
 }
 
+const char *const ringFrameProperty = "tallowmarkFocusFrame";
+const char *const ringRadiusProperty = "tallowmarkFocusRadius";
+const char *const ringsItselfProperty = "tallowmarkRingsItself";
+
+// The widget a focused control is ringed by: the nearest frame around it, else the control.
+QWidget *ringedWidget(QWidget *focus)
+{
+    for (QWidget *widget = focus; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (widget->property(ringFrameProperty).toBool())
+            return widget;
+    }
+    return focus;
+}
+
+// Where a ring may stand without being cut by a parent sized to its control: the window, or the
+// viewport the control scrolls in (a ring outside it would stand over what the list hides).
+QWidget *ringHost(QWidget *target)
+{
+    QWidget *widget = target->parentWidget();
+    while (widget && !widget->isWindow()) {
+        QWidget *above = widget->parentWidget();
+        auto *scrollArea = qobject_cast<QAbstractScrollArea *>(above);
+        if (scrollArea && scrollArea->viewport() == widget)
+            return widget;
+        widget = above;
+    }
+    return widget;
+}
+
+double ringRadius(const QWidget &target)
+{
+    const QVariant radius = target.property(ringRadiusProperty);
+    return radius.isValid() ? radius.toDouble() : std::min(target.height() / 2.0, Ring::maximumRadius);
+}
+
 } // namespace
 
-// The ring: a sibling of the control, above it and a little larger, that lets every click through.
+// The ring: a child of the window (or of the scrolling viewport), above the control and a little
+// larger, that lets every click through and follows the control and each parent between them.
 class FocusRingWidget final : public QWidget {
 public:
-    explicit FocusRingWidget(QWidget &target)
-        : QWidget(target.parentWidget())
+    FocusRingWidget(QWidget &target, QWidget &host)
+        : QWidget(&host)
         , m_target(&target)
     {
         setObjectName(QStringLiteral("FocusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
         setFocusPolicy(Qt::NoFocus);
-        target.installEventFilter(this);
+        for (QWidget *widget = &target; widget && widget != &host; widget = widget->parentWidget()) {
+            widget->installEventFilter(this);
+            m_followed.append(widget);
+        }
         follow();
-        show();
     }
 
     ~FocusRingWidget() override
     {
-        if (m_target)
-            m_target->removeEventFilter(this);
+        for (const QPointer<QWidget> &widget : std::as_const(m_followed)) {
+            if (widget)
+                widget->removeEventFilter(this);
+        }
     }
 
     QWidget *target() const { return m_target; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        if (watched != m_target)
-            return false;
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::ZOrderChange:
-            follow();
-            break;
         case QEvent::Hide:
-            hide();
+        case QEvent::ZOrderChange:
+            // After the parents' own handling, so the new place is read.
+            QMetaObject::invokeMethod(this, &FocusRingWidget::follow, Qt::QueuedConnection);
+            if (event->type() == QEvent::Hide)
+                hide();
             break;
         default:
             break;
@@ -85,25 +125,25 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF ring = QRectF(rect());
-        const double targetRadius = m_target->property("tallowmarkFocusRadius").isValid()
-            ? m_target->property("tallowmarkFocusRadius").toDouble()
-            : std::min(m_target->height() / 2.0, Ring::maximumRadius);
-        Painting::strokeRounded(painter, ring, targetRadius + Ring::outset, QColor(Ring::color), Ring::width);
+        const double radius = std::min(ringRadius(*m_target) + Ring::outset, std::min(ring.width(), ring.height()) / 2);
+        Painting::strokeRounded(painter, ring, radius, QColor(Ring::color), Ring::width);
     }
 
 private:
     void follow()
     {
-        if (!m_target || m_target->parentWidget() != parentWidget())
+        if (!m_target || !parentWidget())
             return;
         const int outset = int(Ring::outset);
-        setGeometry(m_target->geometry().adjusted(-outset, -outset, outset, outset));
-        setVisible(m_target->isVisible());
+        const QPoint at = m_target->mapTo(parentWidget(), QPoint(0, 0));
+        setGeometry(QRect(at, m_target->size()).adjusted(-outset, -outset, outset, outset));
+        setVisible(m_target->isVisibleTo(parentWidget()));
         raise();
         update();
     }
 
     QPointer<QWidget> m_target;
+    QList<QPointer<QWidget>> m_followed;
 };
 
 KeyboardNavigation::KeyboardNavigation()
@@ -148,9 +188,49 @@ QWidget *KeyboardNavigation::focusRingTarget()
     if (!qApp)
         return nullptr;
     const auto *navigation = qApp->findChild<KeyboardNavigation *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!navigation || !navigation->m_ring || !navigation->m_ring->isVisible())
+    if (!navigation)
+        return nullptr;
+    if (navigation->m_selfRinged)
+        return navigation->m_selfRinged;
+    if (!navigation->m_ring || !navigation->m_ring->isVisible())
         return nullptr;
     return navigation->m_ring->target();
+}
+
+void KeyboardNavigation::markRingFrame(QWidget *frame)
+{
+    if (frame)
+        frame->setProperty(ringFrameProperty, true);
+}
+
+void KeyboardNavigation::setRingRadius(QWidget *control, double cornerRadius)
+{
+    if (control)
+        control->setProperty(ringRadiusProperty, cornerRadius);
+}
+
+void KeyboardNavigation::markRingsItself(QWidget *control)
+{
+    if (control)
+        control->setProperty(ringsItselfProperty, true);
+}
+
+bool KeyboardNavigation::ringsHere(const QWidget *control)
+{
+    return control && control->hasFocus() && focusRingTarget() == control;
+}
+
+void KeyboardNavigation::paintRingInside(QPainter &painter, const QRectF &shape, double cornerRadius)
+{
+    Painting::strokeRounded(painter, shape, std::min(cornerRadius, std::min(shape.width(), shape.height()) / 2),
+                            QColor(Ring::color), Ring::width);
+}
+
+void KeyboardNavigation::focusByKeyboard(QWidget *control)
+{
+    // The reason Tab gives: the ring follows.
+    if (control)
+        control->setFocus(Qt::TabFocusReason);
 }
 
 bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
@@ -172,6 +252,10 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
                 break;
             }
         }
+        return false;
+    case QEvent::FocusOut:
+        if (watched == m_selfRinged)
+            repaintSelfRinged(m_selfRinged);
         return false;
     case QEvent::MouseButtonPress:
         hideRing();
@@ -201,10 +285,19 @@ bool KeyboardNavigation::handleReturn(QWidget *receiver)
     return false;
 }
 
-void KeyboardNavigation::showRing(QWidget *target)
+void KeyboardNavigation::showRing(QWidget *focus)
 {
+    QWidget *target = ringedWidget(focus);
     if (!target->parentWidget() || target->isWindow()) {
         hideRing();
+        return;
+    }
+    if (target->property(ringsItselfProperty).toBool()) {
+        if (m_selfRinged == target)
+            return;
+        hideRing();
+        m_selfRinged = target;
+        repaintSelfRinged(target);
         return;
     }
     if (m_ring && m_ring->target() == target) {
@@ -212,7 +305,10 @@ void KeyboardNavigation::showRing(QWidget *target)
         return;
     }
     hideRing();
-    m_ring = new FocusRingWidget(*target);
+    if (QWidget *host = ringHost(target)) {
+        m_ring = new FocusRingWidget(*target, *host);
+        m_ring->setVisible(target->isVisibleTo(host));
+    }
 }
 
 void KeyboardNavigation::hideRing()
@@ -220,6 +316,17 @@ void KeyboardNavigation::hideRing()
     if (m_ring)
         m_ring->deleteLater();
     m_ring = nullptr;
+    if (QWidget *ringed = m_selfRinged) {
+        m_selfRinged = nullptr;
+        repaintSelfRinged(ringed);
+    }
+}
+
+void KeyboardNavigation::repaintSelfRinged(QWidget *control)
+{
+    control->update();
+    if (auto *scrollArea = qobject_cast<QAbstractScrollArea *>(control))
+        scrollArea->viewport()->update();
 }
 
 } // namespace tallowmark
