@@ -16,6 +16,7 @@
 #include "views/ViewEnvironment.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>

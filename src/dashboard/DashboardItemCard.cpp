@@ -99,9 +99,8 @@ std::optional<QKeySequence> keyForAction(const DashboardItem &item, DashboardIte
     const NoteType type = item.note.type;
     switch (action) {
     case select:
-        if (type == NoteType::link)
-            return std::nullopt;
-        return QKeySequence(Qt::Key_Return);
+        // Return opens a link; editing it is the desktop's edit key.
+        return QKeySequence(type == NoteType::link ? Qt::Key_F2 : Qt::Key_Return);
     case openLink: return QKeySequence(Qt::Key_Return);
     case toggleTask:
         if (type != NoteType::task)
@@ -126,14 +125,13 @@ std::optional<DashboardItemAction> actionForKey(const DashboardItem &item, QKeyC
         pressed = Qt::Key_Return;
     const QKeySequence wanted(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, pressed));
     // Every action the item's menu offers (developer mode on: the context key is asked for by its
-    // key only when it is offered), and opening a link.
+    // key only when it is offered), and selecting, which every kind takes.
     std::vector<DashboardItemAction> offered;
     for (const DashboardMenuEntry &entry : menuActions(item, true)) {
         if (entry.action)
             offered.push_back(*entry.action);
     }
-    if (item.note.type != NoteType::link)
-        offered.push_back(select);
+    offered.push_back(select);
     for (const DashboardItemAction action : offered) {
         if (keyForAction(item, action) == wanted)
             return action;

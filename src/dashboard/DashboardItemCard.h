@@ -69,7 +69,7 @@ DashboardCard makeCard(const DashboardItem &item, bool showsContext, bool isSele
 std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verboseLoggingEnabled);
 
 // The key that does an action on the item focused in a list or grid (the menus show it): Return
-// opens a link and selects any other item, Space completes or reopens a task, Ctrl+C copies what
+// opens a link (F2 edits it) and selects any other item, Space completes or reopens a task, Ctrl+C copies what
 // the item holds, Ctrl+P pins or unpins, Delete archives (after asking), Ctrl+Shift+R shows an
 // image in its folder, Ctrl+Shift+C copies the context key.
 std::optional<QKeySequence> keyForAction(const DashboardItem &item, DashboardItemAction action);

@@ -124,10 +124,11 @@ TEST(DashboardItemCardTest, EveryActionHasAKeyAndTheKeyFindsItsAction)
         DashboardItemAction action;
         QKeySequence key;
     } cases[] = {
-        {note("N"), select, QKeySequence(Qt::Key_Return)},
+        {note("N"), DashboardItemAction::select, QKeySequence(Qt::Key_Return)},
         {note("N"), copyText, QKeySequence(Qt::CTRL | Qt::Key_C)},
         {note("T", NoteType::task), toggleTask, QKeySequence(Qt::Key_Space)},
         {note("L", NoteType::link), openLink, QKeySequence(Qt::Key_Return)},
+        {note("L", NoteType::link), DashboardItemAction::select, QKeySequence(Qt::Key_F2)},
         {note("L", NoteType::link), copyLink, QKeySequence(Qt::CTRL | Qt::Key_C)},
         {note("M", NoteType::media), copyMedia, QKeySequence(Qt::CTRL | Qt::Key_C)},
         {note("M", NoteType::media), revealMedia, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
@@ -143,11 +144,13 @@ TEST(DashboardItemCardTest, EveryActionHasAKeyAndTheKeyFindsItsAction)
     // Every entry of every menu names a key.
     for (const NoteType type : {NoteType::note, NoteType::task, NoteType::link, NoteType::media}) {
         for (const DashboardMenuEntry &entry : menuActions(item(note("X", type), owner), true)) {
-            if (entry.action)
+            if (entry.action) {
                 EXPECT_TRUE(keyForAction(item(note("X", type), owner), *entry.action)) << entry.title.toStdString();
+            }
         }
     }
-    EXPECT_EQ(actionForKey(item(note("N"), owner), QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)), select);
+    EXPECT_EQ(actionForKey(item(note("N"), owner), QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)),
+              DashboardItemAction::select);
     EXPECT_FALSE(actionForKey(item(note("N"), owner), QKeyCombination(Qt::Key_Space))) << "a note has no check";
     EXPECT_FALSE(actionForKey(item(note("T", NoteType::task), owner), QKeyCombination(Qt::CTRL, Qt::Key_C)))
         << "a task's menu has no copy";

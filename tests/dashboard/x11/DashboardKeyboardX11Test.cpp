@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ protected:
     {
         QWidget *before = focus();
         key(keys);
-        QTest::qWaitFor([&] { return focus() != before; }, 1000);
+        // A key that moves nothing (the end of a list) leaves the focus where it was.
+        (void)QTest::qWaitFor([&] { return focus() != before; }, 1000);
         return focus();
     }
     // Tabs until the widget holds the focus; false when a whole round did not reach it.
@@ -117,13 +119,14 @@ TEST_F(DashboardKeyboardX11Test, TabReachesTheSidebarAndTheListAndArrowsAndKeysA
 
     // Arrows in the list select the cards; the keys of the menu act on the selected one.
     ASSERT_TRUE(tabTo(&list));
-    key(QStringLiteral("Down"));
+    key(QStringLiteral("End"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().selectedItemId().has_value(); }));
+    const QString last = *state().selectedItemId();
+    key(QStringLiteral("Up"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().selectedItemId() != last; }))
+        << (focus() ? focus()->metaObject()->className() : "no focus");
     const QString selected = *state().selectedItemId();
-    key(QStringLiteral("Down"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().selectedItemId() != selected; }));
-    key(QStringLiteral("Home"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state().selectedItemId() == selected; }));
+    EXPECT_EQ(focus(), &list) << "the list keeps the keyboard while its page follows the selection";
 
     key(QStringLiteral("ctrl+p"));
     EXPECT_TRUE(QTest::qWaitFor([&] {

@@ -19,9 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tallowmark;
 
@@ -34,6 +37,8 @@ protected:
 
     void openOn(const ResolvedContext &context)
     {
+        // Stored before the card opens, so items can be added to it at once.
+        store.contexts->getOrCreateContext(context);
         ASSERT_TRUE(controller->openOverlay(context, context, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight));
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isActiveWindow(); }, 3000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return root().quickCard().composer()->textView()->hasFocus(); }, 3000));
@@ -44,7 +49,8 @@ protected:
     {
         QWidget *before = focus();
         key(keys);
-        QTest::qWaitFor([&] { return focus() != before; }, 1000);
+        // A key that moves nothing (the end of a list) leaves the focus where it was.
+        (void)QTest::qWaitFor([&] { return focus() != before; }, 1000);
         return focus();
     }
 
@@ -63,6 +69,14 @@ protected:
                 << "no ring on " << reached->metaObject()->className();
         }
         return stops;
+    }
+
+    // Tabs (or Shift+Tabs) until the focus satisfies reached; false when a round did not find it.
+    bool tabUntil(const std::function<bool(QWidget *)> &reached, const QString &keys = QStringLiteral("Tab"))
+    {
+        for (int step = 0; step < 30 && !reached(focus()); ++step)
+            press(keys);
+        return reached(focus());
     }
 
     NoteRecord addNote(const QString &text)
@@ -113,17 +127,14 @@ TEST_F(CardKeyboardX11Test, TabWalksEveryControlOfTheQuickCardAndKeysActOnTheLis
     key(QStringLiteral("BackSpace"));
 
     // The tabs: arrows choose the tab.
-    while (focus() != card.tabControl() && forward.contains(focus()))
-        press(QStringLiteral("Tab"));
-    ASSERT_EQ(focus(), card.tabControl());
+    ASSERT_TRUE(tabUntil([&](QWidget *widget) { return widget == card.tabControl(); }));
     key(QStringLiteral("Right"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->quickCardTab() == QuickCardTab::links; }));
     key(QStringLiteral("Left"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->quickCardTab() == QuickCardTab::notes; }));
 
     // The list: arrows move between the rows, the ring follows, Delete asks before archiving.
-    while (!qobject_cast<OverlayItemRow *>(focus()))
-        press(QStringLiteral("Tab"));
+    ASSERT_TRUE(tabUntil([](QWidget *widget) { return qobject_cast<OverlayItemRow *>(widget); }));
     ASSERT_EQ(focus(), card.rows().first());
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.rows().first());
     EXPECT_EQ(press(QStringLiteral("Down")), card.rows().last());
@@ -142,15 +153,13 @@ TEST_F(CardKeyboardX11Test, TabWalksEveryControlOfTheQuickCardAndKeysActOnTheLis
     EXPECT_EQ(card.rows().first()->props().item.content, QStringLiteral("first note"));
 
     // Return on a note opens it in the note field for editing.
-    while (!qobject_cast<OverlayItemRow *>(focus()))
-        press(QStringLiteral("Tab"));
+    ASSERT_TRUE(tabUntil([](QWidget *widget) { return qobject_cast<OverlayItemRow *>(widget); }));
     key(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->draftNote() == QStringLiteral("first note"); }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return focus() == card.composer()->textView(); }));
 
     // Return on Close closes the card.
-    while (focus() != card.closeButton())
-        press(QStringLiteral("shift+Tab"));
+    ASSERT_TRUE(tabUntil([&](QWidget *widget) { return widget == card.closeButton(); }, QStringLiteral("shift+Tab")));
     key(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
 }
@@ -176,8 +185,7 @@ TEST_F(CardKeyboardX11Test, TabWalksTheExpandedCardAndKeysActOnItsCards)
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(backward, forward);
 
-    while (!qobject_cast<ExpandedItemCard *>(focus()))
-        press(QStringLiteral("Tab"));
+    ASSERT_TRUE(tabUntil([](QWidget *widget) { return qobject_cast<ExpandedItemCard *>(widget); }));
     const QList<ExpandedItemCard *> cards = expanded.itemList()->cards();
     ASSERT_EQ(focus(), cards.first());
     EXPECT_EQ(press(QStringLiteral("Down")), cards.last());
@@ -192,8 +200,7 @@ TEST_F(CardKeyboardX11Test, TabWalksTheExpandedCardAndKeysActOnItsCards)
     EXPECT_FALSE(store.notes->updateNote(lastId, QStringLiteral("probe")).has_value()) << "deleted, not archived";
 
     // Return on a card edits it inline.
-    while (!qobject_cast<ExpandedItemCard *>(focus()))
-        press(QStringLiteral("Tab"));
+    ASSERT_TRUE(tabUntil([](QWidget *widget) { return qobject_cast<ExpandedItemCard *>(widget); }));
     key(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller->activeInlineEditingItemID().has_value(); }, 3000));
 }
@@ -224,19 +231,21 @@ TEST_F(CardKeyboardX11Test, ThePreviewPanelIsWalkedByTabAndClosedByReturn)
     QStringList reached;
     for (int step = 0; step < 8 && reached.size() < 4; ++step) {
         auto *button = qobject_cast<CapsuleButton *>(press(QStringLiteral("Tab")));
-        if (button && !reached.contains(button->props().text))
+        if (!button)
+            continue;
+        if (!reached.contains(button->props().text))
             reached.append(button->props().text);
-        if (button)
-            EXPECT_EQ(KeyboardNavigation::focusRingTarget(), button);
+        EXPECT_EQ(KeyboardNavigation::focusRingTarget(), button);
     }
     QStringList titles;
     for (CapsuleButton *button : view->actionButtons())
         titles.append(button->props().text);
     EXPECT_EQ(reached, titles);
 
-    while (!(qobject_cast<CapsuleButton *>(focus())
-             && static_cast<CapsuleButton *>(focus())->props().text == QStringLiteral("Close")))
-        press(QStringLiteral("Tab"));
+    ASSERT_TRUE(tabUntil([](QWidget *widget) {
+        auto *button = qobject_cast<CapsuleButton *>(widget);
+        return button && button->props().text == QStringLiteral("Close");
+    }));
     key(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 3000));
     EXPECT_TRUE(panel()->isVisible()) << "the card stays";
