@@ -38,6 +38,9 @@ inline void focusByKeyboard(QWidget &control)
     const QDeadlineTimer deadline(3000);
     while (!window->isActiveWindow() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Focus arriving, as it does by Tab: a control that holds it already gets it anew.
+    if (control.hasFocus())
+        control.clearFocus();
     KeyboardNavigation::focusByKeyboard(&control);
     QApplication::processEvents();
 }

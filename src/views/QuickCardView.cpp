@@ -195,11 +195,12 @@ void QuickCardView::build()
     });
     root->addWidget(m_list, 1);
 
-    // Where new items go.
+    // Where new items go, at the card's foot: room the list leaves (a pasted image waiting on an
+    // empty tab, where the card is tall for the image) lies above this line, never under it.
+    root->addStretch(0);
     root->addSpacing(int(Card::savingLineTop));
     m_savingLine = new OverlaySavingContextView({}, {[this] { call(m_callbacks.onSwitchToCurrentContext); }}, parent);
     root->addWidget(m_savingLine);
-    root->addStretch(0);
 }
 
 void QuickCardView::apply(Props props)
