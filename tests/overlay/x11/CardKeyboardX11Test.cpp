@@ -111,6 +111,7 @@ TEST_F(CardKeyboardX11Test, TabWalksEveryControlOfTheQuickCardAndKeysActOnTheLis
     const QList<QWidget *> forward = walk(QStringLiteral("Tab"));
     EXPECT_TRUE(card.composer()->textView()->toPlainText().isEmpty()) << "Tab typed into the note";
     EXPECT_EQ(focus(), note);
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.composer()) << "the ring goes round the field";
     for (QWidget *control : {static_cast<QWidget *>(card.tabControl()), static_cast<QWidget *>(card.showAllButton()),
                              static_cast<QWidget *>(card.optionsMenu()), static_cast<QWidget *>(card.closeButton()),
                              static_cast<QWidget *>(card.rows().first())})
