@@ -279,7 +279,8 @@ bool renderExpandedViews(ImageCache &images, const QDir &out)
         QApplication::processEvents();
         focusByKeyboard(*content->actionButtons().at(button));
         ok = save(desktop, images, previews, out,
-                  QStringLiteral("preview-panel-focus-") + content->actionButtons().at(button)->props().text.toLower())
+                  QStringLiteral("preview-panel-focus-")
+                      + content->actionButtons().at(button)->props().text.toLower().replace(QLatin1Char(' '), QLatin1Char('-')))
             && ok;
     }
     return ok;
