@@ -13,10 +13,13 @@
 #include "dashboard/DashboardHandoffActions.h"
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardItemPageView.h"
+#include "dashboard/DashboardMediaDetailPane.h"
+#include "dashboard/DashboardMediaGridView.h"
+#include "dashboard/DashboardMediaPageView.h"
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardSidebarListView.h"
 #include "dashboard/DashboardSidebarView.h"
-#include "views/PlatformTexts.h"
 #include "platform/Clock.h"
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
@@ -28,6 +31,8 @@
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
+#include "views/PlainTextEditor.h"
+#include "views/PlatformTexts.h"
 #include "views/ViewEnvironment.h"
 
 #include <QAbstractButton>
@@ -371,6 +376,45 @@ bool renderDashboard(ImageCache &images, const QDir &out)
          [](SampleDashboard &sample, DashboardRootView &) {
              sample.controller.setSelection(DashboardSidebarSelection::media());
              sample.controller.setGlobalSearchQuery(QStringLiteral("quarterly"));
+         }},
+        // The focus ring on each kind of control, as Tab puts it there.
+        {QStringLiteral("dashboard-focus-sidebar"), full,
+         [](SampleDashboard &, DashboardRootView &root) { focusByKeyboard(root.sidebar().list()); }},
+        {QStringLiteral("dashboard-focus-search"), full,
+         [](SampleDashboard &, DashboardRootView &root) { focusByKeyboard(root.sidebar().searchField().field()); }},
+        {QStringLiteral("dashboard-focus-list"), full,
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.selectItem(sample.controller.dashboardItems().at(2));
+             focusByKeyboard(root.itemPage().list());
+         }},
+        {QStringLiteral("dashboard-focus-media-grid"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillMedia();
+         },
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             sample.controller.selectItem(sample.controller.currentPage().items.at(1));
+             focusByKeyboard(root.mediaPage().grid());
+         }},
+        {QStringLiteral("dashboard-focus-caption"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillMedia();
+         },
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             focusByKeyboard(root.mediaPage().pane().captionEditor());
+         }},
+        {QStringLiteral("dashboard-focus-button"),
+         [](SampleDashboard &sample) {
+             sample.fill();
+             sample.fillMedia();
+         },
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.setSelection(DashboardSidebarSelection::media());
+             if (QAbstractButton *button = root.mediaPage().pane().button(QStringLiteral("Save Caption")))
+                 focusByKeyboard(*button);
          }},
         {QStringLiteral("dashboard-context-not-found"), full,
          [](SampleDashboard &sample, DashboardRootView &) {

@@ -1,16 +1,22 @@
 #include "ExpandedRenders.h"
 
 #include "QuickCardSamples.h"
+#include "RenderSupport.h"
 
 #include "views/ExpandedContextView.h"
+#include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemList.h"
 #include "views/ImageCache.h"
 #include "views/MediaPreviewPanelView.h"
+#include "views/OverlayComposerField.h"
 #include "views/OverlayHostingContainerController.h"
+#include "views/SearchBar.h"
+#include "views/HeaderButtons.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -242,6 +248,48 @@ bool renderExpandedViews(ImageCache &images, const QDir &out)
         container->setFixedSize(panel.panel);
         Desktop desktop(container);
         ok = save(desktop, images, previews, out, panel.name) && ok;
+    }
+
+    // The focus ring on each kind of control, as Tab puts it there.
+    const struct {
+        QString name;
+        std::function<QWidget *(ExpandedContextView &)> control;
+    } rings[] = {
+        {QStringLiteral("expanded-focus-note"), [](ExpandedContextView &view) -> QWidget * {
+             return view.composer()->textView();
+         }},
+        {QStringLiteral("expanded-focus-search"), [](ExpandedContextView &view) -> QWidget * {
+             return view.searchBar()->field();
+         }},
+        {QStringLiteral("expanded-focus-dashboard-pill"), [](ExpandedContextView &view) -> QWidget * {
+             return view.openDashboardButton();
+         }},
+        {QStringLiteral("expanded-focus-close"), [](ExpandedContextView &view) -> QWidget * { return view.closeButton(); }},
+        {QStringLiteral("expanded-focus-card"), [](ExpandedContextView &view) -> QWidget * {
+             return view.itemList()->cards().value(1);
+         }},
+    };
+    for (const auto &ring : rings) {
+        auto *view = new ExpandedContextView(images, previews, full(project, folder), {});
+        Desktop desktop(new OverlayHostingContainerController(view));
+        desktop.show();
+        QApplication::processEvents();
+        if (QWidget *control = ring.control(*view))
+            focusByKeyboard(*control);
+        ok = save(desktop, images, previews, out, ring.name) && ok;
+    }
+    for (const int button : {0, 3}) {
+        auto *content = new MediaPreviewPanelView({item, QImage(attachment.filePath), QSizeF(724, 452), samples::now()}, {});
+        auto *container = new OverlayHostingContainerController(content);
+        container->setFixedSize(760, 554);
+        Desktop desktop(container);
+        desktop.show();
+        QApplication::processEvents();
+        focusByKeyboard(*content->actionButtons().at(button));
+        ok = save(desktop, images, previews, out,
+                  QStringLiteral("preview-panel-focus-")
+                      + content->actionButtons().at(button)->props().text.toLower().replace(QLatin1Char(' '), QLatin1Char('-')))
+            && ok;
     }
     return ok;
 }

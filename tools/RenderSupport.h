@@ -5,6 +5,7 @@
 #include "views/Theme.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -26,6 +27,24 @@ inline void settle(QWidget &widget, ImageCache &images)
         images.waitForLoads();
         QApplication::processEvents();
     }
+}
+
+// Gives the control the focus as Tab would, so the picture shows its focus ring. The window is
+// shown and made active first: focus reaches a control only in the active window.
+inline void focusByKeyboard(QWidget &control)
+{
+    KeyboardNavigation::install();
+    QWidget *window = control.window();
+    window->show();
+    window->activateWindow();
+    const QDeadlineTimer deadline(3000);
+    while (!window->isActiveWindow() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // Focus arriving, as it does by Tab: a control that holds it already gets it anew.
+    if (control.hasFocus())
+        control.clearFocus();
+    KeyboardNavigation::focusByKeyboard(&control);
+    QApplication::processEvents();
 }
 
 inline bool save(QWidget &widget, ImageCache &images, const QDir &out, const QString &name)

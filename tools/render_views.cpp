@@ -12,9 +12,15 @@
 #include "RenderSupport.h"
 
 #include "views/BrandViews.h"
+#include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
 #include "views/ContextLayerPopover.h"
+#include "views/HeaderButtons.h"
+#include "views/OverlayComposerField.h"
+#include "views/OverlayContextDetails.h"
+#include "views/OverlayItemRow.h"
+#include "views/QuickCardSegmentedControl.h"
 #include "views/ImageCache.h"
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
@@ -27,6 +33,7 @@
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -328,6 +335,46 @@ int main(int argc, char **argv)
             card.setParent(nullptr);
         }
     }
+    // The focus ring on each kind of control of the card, as Tab puts it there.
+    ViewEnvironment::setTranslucentWindows(true);
+    const auto layered = [&] {
+        QuickCardView::Props props = withRows(samples::card(project, QuickCardTab::notes), samples::notes(3));
+        props.hasMultipleContextLayers = true;
+        props.alternateContextLayer = samples::layer(samples::appContext(QStringLiteral("Code")), false);
+        props.contextLayerOptions = {samples::layer(project, true),
+                                     samples::layer(samples::appContext(QStringLiteral("Code")), false)};
+        props.switchContext = samples::websiteContext(QStringLiteral("news.ycombinator.com"));
+        props.canSwitchToCurrentContext = true;
+        return props;
+    };
+    const struct {
+        QString name;
+        std::function<QWidget *(QuickCardView &)> control;
+    } rings[] = {
+        {QStringLiteral("card-focus-note"), [](QuickCardView &card) -> QWidget * { return card.composer()->textView(); }},
+        {QStringLiteral("card-focus-tabs"), [](QuickCardView &card) -> QWidget * { return card.tabControl(); }},
+        {QStringLiteral("card-focus-show-all"), [](QuickCardView &card) -> QWidget * { return card.showAllButton(); }},
+        {QStringLiteral("card-focus-options"), [](QuickCardView &card) -> QWidget * { return card.optionsMenu(); }},
+        {QStringLiteral("card-focus-close"), [](QuickCardView &card) -> QWidget * { return card.closeButton(); }},
+        {QStringLiteral("card-focus-layer-pill"), [](QuickCardView &card) -> QWidget * {
+             return card.contextDetails()->pill();
+         }},
+        {QStringLiteral("card-focus-row"), [](QuickCardView &card) -> QWidget * { return card.rows().value(1); }},
+        {QStringLiteral("card-focus-switch"), [](QuickCardView &card) -> QWidget * {
+             return card.savingLine()->findChild<QAbstractButton *>();
+         }},
+    };
+    for (const auto &ring : rings) {
+        QuickCardView card(images, layered(), {});
+        CardHost host(&card, true);
+        host.show();
+        QApplication::processEvents();
+        if (QWidget *control = ring.control(card))
+            renders::focusByKeyboard(*control);
+        ok = save(host, images, out, ring.name) && ok;
+        card.setParent(nullptr);
+    }
+
     for (const bool translucent : {true, false}) {
         ViewEnvironment::setTranslucentWindows(translucent);
         std::unique_ptr<QWidget> sheet(piecesSheet(images, folder));

@@ -87,9 +87,9 @@ QString subtitle(std::size_t itemCount, const std::optional<QDateTime> &lastSeen
     return line;
 }
 
-DashboardEmptyState emptyState(const QString &query)
+DashboardEmptyState emptyState(const QString &query, bool holdsItems)
 {
-    if (query.isEmpty())
+    if (query.isEmpty() && !holdsItems)
         return {QStringLiteral("No memory here yet."),
                 QStringLiteral("Open TallowMark from this app, website, or project to add your first item.")};
     return {QStringLiteral("No matching memory."), QStringLiteral("Try a different search or filter.")};
@@ -112,7 +112,7 @@ DashboardPage page(const ContextRecord &context, std::vector<DashboardItem> item
     page.showsContext = false;
     const std::vector<DashboardItem> shown = searched(filteredByChip(items, filter), query);
     if (shown.empty())
-        page.emptyState = emptyState(query);
+        page.emptyState = emptyState(query, !items.empty());
     page.sections = sections(shown);
     page.items = std::move(items);
     page.context = context;

@@ -26,8 +26,9 @@ std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, con
 std::vector<DashboardItemSection> sections(const std::vector<DashboardItem> &items);
 // "3 memories · Last seen 2 hr. ago"; without a last-seen date only the count.
 QString subtitle(std::size_t itemCount, const std::optional<QDateTime> &lastSeenAt, const QDateTime &now);
-// Worded by whether the search text as typed holds any character.
-DashboardEmptyState emptyState(const QString &query);
+// Worded by whether the search text as typed holds any character and whether the context holds
+// any item: a context whose items the filter chip hides has memories, none of which match.
+DashboardEmptyState emptyState(const QString &query, bool holdsItems);
 
 // Why the typed title cannot be saved, or nothing when it can: a context keeps a name.
 std::optional<QString> renameProblem(const QString &draftTitle);

@@ -76,10 +76,14 @@ DashboardCard makeCard(const DashboardItem &item, bool showsContext, bool isSele
     card.pinned = note.pinned;
     card.kindWord = kindWord(note.type);
     card.updatedAt = note.updatedAt;
-    if (showsContext && item.context)
-        card.contextTitle = polishedContextTitle(item.context->title);
     if (note.type == NoteType::link)
         card.domain = note.domain;
+    // A link kept on its own website's page names that website once.
+    if (showsContext && item.context) {
+        const QString title = polishedContextTitle(item.context->title);
+        if (!card.domain || title.compare(*card.domain, Qt::CaseInsensitive) != 0)
+            card.contextTitle = title;
+    }
     card.pills = pills(note.type);
     const bool hasPills = note.type == NoteType::link || note.type == NoteType::media;
     card.restingControlsOpacity = hasPills ? 0.7 : 0.0;
@@ -89,6 +93,51 @@ DashboardCard makeCard(const DashboardItem &item, bool showsContext, bool isSele
     if (note.type == NoteType::media)
         card.attachment = item.attachment;
     return card;
+}
+
+std::optional<QKeySequence> keyForAction(const DashboardItem &item, DashboardItemAction action)
+{
+    const NoteType type = item.note.type;
+    switch (action) {
+    case select:
+        // Return opens a link; editing it is the desktop's edit key.
+        return QKeySequence(type == NoteType::link ? Qt::Key_F2 : Qt::Key_Return);
+    case openLink: return QKeySequence(Qt::Key_Return);
+    case toggleTask:
+        if (type != NoteType::task)
+            return std::nullopt;
+        return QKeySequence(Qt::Key_Space);
+    case copyText:
+    case copyLink:
+    case copyMedia: return QKeySequence(Qt::CTRL | Qt::Key_C);
+    case togglePin: return QKeySequence(Qt::CTRL | Qt::Key_P);
+    case archive: return QKeySequence(Qt::Key_Delete);
+    case revealMedia: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R);
+    case copyContextKey: return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    }
+    return std::nullopt;
+}
+
+std::optional<DashboardItemAction> actionForKey(const DashboardItem &item, QKeyCombination key)
+{
+    // Keypad Enter is Return; the keypad flag says nothing about the action.
+    Qt::Key pressed = key.key();
+    if (pressed == Qt::Key_Enter)
+        pressed = Qt::Key_Return;
+    const QKeySequence wanted(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, pressed));
+    // Every action the item's menu offers (developer mode on: the context key is asked for by its
+    // key only when it is offered), and selecting, which every kind takes.
+    std::vector<DashboardItemAction> offered;
+    for (const DashboardMenuEntry &entry : menuActions(item, true)) {
+        if (entry.action)
+            offered.push_back(*entry.action);
+    }
+    offered.push_back(select);
+    for (const DashboardItemAction action : offered) {
+        if (keyForAction(item, action) == wanted)
+            return action;
+    }
+    return std::nullopt;
 }
 
 std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verboseLoggingEnabled)

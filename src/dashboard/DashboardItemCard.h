@@ -4,6 +4,7 @@
 #include "dashboard/DashboardItemAction.h"
 
 #include <QDateTime>
+#include <QKeySequence>
 #include <QString>
 
 #include <optional>
@@ -66,5 +67,13 @@ DashboardCard makeCard(const DashboardItem &item, bool showsContext, bool isSele
 // The item's menu, built anew each time it opens; the context key is offered only with developer
 // mode on and a context present.
 std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verboseLoggingEnabled);
+
+// The key that does an action on the item focused in a list or grid (the menus show it): Return
+// opens a link (F2 edits it) and selects any other item, Space completes or reopens a task, Ctrl+C copies what
+// the item holds, Ctrl+P pins or unpins, Delete archives (after asking), Ctrl+Shift+R shows an
+// image in its folder, Ctrl+Shift+C copies the context key.
+std::optional<QKeySequence> keyForAction(const DashboardItem &item, DashboardItemAction action);
+// The action a key press asks for on the item, if any.
+std::optional<DashboardItemAction> actionForKey(const DashboardItem &item, QKeyCombination key);
 
 } // namespace tallowmark

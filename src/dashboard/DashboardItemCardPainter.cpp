@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tallowmark::DashboardItemCardPainter {
 
@@ -154,10 +155,19 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
         Symbols::paint(painter, pin, SymbolName::pinFill, QColor(Theme::secondaryText));
     }
 
-    // Facts side by side; the last one that does not fit ends in "…", and nothing follows it.
+    // Facts side by side, a dot between two; the last one that does not fit ends in "…", and
+    // nothing follows it.
     double x = block.left();
     const double y = block.top() + primaryHeight + textSpacing;
+    bool first = true;
     for (const auto &[text, tint] : facts(card, now)) {
+        if (!std::exchange(first, false)) {
+            const ShapedLine &dot = shapedLine(QStringLiteral("\u2022"), CardFont::facts, block.right() - x);
+            if (dot.elided || x + dot.width + factsSpacing >= block.right())
+                break;
+            drawLine(painter, dot, CardFont::facts, QPointF(x, y), QColor(fact));
+            x += dot.width + factsSpacing;
+        }
         const double room = block.right() - x;
         if (room <= 0)
             break;

@@ -3,12 +3,14 @@
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
 #include "views/MenuStyle.h"
 #include "views/PlatformTexts.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,6 +77,8 @@ public:
             state.pressedPill = m_view.m_pressed->hit.pillIndex;
         state.now = QDateTime::currentDateTimeUtc();
         DashboardItemCardPainter::paintCard(*painter, row->card, body, state, m_view.m_images);
+        if (KeyboardNavigation::ringsHere(&m_view) && index.row() == m_view.keyboardRow())
+            KeyboardNavigation::paintRingInside(*painter, body, DashboardTheme::ItemCard::cornerRadius);
     }
 
 private:
@@ -101,6 +105,7 @@ DashboardItemListView::~DashboardItemListView() = default;
 void DashboardItemListView::apply(const Props &props)
 {
     m_model.setSections(props.sections, props.showsContext, props.selectedItemId);
+    m_selectedItemId = props.selectedItemId;
     // Rows may have moved under a pointer that stands still.
     m_pressed.reset();
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
@@ -200,9 +205,96 @@ void DashboardItemListView::leaveEvent(QEvent *event)
 
 void DashboardItemListView::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const int row = keyboardRow();
+        if (row >= 0)
+            openMenu(row, viewport()->mapToGlobal(cardBody(row).bottomLeft().toPoint()));
+        return;
+    }
     const int row = hoveredRowAt(event->pos());
     if (row >= 0)
         openMenu(row, event->globalPos());
+}
+
+int DashboardItemListView::keyboardRow() const
+{
+    const auto isCard = [this](int row) {
+        const auto *found = m_model.row(row);
+        return found && !found->isHeading();
+    };
+    for (const QString &id : {m_keyboardItemId, m_selectedItemId.value_or(QString())}) {
+        if (id.isEmpty())
+            continue;
+        const int row = m_model.rowOfItem(id);
+        if (row >= 0)
+            return row;
+    }
+    return DashboardPaintedList::rowForKey(Qt::Key_Home, -1, m_model.rowCount(), 0, isCard);
+}
+
+void DashboardItemListView::moveKeyboardTo(int row)
+{
+    const auto *found = m_model.row(row);
+    if (!found || found->isHeading())
+        return;
+    const int previous = keyboardRow();
+    m_keyboardItemId = found->item->id();
+    updateRow(previous);
+    updateRow(row);
+    scrollTo(m_model.index(row));
+}
+
+void DashboardItemListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    const int row = keyboardRow();
+    if (row >= 0)
+        scrollTo(m_model.index(row));
+    viewport()->update();
+}
+
+void DashboardItemListView::keyPressEvent(QKeyEvent *event)
+{
+    const int row = keyboardRow();
+    const auto isCard = [this](int each) {
+        const auto *found = m_model.row(each);
+        return found && !found->isHeading();
+    };
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const int page = std::max(1, int(viewport()->height() / DashboardItemCardPainter::cardHeight()));
+        const int target = DashboardPaintedList::rowForKey(event->key(), row, m_model.rowCount(), page, isCard);
+        if (target >= 0) {
+            event->accept();
+            if (target != row || m_keyboardItemId.isEmpty()) {
+                moveKeyboardTo(target);
+                m_callbacks.onAction(DashboardItemAction::select, *m_model.row(target)->item);
+            }
+            return;
+        }
+    }
+    if (row >= 0) {
+        const DashboardItem item = *m_model.row(row)->item;
+        if (const auto action = actionForKey(item, event->keyCombination())) {
+            event->accept();
+            run(*action, item);
+            return;
+        }
+    }
+    // Tab and the rest go on as in any list; letters do not jump to rows.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        QListView::keyPressEvent(event);
+    else
+        event->ignore();
+}
+
+void DashboardItemListView::run(DashboardItemAction action, const DashboardItem &item)
+{
+    if (action != DashboardItemAction::archive) {
+        m_callbacks.onAction(action, item);
+        return;
+    }
+    DashboardPaintedList::askToArchive(*this, makeCard(item, false, false).primaryText,
+                                       [this, item] { m_callbacks.onAction(DashboardItemAction::archive, item); });
 }
 
 std::unique_ptr<QMenu> DashboardItemListView::makeMenu(int row)
@@ -220,7 +312,13 @@ std::unique_ptr<QMenu> DashboardItemListView::makeMenu(int row)
             continue;
         }
         const DashboardItemAction action = *entry.action;
-        menu->addAction(PlatformTexts::text(entry.title), this, [this, action, item] { m_callbacks.onAction(action, item); });
+        QAction *added = menu->addAction(PlatformTexts::text(entry.title), this,
+                                         [this, action, item] { m_callbacks.onAction(action, item); });
+        // The key that does the same on the focused card; shown, not bound.
+        if (const auto key = keyForAction(item, action)) {
+            added->setShortcut(*key);
+            added->setShortcutContext(Qt::WidgetShortcut);
+        }
     }
     return menu;
 }

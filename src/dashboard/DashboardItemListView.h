@@ -19,6 +19,9 @@ class ImageCache;
 // A page's item list: titled sections of item cards in one scrolling list that builds nothing per
 // row; a painting delegate draws only the rows in view. Every control of a card, the card's menu
 // and its context menu report one action with the card's item; the list changes nothing itself.
+// By keyboard: the arrows (and Home, End, Page Up, Page Down) move to a card and select it, the
+// keys of keyForAction() do the item's actions (Delete asks first), and the Menu key opens the
+// card's menu, which shows those keys.
 class DashboardItemListView final : public QListView {
     Q_OBJECT
 
@@ -52,6 +55,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     class Delegate;
@@ -68,6 +73,10 @@ private:
     void setHoveredRow(int row);
     void openMenu(int row, const QPoint &globalPosition);
     void updateRow(int row);
+    // The card the keyboard is on: the one moved to, else the selected one, else the first.
+    int keyboardRow() const;
+    void moveKeyboardTo(int row);
+    void run(DashboardItemAction action, const DashboardItem &item);
 
     ImageCache &m_images;
     Callbacks m_callbacks;
@@ -75,6 +84,8 @@ private:
     Delegate *m_delegate;
     int m_hoveredRow = -1;
     std::optional<Press> m_pressed;
+    std::optional<QString> m_selectedItemId;
+    QString m_keyboardItemId;
 };
 
 } // namespace tallowmark

@@ -4,6 +4,7 @@
 #include "dashboard/DashboardButton.h"
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/KeyboardNavigation.h"
 #include "views/MediaThumbnailView.h"
 #include "views/Painting.h"
 #include "views/PlainTextEditor.h"
@@ -46,6 +47,8 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
 
     m_editorSurface = new DashboardGlassBackground({editorTint, editorCornerRadius, Material::ultraThin}, this);
     m_editor = new PlainTextEditor(editorFontSize, m_editorSurface);
+    KeyboardNavigation::markRingFrame(m_editorSurface);
+    KeyboardNavigation::setRingRadius(m_editorSurface, editorCornerRadius);
     m_editor->setAccessibleName(QStringLiteral("Caption"));
     m_editor->setFixedHeight(int(editorMinimumHeight));
     auto *editorLayout = new QVBoxLayout(m_editorSurface);

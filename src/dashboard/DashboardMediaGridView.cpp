@@ -1,10 +1,12 @@
 #include "dashboard/DashboardMediaGridView.h"
 
 #include "core/ContextTitle.h"
+#include "dashboard/DashboardItemCard.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
 #include "views/MediaThumbnailView.h"
 #include "views/MenuStyle.h"
 #include "views/PlatformTexts.h"
@@ -14,12 +16,14 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -137,6 +141,9 @@ public:
             const QRectF card(option.rect.left() + m_view.m_layout.cellLeft(int(column)), option.rect.top(),
                               m_view.m_layout.cellWidth, cardHeight());
             paintCard(*painter, item, card, item.id() == row->selectedItemId, now, m_view.m_images);
+            if (KeyboardNavigation::ringsHere(&m_view) && m_view.keyboardIndex() >= 0
+                && m_view.m_items[std::size_t(m_view.keyboardIndex())].id() == item.id())
+                KeyboardNavigation::paintRingInside(*painter, card, cardCornerRadius);
         }
         painter->restore();
     }
@@ -254,8 +261,96 @@ void DashboardMediaGridView::mouseDoubleClickEvent(QMouseEvent *event)
     mousePressEvent(event);
 }
 
+int DashboardMediaGridView::keyboardIndex() const
+{
+    for (const QString &id : {m_keyboardItemId, m_selectedItemId}) {
+        const auto found = std::ranges::find_if(m_items, [&](const DashboardItem &item) { return item.id() == id; });
+        if (!id.isEmpty() && found != m_items.end())
+            return int(found - m_items.begin());
+    }
+    return m_items.empty() ? -1 : 0;
+}
+
+void DashboardMediaGridView::moveKeyboardTo(int index)
+{
+    if (index < 0 || std::size_t(index) >= m_items.size())
+        return;
+    m_keyboardItemId = m_items[std::size_t(index)].id();
+    const int columns = std::max(1, m_layout.columns);
+    scrollTo(m_model.index(index / columns));
+    viewport()->update();
+}
+
+void DashboardMediaGridView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DashboardMediaGridView::keyPressEvent(QKeyEvent *event)
+{
+    const int index = keyboardIndex();
+    const int count = int(m_items.size());
+    const int columns = std::max(1, m_layout.columns);
+    if (index >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const int lines = std::max(1, int(viewport()->height() / cardHeight()));
+        int target = -1;
+        switch (event->key()) {
+        case Qt::Key_Left: target = std::max(index - 1, 0); break;
+        case Qt::Key_Right: target = std::min(index + 1, count - 1); break;
+        case Qt::Key_Up: target = index >= columns ? index - columns : index; break;
+        case Qt::Key_Down: target = index + columns < count ? index + columns : index; break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = count - 1; break;
+        case Qt::Key_PageUp: target = std::max(index - lines * columns, index % columns); break;
+        case Qt::Key_PageDown: {
+            target = index;
+            while (target + columns < count && target - index < lines * columns)
+                target += columns;
+            break;
+        }
+        default: break;
+        }
+        if (target >= 0) {
+            event->accept();
+            if (target != index || m_keyboardItemId.isEmpty()) {
+                moveKeyboardTo(target);
+                if (m_callbacks.onAction)
+                    m_callbacks.onAction(DashboardItemAction::select, m_items[std::size_t(target)]);
+            }
+            return;
+        }
+    }
+    if (index >= 0) {
+        const DashboardItem item = m_items[std::size_t(index)];
+        if (const auto action = actionForKey(item, event->keyCombination()); action && m_callbacks.onAction) {
+            event->accept();
+            if (*action == DashboardItemAction::archive)
+                DashboardPaintedList::askToArchive(*this, DashboardMediaPage::cardCaption(item), [this, item] {
+                    m_callbacks.onAction(DashboardItemAction::archive, item);
+                });
+            else
+                m_callbacks.onAction(*action, item);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        QListView::keyPressEvent(event);
+    else
+        event->ignore();
+}
+
 void DashboardMediaGridView::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const int index = keyboardIndex();
+        if (index < 0)
+            return;
+        const DashboardItem item = m_items[std::size_t(index)];
+        if (const auto menu = makeMenu(item))
+            menu->exec(viewport()->mapToGlobal(cardRect(item.id()).bottomLeft().toPoint()));
+        return;
+    }
     // Opening the menu selects nothing.
     if (const DashboardItem *item = itemAt(event->pos())) {
         if (const auto menu = makeMenu(*item))
@@ -268,10 +363,15 @@ std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &ite
     auto menu = std::make_unique<QMenu>();
     MenuStyle::apply(*menu);
     const auto add = [&](const QString &title, DashboardItemAction action) {
-        menu->addAction(PlatformTexts::text(title), this, [this, action, item] {
+        QAction *added = menu->addAction(PlatformTexts::text(title), this, [this, action, item] {
             if (m_callbacks.onAction)
                 m_callbacks.onAction(action, item);
         });
+        // The key that does the same on the focused card; shown, not bound.
+        if (const auto key = keyForAction(item, action)) {
+            added->setShortcut(*key);
+            added->setShortcutContext(Qt::WidgetShortcut);
+        }
     };
     add(UiWords::copyImage.toString(), DashboardItemAction::copyMedia);
     add(QStringLiteral("Reveal in Finder"), DashboardItemAction::revealMedia);

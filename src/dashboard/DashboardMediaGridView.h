@@ -72,6 +72,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     class Delegate;
@@ -80,6 +82,10 @@ private:
     // The item whose card is under a point of the viewport.
     const DashboardItem *itemAt(const QPoint &point) const;
     void rebuildRows();
+    // The card the keyboard is on: the one moved to, else the selected one, else the first; -1 in
+    // an empty grid.
+    int keyboardIndex() const;
+    void moveKeyboardTo(int index);
 
     ImageCache &m_images;
     Callbacks m_callbacks;
@@ -89,6 +95,7 @@ private:
     QString m_selectedItemId;
     DashboardMediaPage::GridLayout m_layout;
     QString m_pressedItemId;
+    QString m_keyboardItemId;
 };
 
 } // namespace tallowmark

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardSearchView.h"
 
 #include "dashboard/DashboardTheme.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
 
@@ -40,6 +41,8 @@ DashboardSearchView::DashboardSearchView(Props props, Callbacks callbacks, QWidg
     , m_field(new QLineEdit(this))
 {
     using namespace DashboardTheme::Search;
+    KeyboardNavigation::markRingFrame(this);
+    KeyboardNavigation::setRingRadius(this, cornerRadius);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
     layout->setSpacing(int(spacing));

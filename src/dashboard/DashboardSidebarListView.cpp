@@ -6,6 +6,7 @@
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ContextIconView.h"
+#include "views/KeyboardNavigation.h"
 #include "views/MenuStyle.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
@@ -13,6 +14,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -213,8 +215,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (const DashboardSidebarRow *row = m_view.m_model.row(index))
-            paintRow(*painter, *row, body(option.rect, index.row()), m_view.m_hoveredRow == index.row(), m_view.m_icons);
+        const DashboardSidebarRow *row = m_view.m_model.row(index);
+        if (!row)
+            return;
+        const QRectF rowBody = body(option.rect, index.row());
+        paintRow(*painter, *row, rowBody, m_view.m_hoveredRow == index.row(), m_view.m_icons);
+        if (KeyboardNavigation::ringsHere(&m_view) && index.row() == m_view.keyboardRow())
+            KeyboardNavigation::paintRingInside(*painter, rowBody, rowCornerRadius);
     }
 
 private:
@@ -300,8 +307,64 @@ void DashboardSidebarListView::leaveEvent(QEvent *event)
 
 void DashboardSidebarListView::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const int row = keyboardRow();
+        if (const auto menu = makeMenu(row))
+            menu->exec(viewport()->mapToGlobal(rowBody(row).bottomLeft().toPoint()));
+        return;
+    }
     if (const auto menu = makeMenu(pickableRowAt(event->pos())))
         menu->exec(event->globalPos());
+}
+
+int DashboardSidebarListView::keyboardRow() const
+{
+    const auto &rows = m_model.rows();
+    const auto selected = std::ranges::find_if(rows, [](const DashboardSidebarRow &row) { return row.isSelected; });
+    if (selected != rows.end())
+        return int(selected - rows.begin());
+    const auto pickable = std::ranges::find_if(rows, [](const DashboardSidebarRow &row) { return row.isPickable(); });
+    return pickable != rows.end() ? int(pickable - rows.begin()) : -1;
+}
+
+void DashboardSidebarListView::pick(int row)
+{
+    const DashboardSidebarRow *found = m_model.row(row);
+    if (!found || !found->isPickable())
+        return;
+    scrollTo(m_model.index(row));
+    if (m_callbacks.onSelect)
+        m_callbacks.onSelect(found->target);
+}
+
+void DashboardSidebarListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void DashboardSidebarListView::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const int row = keyboardRow();
+        const auto isPickable = [this](int each) {
+            const DashboardSidebarRow *found = m_model.row(each);
+            return found && found->isPickable();
+        };
+        const int page = std::max(1, int(viewport()->height() / contextRowMinimumHeight));
+        int target = DashboardPaintedList::rowForKey(event->key(), row, m_model.rowCount(), page, isPickable);
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            target = row;
+        if (target >= 0) {
+            event->accept();
+            pick(target);
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        QListView::keyPressEvent(event);
+    else
+        event->ignore();
 }
 
 std::unique_ptr<QMenu> DashboardSidebarListView::makeMenu(int row)

@@ -32,7 +32,9 @@ protected:
 
 // The sidebar's scrolling column: the four utility rows, the contexts under their headings and the
 // hint, in one list that paints only the rows in view, so a thousand contexts cost what a screenful
-// does. Picking a row reports where it leads; a context row's menu copies its name or website.
+// does. Picking a row reports where it leads; a context row's menu copies its name or website. By
+// keyboard the arrows (and Home, End, Page Up, Page Down) pick the next row at once, as a page
+// switcher does, and the Menu key opens the focused context row's menu.
 class DashboardSidebarListView final : public QListView {
     Q_OBJECT
 
@@ -61,6 +63,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     class Delegate;
@@ -70,6 +74,9 @@ private:
     int pickableRowAt(const QPoint &point) const;
     void setHoveredRow(int row);
     void updateRow(int row);
+    // The selected row, else the first pickable one; -1 when there is none.
+    int keyboardRow() const;
+    void pick(int row);
 
     DashboardContextIcons &m_icons;
     Callbacks m_callbacks;

@@ -3,6 +3,7 @@
 #include "overlay/PanelKeyMap.h"
 #include "views/CardCrossFade.h"
 #include "views/ExpandedSections.h"
+#include "views/KeyboardNavigation.h"
 #include "views/CardComposer.h"
 #include "views/MediaPreviewPanelView.h"
 #include "views/OverlayHostingContainerController.h"
@@ -61,6 +62,7 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    KeyboardNavigation::install();
     m_quickCard = new QuickCardView(m_images, quickCardProps(), quickCardCallbacks(), this);
     m_searchFocusRequestAtStart = m_controller.searchFocusRequest();
     m_shownMode = OverlayMode::quickCard;
@@ -384,6 +386,7 @@ QWidget *makeOverlayPanelContent(OverlayWindowController &controller, std::funct
 
 QWidget *makeMediaPreviewPanelContent(MediaPreviewContent content)
 {
+    KeyboardNavigation::install();
     return new OverlayHostingContainerController(new MediaPreviewPanelView(
         {content.mediaItem, content.image, QSizeF(content.displayImageSize), {}},
         {std::move(content.onCopy), std::move(content.onReveal), std::move(content.onOpen),

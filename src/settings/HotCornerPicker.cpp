@@ -23,7 +23,7 @@ HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *pare
     setCursor(Qt::PointingHandCursor);
     // One stop for the keyboard; the arrows then choose the corner, as in a group of radio buttons.
     setFocusPolicy(Qt::TabFocus);
-    KeyboardNavigation::setFocusRadius(this, Style::cornerRadius);
+    KeyboardNavigation::setRingRadius(this, Style::cornerRadius);
     setEnabled(m_props.isEnabled);
     setAccessibleDescription(label(m_props.selection));
 }

@@ -37,7 +37,7 @@ SettingsSectionRow::SettingsSectionRow(Props props, Callbacks callbacks, QWidget
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
-    KeyboardNavigation::setFocusRadius(this, Style::rowCornerRadius);
+    KeyboardNavigation::setRingRadius(this, Style::rowCornerRadius);
     setCursor(Qt::PointingHandCursor);
     AccessibleControls::markPageTab(this, props.selected);
     setObjectName(rawValue(props.section));

@@ -25,7 +25,7 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    KeyboardNavigation::setFocusRadius(this, Style::chipCornerRadius);
+    KeyboardNavigation::setRingRadius(this, Style::chipCornerRadius);
     setCursor(Qt::PointingHandCursor);
     setText(label());
     connect(this, &QAbstractButton::clicked, this, [this] {

@@ -125,7 +125,7 @@ OnboardingPrimaryButton::OnboardingPrimaryButton(const QString &text, QWidget *p
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KeyboardNavigation::setFocusRadius(this, Theme::PrimaryButton::cornerRadius);
+    KeyboardNavigation::setRingRadius(this, Theme::PrimaryButton::cornerRadius);
     m_animation->setDuration(Theme::PrimaryButton::animationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -184,7 +184,7 @@ OnboardingSecondaryButton::OnboardingSecondaryButton(const QString &text, QStrin
     setText(text);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KeyboardNavigation::setFocusRadius(this, KeyboardNavigation::capsuleRadius);
+    KeyboardNavigation::setRingRadius(this, KeyboardNavigation::capsuleRadius);
 }
 
 double OnboardingSecondaryButton::symbolWidth() const

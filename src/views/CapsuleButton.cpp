@@ -25,8 +25,7 @@ CapsuleButton::CapsuleButton(Props props, Callbacks callbacks, QWidget *parent)
 {
     AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
-    KeyboardNavigation::setFocusRadius(this, KeyboardNavigation::capsuleRadius);
+    KeyboardNavigation::setRingRadius(this, KeyboardNavigation::capsuleRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onClick)
@@ -49,6 +48,8 @@ void CapsuleButton::refresh()
     setText(m_props.text);
     setToolTip(m_props.helpText);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
+    // A button is reached by Tab, never taken by a click; a label is no stop at all.
+    setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
     setEnabled(m_props.enabled);
     updateGeometry();
     update();

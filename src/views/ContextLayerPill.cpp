@@ -2,6 +2,7 @@
 
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPopover.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
@@ -46,9 +47,9 @@ ContextLayerPill::ContextLayerPill(Props props, Callbacks callbacks, QWidget *pa
     , m_callbacks(std::move(callbacks))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.isClickable);
+    setFocusPolicy(m_props.isClickable ? Qt::TabFocus : Qt::NoFocus);
     setAccessibleName(m_props.pillText);
     connect(this, &QAbstractButton::clicked, this, &ContextLayerPill::openPopover);
 }
@@ -64,6 +65,7 @@ void ContextLayerPill::apply(Props props)
         return;
     m_props = std::move(props);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.isClickable);
+    setFocusPolicy(m_props.isClickable ? Qt::TabFocus : Qt::NoFocus);
     setAccessibleName(m_props.pillText);
     // A pill rebuilt as not clickable shows no popover.
     if (!m_props.isClickable)
@@ -136,7 +138,8 @@ ContextLayerAlternateIconButton::ContextLayerAlternateIconButton(ContextLayerOpt
     using namespace Theme::AlternateLayerButton;
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    KeyboardNavigation::setRingRadius(this, Theme::AlternateLayerButton::cornerRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
     setAccessibleName(toolTip());

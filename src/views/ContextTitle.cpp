@@ -25,6 +25,9 @@ std::optional<QString> usefulSubtitle(const QString &subtitle, const QString &pi
     if (lowered == u"app notes" || lowered == u"website notes" || lowered == u"global notes")
         return std::nullopt;
     const QString pill = pillText.toLower();
+    // The pill beside the title says it already.
+    if (lowered == pill)
+        return std::nullopt;
     if (pill == u"project" && lowered.endsWith(u" project"))
         return std::nullopt;
     if (pill == u"website" && lowered.endsWith(u" notes"))

@@ -3,8 +3,10 @@
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
 #include "views/ImageCache.h"
+#include "views/ConfirmationSheet.h"
 #include "views/InlineEditField.h"
 #include "views/ItemRowText.h"
+#include "views/KeyboardNavigation.h"
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
 #include "views/MenuStyle.h"
@@ -15,10 +17,14 @@
 #include "views/Symbols.h"
 #include "views/Theme.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -162,6 +168,8 @@ ExpandedItemCard::ExpandedItemCard(ImageCache &images, Props props, Callbacks ca
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The list makes one card at a time a Tab stop; the card rings itself, edge to edge.
+    KeyboardNavigation::markRingsItself(this);
     connect(&m_images, &ImageCache::imageLoaded, this, [this](const QString &path) {
         if (OverlayItemIcon::imagePaths(m_props.item, m_props.attachment).contains(path))
             update();
@@ -329,6 +337,11 @@ void ExpandedItemCard::paintEvent(QPaintEvent *)
     const QRectF bounds = rect();
     Painting::fillRounded(painter, bounds, Card::cornerRadius, QColor(Card::fill));
     Painting::strokeRounded(painter, bounds, Card::cornerRadius, QColor(Card::stroke));
+    if (KeyboardNavigation::ringsHere(this)) {
+        painter.setOpacity(1);
+        KeyboardNavigation::paintRingInside(painter, bounds, Card::cornerRadius);
+        painter.setOpacity(opacity);
+    }
 
     const ExpandedItemCardLayout &layout = cardLayout();
     const auto pressedOpacity = [&](const Target &target) {
@@ -465,6 +478,84 @@ QMenu *ExpandedItemCard::buildMoreMenu(QWidget *parent) const
     add(QStringLiteral("Archive"), m_callbacks.onArchive);
     add(QStringLiteral("Delete"), m_callbacks.onDelete);
     return menu;
+}
+
+QMenu *ExpandedItemCard::buildKeyboardMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    MenuStyle::apply(*menu);
+    const NoteType type = m_props.item.type;
+    // The main action is Return's, a task's check is Space's; the menu says so.
+    const Action returnAction = type == NoteType::media ? Action::preview
+        : type == NoteType::link                        ? Action::openLink
+                                                        : Action::edit;
+    for (const ExpandedItemCardText::ActionButton &button : ExpandedItemCardText::actionButtons(m_props.item)) {
+        QAction *entry = menu->addAction(button.title, menu, [card = QPointer<ExpandedItemCard>(this),
+                                                                action = button.action] {
+            if (card)
+                card->runAction(action);
+        });
+        if (button.action == returnAction)
+            entry->setShortcut(QKeySequence(Qt::Key_Return));
+        else if (button.action == Action::toggleTask)
+            entry->setShortcut(QKeySequence(Qt::Key_Space));
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Archive"), menu, [archive = m_callbacks.onArchive] {
+        if (archive)
+            archive();
+    });
+    QAction *remove = menu->addAction(QStringLiteral("Delete…"), menu,
+                                      [card = QPointer<ExpandedItemCard>(this)] {
+                                          if (card)
+                                              card->askToDelete();
+                                      });
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    // Shown, not bound: the card takes the keys itself.
+    for (QAction *action : menu->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
+    return menu;
+}
+
+void ExpandedItemCard::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (m_editor || modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: run({Target::Kind::content}); break;
+    case Qt::Key_Space: run({Target::Kind::icon}); break;
+    case Qt::Key_Delete: askToDelete(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void ExpandedItemCard::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_editor)
+        return;
+    QMenu *menu = buildKeyboardMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+        ? mapToGlobal(cardLayout().content.bottomLeft().toPoint())
+        : event->globalPos();
+    menu->popup(at);
+    event->accept();
+}
+
+void ExpandedItemCard::askToDelete()
+{
+    const QString question =
+        QStringLiteral("Delete this %1?").arg(ItemRowText::kindWord(m_props.item.type).toLower());
+    ConfirmationSheet::ask(window(), {question, QStringLiteral("It cannot be brought back."), QStringLiteral("Delete")},
+                           [card = QPointer<ExpandedItemCard>(this)](bool remove) {
+                               if (remove && card && card->m_callbacks.onDelete)
+                                   card->m_callbacks.onDelete();
+                           });
 }
 
 void ExpandedItemCard::openMoreMenu()

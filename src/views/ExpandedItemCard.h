@@ -57,7 +57,8 @@ struct ExpandedItemCardLayout {
 // (with a link's icon or an image's thumbnail) and a row of action buttons with a "more" menu. While
 // it is the item in inline editing, an editor with "Save" and "Cancel" takes the place of the text
 // and the buttons. The only state it keeps is the text being edited; every action leaves through a
-// callback.
+// callback. By keyboard (the list moves between cards): Return opens or edits, Space completes a
+// task (else edits), Delete asks before deleting, and the Menu key lists every action with its key.
 class ExpandedItemCard final : public QWidget {
     Q_OBJECT
 
@@ -101,6 +102,8 @@ public:
     void commitEdit();
     // The "more" menu as it would open now; the caller owns it.
     QMenu *buildMoreMenu(QWidget *parent) const;
+    // Every action of the card with the key that does it, for the Menu key (and a right click).
+    QMenu *buildKeyboardMenu(QWidget *parent);
 
     InlineEditField *editor() const { return m_editor; }
     CapsuleButton *saveButton() const { return m_save; }
@@ -116,8 +119,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void askToDelete();
     // What a click at a point reaches: the icon, the content, a button by index, or the menu.
     struct Target {
         enum class Kind { none, icon, content, button, more } kind = Kind::none;

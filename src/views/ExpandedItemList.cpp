@@ -2,6 +2,7 @@
 
 #include "views/ExpandedItemCard.h"
 #include "views/OverlaySavingContextView.h"
+#include "views/RowListKeys.h"
 #include "views/ScrollBarStyle.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -54,6 +55,12 @@ ExpandedItemList::ExpandedItemList(ImageCache &images, Props props, Callbacks ca
     m_content->installEventFilter(this);
     setWidget(m_content);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_keys = new RowListKeys(*this, [this] {
+        QList<QWidget *> rows;
+        for (ExpandedItemCard *card : cards())
+            rows.append(card);
+        return rows;
+    });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value >= verticalScrollBar()->maximum() - viewport()->height())
             makeNextPage();
@@ -115,6 +122,7 @@ void ExpandedItemList::apply(Props props)
     refreshEmptyState();
     placeWidgets();
     fillViewport();
+    m_keys->refresh();
 }
 
 QWidget *ExpandedItemList::makeWidget(const Entry &entry)
@@ -169,6 +177,7 @@ void ExpandedItemList::makeUpTo(qsizetype count)
     m_made = count;
     m_placing = false;
     placeWidgets();
+    m_keys->refresh();
 }
 
 void ExpandedItemList::makeNextPage()

@@ -15,6 +15,7 @@ namespace tallowmark {
 
 class ExpandedItemCard;
 class ImageCache;
+class RowListKeys;
 class TextLabel;
 
 // The scrolling list of the expanded card: titled sections of item cards, or one empty-state card.
@@ -108,6 +109,7 @@ private:
     QHash<QString, QWidget *> m_widgetsByKey;
     bool m_placing = false;
     bool m_askedForMore = false;
+    RowListKeys *m_keys = nullptr;
 };
 
 } // namespace tallowmark

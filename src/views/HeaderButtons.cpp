@@ -1,5 +1,6 @@
 #include "views/HeaderButtons.h"
 
+#include "views/KeyboardNavigation.h"
 #include "views/MenuStyle.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
@@ -23,8 +24,10 @@ SquareButton::SquareButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, never taken by a click: the composer keeps the keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    KeyboardNavigation::setRingRadius(this, Theme::HeaderButton::cornerRadius);
 }
 
 void SquareButton::setLook(Look look)

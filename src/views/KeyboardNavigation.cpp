@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <utility>
 
 namespace tallowmark {
 
@@ -34,36 +33,57 @@ bool isUsable(const QAbstractButton *button)
     return button->isVisible() && button->isEnabled();
 }
 
-} // namespace
+const char *const ringFrameProperty = "tallowmarkFocusFrame";
+const char *const ringRadiusProperty = "tallowmarkFocusRadius";
+const char *const ringsItselfProperty = "tallowmarkRingsItself";
 
-// Where the ring is drawn: the nearest ancestor that does not clip it, the window or the viewport
-// of a scroll area (which rightly clips what is scrolled out of sight). A sibling of the control
-// was clipped by its parent wherever the control sat at the parent's edge.
-static QWidget *ringHost(QWidget &target)
+// The widget a focused control is ringed by: the nearest frame around it, else the control.
+QWidget *ringedWidget(QWidget *focus)
 {
-    QWidget *host = target.parentWidget();
-    while (host && !host->isWindow()) {
-        const auto *area = qobject_cast<QAbstractScrollArea *>(host->parentWidget());
-        if (area && area->viewport() == host)
-            break;
-        host = host->parentWidget();
+    for (QWidget *widget = focus; widget && !widget->isWindow(); widget = widget->parentWidget()) {
+        if (widget->property(ringFrameProperty).toBool())
+            return widget;
     }
-    return host;
+    return focus;
 }
 
-// The ring: drawn above the control and a little larger, in the ancestor that leaves it room, and
-// letting every click through. It follows the control and every widget between the two.
+// Where a ring may stand without being cut by a parent sized to its control: the window, or the
+// viewport the control scrolls in (a ring outside it would stand over what the list hides).
+QWidget *ringHost(QWidget *target)
+{
+    QWidget *widget = target->parentWidget();
+    while (widget && !widget->isWindow()) {
+        QWidget *above = widget->parentWidget();
+        auto *scrollArea = qobject_cast<QAbstractScrollArea *>(above);
+        if (scrollArea && scrollArea->viewport() == widget)
+            return widget;
+        widget = above;
+    }
+    return widget;
+}
+
+double ringRadius(const QWidget &target)
+{
+    const QVariant radius = target.property(ringRadiusProperty);
+    return radius.isValid() ? std::min(radius.toDouble(), target.height() / 2.0)
+                            : std::min(target.height() / 2.0, Ring::maximumRadius);
+}
+
+} // namespace
+
+// The ring: a child of the window (or of the scrolling viewport), above the control and a little
+// larger, that lets every click through and follows the control and each parent between them.
 class FocusRingWidget final : public QWidget {
 public:
-    explicit FocusRingWidget(QWidget &target)
-        : QWidget(ringHost(target))
+    FocusRingWidget(QWidget &target, QWidget &host)
+        : QWidget(&host)
         , m_target(&target)
     {
         setObjectName(QStringLiteral("FocusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
         setFocusPolicy(Qt::NoFocus);
-        for (QWidget *widget = &target; widget && widget != parentWidget(); widget = widget->parentWidget()) {
+        for (QWidget *widget = &target; widget && widget != &host; widget = widget->parentWidget()) {
             widget->installEventFilter(this);
             m_followed.append(widget);
         }
@@ -89,8 +109,10 @@ protected:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ZOrderChange:
-        case QEvent::DynamicPropertyChange:
-            follow();
+            // After the parents' own handling, so the new place is read.
+            QMetaObject::invokeMethod(this, &FocusRingWidget::follow, Qt::QueuedConnection);
+            if (event->type() == QEvent::Hide)
+                hide();
             break;
         default:
             break;
@@ -104,8 +126,8 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = targetRadius() + Ring::outset;
         const QRectF ring = QRectF(rect());
+        const double radius = std::min(ringRadius(*m_target) + Ring::outset, std::min(ring.width(), ring.height()) / 2);
         // A dark line between control and ring keeps the ring apart from a control of its own
         // colour (a switch that is on).
         const double gap = Ring::outset - Ring::width;
@@ -115,22 +137,13 @@ protected:
     }
 
 private:
-    // The control's own corner radius where it tells it; a capsule's otherwise.
-    double targetRadius() const
-    {
-        const QVariant declared = m_target->property(KeyboardNavigation::focusRadiusProperty);
-        if (declared.isValid())
-            return std::min(declared.toDouble(), m_target->height() / 2.0);
-        return std::min(m_target->height() / 2.0, Ring::maximumRadius);
-    }
-
     void follow()
     {
         if (!m_target || !parentWidget())
             return;
         const int outset = int(Ring::outset);
-        const QRect bounds(m_target->mapTo(parentWidget(), QPoint(0, 0)), m_target->size());
-        setGeometry(bounds.adjusted(-outset, -outset, outset, outset));
+        const QPoint at = m_target->mapTo(parentWidget(), QPoint(0, 0));
+        setGeometry(QRect(at, m_target->size()).adjusted(-outset, -outset, outset, outset));
         setVisible(m_target->isVisibleTo(parentWidget()));
         raise();
         update();
@@ -177,20 +190,59 @@ QAbstractButton *KeyboardNavigation::defaultButton(const QWidget *window)
     return found;
 }
 
-void KeyboardNavigation::setFocusRadius(QWidget *control, double radius)
-{
-    if (control)
-        control->setProperty(focusRadiusProperty, radius);
-}
-
 QWidget *KeyboardNavigation::focusRingTarget()
 {
     if (!qApp)
         return nullptr;
     const auto *navigation = qApp->findChild<KeyboardNavigation *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!navigation || !navigation->m_ring || !navigation->m_ring->isVisible())
+    if (!navigation)
+        return nullptr;
+    if (navigation->m_selfRinged)
+        return navigation->m_selfRinged;
+    if (!navigation->m_ring || !navigation->m_ring->isVisible())
         return nullptr;
     return navigation->m_ring->target();
+}
+
+void KeyboardNavigation::markRingFrame(QWidget *frame)
+{
+    if (frame)
+        frame->setProperty(ringFrameProperty, true);
+}
+
+void KeyboardNavigation::setRingRadius(QWidget *control, double cornerRadius)
+{
+    if (control)
+        control->setProperty(ringRadiusProperty, cornerRadius);
+}
+
+void KeyboardNavigation::markRingsItself(QWidget *control)
+{
+    if (control)
+        control->setProperty(ringsItselfProperty, true);
+}
+
+bool KeyboardNavigation::ringsHere(const QWidget *control)
+{
+    return control && control->hasFocus() && focusRingTarget() == control;
+}
+
+void KeyboardNavigation::paintRingInside(QPainter &painter, const QRectF &shape, double cornerRadius)
+{
+    Painting::strokeRounded(painter, shape, std::min(cornerRadius, std::min(shape.width(), shape.height()) / 2),
+                            QColor(Ring::color), Ring::width);
+}
+
+void KeyboardNavigation::focusByKeyboard(QWidget *control)
+{
+    // The reason Tab gives: the ring follows.
+    if (!control)
+        return;
+    if (qApp) {
+        if (auto *navigation = qApp->findChild<KeyboardNavigation *>(QString(), Qt::FindDirectChildrenOnly))
+            navigation->m_keyboardMovesFocus = true;
+    }
+    control->setFocus(Qt::TabFocusReason);
 }
 
 bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
@@ -205,7 +257,7 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, this, [this] {
                 QWidget *focus = QApplication::focusWidget();
                 if (m_keyboardMovesFocus && focus && (focus->focusPolicy() & Qt::TabFocus) && !focus->isWindow()
-                    && !(m_ring && m_ring->target() == focus))
+                    && focusRingTarget() != ringedWidget(focus))
                     showRing(focus);
             });
         }
@@ -230,6 +282,10 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
                 break;
             }
         }
+        return false;
+    case QEvent::FocusOut:
+        if (watched == m_selfRinged)
+            repaintSelfRinged(m_selfRinged);
         return false;
     case QEvent::MouseButtonPress:
         m_keyboardMovesFocus = false;
@@ -260,16 +316,30 @@ bool KeyboardNavigation::handleReturn(QWidget *receiver)
     return false;
 }
 
-void KeyboardNavigation::showRing(QWidget *target)
+void KeyboardNavigation::showRing(QWidget *focus)
 {
+    QWidget *target = ringedWidget(focus);
     if (!target->parentWidget() || target->isWindow()) {
         hideRing();
         return;
     }
-    if (m_ring && m_ring->target() == target)
+    if (target->property(ringsItselfProperty).toBool()) {
+        if (m_selfRinged == target)
+            return;
+        hideRing();
+        m_selfRinged = target;
+        repaintSelfRinged(target);
         return;
+    }
+    if (m_ring && m_ring->target() == target) {
+        m_ring->show();
+        return;
+    }
     hideRing();
-    m_ring = new FocusRingWidget(*target);
+    if (QWidget *host = ringHost(target)) {
+        m_ring = new FocusRingWidget(*target, *host);
+        m_ring->setVisible(target->isVisibleTo(host));
+    }
 }
 
 void KeyboardNavigation::hideRing()
@@ -277,6 +347,17 @@ void KeyboardNavigation::hideRing()
     if (m_ring)
         m_ring->deleteLater();
     m_ring = nullptr;
+    if (QWidget *ringed = m_selfRinged) {
+        m_selfRinged = nullptr;
+        repaintSelfRinged(ringed);
+    }
+}
+
+void KeyboardNavigation::repaintSelfRinged(QWidget *control)
+{
+    control->update();
+    if (auto *scrollArea = qobject_cast<QAbstractScrollArea *>(control))
+        scrollArea->viewport()->update();
 }
 
 } // namespace tallowmark

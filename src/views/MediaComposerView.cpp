@@ -1,6 +1,7 @@
 #include "views/MediaComposerView.h"
 
 #include "views/ComposerRules.h"
+#include "views/KeyboardNavigation.h"
 #include "views/MediaThumbnailView.h"
 #include "views/Painting.h"
 #include "views/TextLabel.h"
@@ -42,6 +43,8 @@ MediaComposerView::MediaComposerView(ImageCache &images, Props props, Callbacks 
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setMinimumHeight(int(Theme::MediaComposer::minimumHeight));
+    KeyboardNavigation::markRingFrame(this);
+    KeyboardNavigation::setRingRadius(this, cornerRadius);
 
     m_thumbnail = new MediaThumbnailView(images, {std::nullopt, m_props.pendingMedia.previewImage, thumbnailSize,
                                                   thumbnailCornerRadius},

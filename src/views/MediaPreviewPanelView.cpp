@@ -4,7 +4,6 @@
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
-#include "views/SymbolButton.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
 #include "views/TextLabel.h"
@@ -157,7 +156,8 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
         };
     };
 
-    // The image area: the scrolling image with the round close button over its top-trailing corner.
+    // The image area: the scrolling image. The footer's "Close" closes the panel (as Escape does);
+    // a second close mark over the image would only say it twice.
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -171,17 +171,9 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_canvas);
     m_scroll->viewport()->installEventFilter(this);
-    m_roundClose = new SymbolButton({QString(SymbolName::xmark.toString()), Panel::closeSymbolFontSize,
-                                     Panel::closeSymbol, Panel::closeSide, Panel::closeFill, Panel::closeStroke},
-                                    {forward(&Callbacks::onClose)}, m_area);
     auto *areaLayout = new QGridLayout(m_area);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addWidget(m_scroll, 0, 0);
-    const int inset = int(Panel::closeInset);
-    auto *closeBox = new QVBoxLayout;
-    closeBox->setContentsMargins(inset, inset, inset, inset);
-    closeBox->addWidget(m_roundClose);
-    areaLayout->addLayout(closeBox, 0, 0, Qt::AlignTop | Qt::AlignRight);
 
     // The footer: title and facts, then the four buttons.
     auto *text = new QVBoxLayout;

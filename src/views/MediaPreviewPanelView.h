@@ -16,7 +16,6 @@ class QScrollArea;
 namespace tallowmark {
 
 class CapsuleButton;
-class SymbolButton;
 class TextLabel;
 
 // The content of the floating preview panel beside the quick card: one stored image large, in a dark
@@ -61,7 +60,6 @@ public:
     QScrollArea *imageArea() const { return m_scroll; }
     // The image or the placeholder, in the scrolling area.
     QWidget *imageCanvas() const { return m_canvas; }
-    SymbolButton *roundCloseButton() const { return m_roundClose; }
     TextLabel *titleLabel() const { return m_title; }
     TextLabel *metadataLabel() const { return m_metadata; }
     QList<CapsuleButton *> actionButtons() const { return m_buttons; }
@@ -77,7 +75,6 @@ private:
     QWidget *m_area;
     QScrollArea *m_scroll;
     QWidget *m_canvas;
-    SymbolButton *m_roundClose;
     TextLabel *m_title;
     TextLabel *m_metadata;
     QList<CapsuleButton *> m_buttons;

@@ -4,6 +4,7 @@
 #include "store/ClipboardImageService.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/ComposerRules.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/Theme.h"
 
@@ -96,6 +97,9 @@ OverlayComposerField::OverlayComposerField(Props props, Callbacks callbacks, QWi
     using namespace Theme::Composer;
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The ring goes round the rounded field, not round the bare editor inside it.
+    KeyboardNavigation::markRingFrame(this);
+    KeyboardNavigation::setRingRadius(this, cornerRadius);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(paddingX), 0, int(paddingX), 0);
     layout->addWidget(m_textView);

@@ -2,7 +2,9 @@
 
 #include "views/AccessibleControls.h"
 
+#include "views/ConfirmationSheet.h"
 #include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
 #include "views/ItemRowText.h"
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
@@ -14,6 +16,8 @@
 #include "views/UiWords.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -144,6 +148,8 @@ OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callba
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The list makes one row at a time a Tab stop; the row rings itself, as tall as it is.
+    KeyboardNavigation::markRingsItself(this);
     m_now = m_props.now.isValid() ? m_props.now : QDateTime::currentDateTimeUtc();
     connect(&m_images, &ImageCache::imageLoaded, this, [this](const QString &path) {
         if (OverlayItemIcon::imagePaths(m_props.item, m_props.attachment).contains(path))
@@ -224,6 +230,10 @@ void OverlayItemRow::paintEvent(QPaintEvent *)
     layout.metadata.paint(painter, layout.metadataAt, Row::metadata);
     if (layout.pin)
         Symbols::paint(painter, *layout.pin, SymbolName::pinFill, Row::metadata);
+    if (KeyboardNavigation::ringsHere(this)) {
+        painter.setOpacity(1);
+        KeyboardNavigation::paintRingInside(painter, bounds, Row::cornerRadius);
+    }
 }
 
 OverlayItemRow::Target OverlayItemRow::targetAt(const QPointF &point) const
@@ -310,8 +320,39 @@ void OverlayItemRow::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = buildMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // From the keyboard, the menu opens under the row's text rather than where the pointer is.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
+        ? mapToGlobal(rowLayout().textColumn.bottomLeft().toPoint())
+        : event->globalPos();
+    menu->popup(at);
     event->accept();
+}
+
+void OverlayItemRow::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: activate(false); break;
+    case Qt::Key_Space: activate(true); break;
+    case Qt::Key_Delete: askToArchive(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void OverlayItemRow::askToArchive()
+{
+    const QString question = QStringLiteral("Archive this %1?").arg(ItemRowText::kindWord(m_props.item.type).toLower());
+    ConfirmationSheet::ask(window(), {question, ItemRowText::primaryText(m_props.item), QStringLiteral("Archive")},
+                           [row = QPointer<OverlayItemRow>(this)](bool archive) {
+                               if (archive && row && row->m_callbacks.onArchive)
+                                   row->m_callbacks.onArchive();
+                           });
 }
 
 } // namespace tallowmark

@@ -46,7 +46,9 @@ QStringList imagePaths(const NoteRecord &item, const std::optional<AttachmentRec
 
 // One item in the quick card's list: icon, main text, a link's comment, and the kind, age and domain
 // line. Clicking the text selects the item; clicking a task's icon completes or reopens it; the
-// context menu offers what fits the item's kind.
+// context menu offers what fits the item's kind. By keyboard (the list moves between rows): Return
+// selects, Space completes a task (selects any other kind), Delete asks before archiving, and the
+// Menu key or Shift+F10 opens the context menu.
 class OverlayItemRow final : public QWidget {
     Q_OBJECT
 
@@ -95,8 +97,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void askToArchive();
+
     enum class Target { none, icon, text };
     Target targetAt(const QPointF &point) const;
     const ItemRowLayout &layoutFor(int width) const;

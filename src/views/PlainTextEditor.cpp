@@ -33,6 +33,8 @@ PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // Tab walks the window's controls, as it does everywhere else; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     setUndoRedoEnabled(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -144,12 +146,28 @@ void PlainTextEditor::commitComposition()
     m_composing = false;
 }
 
+bool PlainTextEditor::isTypedTab(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return event.key() == Qt::Key_Tab && modifiers == Qt::ControlModifier;
+}
+
+void PlainTextEditor::keyPressEvent(QKeyEvent *event)
+{
+    handleKey(event, nullptr);
+}
+
 void PlainTextEditor::handleKey(QKeyEvent *event, const std::function<void()> *callback)
 {
     if (!callback) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // A plain line feed, never the editor's soft line separator.
             textCursor().insertText(QStringLiteral("\n"));
+            event->accept();
+            return;
+        }
+        if (isTypedTab(*event)) {
+            textCursor().insertText(QStringLiteral("\t"));
             event->accept();
             return;
         }

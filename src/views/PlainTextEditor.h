@@ -12,7 +12,8 @@ namespace tallowmark {
 
 // The plain-text editor inside the card's composers: no frame, no background, no scroll bars (the
 // text still scrolls with the caret), plain text only, light text and caret, a placeholder, and a
-// top and bottom inset that belongs to the text (it scrolls with it).
+// top and bottom inset that belongs to the text (it scrolls with it). Tab moves on to the next
+// control; Ctrl+Tab types a tab character.
 class PlainTextEditor : public QTextEdit {
     Q_OBJECT
 
@@ -40,6 +41,9 @@ public:
     // does not hold the focus already.
     void requestFocusSoon();
 
+    // Ctrl+Tab, the key that types a tab character (Tab itself moves to the next control).
+    static bool isTypedTab(const QKeyEvent &event);
+
     // Whether an input method is composing text here now.
     bool isComposing() const { return m_composing; }
     // Hands the composition in progress to the text, so that a save sees what the user wrote.
@@ -55,6 +59,7 @@ protected:
     // us must not lose what is being composed), and the callback runs when it is set.
     void handleKey(QKeyEvent *event, const std::function<void()> *callback);
 
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     // Plain text only, and nothing at all from a clipboard that nobody owns: Qt 6.4's own insertion

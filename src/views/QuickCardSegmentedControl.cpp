@@ -6,9 +6,11 @@
 #include "views/TextBlock.h"
 #include "views/Theme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -36,6 +38,8 @@ QuickCardSegmentedControl::QuickCardSegmentedControl(Props props, Callbacks call
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
+    // One stop of the Tab chain; the arrows move between the tabs.
+    setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void QuickCardSegmentedControl::select(QuickCardTab tab)
@@ -50,6 +54,7 @@ void QuickCardSegmentedControl::apply(Props props)
         return;
     m_props = props;
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
+    setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
     update();
 }
 
@@ -139,6 +144,24 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
         const TextBlock text = TextBlock::singleLine(label(tab), font, button.width());
         text.paint(painter, QPointF(symbolRect.right() + labelSpacing, button.center().y() - text.height / 2), color);
     }
+}
+
+void QuickCardSegmentedControl::keyPressEvent(QKeyEvent *event)
+{
+    const auto tabs = allQuickCardTabs;
+    const auto at = std::find(tabs.begin(), tabs.end(), m_props.selectedTab);
+    const qsizetype index = at == tabs.end() ? 0 : at - tabs.begin();
+    qsizetype wanted = index;
+    switch (event->key()) {
+    case Qt::Key_Left: wanted = std::max<qsizetype>(index - 1, 0); break;
+    case Qt::Key_Right: wanted = std::min<qsizetype>(index + 1, std::ssize(tabs) - 1); break;
+    case Qt::Key_Home: wanted = 0; break;
+    case Qt::Key_End: wanted = std::ssize(tabs) - 1; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (wanted != index)
+        select(tabs[std::size_t(wanted)]);
 }
 
 void QuickCardSegmentedControl::mousePressEvent(QMouseEvent *event)

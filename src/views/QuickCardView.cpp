@@ -10,6 +10,7 @@
 #include "views/OverlaySavingContextView.h"
 #include "views/Painting.h"
 #include "views/QuickCardEmptyState.h"
+#include "views/RowListKeys.h"
 #include "views/ScrollBarStyle.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/StatusLine.h"
@@ -188,13 +189,20 @@ void QuickCardView::build()
     m_rowLayout->setSpacing(int(Card::listRowSpacing));
     m_rowLayout->addStretch(1);
     m_list->setWidget(m_listContent);
+    m_rowKeys = new RowListKeys(*m_list, [this] {
+        QList<QWidget *> rows;
+        for (OverlayItemRow *row : std::as_const(m_rowOrder))
+            rows.append(row);
+        return rows;
+    });
     root->addWidget(m_list, 1);
 
-    // Where new items go.
+    // Where new items go, at the card's foot: room the list leaves (a pasted image waiting on an
+    // empty tab, where the card is tall for the image) lies above this line, never under it.
+    root->addStretch(0);
     root->addSpacing(int(Card::savingLineTop));
     m_savingLine = new OverlaySavingContextView({}, {[this] { call(m_callbacks.onSwitchToCurrentContext); }}, parent);
     root->addWidget(m_savingLine);
-    root->addStretch(0);
 }
 
 void QuickCardView::apply(Props props)
@@ -297,6 +305,7 @@ void QuickCardView::refreshRows()
             m_rowLayout->insertWidget(int(index), order[index]);
         m_rowOrder = std::move(order);
     }
+    m_rowKeys->refresh();
 }
 
 void QuickCardView::placeContent()

@@ -35,6 +35,7 @@ class OverlayItemRow;
 class OverlaySavingContextView;
 class QuickCardEmptyState;
 class QuickCardSegmentedControl;
+class RowListKeys;
 class StatusLine;
 class TextLabel;
 
@@ -177,6 +178,7 @@ private:
     QVBoxLayout *m_rowLayout = nullptr;
     QHash<QString, OverlayItemRow *> m_rowsById;
     QList<OverlayItemRow *> m_rowOrder;
+    RowListKeys *m_rowKeys = nullptr;
     OverlaySavingContextView *m_savingLine = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "views/SearchBar.h"
 
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SymbolButton.h"
 #include "views/Symbols.h"
@@ -34,6 +35,8 @@ SearchBar::SearchBar(Props props, Callbacks callbacks, QWidget *parent)
     using namespace Theme::SearchBar;
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KeyboardNavigation::markRingFrame(this);
+    KeyboardNavigation::setRingRadius(this, cornerRadius);
 
     m_field->setFrame(false);
     m_field->setPlaceholderText(QStringLiteral("Search this context..."));

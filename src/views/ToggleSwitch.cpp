@@ -25,7 +25,7 @@ ToggleSwitch::ToggleSwitch(Props props, Callbacks callbacks, QWidget *parent)
     AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KeyboardNavigation::setFocusRadius(this, KeyboardNavigation::capsuleRadius);
+    KeyboardNavigation::setRingRadius(this, KeyboardNavigation::capsuleRadius);
     setEnabled(m_props.enabled);
     setCursor(Qt::PointingHandCursor);
     m_animation->setDuration(Style::animationMs);

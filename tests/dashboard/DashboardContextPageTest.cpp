@@ -99,9 +99,9 @@ TEST(DashboardContextPageTest, EmptyStateFollowsTheUntrimmedQueryAndTheCountIgno
         std::optional<DashboardEmptyState> empty;
         const char *subtitle;
     } cases[] = {
+        // The chip hides the context's one memory: nothing matches, though the context is not empty.
         {{row("n", NoteType::note)}, "", DashboardItemFilter::media,
-         DashboardEmptyState{QStringLiteral("No memory here yet."),
-                             QStringLiteral("Open TallowMark from this app, website, or project to add your first item.")},
+         DashboardEmptyState{QStringLiteral("No matching memory."), QStringLiteral("Try a different search or filter.")},
          "1 memory"},
         {{row("n", NoteType::note)}, "   ", DashboardItemFilter::media,
          DashboardEmptyState{QStringLiteral("No matching memory."), QStringLiteral("Try a different search or filter.")},

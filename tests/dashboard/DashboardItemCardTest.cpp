@@ -106,6 +106,58 @@ TEST(DashboardItemCardTest, FactsLineNamesKindPinContextAndDomain)
     EXPECT_EQ(makeCard(item(note("M", NoteType::media)), true, false).kindWord, QStringLiteral("Media"));
 }
 
+TEST(DashboardItemCardTest, ALinkOnItsOwnWebsiteNamesTheWebsiteOnce)
+{
+    const NoteRecord github = link(QStringLiteral("Pull requests"), QStringLiteral("github.com"), std::nullopt);
+    const DashboardCard card = makeCard(item(github, context("W", "domain", "github.com")), true, false);
+    EXPECT_EQ(card.domain, QStringLiteral("github.com"));
+    EXPECT_FALSE(card.contextTitle) << "\"Github.com github.com\" said the website twice";
+    EXPECT_EQ(makeCard(item(github, context("C", "project", "my-app")), true, false).contextTitle,
+              QStringLiteral("My App"));
+}
+
+TEST(DashboardItemCardTest, EveryActionHasAKeyAndTheKeyFindsItsAction)
+{
+    const ContextRecord owner = context("C");
+    const struct {
+        NoteRecord note;
+        DashboardItemAction action;
+        QKeySequence key;
+    } cases[] = {
+        {note("N"), DashboardItemAction::select, QKeySequence(Qt::Key_Return)},
+        {note("N"), copyText, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {note("T", NoteType::task), toggleTask, QKeySequence(Qt::Key_Space)},
+        {note("L", NoteType::link), openLink, QKeySequence(Qt::Key_Return)},
+        {note("L", NoteType::link), DashboardItemAction::select, QKeySequence(Qt::Key_F2)},
+        {note("L", NoteType::link), copyLink, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {note("M", NoteType::media), copyMedia, QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {note("M", NoteType::media), revealMedia, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+        {note("N"), togglePin, QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {note("N"), archive, QKeySequence(Qt::Key_Delete)},
+        {note("N"), copyContextKey, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toString().toStdString() + " on " + rawValue(c.note.type).toStdString());
+        EXPECT_EQ(keyForAction(item(c.note, owner), c.action), c.key);
+        EXPECT_EQ(actionForKey(item(c.note, owner), c.key[0]), c.action);
+    }
+    // Every entry of every menu names a key.
+    for (const NoteType type : {NoteType::note, NoteType::task, NoteType::link, NoteType::media}) {
+        for (const DashboardMenuEntry &entry : menuActions(item(note("X", type), owner), true)) {
+            if (entry.action) {
+                EXPECT_TRUE(keyForAction(item(note("X", type), owner), *entry.action)) << entry.title.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(actionForKey(item(note("N"), owner), QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter)),
+              DashboardItemAction::select);
+    EXPECT_FALSE(actionForKey(item(note("N"), owner), QKeyCombination(Qt::Key_Space))) << "a note has no check";
+    EXPECT_FALSE(actionForKey(item(note("T", NoteType::task), owner), QKeyCombination(Qt::CTRL, Qt::Key_C)))
+        << "a task's menu has no copy";
+    EXPECT_FALSE(actionForKey(item(note("N")), QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_C)))
+        << "no context, no context key";
+}
+
 TEST(DashboardItemCardTest, MenuEntriesByKindPinStateAndDeveloperMode)
 {
     NoteRecord pinnedNote = note("N");

@@ -135,7 +135,9 @@ TEST_F(DashboardSidebarAndPagesTest, TheChipsAndTheSearchNarrowOnlyThisContext)
 
     page.chip(DashboardItemFilter::media).click();
     ASSERT_TRUE(page.content().showsEmptyState());
-    EXPECT_EQ(page.content().emptyState().props().title, QStringLiteral("No memory here yet."));
+    // The context holds memories: none of them matches, which is not "nothing here yet".
+    EXPECT_EQ(page.content().emptyState().props().title, QStringLiteral("No matching memory."));
+    EXPECT_EQ(page.content().emptyState().props().message, QStringLiteral("Try a different search or filter."));
 
     page.chip(DashboardItemFilter::all).click();
     QTest::keyClicks(&page.searchField().field(), QStringLiteral("MONDAY"));

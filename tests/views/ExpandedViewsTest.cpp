@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 
 #include "views/CapsuleButton.h"
+#include "views/SymbolButton.h"
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
 #include "views/HeaderButtons.h"
@@ -576,9 +577,9 @@ TEST(MediaPreviewPanelViewTest, TitleFactsAndButtons)
         titles.append(button->props().text);
         button->click();
     }
-    view.roundCloseButton()->click();
     EXPECT_EQ(titles, (QStringList{"Copy Image", "Show in Folder", "Open", "Close"}));
-    EXPECT_EQ(calls, (QStringList{"copy", "reveal", "open", "close", "close"}));
+    EXPECT_EQ(calls, (QStringList{"copy", "reveal", "open", "close"}));
+    EXPECT_TRUE(view.findChildren<SymbolButton *>().isEmpty()) << "one way to close, not a × beside Close";
 
     QImage picture(40, 20, QImage::Format_ARGB32);
     picture.fill(Qt::blue);

@@ -3,10 +3,13 @@
 #include "views/BrandViews.h"
 #include "views/ConfirmationSheet.h"
 #include "views/KeyboardNavigation.h"
+#include "views/PlainTextEditor.h"
+#include "views/RowListKeys.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -168,4 +171,80 @@ TEST_F(KeyboardAndSheetTest, TheSheetKeepsTabAndClicksToItselfAndFollowsTheWindo
     answers.clear();
     EXPECT_EQ(ConfirmationSheet::ask(nullptr, {}, [&answers](bool yes) { answers.append(yes); }), nullptr);
     EXPECT_EQ(answers, QList<bool>{false});
+}
+
+TEST_F(KeyboardAndSheetTest, TheRingGoesRoundAFieldsFrameAndNoParentCutsIt)
+{
+    // A field as the card builds it: an editor filling a rounded frame, in a box exactly as tall.
+    auto *box = new QWidget(window.get());
+    auto *frame = new QWidget(box);
+    auto *editor = new PlainTextEditor(13, frame);
+    KeyboardNavigation::markRingFrame(frame);
+    (new QVBoxLayout(frame))->setContentsMargins(0, 0, 0, 0);
+    frame->layout()->addWidget(editor);
+    (new QVBoxLayout(box))->setContentsMargins(0, 0, 0, 0);
+    box->layout()->addWidget(frame);
+    static_cast<QVBoxLayout *>(window->layout())->insertWidget(1, box);
+    QApplication::processEvents();
+
+    // Made last, the box comes after the last button in the Tab order.
+    primary->setFocus(Qt::OtherFocusReason);
+    type(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), frame);
+    auto *ring = window->findChild<QWidget *>(QStringLiteral("FocusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->parentWidget(), window.get()) << "in the window, not in the box sized to the field";
+    const QRect frameInWindow(frame->mapTo(window.get(), QPoint(0, 0)), frame->size());
+    EXPECT_TRUE(ring->geometry().contains(frameInWindow.adjusted(-2, -2, 2, 2)));
+
+    // Tab leaves the editor without typing; Ctrl+Tab types the tab character.
+    type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_TRUE(editor->toPlainText().isEmpty());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("\t"));
+}
+
+TEST_F(KeyboardAndSheetTest, ARowListIsOneTabStopAndArrowsMoveBetweenItsRows)
+{
+    auto *area = new QScrollArea(window.get());
+    auto *content = new QWidget;
+    auto *rows = new QVBoxLayout(content);
+    QList<QWidget *> made;
+    for (int index = 0; index < 3; ++index) {
+        auto *row = new QWidget(content);
+        row->setFixedHeight(40);
+        rows->addWidget(row);
+        made.append(row);
+    }
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    static_cast<QVBoxLayout *>(window->layout())->insertWidget(1, area);
+    RowListKeys keys(*area, [&made] { return made; });
+    keys.refresh();
+    QApplication::processEvents();
+
+    // Made last, the list comes after the last button in the Tab order; its rows, made later
+    // still, stand where it stands.
+    primary->setFocus(Qt::OtherFocusReason);
+    type(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), made[0]) << "the list's stop comes where the list stands";
+    type(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), made[1]);
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), made[1]) << "the ring follows the arrows";
+    type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "one stop: Tab leaves the list";
+    type(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), made[1]) << "back to the row last visited";
+
+    const struct {
+        int key, index, expected;
+    } cases[] = {
+        {Qt::Key_Up, 0, 0},       {Qt::Key_Up, 2, 1},     {Qt::Key_Down, 2, 2},    {Qt::Key_Home, 2, 0},
+        {Qt::Key_End, 0, 2},      {Qt::Key_PageDown, 0, 2}, {Qt::Key_PageUp, 2, 0}, {Qt::Key_Return, 1, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RowListKeys::target(c.key, c.index, 3, 5), c.expected) << c.key << " from " << c.index;
 }

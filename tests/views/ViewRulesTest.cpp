@@ -25,6 +25,8 @@ TEST(ContextTitleTest, UsefulSubtitle)
         {QStringLiteral("Reading notes"), QStringLiteral("Website"), std::nullopt},
         {QStringLiteral("Reading notes"), QStringLiteral("App"), QStringLiteral("Reading notes")},
         {QStringLiteral("Garden Project"), QStringLiteral("Project"), std::nullopt},
+        {QStringLiteral("Project"), QStringLiteral("Project"), std::nullopt},
+        {QStringLiteral(" app "), QStringLiteral("App"), std::nullopt},
         {QStringLiteral("  Safari  "), QStringLiteral("App"), QStringLiteral("Safari")},
         {QStringLiteral("App Notes"), QStringLiteral("Project"), std::nullopt},
         {QStringLiteral("global notes"), QStringLiteral("Global"), std::nullopt},
