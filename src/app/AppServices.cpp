@@ -6,6 +6,8 @@
 #include "platform/WindowList.h"
 #include "store/MediaLeftoverSweep.h"
 
+#include <QStandardPaths>
+
 namespace tallowmark {
 
 AppServices::AppServices()
@@ -27,6 +29,8 @@ AppServices::AppServices()
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
+    , editorProfiles(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+    , projectContexts(&editorProfiles)
     , browserContexts(browserAutomationPermission, websiteIcons, BrowserAccessibility::shared(), WindowList::shared(),
                       clock)
     , fileManagerLocator(workspace)
