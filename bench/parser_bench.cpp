@@ -3,13 +3,15 @@
 // the link-title reader, window titles for the project detection. Each shape is timed at 1 MiB and
 // 4 MiB characters; the summary prints both processor times and how much the time grows when the
 // input grows fourfold (about 4 for a linear reader, 16 for a quadratic one). A wrong result is
-// reported on stderr.
+// reported on stderr. PARSER_BENCH_SIZES_KIB (for example "32,64,128") times every shape at those
+// sizes instead, to follow a slow shape where it still finishes.
 #include "BenchSupport.h"
 #include "support/HostileParserInput.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <vector>
 
 using namespace tallowmark;
 
@@ -45,16 +47,27 @@ void printGrowth(const bench::TimingReporter &timings, const char *name)
                 four * 1e3, four / one);
 }
 
+std::vector<int64_t> sizes()
+{
+    const QByteArray kibibytes = qgetenv("PARSER_BENCH_SIZES_KIB");
+    if (kibibytes.isEmpty())
+        return {mebibyte, 4 * mebibyte};
+    std::vector<int64_t> chosen;
+    for (const QByteArray &size : kibibytes.split(','))
+        chosen.push_back(size.trimmed().toLongLong() * 1024);
+    return chosen;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     for (const hostile::Shape &shape : hostile::shapes()) {
-        benchmark::RegisterBenchmark((std::string("BM_") + shape.name).c_str(),
-                                     [&shape](benchmark::State &state) { runShape(state, shape); })
-            ->Arg(mebibyte)
-            ->Arg(4 * mebibyte)
-            ->Unit(benchmark::kMillisecond);
+        auto *registered = benchmark::RegisterBenchmark((std::string("BM_") + shape.name).c_str(),
+                                                       [&shape](benchmark::State &state) { runShape(state, shape); });
+        for (const int64_t size : sizes())
+            registered->Arg(size);
+        registered->Unit(benchmark::kMillisecond);
     }
     return bench::runBenchmarks(argc, argv, [] {}, [](const bench::TimingReporter &timings) {
         for (const hostile::Shape &shape : hostile::shapes())

@@ -8,6 +8,8 @@
 #include "store/StoreProblem.h"
 #include "transfer/TransferDestination.h"
 
+#include <QStandardPaths>
+
 namespace tallowmark {
 
 AppServices::AppServices()
@@ -29,6 +31,8 @@ AppServices::AppServices()
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
+    , editorProfiles(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+    , projectContexts(&editorProfiles)
     , browserContexts(browserAutomationPermission, websiteIcons, BrowserAccessibility::shared(), WindowList::shared(),
                       clock)
     , fileManagerLocator(workspace)

@@ -8,6 +8,7 @@
 #include "capture/LinkMetadataService.h"
 #include "capture/PermissionService.h"
 #include "capture/ProjectContextResolver.h"
+#include "capture/VSCodeProfiles.h"
 #include "capture/WebsiteIconService.h"
 #include "capture/WindowTitleService.h"
 #include "capture/WorkspaceFileManagerLocator.h"
@@ -65,6 +66,7 @@ public:
     PermissionService permissions;
     WindowTitleService windowTitles;
     AppIconService appIcons;
+    VSCodeProfiles editorProfiles;
     ProjectContextResolver projectContexts;
     BrowserContextService browserContexts;
     AppExclusionService appExclusion;

@@ -38,6 +38,25 @@ QString orNil(const std::optional<QString> &text)
     return text.value_or(QStringLiteral("nil"));
 }
 
+// A JetBrains IDE by its Linux desktop id (lower-cased): "jetbrains-<product>" from the Toolbox and
+// the archives, "<product>_<product>" from Snap. The Toolbox's own window manages the IDEs and is
+// none of them.
+bool isJetBrainsIdeIdentifier(const QString &identifier)
+{
+    static const QStringList snapProducts{
+        QStringLiteral("intellij-idea-community"), QStringLiteral("intellij-idea-ultimate"),
+        QStringLiteral("intellij-idea-educational"), QStringLiteral("pycharm-community"),
+        QStringLiteral("pycharm-professional"), QStringLiteral("pycharm-educational"), QStringLiteral("clion"),
+        QStringLiteral("goland"), QStringLiteral("webstorm"), QStringLiteral("phpstorm"), QStringLiteral("rubymine"),
+        QStringLiteral("rider"), QStringLiteral("datagrip"), QStringLiteral("dataspell"), QStringLiteral("rustrover"),
+        QStringLiteral("aqua"), QStringLiteral("writerside"), QStringLiteral("android-studio"),
+    };
+    if (identifier.startsWith(QLatin1String("jetbrains-")))
+        return identifier != QLatin1String("jetbrains-toolbox");
+    const QString appPart = LinuxBrowsers::snapAppPart(identifier);
+    return appPart != identifier && snapProducts.contains(appPart);
+}
+
 } // namespace
 
 ActiveContextResolver::ActiveContextResolver(BrowserTabReader &browserTabs, ProjectContextResolver &projects,
@@ -62,8 +81,8 @@ bool ActiveContextResolver::isBrowser(const std::optional<QString> &bundleIdenti
         return true;
     if (LinuxBrowsers::displayName(bundleIdentifier))
         return true;
-    // Whole words: a substring test took archive managers and games for browsers.
-    return LinuxBrowsers::nameHasWord(appName, {"safari", "chrome", "arc", "brave", "edge", "firefox", "chromium"});
+    // Whole known names: a test for words took archive managers, games and "Edge Detector" for browsers.
+    return LinuxBrowsers::isKnownBrowserName(appName);
 }
 
 bool ActiveContextResolver::isCodeEditor(const std::optional<QString> &bundleIdentifier, const QString &appName)
@@ -92,12 +111,11 @@ bool ActiveContextResolver::isCodeEditor(const std::optional<QString> &bundleIde
     const QString name = appName.toLower();
     if (identifier.startsWith(QLatin1String("com.jetbrains.")))
         return true;
-    if (identifiers.contains(identifier))
+    if (identifiers.contains(identifier) || identifiers.contains(LinuxBrowsers::snapAppPart(identifier)))
         return true;
     if (containsAny(name, nameFragments))
         return true;
-    // JetBrains Toolbox names its desktop entries "jetbrains-<product>".
-    return identifier.startsWith(QLatin1String("jetbrains-"));
+    return isJetBrainsIdeIdentifier(identifier);
 }
 
 QString ActiveContextResolver::editorIdentifier(const ActiveAppContext &app)
@@ -123,11 +141,12 @@ QString ActiveContextResolver::editorIdentifier(const ActiveAppContext &app)
     static const QStringList vscodeIdentifiers{QStringLiteral("code"), QStringLiteral("code-insiders"),
                                                QStringLiteral("code-url-handler"), QStringLiteral("code_code"),
                                                QStringLiteral("com.visualstudio.code")};
-    if (vscodeIdentifiers.contains(identifier))
+    const QString appPart = LinuxBrowsers::snapAppPart(identifier);
+    if (vscodeIdentifiers.contains(identifier) || vscodeIdentifiers.contains(appPart))
         return QStringLiteral("vscode");
-    if (identifier == QLatin1String("cursor"))
+    if (identifier == QLatin1String("cursor") || appPart == QLatin1String("cursor"))
         return QStringLiteral("cursor");
-    if (identifier.startsWith(QLatin1String("jetbrains-")))
+    if (isJetBrainsIdeIdentifier(identifier))
         return QStringLiteral("jetbrains");
     return app.normalizedAppName();
 }

@@ -83,7 +83,7 @@ std::optional<BrowserContextService::BrowserTarget> BrowserContextService::brows
         return BrowserTarget{*linuxName, app.bundleIdentifier};
     if (name.contains(QLatin1String("safari")))
         return BrowserTarget{QStringLiteral("Safari"), app.bundleIdentifier};
-    if (LinuxBrowsers::nameHasWord(app.appName, {"chrome", "brave", "edge", "arc", "firefox", "chromium"}))
+    if (LinuxBrowsers::isKnownBrowserName(app.appName))
         return BrowserTarget{app.appName, app.bundleIdentifier};
     return std::nullopt;
 }

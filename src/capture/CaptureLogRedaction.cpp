@@ -1,5 +1,7 @@
 #include "capture/CaptureLogRedaction.h"
 
+#include "capture/URLNormalizer.h"
+
 #include <QRegularExpression>
 
 namespace tallowmark::CaptureLogRedaction {
@@ -30,7 +32,7 @@ QString redactedText(const QString &text)
         const QRegularExpressionMatch match = it.next();
         result += text.mid(last, match.capturedStart() - last);
         QString found = match.captured();
-        const QUrl url(found, QUrl::TolerantMode);
+        const QUrl url = URLNormalizer::hasOverlongHost(found) ? QUrl() : QUrl(found, QUrl::TolerantMode);
         if (url.isValid() && !url.scheme().isEmpty()) {
             result += redactedURL(url);
         } else {

@@ -2,6 +2,7 @@
 
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/HtmlEntityDecoder.h"
+#include "capture/URLNormalizer.h"
 #include "core/OutsideText.h"
 
 #include <QHash>
@@ -147,7 +148,10 @@ std::optional<QUrl> extractJSONOEmbedURL(const QString &html, const QUrl &baseUR
         if (!href)
             continue;
         // An attribute's "&amp;" is a plain "&" in the address it names.
-        const QUrl reference(HtmlEntityDecoder::decode(*href).trimmed(), QUrl::StrictMode);
+        const QString address = HtmlEntityDecoder::decode(*href).trimmed();
+        if (URLNormalizer::hasOverlongHost(address))
+            continue;
+        const QUrl reference(address, QUrl::StrictMode);
         if (!reference.isValid())
             continue;
         const QUrl resolved = baseURL.resolved(reference);

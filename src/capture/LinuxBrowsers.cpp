@@ -1,7 +1,6 @@
 #include "capture/LinuxBrowsers.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -41,6 +40,19 @@ constexpr std::array browserRows{
     Row{"torbrowser", "Tor Browser"},
     Row{"start-tor-browser", "Tor Browser"},
     Row{"tor browser", "Tor Browser"},
+    // Tor Browser as torbrowser-launcher starts it (its desktop entry claims the window's class).
+    Row{"org.torproject.torbrowser-launcher", "Tor Browser"},
+};
+
+// The names the browsers' makers give them on the Mac and in their Linux desktop entries, beside
+// the rows' own names.
+constexpr std::array knownNames{
+    "Safari", "Safari Technology Preview",
+    "Google Chrome Dev", "Google Chrome Canary", "Google Chrome (beta)",
+    "Google Chrome (unstable)", "Chrome", "Chromium Web Browser",
+    "Arc", "Brave", "Brave Web Browser", "Brave Browser Beta", "Brave Browser Nightly",
+    "Microsoft Edge Dev", "Microsoft Edge Canary", "Microsoft Edge (beta)", "Microsoft Edge (dev)",
+    "Mozilla Firefox", "Firefox Web Browser", "Firefox Developer Edition", "Firefox Nightly", "Firefox Beta",
 };
 
 } // namespace
@@ -54,19 +66,28 @@ std::optional<QString> displayName(const std::optional<QString> &desktopId)
 {
     if (!desktopId)
         return std::nullopt;
+    const QString appPart = snapAppPart(*desktopId);
     for (const Row &row : browserRows) {
-        if (*desktopId == QLatin1String(row.desktopId))
+        if (*desktopId == QLatin1String(row.desktopId) || appPart == QLatin1String(row.desktopId))
             return QString::fromLatin1(row.displayName);
     }
     return std::nullopt;
 }
 
-bool nameHasWord(const QString &appName, std::initializer_list<const char *> words)
+bool isKnownBrowserName(const QString &appName)
 {
-    static const QRegularExpression nonWord(QStringLiteral("[^\\p{L}\\p{N}]+"));
-    const QStringList nameWords = appName.toLower().split(nonWord, Qt::SkipEmptyParts);
-    return std::any_of(words.begin(), words.end(),
-                       [&](const char *word) { return nameWords.contains(QLatin1String(word)); });
+    const QString name = appName.trimmed();
+    const auto sameName = [&](const char *known) { return name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0; };
+    return std::any_of(knownNames.begin(), knownNames.end(), sameName)
+        || std::any_of(browserRows.begin(), browserRows.end(), [&](const Row &row) { return sameName(row.displayName); });
+}
+
+QString snapAppPart(const QString &desktopId)
+{
+    // Snap names and app names are letters, digits and hyphens; Flatpak ids have dots.
+    static const QRegularExpression snapId(QStringLiteral("^[a-z0-9-]+_([A-Za-z0-9-]+)$"));
+    const QRegularExpressionMatch match = snapId.match(desktopId);
+    return match.hasMatch() ? match.captured(1) : desktopId;
 }
 
 bool isSandboxed(const std::optional<QString> &desktopFilePath)

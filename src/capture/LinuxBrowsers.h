@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <initializer_list>
 #include <optional>
 #include <span>
 
@@ -17,12 +16,18 @@ struct Row {
 // name its makers give it.
 std::span<const Row> rows();
 
-// The browser's name when the identifier is one of the rows, compared exactly.
+// The browser's name when the identifier, or the app part of a Snap's identifier, is one of the rows,
+// compared exactly.
 std::optional<QString> displayName(const std::optional<QString> &desktopId);
 
-// Whether one of the words stands whole in the application's name, in any letter case: "Microsoft
-// Edge" names a browser, "Hedgewars" or "Archive Manager" do not.
-bool nameHasWord(const QString &appName, std::initializer_list<const char *> words);
+// Whether the application's whole name, in any letter case, is one its makers give a browser
+// ("Microsoft Edge", "Firefox Web Browser"); a name that only holds such a word ("Edge Detector",
+// "Archive Manager") is none.
+bool isKnownBrowserName(const QString &appName);
+
+// The app part of a Snap's desktop id ("<snap>_<app>", as "vivaldi_vivaldi-stable"), read as the ids
+// of other packages are; any other id as it stands.
+QString snapAppPart(const QString &desktopId);
 
 // Installed by Flatpak or Snap (its desktop file comes from their exports): such a sandbox reaches
 // the accessibility bus through a proxy that hides the browser's process.

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureLogRedaction.h"
 #include "capture/QuotedTextList.h"
+#include "core/OutsideText.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QRegularExpression>
@@ -141,6 +142,36 @@ QString withoutRemoteAndWorkspaceTags(const QString &title)
     }
 }
 
+// VS Code ends its title with "[Unsupported]" when its installation was changed and with
+// "[Superuser]" when it runs as root; each is removed from the end, blanks before it included.
+QString withoutEditorStateTags(const QString &title)
+{
+    static const QString tags[] = {QStringLiteral("[Unsupported]"), QStringLiteral("[Superuser]")};
+    QStringView text(title);
+    for (bool removed = true; removed;) {
+        removed = false;
+        for (const QString &tag : tags) {
+            if (text.endsWith(tag, Qt::CaseInsensitive)) {
+                text = text.chopped(tag.size()).trimmed();
+                removed = true;
+            }
+        }
+    }
+    return text.toString();
+}
+
+// Windows of a JetBrains IDE that stand in front of a project without naming it: its dialogs, and
+// the popups Java names "win0", "frame1" or "dialog2" when nobody gave them a title.
+bool isJetBrainsDialogTitle(const QString &lowered)
+{
+    static const QSet<QString> dialogs{
+        QStringLiteral("project structure"), QStringLiteral("tip of the day"), QStringLiteral("find in files"),
+        QStringLiteral("replace in files"),
+    };
+    static const QRegularExpression untitledWindow(QStringLiteral("^(?:win|frame|dialog)[0-9]+$"));
+    return dialogs.contains(lowered) || untitledWindow.match(lowered).hasMatch();
+}
+
 // An unsaved editor without a folder ("Untitled-1", "● Untitled-2" once edited).
 bool isUntitledEditor(const QString &lowered)
 {
@@ -233,13 +264,17 @@ QString orNil(const std::optional<QString> &text)
 
 } // namespace
 
-ProjectContextResolver::ProjectContextResolver()
+ProjectContextResolver::ProjectContextResolver(const EditorProfiles *profiles)
     : m_logger(QStringLiteral("ProjectContext"))
+    , m_profiles(profiles)
 {
 }
 
-QString ProjectContextResolver::projectSlug(const QString &text)
+QString ProjectContextResolver::projectSlug(const QString &name)
 {
+    // No folder's name is longer than 255 bytes. A longer text is cut before it is folded: the
+    // normalisation takes time that grows with the square of a run of combining marks.
+    const QString text = OutsideText::cappedToLength(name, maximumProjectNameLength);
     // A name in Latin letters keeps the key it always had: a-z and 0-9 only. A name with letters of
     // another script keeps every letter and digit, so that such projects do not all share one key.
     const bool latinName = !hasLetterOfAnotherScript(text);
@@ -286,14 +321,16 @@ ProjectContextResolver::StrippedTitle ProjectContextResolver::stripEditorSuffix(
                                                                                 const QString &editorDisplayName)
 {
     // Only a whole last segment is the editor's name, and only one: projects are called
-    // "claude-code" or "code" too, and a title names one editor.
+    // "claude-code" or "code" too, and a title names one editor. The tags VS Code writes after its
+    // name go with it.
     const QString trimmed = title.trimmed();
+    const QString untagged = withoutEditorStateTags(trimmed);
     QStringList names{editorDisplayName};
     names += knownEditorNames();
     for (const QString &name : names) {
-        if (name.isEmpty() || trimmed.size() <= name.size() || !trimmed.endsWith(name, Qt::CaseInsensitive))
+        if (name.isEmpty() || untagged.size() <= name.size() || !untagged.endsWith(name, Qt::CaseInsensitive))
             continue;
-        const QString before = trimmed.chopped(name.size());
+        const QString before = untagged.chopped(name.size());
         if (const std::optional<QString> rest = withoutTrailingSeparator(before))
             return {*rest, true};
     }
@@ -379,20 +416,25 @@ std::optional<ProjectContextResolver::Candidate> ProjectContextResolver::candida
 }
 
 std::optional<ProjectContextResolver::Candidate>
-ProjectContextResolver::chooseCandidate(const QStringList &segments, const QString &editorSlug, bool hadEditorSuffix)
+ProjectContextResolver::chooseCandidate(const QStringList &segments, const QString &editorSlug,
+                                        bool hadEditorSuffix) const
 {
     const auto at = [&](std::optional<Candidate> candidate, qsizetype position) {
         if (candidate)
             candidate->position = position;
         return candidate;
     };
-    if (writesProjectFirst(editorSlug))
-        return segments.isEmpty() ? std::nullopt
-                                  : at(candidateInPlace(withoutTrailingBracketedPath(segments.first())), 0);
+    if (writesProjectFirst(editorSlug)) {
+        if (segments.isEmpty() || (segments.size() == 1 && isJetBrainsDialogTitle(segments.first().toLower())))
+            return std::nullopt;
+        return at(candidateInPlace(withoutTrailingBracketedPath(segments.first())), 0);
+    }
     qsizetype end = segments.size();
     if (writesVSCodeLayout(editorSlug) && hadEditorSuffix && end >= 2) {
-        if (end >= 3)
-            --end; // the profile's name
+        // "file - folder - profile": the last segment is skipped only when it names one of the
+        // user's profiles, since a tab's own name has dashes too ("Extension: Prettier - Code formatter").
+        if (end >= 3 && m_profiles && m_profiles->hasProfile(editorSlug, segments.at(end - 1)))
+            --end;
         if (auto folder = candidateInPlace(segments.at(end - 1)))
             return at(folder, end - 1);
     }

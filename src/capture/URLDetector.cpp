@@ -91,6 +91,8 @@ std::optional<DetectedURL> linkFromSpan(const QString &trimmed, TextRange span)
     const QString lowered = linkText.toLower();
     if (!lowered.startsWith(QLatin1String("http://")) && !lowered.startsWith(QLatin1String("https://")))
         linkText.prepend(QStringLiteral("https://"));
+    if (URLNormalizer::hasOverlongHost(linkText))
+        return std::nullopt;
 
     const QUrl url(linkText, QUrl::TolerantMode);
     if (!url.isValid())

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace tallowmark::URLNormalizer {
 
 namespace {
@@ -46,10 +48,13 @@ std::optional<NormalizedBrowserURL> normalizeBrowserURL(const QString &address)
     if (text.isEmpty())
         return std::nullopt;
 
-    static const QRegularExpression hasScheme(QStringLiteral("^[a-z][a-z0-9+.-]*://"),
+    // A scheme is a name and a colon, unless a port follows it ("example.com:8080/a" is a host).
+    static const QRegularExpression hasScheme(QStringLiteral("^[a-z][a-z0-9+.-]*:(?!\\d+(?:[/?#]|$))"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (!hasScheme.match(text).hasMatch())
         text.prepend(QStringLiteral("https://"));
+    if (hasOverlongHost(text))
+        return std::nullopt;
 
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid())
@@ -73,6 +78,37 @@ std::optional<NormalizedBrowserURL> normalizeBrowserURL(const QString &address)
         return std::nullopt;
 
     return NormalizedBrowserURL{url, domain};
+}
+
+bool hasOverlongHost(QStringView address)
+{
+    const auto isAsciiLetter = [](QChar ch) {
+        return (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'));
+    };
+    qsizetype at = 0;
+    if (!address.isEmpty() && isAsciiLetter(address.front())) {
+        qsizetype end = 1;
+        while (end < address.size()
+               && (isAsciiLetter(address.at(end)) || address.at(end).isDigit() || QStringLiteral("+-.").contains(address.at(end))))
+            ++end;
+        if (end < address.size() && address.at(end) == QLatin1Char(':'))
+            at = end + 1;
+    }
+    if (!address.sliced(at).startsWith(QLatin1String("//")))
+        return false; // no host written
+    at += 2;
+    qsizetype end = at;
+    while (end < address.size() && !QStringLiteral("/?#").contains(address.at(end)))
+        ++end;
+    QStringView host = address.sliced(at, end - at);
+    if (const qsizetype userInfoEnd = host.lastIndexOf(QLatin1Char('@')); userInfoEnd >= 0)
+        host = host.sliced(userInfoEnd + 1);
+    if (const qsizetype colon = host.lastIndexOf(QLatin1Char(':')); colon >= 0 && !host.endsWith(QLatin1Char(']'))) {
+        const QStringView port = host.sliced(colon + 1);
+        if (std::all_of(port.begin(), port.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }))
+            host.truncate(colon);
+    }
+    return host.size() > maximumHostLength;
 }
 
 } // namespace tallowmark::URLNormalizer

@@ -3,6 +3,7 @@
 #include "capture/NormalizedBrowserURL.h"
 
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 
 #include <optional>
@@ -21,8 +22,18 @@ QString normalizeDomain(const QString &hostOrDomain);
 // user wrote the name. One trailing dot (the DNS root) is dropped. Empty when the URL has no host.
 QString asciiHost(const QUrl &url);
 
-// Nothing for anything but an http or https page whose host has a dot.
+// Nothing for anything but an http or https page whose host has a dot. Text without a scheme is
+// read as a web address ("example.com/page", "example.com:8080"); any other scheme ("mailto:",
+// "javascript:") is no web page.
 std::optional<NormalizedBrowserURL> normalizeBrowserURL(const QString &address);
+
+// The longest host name there is (the DNS limit).
+inline constexpr qsizetype maximumHostLength = 253;
+
+// Whether the host written in the address ("scheme://host" or "//host", without user info and port)
+// is longer than any host can be. Such an address is refused before a QUrl is made of it: QUrl
+// prepares a host's international name in time that grows with the square of a run of combining marks.
+bool hasOverlongHost(QStringView address);
 
 } // namespace URLNormalizer
 

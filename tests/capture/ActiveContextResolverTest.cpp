@@ -71,6 +71,17 @@ TEST_F(ActiveContextResolverTest, BrowserTableKeepsItsRowsAndAddsLinuxIds)
         {"Linux Brave desktop id", QStringLiteral("brave-browser"), QStringLiteral("B"), true},
         {"Linux Edge desktop id", QStringLiteral("microsoft-edge"), QStringLiteral("M"), true},
         {"text editor", QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Text Editor"), false},
+        // Snap ids are "<snap>_<app>": the app part is read as the ids of other packages are.
+        {"Vivaldi from Snap", QStringLiteral("vivaldi_vivaldi-stable"), QStringLiteral("V"), true},
+        {"Opera from Snap", QStringLiteral("opera_opera"), QStringLiteral("O"), true},
+        {"a Snap of another program", QStringLiteral("gimp_gimp"), QStringLiteral("GIMP"), false},
+        {"Tor Browser from torbrowser-launcher", QStringLiteral("org.torproject.torbrowser-launcher"),
+         QStringLiteral("T"), true},
+        // Known by whole known names, never by one word of a name.
+        {"Edge Detector is no browser", QStringLiteral("edge-detector"), QStringLiteral("Edge Detector"), false},
+        {"nor is a name that only holds a browser's word", std::nullopt, QStringLiteral("Chrome Remote Desktop"), false},
+        {"Ubuntu's name for Firefox", std::nullopt, QStringLiteral("Firefox Web Browser"), true},
+        {"a known name in another letter case", std::nullopt, QStringLiteral("brave browser"), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -120,6 +131,12 @@ TEST_F(ActiveContextResolverTest, EditorTablesGiveKindSlugAndName)
          QStringLiteral("vscode"), QStringLiteral("Visual Studio Code")},
         {"not an editor", QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), false,
          QStringLiteral("terminal"), QStringLiteral("Terminal")},
+        {"RustRover from Snap", QStringLiteral("rustrover_rustrover"), QStringLiteral("RustRover"), true,
+         QStringLiteral("jetbrains"), QStringLiteral("RustRover")},
+        {"DataGrip from Snap", QStringLiteral("datagrip_datagrip"), QStringLiteral("DataGrip"), true,
+         QStringLiteral("jetbrains"), QStringLiteral("DataGrip")},
+        {"JetBrains Toolbox manages the IDEs and is none", QStringLiteral("jetbrains-toolbox"),
+         QStringLiteral("JetBrains Toolbox"), false, QStringLiteral("jetbrains-toolbox"), QStringLiteral("JetBrains Toolbox")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

@@ -126,6 +126,11 @@ TEST(LinkTitleExtractorTest, TitleValueSearchesObjectsAndArrays)
     EXPECT_EQ(extractTitleValue(QJsonValue(QStringLiteral("bare"))), std::nullopt);
 }
 
+QString oEmbedLinkTag(const QString &href)
+{
+    return QStringLiteral(R"(<link rel="alternate" type="application/json+oembed" href=")") + href + QStringLiteral("\">");
+}
+
 TEST(LinkTitleExtractorTest, OEmbedLink)
 {
     const QUrl base(QStringLiteral("https://example.com/posts/1?x=y"));
@@ -149,6 +154,18 @@ TEST(LinkTitleExtractorTest, OEmbedLink)
                         R"(<link rel="alternate" type="application/json+oembed" href="/later">)"),
          QUrl(QStringLiteral("https://example.com/posts/yes"))},
         {"no link tags", QStringLiteral("<html><title>T</title></html>"), std::nullopt},
+        // No host is longer than 253 characters; a longer one is not parsed at all.
+        {"the longest host there is",
+         oEmbedLinkTag(QStringLiteral("https://") + QStringLiteral("a.").repeated(125) + QStringLiteral("com/o")),
+         QUrl(QStringLiteral("https://") + QStringLiteral("a.").repeated(125) + QStringLiteral("com/o"))},
+        {"a longer host", oEmbedLinkTag(QStringLiteral("https://") + QStringLiteral("a.").repeated(126) + QStringLiteral("com/o")),
+         std::nullopt},
+        {"a longer host without a scheme",
+         oEmbedLinkTag(QStringLiteral("//") + QStringLiteral("a.").repeated(126) + QStringLiteral("com/o")), std::nullopt},
+        {"a longer host of combining marks, then a good link",
+         oEmbedLinkTag(QStringLiteral("https://a") + QStringLiteral("\u0301\u0316").repeated(200) + QStringLiteral(".com/o"))
+             + oEmbedLinkTag(QStringLiteral("/oembed")),
+         QUrl(QStringLiteral("https://example.com/oembed"))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

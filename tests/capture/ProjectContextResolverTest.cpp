@@ -1,5 +1,6 @@
 #include "capture/ProjectContextResolver.h"
 
+#include "support/FakeEditorProfiles.h"
 #include "support/QtPrinters.h"
 #include "support/VerboseLogCapture.h"
 
@@ -169,8 +170,15 @@ TEST(ProjectContextResolverTest, DetectsProjectsFromLinuxEditorTitles)
         {"Android Studio under its own slug", QStringLiteral("Sunflower ") + enDash + QStringLiteral(" build.gradle.kts (:app)"),
          QStringLiteral("Android Studio"), QStringLiteral("android-studio"), QStringLiteral("Sunflower"),
          QStringLiteral("sunflower"), Confidence::high, usable},
-        {"VS Code profile after the folder", QStringLiteral("index.ts - api - Python - Visual Studio Code"), vscode,
-         QStringLiteral("vscode"), QStringLiteral("Api"), QStringLiteral("api"), Confidence::high, usable},
+        {"JetBrains dialog in front", QStringLiteral("Project Structure"), QStringLiteral("IntelliJ IDEA"),
+         QStringLiteral("jetbrains"), std::nullopt, std::nullopt, Confidence::low, none},
+        {"JetBrains tip in front", QStringLiteral("Tip of the Day"), QStringLiteral("PyCharm"),
+         QStringLiteral("jetbrains"), std::nullopt, std::nullopt, Confidence::low, none},
+        {"JetBrains popup without a title of its own", QStringLiteral("win0"), QStringLiteral("CLion"),
+         QStringLiteral("jetbrains"), std::nullopt, std::nullopt, Confidence::low, none},
+        {"a project with a file open is no dialog", QStringLiteral("win0 ") + enDash + QStringLiteral(" main.c"),
+         QStringLiteral("CLion"), QStringLiteral("jetbrains"), QStringLiteral("Win0"), QStringLiteral("win0"),
+         Confidence::high, usable},
         {"VS Code folder named like a file", QStringLiteral("page.tsx - next.js - Visual Studio Code"), vscode,
          QStringLiteral("vscode"), QStringLiteral("Next.js"), QStringLiteral("next-js"), Confidence::high, usable},
         {"a lone file-like name without a folder stays a file", QStringLiteral("next.js - Visual Studio Code"), vscode,
@@ -181,6 +189,44 @@ TEST(ProjectContextResolverTest, DetectsProjectsFromLinuxEditorTitles)
          QStringLiteral("vscode"), std::nullopt, std::nullopt, Confidence::low, none},
     };
     expectDetections(std::begin(cases), std::end(cases));
+}
+
+// VS Code writes "file - folder - profile - editor", and a tab's own name may hold dashes too: the
+// last segment is skipped only when it is a profile the user has in that editor.
+TEST(ProjectContextResolverTest, AProfileIsSkippedOnlyWhenTheUserHasIt)
+{
+    FakeEditorProfiles profiles;
+    profiles.profiles = {{QStringLiteral("vscode"), {QStringLiteral("Python")}}};
+    struct Case {
+        const char *intent;
+        QString title;
+        QString editorSlug;
+        const EditorProfiles *profiles;
+        QString project;
+    };
+    const Case cases[] = {
+        {"the user's profile after the folder", QStringLiteral("index.ts - api - Python - Visual Studio Code"),
+         QStringLiteral("vscode"), &profiles, QStringLiteral("api")},
+        {"the profile of another editor is a folder there", QStringLiteral("index.ts - api - Python - Cursor"),
+         QStringLiteral("cursor"), &profiles, QStringLiteral("python")},
+        {"profiles unknown", QStringLiteral("index.ts - api - Python - Visual Studio Code"), QStringLiteral("vscode"),
+         nullptr, QStringLiteral("python")},
+        {"a tab name with a dash", QStringLiteral("Extension: Prettier - Code formatter - homelab - Visual Studio Code"),
+         QStringLiteral("vscode"), &profiles, QStringLiteral("homelab")},
+        {"a file name after a word and a dash", QStringLiteral("Meeting notes - 2025-03-04.md - journal - Visual Studio Code"),
+         QStringLiteral("vscode"), &profiles, QStringLiteral("journal")},
+        {"a profile name with a tab name with a dash",
+         QStringLiteral("Extension: Prettier - Code formatter - homelab - Python - Visual Studio Code"),
+         QStringLiteral("vscode"), &profiles, QStringLiteral("homelab")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        ProjectContextResolver resolver{c.profiles};
+        const ProjectDetectionResult result =
+            resolver.detectProject(c.title, QStringLiteral("Visual Studio Code"), c.editorSlug);
+        EXPECT_EQ(result.normalizedProjectName, c.project);
+        EXPECT_EQ(result.confidence, Confidence::high);
+    }
 }
 
 TEST(ProjectContextResolverTest, SegmentsSplitOnlyAtDashesWithBlanks)
@@ -217,6 +263,12 @@ TEST(ProjectContextResolverTest, OnlyAWholeLastSegmentIsStrippedAsTheEditorName)
          false},
         {"a dot is no separator", QStringLiteral("demo.Code"), QStringLiteral("demo.Code"), false},
         {"the name alone stays", QStringLiteral("Cursor"), QStringLiteral("Cursor"), false},
+        {"the tags VS Code writes after its name go with it", QStringLiteral("demo - Zed [Unsupported]"),
+         QStringLiteral("demo"), true},
+        {"as root", QStringLiteral("demo - Zed [Superuser]"), QStringLiteral("demo"), true},
+        {"both tags", QStringLiteral("demo - Zed [Superuser] [Unsupported]"), QStringLiteral("demo"), true},
+        {"a tag without the name stays", QStringLiteral("demo - [Unsupported]"), QStringLiteral("demo - [Unsupported]"),
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -252,6 +304,10 @@ TEST(ProjectContextResolverTest, ProjectSlugFoldsWithoutLocale)
         {"a mixed name keeps both scripts", QStringLiteral("my \u043f\u0440\u043e\u0435\u043a\u0442"),
          QStringLiteral("my-\u043f\u0440\u043e\u0435\u043a\u0442")},
         {"a Han character outside the basic plane", QStringLiteral("\U00020000 notes"), QStringLiteral("\U00020000-notes")},
+        {"a name past the longest folder name counts up to that length", QStringLiteral("ab").repeated(200),
+         QStringLiteral("ab").repeated(127) + QLatin1Char('a')},
+        {"and is cut between whole characters", QStringLiteral("a").repeated(254) + QStringLiteral("e\u0301\u0316x"),
+         QStringLiteral("a").repeated(254)},
     };
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     for (const Case &c : cases) {

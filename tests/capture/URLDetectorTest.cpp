@@ -111,6 +111,32 @@ TEST(URLDetectorTest, TextWithoutLinks)
     }
 }
 
+// No host is longer than 253 characters: a longer one is refused before it is parsed, since the
+// preparation of an international name takes time that grows with the square of its marks.
+TEST(URLDetectorTest, HostsLongerThanAnyHostAreNoLinks)
+{
+    const QString longestHost = QStringLiteral("a.").repeated(125) + QStringLiteral("com");
+    const QString longerHost = QStringLiteral("a.").repeated(126) + QStringLiteral("com");
+    ASSERT_EQ(longestHost.size(), 253);
+
+    const auto longest = URLDetector::detect(QStringLiteral("see https://") + longestHost + QStringLiteral("/x"));
+    ASSERT_TRUE(longest.has_value());
+    EXPECT_EQ(longest->domain, longestHost);
+    const auto withPortAndUser =
+        URLDetector::detect(QStringLiteral("https://ann@") + longestHost + QStringLiteral(":8443/x"));
+    ASSERT_TRUE(withPortAndUser.has_value());
+    EXPECT_EQ(withPortAndUser->domain, longestHost);
+
+    EXPECT_EQ(URLDetector::detect(QStringLiteral("see https://") + longerHost + QStringLiteral("/x")), std::nullopt);
+    EXPECT_EQ(URLDetector::detect(QStringLiteral("see www.") + longerHost), std::nullopt);
+    EXPECT_EQ(URLDetector::detect(longerHost), std::nullopt);
+    // A refused address does not hide a real link after it.
+    const QString marks = QStringLiteral("\u0301\u0316").repeated(200);
+    const auto after = URLDetector::detect(QStringLiteral("https://a") + marks + QStringLiteral(".com/ see example.org"));
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(after->domain, QStringLiteral("example.org"));
+}
+
 TEST(URLDetectorTest, BareDomainIsWhereASearchFromTheStartFindsIt)
 {
     const QString label63 = QStringLiteral("a").repeated(63);

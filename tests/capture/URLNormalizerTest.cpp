@@ -55,6 +55,11 @@ TEST(URLNormalizerTest, AcceptedBrowserAddresses)
          QStringLiteral("https://chrome.google.com/intl/"), QStringLiteral("chrome.google.com")},
         {"the root's dot after a host is not part of the domain", QStringLiteral("https://www.Example.com./a"),
          QStringLiteral("https://www.example.com./a"), QStringLiteral("example.com")},
+        {"a host with a port and no scheme", QStringLiteral("example.com:8080/a"),
+         QStringLiteral("https://example.com:8080/a"), QStringLiteral("example.com")},
+        {"the longest host there is", QStringLiteral("https://") + QStringLiteral("a.").repeated(125) + QStringLiteral("com/"),
+         QStringLiteral("https://") + QStringLiteral("a.").repeated(125) + QStringLiteral("com/"),
+         QStringLiteral("a.").repeated(125) + QStringLiteral("com")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -94,6 +99,12 @@ TEST(URLNormalizerTest, RefusedBrowserAddresses)
         {"IPv6 host has no dot", QStringLiteral("http://[::1]:8080/")},
         {"a dotless host with the root's dot", QStringLiteral("https://localhost./")},
         {"an empty label before the root's dot", QStringLiteral("https://example.com../")},
+        // Addresses of other kinds are no web pages, whether or not "//" follows their scheme.
+        {"mail address", QStringLiteral("mailto:someone@example.com")},
+        {"mail address in capitals", QStringLiteral("MAILTO:someone@example.com?subject=hi")},
+        {"call address", QStringLiteral("sip:alice@example.com")},
+        {"chat address", QStringLiteral("xmpp:alice@example.com")},
+        {"a host longer than any host", QStringLiteral("https://") + QStringLiteral("a.").repeated(126) + QStringLiteral("com/")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

@@ -13,11 +13,11 @@
 
 // Hostile text for the parsers that read outside input on a user's behalf: typed or pasted text for
 // the link detector, fetched pages for the link-title reader, window titles for the project
-// detection. Shared by bench/parser_bench (times each shape at 1 MiB and 4 MiB) and the growth test
+// detection and the project keys made from them. Shared by bench/parser_bench (times each shape at 1 MiB and 4 MiB) and the growth test
 // (which fails when a shape grows faster than linearly).
 namespace tallowmark::hostile {
 
-enum class Reader { linkDetector, pageTitles, windowTitle };
+enum class Reader { linkDetector, pageTitles, windowTitle, projectKey };
 
 struct Shape {
     const char *name;
@@ -39,8 +39,16 @@ inline QString repeated(const QString &head, const QString &piece, qsizetype siz
     return text + tail;
 }
 
+// Combining marks of two classes, alternating, as canonical reordering has to sort them.
+inline const QString &alternatingCombiningMarks()
+{
+    static const QString marks = QStringLiteral("\u0301\u0316");
+    return marks;
+}
+
 // Reads the text as the program does and says what came out: the link's domain, the page's meta,
-// JSON-LD and title element titles joined by "|", or the project's name; "-" for nothing.
+// JSON-LD and title element titles joined by "|", the project's name, or the project key made of the
+// text; "-" for nothing.
 inline QString read(Reader reader, const QString &text)
 {
     const auto orDash = [](const std::optional<QString> &value) { return value.value_or(QStringLiteral("-")); };
@@ -61,6 +69,8 @@ inline QString read(Reader reader, const QString &text)
         ProjectContextResolver resolver;
         return orDash(resolver.detectProject(text, QStringLiteral("Visual Studio Code"), QStringLiteral("vscode")).projectName);
     }
+    case Reader::projectKey:
+        return ProjectContextResolver::projectSlug(text);
     }
     return {};
 }
@@ -140,6 +150,29 @@ inline const std::vector<Shape> &shapes()
         {"WindowTitleOfOneLongWord", Reader::windowTitle,
          [](qsizetype size) { return repeated(QString(), QStringLiteral("a"), size, QStringLiteral(" \u2014 my-app")); },
          QStringLiteral("My App")},
+        // A host of combining marks, whose international name would be prepared before the address is
+        // known to be too long: in a typed link, a page's oEmbed link and an address in a window title.
+        {"CombiningMarksInLinkHost", Reader::linkDetector,
+         [](qsizetype size) {
+             return repeated(QStringLiteral("https://a"), alternatingCombiningMarks(), size, QStringLiteral(".com/ see example.org"));
+         },
+         QStringLiteral("example.org")},
+        {"CombiningMarksInOEmbedHost", Reader::pageTitles,
+         [](qsizetype size) {
+             return repeated(QStringLiteral("<html><head><title>Page</title><link rel=\"alternate\" "
+                                            "type=\"application/json+oembed\" href=\"https://a"),
+                             alternatingCombiningMarks(), size, QStringLiteral(".com/oembed\">"));
+         },
+         QStringLiteral("-|-|Page")},
+        {"CombiningMarksInTitleAddress", Reader::windowTitle,
+         [](qsizetype size) {
+             return repeated(QStringLiteral("https://a"), alternatingCombiningMarks(), size, QStringLiteral(".com/ - my-app"));
+         },
+         QStringLiteral("My App")},
+        // A name that is one letter and a run of marks, folded into a key.
+        {"CombiningMarksInProjectName", Reader::projectKey,
+         [](qsizetype size) { return repeated(QStringLiteral("my-app "), alternatingCombiningMarks(), size); },
+         QStringLiteral("my-app")},
     };
     return all;
 }
