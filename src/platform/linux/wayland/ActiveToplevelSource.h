@@ -34,6 +34,9 @@ public:
     virtual std::optional<WaylandToplevel> activated() const = 0;
     // The source tells the window in front now (the accessibility service only while its switch is on).
     virtual bool isListening() const { return true; }
+    // Every window is known to the source, so no window in front means none has the keyboard; where
+    // windows tell of themselves (the accessibility service), one that says nothing may be in front.
+    virtual bool knowsEveryWindow() const { return true; }
 
 signals:
     // Another window took the keyboard, or none has it now, or the source started or stopped listening.

@@ -49,6 +49,7 @@ public:
 
     std::optional<WaylandToplevel> activated() const override;
     bool isListening() const override;
+    bool knowsEveryWindow() const override { return false; }
 
 private slots:
     void statusPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);

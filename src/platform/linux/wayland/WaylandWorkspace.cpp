@@ -119,7 +119,9 @@ bool WaylandWorkspace::frontmostIsUnreadable()
     if (!listening())
         return true;
     const std::optional<WaylandToplevel> front = m_toplevels->activated();
-    return front && front->appId.trimmed().isEmpty() && front->processId <= 0;
+    if (!front)
+        return !m_toplevels->knowsEveryWindow();
+    return front->appId.trimmed().isEmpty() && front->processId <= 0;
 }
 
 QList<RunningApplication> WaylandWorkspace::runningApplications()
