@@ -97,6 +97,9 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     // With nothing on the clipboard (its owner quit) a paste has nothing to do; the key is still taken.
     const bool nothingToPaste = action == PanelKeyAction::paste && (!clipboard || clipboard->formats().isEmpty());
+    // Read before the edit runs: a cut or copy replaces the clipboard's data, and the old is freed.
+    const bool hasString = clipboard && clipboard->hasText();
+    const bool hasImage = clipboard && clipboard->hasImage();
     bool handled = nothingToPaste;
     for (QWidget *target = nothingToPaste ? nullptr : responder; target;
          target = target == this ? nullptr : target->parentWidget()) {
@@ -110,8 +113,8 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
                                    + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
                                    + QStringLiteral(" firstResponder=") + describe(responder)
-                                   + QStringLiteral(" hasString=") + boolText(clipboard && clipboard->hasText())
-                                   + QStringLiteral(" hasImage=") + boolText(clipboard && clipboard->hasImage())
+                                   + QStringLiteral(" hasString=") + boolText(hasString)
+                                   + QStringLiteral(" hasImage=") + boolText(hasImage)
                                    + QStringLiteral(" handled=") + boolText(handled),
                                QStringLiteral("[TallowMarkPaste]"), m_logger);
     return handled;
