@@ -9,7 +9,7 @@ set(TALLOWMARK_TEST_FOLDERS_BESIDES support layering)
 # tests/<folder>/<sub>/ for tests that need more than an offscreen platform; tests/CMakeLists.txt
 # makes tallowmark_<folder>_<sub>_tests of each, labelled <sub> (dbus: unit, on a private bus; atspi: x11,
 # on an accessibility bus of its own).
-set(TALLOWMARK_TEST_SUBFOLDERS x11 dbus browser wayland atspi kde)
+set(TALLOWMARK_TEST_SUBFOLDERS x11 dbus browser wayland atspi kde gnome)
 
 function(tallowmark_child_folders parent out)
   file(GLOB children LIST_DIRECTORIES true RELATIVE "${parent}" "${parent}/*")

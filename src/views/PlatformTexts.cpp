@@ -92,15 +92,49 @@ constexpr std::array<std::pair<QStringView, QStringView>, 12> waylandTable{{
     {u"Press this anywhere on your Mac.", u"Press this anywhere on your desktop, where it lends the shortcut."},
 }};
 
+// In a GNOME Wayland session the window in front is told through the accessibility switch, which
+// website notes turn on: what it takes and what it changes, where the other Wayland lines say the
+// desktop does not tell.
+constexpr std::array<std::pair<QStringView, QStringView>, 4> switchDesktopTable{{
+    {u"Finish in System Settings", u"Needs the accessibility switch"},
+    {u"If this still says disabled, remove TallowMark from Accessibility and add it again.",
+     u"GNOME tells which window is in front only while its accessibility switch is on: turn on website notes. "
+     u"Until then notes taken over its windows are filed under the file manager."},
+    {u"Finish this in System Settings whenever you’re ready. If this still says disabled, remove TallowMark from "
+     u"Accessibility and add it again.",
+     u"On GNOME this needs the accessibility switch, which website notes turn on. GNOME keeps it as a setting; "
+     u"apps started before it was on (Chromium, Electron, Qt) are seen once restarted."},
+    {u"Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
+     u"active window.",
+     u"Linux has no privacy pane for this: on GNOME, windows tell which one is in front through the accessibility "
+     u"switch that website notes turn on. GNOME keeps it as a setting; apps started before it was on (Chromium, "
+     u"Electron, Qt) are seen once restarted."},
+}};
+
+// GNOME names itself first, or after the distribution's name (Ubuntu's "ubuntu:GNOME").
+bool isSwitchDesktop(const DesktopSession &session)
+{
+    const QString name = session.desktopName;
+    return name.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("ubuntu"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString text(QStringView designText)
 {
-    return text(designText, DesktopSession::current().isWayland());
+    const DesktopSession &session = DesktopSession::current();
+    return text(designText, session.isWayland(), session.isWayland() && isSwitchDesktop(session));
 }
 
-QString text(QStringView designText, bool waylandSession)
+QString text(QStringView designText, bool waylandSession, bool accessibilitySwitchDesktop)
 {
+    if (accessibilitySwitchDesktop) {
+        for (const auto &[design, wording] : switchDesktopTable) {
+            if (design == designText)
+                return wording.toString();
+        }
+    }
     if (waylandSession) {
         for (const auto &[design, wording] : waylandTable) {
             if (design == designText)

@@ -12,8 +12,9 @@ namespace tallowmark {
 namespace PlatformTexts {
 
 QString text(QStringView designText);
-// The same for a session of the given kind (the current one in text()).
-QString text(QStringView designText, bool waylandSession);
+// The same for a session of the given kind (the current one in text()); accessibilitySwitchDesktop:
+// a Wayland desktop (GNOME) that tells the window in front only through the accessibility switch.
+QString text(QStringView designText, bool waylandSession, bool accessibilitySwitchDesktop = false);
 
 } // namespace PlatformTexts
 

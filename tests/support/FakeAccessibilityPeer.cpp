@@ -106,6 +106,7 @@ void registerWireTypes()
 
 const QString busPath = QStringLiteral("/org/a11y/bus");
 const QString accessiblePrefix = QStringLiteral("/org/a11y/atspi/accessible");
+const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 QDBusMessage switchChangedSignal(bool on)
 {
@@ -136,6 +137,7 @@ struct FakeAccessibilityPeer::Private {
     QMap<QString, Tree> trees;          // by bus name
     QMap<QString, QString> connections; // bus name -> connection name
     QStringList calls;
+    QStringList registeredEvents;
     QThread thread;
     QString serviceConnection;
     QList<QObject *> objects;
@@ -219,6 +221,16 @@ bool ServiceObject::handleMessage(const QDBusMessage &message, const QDBusConnec
         }
     } else if (message.path() == QLatin1String(FakeAccessibilityPeer::rootPath) && member == QLatin1String("GetChildren")) {
         return connection.send(message.createReply(QVariant::fromValue(m_peer.registryChildren())));
+    } else if (message.path() == registryPath && (member == QLatin1String("RegisterEvent") || member == QLatin1String("DeregisterEvent"))) {
+        {
+            QMutexLocker lock(&m_peer.mutex);
+            const QString event = message.arguments().value(0).toString();
+            if (member == QLatin1String("RegisterEvent"))
+                m_peer.registeredEvents.append(event);
+            else
+                m_peer.registeredEvents.removeOne(event);
+        }
+        return connection.send(message.createReply());
     }
     return connection.send(message.createErrorReply(QDBusError::UnknownMethod, member));
 }
@@ -290,6 +302,7 @@ FakeAccessibilityPeer::FakeAccessibilityPeer(bool switchOn)
         [&] {
             connection.registerVirtualObject(busPath, object, QDBusConnection::SingleNode);
             connection.registerVirtualObject(QString::fromLatin1(rootPath), object, QDBusConnection::SingleNode);
+            connection.registerVirtualObject(registryPath, object, QDBusConnection::SingleNode);
         },
         Qt::BlockingQueuedConnection);
     connection.interface()->registerService(QStringLiteral("org.a11y.Bus"));
@@ -359,6 +372,33 @@ bool FakeAccessibilityPeer::isSwitchOn() const
 {
     QMutexLocker lock(&d->mutex);
     return d->switchOn;
+}
+
+QStringList FakeAccessibilityPeer::registeredEvents() const
+{
+    QMutexLocker lock(&d->mutex);
+    return d->registeredEvents;
+}
+
+void FakeAccessibilityPeer::sendEvent(const QString &busName, const QString &path, const QString &interface,
+                                      const QString &member, const QString &detail, int detail1, const QVariant &anyData)
+{
+    QString connectionName;
+    {
+        QMutexLocker lock(&d->mutex);
+        connectionName = d->connections.value(busName);
+    }
+    QDBusMessage event = QDBusMessage::createSignal(path, interface, member);
+    event.setArguments({detail, detail1, 0, QVariant::fromValue(QDBusVariant(anyData)), QVariantMap()});
+    QDBusConnection(connectionName).send(event);
+}
+
+void FakeAccessibilityPeer::setName(const QString &busName, const QString &path, const QString &name)
+{
+    QMutexLocker lock(&d->mutex);
+    auto tree = d->trees.find(busName);
+    if (tree != d->trees.end() && tree->contains(path))
+        (*tree)[path].name = name;
 }
 
 QStringList FakeAccessibilityPeer::calls() const

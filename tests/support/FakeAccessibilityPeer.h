@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -51,6 +52,13 @@ public:
     bool isSwitchOn() const;
     // Calls received so far, as "interface.method path".
     QStringList calls() const;
+    // Events registered with the registry and not deregistered, in order.
+    QStringList registeredEvents() const;
+    // An event from one of the applications, as applications send them: (detail, detail1, 0, any_data, {}).
+    void sendEvent(const QString &busName, const QString &path, const QString &interface, const QString &member,
+                   const QString &detail, int detail1, const QVariant &anyData);
+    // Renames an object; nothing is announced.
+    void setName(const QString &busName, const QString &path, const QString &name);
 
     // A browser window shaped as Firefox ESR shows it: one ACTIVE frame, the address under DocURL.
     static Tree firefoxShaped(const QString &windowTitle, const QString &pageTitle, const QString &address);

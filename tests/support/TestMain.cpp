@@ -22,7 +22,9 @@ int main(int argc, char **argv)
     qputenv("HOME", QFile::encodeName(home.path()));
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
-    qputenv("QT_QPA_PLATFORM", TALLOWMARK_TEST_PLATFORM);
+    // A test may start this program again as a window of another program on another platform.
+    qputenv("QT_QPA_PLATFORM", qgetenv("TALLOWMARK_TEST_QT_PLATFORM").isEmpty() ? QByteArray(TALLOWMARK_TEST_PLATFORM)
+                                                                              : qgetenv("TALLOWMARK_TEST_QT_PLATFORM"));
     // The session the tests see is the one they were written for, whatever desktop runs them:
     // the Wayland tests take the session they run in, every other test an X11 one.
 #ifndef TALLOWMARK_TEST_WAYLAND_SESSION

@@ -129,6 +129,30 @@ TEST(PlatformTextsTest, AWaylandSessionIsNamedAsTheReasonOnlyWhereItIsOne)
     }
 }
 
+TEST(PlatformTextsTest, OnGnomeThePermissionLinesSayWhatTheAccessibilitySwitchTakesAndChanges)
+{
+    const char16_t *lines[] = {
+        u"Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
+        u"active window.",
+        u"Finish this in System Settings whenever you’re ready. If this still says disabled, remove TallowMark from "
+        u"Accessibility and add it again.",
+    };
+    for (const char16_t *line : lines) {
+        const QString gnome = PlatformTexts::text(QStringView(line), true, true);
+        SCOPED_TRACE(gnome.toStdString());
+        EXPECT_TRUE(gnome.contains(QStringLiteral("accessibility switch")));
+        EXPECT_TRUE(gnome.contains(QStringLiteral("GNOME keeps it as a setting")));
+        EXPECT_TRUE(gnome.contains(QStringLiteral("seen once restarted")));
+        // Elsewhere on Wayland the desktop does not tell, and the line says so as before.
+        EXPECT_FALSE(PlatformTexts::text(QStringView(line), true).contains(QStringLiteral("GNOME")));
+    }
+    // While the switch is off, the honest line stays, with what it takes.
+    const QString recovery =
+        PlatformTexts::text(u"If this still says disabled, remove TallowMark from Accessibility and add it again.", true, true);
+    EXPECT_TRUE(recovery.contains(QStringLiteral("turn on website notes")));
+    EXPECT_TRUE(recovery.contains(QStringLiteral("filed under the file manager")));
+}
+
 TEST(ComposerRulesTest, ComposerKeys)
 {
     using ComposerRules::KeyAction;

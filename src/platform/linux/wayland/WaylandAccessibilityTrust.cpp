@@ -1,5 +1,7 @@
 #include "platform/linux/wayland/WaylandAccessibilityTrust.h"
 
+#include "platform/linux/wayland/ActiveToplevelSource.h"
+
 namespace tallowmark {
 
 WaylandAccessibilityTrust::WaylandAccessibilityTrust(ActiveToplevelSource *toplevels)
@@ -9,7 +11,7 @@ WaylandAccessibilityTrust::WaylandAccessibilityTrust(ActiveToplevelSource *tople
 
 bool WaylandAccessibilityTrust::isProcessTrusted()
 {
-    return m_toplevels != nullptr;
+    return m_toplevels != nullptr && m_toplevels->isListening();
 }
 
 bool WaylandAccessibilityTrust::isProcessTrustedWithPrompt()

@@ -7,8 +7,8 @@ namespace tallowmark {
 class ActiveToplevelSource;
 
 // In a Wayland session, the window in front can be read only where the compositor lists its
-// windows or KWin tells it; no permission can be asked for where neither does, so there is no
-// prompt either.
+// windows, KWin tells it, or (GNOME) the accessibility switch is on and windows tell the
+// accessibility service; no permission can be asked for beyond that, so there is no prompt.
 class WaylandAccessibilityTrust final : public AccessibilityTrust {
 public:
     explicit WaylandAccessibilityTrust(ActiveToplevelSource *toplevels);

@@ -3,6 +3,8 @@
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/wayland/ActiveToplevelSource.h"
 
+#include <algorithm>
+
 namespace tallowmark {
 
 WaylandWindowList::WaylandWindowList(std::unique_ptr<X11WindowList> x11, ActiveToplevelSource *toplevels)
@@ -22,16 +24,17 @@ std::optional<WindowListEntry> WaylandWindowList::focusedWindow(qint32 processId
 {
     if (auto window = m_x11->focusedWindow(processIdentifier))
         return window;
-    if (processIdentifier != 0 || !m_toplevels)
+    if (!m_toplevels)
         return std::nullopt;
     const std::optional<WaylandToplevel> front = m_toplevels->activated();
-    if (!front)
+    // A window the source knows by its process answers for that process, others for process 0.
+    if (!front || processIdentifier != std::max(front->processId, 0))
         return std::nullopt;
     WindowListEntry entry;
     entry.name = front->title;
     if (!front->appId.isEmpty())
         entry.ownerName = front->appId;
-    entry.ownerPID = 0;
+    entry.ownerPID = std::max(front->processId, 0);
     entry.layer = 0;
     return entry;
 }

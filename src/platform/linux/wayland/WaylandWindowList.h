@@ -10,8 +10,8 @@ class ActiveToplevelSource;
 class X11WindowList;
 
 // Window titles in a Wayland session: X11 windows (Xwayland's) as on X11; the title of a native
-// Wayland window in front from the compositor's toplevel list, where it offers one. A native window
-// names no process, so it answers for process 0.
+// Wayland window in front from the desktop's source, where it has one. A native window answers for
+// its process where the source knows it, else for process 0.
 class WaylandWindowList final : public WindowList {
 public:
     // toplevels: nullptr where the compositor does not list its windows.

@@ -40,7 +40,25 @@ bool WaylandWorkspace::announcesWindowChanges() const
 {
     // Without the toplevel list a native window's arrival is announced by nobody, and asking on a
     // timer would learn nothing more; X11's announcements are all there is.
-    return m_x11->announcesWindowChanges() || m_toplevels != nullptr;
+    return m_x11->announcesWindowChanges() || listening();
+}
+
+bool WaylandWorkspace::listening() const
+{
+    return m_toplevels && m_toplevels->isListening();
+}
+
+RunningApplication WaylandWorkspace::applicationForProcess(qint32 processId, DesktopEntryIndex &index,
+                                                           std::optional<DesktopEntry> *matchedEntry)
+{
+    // A window known by its process is known as an X11 window without a class would be: by its
+    // executable's name, matched to a desktop entry of that name where there is one.
+    const QString executable = QFileInfo(X11AppIdentity::processExecutable(processId)).fileName();
+    X11WindowFacts facts;
+    facts.pid = processId;
+    facts.wmClassClass = executable;
+    facts.wmClassInstance = executable;
+    return X11AppIdentity::resolve(facts, index, {}, matchedEntry);
 }
 
 RunningApplication WaylandWorkspace::applicationForAppId(const QString &appId, DesktopEntryIndex &index,
@@ -78,10 +96,16 @@ std::optional<RunningApplication> WaylandWorkspace::frontmostApplication()
     if (!m_toplevels)
         return std::nullopt;
     const std::optional<WaylandToplevel> front = m_toplevels->activated();
-    if (!front || front->appId.trimmed().isEmpty())
+    if (!front)
         return std::nullopt;
     std::optional<DesktopEntry> entry;
-    RunningApplication application = applicationForAppId(front->appId.trimmed(), m_index, &entry);
+    RunningApplication application;
+    if (!front->appId.trimmed().isEmpty())
+        application = applicationForAppId(front->appId.trimmed(), m_index, &entry);
+    else if (front->processId > 0)
+        application = applicationForProcess(front->processId, m_index, &entry);
+    else
+        return std::nullopt;
     if (entry)
         application.icon = themeIcon(entry->icon);
     return application;
@@ -91,19 +115,22 @@ bool WaylandWorkspace::frontmostIsUnreadable()
 {
     if (m_x11->frontmostApplication())
         return false;
-    // Without the compositor's list, no X11 window in front means a Wayland window is (or nothing).
-    if (!m_toplevels)
+    // Without a source that tells, no X11 window in front means a Wayland window is (or nothing).
+    if (!listening())
         return true;
     const std::optional<WaylandToplevel> front = m_toplevels->activated();
-    return front && front->appId.trimmed().isEmpty();
+    if (!front)
+        return !m_toplevels->knowsEveryWindow();
+    return front->appId.trimmed().isEmpty() && front->processId <= 0;
 }
 
 QList<RunningApplication> WaylandWorkspace::runningApplications()
 {
     QList<RunningApplication> applications = m_x11->runningApplications();
-    if (const auto front = frontmostApplication(); front && front->processIdentifier == 0) {
+    if (const auto front = frontmostApplication()) {
         const bool listed = std::any_of(applications.cbegin(), applications.cend(), [&](const RunningApplication &each) {
-            return each.bundleIdentifier == front->bundleIdentifier;
+            return each.bundleIdentifier == front->bundleIdentifier
+                || (front->processIdentifier > 0 && each.processIdentifier == front->processIdentifier);
         });
         if (!listed)
             applications.prepend(*front);

@@ -14,7 +14,8 @@ class X11Workspace;
 
 // The frontmost application in a Wayland session. Our windows and every X11 program run through
 // Xwayland and are read as on X11; a native Wayland window in front is read from the compositor's
-// toplevel list (its app id and title) where the compositor offers one, and is unreadable otherwise.
+// toplevel list (its app id and title) where the compositor offers one, from KWin, or from the
+// accessibility service's window events (its process and title), and is unreadable otherwise.
 // Everything else (installed applications, icons, opening and revealing) is the X11 workspace's.
 class WaylandWorkspace final : public Workspace {
     Q_OBJECT
@@ -40,7 +41,12 @@ public:
     static RunningApplication applicationForAppId(const QString &appId, DesktopEntryIndex &index,
                                                   std::optional<DesktopEntry> *matchedEntry = nullptr);
 
+    // A native window's identity from its process, where the source names it.
+    static RunningApplication applicationForProcess(qint32 processId, DesktopEntryIndex &index,
+                                                    std::optional<DesktopEntry> *matchedEntry = nullptr);
+
 private:
+    bool listening() const;
     QImage themeIcon(const QString &iconName);
 
     std::unique_ptr<X11Workspace> m_x11;

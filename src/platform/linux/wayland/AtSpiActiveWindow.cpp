@@ -1,0 +1,444 @@
+#include "platform/linux/wayland/AtSpiActiveWindow.h"
+
+#include "platform/linux/AtSpiCalls.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace tallowmark {
+
+using namespace AtSpiCalls;
+
+namespace {
+
+const QString a11yBusService = QStringLiteral("org.a11y.Bus");
+const QString a11yBusPath = QStringLiteral("/org/a11y/bus");
+const QString statusInterface = QStringLiteral("org.a11y.Status");
+const QString switchProperty = QStringLiteral("IsEnabled");
+const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
+const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
+const QString registryInterface = QStringLiteral("org.a11y.atspi.Registry");
+const QString windowEventInterface = QStringLiteral("org.a11y.atspi.Event.Window");
+const QString objectEventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
+const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+const QString busDriverService = QStringLiteral("org.freedesktop.DBus");
+const QString busDriverPath = QStringLiteral("/org/freedesktop/DBus");
+
+// Applications send only the events someone registered for: these, and no others.
+const QStringList registeredEvents = {
+    QStringLiteral("window:activate"),
+    QStringLiteral("window:deactivate"),
+    QStringLiteral("object:state-changed:active"),
+    QStringLiteral("object:property-change:accessible-name"),
+};
+
+// Roles of objects that are windows of their own (alert, dialog, file chooser, frame, window):
+// other objects also have an active state (the active item of a list).
+bool isWindowRole(uint role)
+{
+    return role == 2 || role == 16 || role == 20 || role == 23 || role == 69;
+}
+
+// Names come from other programs: a window name this long is cut.
+constexpr qsizetype maximumTitleLength = 4096;
+// A desktop with this many windows at once is no desktop; the oldest inactive ones are forgotten.
+constexpr qsizetype maximumFrames = 4096;
+
+QString boundedTitle(const QString &title)
+{
+    return title.left(maximumTitleLength);
+}
+
+// The event's any_data as text (windows name themselves there), or empty.
+QString eventText(const QDBusMessage &message)
+{
+    const QVariant data = unwrapped(message.arguments().value(3));
+    return data.typeId() == QMetaType::QString ? boundedTitle(data.toString()) : QString();
+}
+
+} // namespace
+
+AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, QObject *parent)
+    : AtSpiActiveWindow(std::move(sessionBus), std::move(ignoredProcesses), Timing{}, parent)
+{
+}
+
+AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, Timing timing,
+                                     QObject *parent)
+    : ActiveToplevelSource(parent)
+    , m_sessionBus(std::move(sessionBus))
+    , m_ignoredProcesses(ignoredProcesses.cbegin(), ignoredProcesses.cend())
+    , m_timing(timing)
+    , m_connectionName(QStringLiteral("tallowmark-a11y-front-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    , m_settleTimer(new QTimer(this))
+    , m_noneTimer(new QTimer(this))
+{
+    m_settleTimer->setSingleShot(true);
+    m_settleTimer->setInterval(m_timing.settle);
+    connect(m_settleTimer, &QTimer::timeout, this, &AtSpiActiveWindow::decide);
+    m_noneTimer->setSingleShot(true);
+    // Counted from the deactivation: the settling before it is part of the wait.
+    m_noneTimer->setInterval(std::max(std::chrono::milliseconds(0), m_timing.noneAfter - m_timing.settle));
+    connect(m_noneTimer, &QTimer::timeout, this, [this] { publish(std::nullopt); });
+
+    if (!m_sessionBus.isConnected())
+        return;
+    m_sessionBus.connect(a11yBusService, a11yBusPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
+                         SLOT(statusPropertiesChanged(QString, QVariantMap, QStringList)));
+    askSwitch();
+}
+
+AtSpiActiveWindow::~AtSpiActiveWindow()
+{
+    disconnectAccessibilityBus();
+}
+
+std::optional<WaylandToplevel> AtSpiActiveWindow::activated() const
+{
+    if (!m_published)
+        return std::nullopt;
+    return m_published->toplevel;
+}
+
+bool AtSpiActiveWindow::isListening() const
+{
+    return m_switchOn && m_accessibilityBus.has_value();
+}
+
+QString AtSpiActiveWindow::keyOf(const QString &sender, const QString &path)
+{
+    return sender + QLatin1Char('\n') + path;
+}
+
+void AtSpiActiveWindow::askSwitch()
+{
+    const AtSpiDeadline deadline(m_timing.callTimeout * 4);
+    auto *watcher = new QDBusPendingCallWatcher(
+        getProperty(m_sessionBus, a11yBusService, a11yBusPath, statusInterface, switchProperty, deadline), this);
+    const quint64 generation = m_switchGeneration;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        // A change announced meanwhile is newer than this answer.
+        if (generation != m_switchGeneration || watcher->isError())
+            return;
+        const QVariant value = unwrapped(watcher->reply().arguments().value(0));
+        if (value.typeId() == QMetaType::Bool && value.toBool())
+            switchTurned(true);
+    });
+}
+
+void AtSpiActiveWindow::statusPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &)
+{
+    if (interface != statusInterface || !changed.contains(switchProperty))
+        return;
+    ++m_switchGeneration;
+    switchTurned(unwrapped(changed.value(switchProperty)).toBool());
+}
+
+void AtSpiActiveWindow::switchTurned(bool on)
+{
+    if (on == m_switchOn)
+        return;
+    m_switchOn = on;
+    if (!on) {
+        disconnectAccessibilityBus();
+        publish(std::nullopt);
+        emit activatedChanged(); // no longer listening
+        return;
+    }
+    const AtSpiDeadline deadline(m_timing.callTimeout * 4);
+    auto *watcher = new QDBusPendingCallWatcher(
+        send(m_sessionBus, a11yBusService, a11yBusPath, a11yBusService, QStringLiteral("GetAddress"), {}, deadline), this);
+    const quint64 generation = m_switchGeneration;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_switchGeneration || !m_switchOn || watcher->isError())
+            return;
+        const QVariant address = watcher->reply().arguments().value(0);
+        if (address.typeId() == QMetaType::QString)
+            connectAccessibilityBus(address.toString());
+    });
+}
+
+void AtSpiActiveWindow::connectAccessibilityBus(const QString &address)
+{
+    if (m_accessibilityBus)
+        return;
+    QDBusConnection bus = QDBusConnection::connectToBus(address, m_connectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(m_connectionName);
+        return;
+    }
+    m_accessibilityBus = bus;
+    // Each listened kind gets a match rule of its own on the bus, so that nothing else is delivered.
+    for (const QString &member : {QStringLiteral("Activate"), QStringLiteral("Deactivate")}) {
+        bus.connect(QString(), QString(), windowEventInterface, member, this, SLOT(windowEvent(QDBusMessage)));
+    }
+    bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("StateChanged"), {QStringLiteral("active")},
+                QString(), this, SLOT(stateEvent(QDBusMessage)));
+    bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("PropertyChange"),
+                {QStringLiteral("accessible-name")}, QString(), this, SLOT(nameEvent(QDBusMessage)));
+    bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
+                SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
+    registerEvents(true);
+    ignoreTheShell();
+    emit activatedChanged(); // listening now
+}
+
+void AtSpiActiveWindow::ignoreTheShell()
+{
+    // The shell's own pop-ups (its Alt+Tab switcher) are windows too, and never the app in front.
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(send(m_sessionBus, busDriverService, busDriverPath, busDriverService,
+                                                     QStringLiteral("GetConnectionUnixProcessID"),
+                                                     {QStringLiteral("org.gnome.Shell")}, deadline),
+                                                this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QVariant pid = watcher->isError() ? QVariant() : watcher->reply().arguments().value(0);
+        if (pid.typeId() == QMetaType::UInt && pid.toUInt() > 0)
+            m_ignoredProcesses.insert(qint32(pid.toUInt()));
+    });
+}
+
+void AtSpiActiveWindow::disconnectAccessibilityBus()
+{
+    if (!m_accessibilityBus)
+        return;
+    // The registry forgets a listener that leaves the bus; saying so first spares the
+    // applications the events meanwhile.
+    if (m_accessibilityBus->isConnected())
+        registerEvents(false);
+    m_accessibilityBus.reset();
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    m_frames.clear();
+    m_processBySender.clear();
+    m_settleTimer->stop();
+    m_noneTimer->stop();
+}
+
+void AtSpiActiveWindow::registerEvents(bool registering)
+{
+    const QString method = registering ? QStringLiteral("RegisterEvent") : QStringLiteral("DeregisterEvent");
+    for (const QString &event : registeredEvents) {
+        QDBusMessage call = QDBusMessage::createMethodCall(registryService, registryPath, registryInterface, method);
+        call.setArguments({event});
+        // Nothing waits for the answer: the registry tells the applications itself.
+        m_accessibilityBus->asyncCall(call, int(m_timing.callTimeout.count()));
+    }
+}
+
+void AtSpiActiveWindow::windowEvent(const QDBusMessage &message)
+{
+    const bool active = message.member() == QLatin1String("Activate");
+    activeChanged(message.service(), message.path(), active, true, active ? eventText(message) : QString());
+}
+
+void AtSpiActiveWindow::stateEvent(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.value(0).toString() != QLatin1String("active") || arguments.value(1).typeId() != QMetaType::Int)
+        return;
+    activeChanged(message.service(), message.path(), arguments.value(1).toInt() != 0, std::nullopt, QString());
+}
+
+void AtSpiActiveWindow::nameEvent(const QDBusMessage &message)
+{
+    if (message.arguments().value(0).toString() != QLatin1String("accessible-name"))
+        return;
+    const auto frame = m_frames.find(keyOf(message.service(), message.path()));
+    if (frame == m_frames.end())
+        return;
+    frame->title = eventText(message);
+    frame->titlePending = false;
+    if (m_published && m_published->key == frame.key() && m_published->toplevel.title != frame->title) {
+        m_published->toplevel.title = frame->title;
+        emit activatedTitleChanged();
+    }
+}
+
+void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path, bool active,
+                                      std::optional<bool> isWindow, const QString &titleHint)
+{
+    if (sender.isEmpty() || path.isEmpty())
+        return;
+    const QString key = keyOf(sender, path);
+    if (!active && !m_frames.contains(key))
+        return; // a window never seen active: nothing to forget
+    if (m_frames.size() >= maximumFrames && !m_frames.contains(key)) {
+        for (auto it = m_frames.begin(); it != m_frames.end();)
+            it = it->active ? std::next(it) : m_frames.erase(it);
+        if (m_frames.size() >= maximumFrames)
+            return;
+    }
+    Frame &frame = m_frames[key];
+    if (isWindow)
+        frame.isWindow = isWindow;
+    frame.active = active;
+    if (active) {
+        frame.activatedAt = ++m_activations;
+        if (!titleHint.isEmpty())
+            frame.title = titleHint;
+        // Its name may have changed while it was in the background, unheard.
+        askTitle(sender, path);
+        askProcess(sender);
+        if (!frame.isWindow)
+            askRole(sender, path);
+    }
+    scheduleDecision();
+}
+
+void AtSpiActiveWindow::askProcess(const QString &sender)
+{
+    if (m_processBySender.contains(sender))
+        return;
+    m_processBySender.insert(sender, std::nullopt);
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(send(*m_accessibilityBus, busDriverService, busDriverPath, busDriverService,
+                                                     QStringLiteral("GetConnectionUnixProcessID"), {sender}, deadline),
+                                                this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, sender] {
+        watcher->deleteLater();
+        if (!m_processBySender.contains(sender))
+            return; // gone meanwhile
+        const QVariant pid = watcher->isError() ? QVariant() : watcher->reply().arguments().value(0);
+        // A sender whose process cannot be told is kept as process 0: its windows never count.
+        m_processBySender[sender] = pid.typeId() == QMetaType::UInt ? qint32(pid.toUInt()) : 0;
+        decide();
+    });
+}
+
+void AtSpiActiveWindow::askRole(const QString &sender, const QString &path)
+{
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(
+        send(*m_accessibilityBus, sender, path, accessibleInterface, QStringLiteral("GetRole"), {}, deadline), this);
+    const QString key = keyOf(sender, path);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        const auto frame = m_frames.find(key);
+        if (frame == m_frames.end() || frame->isWindow)
+            return;
+        const QVariant role = watcher->isError() ? QVariant() : watcher->reply().arguments().value(0);
+        frame->isWindow = role.typeId() == QMetaType::UInt && isWindowRole(role.toUInt());
+        decide();
+    });
+}
+
+void AtSpiActiveWindow::askTitle(const QString &sender, const QString &path)
+{
+    const QString key = keyOf(sender, path);
+    m_frames[key].titlePending = true;
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(
+        getProperty(*m_accessibilityBus, sender, path, accessibleInterface, QStringLiteral("Name"), deadline), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, key] {
+        watcher->deleteLater();
+        const auto frame = m_frames.find(key);
+        if (frame == m_frames.end() || !frame->titlePending)
+            return;
+        frame->titlePending = false;
+        const QVariant name = watcher->isError() ? QVariant() : unwrapped(watcher->reply().arguments().value(0));
+        if (name.typeId() == QMetaType::QString)
+            frame->title = boundedTitle(name.toString());
+        if (m_published && m_published->key == key) {
+            if (m_published->toplevel.title != frame->title) {
+                m_published->toplevel.title = frame->title;
+                emit activatedTitleChanged();
+            }
+            return;
+        }
+        decide();
+    });
+}
+
+void AtSpiActiveWindow::scheduleDecision()
+{
+    if (!m_settleTimer->isActive())
+        m_settleTimer->start();
+}
+
+void AtSpiActiveWindow::decide()
+{
+    if (m_settleTimer->isActive())
+        return; // the burst has not settled yet
+    // The window that said last that it is active, of those still active.
+    const Frame *front = nullptr;
+    QString frontKey;
+    for (auto it = m_frames.cbegin(); it != m_frames.cend(); ++it) {
+        if (!it->active || it->isWindow == false)
+            continue;
+        if (!front || it->activatedAt > front->activatedAt) {
+            front = &*it;
+            frontKey = it.key();
+        }
+    }
+    if (!front) {
+        // Another window may still say it took the keyboard; the earlier one never comes back.
+        if (m_published && !m_noneTimer->isActive())
+            m_noneTimer->start();
+        return;
+    }
+    const QString sender = frontKey.section(QLatin1Char('\n'), 0, 0);
+    const std::optional<qint32> process = m_processBySender.value(sender);
+    // Decided once what it is, whose it is and what it is called are known (each answer decides again).
+    if (!front->isWindow || !process || front->titlePending)
+        return;
+    if (*process <= 0 || m_ignoredProcesses.contains(*process)) {
+        // Our own window (read as an X11 window) or an unknown process: the window in front is not
+        // one this source tells.
+        if (m_published && !m_noneTimer->isActive())
+            m_noneTimer->start();
+        return;
+    }
+    m_noneTimer->stop();
+    WaylandToplevel toplevel;
+    toplevel.title = front->title;
+    toplevel.processId = *process;
+    publish(Published{frontKey, toplevel});
+}
+
+void AtSpiActiveWindow::publish(std::optional<Published> next)
+{
+    m_noneTimer->stop();
+    const bool sameWindow = next && m_published && next->key == m_published->key;
+    if (sameWindow) {
+        const bool retitled = next->toplevel.title != m_published->toplevel.title;
+        m_published = std::move(next);
+        if (retitled)
+            emit activatedTitleChanged();
+        return;
+    }
+    if (!next && !m_published)
+        return;
+    m_published = std::move(next);
+    emit activatedChanged();
+}
+
+void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner)
+{
+    if (oldOwner.isEmpty() || !newOwner.isEmpty() || !name.startsWith(QLatin1Char(':')))
+        return;
+    // An application that quits says nothing of its windows.
+    m_processBySender.remove(name);
+    const QString prefix = name + QLatin1Char('\n');
+    bool forgot = false;
+    for (auto it = m_frames.begin(); it != m_frames.end();) {
+        if (it.key().startsWith(prefix)) {
+            it = m_frames.erase(it);
+            forgot = true;
+        } else {
+            ++it;
+        }
+    }
+    if (forgot)
+        scheduleDecision();
+}
+
+} // namespace tallowmark

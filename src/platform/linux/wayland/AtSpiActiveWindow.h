@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/linux/wayland/ActiveToplevelSource.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+#include <optional>
+
+class QTimer;
+
+namespace tallowmark {
+
+// The window in front where the desktop tells no other program (GNOME), heard from the
+// accessibility service as a screen reader hears it: each window says when it becomes active or
+// inactive. Listens only while the session's accessibility switch is on (website notes turn it on),
+// and only to the few events it needs: window activation, the active state, a name change.
+// Each window's active state is kept, so that an app that sends an activate and deactivate pair
+// while it loses the keyboard never wins over the app that took it; when the active window goes
+// and no other says it is active within a short while, no window is in front. The window's
+// process is its sender's on the accessibility bus. Nothing runs while nothing changes.
+// Main thread only.
+class AtSpiActiveWindow final : public ActiveToplevelSource {
+    Q_OBJECT
+
+public:
+    struct Timing {
+        // Events of one focus change come in a burst (an app losing the keyboard may send a pair of
+        // its own after the next app's activation): the window in front is decided once it settles.
+        std::chrono::milliseconds settle{20};
+        // After the window in front went inactive, how long another may take to say it is active
+        // before no window is in front.
+        std::chrono::milliseconds noneAfter{150};
+        // Calls to another program's windows wait no longer than this.
+        std::chrono::milliseconds callTimeout{500};
+    };
+
+    // ignoredProcesses: processes whose windows never count (this program's own, read as X11
+    // windows). The session bus carries the switch and names the accessibility bus.
+    AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, Timing timing, QObject *parent = nullptr);
+    AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, QObject *parent = nullptr);
+    ~AtSpiActiveWindow() override;
+
+    std::optional<WaylandToplevel> activated() const override;
+    bool isListening() const override;
+    bool knowsEveryWindow() const override { return false; }
+
+private slots:
+    void statusPropertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+    void windowEvent(const QDBusMessage &message);
+    void stateEvent(const QDBusMessage &message);
+    void nameEvent(const QDBusMessage &message);
+    void accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
+
+private:
+    struct Frame {
+        bool active = false;
+        quint64 activatedAt = 0;
+        // Known from a window event, or from the object's role; unknown until its role answers.
+        std::optional<bool> isWindow;
+        QString title;
+        bool titlePending = false;
+    };
+    struct Published {
+        QString key;
+        WaylandToplevel toplevel;
+    };
+
+    static QString keyOf(const QString &sender, const QString &path);
+    void askSwitch();
+    void switchTurned(bool on);
+    void connectAccessibilityBus(const QString &address);
+    void disconnectAccessibilityBus();
+    void registerEvents(bool registering);
+    void ignoreTheShell();
+    void activeChanged(const QString &sender, const QString &path, bool active, std::optional<bool> isWindow,
+                       const QString &titleHint);
+    void askProcess(const QString &sender);
+    void askRole(const QString &sender, const QString &path);
+    void askTitle(const QString &sender, const QString &path);
+    void scheduleDecision();
+    void decide();
+    void publish(std::optional<Published> next);
+
+    QDBusConnection m_sessionBus;
+    QSet<qint32> m_ignoredProcesses;
+    const Timing m_timing;
+    const QString m_connectionName;
+    std::optional<QDBusConnection> m_accessibilityBus;
+    bool m_switchOn = false;
+    quint64 m_switchGeneration = 0;
+
+    QHash<QString, Frame> m_frames; // by sender and path
+    QHash<QString, std::optional<qint32>> m_processBySender; // nullopt while asked
+    quint64 m_activations = 0;
+    QTimer *m_settleTimer;
+    QTimer *m_noneTimer;
+    std::optional<Published> m_published;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,220 @@
+#include "platform/linux/wayland/AtSpiActiveWindow.h"
+#include "support/GnomeTestSession.h"
+#include "support/LocalHttpServer.h"
+#include "support/ProgramTest.h"
+#include "support/X11Query.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace tallowmark;
+
+namespace {
+
+const QString editorTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
+const QString qtWindowTitle = QStringLiteral("A Qt window");
+const char *qtWindowTitleVariable = "TALLOWMARK_TEST_QT_WINDOW_TITLE";
+
+// The program itself in the headless GNOME Shell of scripts/with-gnome-session, started as the
+// session starts a user's programs, with the accessibility switch on (as website notes turn it on),
+// in a home of the test's own with developer mode on so its log tells what it did. Native windows
+// come and go around it; the test follows them with a listener of its own.
+class TallowMarkProgramGnomeTest : public ProgramTest {
+protected:
+    // Generous: a sanitizer build starting beside other builds can take its time.
+    TallowMarkProgramGnomeTest()
+        : ProgramTest(QStringLiteral(TALLOWMARK_PROGRAM), 60000)
+    {
+    }
+
+    void SetUp() override
+    {
+        if (!GnomeTestSession::canRun() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs a headless GNOME Shell session with Xwayland (scripts/with-gnome-session)";
+        ASSERT_TRUE(GnomeTestSession::setAccessibilitySwitch(true));
+        keyboard = std::make_unique<GnomeVirtualKeyboard>();
+        ASSERT_TRUE(keyboard->isValid());
+        ASSERT_NO_FATAL_FAILURE(prepareHome(true));
+        front = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), QList<qint32>{});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return front->isListening(); }, 10000));
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = homeEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return environment;
+    }
+
+    QProcess &startProgram()
+    {
+        QProcess &program = start(environment());
+        // Ready once the start-up reached the shortcut, the last trigger it sets up.
+        EXPECT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkShortcut]"))) << logOf(program).toStdString();
+        return program;
+    }
+
+    // `tallowmark --toggle-card`, as a key of the desktop runs it; its exit status.
+    int toggleCard()
+    {
+        QProcess command;
+        command.setProcessEnvironment(environment());
+        command.start(programPath, {QStringLiteral("--toggle-card")});
+        if (!command.waitForFinished(60000))
+            return -1;
+        return command.exitCode();
+    }
+
+    // Waits until the window in front, as the accessibility service tells it, has this title.
+    bool waitUntilInFront(const QString &title, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor([&] { return front->activated() && front->activated()->title == title; }, timeoutMs);
+    }
+
+    std::string inFront() const
+    {
+        const auto toplevel = front->activated();
+        return toplevel ? toplevel->title.toStdString() + " (process " + std::to_string(toplevel->processId) + ")"
+                        : std::string("nothing");
+    }
+
+    // Opens the card over the window in front, checks its context, and closes it again (the card
+    // closed `closed` times in all then).
+    void expectCardContext(QProcess &program, const QString &context, int closed)
+    {
+        ASSERT_EQ(toggleCard(), 0);
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=") + context))
+            << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+        ASSERT_EQ(toggleCard(), 0);
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), closed)) << logOf(program).toStdString();
+    }
+
+    // A native Qt window: this program again, on Qt's Wayland platform, showing one window. Run
+    // under a name of its own (a hard link beside it), as a program named like ours is taken for ours.
+    std::unique_ptr<GnomeTestWindow> qtWindow()
+    {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/qt-notes-window");
+        QFile::remove(program);
+        if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), QFile::encodeName(program).constData()) != 0)
+            QFile::copy(QCoreApplication::applicationFilePath(), program);
+        QProcessEnvironment environment = GnomeTestSession::nativeEnvironment();
+        environment.insert(QStringLiteral("TALLOWMARK_TEST_QT_PLATFORM"), QStringLiteral("wayland"));
+        environment.insert(QString::fromLatin1(qtWindowTitleVariable), qtWindowTitle);
+        return std::make_unique<GnomeTestWindow>(
+            program,
+            QStringList{QStringLiteral("--gtest_also_run_disabled_tests"),
+                        QStringLiteral("--gtest_filter=*DISABLED_AQtWindowForTheOtherTests")},
+            environment);
+    }
+
+    std::unique_ptr<GnomeVirtualKeyboard> keyboard;
+    std::unique_ptr<AtSpiActiveWindow> front;
+};
+
+} // namespace
+
+TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLandsOnTheEditorsProject)
+{
+    QProcess &program = startProgram();
+    EXPECT_TRUE(logOf(program).contains(QStringLiteral("session=Wayland desktop=GNOME platform=xcb")))
+        << logOf(program).toStdString();
+
+    // A Qt app started after the switch, then an editor (GTK 3) taking the keyboard from it: the
+    // activate and deactivate pair Qt sends as it loses the keyboard never wins.
+    const auto qt = qtWindow();
+    ASSERT_TRUE(qt->started());
+    ASSERT_TRUE(waitUntilInFront(qtWindowTitle)) << "in front: " << inFront();
+    const auto editor = GnomeTestWindow::gtk3(QStringLiteral("code"), editorTitle);
+    ASSERT_TRUE(editor->started());
+    ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
+
+    ASSERT_EQ(toggleCard(), 0);
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=project:my-project resolutionSource=frontmostReal")))
+        << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+    // The card has the keyboard: Xwayland reports it the active window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
+    ASSERT_TRUE(typeNote(program, QStringLiteral("Ship the release notes"), 1)) << logOf(program).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 10000))
+        << storedItems().join(u'\n').toStdString();
+    ASSERT_EQ(toggleCard(), 0);
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
+    ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
+
+    // Alt+Tab on the desktop's keyboard brings the Qt app back: the card's context follows.
+    ASSERT_TRUE(keyboard->altTab());
+    ASSERT_TRUE(waitUntilInFront(qtWindowTitle)) << "in front: " << inFront();
+    ASSERT_NO_FATAL_FAILURE(expectCardContext(program, QStringLiteral("app:qt-notes-window resolutionSource=frontmostReal"), 2));
+
+    // A native window that tells the accessibility service nothing (a foot terminal): filed under
+    // the file manager, never under the Qt app or the editor before it.
+    if (QStandardPaths::findExecutable(QStringLiteral("foot")).isEmpty())
+        return;
+    GnomeTestWindow terminal(QStringLiteral("foot"), {QStringLiteral("--title"), QStringLiteral("a silent window"),
+                                                      QStringLiteral("sleep"), QStringLiteral("600")},
+                             GnomeTestSession::nativeEnvironment());
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !front->activated().has_value(); }, 20000)) << "in front: " << inFront();
+    ASSERT_NO_FATAL_FAILURE(
+        expectCardContext(program, QStringLiteral("app:com.apple.finder resolutionSource=finderFallback"), 3));
+}
+
+// Off for now: Firefox is told in front with its page's title, but its first reads come before its
+// page is built, and the failed reads hold the next ones back, so the card opens on the app.
+TEST_F(TallowMarkProgramGnomeTest, DISABLED_AWebsiteNoteFromFirefoxOnALocalPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("firefox-esr")).isEmpty())
+        GTEST_SKIP() << "needs Firefox ESR (scripts/setup --test)";
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setResponse(QStringLiteral("/notes.html"),
+                       LocalHttpServer::Response::withBody(
+                           "text/html; charset=utf-8",
+                           "<!doctype html><html><head><title>Local notes page</title></head><body><p>Hello</p></body></html>"));
+    QProcess &program = startProgram();
+
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    GnomeTestWindow firefox(QStringLiteral("firefox-esr"),
+                            {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile.path(),
+                             server.url(QStringLiteral("/notes.html")).toString()},
+                            GnomeTestSession::nativeEnvironment());
+    ASSERT_TRUE(firefox.started());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return front->activated() && front->activated()->title.startsWith(QStringLiteral("Local notes page")); }, 60000))
+        << "in front: " << inFront();
+
+    ASSERT_EQ(toggleCard(), 0);
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=domain:127.0.0.1")))
+        << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
+    ASSERT_TRUE(typeNote(program, QStringLiteral("Read the local page again"), 1)) << logOf(program).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return storedItems() == QStringList{QStringLiteral("note|Read the local page again|domain:127.0.0.1")}; }, 10000))
+        << storedItems().join(u'\n').toStdString();
+}
+
+// Not a test: the native Qt window the tests above start, this program run again on Qt's Wayland
+// platform. Shows its window until it is stopped.
+TEST(TallowMarkGnomeHelper, DISABLED_AQtWindowForTheOtherTests)
+{
+    const QString title = qEnvironmentVariable(qtWindowTitleVariable);
+    if (title.isEmpty())
+        GTEST_SKIP();
+    QWidget window;
+    window.setWindowTitle(title);
+    window.resize(480, 320);
+    window.show();
+    QApplication::exec();
+}

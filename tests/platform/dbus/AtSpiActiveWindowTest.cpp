@@ -1,0 +1,219 @@
+#include "platform/linux/wayland/AtSpiActiveWindow.h"
+#include "support/FakeAccessibilityPeer.h"
+#include "support/QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+const QString windowEvents = QStringLiteral("org.a11y.atspi.Event.Window");
+const QString objectEvents = QStringLiteral("org.a11y.atspi.Event.Object");
+const QString framePath = QStringLiteral("/org/a11y/atspi/accessible/1");
+const QString buttonPath = QStringLiteral("/org/a11y/atspi/accessible/7");
+
+constexpr uint frameRole = 23;
+constexpr uint pushButtonRole = 43;
+
+qint32 ourPid()
+{
+    return qint32(QCoreApplication::applicationPid());
+}
+
+// An application with one frame (and a button, whose active state is no window's).
+FakeAccessibilityPeer::Tree application(const QString &frameName)
+{
+    FakeAccessibilityPeer::Tree tree;
+    FakeAccessibilityPeer::Node root;
+    root.role = 75;
+    root.children = {framePath};
+    tree.insert(QString::fromLatin1(FakeAccessibilityPeer::rootPath), root);
+    FakeAccessibilityPeer::Node frame;
+    frame.role = frameRole;
+    frame.name = frameName;
+    frame.children = {buttonPath};
+    tree.insert(framePath, frame);
+    FakeAccessibilityPeer::Node button;
+    button.role = pushButtonRole;
+    button.name = QStringLiteral("OK");
+    tree.insert(buttonPath, button);
+    return tree;
+}
+
+// What the source says, as text: the title, or "none".
+QString front(const AtSpiActiveWindow &source)
+{
+    const std::optional<WaylandToplevel> toplevel = source.activated();
+    return toplevel ? toplevel->title : QStringLiteral("none");
+}
+
+class AtSpiActiveWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        ASSERT_TRUE(m_peer.isValid());
+    }
+
+    // A source that has registered its events and hears them.
+    std::unique_ptr<AtSpiActiveWindow> listeningSource(QList<qint32> ignored = {})
+    {
+        auto source = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), ignored);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return source->isListening() && m_peer.registeredEvents().size() == 4; }));
+        return source;
+    }
+
+    void activate(const QString &app, bool active)
+    {
+        m_peer.sendEvent(app, framePath, windowEvents, active ? QStringLiteral("Activate") : QStringLiteral("Deactivate"),
+                         QString(), 0, QString());
+    }
+
+    void stateActive(const QString &app, const QString &path, bool active)
+    {
+        m_peer.sendEvent(app, path, objectEvents, QStringLiteral("StateChanged"), QStringLiteral("active"), active ? 1 : 0,
+                         QVariant(0));
+    }
+
+    FakeAccessibilityPeer m_peer{true};
+};
+
+} // namespace
+
+TEST_F(AtSpiActiveWindowTest, ListensToTheFewEventsItNeedsOnlyWhileTheSwitchIsOn)
+{
+    m_peer.setSwitch(false);
+    AtSpiActiveWindow source(QDBusConnection::sessionBus(), {});
+    QSignalSpy changed(&source, &ActiveToplevelSource::activatedChanged);
+    QTest::qWait(100);
+    EXPECT_FALSE(source.isListening());
+    EXPECT_TRUE(m_peer.registeredEvents().isEmpty());
+
+    m_peer.setSwitch(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.isListening() && m_peer.registeredEvents().size() == 4; }));
+    EXPECT_EQ(m_peer.registeredEvents(),
+              (QStringList{QStringLiteral("window:activate"), QStringLiteral("window:deactivate"),
+                           QStringLiteral("object:state-changed:active"),
+                           QStringLiteral("object:property-change:accessible-name")}));
+    EXPECT_GE(changed.count(), 1); // listening is news to the workspace
+
+    const QString editor = m_peer.addApplication(application(QStringLiteral("main.cpp (~/my-project) - Text Editor")));
+    activate(editor, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.activated().has_value(); }));
+
+    m_peer.setSwitch(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source.isListening(); }));
+    EXPECT_FALSE(source.activated().has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_peer.registeredEvents().isEmpty(); }));
+}
+
+TEST_F(AtSpiActiveWindowTest, TheWindowThatSaysItIsActiveIsInFrontWithItsProcessAndTitle)
+{
+    const auto source = listeningSource();
+    QSignalSpy changed(source.get(), &ActiveToplevelSource::activatedChanged);
+    const QString editor = m_peer.addApplication(application(QStringLiteral("main.cpp (~/my-project) - Text Editor")));
+
+    activate(editor, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->activated().has_value(); }));
+    const WaylandToplevel toplevel = *source->activated();
+    EXPECT_EQ(toplevel.title, QStringLiteral("main.cpp (~/my-project) - Text Editor"));
+    EXPECT_EQ(toplevel.processId, ourPid());
+    EXPECT_TRUE(toplevel.appId.isEmpty());
+    EXPECT_EQ(changed.count(), 1);
+
+    // A new name is heard while it is in front.
+    QSignalSpy retitled(source.get(), &ActiveToplevelSource::activatedTitleChanged);
+    m_peer.setName(editor, framePath, QStringLiteral("other.cpp (~/my-project) - Text Editor"));
+    m_peer.sendEvent(editor, framePath, objectEvents, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), 0,
+                     QStringLiteral("other.cpp (~/my-project) - Text Editor"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retitled.count() == 1; }));
+    EXPECT_EQ(front(*source), QStringLiteral("other.cpp (~/my-project) - Text Editor"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(AtSpiActiveWindowTest, AnAppsActivateAndDeactivatePairAsItLosesTheKeyboardNeverWins)
+{
+    const auto source = listeningSource();
+    const QString qtApp = m_peer.addApplication(application(QStringLiteral("Qt app")));
+    const QString browser = m_peer.addApplication(application(QStringLiteral("Chromium")));
+
+    // The pair comes before the next app's activation, or after it: the app that took the keyboard
+    // is in front either way, and the app that lost it never comes back in between.
+    for (const bool pairFirst : {true, false}) {
+        SCOPED_TRACE(pairFirst ? "pair first" : "pair after");
+        activate(qtApp, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Qt app"); }));
+        QStringList seen;
+        const auto record = QObject::connect(source.get(), &ActiveToplevelSource::activatedChanged, [&] { seen.append(front(*source)); });
+
+        activate(qtApp, false);
+        if (!pairFirst)
+            activate(browser, true);
+        activate(qtApp, true);
+        activate(qtApp, false);
+        if (pairFirst)
+            activate(browser, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Chromium"); }));
+        QTest::qWait(250); // past the wait for nothing in front
+        EXPECT_EQ(front(*source), QStringLiteral("Chromium"));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("Chromium")});
+        QObject::disconnect(record);
+        activate(browser, false);
+    }
+}
+
+TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFrontNeverTheEarlierApp)
+{
+    const auto source = listeningSource();
+    const QString editor = m_peer.addApplication(application(QStringLiteral("Editor")));
+    const QString terminal = m_peer.addApplication(application(QStringLiteral("Terminal")));
+    activate(editor, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Editor"); }));
+    activate(editor, false);
+    activate(terminal, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Terminal"); }));
+
+    // A native window without accessibility takes the keyboard: the terminal only says it lost it.
+    QElapsedTimer sinceDeactivation;
+    sinceDeactivation.start();
+    activate(terminal, false);
+    QTest::qWait(60);
+    EXPECT_EQ(front(*source), QStringLiteral("Terminal")) << "decided before another window could say it is active";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }));
+    EXPECT_GE(sinceDeactivation.elapsed(), 140);
+
+    // An app that quits while in front says nothing of its window: nothing is in front either.
+    activate(editor, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Editor"); }));
+    m_peer.removeApplication(editor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }));
+}
+
+TEST_F(AtSpiActiveWindowTest, AnActiveStateCountsOnlyOnWindowsAndOnlyOfOtherProcesses)
+{
+    {
+        const auto source = listeningSource();
+        // GTK 4 says only that its window's state turned active.
+        const QString gtk4 = m_peer.addApplication(application(QStringLiteral("GTK 4 window")));
+        stateActive(gtk4, framePath, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("GTK 4 window"); }));
+        // A button's active state is no window's.
+        stateActive(gtk4, buttonPath, true);
+        stateActive(gtk4, framePath, false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }));
+        m_peer.removeApplication(gtk4);
+    }
+    // Windows of an ignored process (this program's own) are never in front.
+    const auto source = listeningSource({ourPid()});
+    const QString own = m_peer.addApplication(application(QStringLiteral("Own window")));
+    activate(own, true);
+    QTest::qWait(200);
+    EXPECT_FALSE(source->activated().has_value());
+}

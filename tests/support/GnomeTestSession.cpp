@@ -1,0 +1,146 @@
+#include "support/GnomeTestSession.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace tallowmark {
+
+namespace {
+
+const QString remoteDesktopService = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+
+constexpr quint32 altKeysym = 0xffe9; // Alt_L
+constexpr quint32 tabKeysym = 0xff09; // Tab
+constexpr quint32 shiftKeysym = 0xffe1; // Shift_L
+
+} // namespace
+
+bool GnomeTestSession::canRun()
+{
+    if (qEnvironmentVariable("XDG_CURRENT_DESKTOP") != QLatin1String("GNOME") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.gnome.Shell")).value();
+}
+
+bool GnomeTestSession::setAccessibilitySwitch(bool on)
+{
+    QDBusMessage set = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set.setArguments({QStringLiteral("org.a11y.Status"), QStringLiteral("IsEnabled"), QVariant::fromValue(QDBusVariant(on))});
+    return QDBusConnection::sessionBus().call(set, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+}
+
+QProcessEnvironment GnomeTestSession::nativeEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("MOZ_ENABLE_WAYLAND"), QStringLiteral("1"));
+    return environment;
+}
+
+std::unique_ptr<GnomeTestWindow> GnomeTestWindow::gtk3(const QString &program, const QString &title)
+{
+    std::unique_ptr<GnomeTestWindow> window(new GnomeTestWindow);
+    const QString zenity = QStandardPaths::findExecutable(QStringLiteral("zenity"));
+    const QString copy = window->m_folder.filePath(program);
+    if (zenity.isEmpty() || !QFile::copy(zenity, copy))
+        return window;
+    window->m_process.setProcessEnvironment(GnomeTestSession::nativeEnvironment());
+    window->m_process.setStandardOutputFile(QProcess::nullDevice());
+    window->m_process.setStandardErrorFile(QProcess::nullDevice());
+    window->m_process.start(copy, {QStringLiteral("--info"), QStringLiteral("--title=") + title,
+                                   QStringLiteral("--text=A window of another program"), QStringLiteral("--no-wrap")});
+    return window;
+}
+
+GnomeTestWindow::GnomeTestWindow(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    m_process.setProcessEnvironment(environment);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+    m_process.start(program, arguments);
+}
+
+GnomeTestWindow::~GnomeTestWindow()
+{
+    close();
+}
+
+bool GnomeTestWindow::started()
+{
+    return m_process.waitForStarted(10000);
+}
+
+qint32 GnomeTestWindow::pid() const
+{
+    return qint32(m_process.processId());
+}
+
+void GnomeTestWindow::close()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000))
+        m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+GnomeVirtualKeyboard::GnomeVirtualKeyboard()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusReply<QDBusObjectPath> session = bus.call(
+        QDBusMessage::createMethodCall(remoteDesktopService, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                       QStringLiteral("org.gnome.Mutter.RemoteDesktop"), QStringLiteral("CreateSession")),
+        QDBus::Block, 10000);
+    if (!session.isValid())
+        return;
+    m_session = session.value();
+    const QDBusMessage started = bus.call(QDBusMessage::createMethodCall(remoteDesktopService, m_session.path(),
+                                                                         QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"),
+                                                                         QStringLiteral("Start")),
+                                          QDBus::Block, 10000);
+    // The seat gains its keyboard with the device's first key: until then no window is given the
+    // keyboard, and none says it is active.
+    m_valid = started.type() == QDBusMessage::ReplyMessage && key(shiftKeysym, true) && key(shiftKeysym, false);
+}
+
+GnomeVirtualKeyboard::~GnomeVirtualKeyboard()
+{
+    if (m_session.path().isEmpty())
+        return;
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(remoteDesktopService, m_session.path(),
+                                                                      QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"),
+                                                                      QStringLiteral("Stop")),
+                                       QDBus::Block, 10000);
+}
+
+bool GnomeVirtualKeyboard::key(quint32 keysym, bool pressed)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(remoteDesktopService, m_session.path(),
+                                                       QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"),
+                                                       QStringLiteral("NotifyKeyboardKeysym"));
+    call.setArguments({QVariant::fromValue(keysym), pressed});
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+}
+
+bool GnomeVirtualKeyboard::altTab(int times)
+{
+    if (!m_valid || !key(altKeysym, true))
+        return false;
+    // A quick Alt+Tab switches at once, without waiting for the shell's switcher to show.
+    bool sent = true;
+    for (int i = 0; i < times; ++i)
+        sent = sent && key(tabKeysym, true) && key(tabKeysym, false);
+    return key(altKeysym, false) && sent;
+}
+
+} // namespace tallowmark
