@@ -47,12 +47,26 @@ if(TALLOWMARK_SANITIZE)
   target_link_options(project_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
-# tallowmark_add_folder_library(<folder> [DEPENDS folder...] [LIBRARIES target...] [PRIVATE_LIBRARIES target...])
+# Most of a compile is spent reading the same Qt headers and instantiating the same templates again
+# for every source: a unity build compiles a batch of a target's sources as one. Names private to a
+# source (anonymous namespaces, using-directives) then meet the batch's other sources, so a target
+# whose sources reuse such names is left out (NO_UNITY).
+option(TALLOWMARK_UNITY_BUILD "Compile the sources of each target in batches" ON)
+set(TALLOWMARK_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled as one in a unity build")
+
+# tallowmark_unity_build(<target>)
+function(tallowmark_unity_build target)
+  if(TALLOWMARK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALLOWMARK_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# tallowmark_add_folder_library(<folder> [NO_UNITY] [DEPENDS folder...] [LIBRARIES target...] [PRIVATE_LIBRARIES target...])
 # Builds src/<folder>/**/*.cpp into the static library tallowmark_<folder>. DEPENDS names the folders
 # linked (all that the layering table lets it reach, when left out); LIBRARIES are those its headers
 # use, PRIVATE_LIBRARIES those only its sources use. Every include is checked against the layering table.
 function(tallowmark_add_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES;PRIVATE_LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "DEPENDS;LIBRARIES;PRIVATE_LIBRARIES" ${ARGN})
   tallowmark_reachable_folders(${folder} reachable)
   if(NOT DEFINED ARG_DEPENDS)
     set(ARG_DEPENDS)
@@ -76,6 +90,9 @@ function(tallowmark_add_folder_library folder)
     # Text from ASCII literals says which encoding it means (QStringLiteral, QLatin1String, u"...").
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LIBRARIES})
+    if(NOT ARG_NO_UNITY)
+      tallowmark_unity_build(${target})
+    endif()
   else()
     # A folder of headers only (value types) still takes part in the link graph.
     add_library(${target} INTERFACE)

@@ -19,11 +19,6 @@ namespace {
 
 const QString unavailableAppName = QStringLiteral("Unavailable");
 
-QString orNil(const std::optional<QString> &text)
-{
-    return text.value_or(QStringLiteral("nil"));
-}
-
 QString redactedOrNil(const std::optional<QString> &title)
 {
     return title ? CaptureLogRedaction::redactedText(*title) : QStringLiteral("nil");
@@ -246,7 +241,7 @@ ResolvedContext ActiveAppService::contextForLastNonTallowMarkActiveApp()
 
 void ActiveAppService::logIgnoredFrontmostApp(const ActiveAppContext &app)
 {
-    const QString signature = orNil(app.bundleIdentifier) + QLatin1Char('|') + app.appName;
+    const QString signature = CaptureLogRedaction::orNil(app.bundleIdentifier) + QLatin1Char('|') + app.appName;
     if (signature == m_lastIgnoredAppSignature)
         return;
     m_lastIgnoredAppSignature = signature;
@@ -257,7 +252,7 @@ void ActiveAppService::logActiveAppChange(const ActiveAppContext &app, const Res
 {
     const std::optional<QString> title = context.windowContext ? context.windowContext->title : std::nullopt;
     log(QStringLiteral("[TallowMarkActiveApp] appName=") + app.appName + QStringLiteral(" bundleIdentifier=")
-        + orNil(app.bundleIdentifier) + QStringLiteral(" pid=") + QString::number(app.processIdentifier)
+        + CaptureLogRedaction::orNil(app.bundleIdentifier) + QStringLiteral(" pid=") + QString::number(app.processIdentifier)
         + QStringLiteral(" windowTitle=") + redactedOrNil(title) + QStringLiteral(" contextType=")
         + rawValue(context.contextType) + QStringLiteral(" contextKey=") + context.contextKey);
 }
@@ -269,7 +264,7 @@ void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &ap
                                   TallowMarkDiagnosticsLevel level)
 {
     const QString ignoredText = ignored ? QStringLiteral("true") : QStringLiteral("false");
-    const QString signature = QStringList{rawValue(source), appName, orNil(bundleIdentifier), ignoredText,
+    const QString signature = QStringList{rawValue(source), appName, CaptureLogRedaction::orNil(bundleIdentifier), ignoredText,
                                           rawValue(resolutionSource),
                                           locked ? locked->contextKey : QStringLiteral("nil")}
                                   .join(QLatin1Char('|'));
@@ -277,7 +272,7 @@ void ActiveAppService::logCapture(OverlayTriggerSource source, const QString &ap
         return;
     m_lastContextCaptureSignature = signature;
     log(QStringLiteral("[TallowMarkContext] source=") + rawValue(source) + QStringLiteral(" captured app=") + appName
-        + QStringLiteral(" bundleIdentifier=") + orNil(bundleIdentifier) + QStringLiteral(" ignored=") + ignoredText
+        + QStringLiteral(" bundleIdentifier=") + CaptureLogRedaction::orNil(bundleIdentifier) + QStringLiteral(" ignored=") + ignoredText
         + QStringLiteral(" title=") + redactedOrNil(windowTitle) + QStringLiteral(" resolved=")
         + (locked ? locked->contextKey : QStringLiteral("none")) + QStringLiteral(" resolutionSource=")
         + rawValue(resolutionSource),

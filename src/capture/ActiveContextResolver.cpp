@@ -33,11 +33,6 @@ bool containsAny(const QString &text, const QStringList &fragments)
     return false;
 }
 
-QString orNil(const std::optional<QString> &text)
-{
-    return text.value_or(QStringLiteral("nil"));
-}
-
 // A JetBrains IDE by its Linux desktop id (lower-cased): "jetbrains-<product>" from the Toolbox and
 // the archives, "<product>_<product>" from Snap. The Toolbox's own window manages the IDEs and is
 // none of them.
@@ -244,8 +239,8 @@ void ActiveContextResolver::logProjectContextResolution(const ActiveAppContext &
                                                         const ResolvedContext &finalContext)
 {
     const QString confidence = rawValue(detection.confidence);
-    const QString signature = QStringList{app.bundleIdentifier.value_or(app.appName), orNil(detection.windowTitle),
-                                          orNil(detection.projectName), confidence, finalContext.contextKey}
+    const QString signature = QStringList{app.bundleIdentifier.value_or(app.appName), CaptureLogRedaction::orNil(detection.windowTitle),
+                                          CaptureLogRedaction::orNil(detection.projectName), confidence, finalContext.contextKey}
                                   .join(QLatin1Char('|'));
     if (m_lastProjectContextDebugSignature == signature)
         return;
@@ -253,10 +248,10 @@ void ActiveContextResolver::logProjectContextResolution(const ActiveAppContext &
     // Window titles can hold addresses; the line keeps them without query, user info or fragment.
     TallowMarkDiagnostics::log(CaptureLogRedaction::redactedText(
         QStringLiteral("[TallowMarkContextDebug] appName=") + app.appName + QStringLiteral(" bundleIdentifier=")
-            + orNil(app.bundleIdentifier) + QStringLiteral(" windowTitle=") + orNil(detection.windowTitle)
+            + CaptureLogRedaction::orNil(app.bundleIdentifier) + QStringLiteral(" windowTitle=") + CaptureLogRedaction::orNil(detection.windowTitle)
             + QStringLiteral(" parserSegments=") + quotedTextList(detection.segments) + QStringLiteral(" editorSlug=")
-            + detection.editorSlug + QStringLiteral(" detectedProjectName=") + orNil(detection.projectName)
-            + QStringLiteral(" normalizedProjectName=") + orNil(detection.normalizedProjectName)
+            + detection.editorSlug + QStringLiteral(" detectedProjectName=") + CaptureLogRedaction::orNil(detection.projectName)
+            + QStringLiteral(" normalizedProjectName=") + CaptureLogRedaction::orNil(detection.normalizedProjectName)
             + QStringLiteral(" confidence=") + confidence + QStringLiteral(" finalContextType=")
             + rawValue(finalContext.contextType) + QStringLiteral(" finalContextKey=") + finalContext.contextKey),
         QString(), m_logger);

@@ -47,4 +47,9 @@ QString redactedText(const QString &text)
     return result;
 }
 
+QString orNil(const std::optional<QString> &text)
+{
+    return text.value_or(QStringLiteral("nil"));
+}
+
 } // namespace tallowmark::CaptureLogRedaction

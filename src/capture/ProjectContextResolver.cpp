@@ -257,11 +257,6 @@ QString foldedForKey(const QString &text, bool latinName)
     return folded.toCaseFolded().toLower();
 }
 
-QString orNil(const std::optional<QString> &text)
-{
-    return text.value_or(QStringLiteral("nil"));
-}
-
 } // namespace
 
 ProjectContextResolver::ProjectContextResolver(const EditorProfiles *profiles)
@@ -486,16 +481,16 @@ ProjectDetectionResult ProjectContextResolver::detectProject(const std::optional
 void ProjectContextResolver::log(const ProjectDetectionResult &result)
 {
     const QString confidence = rawValue(result.confidence);
-    const QString signature = orNil(result.windowTitle) + QLatin1Char('|') + result.editorSlug + QLatin1Char('|')
-        + orNil(result.projectName) + QLatin1Char('|') + confidence;
+    const QString signature = CaptureLogRedaction::orNil(result.windowTitle) + QLatin1Char('|') + result.editorSlug + QLatin1Char('|')
+        + CaptureLogRedaction::orNil(result.projectName) + QLatin1Char('|') + confidence;
     if (m_lastLogSignature == signature)
         return;
     m_lastLogSignature = signature;
     // Window titles can hold addresses; the line keeps them without query, user info or fragment.
     const QString line = QStringLiteral("[TallowMarkProjectContext] editorSlug=") + result.editorSlug
-        + QStringLiteral(" windowTitle=") + orNil(result.windowTitle) + QStringLiteral(" segments=")
-        + quotedTextList(result.segments) + QStringLiteral(" parsedProjectName=") + orNil(result.projectName)
-        + QStringLiteral(" normalizedProjectName=") + orNil(result.normalizedProjectName)
+        + QStringLiteral(" windowTitle=") + CaptureLogRedaction::orNil(result.windowTitle) + QStringLiteral(" segments=")
+        + quotedTextList(result.segments) + QStringLiteral(" parsedProjectName=") + CaptureLogRedaction::orNil(result.projectName)
+        + QStringLiteral(" normalizedProjectName=") + CaptureLogRedaction::orNil(result.normalizedProjectName)
         + QStringLiteral(" confidence=") + confidence + QStringLiteral(" reason=") + result.reason;
     TallowMarkDiagnostics::log(CaptureLogRedaction::redactedText(line), QString(), m_logger);
 }

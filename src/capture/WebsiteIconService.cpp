@@ -23,7 +23,7 @@ namespace tallowmark {
 
 namespace {
 
-const QString logPrefix = QStringLiteral("[TallowMarkWebsiteIcon]");
+const QString websiteIconLogPrefix = QStringLiteral("[TallowMarkWebsiteIcon]");
 constexpr int faviconPixelSize = 128;
 // A favicon is a few kilobytes; anything near this is no favicon.
 constexpr qint64 maximumFaviconBytes = 2 * 1024 * 1024;
@@ -57,7 +57,7 @@ QUrl WebsiteIconService::faviconServiceURL(const UserDefaults &defaults)
         return url;
     TallowMarkDiagnostics::log(QStringLiteral("favicon service setting skipped; key=") + faviconServiceURLKey.name()
                                    + QStringLiteral(" reason=not an http or https address; favicons are not fetched"),
-                               logPrefix, Logger(QStringLiteral("WebsiteIcon")), TallowMarkDiagnosticsLevel::warning);
+                               websiteIconLogPrefix, Logger(QStringLiteral("WebsiteIcon")), TallowMarkDiagnosticsLevel::warning);
     return QUrl();
 }
 
@@ -283,7 +283,7 @@ std::optional<QByteArray> WebsiteIconService::normalizedPNGData(const QImage &im
 
 void WebsiteIconService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, logPrefix, m_logger, level);
+    TallowMarkDiagnostics::log(message, websiteIconLogPrefix, m_logger, level);
 }
 
 } // namespace tallowmark

@@ -25,7 +25,7 @@ namespace tallowmark {
 
 namespace {
 
-const QString logPrefix = QStringLiteral("[TallowMarkSettings]");
+const QString settingsLogPrefix = QStringLiteral("[TallowMarkSettings]");
 
 // An export that left out stored rows it could not read says so, with how many.
 QString skippedRowsSentence(qint64 skipped)
@@ -602,7 +602,7 @@ void SettingsService::report(const QString &message, bool failed)
 
 void SettingsService::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
-    TallowMarkDiagnostics::log(message, logPrefix, m_logger, level);
+    TallowMarkDiagnostics::log(message, settingsLogPrefix, m_logger, level);
 }
 
 } // namespace tallowmark

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString logPrefix = QStringLiteral("[TallowMarkMediaStorage]");
+const QString mediaStorageLogPrefix = QStringLiteral("[TallowMarkMediaStorage]");
 
 const Logger &logger()
 {
@@ -224,7 +224,7 @@ void MediaStorageService::removeFileIfPresent(const QString &path) const
     if (status.type() != fs::file_type::regular
         || !liesInsideFolders(path, {attachmentsFolderName, thumbnailsFolderName})) {
         TallowMarkDiagnostics::log(QStringLiteral("refused to remove a path that is not a media file path=") + path,
-                                   logPrefix, logger(), TallowMarkDiagnosticsLevel::warning);
+                                   mediaStorageLogPrefix, logger(), TallowMarkDiagnosticsLevel::warning);
         fail(QStringLiteral("Refused to remove"), path,
              QStringLiteral("only files inside Attachments or Thumbnails are removed"));
     }

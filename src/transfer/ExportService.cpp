@@ -24,7 +24,7 @@ namespace tallowmark {
 
 namespace {
 
-const QString logPrefix = QStringLiteral("[TallowMarkExport]");
+const QString exportLogPrefix = QStringLiteral("[TallowMarkExport]");
 
 struct ExportSnapshot {
     std::vector<ContextRecord> contexts;
@@ -247,7 +247,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                                    .arg(snapshot.contexts.size())
                                    .arg(snapshot.notes.size())
                                    .arg(snapshot.attachments.size()),
-                               logPrefix, m_logger);
+                               exportLogPrefix, m_logger);
     updateProgress(progress, kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total);
 
     try {
@@ -300,14 +300,14 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
 
         staging.moveToDestination();
 
-        TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, logPrefix,
+        TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, exportLogPrefix,
                                    m_logger);
         return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
                 static_cast<qint64>(bundle.attachments.size()), snapshot.skippedRows};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
-                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
+                                   exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 }
@@ -344,7 +344,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
             .arg(contextsToExport.size())
             .arg(snapshot.notes.size())
             .arg(snapshot.attachments.size()),
-        logPrefix, m_logger);
+        exportLogPrefix, m_logger);
     updateProgress(progress, kind, title, QStringLiteral("Building grouped markdown files…"), 0, total);
 
     try {
@@ -374,13 +374,13 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         staging.moveToDestination();
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,
-                                   logPrefix, m_logger);
+                                   exportLogPrefix, m_logger);
         return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
                 static_cast<qint64>(snapshot.attachments.size()), snapshot.skippedRows};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),
-                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
+                                   exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 }

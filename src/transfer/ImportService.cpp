@@ -29,7 +29,7 @@ namespace tallowmark {
 
 namespace {
 
-const QString logPrefix = QStringLiteral("[TallowMarkImport]");
+const QString importLogPrefix = QStringLiteral("[TallowMarkImport]");
 
 QString remapped(const QHash<QString, QString> &map, const QString &id)
 {
@@ -288,7 +288,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                    .arg(bundle.contexts.size())
                                    .arg(bundle.notes.size())
                                    .arg(bundle.attachments.size()),
-                               logPrefix, m_logger);
+                               importLogPrefix, m_logger);
     const QString title = QStringLiteral("Importing backup");
     qint64 completed = 0;
     const auto step = [&](const QString &detail) {
@@ -314,7 +314,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
         });
         // Left-out attachments are worth a warning whether or not the developer mode is on.
         const auto log = [this](const QString &line) {
-            TallowMarkDiagnostics::log(line, logPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
+            TallowMarkDiagnostics::log(line, importLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
         };
         const std::vector<PlannedAttachmentFiles> files = planAttachmentFiles(bundle, root, *queue, *staging, stop, log);
         writingTheDataFolder([&] { staging->copyPlannedFiles(stop); });
@@ -428,7 +428,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),
-                                   logPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
+                                   importLogPrefix, m_logger, TallowMarkDiagnosticsLevel::error);
         throw;
     }
 
@@ -442,7 +442,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             .arg(summary.skippedDuplicates)
             + (summary.skippedAttachments > 0 ? QStringLiteral(" skippedAttachments=%1").arg(summary.skippedAttachments)
                                               : QString()),
-        logPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
+        importLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
     return summary;
 }
 

@@ -1,22 +1,12 @@
 #include "views/CardComposer.h"
 
 #include "views/MediaComposerView.h"
+#include "views/OptionalCall.h"
 #include "views/OverlayComposerField.h"
 
 #include <QVBoxLayout>
 
 namespace tallowmark {
-
-namespace {
-
-template <typename Function, typename... Arguments>
-void call(const Function &function, Arguments &&...arguments)
-{
-    if (function)
-        function(std::forward<Arguments>(arguments)...);
-}
-
-} // namespace
 
 CardComposer::CardComposer(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)

@@ -34,11 +34,6 @@ double chevronSide(bool compact)
     return Theme::symbolSide(metrics(compact).chevronSize);
 }
 
-double mix(double from, double to, double progress)
-{
-    return from + (to - from) * progress;
-}
-
 } // namespace
 
 ContextLayerPill::ContextLayerPill(Props props, Callbacks callbacks, QWidget *parent)
@@ -178,12 +173,12 @@ void ContextLayerAlternateIconButton::paintEvent(QPaintEvent *)
     namespace Look = Theme::AlternateLayerButton;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(mix(Look::opacityRest, Look::opacityHover, m_hoverProgress));
+    painter.setOpacity(std::lerp(Look::opacityRest, Look::opacityHover, m_hoverProgress));
     const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
     Painting::fillRounded(painter, bounds, Look::cornerRadius,
-                          QColor(white(mix(Look::fillRest, Look::fillHover, m_hoverProgress))));
+                          QColor(white(std::lerp(Look::fillRest, Look::fillHover, m_hoverProgress))));
     Painting::strokeRounded(painter, bounds, Look::cornerRadius,
-                            QColor(white(mix(Look::strokeRest, Look::strokeHover, m_hoverProgress))));
+                            QColor(white(std::lerp(Look::strokeRest, Look::strokeHover, m_hoverProgress))));
     ContextIconView::Props icon;
     icon.image = m_layer.displayIcon;
     icon.fallbackTitle = m_layer.displayTitle;

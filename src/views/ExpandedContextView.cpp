@@ -3,12 +3,14 @@
 #include "views/CapsuleButton.h"
 #include "views/CardComposer.h"
 #include "views/ContextIconKind.h"
+#include "views/ContextHeaderIcon.h"
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
 #include "views/ExpandedItemList.h"
 #include "views/ExpandedSections.h"
 #include "views/HeaderButtons.h"
 #include "views/MediaPreviewOverlay.h"
+#include "views/OptionalCall.h"
 #include "views/OverlayContextDetails.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/PlatformTexts.h"
@@ -27,27 +29,10 @@ namespace {
 
 namespace View = Theme::ExpandedView;
 
-std::optional<QImage> headerIcon(const ResolvedContext &context)
-{
-    if (context.displayIcon)
-        return context.displayIcon;
-    // Website contexts never fall back to the browser's icon.
-    if (!isWebsite(context.contextType))
-        return context.activeApp.icon;
-    return std::nullopt;
-}
-
 CardComposer::Props composerProps(const ExpandedContextView::Props &p)
 {
     return {p.draftNote, p.placeholder, View::composerMinHeight, View::composerMaxHeight, p.inputFocusRequest,
             p.pendingMedia};
-}
-
-template <typename Function, typename... Arguments>
-void call(const Function &function, Arguments &&...arguments)
-{
-    if (function)
-        function(std::forward<Arguments>(arguments)...);
 }
 
 } // namespace

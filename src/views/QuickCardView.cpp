@@ -2,9 +2,11 @@
 
 #include "views/CapsuleButton.h"
 #include "views/CardComposer.h"
+#include "views/ContextHeaderIcon.h"
 #include "views/ContextIconView.h"
 #include "views/HeaderButtons.h"
 #include "views/ImageCache.h"
+#include "views/OptionalCall.h"
 #include "views/OverlayContextDetails.h"
 #include "views/OverlayItemRow.h"
 #include "views/OverlaySavingContextView.h"
@@ -43,23 +45,6 @@ CapsuleButton::Style showAllStyle()
             QuickCardActionStyle::pillBorder,
             Card::showAllPaddingX,
             Card::showAllPaddingY};
-}
-
-std::optional<QImage> headerIcon(const ResolvedContext &context)
-{
-    if (context.displayIcon)
-        return context.displayIcon;
-    if (!isWebsite(context.contextType))
-        return context.activeApp.icon;
-    return std::nullopt;
-}
-
-// A call of one of the card's callbacks, when it is set.
-template <typename Function, typename... Arguments>
-void call(const Function &function, Arguments &&...arguments)
-{
-    if (function)
-        function(std::forward<Arguments>(arguments)...);
 }
 
 } // namespace

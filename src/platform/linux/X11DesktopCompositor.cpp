@@ -1,5 +1,7 @@
 #include "platform/linux/X11DesktopCompositor.h"
 
+#include "platform/linux/XcbReply.h"
+
 #include "platform/linux/X11OwnConnection.h"
 
 #include <QByteArray>
@@ -19,19 +21,6 @@ namespace tallowmark {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t *qtConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The default screen's number is the one after the dot in DISPLAY (":0.1"), else 0.
 int defaultScreenNumber()

@@ -1,5 +1,7 @@
 #include "platform/linux/X11PanelWindowSystem.h"
 
+#include "platform/linux/XcbReply.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -18,25 +20,12 @@ namespace tallowmark {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
 
 constexpr uint32_t allDesktops = 0xFFFFFFFF;
 constexpr uint32_t netWmStateAdd = 1;
 // _NET_ACTIVE_WINDOW source indication: a pager acts for the user, and window managers that refuse
 // an application's own request (focus-stealing prevention) follow it.
 constexpr uint32_t activationSourcePager = 2;
-
-xcb_connection_t *qtConnection()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {

@@ -1,5 +1,7 @@
 #include "platform/linux/X11Session.h"
 
+#include "platform/linux/XcbReply.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -14,9 +16,6 @@ namespace tallowmark {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
 using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
 
 // Icons larger than this are not worth their transfer; 256 px holds every size we draw.

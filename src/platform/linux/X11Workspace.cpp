@@ -17,7 +17,6 @@ namespace {
 
 // Window icons are read once per window; this bounds the memory they take.
 constexpr qsizetype maximumCachedIcons = 64;
-constexpr int themeIconSize = 128;
 
 X11AppIdentity::OwnProcess ownProcess()
 {

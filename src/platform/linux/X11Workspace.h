@@ -15,6 +15,9 @@ class X11Workspace final : public Workspace {
     Q_OBJECT
 
 public:
+    // The size an app's icon is asked of the icon theme in.
+    static constexpr int themeIconSize = 128;
+
     explicit X11Workspace(QObject *parent = nullptr);
 
     bool isAvailable() const override;

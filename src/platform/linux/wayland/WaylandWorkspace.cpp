@@ -9,12 +9,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-constexpr int themeIconSize = 128;
-
-} // namespace
-
 WaylandWorkspace::WaylandWorkspace(std::unique_ptr<X11Workspace> x11, ActiveToplevelSource *toplevels, QObject *parent)
     : Workspace(parent)
     , m_x11(std::move(x11))
@@ -83,7 +77,7 @@ QImage WaylandWorkspace::themeIcon(const QString &iconName)
         return *it;
     const QImage image = QFileInfo(iconName).isAbsolute()
         ? QImage(iconName)
-        : QIcon::fromTheme(iconName).pixmap(themeIconSize, themeIconSize).toImage();
+        : QIcon::fromTheme(iconName).pixmap(X11Workspace::themeIconSize, X11Workspace::themeIconSize).toImage();
     m_themeIcons.insert(iconName, image);
     return image;
 }
