@@ -28,9 +28,6 @@ constexpr std::array pasteboardTypes{
     PasteboardType{"image/tiff", "image/tiff", "tiff"},
 };
 
-// The preview the composer shows: the stored bytes are kept as they are, whatever their size.
-constexpr int previewMaximumSide = 2048;
-
 struct DecodedPreview {
     QImage preview;
     QSize pixels; // of the whole image, as shown (orientation applied)
@@ -68,7 +65,7 @@ std::optional<DecodedPreview> decodedPreview(const QByteArray &data)
     if (stored && !ImageDecoding::isWithinMaximum(*stored))
         return std::nullopt;
     buffer.seek(0);
-    QImage preview = ImageDecoding::readScaled(buffer, previewMaximumSide);
+    QImage preview = ImageDecoding::readScaled(buffer, ImageDecoding::composerPreviewMaximumSide);
     if (preview.isNull())
         return std::nullopt;
     QSize pixels = stored.value_or(preview.size());
@@ -135,8 +132,8 @@ std::optional<ClipboardImagePayload> ClipboardImageService::imagePayload(const Q
     std::optional<QByteArray> png = pngData(image);
     if (!png)
         return std::nullopt;
-    QImage preview = image.width() > previewMaximumSide || image.height() > previewMaximumSide
-        ? image.scaled(previewMaximumSide, previewMaximumSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+    QImage preview = image.width() > ImageDecoding::composerPreviewMaximumSide || image.height() > ImageDecoding::composerPreviewMaximumSide
+        ? image.scaled(ImageDecoding::composerPreviewMaximumSide, ImageDecoding::composerPreviewMaximumSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         : image;
     return makePayload(pasteboard, std::move(*png), std::move(preview), points, "image/png", "png");
 }

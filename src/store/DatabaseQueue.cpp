@@ -19,7 +19,7 @@ namespace tallowmark {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 std::chrono::milliseconds busyTimeoutOfThisThread()
 {
@@ -102,7 +102,7 @@ bool DatabaseQueue::isWindowThread()
 int DatabaseQueue::waitWhileBusy(void *queue, int attempt)
 {
     auto &self = *static_cast<DatabaseQueue *>(queue);
-    const Clock::time_point now = Clock::now();
+    const SteadyClock::time_point now = SteadyClock::now();
     if (attempt == 0)
         self.m_busySince = now;
     self.m_lastBusyWait.store(now.time_since_epoch().count());
@@ -116,8 +116,8 @@ bool DatabaseQueue::holderWaitsForAnotherProgram() const
 {
     // The busy wait checks in every few milliseconds while it lasts.
     constexpr std::chrono::milliseconds recent(20);
-    return Clock::now().time_since_epoch().count() - m_lastBusyWait.load()
-           < std::chrono::duration_cast<Clock::duration>(recent).count();
+    return SteadyClock::now().time_since_epoch().count() - m_lastBusyWait.load()
+           < std::chrono::duration_cast<SteadyClock::duration>(recent).count();
 }
 
 DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
@@ -127,9 +127,9 @@ DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
         throw DatabaseAccessError("a database access cannot start inside another access of the same queue");
     if (isWindowThread()) {
         // Our own workers are waited for; another program's lock that one of them waits on is not.
-        const Clock::time_point start = Clock::now();
+        const SteadyClock::time_point start = SteadyClock::now();
         while (!m_queue.m_mutex.try_lock_for(std::chrono::milliseconds(2))) {
-            if (m_queue.holderWaitsForAnotherProgram() && Clock::now() - start >= busyTimeoutOfThisThread())
+            if (m_queue.holderWaitsForAnotherProgram() && SteadyClock::now() - start >= busyTimeoutOfThisThread())
                 throw SQLite::Exception("database is locked by another program", SQLITE_BUSY);
         }
     } else {

@@ -37,6 +37,10 @@ bool isWithinMaximum(QSize pixels);
 // it cannot be read or holds more pixels than the ceiling.
 QImage readScaled(QIODevice &device, int maximumSide);
 
+// The preview the composer shows of a pasted image: the stored bytes are kept as they are, whatever
+// their size.
+inline constexpr int composerPreviewMaximumSide = 2048;
+
 } // namespace ImageDecoding
 
 } // namespace tallowmark

@@ -21,7 +21,6 @@ namespace {
 
 // A draft holds at most an item's text and one image; the file is never near this.
 constexpr qint64 maximumFileBytes = 2LL * 1024 * 1024 * 1024 - 1;
-constexpr int previewMaximumSide = 2048;
 
 struct ImageType {
     const char *mimeType;
@@ -64,7 +63,7 @@ std::optional<ClipboardImagePayload> imageFrom(const QJsonObject &object)
     QBuffer buffer(&data);
     if (data.isEmpty() || !buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QImage preview = ImageDecoding::readScaled(buffer, previewMaximumSide);
+    QImage preview = ImageDecoding::readScaled(buffer, ImageDecoding::composerPreviewMaximumSide);
     if (preview.isNull())
         return std::nullopt;
     QUuid id = QUuid::fromString(object.value(QStringLiteral("id")).toString());

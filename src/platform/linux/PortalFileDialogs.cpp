@@ -1,5 +1,6 @@
 #include "platform/linux/PortalFileDialogs.h"
 
+#include "platform/linux/DesktopPortal.h"
 #include "platform/linux/QtFileDialogs.h"
 
 #include <QApplication>
@@ -20,8 +21,6 @@ namespace tallowmark {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString chooserInterface = QStringLiteral("org.freedesktop.portal.FileChooser");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 

@@ -1,6 +1,7 @@
 #include "platform/linux/X11ClipboardReader.h"
 
 #include "platform/linux/X11OwnConnection.h"
+#include "platform/linux/XcbReply.h"
 
 #include <QMetaObject>
 
@@ -15,13 +16,6 @@
 namespace tallowmark {
 
 namespace {
-
-template <typename T>
-struct FreeReply {
-    void operator()(T *reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply<T>>;
 
 constexpr quint32 noAtom = XCB_ATOM_NONE;
 

@@ -1,6 +1,7 @@
 #include "platform/linux/wayland/PortalHotKeyCenter.h"
 
 #include "platform/KeyCodeTable.h"
+#include "platform/linux/DesktopPortal.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -16,8 +17,6 @@ namespace tallowmark {
 
 namespace {
 
-const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
 // Asked once at start: a portal that does not answer by then is treated as missing.
