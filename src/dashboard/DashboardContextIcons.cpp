@@ -95,4 +95,12 @@ void DashboardContextIcons::lookUpAll()
     emit iconsChanged();
 }
 
+void DashboardContextIcons::clear()
+{
+    m_timer.stop();
+    m_entries.clear();
+    m_waiting.clear();
+    m_waitingKeys.clear();
+}
+
 } // namespace tallowmark

@@ -39,6 +39,8 @@ public:
 
     // Runs every waiting lookup now (tests and renders).
     void lookUpAll();
+    // Forgets every icon and waiting lookup (the window is closed); they are asked for again.
+    void clear();
 
 signals:
     void iconsChanged();

@@ -82,6 +82,20 @@ void DashboardController::disappear()
     m_shown = false;
 }
 
+void DashboardController::releaseLoadedData()
+{
+    if (m_shown)
+        return;
+    ++m_loadGeneration;
+    const ChangeBatch batch(*this);
+    // The counts are small and let the next load skip counting the whole store again.
+    DashboardData kept;
+    kept.contextMemoryCounts = std::move(m_data.contextMemoryCounts);
+    m_data = std::move(kept);
+    std::vector<DashboardItem>().swap(m_dashboardItems);
+    markChanged();
+}
+
 void DashboardController::noteMemoryChanged()
 {
     // A burst of writes (an action's own write, a save in the quick card, an import) ends in

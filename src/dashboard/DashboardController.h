@@ -64,6 +64,9 @@ public:
     void appear(const std::optional<DashboardSidebarSelection> &initialSelection);
     // The window was closed or hidden: item changes no longer load until it is shown again.
     void disappear();
+    // While hidden: lets go of the loaded items and contexts (the next appear() reads them again) and
+    // drops a load under way. The page, the searches, the filter and the per-context counts stay.
+    void releaseLoadedData();
 
     // A different page clears the selected item, the context search and the context filter.
     void setSelection(const DashboardSidebarSelection &selection);

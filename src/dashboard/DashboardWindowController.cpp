@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardWindow.h"
+#include "platform/FreedMemory.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/PlatformTexts.h"
 
@@ -38,6 +39,12 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
             m_controller.appear(std::nullopt);
     });
     connect(m_window.get(), &DashboardWindow::disappeared, &m_controller, &DashboardController::disappear);
+
+    m_release.setSingleShot(true);
+    m_release.setInterval(releaseDelay);
+    connect(&m_release, &QTimer::timeout, this, &DashboardWindowController::releaseWhileHidden);
+    connect(m_window.get(), &DashboardWindow::disappeared, &m_release, qOverload<>(&QTimer::start));
+    connect(m_window.get(), &DashboardWindow::appeared, &m_release, &QTimer::stop);
 }
 
 DashboardWindowController::~DashboardWindowController() = default;
@@ -63,6 +70,18 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
     m_window->present();
     m_hasShownWindow = true;
     log(QStringLiteral("window shown frame=") + rectangleText(m_window->frameGeometry()));
+}
+
+void DashboardWindowController::releaseWhileHidden()
+{
+    // A minimised window still counts as shown.
+    if (m_window->isVisible())
+        return;
+    m_controller.releaseLoadedData();
+    m_contextIcons.clear();
+    m_window->releaseNativeWindow();
+    FreedMemory::giveBack();
+    log(QStringLiteral("window hidden; loaded items and icons released"));
 }
 
 void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const

@@ -9,7 +9,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,11 +53,16 @@ struct DashboardServices {
 };
 
 // Owns the one dashboard window of the program and its state. Made on the first request to show
-// the dashboard and kept until the program ends; every request ends in show().
+// the dashboard and kept until the program ends; every request ends in show(). A while after the
+// window was closed, it lets go of what the window loaded and drew (the items, the icons, the
+// window system's window) and gives the freed memory back; the next show() loads and draws afresh.
 class DashboardWindowController final : public QObject {
     Q_OBJECT
 
 public:
+    // How long a closed window keeps what it loaded: a quick close and reopen reads nothing again.
+    static constexpr std::chrono::milliseconds releaseDelay{2000};
+
     DashboardWindowController(DashboardServices services, std::function<void()> onShowSettings,
                               QObject *parent = nullptr);
     ~DashboardWindowController() override;
@@ -72,6 +79,7 @@ public:
     static QString unreadableFrontmostNotice();
 
 private:
+    void releaseWhileHidden();
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardServices m_services;
@@ -85,6 +93,7 @@ private:
     DashboardRootView *m_rootView;
     bool m_hasShownWindow = false;
     bool m_saidUnreadableFrontmost = false;
+    QTimer m_release;
 };
 
 } // namespace tallowmark

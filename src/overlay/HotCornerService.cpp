@@ -140,14 +140,24 @@ void HotCornerService::lookAt(const QPointF &pointer)
     // and the exit need every tick.
     scheduleLook(m_tracker.isPointerInSquare()
                      ? tickInterval
-                     : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens)));
+                     : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens)),
+                 pointer, screens);
 }
 
-void HotCornerService::scheduleLook(std::chrono::milliseconds interval)
+void HotCornerService::scheduleLook(std::chrono::milliseconds interval, const QPointF &pointer,
+                                    const QList<ScreenGeometry> &screens)
 {
-    // A look the desktop times wakes us once, for its answer; our timer and a read after it, twice.
+    // A look the desktop times wakes us once, for its answer, and not at all while it finds the
+    // pointer still far away; our timer and a read after it wake us twice a look.
     if (interval > tickInterval) {
-        if (const std::optional<quint64> ask = m_pointerAndScreens.locatePointerAfter(interval)) {
+        PointerAndScreens::LookAgain lookAgain = [settings = m_settings, screens,
+                                                  previous = pointer](const QPointF &seen) mutable {
+            const std::optional<std::chrono::milliseconds> wait =
+                waitBeforeLookingAgain(settings, screens, previous, seen);
+            previous = seen;
+            return wait;
+        };
+        if (const std::optional<quint64> ask = m_pointerAndScreens.locatePointerAfter(interval, std::move(lookAgain))) {
             m_timer.stop();
             m_pendingLook = ask;
             return;
@@ -162,6 +172,8 @@ void HotCornerService::scheduleLook(std::chrono::milliseconds interval)
 void HotCornerService::cancelNextLook()
 {
     m_timer.stop();
+    if (m_pendingLook)
+        m_pointerAndScreens.cancelPointerLocation(*m_pendingLook);
     m_pendingLook.reset();
     ++m_scheduleChanges;
 }
@@ -174,6 +186,21 @@ std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<do
     if (reach >= double(longestTickInterval.count()))
         return longestTickInterval;
     return std::max(tickInterval, std::chrono::milliseconds(qint64(reach)));
+}
+
+std::optional<std::chrono::milliseconds> HotCornerService::waitBeforeLookingAgain(const HotCornerSettings &settings,
+                                                                                  const QList<ScreenGeometry> &screens,
+                                                                                  const QPointF &previous,
+                                                                                  const QPointF &seen)
+{
+    // A still pointer may let the poll sleep until it moves: the service decides.
+    if (seen == previous)
+        return std::nullopt;
+    const std::chrono::milliseconds wait =
+        intervalForDistance(HotCornerTracker::distanceToNearestZone(settings, seen, screens));
+    if (wait <= tickInterval)
+        return std::nullopt;
+    return wait;
 }
 
 bool HotCornerService::sleepUntilPointerMoves()

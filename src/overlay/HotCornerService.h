@@ -25,7 +25,8 @@ class UserDefaults;
 // pointer every 75 ms while enabled; while the pointer is far from every corner square, the next
 // look waits as long as a fast hand needs to reach the nearest square, so a pointer moving about the
 // screen costs a few looks a second; where the desktop can time such a look itself, it does, and
-// only its answer wakes us. When the pointer stands still where only its motion can change
+// goes on looking by itself while the pointer stays far, so that only a pointer within reach of a
+// square wakes us. When the pointer stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
 // reports the next motion. Owns and stores the settings. Main thread only.
 class HotCornerService final : public QObject {
@@ -44,6 +45,12 @@ public:
 
     // The wait before the next look with the pointer this far from the nearest square.
     static std::chrono::milliseconds intervalForDistance(std::optional<double> distance);
+    // For the looks the desktop repeats by itself far from the squares: the wait before it looks
+    // again after seeing the pointer at `seen`, or none when the service must look at it itself,
+    // because it came within a tick's reach of a square or stood still since `previous`.
+    static std::optional<std::chrono::milliseconds> waitBeforeLookingAgain(const HotCornerSettings &settings,
+                                                                           const QList<ScreenGeometry> &screens,
+                                                                           const QPointF &previous, const QPointF &seen);
 
     HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
                      PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent = nullptr);
@@ -75,7 +82,7 @@ signals:
 private:
     void tick();
     void lookAt(const QPointF &pointer);
-    void scheduleLook(std::chrono::milliseconds interval);
+    void scheduleLook(std::chrono::milliseconds interval, const QPointF &pointer, const QList<ScreenGeometry> &screens);
     void pointerLocated(quint64 ask, const QPointF &pointer);
     // Stops the timer and forgets the look the desktop times (its answer is not looked at).
     void cancelNextLook();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace tallowmark {
@@ -26,6 +27,11 @@ class PointerAndScreens : public QObject {
     Q_OBJECT
 
 public:
+    // Told each place a timed look found: the wait before looking again without the caller, or none
+    // to hand the place to the caller (pointerLocated). Called on a thread of the platform's own, so
+    // it reads only what it holds itself.
+    using LookAgain = std::function<std::optional<std::chrono::milliseconds>(const QPointF &)>;
+
     using QObject::QObject;
 
     virtual QPointF pointerLocation() const = 0;
@@ -37,20 +43,25 @@ public:
     // location is stale, and nothing can watch a screen corner.
     virtual bool followsPointerEverywhere() const { return true; }
     // Asks for the pointer's location once `wait` has passed, timed by the desktop itself, so the
-    // answer (pointerLocated with the number returned) is the only time we wake. None where this is
-    // not offered, or not just now: then the caller waits and reads pointerLocation() itself.
-    virtual std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait)
+    // answer (pointerLocated with the number returned) is the only time we wake. With `lookAgain`,
+    // the platform keeps looking by itself for as long as it answers a wait, and only the place it
+    // answers none for comes back. None where this is not offered, or not just now: then the caller
+    // waits and reads pointerLocation() itself.
+    virtual std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {})
     {
         Q_UNUSED(wait);
+        Q_UNUSED(lookAgain);
         return std::nullopt;
     }
+    // Stops the looks of that ask; an answer already on its way may still come.
+    virtual void cancelPointerLocation(quint64 ask) { Q_UNUSED(ask); }
 
     static PointerAndScreens &shared();
 
 signals:
     // A screen was attached, removed, moved or resized.
     void screensChanged();
-    // The answer to locatePointerAfter(): where the pointer was when the wait had passed.
+    // The answer to locatePointerAfter(): where the pointer was when the last wait had passed.
     void pointerLocated(quint64 ask, QPointF location);
 };
 

@@ -71,6 +71,35 @@ TEST_F(DashboardWindowControllerTest, TheFirstRequestShowsAnOrdinaryWindowAndLat
     EXPECT_EQ(m_world.settingsRequests, 0);
 }
 
+// A while after closing, the window lets go of what it loaded and of its window system window; the
+// next request loads and draws the same page again.
+TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsItAgainWhenAsked)
+{
+    const ContextRecord context = m_store.makeContext(QStringLiteral("app:editor"));
+    m_store.notes->createNote(context.id, QStringLiteral("first"), NoteType::note);
+    m_store.notes->createNote(context.id, QStringLiteral("second"), NoteType::task);
+    const auto controller = makeController();
+    DashboardController &state = controller->controller();
+    controller->show(context.id, QStringLiteral("settings-context"));
+    ASSERT_EQ(state.data().items.size(), 2u);
+    ASSERT_TRUE(controller->window().testAttribute(Qt::WA_WState_Created));
+
+    controller->window().close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.data().items.empty(); },
+                                int(DashboardWindowController::releaseDelay.count()) + 3000));
+    EXPECT_TRUE(state.dashboardItems().empty());
+    EXPECT_TRUE(state.data().contexts.empty());
+    EXPECT_FALSE(controller->window().testAttribute(Qt::WA_WState_Created));
+    EXPECT_FALSE(dashboardLines().filter(QStringLiteral("loaded items and icons released")).isEmpty());
+
+    controller->show(std::nullopt, QStringLiteral("menuBar"));
+    EXPECT_TRUE(controller->window().isVisible());
+    EXPECT_EQ(state.selection(), DashboardSidebarSelection::context(context.id));
+    EXPECT_EQ(state.data().items.size(), 2u);
+    EXPECT_EQ(state.dashboardItems().size(), 2u);
+    EXPECT_EQ(controller->rootView().page(), state.currentPage());
+}
+
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)
 {
     const ContextRecord context = m_store.makeContext(QStringLiteral("app:editor"));

@@ -234,6 +234,69 @@ TEST_F(HotCornerServiceTest, AnAnswerToACancelledTimedLookIsIgnored)
     EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
 }
 
+// Far from every square the desktop looks again by itself, as long as the pointer keeps moving and
+// stays out of a tick's reach of a square; a still pointer, or one within reach, comes back to the
+// service.
+TEST(HotCornerServiceIntervalTest, TheDesktopLooksAgainOnlyWhileThePointerMovesFarFromTheSquares)
+{
+    using std::chrono::milliseconds;
+    const HotCornerSettings settings;
+    const QList<ScreenGeometry> screens{mainScreen};
+    const struct {
+        const char *name;
+        QList<ScreenGeometry> screens;
+        QPointF previous;
+        QPointF seen;
+        std::optional<milliseconds> wait;
+    } cases[] = {
+        {"moving far away", screens, QPointF(0, 0), QPointF(10, 0), HotCornerService::intervalForDistance(std::hypot(1412.0, 882.0))},
+        {"moving, still far", screens, QPointF(0, 0), QPointF(700, 400), HotCornerService::intervalForDistance(std::hypot(722.0, 482.0))},
+        {"standing still far away", screens, QPointF(10, 0), QPointF(10, 0), std::nullopt},
+        {"within a tick's reach", screens, QPointF(0, 0), QPointF(1100, 700), std::nullopt},
+        {"in the square", screens, QPointF(0, 0), bottomRightCorner, std::nullopt},
+        {"no screens", {}, QPointF(0, 0), QPointF(10, 0), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HotCornerService::waitBeforeLookingAgain(settings, c.screens, c.previous, c.seen), c.wait);
+    }
+}
+
+// While the desktop's looks find the pointer moving far away, the service neither reads the pointer
+// nor asks again; the look that finds it near the square is answered, and the timer takes over.
+TEST_F(HotCornerServiceTest, FarLooksTheDesktopRepeatsNeverReachTheServiceUntilThePointerComesNear)
+{
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+    const QStringList linesBefore = lines();
+
+    EXPECT_EQ(m_platform.findPointerInTimedLook(1, QPointF(100, 50)),
+              HotCornerService::intervalForDistance(std::hypot(1322.0, 832.0)));
+    EXPECT_TRUE(m_platform.findPointerInTimedLook(1, QPointF(300, 100)).has_value());
+    EXPECT_EQ(m_platform.pointerReads, 1);
+    EXPECT_EQ(m_platform.timedLooks.size(), 1);
+    EXPECT_EQ(lines(), linesBefore);
+    EXPECT_TRUE(service->isPolling());
+
+    // Near the square: the service looks at the answer, then every tick.
+    m_platform.pointer = QPointF(1400, 880);
+    EXPECT_FALSE(m_platform.findPointerInTimedLook(1, QPointF(1400, 880)).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 3; }, 2000));
+    EXPECT_EQ(m_platform.timedLooks.size(), 1);
+    EXPECT_TRUE(m_platform.cancelledLooks.isEmpty());
+
+    // Far again (the poll may have gone to sleep by then): a new ask; stopping cancels it, so the
+    // desktop stops looking.
+    m_platform.pointer = QPointF(0, 0);
+    m_watch.move();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 2; }, 2000));
+    service->stopMonitoring();
+    EXPECT_EQ(m_platform.cancelledLooks, QList<quint64>{2});
+}
+
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
 {
     m_watch.available = false;

@@ -5,7 +5,8 @@
 namespace tallowmark {
 
 // A pointer and screens set by the test; counts how often the pointer was read. Offers looks timed
-// by the desktop only when told to, records their waits and answers them when the test says.
+// by the desktop only when told to, records their waits, rules and cancels, and answers them (or
+// looks again by the asker's rule) when the test says.
 class FakePointerAndScreens final : public PointerAndScreens {
     Q_OBJECT
 
@@ -20,15 +21,29 @@ public:
     QList<ScreenGeometry> screens() const override { return attached; }
     std::optional<ScreenGeometry> mainScreen() const override { return main; }
     bool followsPointerEverywhere() const override { return seenEverywhere; }
-    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait) override
+    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {}) override
     {
         if (!offersTimedLooks)
             return std::nullopt;
         timedLooks.append(wait);
+        lookAgainRules.append(std::move(lookAgain));
         return quint64(timedLooks.size());
     }
+    void cancelPointerLocation(quint64 ask) override { cancelledLooks.append(ask); }
     // The answer to the timed look with this number (1 for the first asked), at `location`.
     void answerTimedLook(quint64 ask, QPointF location) { emit pointerLocated(ask, location); }
+    // The desktop's look for this ask finds the pointer at `location`: when the asker's rule gives a
+    // wait, the desktop looks again by itself (the wait is returned); else it answers.
+    std::optional<std::chrono::milliseconds> findPointerInTimedLook(quint64 ask, QPointF location)
+    {
+        const LookAgain &lookAgain = lookAgainRules.at(qsizetype(ask) - 1);
+        if (lookAgain) {
+            if (const std::optional<std::chrono::milliseconds> wait = lookAgain(location))
+                return wait;
+        }
+        emit pointerLocated(ask, location);
+        return std::nullopt;
+    }
 
     void changeScreens(QList<ScreenGeometry> screens)
     {
@@ -44,6 +59,8 @@ public:
     mutable int pointerReads = 0;
     bool offersTimedLooks = false;
     QList<std::chrono::milliseconds> timedLooks;
+    QList<LookAgain> lookAgainRules;
+    QList<quint64> cancelledLooks;
 };
 
 } // namespace tallowmark

@@ -52,12 +52,20 @@ QPointF QtPointerAndScreens::pointerLocation() const
     return QPointF(QCursor::pos());
 }
 
-std::optional<quint64> QtPointerAndScreens::locatePointerAfter(std::chrono::milliseconds wait)
+std::optional<quint64> QtPointerAndScreens::locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain)
 {
     // As for pointerLocation(): only while the server's pixels are Qt's.
     if (qGuiApp->devicePixelRatio() != 1.0)
         return std::nullopt;
-    return m_timedPointerQuery.locateAfter(wait);
+    X11TimedPointerQuery::LookAgain again;
+    if (lookAgain)
+        again = [lookAgain = std::move(lookAgain)](QPoint place) { return lookAgain(QPointF(place)); };
+    return m_timedPointerQuery.locateAfter(wait, std::move(again));
+}
+
+void QtPointerAndScreens::cancelPointerLocation(quint64 ask)
+{
+    m_timedPointerQuery.cancel(ask);
 }
 
 QList<ScreenGeometry> QtPointerAndScreens::screens() const

@@ -19,7 +19,8 @@ public:
     QList<ScreenGeometry> screens() const override;
     std::optional<ScreenGeometry> mainScreen() const override;
     bool followsPointerEverywhere() const override;
-    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait) override;
+    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {}) override;
+    void cancelPointerLocation(quint64 ask) override;
 
 private:
     void followScreen(QScreen *screen);

@@ -3,12 +3,13 @@
 #include "platform/linux/X11OwnConnection.h"
 
 #include <QByteArrayView>
-#include <QSocketNotifier>
+#include <QMetaObject>
 
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
-// For xcb_poll_for_reply: the reply is taken when the socket says it came, never waited for.
-#include <xcb/xcbext.h>
+
+#include <pthread.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,7 +55,20 @@ X11TimedPointerQuery::X11TimedPointerQuery(QObject *parent)
 {
 }
 
-X11TimedPointerQuery::~X11TimedPointerQuery() = default;
+X11TimedPointerQuery::~X11TimedPointerQuery()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_asked.notify_one();
+    // A thread blocked on a wait the server holds (up to a second) returns at once, without a reply.
+    // Only the reading side is shut: a request still being written must not raise SIGPIPE.
+    ::shutdown(xcb_get_file_descriptor(m_connection->get()), SHUT_RD);
+    m_thread.join();
+}
 
 bool X11TimedPointerQuery::open()
 {
@@ -77,14 +91,86 @@ bool X11TimedPointerQuery::open()
     if (m_serverTime == XCB_NONE)
         return false;
     m_connection = std::move(own);
-    m_notifier = m_connection->makeEventNotifier(this, [this] { readAnswers(); });
+    m_thread = std::thread([this] { run(); });
     return true;
 }
 
-std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::milliseconds wait)
+std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::milliseconds wait, LookAgain lookAgain)
 {
-    if (m_pending || !open() || xcb_connection_has_error(m_connection->get()))
+    if (!open())
         return std::nullopt;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_next || m_looking || xcb_connection_has_error(m_connection->get()))
+            return std::nullopt;
+        m_next = Ask{++m_lastAsk, wait, std::move(lookAgain)};
+    }
+    m_asked.notify_one();
+    return m_lastAsk;
+}
+
+void X11TimedPointerQuery::cancel(quint64 ask)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_next && m_next->number == ask)
+        m_next.reset();
+    if (m_looking == ask)
+        m_lookingCancelled = true;
+}
+
+void X11TimedPointerQuery::run()
+{
+    pthread_setname_np(pthread_self(), "pointer looks");
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_asked.wait(lock, [this] { return m_stopping || m_next; });
+        if (m_stopping)
+            return;
+        Ask ask = std::move(*m_next);
+        m_next.reset();
+        m_looking = ask.number;
+        m_lookingCancelled = false;
+        lock.unlock();
+
+        std::optional<QPoint> place;
+        std::chrono::milliseconds wait = ask.wait;
+        bool cancelled = false;
+        for (;;) {
+            place = lookAfter(wait);
+            if (!place)
+                break;
+            {
+                const std::lock_guard stillWanted(m_mutex);
+                cancelled = m_stopping || m_lookingCancelled;
+            }
+            if (cancelled)
+                break;
+            const std::optional<std::chrono::milliseconds> again = ask.lookAgain ? ask.lookAgain(*place)
+                                                                                 : std::nullopt;
+            if (!again)
+                break;
+            wait = *again;
+        }
+
+        lock.lock();
+        m_looking.reset();
+        if (m_stopping)
+            return;
+        if (cancelled || m_lookingCancelled)
+            continue;
+        // Answered on the main thread, where the asker lives; gone with this object if it goes first.
+        const quint64 number = ask.number;
+        if (place) {
+            QMetaObject::invokeMethod(this, [this, number, where = *place] { emit located(number, where); },
+                                      Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(this, [this, number] { emit failed(number); }, Qt::QueuedConnection);
+        }
+    }
+}
+
+std::optional<QPoint> X11TimedPointerQuery::lookAfter(std::chrono::milliseconds wait)
+{
     xcb_connection_t *connection = m_connection->get();
     const qint64 milliseconds = std::max<qint64>(wait.count(), 0);
     xcb_sync_waitcondition_t condition{};
@@ -93,43 +179,19 @@ std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::millisecon
     condition.trigger.wait_value = {int32_t(milliseconds >> 32), uint32_t(milliseconds)};
     condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
     // No notify event when the wait ends (one comes when the counter passes the value by this much):
-    // it would wake us a second time whenever it is sent apart from the reply.
+    // it would wake the thread a second time whenever it is sent apart from the reply.
     condition.event_threshold = {std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()};
     // The server holds back this connection's later requests until the counter passes the value.
     xcb_sync_await(connection, 1, &condition);
-    const xcb_query_pointer_cookie_t query = xcb_query_pointer(connection, m_connection->root());
-    xcb_flush(connection);
-    m_pending = Pending{++m_lastAsk, query.sequence};
-    return m_lastAsk;
-}
-
-void X11TimedPointerQuery::readAnswers()
-{
-    xcb_connection_t *connection = m_connection->get();
-    // Reads what the socket holds, so it stops waking us. Nothing selects events here; only the errors
-    // of requests without replies can come.
-    while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+    auto *reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, m_connection->root()), nullptr);
+    // Nothing selects events here; only the errors of requests without replies can come.
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))
         std::free(event);
-    if (m_pending) {
-        void *reply = nullptr;
-        xcb_generic_error_t *error = nullptr;
-        if (xcb_poll_for_reply(connection, m_pending->sequence, &reply, &error)) {
-            const quint64 ask = m_pending->ask;
-            m_pending.reset();
-            std::free(error);
-            if (reply) {
-                const auto *pointer = static_cast<const xcb_query_pointer_reply_t *>(reply);
-                const QPoint place(pointer->root_x, pointer->root_y);
-                std::free(reply);
-                emit located(ask, place);
-            } else {
-                emit failed(ask);
-            }
-        }
-    }
-    // A lost connection keeps its socket readable: listen no longer.
-    if (xcb_connection_has_error(connection) && m_notifier)
-        m_notifier->setEnabled(false);
+    if (!reply)
+        return std::nullopt;
+    const QPoint place(reply->root_x, reply->root_y);
+    std::free(reply);
+    return place;
 }
 
 } // namespace tallowmark

@@ -4,30 +4,41 @@
 #include <QPoint>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-
-class QSocketNotifier;
+#include <thread>
 
 namespace tallowmark {
 
 class X11OwnConnection;
 
 // Reads the pointer's place once a wait has passed, the wait timed by the X server itself (the SYNC
-// extension's server-time counter): the request waits in the server, the reply wakes us once, and
-// the place is the one when the wait ended. A timer of our own and a round trip after it would wake
-// us twice. Uses a connection of its own, opened at the first ask.
+// extension's server-time counter): the request waits in the server and the place is the one when
+// the wait ended. A small thread of its own blocks on a connection of its own for the answer, and
+// may look again by itself as often as the asker's rule says, so that a pointer moving far from
+// anything of interest never wakes the main thread. The connection is opened, and the thread
+// started, at the first ask.
 class X11TimedPointerQuery final : public QObject {
     Q_OBJECT
 
 public:
+    // Given each place found (root window pixels) on the looking thread: the wait before the next
+    // look, or none to report this place.
+    using LookAgain = std::function<std::optional<std::chrono::milliseconds>(QPoint)>;
+
     explicit X11TimedPointerQuery(QObject *parent = nullptr);
     ~X11TimedPointerQuery() override;
 
-    // Asks for the pointer's place (root window pixels) once `wait` has passed; the number returned is
-    // the one located() or failed() carry. None where the server cannot time the wait, and while an
-    // earlier ask is unanswered: the server would begin this wait only once that one has ended.
-    std::optional<quint64> locateAfter(std::chrono::milliseconds wait);
+    // Asks for the pointer's place once `wait` has passed; the number returned is the one located()
+    // or failed() carry. None where the server cannot time the wait, and while an earlier ask is
+    // still being looked at: the server would begin this wait only once that one has ended.
+    std::optional<quint64> locateAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {});
+    // No more looks for this ask and no answer to it, save one already on its way; the thread stays
+    // busy until the wait the server holds has ended.
+    void cancel(quint64 ask);
 
 signals:
     void located(quint64 ask, QPoint pointer);
@@ -35,20 +46,31 @@ signals:
     void failed(quint64 ask);
 
 private:
-    bool open();
-    void readAnswers();
-
-    struct Pending {
-        quint64 ask;
-        unsigned int sequence;
+    struct Ask {
+        quint64 number;
+        std::chrono::milliseconds wait;
+        LookAgain lookAgain;
     };
 
+    bool open();
+    void run();
+    // On the looking thread: the place after the wait, none when the connection is lost.
+    std::optional<QPoint> lookAfter(std::chrono::milliseconds wait);
+
     std::unique_ptr<X11OwnConnection> m_connection;
-    QSocketNotifier *m_notifier = nullptr;
     quint32 m_serverTime = 0;
     bool m_openTried = false;
     quint64 m_lastAsk = 0;
-    std::optional<Pending> m_pending;
+
+    std::mutex m_mutex;
+    std::condition_variable m_asked;
+    // Guarded by m_mutex: the ask waiting for the thread, the one it looks at, and whether that one
+    // was cancelled.
+    std::optional<Ask> m_next;
+    std::optional<quint64> m_looking;
+    bool m_lookingCancelled = false;
+    bool m_stopping = false;
+    std::thread m_thread;
 };
 
 } // namespace tallowmark

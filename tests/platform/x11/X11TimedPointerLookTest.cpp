@@ -2,11 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -70,4 +72,66 @@ TEST(X11TimedPointerLookTest, AnswersWhereThePointerIsOnceTheWaitHasPassed)
     EXPECT_NE(*next, *ask);
     ASSERT_TRUE(located.wait(10000));
     EXPECT_EQ(located.last().at(0).value<quint64>(), *next);
+}
+
+// With a rule, the looks go on away from the main thread while the rule answers a wait; only the
+// place it answers none for comes back.
+TEST(X11TimedPointerLookTest, LooksAgainByItselfUntilTheRuleHandsThePlaceBack)
+{
+    PointerMover mover;
+    ASSERT_TRUE(mover.isValid());
+    mover.moveTo({100, 100});
+    QtPointerAndScreens platform;
+    QSignalSpy located(&platform, &PointerAndScreens::pointerLocated);
+
+    const QPointF target(640, 480);
+    std::atomic<int> looks = 0;
+    const std::optional<quint64> ask =
+        platform.locatePointerAfter(1ms, [&looks, target](const QPointF &place) -> std::optional<std::chrono::milliseconds> {
+            ++looks;
+            if (place == target)
+                return std::nullopt;
+            return 5ms;
+        });
+    ASSERT_TRUE(ask.has_value());
+    // Several looks found the pointer where it was, and none of them came back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks >= 3; }, 10000));
+    EXPECT_TRUE(located.isEmpty());
+
+    mover.moveTo(target.toPoint());
+    ASSERT_TRUE(located.wait(10000));
+    ASSERT_EQ(located.size(), 1);
+    EXPECT_EQ(located.first().at(0).value<quint64>(), *ask);
+    EXPECT_EQ(located.first().at(1).toPointF(), target);
+}
+
+// A cancelled ask stops looking and never answers; once its last wait has ended, the next ask is
+// taken. Destroying the platform while a long wait is held in the server does not wait for it.
+TEST(X11TimedPointerLookTest, ACancelledAskStopsLookingAndIsNeverAnswered)
+{
+    PointerMover mover;
+    ASSERT_TRUE(mover.isValid());
+    auto platform = std::make_unique<QtPointerAndScreens>();
+    QSignalSpy located(platform.get(), &PointerAndScreens::pointerLocated);
+
+    std::atomic<int> looks = 0;
+    const std::optional<quint64> cancelled = platform->locatePointerAfter(
+        1ms, [&looks](const QPointF &) -> std::optional<std::chrono::milliseconds> {
+            ++looks;
+            return 5ms;
+        });
+    ASSERT_TRUE(cancelled.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks >= 2; }, 10000));
+    platform->cancelPointerLocation(*cancelled);
+
+    std::optional<quint64> next;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (next = platform->locatePointerAfter(1ms)).has_value(); }, 10000));
+    const int looksWhenCancelled = looks;
+    ASSERT_TRUE(located.wait(10000));
+    ASSERT_EQ(located.size(), 1);
+    EXPECT_EQ(located.first().at(0).value<quint64>(), *next);
+    EXPECT_EQ(looks, looksWhenCancelled);
+
+    ASSERT_TRUE(platform->locatePointerAfter(60s).has_value());
+    platform.reset();
 }
