@@ -113,8 +113,6 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     if (action == PanelKeyAction::paste)
         handled = true;
 
-    // A cut or copy has replaced (and freed) what the clipboard held before: it is read again.
-    clipboard = QGuiApplication::clipboard()->mimeData();
     TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
                                    + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
                                    + QStringLiteral(" firstResponder=") + describe(responder)
