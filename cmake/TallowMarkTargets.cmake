@@ -60,7 +60,7 @@ function(tallowmark_unity_build target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALLOWMARK_UNITY_BATCH_SIZE})
     # A batch includes its sources as headers are included: GCC then takes a source's own class
     # with a member of an anonymous-namespace type for a header's, which it is not.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

@@ -95,6 +95,7 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate,
                                 int(std::ceil(DashboardItemCardPainter::cardHeight() + cardSpacing)) / 2);
+    setAccessibleName(QStringLiteral("Items"));
 
     // A thumbnail or favicon that finished decoding repaints the rows in view.
     connect(&m_images, &ImageCache::imageLoaded, viewport(), [this] { viewport()->update(); });

@@ -159,6 +159,7 @@ DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks cal
     , m_delegate(new Delegate(*this))
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + rowSpacing) / 4);
+    setAccessibleName(QStringLiteral("Media"));
     m_layout = DashboardMediaPage::GridLayout::forWidth(viewport()->width());
 
     // A thumbnail that finished decoding repaints the cards in view.

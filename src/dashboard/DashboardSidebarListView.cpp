@@ -235,6 +235,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     , m_delegate(new Delegate(*this))
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
+    setAccessibleName(QStringLiteral("Sections"));
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);
 

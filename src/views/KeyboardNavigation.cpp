@@ -109,7 +109,8 @@ protected:
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::ZOrderChange:
-            // After the parents' own handling, so the new place is read.
+            // Now, and again after the parents' own handling, so the new place is read.
+            follow();
             QMetaObject::invokeMethod(this, &FocusRingWidget::follow, Qt::QueuedConnection);
             if (event->type() == QEvent::Hide)
                 hide();
