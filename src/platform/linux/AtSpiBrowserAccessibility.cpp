@@ -13,19 +13,9 @@ using namespace AtSpiCalls;
 
 namespace {
 
-const QString a11yBusService = QStringLiteral("org.a11y.Bus");
-const QString a11yBusPath = QStringLiteral("/org/a11y/bus");
-const QString statusInterface = QStringLiteral("org.a11y.Status");
-const QString switchProperty = QStringLiteral("IsEnabled");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
-const QString objectEventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString componentInterface = QStringLiteral("org.a11y.atspi.Component");
 const QString documentInterface = QStringLiteral("org.a11y.atspi.Document");
-const QString busDriverService = QStringLiteral("org.freedesktop.DBus");
-const QString busDriverPath = QStringLiteral("/org/freedesktop/DBus");
 
 // AT-SPI's numbers: the frame role, the ACTIVE state bit, the EMBEDS relation, screen coordinates.
 constexpr uint frameRole = 23;

@@ -42,6 +42,18 @@ private:
 // D-Bus signature is the one expected, and lists are cut at a sane length.
 namespace AtSpiCalls {
 
+// The names every reader of the accessibility bus and the session's switch calls.
+inline const QString a11yBusService = QStringLiteral("org.a11y.Bus");
+inline const QString a11yBusPath = QStringLiteral("/org/a11y/bus");
+inline const QString statusInterface = QStringLiteral("org.a11y.Status");
+inline const QString switchProperty = QStringLiteral("IsEnabled");
+inline const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+inline const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
+inline const QString objectEventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
+inline const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
+inline const QString busDriverService = QStringLiteral("org.freedesktop.DBus");
+inline const QString busDriverPath = QStringLiteral("/org/freedesktop/DBus");
+
 QDBusPendingCall send(const QDBusConnection &bus, const QString &service, const QString &path, const QString &interface,
                       const QString &method, const QVariantList &arguments, const AtSpiDeadline &deadline);
 QDBusPendingCall getProperty(const QDBusConnection &bus, const QString &service, const QString &path,

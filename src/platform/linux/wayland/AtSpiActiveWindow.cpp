@@ -16,19 +16,9 @@ using namespace AtSpiCalls;
 
 namespace {
 
-const QString a11yBusService = QStringLiteral("org.a11y.Bus");
-const QString a11yBusPath = QStringLiteral("/org/a11y/bus");
-const QString statusInterface = QStringLiteral("org.a11y.Status");
-const QString switchProperty = QStringLiteral("IsEnabled");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
-const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
 const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 const QString registryInterface = QStringLiteral("org.a11y.atspi.Registry");
 const QString windowEventInterface = QStringLiteral("org.a11y.atspi.Event.Window");
-const QString objectEventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
-const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
-const QString busDriverService = QStringLiteral("org.freedesktop.DBus");
-const QString busDriverPath = QStringLiteral("/org/freedesktop/DBus");
 
 // Applications send only the events someone registered for: these, and no others.
 const QStringList registeredEvents = {
