@@ -92,9 +92,8 @@ TEST_F(AtSpiActiveWindowTest, ListensToTheFewEventsItNeedsOnlyWhileTheSwitchIsOn
     m_peer.setSwitch(false);
     AtSpiActiveWindow source(QDBusConnection::sessionBus(), {});
     QSignalSpy changed(&source, &ActiveToplevelSource::activatedChanged);
-    QTest::qWait(100);
-    EXPECT_FALSE(source.isListening());
-    EXPECT_TRUE(m_peer.registeredEvents().isEmpty());
+    // Nothing may start listening while the switch is off: fails as soon as anything does.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source.isListening() || !m_peer.registeredEvents().isEmpty(); }, 100));
 
     m_peer.setSwitch(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return source.isListening() && m_peer.registeredEvents().size() == 4; }));
@@ -161,8 +160,8 @@ TEST_F(AtSpiActiveWindowTest, AnAppsActivateAndDeactivatePairAsItLosesTheKeyboar
         if (pairFirst)
             activate(browser, true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Chromium"); }));
-        QTest::qWait(250); // past the wait for nothing in front
-        EXPECT_EQ(front(*source), QStringLiteral("Chromium"));
+        // Past the wait for nothing in front, the browser stays: fails as soon as anything else shows.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Chromium"); }, 250));
         EXPECT_EQ(seen, QStringList{QStringLiteral("Chromium")});
         QObject::disconnect(record);
         activate(browser, false);
@@ -184,8 +183,8 @@ TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFr
     QElapsedTimer sinceDeactivation;
     sinceDeactivation.start();
     activate(terminal, false);
-    QTest::qWait(60);
-    EXPECT_EQ(front(*source), QStringLiteral("Terminal")) << "decided before another window could say it is active";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Terminal"); }, 60))
+        << "decided before another window could say it is active";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }));
     EXPECT_GE(sinceDeactivation.elapsed(), 140);
 
@@ -214,6 +213,5 @@ TEST_F(AtSpiActiveWindowTest, AnActiveStateCountsOnlyOnWindowsAndOnlyOfOtherProc
     const auto source = listeningSource({ourPid()});
     const QString own = m_peer.addApplication(application(QStringLiteral("Own window")));
     activate(own, true);
-    QTest::qWait(200);
-    EXPECT_FALSE(source->activated().has_value());
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 200));
 }
