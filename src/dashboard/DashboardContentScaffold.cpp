@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/AccessibleControls.h"
 #include "views/Painting.h"
 
 #include <QPainter>
@@ -33,6 +34,7 @@ DashboardContentScaffold::DashboardContentScaffold(Props props, QWidget *parent)
 {
     using namespace DashboardTheme::Scaffold;
     m_title = new TextLabel({{}, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
+    AccessibleControls::markHeading(m_title);
     m_subtitle = new TextLabel({{}, Theme::font(subtitleFontSize, QFont::Medium), subtitle, 1}, this);
     auto *header = new QVBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);

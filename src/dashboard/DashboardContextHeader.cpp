@@ -5,6 +5,7 @@
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardPill.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 #include "views/Painting.h"
 #include "views/TextLabel.h"
@@ -55,6 +56,7 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
 {
     m_icon = new ContextIconView(m_props.icon, this);
     m_title = new TextLabel({m_props.title, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
+    AccessibleControls::markHeading(m_title);
     m_kind = new CapsuleButton(kindBadge(m_props.kindTitle), {}, this);
     m_subtitle = new TextLabel({m_props.subtitle, Theme::font(subtitleFontSize, QFont::Medium), subtitle, 1}, this);
 

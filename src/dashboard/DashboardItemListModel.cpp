@@ -1,5 +1,9 @@
 #include "dashboard/DashboardItemListModel.h"
 
+#include "dashboard/DashboardAccessibleList.h"
+
+#include <QAccessible>
+
 #include <algorithm>
 
 namespace tallowmark {
@@ -21,9 +25,15 @@ void DashboardItemListModel::setSections(const std::vector<DashboardItemSection>
 QVariant DashboardItemListModel::data(const QModelIndex &index, int role) const
 {
     const Row *found = row(index);
-    if (!found || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!found)
         return {};
-    return found->isHeading() ? found->heading : found->card.primaryText;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return found->isHeading() ? found->heading : found->card.primaryText;
+    case DashboardAccessibleList::rowRole: return int(found->isHeading() ? QAccessible::Heading : QAccessible::ListItem);
+    case DashboardAccessibleList::selectedRole: return found->card.isSelected;
+    default: return {};
+    }
 }
 
 int DashboardItemListModel::rowOfItem(const QString &itemId) const

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardItemListView.h"
 
+#include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ImageCache.h"
@@ -95,6 +96,13 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate,
                                 int(std::ceil(DashboardItemCardPainter::cardHeight() + cardSpacing)) / 2);
+    DashboardAccessibleList::Rows rows;
+    rows.press = [this](int row) {
+        if (const auto *found = m_model.row(row); found && found->item)
+            m_callbacks.onAction(DashboardItemAction::select, *found->item);
+    };
+    rows.keyboardRow = [this] { return keyboardRow(); };
+    DashboardAccessibleList::describe(*this, std::move(rows));
     setAccessibleName(QStringLiteral("Items"));
 
     // A thumbnail or favicon that finished decoding repaints the rows in view.
@@ -111,6 +119,7 @@ void DashboardItemListView::apply(const Props &props)
     m_pressed.reset();
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
     setHoveredRow(viewport()->underMouse() ? hoveredRowAt(pointer) : -1);
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 int DashboardItemListView::hoveredRowAt(const QPoint &point) const
@@ -243,6 +252,7 @@ void DashboardItemListView::moveKeyboardTo(int row)
     updateRow(previous);
     updateRow(row);
     scrollTo(m_model.index(row));
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 void DashboardItemListView::focusInEvent(QFocusEvent *event)
@@ -252,6 +262,7 @@ void DashboardItemListView::focusInEvent(QFocusEvent *event)
     if (row >= 0)
         scrollTo(m_model.index(row));
     viewport()->update();
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 void DashboardItemListView::keyPressEvent(QKeyEvent *event)

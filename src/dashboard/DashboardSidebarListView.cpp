@@ -1,5 +1,6 @@
 #include "dashboard/DashboardSidebarListView.h"
 
+#include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardContextIcon.h"
 #include "dashboard/DashboardContextIcons.h"
 #include "dashboard/DashboardPaintedList.h"
@@ -12,6 +13,7 @@
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -162,9 +164,23 @@ void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &b
 QVariant DashboardSidebarListModel::data(const QModelIndex &index, int role) const
 {
     const DashboardSidebarRow *found = row(index);
-    if (!found || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    if (!found)
         return {};
-    return found->title;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return found->title;
+    case Qt::AccessibleDescriptionRole: return found->kind == Kind::context ? QVariant(found->subtitle) : QVariant();
+    case DashboardAccessibleList::rowRole:
+        switch (found->kind) {
+        case Kind::heading: return int(QAccessible::Heading);
+        case Kind::hint: return int(QAccessible::StaticText);
+        case Kind::utility:
+        case Kind::context: return int(QAccessible::ListItem);
+        }
+        return {};
+    case DashboardAccessibleList::selectedRole: return found->isSelected;
+    default: return {};
+    }
 }
 
 int DashboardSidebarListModel::rowOf(const DashboardSidebarSelection &target) const
@@ -235,6 +251,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     , m_delegate(new Delegate(*this))
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
+    DashboardAccessibleList::describe(*this, {[this](int row) { pick(row); }, [this] { return keyboardRow(); }});
     setAccessibleName(QStringLiteral("Sections"));
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);
@@ -250,6 +267,8 @@ void DashboardSidebarListView::apply(std::vector<DashboardSidebarRow> rows)
     // Rows may have moved under a pointer that stands still.
     m_pressedRow = -1;
     setHoveredRow(viewport()->underMouse() ? pickableRowAt(viewport()->mapFromGlobal(QCursor::pos())) : -1);
+    // The keyboard follows the page shown.
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 QRectF DashboardSidebarListView::rowBody(int row) const
@@ -342,6 +361,7 @@ void DashboardSidebarListView::focusInEvent(QFocusEvent *event)
 {
     QListView::focusInEvent(event);
     viewport()->update();
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 void DashboardSidebarListView::keyPressEvent(QKeyEvent *event)

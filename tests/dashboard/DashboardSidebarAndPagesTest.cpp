@@ -16,6 +16,7 @@
 #include "views/TextLabel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -203,6 +204,62 @@ TEST_F(DashboardSidebarAndPagesTest, TheContextMenuCopiesTheWebsiteAndTheSetting
 
     root().sidebar().settingsButton().click();
     EXPECT_EQ(m_world.settingsRequests, 1);
+}
+
+// What a screen reader hears of the painted lists: headings, rows it can press, the row shown.
+TEST_F(DashboardSidebarAndPagesTest, AScreenReaderHearsHeadingsAndPressesRowsAsAClickDoes)
+{
+    add(m_project, "Send the notes", NoteType::task);
+    open();
+    struct Heard {
+        QString name;
+        QAccessible::Role role;
+        bool selected;
+        bool focusable;
+        bool pressable;
+        bool operator==(const Heard &) const = default;
+    };
+    const auto heard = [](QWidget &list) {
+        std::vector<Heard> rows;
+        QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&list);
+        for (int i = 0; described && i < described->childCount(); ++i) {
+            QAccessibleInterface *row = described->child(i);
+            const bool pressable = row->actionInterface()
+                && row->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+            rows.push_back({row->text(QAccessible::Name), row->role(), bool(row->state().selected),
+                            bool(row->state().focusable), pressable});
+            EXPECT_EQ(described->indexOfChild(row), i);
+            EXPECT_EQ(row->parent(), described);
+        }
+        return rows;
+    };
+    const QAccessible::Role item = QAccessible::ListItem;
+    const QAccessible::Role heading = QAccessible::Heading;
+    EXPECT_EQ(heard(sidebar()), (std::vector<Heard>{{QStringLiteral("All Memory"), item, true, true, true},
+                                                    {QStringLiteral("Tasks"), item, false, true, true},
+                                                    {QStringLiteral("Links"), item, false, true, true},
+                                                    {QStringLiteral("Media"), item, false, true, true},
+                                                    {QStringLiteral("Projects"), heading, false, false, false},
+                                                    {QStringLiteral("Weekly Sync"), item, false, true, true}}));
+
+    // Pressing a row leads where a click does; the rows that change are read afresh.
+    QAccessibleInterface *project = QAccessible::queryAccessibleInterface(&sidebar())->child(5);
+    project->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m_dashboard->controller().selection(), DashboardSidebarSelection::context(m_project.id));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&sidebar())->child(5)->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&sidebar())->child(0)->state().selected);
+    DashboardItemListView &list = root().contextPage().content().list();
+    EXPECT_EQ(heard(list), (std::vector<Heard>{{QStringLiteral("Open Tasks"), heading, false, false, false},
+                                               {QStringLiteral("Send the notes"), item, false, true, true}}));
+    QAccessible::queryAccessibleInterface(&list)->child(1)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(heard(list)[1], (Heard{QStringLiteral("Send the notes"), item, true, true, true}));
+
+    // A context that comes in later moves the rows: each is read at its new place.
+    add(m_website, "Read the pricing page");
+    m_dashboard->controller().loadDashboardData();
+    EXPECT_EQ(heard(sidebar()).back(), (Heard{QStringLiteral("Example.com"), item, false, true, true}));
+    EXPECT_EQ(heard(sidebar())[6].role, heading);
 }
 
 TEST_F(DashboardSidebarAndPagesTest, TheMediaPageSelectsByClickAndSavesTheDraftAsTyped)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <Qt>
+
+#include <functional>
+
+class QListView;
+
+namespace tallowmark {
+
+// A painted list as a screen reader reads it. Qt reads every row of a list view as an item to act
+// on; the dashboard's lists also hold section headings and hints, and mark the row shown by their
+// own data rather than Qt's selection. Their models answer the roles below and describe() reads
+// the rows by them: a heading as a heading and a hint as text (neither focusable nor actionable),
+// every other row as a list item that can be pressed, selected while its data says so, focused
+// while the keyboard is on it.
+namespace DashboardAccessibleList {
+
+// The row's QAccessible::Role as an int: Heading, StaticText or (when absent) ListItem.
+inline constexpr int rowRole = Qt::UserRole + 1;
+// bool: the row of the page or item shown.
+inline constexpr int selectedRole = Qt::UserRole + 2;
+
+struct Rows {
+    // Acts on the row as a click on it does.
+    std::function<void(int row)> press;
+    // The row the keyboard is on while the list has focus, or -1.
+    std::function<int()> keyboardRow;
+};
+
+void describe(QListView &list, Rows rows);
+
+// Tells a screen reader the keyboard moved to another row of the focused list.
+void keyboardMoved(QListView &list);
+
+} // namespace DashboardAccessibleList
+
+} // namespace tallowmark
