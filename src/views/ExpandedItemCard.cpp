@@ -477,6 +477,10 @@ QMenu *ExpandedItemCard::buildMoreMenu(QWidget *parent) const
     };
     add(QStringLiteral("Archive"), m_callbacks.onArchive);
     add(QStringLiteral("Delete"), m_callbacks.onDelete);
+    // Delete on the focused card does the same (after asking); shown, not bound.
+    QAction *remove = menu->actions().constLast();
+    remove->setShortcut(QKeySequence(Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetShortcut);
     return menu;
 }
 

@@ -273,44 +273,51 @@ QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
 {
     auto *menu = new QMenu(parent);
     MenuStyle::apply(*menu);
-    const auto add = [menu](const QString &title, const std::function<void()> &action) {
-        menu->addAction(title, menu, [action] {
+    // An entry shows the key that does the same on the focused row; shown, not bound (the row
+    // takes its keys itself).
+    const auto add = [menu](const QString &title, const std::function<void()> &action, Qt::Key key = Qt::Key_unknown) {
+        QAction *entry = menu->addAction(title, menu, [action] {
             if (action)
                 action();
         });
+        if (key != Qt::Key_unknown) {
+            entry->setShortcut(QKeySequence(key));
+            entry->setShortcutContext(Qt::WidgetShortcut);
+        }
     };
     const NoteRecord &item = m_props.item;
     const QString pin = item.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
     switch (item.type) {
     case NoteType::note:
-        add(QStringLiteral("Edit"), m_callbacks.onSelect);
+        add(QStringLiteral("Edit"), m_callbacks.onSelect, Qt::Key_Return);
         add(pin, m_callbacks.onTogglePin);
         add(UiWords::copyText.toString(), m_callbacks.onCopyText);
         menu->addSeparator();
-        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::task:
-        add(item.completed ? QStringLiteral("Reopen") : QStringLiteral("Complete"), m_callbacks.onToggleTask);
+        add(item.completed ? QStringLiteral("Reopen") : QStringLiteral("Complete"), m_callbacks.onToggleTask,
+            Qt::Key_Space);
         add(pin, m_callbacks.onTogglePin);
         add(UiWords::copyText.toString(), m_callbacks.onCopyText);
         menu->addSeparator();
-        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::link:
-        add(QStringLiteral("Open"), m_callbacks.onOpenLink);
+        add(QStringLiteral("Open"), m_callbacks.onOpenLink, Qt::Key_Return);
         add(UiWords::copyLink.toString(), m_callbacks.onCopyLink);
         add(pin, m_callbacks.onTogglePin);
         menu->addSeparator();
-        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::media:
-        add(QStringLiteral("Preview"), m_callbacks.onOpenMediaPreview);
+        add(QStringLiteral("Preview"), m_callbacks.onOpenMediaPreview, Qt::Key_Return);
         add(QStringLiteral("Open in Expanded View"), m_callbacks.onOpenMediaInExpanded);
         add(UiWords::copyImage.toString(), m_callbacks.onCopyMedia);
         add(PlatformTexts::text(u"Reveal in Finder"), m_callbacks.onRevealMedia);
         menu->addSeparator();
         add(pin, m_callbacks.onTogglePin);
-        add(QStringLiteral("Archive"), m_callbacks.onArchive);
+        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     }
     return menu;

@@ -48,7 +48,7 @@ QStringList imagePaths(const NoteRecord &item, const std::optional<AttachmentRec
 // line. Clicking the text selects the item; clicking a task's icon completes or reopens it; the
 // context menu offers what fits the item's kind. By keyboard (the list moves between rows): Return
 // selects, Space completes a task (selects any other kind), Delete asks before archiving, and the
-// Menu key or Shift+F10 opens the context menu.
+// Menu key or Shift+F10 opens the context menu, whose entries show those keys.
 class OverlayItemRow final : public QWidget {
     Q_OBJECT
 

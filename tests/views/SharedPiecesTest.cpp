@@ -267,6 +267,40 @@ TEST(ItemRowTest, MenuFitsTheKind)
                            QStringLiteral("Pin"), QStringLiteral("Archive")}));
 }
 
+TEST(ItemRowTest, MenuShowsTheKeysTheFocusedRowTakes)
+{
+    ImageCache images;
+    const auto keys = [&](NoteType type, bool completed) {
+        NoteRecord item;
+        item.id = QStringLiteral("i");
+        item.type = type;
+        item.completed = completed;
+        OverlayItemRow row(images, {item, std::nullopt, {}}, {});
+        std::unique_ptr<QMenu> menu(row.buildMenu(nullptr));
+        QStringList shown;
+        for (const QAction *action : menu->actions()) {
+            if (action->shortcut().isEmpty())
+                continue;
+            shown.append(action->text() + QLatin1Char(' ') + action->shortcut().toString());
+            EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut) << "shown, not bound: " << action->text().toStdString();
+        }
+        return shown;
+    };
+    const struct {
+        NoteType type;
+        bool completed;
+        QStringList shown;
+    } cases[] = {
+        {NoteType::note, false, {QStringLiteral("Edit Return"), QStringLiteral("Archive Del")}},
+        {NoteType::task, false, {QStringLiteral("Complete Space"), QStringLiteral("Archive Del")}},
+        {NoteType::task, true, {QStringLiteral("Reopen Space"), QStringLiteral("Archive Del")}},
+        {NoteType::link, false, {QStringLiteral("Open Return"), QStringLiteral("Archive Del")}},
+        {NoteType::media, false, {QStringLiteral("Preview Return"), QStringLiteral("Archive Del")}},
+    };
+    for (const auto &each : cases)
+        EXPECT_EQ(keys(each.type, each.completed), each.shown) << int(each.type);
+}
+
 TEST(ItemRowTest, LinesAreCutToTheKindsLimit)
 {
     NoteRecord note;
