@@ -10,6 +10,7 @@
 #include "views/RelativeAgeFormatter.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
+#include "views/UiWords.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -162,7 +163,8 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
     bool first = true;
     for (const auto &[text, tint] : facts(card, now)) {
         if (!std::exchange(first, false)) {
-            const ShapedLine &dot = shapedLine(QStringLiteral("\u2022"), CardFont::facts, block.right() - x);
+            const ShapedLine &dot =
+                shapedLine(UiWords::factSeparator.trimmed().toString(), CardFont::facts, block.right() - x);
             if (dot.elided || x + dot.width + factsSpacing >= block.right())
                 break;
             drawLine(painter, dot, CardFont::facts, QPointF(x, y), QColor(fact));

@@ -1,6 +1,5 @@
 #include "dashboard/DashboardMediaGridView.h"
 
-#include "core/ContextTitle.h"
 #include "dashboard/DashboardItemCard.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
@@ -10,7 +9,6 @@
 #include "views/MediaThumbnailView.h"
 #include "views/MenuStyle.h"
 #include "views/PlatformTexts.h"
-#include "views/RelativeAgeFormatter.h"
 #include "views/TextBlock.h"
 #include "views/UiWords.h"
 
@@ -62,19 +60,8 @@ void paintCard(QPainter &painter, const DashboardItem &item, const QRectF &card,
     caption.paint(painter, QPointF(inner.left(), y), Theme::primaryText);
     y += caption.height + textSpacing;
 
-    // The age, then the context's display title, on one line that ends in "…" when it runs out.
-    double x = inner.left();
-    QStringList facts{RelativeAgeFormatter::text(item.note.updatedAt, now)};
-    if (item.context)
-        facts.append(polishedContextTitle(item.context->title));
-    for (const QString &fact : facts) {
-        const double room = inner.right() - x;
-        if (room <= 0)
-            break;
-        const TextBlock piece = TextBlock::singleLine(fact, factsFont(), room);
-        piece.paint(painter, QPointF(x, y), DashboardTheme::MediaGrid::fact);
-        x += piece.width + factsSpacing;
-    }
+    TextBlock::singleLine(DashboardMediaPage::cardFacts(item, now), factsFont(), inner.width())
+        .paint(painter, QPointF(inner.left(), y), DashboardTheme::MediaGrid::fact);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "dashboard/DashboardMediaPage.h"
 
+#include "core/ContextTitle.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/RelativeAgeFormatter.h"
+#include "views/UiWords.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +49,14 @@ const DashboardItem *selectedItem(const std::vector<DashboardItem> &items, const
 QString cardCaption(const DashboardItem &item)
 {
     return item.note.content.isEmpty() ? QStringLiteral("Image") : item.note.content;
+}
+
+QString cardFacts(const DashboardItem &item, const QDateTime &now)
+{
+    QStringList facts{RelativeAgeFormatter::text(item.note.updatedAt, now)};
+    if (item.context)
+        facts.append(polishedContextTitle(item.context->title));
+    return facts.join(UiWords::factSeparator);
 }
 
 bool offersContextKey(const DashboardItem &item, bool verboseLoggingEnabled)

@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardPage.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,9 @@ const DashboardItem *selectedItem(const std::vector<DashboardItem> &items, const
 
 // The caption a card shows: the item's text, else "Image".
 QString cardCaption(const DashboardItem &item);
+// The facts under a card's caption: its age, then its context's display title, apart as in the
+// item lists.
+QString cardFacts(const DashboardItem &item, const QDateTime &now);
 
 // The detail pane's "Copy Context Key" stands for an item with a context while developer mode is on.
 bool offersContextKey(const DashboardItem &item, bool verboseLoggingEnabled);

@@ -217,7 +217,6 @@ inline constexpr double thumbnailCornerRadius = 14;
 inline constexpr double textSpacing = 4;
 inline constexpr double captionFontSize = 12.5;
 inline constexpr int captionMaxLines = 2;
-inline constexpr double factsSpacing = 6;
 inline constexpr double factsFontSize = 10.5;
 inline constexpr Tint fact = Theme::secondaryText.faded(0.82);
 } // namespace MediaGrid

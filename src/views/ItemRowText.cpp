@@ -1,5 +1,7 @@
 #include "views/ItemRowText.h"
 
+#include "views/UiWords.h"
+
 #include "views/RelativeAgeFormatter.h"
 #include "views/Theme.h"
 
@@ -40,7 +42,7 @@ QString kindWord(NoteType type)
 QString metadataText(const NoteRecord &item, const QDateTime &now)
 {
     const QString age = RelativeAgeFormatter::text(item.updatedAt, now);
-    const QString separator = QStringLiteral(" \u2022 ");
+    const QString separator = UiWords::factSeparator.toString();
     if (item.type == NoteType::link && item.domain && !item.domain->isEmpty())
         return QStringList{kindWord(item.type), age, *item.domain}.join(separator);
     if (item.type == NoteType::media && !item.content.trimmed().isEmpty())

@@ -229,7 +229,7 @@ QString MediaPreviewPanelView::metadataLine(const MediaItem &item, const QDateTi
     if (attachment.fileSize)
         parts.append(ByteCountFormatter::text(*attachment.fileSize));
     parts.append(RelativeAgeFormatter::text(item.note.updatedAt, now));
-    return parts.join(QStringLiteral(" \u2022 "));
+    return parts.join(UiWords::factSeparator);
 }
 
 CapsuleButton::Props MediaPreviewPanelView::actionButton(const QString &title, bool emphasis)

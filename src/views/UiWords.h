@@ -28,4 +28,7 @@ inline constexpr QStringView needsSetup = u"Needs setup";
 inline constexpr QStringView unavailable = u"Unavailable";
 inline constexpr QStringView off = u"Off";
 
+// Between the facts of an item's details line ("Link • 2 hr. ago • example.com").
+inline constexpr QStringView factSeparator = u" \u2022 ";
+
 } // namespace tallowmark::UiWords

@@ -92,6 +92,15 @@ TEST(DashboardMediaPageTest, TheDraftFollowsOnlyAChangeOfTheSelectedItem)
     EXPECT_EQ(draft.text(), QString());
 }
 
+TEST(DashboardMediaPageTest, CardFactsReadAsTheItemListsDoApartByTheirSeparator)
+{
+    DashboardItem image = item(note("a", NoteType::media, ""));
+    const QDateTime now = image.note.updatedAt.addSecs(2 * 3600);
+    EXPECT_EQ(DashboardMediaPage::cardFacts(image, now), QStringLiteral("2 hr. ago"));
+    image.context = context("C", "project", "weekly-sync");
+    EXPECT_EQ(DashboardMediaPage::cardFacts(image, now), QStringLiteral("2 hr. ago \u2022 Weekly Sync"));
+}
+
 TEST(DashboardMediaPageTest, CardsCaptionEmptyTextAsImageAndOfferTheKeyOnlyWithAContextInDeveloperMode)
 {
     DashboardItem blank = item(note("a", NoteType::media, ""));
