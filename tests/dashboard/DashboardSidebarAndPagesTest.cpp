@@ -11,6 +11,7 @@
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardSidebarView.h"
+#include "dashboard/DashboardWindow.h"
 #include "views/CapsuleButton.h"
 #include "views/PlainTextEditor.h"
 #include "views/TextLabel.h"
@@ -254,6 +255,15 @@ TEST_F(DashboardSidebarAndPagesTest, AScreenReaderHearsHeadingsAndPressesRowsAsA
     QAccessible::queryAccessibleInterface(&list)->child(1)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     EXPECT_EQ(heard(list)[1], (Heard{QStringLiteral("Send the notes"), item, true, true, true}));
+
+    // The row the keyboard is on is the focused one while the list has the keyboard.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));
+    sidebar().setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar().hasFocus(); }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&sidebar())->focusChild(),
+              QAccessible::queryAccessibleInterface(&sidebar())->child(5));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(&sidebar())->child(5)->state().focused);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&sidebar())->child(4)->state().focused);
 
     // A context that comes in later moves the rows: each is read at its new place.
     add(m_website, "Read the pricing page");
