@@ -13,8 +13,6 @@ namespace tallowmark::DashboardAccessibleList {
 
 namespace {
 
-class RowAccessible;
-
 // The rows' descriptions of one list, made as a screen reader asks for them and dropped when the
 // rows move: a description stands for a row number.
 class RowDescriptions final : public QObject {
@@ -34,11 +32,16 @@ public:
                 [this](const QModelIndex &first, const QModelIndex &last) { changed(first.row(), last.row()); });
         list.installEventFilter(this);
     }
-    ~RowDescriptions() override { forget(); }
+    ~RowDescriptions() override
+    {
+        // The list is going: its rows are read as gone while their descriptions are dropped.
+        m_closing = true;
+        forget();
+    }
 
     QListView &list() const { return m_list; }
     const Rows &rows() const { return m_rows; }
-    int rowCount() const { return m_list.model()->rowCount(); }
+    int rowCount() const { return m_closing || !m_list.model() ? 0 : m_list.model()->rowCount(); }
     QAccessibleInterface *row(int index);
     int indexOf(const QAccessibleInterface *described) const;
     QAccessibleInterface *existing(int index) const
@@ -87,6 +90,7 @@ private:
     Rows m_rows;
     std::vector<QAccessible::Id> m_ids;
     int m_announcedRow = -1;
+    bool m_closing = false;
 };
 
 RowDescriptions *descriptionsOf(QObject *object)
