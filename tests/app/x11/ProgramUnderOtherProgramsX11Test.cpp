@@ -168,3 +168,32 @@ TEST_F(ProgramUnderOtherProgramsX11Test, AnotherProgramsLockNeverHoldsTheStartOr
         [&] { return storedItems() == QStringList{QStringLiteral("note|Stored after the lock|project:my-app")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
 }
+
+// Quit while another program holds the database locked and the card's store worker waits for that
+// lock: the program ends at once instead of waiting the lock out, and the note it could not store
+// is in the kept-drafts file for the next start.
+TEST_F(ProgramUnderOtherProgramsX11Test, QuittingUnderAnotherProgramsLockEndsAtOnceAndKeepsTheUnsavedNote)
+{
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    OtherConnection other;
+    ASSERT_TRUE(lock(other));
+
+    ASSERT_TRUE(openCard(program, 10000)) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("store busy; waiting for the lock to go"))) << logOf(program).toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Typed under the lock")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("kept drafts written count=1"))) << logOf(program).toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    // Far below the five seconds a worker waits for the lock, as the quit did before.
+    EXPECT_LT(clock.elapsed(), 2000) << logOf(program).toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+
+    QFile kept(QFileInfo(databasePath()).absoluteDir().filePath(QStringLiteral("Kept Drafts.json")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Typed under the lock"));
+}
