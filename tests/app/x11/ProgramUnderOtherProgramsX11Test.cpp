@@ -192,15 +192,15 @@ TEST_F(ProgramUnderOtherProgramsX11Test, AnotherProgramsLockNeverHoldsTheStartOr
         << storedItems().join(u'\n').toStdString();
 }
 
-// Quit while another program holds the database locked and the card's store worker waits for that
-// lock: the program ends at once instead of waiting the lock out, and the note it could not store
-// is in the kept-drafts file for the next start.
+// Quit while another program holds the database locked from before the start, so that the start's
+// worker and the card's store worker both wait for that lock: the program ends at once instead of
+// waiting the lock out, and the note it could not store is in the kept-drafts file for the next start.
 TEST_F(ProgramUnderOtherProgramsX11Test, QuittingUnderAnotherProgramsLockEndsAtOnceAndKeepsTheUnsavedNote)
 {
-    QProcess &program = start();
-    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
     OtherConnection other;
     ASSERT_TRUE(lock(other));
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
 
     ASSERT_TRUE(openCard(program, 10000)) << logOf(program).toStdString();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("store busy; waiting for the lock to go"))) << logOf(program).toStdString();
