@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -100,6 +101,27 @@ BENCHMARK(composerKeystroke)
     ->ArgsProduct({{1000, 10000, 50000, 99'990}, {1, 0}})
     ->ArgNames({"length", "lineBreaks"})
     ->Unit(benchmark::kMillisecond);
+
+// The floor of a keystroke in one paragraph: Qt laying that paragraph out once, bare, in the
+// composer's font and width. The editor lays the whole paragraph it changed out again on each
+// keystroke, so a keystroke in one long paragraph costs at least this.
+void paragraphLayout(benchmark::State &state)
+{
+    const QString text = prose(state.range(0), false);
+    const QFont font = Theme::font(Theme::Composer::fontSize);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (auto _ : state) {
+        QTextLayout layout(text, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(380 - 2 * Theme::Composer::paddingX);
+        layout.endLayout();
+        benchmark::DoNotOptimize(layout.lineCount());
+    }
+}
+BENCHMARK(paragraphLayout)->Arg(10000)->Arg(50000)->Arg(99'990)->Unit(benchmark::kMillisecond);
 
 // One typed character in the whole quick card, as the program handles it: the composer reports the
 // text, the card is given its new props (the draft among them) and draws.

@@ -215,6 +215,9 @@ void AppDelegate::applicationWillTerminate()
     m_services->activeApp.stopMonitoring();
     m_hotCornerService->stopMonitoring();
     m_globalShortcutService->stop();
+    // Quitting never waits for another program's lock: the store's workers give it up at once (what a
+    // save could not store is in the kept-drafts file already).
+    m_services->database.stopWaitingForOtherPrograms();
     // An export or import still running stops and undoes what it did; quitting waits for it.
     m_services->transfers.stopAndWait();
     log(QStringLiteral("terminated"));

@@ -55,7 +55,7 @@ AppServices::AppServices()
     // the shortcut come up; a worker opens it as soon as the lock goes.
     if (database.problem() == StoreProblem::busy) {
         transfers.start([this](const std::stop_token &stop) {
-            while (!stop.stop_requested()) {
+            while (!stop.stop_requested() && !database.waitsStopped()) {
                 try {
                     database.waitUntilUnlocked();
                     return;

@@ -51,6 +51,8 @@ TallowMarkOverlayPanel::TallowMarkOverlayPanel(PanelWindowSystem &windowSystem, 
     , m_callbacks(std::move(callbacks))
 {
     onEscapePressed = m_callbacks.onEscapePressed;
+    // A middle click's paste that finds nothing says why on the card's line, as Ctrl+V does.
+    TextFieldPaste::shared().setProblemReporter(*this, m_callbacks.onPasteProblem);
 }
 
 bool TallowMarkOverlayPanel::performKeyEquivalent(const QKeyEvent &event)

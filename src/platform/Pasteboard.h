@@ -45,6 +45,9 @@ public:
     // of `receiver` (never when it is gone), within about a second when the app that copied does
     // not answer.
     virtual void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) = 0;
+    // The same for the text the user last selected in any app (X11's PRIMARY selection, which a
+    // middle click pastes); empty where the desktop keeps none.
+    virtual void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) = 0;
 
     static Pasteboard &general();
 };

@@ -121,6 +121,7 @@ void DatabaseManager::open()
 std::shared_ptr<DatabaseQueue> DatabaseManager::openQueue(const QString &path, std::optional<StoreProblem> &problem)
 {
     auto queue = std::make_shared<DatabaseQueue>(path);
+    queue->setWaitsStopped(m_waitsStopped);
     // A file that is not a database fails here, on a read, before anything could be written.
     const QStringList applied = DatabaseMigrator::appliedIdentifiers(*queue);
     const QStringList known = Migrations::identifiers();
@@ -137,7 +138,9 @@ std::shared_ptr<DatabaseQueue> DatabaseManager::openQueue(const QString &path, s
                                                           : StoreProblem::readOnly;
         queue.reset();
         log(QStringLiteral("opened read-only reason=") + (newer ? QStringLiteral("newer schema") : QStringLiteral("not writable")));
-        return std::make_shared<DatabaseQueue>(path, *storeProblemSentence(*problem), *problem);
+        auto readOnly = std::make_shared<DatabaseQueue>(path, *storeProblemSentence(*problem), *problem);
+        readOnly->setWaitsStopped(m_waitsStopped);
+        return readOnly;
     }
     log(QStringLiteral("migration started"));
     Migrations::migrate(*queue, m_clock);

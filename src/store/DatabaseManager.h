@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,6 +59,10 @@ public:
     // store opened again when the lock kept it closed), or throws what still fails, busy included
     // after the worker's wait.
     void waitUntilUnlocked();
+    // From now on no access waits for another program's lock, on any thread: it fails as busy at once.
+    // Called as the program ends, so that quitting never waits for that lock. Any thread.
+    void stopWaitingForOtherPrograms() { m_waitsStopped->store(true); }
+    bool waitsStopped() const { return m_waitsStopped->load(); }
 
 signals:
     void errorMessageChanged();
@@ -77,6 +82,7 @@ private:
     std::optional<QString> m_databaseURL;
     std::optional<StoreProblem> m_problem;
     std::shared_ptr<DatabaseQueue> m_queue;
+    const std::shared_ptr<std::atomic<bool>> m_waitsStopped = std::make_shared<std::atomic<bool>>(false);
     Logger m_logger;
 };
 

@@ -106,7 +106,7 @@ int DatabaseQueue::waitWhileBusy(void *queue, int attempt)
     if (attempt == 0)
         self.m_busySince = now;
     self.m_lastBusyWait.store(now.time_since_epoch().count());
-    if (now - self.m_busySince >= busyTimeoutOfThisThread())
+    if (now - self.m_busySince >= busyTimeoutOfThisThread() || (self.m_waitsStopped && self.m_waitsStopped->load()))
         return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 5));
     return 1;

@@ -45,6 +45,11 @@ public:
     // Whether the caller runs on the thread that draws the windows (the application's thread).
     static bool isWindowThread();
 
+    // Once `stopped` is set, another program's lock is no longer waited for on any thread: an access
+    // fails as busy at once. Set when the program ends, so that quitting never waits for that lock.
+    // Given before the queue is shared with other threads.
+    void setWaitsStopped(std::shared_ptr<const std::atomic<bool>> stopped) { m_waitsStopped = std::move(stopped); }
+
     const QString &path() const { return m_path; }
     bool isReadOnly() const { return m_readOnlyReason.has_value(); }
     // Throws what a write would throw on a store that may only be read; nothing otherwise.
@@ -155,6 +160,7 @@ private:
     std::atomic<std::thread::id> m_owner;
     // When the holder last found the file locked by another program (steady clock, nanoseconds).
     std::atomic<qint64> m_lastBusyWait{0};
+    std::shared_ptr<const std::atomic<bool>> m_waitsStopped;
     std::chrono::steady_clock::time_point m_busySince; // guarded by m_mutex
     qint64 m_inPlaceChanges = 0; // guarded by m_mutex
 };

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -121,8 +122,30 @@ bool TextFieldPaste::isPasteTarget(const QWidget *widget)
 
 void TextFieldPaste::paste(QWidget &field, std::function<void(const QString &)> onProblem)
 {
-    m_pasteboard.read(&field, [target = QPointer<QWidget>(&field), onProblem = std::move(onProblem)](
-                                  const PasteboardContents &contents) {
+    paste(&Pasteboard::read, field, std::move(onProblem));
+}
+
+void TextFieldPaste::pasteSelection(QWidget &field, std::function<void(const QString &)> onProblem)
+{
+    paste(&Pasteboard::readSelection, field, std::move(onProblem));
+}
+
+void TextFieldPaste::setProblemReporter(QWidget &window, std::function<void(const QString &)> onProblem)
+{
+    std::erase_if(m_problemReporters, [&window](const auto &reporter) { return !reporter.first || reporter.first == &window; });
+    m_problemReporters.emplace_back(&window, std::move(onProblem));
+}
+
+void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const QString &)> onProblem)
+{
+    if (!onProblem) {
+        for (const auto &[window, reporter] : m_problemReporters) {
+            if (window == field.window())
+                onProblem = reporter;
+        }
+    }
+    (m_pasteboard.*read)(&field, [target = QPointer<QWidget>(&field), onProblem = std::move(onProblem)](
+                                     const PasteboardContents &contents) {
         if (!target)
             return;
         switch (contents.outcome) {
@@ -138,10 +161,49 @@ void TextFieldPaste::paste(QWidget &field, std::function<void(const QString &)> 
     });
 }
 
+bool TextFieldPaste::pasteOnMiddleClick(QWidget &watched, QEvent &event)
+{
+    // A text edit is clicked on its viewport.
+    QWidget *field = &watched;
+    auto *scrollArea = qobject_cast<QAbstractScrollArea *>(watched.parentWidget());
+    if (!isPasteTarget(field) && scrollArea && scrollArea->viewport() == &watched)
+        field = scrollArea;
+    if (!isPasteTarget(field))
+        return false;
+    // The press and a double click are taken too: the widgets' own handling of them is not wanted.
+    if (event.type() != QEvent::MouseButtonRelease)
+        return true;
+    const QPoint position = static_cast<QMouseEvent &>(event).position().toPoint();
+    // The text goes in where the click was, as the widgets' own middle click puts it.
+    if (auto *line = qobject_cast<QLineEdit *>(field)) {
+        line->deselect();
+        line->setCursorPosition(line->cursorPositionAt(position));
+    } else if (auto *edit = qobject_cast<QTextEdit *>(field)) {
+        edit->setTextCursor(edit->cursorForPosition(position));
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(field)) {
+        plain->setTextCursor(plain->cursorForPosition(position));
+    }
+    pasteSelection(*field);
+    return true;
+}
+
 bool TextFieldPaste::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType())
         return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // The widgets' own middle click reads the selection through Qt, which waits for its owner.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton
+            && pasteOnMiddleClick(*static_cast<QWidget *>(watched), *event)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    default: break;
+    }
     if (event->type() == QEvent::ContextMenu) {
         // A text edit's menu is asked for on its viewport.
         QWidget *field = static_cast<QWidget *>(watched);

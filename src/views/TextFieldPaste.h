@@ -3,9 +3,12 @@
 #include "platform/Pasteboard.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -29,14 +32,25 @@ public:
     // Reads the clipboard and inserts what it holds into `field` (nothing when the field is gone by
     // then). `onProblem` says why nothing came; without it a tip under the field says it.
     void paste(QWidget &field, std::function<void(const QString &)> onProblem = {});
+    // The same for the text last selected in any app, as a middle click pastes it.
+    void pasteSelection(QWidget &field, std::function<void(const QString &)> onProblem = {});
+
+    // Pastes in `window` say their problem through `onProblem` (the card's status line, say) instead of
+    // a tip under the field.
+    void setProblemReporter(QWidget &window, std::function<void(const QString &)> onProblem);
 
     // Installed on the application: the paste key in a text field of any window pastes as above,
-    // never through the widgets' own paste, which waits for the app that copied; so does the Paste
-    // of the field's menu, whose other entries are Qt's own.
+    // never through the widgets' own paste, which waits for the app that copied; so do the Paste
+    // of the field's menu, whose other entries are Qt's own, and a middle click (the selection).
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    using Read = void (Pasteboard::*)(QObject *, std::function<void(const PasteboardContents &)>);
+    void paste(Read read, QWidget &field, std::function<void(const QString &)> onProblem);
+    bool pasteOnMiddleClick(QWidget &watched, QEvent &event);
+
     Pasteboard &m_pasteboard;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void(const QString &)>>> m_problemReporters;
 };
 
 } // namespace tallowmark

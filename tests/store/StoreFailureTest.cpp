@@ -16,11 +16,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScopeGuard>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -154,6 +156,41 @@ TEST_F(StoreFailureTest, AWorkersWriteWaitsForALockHeldForAMoment)
             contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
     }).join();
     releaser.join();
+}
+
+// Quitting never waits for another program's lock: once the program ends, a worker waiting for that
+// lock gives it up at once and fails as busy, whether the store was open or is being opened again.
+TEST_F(StoreFailureTest, AWorkerWaitingForAnotherProgramsLockGivesItUpWhenTheProgramEnds)
+{
+    makeStore();
+    for (const bool openBeforeTheLock : {true, false}) {
+        SCOPED_TRACE(openBeforeTheLock ? "an open store" : "a store opened again");
+        std::optional<ForeignLock> lock;
+        if (!openBeforeTheLock)
+            lock.emplace(databasePath());
+        DatabaseManager manager(m_base.path(), m_clock);
+        ASSERT_EQ(manager.queue() != nullptr, openBeforeTheLock);
+        if (openBeforeTheLock)
+            lock.emplace(databasePath());
+        ASSERT_TRUE(lock->isHeld());
+
+        std::atomic<bool> done{false};
+        std::optional<StoreProblem> problem;
+        std::thread worker([&] {
+            try {
+                manager.waitUntilUnlocked();
+            } catch (const std::exception &error) {
+                problem = storeProblemOf(error);
+            }
+            done = true;
+        });
+        manager.stopWaitingForOtherPrograms();
+        // The worker's own wait is five seconds.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 2000)) << "the worker waited the lock out";
+        worker.join();
+        EXPECT_EQ(problem, StoreProblem::busy);
+        EXPECT_TRUE(lock->isHeld());
+    }
 }
 
 // The card's opening asks for the stored context: a store that could not be opened at start-up is

@@ -41,12 +41,28 @@ public:
             Qt::QueuedConnection);
     }
 
+    // The selection answers as the clipboard does, from `selectionContents`.
+    void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) override
+    {
+        ++selectionReads;
+        if (!answering)
+            return;
+        QMetaObject::invokeMethod(
+            receiver, [guard = QPointer<QObject>(receiver), done, contents = selectionContents] {
+                if (guard)
+                    done(contents);
+            },
+            Qt::QueuedConnection);
+    }
+
     std::optional<QString> text;
     std::optional<QImage> image;
     int writes = 0;
     PasteboardContents contents;
     bool answering = true;
     int reads = 0;
+    PasteboardContents selectionContents;
+    int selectionReads = 0;
 };
 
 } // namespace tallowmark

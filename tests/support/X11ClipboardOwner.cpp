@@ -22,7 +22,7 @@ quint32 atomNamed(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-X11ClipboardOwner::X11ClipboardOwner(QByteArray text, Behaviour behaviour)
+X11ClipboardOwner::X11ClipboardOwner(QByteArray text, Behaviour behaviour, const char *selection)
     : m_text(std::move(text))
 {
     m_connection = xcb_connect(nullptr, nullptr);
@@ -32,7 +32,7 @@ X11ClipboardOwner::X11ClipboardOwner(QByteArray text, Behaviour behaviour)
     m_window = xcb_generate_id(m_connection);
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    m_clipboard = atomNamed(m_connection, "CLIPBOARD");
+    m_clipboard = atomNamed(m_connection, selection);
     m_targets = atomNamed(m_connection, "TARGETS");
     m_utf8 = atomNamed(m_connection, "UTF8_STRING");
     xcb_set_selection_owner(m_connection, m_window, m_clipboard, XCB_CURRENT_TIME);

@@ -9,14 +9,15 @@ struct xcb_connection_t;
 
 namespace tallowmark {
 
-// Another program holding the X clipboard on a connection of its own. An answering owner gives
+// Another program holding the X clipboard (or the PRIMARY selection, which a middle click pastes) on a
+// connection of its own. An answering owner gives
 // its text as UTF8_STRING (and lists it among its TARGETS) from a thread of its own; one that does
 // not answer never reads what the X server sends it, as a stopped or hung program.
 class X11ClipboardOwner {
 public:
     enum class Behaviour { answering, notAnswering };
 
-    X11ClipboardOwner(QByteArray text, Behaviour behaviour);
+    X11ClipboardOwner(QByteArray text, Behaviour behaviour, const char *selection = "CLIPBOARD");
     ~X11ClipboardOwner();
     X11ClipboardOwner(const X11ClipboardOwner &) = delete;
     X11ClipboardOwner &operator=(const X11ClipboardOwner &) = delete;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,4 +60,49 @@ TEST_F(TextFieldPasteTest, AnOwnerThatDoesNotAnswerIsSaidAndAnEmptyClipboardChan
     QCoreApplication::processEvents();
     EXPECT_EQ(field.text(), QStringLiteral("draft"));
     EXPECT_TRUE(problem.isEmpty());
+}
+
+// A middle click pastes the selection, not the clipboard, where the click was, without waiting for
+// the app that holds it; one that does not answer is said where the window says its problems.
+TEST_F(TextFieldPasteTest, AMiddleClickPastesTheSelectionWhereItClicksAndNeverWaits)
+{
+    qApp->installEventFilter(&paste);
+    const auto removeFilter = qScopeGuard([this] { qApp->removeEventFilter(&paste); });
+    pasteboard.contents = {PasteboardContents::Outcome::read, {{QStringLiteral("text/plain"), "clipboard"}}};
+    pasteboard.selectionContents = {PasteboardContents::Outcome::read, {{QStringLiteral("text/plain"), "picked"}}};
+
+    QWidget window;
+    auto *line = new QLineEdit(QStringLiteral("abcdefgh"), &window);
+    line->setGeometry(0, 0, 300, 30);
+    auto *editor = new PlainTextEditor(13, &window);
+    editor->setGeometry(0, 40, 300, 80);
+    editor->setPlainText(QStringLiteral("first second"));
+    editor->moveCursor(QTextCursor::End);
+    window.resize(300, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(1, 15));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == QStringLiteral("pickedabcdefgh"); }, 2000))
+        << line->text().toStdString();
+    // The editor is clicked on its viewport, before its first word.
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, QPoint(0, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->toPlainText() == QStringLiteral("pickedfirst second"); }, 2000))
+        << editor->toPlainText().toStdString();
+    EXPECT_EQ(pasteboard.reads, 0) << "the clipboard was read";
+
+    QString problem;
+    paste.setProblemReporter(window, [&](const QString &sentence) { problem = sentence; });
+    pasteboard.selectionContents = {PasteboardContents::Outcome::notAnswering, {}};
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(1, 15));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !problem.isEmpty(); }, 2000));
+    EXPECT_EQ(problem, TextFieldPaste::notAnsweringSentence);
+    EXPECT_EQ(line->text(), QStringLiteral("pickedabcdefgh"));
+
+    line->setReadOnly(true);
+    editor->setReadOnly(true);
+    const int reads = pasteboard.selectionReads;
+    QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(1, 15));
+    QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, QPoint(0, 5));
+    EXPECT_EQ(pasteboard.selectionReads, reads) << "a read-only field took a paste";
 }

@@ -45,20 +45,30 @@ PasteboardContents QtPasteboard::contentsOf(const QMimeData *data)
     return contents;
 }
 
-X11ClipboardReader *QtPasteboard::x11Reader()
+X11ClipboardReader *QtPasteboard::x11Reader(Reader &reader, const char *selection)
 {
-    if (!m_readerTried) {
-        m_readerTried = true;
-        if (std::unique_ptr<X11ClipboardReader> reader = X11ClipboardReader::open()) {
+    if (!reader.tried) {
+        reader.tried = true;
+        if (std::unique_ptr<X11ClipboardReader> opened = X11ClipboardReader::open(selection)) {
             // Ends with the application, before the connections of the platform close.
-            reader->setParent(QCoreApplication::instance());
-            m_reader = reader.release();
+            opened->setParent(QCoreApplication::instance());
+            reader.reader = opened.release();
         }
     }
-    return m_reader;
+    return reader.reader;
 }
 
 void QtPasteboard::read(QObject *receiver, std::function<void(const PasteboardContents &)> done)
+{
+    read(QClipboard::Clipboard, receiver, std::move(done));
+}
+
+void QtPasteboard::readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done)
+{
+    read(QClipboard::Selection, receiver, std::move(done));
+}
+
+void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done)
 {
     QPointer<QObject> guard(receiver);
     auto deliver = [guard, done = std::move(done)](const PasteboardContents &contents) {
@@ -66,15 +76,19 @@ void QtPasteboard::read(QObject *receiver, std::function<void(const PasteboardCo
             done(contents);
     };
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard->ownsClipboard()) {
-        if (X11ClipboardReader *reader = x11Reader()) {
+    const bool selection = mode == QClipboard::Selection;
+    if (!(selection ? clipboard->ownsSelection() : clipboard->ownsClipboard())) {
+        X11ClipboardReader *reader = selection ? x11Reader(m_selectionReader, "PRIMARY")
+                                               : x11Reader(m_clipboardReader, "CLIPBOARD");
+        if (reader) {
             reader->read(std::move(deliver));
             return;
         }
     }
-    // Held by this process: Qt answers from memory.
+    // Held by this process: Qt answers from memory. A desktop without a selection has nothing there.
+    const QMimeData *data = !selection || clipboard->supportsSelection() ? clipboard->mimeData(mode) : nullptr;
     QMetaObject::invokeMethod(
-        receiver, [deliver = std::move(deliver), contents = contentsOf(clipboard->mimeData())] { deliver(contents); },
+        receiver, [deliver = std::move(deliver), contents = contentsOf(data)] { deliver(contents); },
         Qt::QueuedConnection);
 }
 

@@ -2,13 +2,15 @@
 
 #include "platform/Pasteboard.h"
 
+#include <QClipboard>
 #include <QPointer>
 
 namespace tallowmark {
 
 class X11ClipboardReader;
 
-// The clipboard of the Qt application (the X11 CLIPBOARD selection). Reads go to the app that
+// The clipboard of the Qt application (the X11 CLIPBOARD selection, and PRIMARY for the selection
+// a middle click pastes). Reads go to the app that
 // copied through a connection of our own (Qt's own clipboard waits for it on the thread that
 // draws); what the program copied itself, or a clipboard of the process's own, is read at once.
 class QtPasteboard final : public Pasteboard {
@@ -16,15 +18,22 @@ public:
     void writeText(const QString &text) override;
     void writeImage(const QImage &image) override;
     void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
+    void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
 
     // The formats of a clipboard held in this process, as a read gives them.
     static PasteboardContents contentsOf(const QMimeData *data);
 
 private:
-    X11ClipboardReader *x11Reader();
+    struct Reader {
+        QPointer<X11ClipboardReader> reader;
+        bool tried = false;
+    };
+    // The X11 reader of CLIPBOARD or PRIMARY, made on first use; none where Qt does not run on X11.
+    static X11ClipboardReader *x11Reader(Reader &reader, const char *selection);
+    void read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done);
 
-    QPointer<X11ClipboardReader> m_reader;
-    bool m_readerTried = false;
+    Reader m_clipboardReader;
+    Reader m_selectionReader;
 };
 
 } // namespace tallowmark

@@ -26,7 +26,7 @@ constexpr std::array imageTargets{"image/png", "image/jpeg", "image/tiff", "imag
 } // namespace
 
 struct X11ClipboardReader::Atoms {
-    quint32 clipboard = noAtom;
+    quint32 selection = noAtom;
     quint32 targets = noAtom;
     quint32 incr = noAtom;
     quint32 utf8String = noAtom;
@@ -35,15 +35,15 @@ struct X11ClipboardReader::Atoms {
     std::array<quint32, 4> properties{};
 };
 
-std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open()
+std::unique_ptr<X11ClipboardReader> X11ClipboardReader::open(const char *selection)
 {
     std::unique_ptr<X11OwnConnection> connection = X11OwnConnection::open();
     if (!connection)
         return nullptr;
-    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::move(connection)));
+    return std::unique_ptr<X11ClipboardReader>(new X11ClipboardReader(std::move(connection), selection));
 }
 
-X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connection)
+X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connection, const char *selection)
     : m_connection(std::move(connection))
     , m_atoms(std::make_unique<Atoms>())
 {
@@ -54,7 +54,7 @@ X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connect
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventMask);
 
     const auto cookie = [c](const char *name) { return xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name); };
-    const std::array names{"CLIPBOARD", "TARGETS", "INCR", "UTF8_STRING", "STRING", "TALLOWMARK_PASTE_0",
+    const std::array names{selection, "TARGETS", "INCR", "UTF8_STRING", "STRING", "TALLOWMARK_PASTE_0",
                            "TALLOWMARK_PASTE_1", "TALLOWMARK_PASTE_2", "TALLOWMARK_PASTE_3"};
     std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
     for (size_t i = 0; i < names.size(); ++i)
@@ -64,7 +64,7 @@ X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connect
         const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
         atoms[i] = reply ? reply->atom : noAtom;
     }
-    m_atoms->clipboard = atoms[0];
+    m_atoms->selection = atoms[0];
     m_atoms->targets = atoms[1];
     m_atoms->incr = atoms[2];
     m_atoms->utf8String = atoms[3];
@@ -93,13 +93,13 @@ void X11ClipboardReader::read(std::function<void(const PasteboardContents &)> do
     xcb_connection_t *c = m_connection->get();
     m_contents = {};
     m_pending.clear();
-    if (xcb_connection_has_error(c) || m_atoms->clipboard == noAtom) {
+    if (xcb_connection_has_error(c) || m_atoms->selection == noAtom) {
         finish(PasteboardContents::Outcome::empty);
         return;
     }
     // The X server answers this, never the app that copied.
     const Reply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_atoms->clipboard), nullptr));
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_atoms->selection), nullptr));
     if (!owner || owner->owner == XCB_WINDOW_NONE) {
         finish(PasteboardContents::Outcome::empty);
         return;
@@ -118,7 +118,7 @@ void X11ClipboardReader::convert(quint32 target)
     m_target = target;
     m_incremental = false;
     m_incrementalValue.clear();
-    xcb_convert_selection(c, m_window, m_atoms->clipboard, target, m_property, XCB_CURRENT_TIME);
+    xcb_convert_selection(c, m_window, m_atoms->selection, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(c);
     m_deadline.start(answerDeadlineMs);
 }
@@ -133,7 +133,7 @@ void X11ClipboardReader::onEvents()
             continue;
         if (type == XCB_SELECTION_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
-            if (notify->requestor == m_window && notify->selection == m_atoms->clipboard && notify->target == m_target
+            if (notify->requestor == m_window && notify->selection == m_atoms->selection && notify->target == m_target
                 && (notify->property == m_property || notify->property == XCB_ATOM_NONE) && !m_incremental)
                 onSelectionNotify(notify->property);
         } else if (type == XCB_PROPERTY_NOTIFY) {

@@ -15,7 +15,8 @@ namespace tallowmark {
 
 class X11OwnConnection;
 
-// Reads the CLIPBOARD selection on a connection of our own, driven by its events, so the thread
+// Reads one X selection (CLIPBOARD, or PRIMARY for a middle click) on a connection of our own, driven
+// by its events, so the thread
 // that draws never waits for the app that copied: each answer of that app is waited for at most
 // `answerDeadlineMs` (a large image keeps coming as long as its parts do). Reads asked for while
 // one runs share its result.
@@ -24,7 +25,7 @@ public:
     static constexpr int answerDeadlineMs = 1000;
 
     // None where Qt does not run on X11 or the server cannot be reached.
-    static std::unique_ptr<X11ClipboardReader> open();
+    static std::unique_ptr<X11ClipboardReader> open(const char *selection = "CLIPBOARD");
     ~X11ClipboardReader() override;
 
     void read(std::function<void(const PasteboardContents &)> done);
@@ -33,7 +34,7 @@ private:
     struct Atoms;
     enum class Step { idle, targets, format };
 
-    explicit X11ClipboardReader(std::unique_ptr<X11OwnConnection> connection);
+    X11ClipboardReader(std::unique_ptr<X11OwnConnection> connection, const char *selection);
     void onEvents();
     void convert(quint32 target);
     void onSelectionNotify(quint32 property);

@@ -113,23 +113,46 @@ protected:
 
 } // namespace
 
-// Ctrl+V while the app that copied is stopped: the card says so and takes the next keys at once.
+// Ctrl+V while the app that copied is stopped, then a middle click while the app holding the
+// selection is: the card says so each time and takes the next keys at once.
 TEST_F(ProgramUnderOtherProgramsX11Test, PasteFromAnAppThatStoppedAnsweringNeverHoldsTheCard)
 {
     QProcess &program = start();
     ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
     X11ClipboardOwner stopped("hi", X11ClipboardOwner::Behaviour::notAnswering);
     ASSERT_TRUE(stopped.owns());
+    X11ClipboardOwner stoppedSelection("hi", X11ClipboardOwner::Behaviour::notAnswering, "PRIMARY");
+    ASSERT_TRUE(stoppedSelection.owns());
 
     ASSERT_TRUE(openCard(program, 5000)) << logOf(program).toStdString();
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("typed on")}));
-    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-    // Qt's own clipboard would hold the window for minutes here, a request after another.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == QStringList{QStringLiteral("note|typed on|project:my-app")}; }, 10000))
-        << storedItems().join(u'\n').toStdString() << logOf(program).toStdString();
-    EXPECT_TRUE(waitForLine(program, QStringLiteral("paste found nothing: The app that copied is not answering.")))
-        << logOf(program).toStdString();
+    const QString card = commandOutput(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed();
+    struct Paste {
+        const char *name;
+        QStringList xdotool;
+        QString note;
+    };
+    const Paste pastes[] = {
+        {"Ctrl+V", {QStringLiteral("key"), QStringLiteral("ctrl+v")}, QStringLiteral("typed on")},
+        // On the composer, below the card's header.
+        {"middle click",
+         {QStringLiteral("mousemove"), QStringLiteral("--window"), card, QStringLiteral("120"), QStringLiteral("95"),
+          QStringLiteral("click"), QStringLiteral("2")},
+         QStringLiteral("typed after")},
+    };
+    QStringList stored;
+    int said = 0;
+    for (const Paste &paste : pastes) {
+        SCOPED_TRACE(paste.name);
+        ASSERT_TRUE(xdotool(paste.xdotool));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), paste.note}));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        // Qt's own clipboard would hold the window for minutes here, a request after another.
+        stored.append(QStringLiteral("note|") + paste.note + QStringLiteral("|project:my-app"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == stored; }, 10000))
+            << storedItems().join(u'\n').toStdString() << logOf(program).toStdString();
+        EXPECT_TRUE(waitForLine(program, QStringLiteral("paste found nothing: The app that copied is not answering."), ++said))
+            << logOf(program).toStdString();
+    }
 }
 
 // Another program holds the database locked from before the start until the card has shown: the
@@ -167,4 +190,33 @@ TEST_F(ProgramUnderOtherProgramsX11Test, AnotherProgramsLockNeverHoldsTheStartOr
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Stored after the lock|project:my-app")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
+}
+
+// Quit while another program holds the database locked from before the start, so that the start's
+// worker and the card's store worker both wait for that lock: the program ends at once instead of
+// waiting the lock out, and the note it could not store is in the kept-drafts file for the next start.
+TEST_F(ProgramUnderOtherProgramsX11Test, QuittingUnderAnotherProgramsLockEndsAtOnceAndKeepsTheUnsavedNote)
+{
+    OtherConnection other;
+    ASSERT_TRUE(lock(other));
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+
+    ASSERT_TRUE(openCard(program, 10000)) << logOf(program).toStdString();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("store busy; waiting for the lock to go"))) << logOf(program).toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("Typed under the lock")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("kept drafts written count=1"))) << logOf(program).toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    // Far below the five seconds a worker waits for the lock, as the quit did before.
+    EXPECT_LT(clock.elapsed(), 2000) << logOf(program).toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+
+    QFile kept(QFileInfo(databasePath()).absoluteDir().filePath(QStringLiteral("Kept Drafts.json")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("Typed under the lock"));
 }

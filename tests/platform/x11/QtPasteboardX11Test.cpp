@@ -21,11 +21,16 @@ protected:
             GTEST_SKIP() << "needs an X display";
     }
 
-    // Starts a read and waits for its answer; `answeredAtOnce` tells whether it came inside the call.
-    std::optional<PasteboardContents> read(bool &answeredAtOnce)
+    // Starts a read of the clipboard, or of the selection a middle click pastes, and waits for its
+    // answer; `answeredAtOnce` tells whether it came inside the call.
+    std::optional<PasteboardContents> read(bool &answeredAtOnce, bool selection = false)
     {
         std::optional<PasteboardContents> result;
-        Pasteboard::general().read(&receiver, [&](const PasteboardContents &contents) { result = contents; });
+        const auto done = [&](const PasteboardContents &contents) { result = contents; };
+        if (selection)
+            Pasteboard::general().readSelection(&receiver, done);
+        else
+            Pasteboard::general().read(&receiver, done);
         answeredAtOnce = result.has_value();
         static_cast<void>(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         return result;
@@ -34,38 +39,50 @@ protected:
     QObject receiver;
 };
 
+struct Selection {
+    const char *name;
+    bool primary;
+};
+constexpr Selection selections[] = {{"CLIPBOARD", false}, {"PRIMARY", true}};
+
 } // namespace
 
 TEST_F(QtPasteboardX11Test, AnOwnerThatDoesNotAnswerIsGivenUpAndTheCallerNeverWaits)
 {
-    X11ClipboardOwner owner("hi", X11ClipboardOwner::Behaviour::notAnswering);
-    ASSERT_TRUE(owner.owns());
+    for (const Selection &selection : selections) {
+        SCOPED_TRACE(selection.name);
+        X11ClipboardOwner owner("hi", X11ClipboardOwner::Behaviour::notAnswering, selection.name);
+        ASSERT_TRUE(owner.owns());
 
-    bool answeredAtOnce = true;
-    const std::optional<PasteboardContents> contents = read(answeredAtOnce);
-    EXPECT_FALSE(answeredAtOnce);
-    ASSERT_TRUE(contents.has_value());
-    EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::notAnswering);
-    EXPECT_TRUE(contents->formats.isEmpty());
+        bool answeredAtOnce = true;
+        const std::optional<PasteboardContents> contents = read(answeredAtOnce, selection.primary);
+        EXPECT_FALSE(answeredAtOnce);
+        ASSERT_TRUE(contents.has_value());
+        EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::notAnswering);
+        EXPECT_TRUE(contents->formats.isEmpty());
+    }
 }
 
 TEST_F(QtPasteboardX11Test, AnAnsweringOwnersTextIsReadAndNoOwnerReadsAsEmpty)
 {
-    {
-        X11ClipboardOwner owner("héllo wörld", X11ClipboardOwner::Behaviour::answering);
-        ASSERT_TRUE(owner.owns());
+    for (const Selection &selection : selections) {
+        SCOPED_TRACE(selection.name);
+        {
+            X11ClipboardOwner owner("héllo wörld", X11ClipboardOwner::Behaviour::answering, selection.name);
+            ASSERT_TRUE(owner.owns());
+            bool answeredAtOnce = true;
+            const std::optional<PasteboardContents> contents = read(answeredAtOnce, selection.primary);
+            EXPECT_FALSE(answeredAtOnce);
+            ASSERT_TRUE(contents.has_value());
+            EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::read);
+            ASSERT_EQ(contents->formats.size(), 1);
+            EXPECT_EQ(contents->formats[0].first, QStringLiteral("text/plain"));
+            EXPECT_EQ(QString::fromUtf8(contents->formats[0].second), QStringLiteral("héllo wörld"));
+        }
+        // The owner's connection closed: X drops the selection.
         bool answeredAtOnce = true;
-        const std::optional<PasteboardContents> contents = read(answeredAtOnce);
-        EXPECT_FALSE(answeredAtOnce);
+        const std::optional<PasteboardContents> contents = read(answeredAtOnce, selection.primary);
         ASSERT_TRUE(contents.has_value());
-        EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::read);
-        ASSERT_EQ(contents->formats.size(), 1);
-        EXPECT_EQ(contents->formats[0].first, QStringLiteral("text/plain"));
-        EXPECT_EQ(QString::fromUtf8(contents->formats[0].second), QStringLiteral("héllo wörld"));
+        EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::empty);
     }
-    // The owner's connection closed: X drops the selection.
-    bool answeredAtOnce = true;
-    const std::optional<PasteboardContents> contents = read(answeredAtOnce);
-    ASSERT_TRUE(contents.has_value());
-    EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::empty);
 }
