@@ -160,7 +160,11 @@ void AppDelegate::applicationDidFinishLaunching()
             m_services->linkMetadata, m_services->websiteIcons, m_services->browserAutomationPermission,
             *m_hotCornerService, *m_globalShortcutService, *m_settingsService, *m_onboardingStateService,
             PointerAndScreens::shared(), *m_panelFactory, m_services->workspace, Pasteboard::general(),
-            userDefaults},
+            userDefaults,
+            [&database = m_services->database] {
+                if (const std::shared_ptr<DatabaseQueue> queue = database.queue())
+                    queue->releaseCachedPages();
+            }},
         WindowCoordinator::Callbacks{action(&AppDelegate::quit), [self](QWidget &window) {
                                          if (self)
                                              self->attachApplicationCommands(window);

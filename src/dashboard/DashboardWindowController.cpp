@@ -1,6 +1,7 @@
 #include "dashboard/DashboardWindowController.h"
 
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardWindow.h"
 #include "platform/FreedMemory.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -29,12 +30,12 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
                    m_services.isVerboseLoggingEnabled)
     , m_contextIcons(m_services.appIcons)
     , m_window(std::make_unique<DashboardWindow>(m_services.settings))
-    , m_rootView(new DashboardRootView(m_controller, m_services.images, m_contextIcons, m_onShowSettings))
 {
-    m_window->setContent(m_rootView);
-    connect(m_window.get(), &DashboardWindow::searchRequested, m_rootView, &DashboardRootView::focusSearch);
+    rootView();
+    connect(m_window.get(), &DashboardWindow::searchRequested, this, [this] { rootView().focusSearch(); });
     // The desktop can hide and show the window by itself (minimising, another workspace).
     connect(m_window.get(), &DashboardWindow::appeared, this, [this] {
+        rootView();
         if (!m_controller.isShown())
             m_controller.appear(std::nullopt);
     });
@@ -48,6 +49,15 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
 }
 
 DashboardWindowController::~DashboardWindowController() = default;
+
+DashboardRootView &DashboardWindowController::rootView()
+{
+    if (!m_rootView) {
+        m_rootView = new DashboardRootView(m_controller, m_services.images, m_contextIcons, m_onShowSettings);
+        m_window->setContent(m_rootView);
+    }
+    return *m_rootView;
+}
 
 QString DashboardWindowController::unreadableFrontmostNotice()
 {
@@ -65,7 +75,7 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
     m_controller.setNotice(saysUnreadableFrontmost ? std::optional(unreadableFrontmostNotice()) : std::nullopt);
     // Applied on every request, also to a window already on screen.
     m_controller.appear(contextId ? std::optional(DashboardSidebarSelection::context(*contextId)) : std::nullopt);
-    m_rootView->startPagesAfresh();
+    rootView().startPagesAfresh();
     log(QStringLiteral("window ") + (m_hasShownWindow ? QStringLiteral("reused") : QStringLiteral("created")));
     m_window->present();
     m_hasShownWindow = true;
@@ -78,8 +88,15 @@ void DashboardWindowController::releaseWhileHidden()
     if (m_window->isVisible())
         return;
     m_controller.releaseLoadedData();
+    // The content holds its own copies of the rows (the lists' models) and what it drew; it keeps
+    // no state of its own, so it is simply built again.
+    delete m_rootView;
+    m_rootView = nullptr;
     m_contextIcons.clear();
+    DashboardSurfaces::forgetKept();
     m_window->releaseNativeWindow();
+    if (m_services.releaseStoreMemory)
+        m_services.releaseStoreMemory();
     FreedMemory::giveBack();
     log(QStringLiteral("window hidden; loaded items and icons released"));
 }

@@ -8,6 +8,7 @@
 #include "support/ScopedDesktopSession.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,6 +84,7 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     controller->show(context.id, QStringLiteral("settings-context"));
     ASSERT_EQ(state.data().items.size(), 2u);
     ASSERT_TRUE(controller->window().testAttribute(Qt::WA_WState_Created));
+    const QPointer<DashboardRootView> drawn(&controller->rootView());
 
     controller->window().close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.data().items.empty(); },
@@ -90,6 +92,8 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_TRUE(state.dashboardItems().empty());
     EXPECT_TRUE(state.data().contexts.empty());
     EXPECT_FALSE(controller->window().testAttribute(Qt::WA_WState_Created));
+    EXPECT_TRUE(drawn.isNull()) << "the content, with its lists' rows, is let go";
+    EXPECT_EQ(m_world.storeMemoryReleases, 1);
     EXPECT_FALSE(dashboardLines().filter(QStringLiteral("loaded items and icons released")).isEmpty());
 
     controller->show(std::nullopt, QStringLiteral("menuBar"));
@@ -98,6 +102,8 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_EQ(state.data().items.size(), 2u);
     EXPECT_EQ(state.dashboardItems().size(), 2u);
     EXPECT_EQ(controller->rootView().page(), state.currentPage());
+    EXPECT_TRUE(controller->rootView().currentPageWidget()->isVisibleTo(&controller->window()))
+        << "the content built again draws the page";
 }
 
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)
