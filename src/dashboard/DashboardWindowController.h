@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace tallowmark {
 
 class AppIconService;
@@ -52,13 +54,15 @@ struct DashboardServices {
     std::function<bool()> hasMetUnreadableFrontmost{};
     // Lets go of the store's cached pages that the dashboard's reads filled; unset: nothing to do.
     std::function<void()> releaseStoreMemory{};
+    // Each window built (the first, and again after a closed one was let go); unset: nothing to do.
+    std::function<void(QWidget &window)> windowBuilt{};
 };
 
 // Owns the one dashboard window of the program and its state. Made on the first request to show
 // the dashboard and kept until the program ends; every request ends in show(). A while after the
-// window was closed, it lets go of what the window loaded and drew (the items, the window's whole
-// content and the window system's window, the icons, the store's cached pages) and gives the freed
-// memory back; the next show() builds, loads and draws afresh.
+// window was closed, it lets go of what the window loaded and drew (the items, the whole window
+// with its content, the icons, the store's cached pages) and gives the freed memory back; the next
+// show() builds, loads and draws afresh.
 class DashboardWindowController final : public QObject {
     Q_OBJECT
 
@@ -74,8 +78,8 @@ public:
     // showed last; loads the store. `source` names the requester in the log only.
     void show(const std::optional<QString> &contextId, const QString &source);
 
-    DashboardWindow &window() { return *m_window; }
-    // The window's content, built again when it was let go.
+    // The window and its content, built again after they were let go.
+    DashboardWindow &window();
     DashboardRootView &rootView();
     DashboardController &controller() { return m_controller; }
 

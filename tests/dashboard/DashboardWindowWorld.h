@@ -33,6 +33,7 @@ struct DashboardWindowWorld {
     bool metUnreadableFrontmost = false;
     int settingsRequests = 0;
     int storeMemoryReleases = 0;
+    int windowsBuilt = 0;
 
     std::unique_ptr<DashboardWindowController> makeController()
     {
@@ -40,7 +41,7 @@ struct DashboardWindowWorld {
             DashboardServices{*store.contexts, *store.notes, *store.attachments, store.changes,
                               pasteboard, workspace, mediaStorage, images, appIcons, settings,
                               [this] { return verbose; }, [this] { return metUnreadableFrontmost; },
-                              [this] { ++storeMemoryReleases; }},
+                              [this] { ++storeMemoryReleases; }, [this](QWidget &) { ++windowsBuilt; }},
             [this] { ++settingsRequests; });
     }
 };
