@@ -261,6 +261,43 @@ void BM_FirstPageDrawn(benchmark::State &state)
     }
 }
 
+// A closed dashboard lets go of what it loaded and of its window; the next showing loads again and
+// builds the content again, where a kept content would take in the new load and draw it. Both from
+// the closed state to the page drawn.
+void reopen(DashboardController &controller)
+{
+    controller.disappear();
+    controller.releaseLoadedData();
+    controller.appear(std::nullopt);
+}
+
+void BM_ReopenBuildingTheContentAgain(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    DashboardContextIcons contextIcons(world().appIcons);
+    for (auto _ : state) {
+        reopen(*controller);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
+        root.resize(1040, 700);
+        benchmark::DoNotOptimize(root.grab());
+    }
+}
+
+void BM_ReopenKeepingTheContent(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    DashboardContextIcons contextIcons(world().appIcons);
+    DashboardRootView root(*controller, world().images, contextIcons, [] {});
+    root.resize(1040, 700);
+    benchmark::DoNotOptimize(root.grab());
+    for (auto _ : state) {
+        reopen(*controller);
+        benchmark::DoNotOptimize(root.grab());
+    }
+}
+
 // Rows as the item list gets them: the first 10,000 active items with their contexts and images.
 std::vector<DashboardItem> tenThousandItems()
 {
@@ -456,6 +493,8 @@ BENCHMARK(BM_PinFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SidebarFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediaPageFirstPaint)->Unit(benchmark::kMillisecond);

@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace tallowmark {
 
 namespace {
@@ -97,6 +99,23 @@ void AppDelegate::applicationDidFinishLaunching()
     // closing the last window never ends it.
     qApp->setQuitOnLastWindowClosed(false);
 
+    // 13, ahead of the rest. The tray menu shows the shortcut's key, which the shortcut service
+    // loads; it starts nothing yet.
+    m_globalShortcutService = std::make_unique<GlobalShortcutService>(userDefaults, HotKeyCenter::shared());
+    m_menuBarController = std::make_unique<MenuBarController>(
+        *m_globalShortcutService,
+        MenuBarController::Callbacks{action(&AppDelegate::showQuickCard), action(&AppDelegate::toggleQuickCard),
+                                     action(&AppDelegate::showDashboard), action(&AppDelegate::showSettings),
+                                     action(&AppDelegate::quit), action(&AppDelegate::showAbout)});
+    QTimer::singleShot(0, this, &AppDelegate::finishLaunching);
+}
+
+void AppDelegate::finishLaunching()
+{
+    if (m_hasTerminated)
+        return;
+    UserDefaults &userDefaults = UserDefaults::standard();
+
     // 3. The application's icon, for its windows.
     if (const std::optional<QImage> &icon = TallowMarkBrandAssets::applicationIconImage())
         QApplication::setWindowIcon(windowIcon(*icon));
@@ -123,10 +142,10 @@ void AppDelegate::applicationDidFinishLaunching()
     m_onboardingStateService = std::make_unique<OnboardingStateService>(
         userDefaults, bundleIdentifier, TallowMarkReleaseConfiguration::resolvedShortVersion(), info.bundlePath());
 
-    // 9. Both load their stored values; neither starts anything yet.
+    // 9. Both load their stored values; neither starts anything yet (the shortcut's came with the
+    // tray icon).
     m_hotCornerService = std::make_unique<HotCornerService>(userDefaults, PointerAndScreens::shared(),
                                                             PointerMotionWatch::shared(), m_services->clock);
-    m_globalShortcutService = std::make_unique<GlobalShortcutService>(userDefaults, HotKeyCenter::shared());
 
     // 10.
     m_dataTransfers = std::make_unique<ServiceDataTransfers>(m_services->exporter, m_services->importer);
@@ -160,7 +179,11 @@ void AppDelegate::applicationDidFinishLaunching()
             m_services->linkMetadata, m_services->websiteIcons, m_services->browserAutomationPermission,
             *m_hotCornerService, *m_globalShortcutService, *m_settingsService, *m_onboardingStateService,
             PointerAndScreens::shared(), *m_panelFactory, m_services->workspace, Pasteboard::general(),
-            userDefaults},
+            userDefaults,
+            [&database = m_services->database] {
+                if (const std::shared_ptr<DatabaseQueue> queue = database.queue())
+                    queue->releaseCachedPages();
+            }},
         WindowCoordinator::Callbacks{action(&AppDelegate::quit), [self](QWidget &window) {
                                          if (self)
                                              self->attachApplicationCommands(window);
@@ -169,12 +192,7 @@ void AppDelegate::applicationDidFinishLaunching()
     // 12.
     m_globalShortcutService->onShortcutPressed = action(&AppDelegate::toggleQuickCardFromShortcut);
 
-    // 13.
-    m_menuBarController = std::make_unique<MenuBarController>(
-        *m_globalShortcutService,
-        MenuBarController::Callbacks{action(&AppDelegate::showQuickCard), action(&AppDelegate::toggleQuickCard),
-                                     action(&AppDelegate::showDashboard), action(&AppDelegate::showSettings),
-                                     action(&AppDelegate::quit), action(&AppDelegate::showAbout)});
+    // 13 came first.
 
     // 14.
     m_services->activeApp.startMonitoring();
@@ -186,6 +204,18 @@ void AppDelegate::applicationDidFinishLaunching()
     // 15.
     if (!m_onboardingStateService->hasCompletedOnboarding())
         m_windowCoordinator->showOnboarding(QStringLiteral("launch"));
+
+    // What was asked for while the start was under way, in the order asked.
+    for (const std::function<void()> &fn : std::exchange(m_afterLaunching, {}))
+        fn();
+}
+
+void AppDelegate::afterLaunching(std::function<void()> fn)
+{
+    if (hasFinishedLaunching())
+        fn();
+    else
+        m_afterLaunching.push_back(std::move(fn));
 }
 
 void AppDelegate::configureMainMenu()
@@ -198,7 +228,10 @@ std::function<void()> AppDelegate::action(void (AppDelegate::*method)())
 {
     return [self = QPointer<AppDelegate>(this), method] {
         if (self)
-            (self.data()->*method)();
+            self->afterLaunching([self, method] {
+                if (self)
+                    (self.data()->*method)();
+            });
     };
 }
 
@@ -209,9 +242,12 @@ void AppDelegate::attachApplicationCommands(QWidget &window)
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (m_hasTerminated || !m_services)
+    if (m_hasTerminated)
         return;
     m_hasTerminated = true;
+    m_afterLaunching.clear();
+    if (!m_services)
+        return;
     m_services->activeApp.stopMonitoring();
     m_hotCornerService->stopMonitoring();
     m_globalShortcutService->stop();
@@ -226,15 +262,15 @@ void AppDelegate::applicationWillTerminate()
 void AppDelegate::applicationShouldHandleReopen()
 {
     log(QStringLiteral("another start asked for the window"));
-    if (m_windowCoordinator)
-        m_windowCoordinator->showForAnotherStart();
+    afterLaunching([this] { m_windowCoordinator->showForAnotherStart(); });
 }
 
 void AppDelegate::applicationShouldToggleCard()
 {
     log(QStringLiteral("the toggle-card command asked for the card"));
-    if (m_windowCoordinator)
+    afterLaunching([this] {
         m_windowCoordinator->openOverlayFromTrigger(OverlayTriggerSource::globalShortcut, std::nullopt, true);
+    });
 }
 
 void AppDelegate::showQuickCard()

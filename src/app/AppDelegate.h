@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +26,10 @@ class WindowCoordinator;
 // The application's delegate: builds the whole running program once at launch, in a fixed order,
 // holds every long-lived object until the process ends, and stops the monitors when it ends.
 // Closing windows never ends the program; only Quit does. Main thread only.
+//
+// The tray icon comes first and the rest a moment later, once the event loop has sent the icon
+// to the tray: on a busy machine opening a large store and making the windows' icons would keep
+// the tray empty for a while. A command that arrives in between runs once the rest is built.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
@@ -37,8 +42,11 @@ public:
     // everything, windows first.
     ~AppDelegate() override;
 
-    // The start-up sequence; once, with the application object made.
+    // The start-up sequence; once, with the application object made. Builds the tray icon and
+    // leaves the rest to the event loop's next turn (see hasFinishedLaunching).
     void applicationDidFinishLaunching();
+    // Whether the whole program is built: the services, the windows' coordinator, the monitors.
+    bool hasFinishedLaunching() const { return m_windowCoordinator != nullptr; }
     // The shut-down steps; run when the application is about to quit.
     void applicationWillTerminate();
     // Another start of the program handed its request over.
@@ -57,6 +65,10 @@ public:
     ApplicationMenu *applicationMenu() const { return m_applicationMenu.get(); }
 
 private:
+    // The start after the tray icon.
+    void finishLaunching();
+    // Runs fn now when launching has finished, else right after it.
+    void afterLaunching(std::function<void()> fn);
     void configureMainMenu();
     // A callback of the delegate's own that does nothing once the delegate is gone.
     std::function<void()> action(void (AppDelegate::*method)());
@@ -84,6 +96,7 @@ private:
     std::unique_ptr<WidgetPanelFactory> m_panelFactory;
     std::unique_ptr<WindowCoordinator> m_windowCoordinator;
     std::unique_ptr<MenuBarController> m_menuBarController;
+    std::vector<std::function<void()>> m_afterLaunching;
     bool m_hasTerminated = false;
 };
 

@@ -165,12 +165,15 @@ DashboardWindowController &WindowCoordinator::dashboardWindowController()
                           m_services.memoryChanges, m_services.pasteboard, m_services.workspace,
                           m_services.mediaStorageService, imageCache(), m_services.appIconService,
                           m_services.userDefaults, &TallowMarkDiagnostics::isVerboseLoggingEnabled,
-                          [&activeApp = m_services.activeAppService] { return activeApp.hasMetUnreadableFrontmost(); }},
+                          [&activeApp = m_services.activeAppService] { return activeApp.hasMetUnreadableFrontmost(); },
+                          m_services.releaseStoreMemory, [self](QWidget &window) {
+                              if (self)
+                                  self->windowBuilt(window);
+                          }},
         [self] {
             if (self)
                 self->showSettings(std::nullopt);
         });
-    windowBuilt(m_dashboardWindowController->window());
     return *m_dashboardWindowController;
 }
 

@@ -83,6 +83,8 @@ public:
         Pasteboard &pasteboard;
         // Where windows remember their frames.
         UserDefaults &userDefaults;
+        // Lets go of the store's cached pages (a closed dashboard's reads); unset: nothing to do.
+        std::function<void()> releaseStoreMemory{};
     };
     struct Callbacks {
         // The settings window's Quit.

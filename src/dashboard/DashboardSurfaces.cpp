@@ -7,9 +7,19 @@
 
 namespace tallowmark::DashboardSurfaces {
 
-QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+namespace {
+
+QCache<QString, QPixmap> &kept()
 {
     static QCache<QString, QPixmap> cache(64);
+    return cache;
+}
+
+} // namespace
+
+QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+{
+    QCache<QString, QPixmap> &cache = kept();
     const QString key = QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height())
         + QLatin1Char('r') + QString::number(radius) + QLatin1Char('@') + QString::number(devicePixelRatio)
         + QLatin1Char(':') + QString::number(fill.rgba64(), 16) + QLatin1Char(':')
@@ -35,6 +45,11 @@ void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QC
 {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.drawPixmap(rect.topLeft(), rounded(rect.size(), radius, fill, outline, ratio));
+}
+
+void forgetKept()
+{
+    kept().clear();
 }
 
 } // namespace tallowmark::DashboardSurfaces

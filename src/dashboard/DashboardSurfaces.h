@@ -17,6 +17,8 @@ namespace DashboardSurfaces {
 // A transparent outline (alpha 0) draws no outline.
 QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio);
 void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline);
+// Lets go of the shapes kept, while no list is on screen.
+void forgetKept();
 
 } // namespace DashboardSurfaces
 

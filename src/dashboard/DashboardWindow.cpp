@@ -81,13 +81,6 @@ void DashboardWindow::present()
     activateWindow();
 }
 
-void DashboardWindow::releaseNativeWindow()
-{
-    if (isVisible() || !testAttribute(Qt::WA_WState_Created))
-        return;
-    destroy();
-}
-
 void DashboardWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

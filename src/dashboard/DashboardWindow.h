@@ -22,9 +22,6 @@ public:
 
     // Shows the window, brings it in front of other applications and gives it the keyboard.
     void present();
-    // While hidden: gives back the window system's window and the image it is drawn into; the next
-    // showing makes them again.
-    void releaseNativeWindow();
 
 signals:
     void appeared();

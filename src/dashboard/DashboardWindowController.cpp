@@ -1,6 +1,7 @@
 #include "dashboard/DashboardWindowController.h"
 
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardWindow.h"
 #include "platform/FreedMemory.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -28,9 +29,21 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
     , m_controller(m_loader, m_services.contexts, m_services.notes, m_handoff, m_services.memoryChanges,
                    m_services.isVerboseLoggingEnabled)
     , m_contextIcons(m_services.appIcons)
-    , m_window(std::make_unique<DashboardWindow>(m_services.settings))
-    , m_rootView(new DashboardRootView(m_controller, m_services.images, m_contextIcons, m_onShowSettings))
 {
+    m_release.setSingleShot(true);
+    m_release.setInterval(releaseDelay);
+    connect(&m_release, &QTimer::timeout, this, &DashboardWindowController::releaseWhileHidden);
+    window();
+}
+
+DashboardWindowController::~DashboardWindowController() = default;
+
+DashboardWindow &DashboardWindowController::window()
+{
+    if (m_window)
+        return *m_window;
+    m_window = std::make_unique<DashboardWindow>(m_services.settings);
+    m_rootView = new DashboardRootView(m_controller, m_services.images, m_contextIcons, m_onShowSettings);
     m_window->setContent(m_rootView);
     connect(m_window.get(), &DashboardWindow::searchRequested, m_rootView, &DashboardRootView::focusSearch);
     // The desktop can hide and show the window by itself (minimising, another workspace).
@@ -39,15 +52,18 @@ DashboardWindowController::DashboardWindowController(DashboardServices services,
             m_controller.appear(std::nullopt);
     });
     connect(m_window.get(), &DashboardWindow::disappeared, &m_controller, &DashboardController::disappear);
-
-    m_release.setSingleShot(true);
-    m_release.setInterval(releaseDelay);
-    connect(&m_release, &QTimer::timeout, this, &DashboardWindowController::releaseWhileHidden);
     connect(m_window.get(), &DashboardWindow::disappeared, &m_release, qOverload<>(&QTimer::start));
     connect(m_window.get(), &DashboardWindow::appeared, &m_release, &QTimer::stop);
+    if (m_services.windowBuilt)
+        m_services.windowBuilt(*m_window);
+    return *m_window;
 }
 
-DashboardWindowController::~DashboardWindowController() = default;
+DashboardRootView &DashboardWindowController::rootView()
+{
+    window();
+    return *m_rootView;
+}
 
 QString DashboardWindowController::unreadableFrontmostNotice()
 {
@@ -65,9 +81,9 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
     m_controller.setNotice(saysUnreadableFrontmost ? std::optional(unreadableFrontmostNotice()) : std::nullopt);
     // Applied on every request, also to a window already on screen.
     m_controller.appear(contextId ? std::optional(DashboardSidebarSelection::context(*contextId)) : std::nullopt);
-    m_rootView->startPagesAfresh();
+    rootView().startPagesAfresh();
     log(QStringLiteral("window ") + (m_hasShownWindow ? QStringLiteral("reused") : QStringLiteral("created")));
-    m_window->present();
+    window().present();
     m_hasShownWindow = true;
     log(QStringLiteral("window shown frame=") + rectangleText(m_window->frameGeometry()));
 }
@@ -75,12 +91,21 @@ void DashboardWindowController::show(const std::optional<QString> &contextId, co
 void DashboardWindowController::releaseWhileHidden()
 {
     // A minimised window still counts as shown.
-    if (m_window->isVisible())
+    if (!m_window || m_window->isVisible())
         return;
     m_controller.releaseLoadedData();
+    // The content holds its own copies of the rows (the lists' models), and the window its image
+    // to draw into, which Qt keeps while the widget lives; neither keeps state of its own (the
+    // frame is saved), so the whole window is simply built again.
+    m_window.reset();
+    m_rootView = nullptr;
+    m_hasShownWindow = false;
     m_contextIcons.clear();
-    m_window->releaseNativeWindow();
-    FreedMemory::giveBack();
+    DashboardSurfaces::forgetKept();
+    if (m_services.releaseStoreMemory)
+        m_services.releaseStoreMemory();
+    // After the views' deferred deletions have run.
+    QTimer::singleShot(0, this, [] { FreedMemory::giveBack(); });
     log(QStringLiteral("window hidden; loaded items and icons released"));
 }
 

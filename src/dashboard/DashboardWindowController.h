@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace tallowmark {
 
 class AppIconService;
@@ -50,12 +52,17 @@ struct DashboardServices {
     std::function<bool()> isVerboseLoggingEnabled;
     // A card of this session met an app in front it could not read; unset: never.
     std::function<bool()> hasMetUnreadableFrontmost{};
+    // Lets go of the store's cached pages that the dashboard's reads filled; unset: nothing to do.
+    std::function<void()> releaseStoreMemory{};
+    // Each window built (the first, and again after a closed one was let go); unset: nothing to do.
+    std::function<void(QWidget &window)> windowBuilt{};
 };
 
 // Owns the one dashboard window of the program and its state. Made on the first request to show
 // the dashboard and kept until the program ends; every request ends in show(). A while after the
-// window was closed, it lets go of what the window loaded and drew (the items, the icons, the
-// window system's window) and gives the freed memory back; the next show() loads and draws afresh.
+// window was closed, it lets go of what the window loaded and drew (the items, the whole window
+// with its content, the icons, the store's cached pages) and gives the freed memory back; the next
+// show() builds, loads and draws afresh.
 class DashboardWindowController final : public QObject {
     Q_OBJECT
 
@@ -71,8 +78,9 @@ public:
     // showed last; loads the store. `source` names the requester in the log only.
     void show(const std::optional<QString> &contextId, const QString &source);
 
-    DashboardWindow &window() { return *m_window; }
-    DashboardRootView &rootView() { return *m_rootView; }
+    // The window and its content, built again after they were let go.
+    DashboardWindow &window();
+    DashboardRootView &rootView();
     DashboardController &controller() { return m_controller; }
 
     // The dashboard's line when a card met an app in front it could not read.
@@ -90,7 +98,7 @@ private:
     DashboardController m_controller;
     DashboardContextIcons m_contextIcons;
     std::unique_ptr<DashboardWindow> m_window;
-    DashboardRootView *m_rootView;
+    DashboardRootView *m_rootView = nullptr; // owned by the window
     bool m_hasShownWindow = false;
     bool m_saidUnreadableFrontmost = false;
     QTimer m_release;

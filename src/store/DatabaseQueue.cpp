@@ -120,6 +120,25 @@ bool DatabaseQueue::holderWaitsForAnotherProgram() const
            < std::chrono::duration_cast<SteadyClock::duration>(recent).count();
 }
 
+bool DatabaseQueue::releaseCachedPages()
+{
+    try {
+        Hold hold(*this);
+        return sqlite3_db_release_memory(m_connection->handle()) == SQLITE_OK;
+    } catch (const SQLite::Exception &) {
+        return false;
+    }
+}
+
+qint64 DatabaseQueue::cachedPageBytes()
+{
+    Hold hold(*this);
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(m_connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+    return current;
+}
+
 DatabaseQueue::Hold::Hold(DatabaseQueue &queue)
     : m_queue(queue)
 {

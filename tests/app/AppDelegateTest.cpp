@@ -48,6 +48,13 @@ protected:
         return static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }));
     }
 
+    // The start, and the rest of it that follows the tray icon.
+    static bool launched(AppDelegate &delegate)
+    {
+        delegate.applicationDidFinishLaunching();
+        return QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); });
+    }
+
     VerboseLogCapture log;
 };
 
@@ -59,6 +66,11 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     EXPECT_EQ(delegate.windowCoordinator(), nullptr) << "nothing before launching has finished";
 
     delegate.applicationDidFinishLaunching();
+    // The tray icon first; the store, the windows' icon and the monitors once the event loop runs.
+    ASSERT_TRUE(delegate.menuBarController());
+    EXPECT_FALSE(delegate.services());
+    EXPECT_FALSE(delegate.hasFinishedLaunching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }));
     ASSERT_TRUE(delegate.services());
     ASSERT_TRUE(delegate.windowCoordinator());
     ASSERT_TRUE(delegate.settingsService());
@@ -100,7 +112,7 @@ TEST_F(AppDelegateTest, FormerProductSettingsAreInPlaceBeforeTheServicesReadThem
                                   {LegacyProductMigration::onboardingCompletionKey(), true}});
 
     AppDelegate delegate;
-    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched(delegate));
     EXPECT_EQ(delegate.hotCornerService()->settings().corner, HotCorner::topLeft);
     EXPECT_TRUE(delegate.onboardingStateService()->hasCompletedOnboarding());
     EXPECT_EQ(delegate.windowCoordinator()->builtOnboardingWindowController(), nullptr)
@@ -110,7 +122,7 @@ TEST_F(AppDelegateTest, FormerProductSettingsAreInPlaceBeforeTheServicesReadThem
 TEST_F(AppDelegateTest, QuitWaitsForARunningTransferToStop)
 {
     AppDelegate delegate;
-    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched(delegate));
     std::atomic<bool> started = false;
     std::atomic<bool> finished = false;
     delegate.services()->transfers.start([&](const std::stop_token &stop) {
@@ -125,12 +137,15 @@ TEST_F(AppDelegateTest, QuitWaitsForARunningTransferToStop)
     EXPECT_TRUE(finished) << "the worker ended before termination returned";
 }
 
+// Also when it comes while the start is still under way: it is answered once the rest is built.
 TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
 {
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate.hasFinishedLaunching());
     delegate.applicationShouldHandleReopen();
     EXPECT_EQ(log.linesWith(QStringLiteral("[TallowMarkApp] another start asked for the window")).size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }));
     DashboardWindowController *dashboard = delegate.windowCoordinator()->builtDashboardWindowController();
     ASSERT_TRUE(dashboard);
     EXPECT_TRUE(dashboard->window().isVisible());
@@ -142,7 +157,7 @@ TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
 TEST_F(AppDelegateTest, TheCardsPanelHostsTheRootViewAndTypedNotesAreSaved)
 {
     AppDelegate delegate;
-    delegate.applicationDidFinishLaunching();
+    ASSERT_TRUE(launched(delegate));
     delegate.onboardingStateService()->markCompleted();
     OverlayWindowController &controller = delegate.windowCoordinator()->overlayWindowController();
     const ResolvedContext context =

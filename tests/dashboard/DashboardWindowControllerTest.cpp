@@ -8,6 +8,7 @@
 #include "support/ScopedDesktopSession.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,14 +83,16 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     DashboardController &state = controller->controller();
     controller->show(context.id, QStringLiteral("settings-context"));
     ASSERT_EQ(state.data().items.size(), 2u);
-    ASSERT_TRUE(controller->window().testAttribute(Qt::WA_WState_Created));
+    const QPointer<DashboardWindow> drawn(&controller->window());
+    EXPECT_EQ(m_world.windowsBuilt, 1);
 
     controller->window().close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.data().items.empty(); },
                                 int(DashboardWindowController::releaseDelay.count()) + 3000));
     EXPECT_TRUE(state.dashboardItems().empty());
     EXPECT_TRUE(state.data().contexts.empty());
-    EXPECT_FALSE(controller->window().testAttribute(Qt::WA_WState_Created));
+    EXPECT_TRUE(drawn.isNull()) << "the window, with its lists' rows and its image to draw into, is let go";
+    EXPECT_EQ(m_world.storeMemoryReleases, 1);
     EXPECT_FALSE(dashboardLines().filter(QStringLiteral("loaded items and icons released")).isEmpty());
 
     controller->show(std::nullopt, QStringLiteral("menuBar"));
@@ -98,6 +101,9 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_EQ(state.data().items.size(), 2u);
     EXPECT_EQ(state.dashboardItems().size(), 2u);
     EXPECT_EQ(controller->rootView().page(), state.currentPage());
+    EXPECT_TRUE(controller->rootView().currentPageWidget()->isVisibleTo(&controller->window()))
+        << "the window built again draws the page";
+    EXPECT_EQ(m_world.windowsBuilt, 2) << "the application's keys join the new window too";
 }
 
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)

@@ -32,13 +32,16 @@ struct DashboardWindowWorld {
     bool verbose = false;
     bool metUnreadableFrontmost = false;
     int settingsRequests = 0;
+    int storeMemoryReleases = 0;
+    int windowsBuilt = 0;
 
     std::unique_ptr<DashboardWindowController> makeController()
     {
         return std::make_unique<DashboardWindowController>(
             DashboardServices{*store.contexts, *store.notes, *store.attachments, store.changes,
                               pasteboard, workspace, mediaStorage, images, appIcons, settings,
-                              [this] { return verbose; }, [this] { return metUnreadableFrontmost; }},
+                              [this] { return verbose; }, [this] { return metUnreadableFrontmost; },
+                              [this] { ++storeMemoryReleases; }, [this](QWidget &) { ++windowsBuilt; }},
             [this] { ++settingsRequests; });
     }
 };

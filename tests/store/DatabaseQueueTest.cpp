@@ -67,6 +67,28 @@ TEST_F(DatabaseQueueTest, WriteIsOneTransactionRolledBackWhenTheBlockThrows)
     EXPECT_EQ(childCount(), 0);
 }
 
+// A long read leaves the file's pages cached; letting go of them keeps every row readable.
+TEST_F(DatabaseQueueTest, CachedPagesAreLetGoAndReadAgainWhenNeeded)
+{
+    m_queue->write([](DatabaseConnection &db) {
+        for (int i = 0; i < 2000; ++i)
+            db.execute("INSERT INTO children (parent) VALUES ('p')");
+        db.execute("CREATE TABLE texts (body TEXT)");
+        db.execute("INSERT INTO texts SELECT printf('%.500c', 'x') FROM children");
+    });
+    const auto readEverything = [this] {
+        return m_queue->read([](DatabaseConnection &db) { return *db.fetchInteger("SELECT SUM(LENGTH(body)) FROM texts"); });
+    };
+    ASSERT_EQ(readEverything(), 2000 * 500);
+    const qint64 filled = m_queue->cachedPageBytes();
+    ASSERT_GT(filled, 500 * 1024);
+
+    EXPECT_TRUE(m_queue->releaseCachedPages());
+    EXPECT_LT(m_queue->cachedPageBytes(), filled / 10);
+    EXPECT_EQ(readEverything(), 2000 * 500);
+    EXPECT_EQ(childCount(), 2000);
+}
+
 TEST_F(DatabaseQueueTest, NestedAccessThrowsInsteadOfDeadlocking)
 {
     EXPECT_THROW(m_queue->write([&](DatabaseConnection &) { m_queue->read([](DatabaseConnection &) {}); }),
