@@ -45,6 +45,12 @@ if(TALLOWMARK_SANITIZE)
   # about a second applying millions of load-time relocations, once for every one of the test run's
   # several hundred test processes. Linked at fixed addresses, the linker resolves them once.
   target_link_options(project_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+  # The sanitized programs are large: LLVM's linker links the biggest in 3 s where GNU ld takes 11.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TALLOWMARK_LINKER_LLD)
+  if(TALLOWMARK_LINKER_LLD)
+    target_link_options(project_options INTERFACE -fuse-ld=lld)
+  endif()
 endif()
 
 # Most of a compile is spent reading the same Qt headers and instantiating the same templates again
