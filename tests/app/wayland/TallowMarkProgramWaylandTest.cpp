@@ -1,16 +1,23 @@
 #include "platform/linux/wayland/WaylandToplevels.h"
 #include "support/ProgramTest.h"
 #include "support/WaylandTestWindow.h"
+#include "support/WaylandVirtualPointer.h"
 #include "support/X11Query.h"
 #include "support/X11TestClient.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 using namespace tallowmark;
 
@@ -57,6 +64,34 @@ protected:
         return command.exitCode();
     }
 
+    // A sway command (`swaymsg`); its output.
+    static QByteArray sway(const QStringList &arguments)
+    {
+        QProcess command;
+        command.start(QStringLiteral("swaymsg"), arguments);
+        command.waitForFinished(10000);
+        return command.readAllStandardOutput();
+    }
+
+    // The middle of the window of this process in sway's tree, or nothing.
+    static std::optional<QPoint> middleOfWindow(qint64 processId)
+    {
+        std::function<std::optional<QPoint>(const QJsonObject &)> find = [&](const QJsonObject &node) -> std::optional<QPoint> {
+            if (node.value(QStringLiteral("pid")).toInteger() == processId) {
+                const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+                return QPoint(rect.value(QStringLiteral("x")).toInt() + rect.value(QStringLiteral("width")).toInt() / 2,
+                              rect.value(QStringLiteral("y")).toInt() + rect.value(QStringLiteral("height")).toInt() / 2);
+            }
+            for (const char *children : {"nodes", "floating_nodes"}) {
+                for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                    if (const auto found = find(child.toObject()))
+                        return found;
+            }
+            return std::nullopt;
+        };
+        return find(QJsonDocument::fromJson(sway({QStringLiteral("-t"), QStringLiteral("get_tree")})).object());
+    }
+
     // Ready once the start-up reached the shortcut, the last trigger it sets up.
     bool waitUntilReady(QProcess &process)
     {
@@ -94,6 +129,20 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
+
+    // sway's focus_follows_mouse (on by default): the pointer crosses the card and leaves it over
+    // the editor, which sway then gives the keyboard. The card is still open and keeps the
+    // keyboard: typing goes on into it.
+    const auto card = middleOfWindow(program.processId());
+    ASSERT_TRUE(card);
+    WaylandVirtualPointer pointer;
+    ASSERT_TRUE(pointer.isValid());
+    const QSize desktop(1920, 1080);
+    ASSERT_TRUE(pointer.moveTo(*card, desktop));
+    ASSERT_TRUE(pointer.moveTo(QPoint(40, 40), desktop));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(typeNote(program, QStringLiteral("Tag the release"), 2)) << logOf(program).toStdString();
 
     // The command toggles: a second one closes the card.
     ASSERT_EQ(toggleCard(), 0);
