@@ -170,6 +170,8 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
                              GnomeTestSession::nativeEnvironment());
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !front->activated().has_value(); }, 20000)) << "in front: " << inFront();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] the window in front cannot be read")))
+        << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(
         expectCardContext(program, QStringLiteral("app:com.apple.finder resolutionSource=finderFallback"), 3));
 }
