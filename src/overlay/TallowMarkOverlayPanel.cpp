@@ -143,7 +143,14 @@ void TallowMarkOverlayPanel::didResignKey()
     m_sincePointerLeft.invalidate();
     TallowMarkDiagnostics::log(QStringLiteral("keyboard followed the pointer off the open card; taken back"),
                                QStringLiteral("[TallowMarkOverlay]"), m_logger);
-    makeKeyAndOrderFront(0);
+    // A compositor may only mark the card as asking (sway's default for an activation request); a
+    // window shown anew is given the keyboard everywhere.
+    makeKeyAndOrderFront(0, [this](bool isKey) {
+        if (isKey || !isVisible())
+            return;
+        orderOut();
+        makeKeyAndOrderFront(0);
+    });
 }
 
 } // namespace tallowmark
