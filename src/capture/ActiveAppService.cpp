@@ -139,8 +139,14 @@ void ActiveAppService::recordLastReal(const ActiveAppContext &app, const Resolve
 void ActiveAppService::refreshActiveApp(const std::optional<RunningApplication> &application)
 {
     const std::optional<ActiveAppContext> made = makeActiveAppContext(application);
-    if (!made)
+    if (!made) {
+        // Said once, as a change of the app in front is: a note taken now goes to the fallback.
+        if (!m_unreadableFrontLogged && m_workspace.frontmostIsUnreadable()) {
+            m_unreadableFrontLogged = true;
+            log(QStringLiteral("[TallowMarkActiveApp] the window in front cannot be read"));
+        }
         return;
+    }
     if (m_appExclusionService->isTallowMarkApp(made->bundleIdentifier, made->appName)) {
         logIgnoredFrontmostApp(*made);
         return;
@@ -170,8 +176,9 @@ void ActiveAppService::refreshActiveApp(const std::optional<RunningApplication> 
 
     recordLastReal(app, context, window, app.detectedAt);
 
-    if (!(app == previousApp) || !(context == previousContext))
+    if (!(app == previousApp) || !(context == previousContext) || m_unreadableFrontLogged)
         logActiveAppChange(app, context);
+    m_unreadableFrontLogged = false;
 }
 
 OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerSource source)

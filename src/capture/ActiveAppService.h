@@ -147,6 +147,8 @@ private:
     QTimer *m_refreshTimer = nullptr;
     std::chrono::milliseconds m_refreshInterval{1000};
     std::optional<QString> m_lastIgnoredAppSignature;
+    // The window in front could not be read, and the log has said so since the last app it named.
+    bool m_unreadableFrontLogged = false;
     std::optional<QString> m_lastContextCaptureSignature;
 };
 

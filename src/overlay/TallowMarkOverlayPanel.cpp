@@ -126,9 +126,33 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
 void TallowMarkOverlayPanel::leaveEvent(QEvent *event)
 {
     FloatingPanel::leaveEvent(event);
+    m_sincePointerLeft.start();
     // A menu or popover of the card takes the pointer while it is open; the card is still in use.
     if (m_callbacks.onPointerLeft && !QApplication::activePopupWidget())
         m_callbacks.onPointerLeft();
+}
+
+// Where the keyboard follows the pointer (sway's focus_follows_mouse, "focus follows mouse" in a
+// window manager), the pointer leaving the open card gave the keyboard to the window below, and
+// typing went there while the card still looked ready for it. The card keeps the keyboard while it
+// is open: a loss that comes with the pointer leaving it, to a window not ours, is taken back. A
+// click into another window, or a switch by keyboard, still takes the keyboard away.
+void TallowMarkOverlayPanel::didResignKey()
+{
+    if (!isVisible() || QGuiApplication::focusWindow() || !m_sincePointerLeft.isValid()
+        || m_sincePointerLeft.elapsed() > keyboardFollowsPointerWithin.count())
+        return;
+    m_sincePointerLeft.invalidate();
+    TallowMarkDiagnostics::log(QStringLiteral("keyboard followed the pointer off the open card; taken back"),
+                               QStringLiteral("[TallowMarkOverlay]"), m_logger);
+    // A compositor may only mark the card as asking (sway's default for an activation request); a
+    // window shown anew is given the keyboard everywhere.
+    makeKeyAndOrderFront(0, [this](bool isKey) {
+        if (isKey || !isVisible())
+            return;
+        orderOut();
+        makeKeyAndOrderFront(0);
+    });
 }
 
 } // namespace tallowmark

@@ -4,6 +4,10 @@
 #include "overlay/PanelKeyMap.h"
 #include "platform/Logger.h"
 
+#include <QElapsedTimer>
+
+#include <chrono>
+
 namespace tallowmark {
 
 // The panel of the quick card and its expanded view. Its Ctrl shortcuts are decided before the
@@ -21,14 +25,19 @@ public:
     // goes on to the focused field as usual.
     bool performKeyEquivalent(const QKeyEvent &event);
 
+    // A keyboard lost this soon after the pointer left the card followed the pointer.
+    static constexpr std::chrono::milliseconds keyboardFollowsPointerWithin{500};
+
 protected:
     bool windowKeyPress(const QKeyEvent &event) override { return performKeyEquivalent(event); }
     void leaveEvent(QEvent *event) override;
+    void didResignKey() override;
 
 private:
     bool sendStandardEdit(PanelKeyAction action);
 
     OverlayPanelCallbacks m_callbacks;
+    QElapsedTimer m_sincePointerLeft;
     Logger m_logger{QStringLiteral("OverlayInput")};
 };
 

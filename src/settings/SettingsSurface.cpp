@@ -19,7 +19,8 @@ SettingsSurface::SettingsSurface(Props props, QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_glass->lower();
-    m_content->setAlignment(Qt::AlignTop);
+    // The content keeps no alignment: an aligned layout gets the height of its one-line size hint,
+    // not the height its wrapped text needs for the width, and the lines past it were cut off.
     refresh();
 }
 

@@ -276,6 +276,32 @@ TEST_F(SettingsWindowTest, AnUnreadableAppInFrontIsToldOnceOnThePermissionsPage)
     EXPECT_FALSE(pageAt<PermissionSettingsView>(SettingsSection::permissions).accessibilityCard().shownWarning().has_value());
 }
 
+// The longest notes of the Permissions page (a Wayland session's, with the warning about the app in
+// front) wrap to as many lines as each width needs, and every line is shown, at every width the
+// window can take.
+TEST_F(SettingsWindowTest, ThePermissionsNotesShowEveryLineAtEveryWindowWidth)
+{
+    for (const QString &desktop : {QString(), QStringLiteral("GNOME"), QStringLiteral("KDE")}) {
+        const ScopedDesktopSession wayland(DesktopSession::Kind::wayland, desktop);
+        workspace.unreadableFront = true;
+        activeApp.captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+        pageAt<GeneralSettingsView>(SettingsSection::general);
+        auto &page = pageAt<PermissionSettingsView>(SettingsSection::permissions);
+        QWidget &window = controller().window();
+        for (const int width : {window.minimumWidth(), 960, 980, 1000, 1040, 1100, 1200, 1400, 1800}) {
+            window.resize(width, window.height());
+            QApplication::processEvents();
+            for (TextLabel *label : page.findChildren<TextLabel *>()) {
+                if (!label->isVisibleTo(&page) || !label->hasHeightForWidth())
+                    continue;
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << "desktop " << desktop.toStdString() << ", window " << width << " wide: "
+                    << label->props().text.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
 {
     trust.trusted = false;

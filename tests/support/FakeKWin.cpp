@@ -7,6 +7,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace tallowmark {
 
 namespace {
@@ -105,7 +107,32 @@ bool FakeKWin::unloadScript(const QString &pluginName)
 bool FakeKWin::isScriptLoaded(const QString &pluginName)
 {
     QMutexLocker locker(&m_mutex);
+    if (m_stalls) {
+        setDelayedReply(true);
+        m_stalled.append(message());
+        return false;
+    }
     return m_stillLoaded.contains(pluginName);
+}
+
+void FakeKWin::stall()
+{
+    QMutexLocker locker(&m_mutex);
+    m_stalls = true;
+}
+
+void FakeKWin::answerStalled()
+{
+    QMutexLocker locker(&m_mutex);
+    m_stalls = false;
+    for (const QDBusMessage &question : std::exchange(m_stalled, {}))
+        QDBusConnection(connectionName).send(question.createReply(QVariant(false)));
+}
+
+int FakeKWin::unanswered() const
+{
+    QMutexLocker locker(&m_mutex);
+    return int(m_stalled.size());
 }
 
 void FakeKWin::start()

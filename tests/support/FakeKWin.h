@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QMutex>
 #include <QObject>
 #include <QStringList>
@@ -44,6 +45,11 @@ public:
     // A script of an earlier run, still loaded under this name.
     void preload(const QString &pluginName);
 
+    // A KWin that is stuck: the next question is left unanswered until answerStalled().
+    void stall();
+    void answerStalled();
+    int unanswered() const;
+
     // The user activates another window (nothing active: all empty), or the active one's caption changes.
     void activate(const Window &window);
     void changeCaption(const QString &caption);
@@ -76,6 +82,8 @@ private:
     QString m_path;
     QString m_interface;
     bool m_running = false;
+    bool m_stalls = false;
+    QList<QDBusMessage> m_stalled;
 };
 
 // One loaded script's object, as KWin offers it to start the script.

@@ -138,6 +138,8 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
     const auto editor = GnomeTestWindow::gtk3(QStringLiteral("code"), editorTitle);
     ASSERT_TRUE(editor->started());
     ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
+    // The program hears of the switch as this test does, but a sanitizer build under load later.
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("contextKey=project:my-project"))) << logOf(program).toStdString();
 
     ASSERT_EQ(toggleCard(), 0);
     ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=project:my-project resolutionSource=frontmostReal")))
@@ -155,6 +157,8 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
     // Alt+Tab on the desktop's keyboard brings the Qt app back: the card's context follows.
     ASSERT_TRUE(keyboard->altTab());
     ASSERT_TRUE(waitUntilInFront(qtWindowTitle)) << "in front: " << inFront();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] appName=qt-notes-window"), 2))
+        << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectCardContext(program, QStringLiteral("app:qt-notes-window resolutionSource=frontmostReal"), 2));
 
     // A native window that tells the accessibility service nothing (a foot terminal): filed under
@@ -166,6 +170,8 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
                              GnomeTestSession::nativeEnvironment());
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !front->activated().has_value(); }, 20000)) << "in front: " << inFront();
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] the window in front cannot be read")))
+        << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(
         expectCardContext(program, QStringLiteral("app:com.apple.finder resolutionSource=finderFallback"), 3));
 }

@@ -1,16 +1,25 @@
 #include "platform/linux/wayland/WaylandToplevels.h"
 #include "support/ProgramTest.h"
 #include "support/WaylandTestWindow.h"
+#include "support/WaylandVirtualPointer.h"
 #include "support/X11Query.h"
 #include "support/X11TestClient.h"
 
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace tallowmark;
 
@@ -57,6 +66,34 @@ protected:
         return command.exitCode();
     }
 
+    // A sway command (`swaymsg`); its output.
+    static QByteArray sway(const QStringList &arguments)
+    {
+        QProcess command;
+        command.start(QStringLiteral("swaymsg"), arguments);
+        command.waitForFinished(10000);
+        return command.readAllStandardOutput();
+    }
+
+    // Where sway has the window of this process, or nothing.
+    static std::optional<QRect> windowRect(qint64 processId)
+    {
+        std::function<std::optional<QRect>(const QJsonObject &)> find = [&](const QJsonObject &node) -> std::optional<QRect> {
+            if (node.value(QStringLiteral("pid")).toInteger() == processId) {
+                const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+                return QRect(rect.value(QStringLiteral("x")).toInt(), rect.value(QStringLiteral("y")).toInt(),
+                             rect.value(QStringLiteral("width")).toInt(), rect.value(QStringLiteral("height")).toInt());
+            }
+            for (const char *children : {"nodes", "floating_nodes"}) {
+                for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                    if (const auto found = find(child.toObject()))
+                        return found;
+            }
+            return std::nullopt;
+        };
+        return find(QJsonDocument::fromJson(sway({QStringLiteral("-t"), QStringLiteral("get_tree")})).object());
+    }
+
     // Ready once the start-up reached the shortcut, the last trigger it sets up.
     bool waitUntilReady(QProcess &process)
     {
@@ -73,6 +110,12 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     WaylandTestWindow editor(QStringLiteral("code"), editorTitle);
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QStringLiteral("code"), editorTitle));
+    // A pointer for the session from the start, resting over the editor: the programs that will
+    // see it (Xwayland) have taken it up long before it moves over the card.
+    WaylandVirtualPointer pointer;
+    ASSERT_TRUE(pointer.isValid());
+    const QSize desktop(1920, 1080);
+    ASSERT_TRUE(pointer.moveTo(QPoint(40, 40), desktop));
 
     // A session that asks every Qt program for Qt's Wayland platform: it runs on Xwayland all the
     // same (its card needs X11), and says what it found.
@@ -94,6 +137,25 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
+
+    // sway's focus_follows_mouse (on by default): the pointer crosses the card and leaves it over
+    // the editor, which sway then gives the keyboard. The card is still open and keeps the
+    // keyboard: typing goes on into it.
+    // The card grew for the note it lists (sway places it as it likes): the pointer goes to its
+    // middle once sway has it in the same place twice running.
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("quick card height updated; recentCount=1")));
+    std::optional<QRect> card;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto placed = windowRect(program.processId());
+            return placed && std::exchange(card, placed) == placed;
+        },
+        5000));
+    ASSERT_TRUE(pointer.moveTo(card->center(), desktop));
+    ASSERT_TRUE(pointer.moveTo(QPoint(60, 60), desktop));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000))
+        << logOf(program).toStdString();
+    ASSERT_TRUE(typeNote(program, QStringLiteral("Tag the release"), 2)) << logOf(program).toStdString();
 
     // The command toggles: a second one closes the card.
     ASSERT_EQ(toggleCard(), 0);

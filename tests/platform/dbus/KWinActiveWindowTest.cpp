@@ -72,6 +72,7 @@ TEST_F(KWinActiveWindowTest, TheScriptTellsTheActiveWindowAndIsUnloadedAtTheEnd)
 
         std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
         ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening(); }, 5000));
         EXPECT_EQ(kwin.loaded(), QStringList{QStringLiteral("tallowmark-active-window")});
         EXPECT_EQ(kwin.ran(), QStringList{QStringLiteral("tallowmark-active-window")});
         // Both desktops' names for the activation are in the script, and it calls back our own name.
@@ -102,6 +103,26 @@ TEST_F(KWinActiveWindowTest, TheScriptTellsTheActiveWindowAndIsUnloadedAtTheEnd)
         EXPECT_EQ(kwin.unloaded().mid(unloadedBefore.size()), QStringList{QStringLiteral("tallowmark-active-window")});
         EXPECT_FALSE(QFile::exists(QDir(scriptFolder()).filePath(QStringLiteral("kwin-active-window.js"))));
     }
+}
+
+// KWin is asked without waiting for it: a KWin that is stuck holds nothing up. The object is there at
+// once and tells no window until KWin answers and runs the script.
+TEST_F(KWinActiveWindowTest, AStuckKWinHoldsNothingUp)
+{
+    FakeKWin kwin(FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin.isValid());
+    kwin.stall();
+    std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin.unanswered() == 1; }, 5000));
+    EXPECT_FALSE(window->isListening());
+    EXPECT_FALSE(window->activated().has_value());
+    EXPECT_TRUE(kwin.loaded().isEmpty());
+
+    kwin.answerStalled();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+    EXPECT_TRUE(window->isListening());
+    EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("code"), editorTitle}));
 }
 
 // KWin restarted: what the old one told is dropped, and the script runs in the new one.
@@ -173,6 +194,7 @@ TEST_F(KWinActiveWindowTest, TheWindowKWinTellsIsTheWorkspacesFrontmostApplicati
     ASSERT_TRUE(window);
     WaylandWorkspace workspace(std::make_unique<X11Workspace>(), window.get());
     WaylandWindowList windows(std::make_unique<X11WindowList>(), window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening(); }, 5000));
     EXPECT_TRUE(workspace.announcesWindowChanges());
     ASSERT_TRUE(QTest::qWaitFor([&] { return workspace.frontmostApplication().has_value(); }, 5000));
 

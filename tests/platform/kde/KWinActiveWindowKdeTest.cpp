@@ -59,7 +59,8 @@ protected:
 TEST_F(KWinActiveWindowKdeTest, KWinRunsTheScriptAndTellsEachNativeWindowAndItsCaption)
 {
     std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
-    ASSERT_NE(window, nullptr) << "KWin did not load or run the script";
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening(); }, 10000)) << "KWin did not load or run the script";
     EXPECT_TRUE(scriptLoaded());
     QSignalSpy titleChanged(window.get(), &ActiveToplevelSource::activatedTitleChanged);
 

@@ -3,11 +3,14 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <utility>
 
 namespace tallowmark {
 
@@ -104,8 +107,7 @@ std::unique_ptr<KWinActiveWindow> KWinActiveWindow::start(QDBusConnection bus, c
     if (!writeScript(path, script(bus.baseService())))
         return nullptr;
     std::unique_ptr<KWinActiveWindow> window(new KWinActiveWindow(std::move(bus), path));
-    if (!window->load())
-        return nullptr;
+    window->load();
     return window;
 }
 
@@ -133,36 +135,69 @@ KWinActiveWindow::~KWinActiveWindow()
     QFile::remove(m_scriptPath);
 }
 
-bool KWinActiveWindow::load()
+// Each step asks KWin without waiting for it: a KWin that is slow or stuck never holds up the
+// program, which tells no window in front until the script runs.
+void KWinActiveWindow::ask(const QDBusMessage &call, std::function<void(const QDBusMessage &answer)> then)
 {
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
+    const int loading = m_loading;
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, loading, then = std::move(then)] {
+        watcher->deleteLater();
+        // A KWin that went away or came back meanwhile is loaded anew; this answer is of the old one.
+        if (loading == m_loading)
+            then(watcher->reply());
+    });
+}
+
+void KWinActiveWindow::load()
+{
+    ++m_loading;
     const QString plugin = QString::fromLatin1(pluginName);
     // A script of an earlier run that ended without unloading it calls a name that is gone: replaced.
-    const QDBusMessage loaded = m_bus.call(scriptingCall(QStringLiteral("isScriptLoaded"), {plugin}), QDBus::Block,
-                                           callTimeoutMs);
-    if (isReply(loaded) && loaded.arguments().value(0).toBool())
-        m_bus.call(scriptingCall(QStringLiteral("unloadScript"), {plugin}), QDBus::Block, callTimeoutMs);
-    const QDBusMessage answer = m_bus.call(scriptingCall(QStringLiteral("loadScript"), {m_scriptPath, plugin}),
-                                           QDBus::Block, callTimeoutMs);
-    if (!isReply(answer))
-        return false;
-    const int id = answer.arguments().value(0).toInt();
-    if (id < 0)
-        return false;
-    m_loaded = true;
-    // Plasma 6 keeps the loaded script under /Scripting, Plasma 5 at the root; either way the
-    // scripting object can start every script loaded and not yet running.
-    const QList<QDBusMessage> runs{
-        QDBusMessage::createMethodCall(kwinService, QStringLiteral("/Scripting/Script%1").arg(id), scriptInterface,
-                                       QStringLiteral("run")),
-        QDBusMessage::createMethodCall(kwinService, QStringLiteral("/%1").arg(id), scriptInterface, QStringLiteral("run")),
-        scriptingCall(QStringLiteral("start"), {}),
-    };
-    for (const QDBusMessage &run : runs) {
-        if (isReply(m_bus.call(run, QDBus::Block, callTimeoutMs)))
-            return true;
+    ask(scriptingCall(QStringLiteral("isScriptLoaded"), {plugin}), [this, plugin](const QDBusMessage &loaded) {
+        if (isReply(loaded) && loaded.arguments().value(0).toBool())
+            m_bus.asyncCall(scriptingCall(QStringLiteral("unloadScript"), {plugin}), callTimeoutMs);
+        // Loaded from now on as far as unloading goes: KWin takes the calls in the order sent.
+        m_loaded = true;
+        ask(scriptingCall(QStringLiteral("loadScript"), {m_scriptPath, plugin}), [this](const QDBusMessage &answer) {
+            const int id = isReply(answer) ? answer.arguments().value(0).toInt() : -1;
+            if (id < 0) {
+                m_loaded = false;
+                return;
+            }
+            // Plasma 6 keeps the loaded script under /Scripting, Plasma 5 at the root; either way the
+            // scripting object can start every script loaded and not yet running.
+            run({QDBusMessage::createMethodCall(kwinService, QStringLiteral("/Scripting/Script%1").arg(id), scriptInterface,
+                                                QStringLiteral("run")),
+                 QDBusMessage::createMethodCall(kwinService, QStringLiteral("/%1").arg(id), scriptInterface,
+                                                QStringLiteral("run")),
+                 scriptingCall(QStringLiteral("start"), {})});
+        });
+    });
+}
+
+// The first of these calls that KWin answers runs the script; none: it is unloaded again.
+void KWinActiveWindow::run(QList<QDBusMessage> calls)
+{
+    if (calls.isEmpty()) {
+        m_loaded = false;
+        m_bus.asyncCall(scriptingCall(QStringLiteral("unloadScript"), {QString::fromLatin1(pluginName)}), callTimeoutMs);
+        return;
     }
-    unload();
-    return false;
+    const QDBusMessage call = calls.takeFirst();
+    ask(call, [this, calls](const QDBusMessage &answer) {
+        if (!isReply(answer)) {
+            run(calls);
+            return;
+        }
+        m_running = true;
+        emit activatedChanged();
+    });
+}
+
+bool KWinActiveWindow::isListening() const
+{
+    return m_running;
 }
 
 void KWinActiveWindow::unload()
@@ -220,8 +255,10 @@ void KWinActiveWindow::kwinOwnerChanged(const QString &oldOwner, const QString &
     m_kwinOwner = newOwner;
     // The script lived in the KWin that went away: nothing tells the window in front until a new
     // one runs it again.
+    ++m_loading;
     m_loaded = false;
-    if (m_activated) {
+    const bool wasListening = std::exchange(m_running, false);
+    if (m_activated || wasListening) {
         m_activated.reset();
         emit activatedChanged();
     }

@@ -4,8 +4,10 @@
 
 #include <QDBusConnection>
 #include <QDBusContext>
+#include <QDBusMessage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,13 +28,15 @@ public:
     static constexpr const char *objectPath = "/com/tallowmark/app/KWinActiveWindow";
     static constexpr const char *pluginName = "tallowmark-active-window";
 
-    // Loads and runs the script; nothing where KWin is not on the bus or does not take the script.
-    // The script file is written into scriptFolder (a folder of ours).
+    // Loads and runs the script, without waiting for KWin: it listens once KWin runs it, and never
+    // where KWin does not take it. Nothing where KWin is not on the bus. The script file is written
+    // into scriptFolder (a folder of ours).
     static std::unique_ptr<KWinActiveWindow> start(QDBusConnection bus, const QString &scriptFolder);
     // Unloads the script.
     ~KWinActiveWindow() override;
 
     std::optional<WaylandToplevel> activated() const override;
+    bool isListening() const override;
 
     // The script as written for this connection's name.
     static QString script(const QString &serviceName);
@@ -47,7 +51,9 @@ public slots:
 
 private:
     KWinActiveWindow(QDBusConnection bus, QString scriptPath);
-    bool load();
+    void ask(const QDBusMessage &call, std::function<void(const QDBusMessage &answer)> then);
+    void load();
+    void run(QList<QDBusMessage> calls);
     void unload();
     // The call comes from KWin; anything else is answered with an error and changes nothing.
     bool callerIsKWin();
@@ -57,7 +63,11 @@ private:
     QString m_scriptPath;
     QString m_kwinOwner;
     QDBusServiceWatcher *m_watcher = nullptr;
+    // The script was sent to KWin (and is unloaded at the end), and it runs there.
     bool m_loaded = false;
+    bool m_running = false;
+    // Counts the loads: answers for an earlier one are dropped.
+    int m_loading = 0;
     std::optional<WaylandToplevel> m_activated;
 };
 
