@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace tallowmark {
 
@@ -31,28 +33,14 @@ public:
     void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) override
     {
         ++reads;
-        if (!answering)
-            return;
-        QMetaObject::invokeMethod(
-            receiver, [guard = QPointer<QObject>(receiver), done, contents = contents] {
-                if (guard)
-                    done(contents);
-            },
-            Qt::QueuedConnection);
+        answerLater(receiver, std::move(done), contents);
     }
 
     // The selection answers as the clipboard does, from `selectionContents`.
     void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) override
     {
         ++selectionReads;
-        if (!answering)
-            return;
-        QMetaObject::invokeMethod(
-            receiver, [guard = QPointer<QObject>(receiver), done, contents = selectionContents] {
-                if (guard)
-                    done(contents);
-            },
-            Qt::QueuedConnection);
+        answerLater(receiver, std::move(done), selectionContents);
     }
 
     std::optional<QString> text;
@@ -63,6 +51,20 @@ public:
     int reads = 0;
     PasteboardContents selectionContents;
     int selectionReads = 0;
+
+private:
+    void answerLater(QObject *receiver, std::function<void(const PasteboardContents &)> done,
+                     const PasteboardContents &answer) const
+    {
+        if (!answering)
+            return;
+        QMetaObject::invokeMethod(
+            receiver, [guard = QPointer<QObject>(receiver), done = std::move(done), answer] {
+                if (guard)
+                    done(answer);
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 } // namespace tallowmark
