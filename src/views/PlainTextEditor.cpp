@@ -58,6 +58,24 @@ PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     document()->setDefaultFont(editorFont);
     document()->setDocumentMargin(0);
     connect(this, &QTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(document(), &QTextDocument::contentsChanged, this, &PlainTextEditor::followLengthForShaping);
+}
+
+void PlainTextEditor::followLengthForShaping()
+{
+    // Each keystroke lays its whole paragraph out again, and shaping (kerning, ligatures) made that
+    // several frames long for a paragraph of tens of thousands of characters. A text that long goes
+    // unshaped where its script allows it; scripts that need shaping keep it.
+    const bool longText = document()->characterCount() > unshapedTextLength;
+    QFont editorFont = font();
+    const bool unshaped = editorFont.styleStrategy() & QFont::PreferNoShaping;
+    if (longText == unshaped)
+        return;
+    const int strategy = longText ? editorFont.styleStrategy() | QFont::PreferNoShaping
+                                  : editorFont.styleStrategy() & ~QFont::PreferNoShaping;
+    editorFont.setStyleStrategy(QFont::StyleStrategy(strategy));
+    setFont(editorFont);
+    document()->setDefaultFont(editorFont);
 }
 
 void PlainTextEditor::setPlaceholder(const QString &text, double fontSize, std::optional<double> top,

@@ -52,6 +52,9 @@ public:
     // Inserts what a paste read from the clipboard, as the editor's own paste would.
     void pasteFrom(const QMimeData &source);
 
+    // Past this many characters the text is laid out without shaping (see followLengthForShaping).
+    static constexpr int unshapedTextLength = 20'000;
+
 protected:
     // Carries out a key rule's decision: without a callback to run, the editor's own handling (Return
     // breaks the line with a plain line feed); with one, the key is taken, any composition in progress
@@ -68,6 +71,8 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
+    void followLengthForShaping();
+
     QString m_placeholder;
     double m_placeholderFontSize = 0;
     std::optional<double> m_placeholderTop;

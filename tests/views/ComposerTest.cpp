@@ -6,6 +6,7 @@
 #include "views/ImageCache.h"
 #include "views/MediaComposerView.h"
 #include "views/OverlayComposerField.h"
+#include "views/PlainTextEditor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -134,6 +135,29 @@ TEST_F(ComposerTest, HeightStaysForALongLineAndGrowsWithLineBreaks)
     composer.apply({QStringLiteral("one"), QString(), 50, 92, 0});
     EXPECT_EQ(composer.height(), 50);
     EXPECT_GT(composer.textView()->verticalInset(), 7); // one line sits in the middle again
+}
+
+TEST_F(ComposerTest, AVeryLongTextIsLaidOutUnshapedAndStaysWhatWasTyped)
+{
+    const auto shaped = [](const QWidget &editor) { return !(editor.font().styleStrategy() & QFont::PreferNoShaping); };
+    const QString longParagraph(PlainTextEditor::unshapedTextLength, QLatin1Char('w'));
+    OverlayComposerField &composer = field({longParagraph.left(100), QString(), 50, 92, 0});
+    show(composer);
+    CaptureTextView *text = composer.textView();
+    EXPECT_TRUE(shaped(*text));
+
+    composer.apply({longParagraph, QString(), 50, 92, 0});
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_A);
+    EXPECT_FALSE(shaped(*text));
+    EXPECT_EQ(text->document()->defaultFont(), text->font());
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last(), longParagraph + QLatin1Char('a'));
+
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_TRUE(shaped(*text));
+    EXPECT_EQ(texts.last(), longParagraph.chopped(1));
 }
 
 TEST_F(ComposerTest, CallerTextShowsOnlyWhenItDiffersAndIsNotEchoedBack)
