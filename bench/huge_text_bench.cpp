@@ -124,7 +124,7 @@ void paragraphLayout(benchmark::State &state)
 BENCHMARK(paragraphLayout)->Arg(10000)->Arg(50000)->Arg(99'990)->Unit(benchmark::kMillisecond);
 
 // One typed character in the whole quick card, as the program handles it: the composer reports the
-// text, the card is given its new props (the draft among them) and draws.
+// text, the card is given its new props (the draft among them) and draws once, as the window does.
 void cardKeystroke(benchmark::State &state)
 {
     ImageCache images;
@@ -150,7 +150,6 @@ void cardKeystroke(benchmark::State &state)
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(view, &press);
         settle();
-        card.repaint();
     }
 }
 BENCHMARK(cardKeystroke)
