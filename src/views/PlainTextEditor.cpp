@@ -29,6 +29,27 @@ constexpr double selectionOpacity = 0.45;
 
 } // namespace
 
+bool PlainTextEditor::readsTheSameUnshaped(const QString &text)
+{
+    // Qt's unshaped layout draws joining scripts (Arabic and the like) as loose letters, leaves
+    // combining marks unplaced and breaks emoji sequences: only these scripts are left to it.
+    for (const QChar character : text) {
+        switch (character.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     : QTextEdit(parent)
 {
@@ -65,14 +86,15 @@ void PlainTextEditor::followLengthForShaping()
 {
     // Each keystroke lays its whole paragraph out again, and shaping (kerning, ligatures) made that
     // several frames long for a paragraph of tens of thousands of characters. A text that long goes
-    // unshaped where its script allows it; scripts that need shaping keep it.
-    const bool longText = document()->characterCount() > unshapedTextLength;
+    // unshaped when every character of it reads the same without shaping.
+    const bool unshapedWanted = document()->characterCount() > unshapedTextLength
+                                && readsTheSameUnshaped(toPlainText());
     QFont editorFont = font();
     const bool unshaped = editorFont.styleStrategy() & QFont::PreferNoShaping;
-    if (longText == unshaped)
+    if (unshapedWanted == unshaped)
         return;
-    const int strategy = longText ? editorFont.styleStrategy() | QFont::PreferNoShaping
-                                  : editorFont.styleStrategy() & ~QFont::PreferNoShaping;
+    const int strategy = unshapedWanted ? editorFont.styleStrategy() | QFont::PreferNoShaping
+                                        : editorFont.styleStrategy() & ~QFont::PreferNoShaping;
     editorFont.setStyleStrategy(QFont::StyleStrategy(strategy));
     setFont(editorFont);
     document()->setDefaultFont(editorFont);

@@ -52,8 +52,9 @@ public:
     // Inserts what a paste read from the clipboard, as the editor's own paste would.
     void pasteFrom(const QMimeData &source);
 
-    // Past this many characters the text is laid out without shaping (see followLengthForShaping).
+    // Past this many characters a text that reads the same unshaped is laid out without shaping.
     static constexpr int unshapedTextLength = 20'000;
+    static bool readsTheSameUnshaped(const QString &text);
 
 protected:
     // Carries out a key rule's decision: without a callback to run, the editor's own handling (Return

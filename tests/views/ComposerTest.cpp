@@ -158,6 +158,17 @@ TEST_F(ComposerTest, AVeryLongTextIsLaidOutUnshapedAndStaysWhatWasTyped)
     QTest::keyClick(text, Qt::Key_Backspace);
     EXPECT_TRUE(shaped(*text));
     EXPECT_EQ(texts.last(), longParagraph.chopped(1));
+
+    // Scripts that read wrong unshaped keep their shaping at any length.
+    const QString needShaping[] = {QStringLiteral("مرحبا"), QStringLiteral("e\u0301"), QStringLiteral("👩‍💻"),
+                                   QStringLiteral("नमस्ते")};
+    for (const QString &piece : needShaping) {
+        SCOPED_TRACE(piece.toStdString());
+        composer.apply({longParagraph + piece, QString(), 50, 92, 0});
+        EXPECT_TRUE(shaped(*text));
+    }
+    composer.apply({longParagraph + QStringLiteral(" Grüße, Ελληνικά, кириллица, 日本語のテキスト."), QString(), 50, 92, 0});
+    EXPECT_FALSE(shaped(*text));
 }
 
 TEST_F(ComposerTest, CallerTextShowsOnlyWhenItDiffersAndIsNotEchoedBack)
