@@ -101,13 +101,21 @@ std::optional<QString> BrowserContextService::titleWithoutBrowserSuffix(const QS
 void BrowserContextService::pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length,
                                   bool askAgain, bool untilJoined)
 {
-    m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier, untilJoined});
+    m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier, untilJoined, false, std::nullopt});
     if (!askAgain)
         return;
     QTimer::singleShot(length, Qt::PreciseTimer, &m_retryContext, [this] {
         if (onRetryDue)
             onRetryDue();
     });
+}
+
+void BrowserContextService::pauseWhileTitled(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
+                                             std::chrono::milliseconds length)
+{
+    pause(app, key, length, true);
+    m_pauses[key].whileTitled = true;
+    m_pauses[key].windowTitle = window.title;
 }
 
 std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app)
@@ -120,9 +128,14 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     }
     const QString &name = target->applicationName;
     const QString key = target->bundleIdentifier.value_or(name);
+    BrowserWindow window{app.processIdentifier, std::nullopt, std::nullopt};
+    if (const auto focused = m_windowList.focusedWindow(app.processIdentifier)) {
+        window.title = focused->name;
+        window.frame = focused->frame;
+    }
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
-        && m_clock.monotonicNow() < paused->until) {
+        && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)) {
         log(QStringLiteral("fallback to app context; browser=") + name
             + QStringLiteral(" reason=recent AppleScript failure throttled"));
         return std::nullopt;
@@ -130,14 +143,9 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + target->bundleIdentifier.value_or(QStringLiteral("nil")));
 
-    BrowserWindow window{app.processIdentifier, std::nullopt, std::nullopt};
-    if (const auto focused = m_windowList.focusedWindow(app.processIdentifier)) {
-        window.title = focused->name;
-        window.frame = focused->frame;
-    }
     const auto tab = m_accessibility.readActiveTab(window, readDeadline);
     if (!tab) {
-        recordReadFailure(app, key, name, tab.error());
+        recordReadFailure(app, window, key, name, tab.error());
         return std::nullopt;
     }
     m_pageRetries.remove(key);
@@ -176,8 +184,8 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     return context;
 }
 
-void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const QString &key, const QString &name,
-                                              AccessibleTabError error)
+void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
+                                              const QString &name, AccessibleTabError error)
 {
     using Kind = AccessibleTabError::Kind;
     if (error.kind == Kind::switchedOff) {
@@ -194,7 +202,11 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
         if (retries.processIdentifier != app.processIdentifier)
             retries = PageRetries{app.processIdentifier, 0};
         if (retries.made < pageRetries) {
-            pause(app, key, m_pageRetryDelay * (1 << retries.made), true);
+            const std::chrono::milliseconds delay = m_pageRetryDelay * (1 << retries.made);
+            if (error.kind == Kind::pageNotReady)
+                pauseWhileTitled(app, window, key, delay);
+            else
+                pause(app, key, delay, true);
             ++retries.made;
             m_pageRetries.insert(key, retries);
             log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=page not built yet"));
@@ -212,7 +224,10 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     // which the desktop announces; one that was slow or busy may answer later by itself.
     const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
         || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
-    pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
+    if (error.kind == Kind::pageNotReady || error.kind == Kind::noWindow)
+        pauseWhileTitled(app, window, key, m_failurePause);
+    else
+        pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
     m_permissionService.recordFailure(name, error);
     // A browser that keeps failing the same way is reported once, then only when the error changes.
     if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)

@@ -63,14 +63,20 @@ private:
         qint32 processIdentifier = 0;
         // Off the accessibility service: asked again as soon as an application joins it.
         bool untilJoined = false;
+        // A window or page not built yet holds back only its own window: a window titled anew shows
+        // another page (Firefox names its window once the page has loaded), and is asked at once.
+        bool whileTitled = false;
+        std::optional<QString> windowTitle;
     };
 
-    void recordReadFailure(const ActiveAppContext &app, const QString &key, const QString &name,
-                           AccessibleTabError error);
+    void recordReadFailure(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
+                           const QString &name, AccessibleTabError error);
     // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
     // page stays the same.
     void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain,
                bool untilJoined = false);
+    void pauseWhileTitled(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
+                          std::chrono::milliseconds length);
     void applicationsChanged();
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 

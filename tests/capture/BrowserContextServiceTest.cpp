@@ -401,6 +401,52 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltIsAskedForAgainAfterLongerAndLo
     }
 }
 
+TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTitle)
+{
+    // A browser's first window is in front, titled by the browser alone, before it has built its
+    // window or page; once the page has loaded the window takes the page's title.
+    struct Case {
+        const char *label;
+        Kind kind;
+        const char *message;
+        bool readUnderNewTitle;
+    };
+    const Case cases[] = {
+        {"no page yet", Kind::pageNotReady, "Browser did not return an active tab URL", true},
+        {"no window yet", Kind::noWindow, "No accessible window of the browser matches its window in front", true},
+        // A slow browser is not asked again on every change of tab.
+        {"no answer", Kind::timedOut, "The browser did not answer within 150 ms", false},
+    };
+    qint32 process = browserPid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ActiveAppContext browser = chromium;
+        browser.processIdentifier = ++process;
+        m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
+        WindowListEntry window;
+        window.name = QStringLiteral("Chromium");
+        m_windows.focused.insert(browser.processIdentifier, window);
+        // The process has answered once already, so a late answer is no page being built.
+        ASSERT_TRUE(m_service.activeTabContext(browser).has_value());
+        m_accessibility.reads.clear();
+
+        m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_EQ(m_accessibility.reads.size(), 1);
+
+        window.name = QStringLiteral("Local notes page - Chromium");
+        m_windows.focused.insert(browser.processIdentifier, window);
+        m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page"));
+        const auto context = m_service.activeTabContext(browser);
+        EXPECT_EQ(context.has_value(), c.readUnderNewTitle);
+        EXPECT_EQ(m_accessibility.reads.size(), c.readUnderNewTitle ? 2 : 1);
+        if (context) {
+            EXPECT_EQ(context->domain, QStringLiteral("127.0.0.1"));
+        }
+    }
+}
+
 TEST_F(BrowserContextServiceTest, WithTheSwitchOffABrowserIsItsAppAndNothingIsWrong)
 {
     m_permission.recordSuccess(QStringLiteral("Chromium"));

@@ -176,9 +176,9 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
         expectCardContext(program, QStringLiteral("app:com.apple.finder resolutionSource=finderFallback"), 3));
 }
 
-// Off for now: Firefox is told in front with its page's title, but its first reads come before its
-// page is built, and the failed reads hold the next ones back, so the card opens on the app.
-TEST_F(TallowMarkProgramGnomeTest, DISABLED_AWebsiteNoteFromFirefoxOnALocalPage)
+// Firefox is in front before its window and page are built, titled "Mozilla Firefox": it is read
+// again once its window takes the page's title, and the card opens on the page's site.
+TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("firefox-esr")).isEmpty())
         GTEST_SKIP() << "needs Firefox ESR (scripts/setup --test)";
@@ -200,10 +200,27 @@ TEST_F(TallowMarkProgramGnomeTest, DISABLED_AWebsiteNoteFromFirefoxOnALocalPage)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return front->activated() && front->activated()->title.startsWith(QStringLiteral("Local notes page")); }, 60000))
         << "in front: " << inFront();
+    // Read once the window took the page's title; a sanitizer build under load hears of it later.
+    const QString pageRead = QStringLiteral("contextType=browserDomain contextKey=domain:127.0.0.1");
+    ASSERT_TRUE(waitForLine(program, pageRead)) << logOf(program).toStdString();
 
-    ASSERT_EQ(toggleCard(), 0);
-    ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=domain:127.0.0.1")))
-        << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+    // The card reads the page afresh, within 150 ms: a Firefox busy for longer on a loaded machine
+    // gives the app's context, as any failed read does. Then the card is closed and opened again
+    // once the program has read the page anew.
+    const QString late = QStringLiteral("did not answer within 150 ms");
+    for (int attempt = 1;; ++attempt) {
+        const qsizetype lateBefore = logOf(program).count(late);
+        ASSERT_EQ(toggleCard(), 0);
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=globalShortcut opened context="), attempt))
+            << logOf(program).toStdString();
+        if (logOf(program).contains(QStringLiteral("opened context=domain:127.0.0.1")))
+            break;
+        ASSERT_TRUE(logOf(program).count(late) > lateBefore && attempt < 3)
+            << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+        ASSERT_EQ(toggleCard(), 0);
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), attempt)) << logOf(program).toStdString();
+        ASSERT_TRUE(waitForLine(program, pageRead, attempt + 1)) << logOf(program).toStdString();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
     ASSERT_TRUE(typeNote(program, QStringLiteral("Read the local page again"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
