@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 #include "views/ViewEnvironment.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <algorithm>
@@ -70,14 +71,23 @@ TEST(DashboardTreeTest, EveryPageReadsWhole)
                                       << AccessibleTree::describe(nodes).toStdString();
     }
 
-    // The arrows move the keyboard from card to card, and the card reached reads as focused.
+    // The arrows move the keyboard from card to card; the card reached reads as focused.
     controller->controller().setSelection(DashboardSidebarSelection::media());
     controller->window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&controller->window()));
     DashboardMediaGridView &grid = controller->rootView().mediaPage().grid();
     grid.setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    // The arrow tells a screen reader which card it reached (heard here in place of the bridge).
+    static QStringList focusTold;
+    focusTold.clear();
+    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::Focus && event->accessibleInterface())
+            focusTold.append(event->accessibleInterface()->text(QAccessible::Name));
+    });
     QTest::keyClick(&grid, Qt::Key_Right);
+    QAccessible::installUpdateHandler(bridge);
+    EXPECT_EQ(focusTold, QStringList{QStringLiteral("Shed plan")});
     const auto focusedCard = [&](const QList<AccessibleNode> &nodes) {
         return std::ranges::any_of(nodes, [](const AccessibleNode &node) {
             return node.role == QStringLiteral("list item") && node.name == QStringLiteral("Shed plan")
