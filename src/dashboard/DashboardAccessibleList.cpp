@@ -41,7 +41,25 @@ public:
 
     QListView &list() const { return m_list; }
     const Rows &rows() const { return m_rows; }
-    int rowCount() const { return m_closing || !m_list.model() ? 0 : m_list.model()->rowCount(); }
+    int rowCount() const
+    {
+        if (m_closing || !m_list.model())
+            return 0;
+        return m_rows.entries ? m_rows.entries->count() : m_list.model()->rowCount();
+    }
+    QVariant data(int index, int role) const
+    {
+        return m_rows.entries ? m_rows.entries->data(index, role) : m_list.model()->index(index, 0).data(role);
+    }
+    // Where the row is, in the viewport.
+    QRect rect(int index) const
+    {
+        return m_rows.entries ? m_rows.entries->rect(index) : m_list.visualRect(m_list.model()->index(index, 0));
+    }
+    int at(const QPoint &point) const
+    {
+        return m_rows.entries ? m_rows.entries->at(point) : m_list.indexAt(point).row();
+    }
     QAccessibleInterface *row(int index);
     int indexOf(const QAccessibleInterface *described) const;
     QAccessibleInterface *existing(int index) const
@@ -76,7 +94,10 @@ private:
     {
         if (!QAccessible::isActive())
             return;
-        for (int index = first; index <= last; ++index) {
+        for (int index = 0; index < int(m_ids.size()); ++index) {
+            const int modelRow = m_rows.entries ? m_rows.entries->modelRow(index) : index;
+            if (modelRow < first || modelRow > last)
+                continue;
             if (QAccessibleInterface *described = existing(index)) {
                 QAccessible::State selected;
                 selected.selected = true;
@@ -104,9 +125,8 @@ RowDescriptions *descriptionsOf(QObject *object)
     return nullptr;
 }
 
-QAccessible::Role roleOf(const QModelIndex &index)
+QAccessible::Role roleOf(const QVariant &role)
 {
-    const QVariant role = index.data(rowRole);
     return role.isValid() ? QAccessible::Role(role.toInt()) : QAccessible::ListItem;
 }
 
@@ -141,10 +161,10 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name: {
-            const QString name = index().data(Qt::AccessibleTextRole).toString();
-            return name.isEmpty() ? index().data(Qt::DisplayRole).toString() : name;
+            const QString name = data(Qt::AccessibleTextRole).toString();
+            return name.isEmpty() ? data(Qt::DisplayRole).toString() : name;
         }
-        case QAccessible::Description: return index().data(Qt::AccessibleDescriptionRole).toString();
+        case QAccessible::Description: return data(Qt::AccessibleDescriptionRole).toString();
         default: return {};
         }
     }
@@ -153,10 +173,10 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect local = list().visualRect(index());
+        const QRect local = m_descriptions->rect(m_row);
         return {list().viewport()->mapToGlobal(local.topLeft()), local.size()};
     }
-    QAccessible::Role role() const override { return isValid() ? roleOf(index()) : QAccessible::NoRole; }
+    QAccessible::Role role() const override { return isValid() ? roleOf(data(rowRole)) : QAccessible::NoRole; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -165,11 +185,11 @@ public:
             return state;
         }
         state.invisible = !list().isVisible();
-        state.offscreen = !list().viewport()->rect().intersects(list().visualRect(index()));
+        state.offscreen = !list().viewport()->rect().intersects(m_descriptions->rect(m_row));
         if (role() == QAccessible::ListItem) {
             state.selectable = true;
             state.focusable = true;
-            state.selected = index().data(selectedRole).toBool();
+            state.selected = data(selectedRole).toBool();
             state.focused = list().hasFocus() && keyboardRow() == m_row;
         }
         return state;
@@ -192,7 +212,7 @@ public:
 
 private:
     QListView &list() const { return m_descriptions->list(); }
-    QModelIndex index() const { return list().model()->index(m_row, 0); }
+    QVariant data(int role) const { return m_descriptions->data(m_row, role); }
     int keyboardRow() const
     {
         return m_descriptions->rows().keyboardRow ? m_descriptions->rows().keyboardRow() : -1;
@@ -244,8 +264,9 @@ public:
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
+        const RowDescriptions *rows = descriptions();
         const auto *list = static_cast<QListView *>(widget());
-        return child(list->indexAt(list->viewport()->mapFromGlobal(QPoint(x, y))).row());
+        return rows ? child(rows->at(list->viewport()->mapFromGlobal(QPoint(x, y)))) : nullptr;
     }
     QAccessibleInterface *focusChild() const override
     {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <Qt>
+#include <QPoint>
+#include <QRect>
+#include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class QListView;
 
@@ -26,6 +29,21 @@ struct Rows {
     std::function<void(int row)> press;
     // The row the keyboard is on while the list has focus, or -1.
     std::function<int()> keyboardRow;
+
+    // A list that paints several entries side by side on one model row (a line of cards) is read
+    // entry by entry: then "row" above means an entry, and these tell the entries.
+    struct Entries {
+        std::function<int()> count;
+        // The entry's data by the roles above and Qt's accessible and display roles.
+        std::function<QVariant(int entry, int role)> data;
+        // Where the entry is painted, in the viewport.
+        std::function<QRect(int entry)> rect;
+        // The entry at a point of the viewport, or -1.
+        std::function<int(const QPoint &point)> at;
+        // The model row the entry is painted on.
+        std::function<int(int entry)> modelRow;
+    };
+    std::optional<Entries> entries;
 };
 
 void describe(QListView &list, Rows rows);

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardMediaGridView.h"
 
+#include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardItemCard.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
@@ -147,6 +148,23 @@ DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks cal
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + rowSpacing) / 4);
     setAccessibleName(QStringLiteral("Media"));
+    // Read card by card, not line by line: each card is one image to hear and pick.
+    DashboardAccessibleList::Rows cards;
+    cards.press = [this](int index) {
+        if (index < 0 || std::size_t(index) >= m_items.size() || !m_callbacks.onAction)
+            return;
+        const DashboardItem pressed = m_items[std::size_t(index)]; // selecting it regroups the cards
+        m_callbacks.onAction(DashboardItemAction::select, pressed);
+    };
+    cards.keyboardRow = [this] { return keyboardIndex(); };
+    cards.entries = DashboardAccessibleList::Rows::Entries{
+        [this] { return int(m_items.size()); },
+        [this](int index, int role) { return cardData(index, role); },
+        [this](int index) { return cardRectAt(index); },
+        [this](const QPoint &point) { return cardIndexAt(point); },
+        [this](int index) { return index / std::max(1, m_layout.columns); },
+    };
+    DashboardAccessibleList::describe(*this, std::move(cards));
     m_layout = DashboardMediaPage::GridLayout::forWidth(viewport()->width());
 
     // A thumbnail that finished decoding repaints the cards in view.
@@ -166,6 +184,7 @@ void DashboardMediaGridView::apply(const std::vector<DashboardItem> &items, cons
     m_items = items;
     m_selectedItemId = selectedItemId;
     rebuildRows();
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 void DashboardMediaGridView::rebuildRows()
@@ -198,6 +217,41 @@ QRectF DashboardMediaGridView::cardRect(const QString &itemId) const
         }
     }
     return {};
+}
+
+QRect DashboardMediaGridView::cardRectAt(int index) const
+{
+    if (index < 0 || std::size_t(index) >= m_items.size())
+        return {};
+    const int columns = std::max(1, m_layout.columns);
+    const QRect line = visualRect(m_model.index(index / columns));
+    if (!line.isValid())
+        return {};
+    return QRectF(line.left() + m_layout.cellLeft(index % columns), line.top(), m_layout.cellWidth, cardHeight())
+        .toAlignedRect();
+}
+
+int DashboardMediaGridView::cardIndexAt(const QPoint &point) const
+{
+    const DashboardItem *item = itemAt(point);
+    if (!item)
+        return -1;
+    const auto found = std::ranges::find_if(m_items, [&](const DashboardItem &each) { return each.id() == item->id(); });
+    return found == m_items.end() ? -1 : int(found - m_items.begin());
+}
+
+QVariant DashboardMediaGridView::cardData(int index, int role) const
+{
+    if (index < 0 || std::size_t(index) >= m_items.size())
+        return {};
+    const DashboardItem &item = m_items[std::size_t(index)];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return DashboardMediaPage::cardCaption(item);
+    case Qt::AccessibleDescriptionRole: return DashboardMediaPage::cardFacts(item, QDateTime::currentDateTimeUtc());
+    case DashboardAccessibleList::selectedRole: return item.id() == m_selectedItemId;
+    default: return {};
+    }
 }
 
 const DashboardItem *DashboardMediaGridView::itemAt(const QPoint &point) const
@@ -267,12 +321,14 @@ void DashboardMediaGridView::moveKeyboardTo(int index)
     const int columns = std::max(1, m_layout.columns);
     scrollTo(m_model.index(index / columns));
     viewport()->update();
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 void DashboardMediaGridView::focusInEvent(QFocusEvent *event)
 {
     QListView::focusInEvent(event);
     viewport()->update();
+    DashboardAccessibleList::keyboardMoved(*this);
 }
 
 void DashboardMediaGridView::keyPressEvent(QKeyEvent *event)

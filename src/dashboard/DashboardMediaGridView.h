@@ -81,6 +81,12 @@ private:
 
     // The item whose card is under a point of the viewport.
     const DashboardItem *itemAt(const QPoint &point) const;
+    // The same card by its place in the grid, or -1.
+    int cardIndexAt(const QPoint &point) const;
+    // The card at that place in the grid, in the viewport.
+    QRect cardRectAt(int index) const;
+    // What a screen reader reads of the card at that place.
+    QVariant cardData(int index, int role) const;
     void rebuildRows();
     // The card the keyboard is on: the one moved to, else the selected one, else the first; -1 in
     // an empty grid.

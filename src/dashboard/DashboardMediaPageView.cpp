@@ -44,6 +44,8 @@ DashboardMediaPageView::DashboardMediaPageView(ImageCache &images, Callbacks cal
     paneScroll->setWidget(topAligned(m_pane));
     paneScroll->setWidgetResizable(true);
     paneScroll->setFrameShape(QFrame::NoFrame);
+    // The pane's own controls are the Tab stops, not the area that scrolls them.
+    paneScroll->setFocusPolicy(Qt::NoFocus);
     paneScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paneScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paneScroll->setFixedWidth(int(DashboardTheme::MediaPane::width));

@@ -251,7 +251,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     , m_delegate(new Delegate(*this))
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
-    DashboardAccessibleList::describe(*this, {[this](int row) { pick(row); }, [this] { return keyboardRow(); }});
+    DashboardAccessibleList::describe(*this, {[this](int row) { pick(row); }, [this] { return keyboardRow(); }, {}});
     setAccessibleName(QStringLiteral("Sections"));
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);

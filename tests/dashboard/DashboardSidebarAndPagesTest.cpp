@@ -15,6 +15,7 @@
 #include "views/CapsuleButton.h"
 #include "views/PlainTextEditor.h"
 #include "views/TextLabel.h"
+#include "views/UiWords.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -270,6 +271,68 @@ TEST_F(DashboardSidebarAndPagesTest, AScreenReaderHearsHeadingsAndPressesRowsAsA
     m_dashboard->controller().loadDashboardData();
     EXPECT_EQ(heard(sidebar()).back(), (Heard{QStringLiteral("Example.com"), item, false, true, true}));
     EXPECT_EQ(heard(sidebar())[6].role, heading);
+}
+
+// A screen reader hears the media grid card by card: each image named by its caption and told by
+// its facts, the one shown marked, pressed as a click picks it, focused as the arrows move.
+TEST_F(DashboardSidebarAndPagesTest, AScreenReaderHearsEachMediaCardAndPicksOne)
+{
+    addImage(m_project, "Whiteboard");
+    const NoteRecord sketch = addImage(m_project, "Sketch of the sidebar");
+    const NoteRecord untitled = addImage(m_website, "");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::media());
+    DashboardMediaGridView &grid = root().mediaPage().grid();
+    struct Heard {
+        QString name;
+        QString place;
+        bool selected;
+        bool pressable;
+        bool operator==(const Heard &) const = default;
+    };
+    const auto heard = [&] {
+        std::vector<Heard> cards;
+        QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&grid);
+        for (int i = 0; i < described->childCount(); ++i) {
+            QAccessibleInterface *card = described->child(i);
+            EXPECT_EQ(card->role(), QAccessible::ListItem);
+            EXPECT_EQ(described->indexOfChild(card), i);
+            EXPECT_EQ(card->parent(), described);
+            EXPECT_EQ(described->childAt(card->rect().center().x(), card->rect().center().y()), card)
+                << "each card is where it is painted";
+            cards.push_back({card->text(QAccessible::Name),
+                             card->text(QAccessible::Description).section(UiWords::factSeparator.toString(), -1),
+                             bool(card->state().selected),
+                             card->actionInterface()
+                                 && card->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction())});
+        }
+        return cards;
+    };
+    ASSERT_GE(grid.columns(), 2) << "the cards stand side by side";
+    EXPECT_EQ(heard(), (std::vector<Heard>{{QStringLiteral("Image"), QStringLiteral("Example.com"), true, true},
+                                           {QStringLiteral("Sketch of the sidebar"), QStringLiteral("Weekly Sync"), false, true},
+                                           {QStringLiteral("Whiteboard"), QStringLiteral("Weekly Sync"), false, true}}));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&grid);
+    const QRect first = described->child(0)->rect();
+    EXPECT_EQ(first, QRect(grid.viewport()->mapToGlobal(grid.cardRect(untitled.id).topLeft().toPoint()),
+                           grid.cardRect(untitled.id).size().toSize()));
+
+    // Pressing a card picks it as a click does.
+    described->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(m_dashboard->controller().selectedItemId(), sketch.id);
+    EXPECT_EQ(heard()[1], (Heard{QStringLiteral("Sketch of the sidebar"), QStringLiteral("Weekly Sync"), true, true}));
+    EXPECT_FALSE(heard()[0].selected);
+
+    // The card the keyboard is on is the focused one.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));
+    grid.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.hasFocus(); }));
+    EXPECT_EQ(described->focusChild(), described->child(1));
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(described->focusChild(), described->child(2));
+    EXPECT_TRUE(described->child(2)->state().focused);
+    EXPECT_FALSE(described->child(1)->state().focused);
+    EXPECT_TRUE(described->child(2)->state().selected) << "the arrows select as they move";
 }
 
 TEST_F(DashboardSidebarAndPagesTest, TheMediaPageSelectsByClickAndSavesTheDraftAsTyped)

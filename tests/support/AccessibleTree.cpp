@@ -222,6 +222,8 @@ QString describe(const QList<AccessibleNode> &nodes)
         QString flags;
         if (nodes[index].has(AccessibleState::focusable))
             flags += QStringLiteral(" focusable");
+        if (nodes[index].has(AccessibleState::focused))
+            flags += QStringLiteral(" focused");
         if (nodes[index].has(AccessibleState::selected))
             flags += QStringLiteral(" selected");
         if (nodes[index].has(AccessibleState::checked))

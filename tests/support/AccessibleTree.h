@@ -21,6 +21,7 @@ namespace AccessibleState {
 inline constexpr int checked = 4;
 inline constexpr int editable = 7;
 inline constexpr int focusable = 11;
+inline constexpr int focused = 12;
 inline constexpr int selected = 23;
 inline constexpr int showing = 25;
 } // namespace AccessibleState
