@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 // Every test program owns its world: the home folder, user data, settings and caches live in a
 // temporary folder, and log lines go nowhere unless a test records them.
 int main(int argc, char **argv)
@@ -37,5 +40,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int result = RUN_ALL_TESTS();
     tallowmark::SystemLog::setShared(nullptr);
-    return result;
+    // Qt's D-Bus thread can still be delivering to a connection its global teardown has freed (a
+    // crash after every test passed, about one run in forty): once the tests have spoken, the
+    // program ends without that teardown.
+    home.remove();
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
