@@ -67,6 +67,23 @@ QProcessEnvironment ProgramTest::homeEnvironment() const
     return environment;
 }
 
+QProcessEnvironment ProgramTest::sessionEnvironment() const
+{
+    QProcessEnvironment environment = homeEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+int ProgramTest::toggleCard(const QProcessEnvironment &environment)
+{
+    QProcess command;
+    command.setProcessEnvironment(environment);
+    command.start(programPath, {QStringLiteral("--toggle-card")});
+    if (!command.waitForFinished(60000))
+        return -1;
+    return command.exitCode();
+}
+
 QProcess &ProgramTest::start(const QProcessEnvironment &environment)
 {
     auto process = std::make_unique<QProcess>();

@@ -34,6 +34,10 @@ protected:
     QString runtimeFolder() const;
     // The test's environment with the home's folders in place of the user's.
     QProcessEnvironment homeEnvironment() const;
+    // The home's environment as a desktop session starts a user's programs: no QT_QPA_PLATFORM.
+    QProcessEnvironment sessionEnvironment() const;
+    // `tallowmark --toggle-card`, as a key of the desktop runs it; its exit status.
+    int toggleCard(const QProcessEnvironment &environment);
 
     QProcess &start(const QProcessEnvironment &environment);
 

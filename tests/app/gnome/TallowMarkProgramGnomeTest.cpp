@@ -50,12 +50,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return front->isListening(); }, 10000));
     }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = homeEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return environment;
-    }
+    QProcessEnvironment environment() const { return sessionEnvironment(); }
 
     QProcess &startProgram()
     {
@@ -65,16 +60,7 @@ protected:
         return program;
     }
 
-    // `tallowmark --toggle-card`, as a key of the desktop runs it; its exit status.
-    int toggleCard()
-    {
-        QProcess command;
-        command.setProcessEnvironment(environment());
-        command.start(programPath, {QStringLiteral("--toggle-card")});
-        if (!command.waitForFinished(60000))
-            return -1;
-        return command.exitCode();
-    }
+    int toggleCard() { return ProgramTest::toggleCard(environment()); }
 
     // Waits until the window in front, as the accessibility service tells it, has this title.
     bool waitUntilInFront(const QString &title, int timeoutMs = 20000)

@@ -32,22 +32,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(prepareHome(true));
     }
 
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment environment = homeEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        return environment;
-    }
+    QProcessEnvironment environment() const { return sessionEnvironment(); }
 
-    int toggleCard()
-    {
-        QProcess command;
-        command.setProcessEnvironment(environment());
-        command.start(programPath, {QStringLiteral("--toggle-card")});
-        if (!command.waitForFinished(60000))
-            return -1;
-        return command.exitCode();
-    }
+    int toggleCard() { return ProgramTest::toggleCard(environment()); }
 };
 
 } // namespace

@@ -49,22 +49,12 @@ protected:
 
     QProcessEnvironment environment() const
     {
-        QProcessEnvironment environment = homeEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcessEnvironment environment = sessionEnvironment();
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         return environment;
     }
 
-    // `tallowmark --toggle-card`, as a key of the desktop runs it; its exit status.
-    int toggleCard()
-    {
-        QProcess command;
-        command.setProcessEnvironment(environment());
-        command.start(programPath, {QStringLiteral("--toggle-card")});
-        if (!command.waitForFinished(60000))
-            return -1;
-        return command.exitCode();
-    }
+    int toggleCard() { return ProgramTest::toggleCard(environment()); }
 
     // A sway command (`swaymsg`); its output.
     static QByteArray sway(const QStringList &arguments)
