@@ -132,7 +132,8 @@ TEST_F(KWinActiveWindowTest, AKWinThatRestartsRunsTheScriptAgain)
     ASSERT_TRUE(kwin->isValid());
     std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
     ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
+    // The script's first call can come before KWin's answer that it runs, which tells a change too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening() && window->activated().has_value(); }, 5000));
     QSignalSpy activated(window.get(), &ActiveToplevelSource::activatedChanged);
 
     kwin.reset();
