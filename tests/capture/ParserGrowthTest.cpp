@@ -1,8 +1,8 @@
-// The parsers of outside text must grow linearly: each hostile shape is read at 64 Ki and 256 Ki
-// characters, and a fourfold input may cost at most two and a half times what linear growth allows.
-// The bound is loose on purpose (processor time of this thread, the better of two runs, and small
-// times are never judged), so that a loaded machine or a sanitizer build passes (up to 8.1x was seen
-// there) while a return to quadratic growth (sixteenfold, and seconds at this size) fails.
+// The parsers of outside text must grow linearly: each hostile shape is read at 64 Ki and 512 Ki
+// characters, and an eightfold input may cost at most three and a half times what linear growth
+// allows. The bound is loose on purpose (processor time of this thread, the better of two runs, and
+// small times are never judged), so that a loaded machine or a sanitizer build passes (growth up to
+// 2.5 times linear was seen there) while a return to quadratic growth (sixty-fourfold) fails.
 #include "support/HostileParserInput.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@ using namespace tallowmark;
 namespace {
 
 constexpr qsizetype smallSize = 64 * 1024;
-constexpr qsizetype largeSize = 256 * 1024;
+constexpr qsizetype largeSize = 512 * 1024;
 // Below this a time says more about the machine than about the parser.
 constexpr double judgedMilliseconds = 100.0;
-constexpr double allowedGrowth = 10.0;
+constexpr double allowedGrowth = 28.0;
 
 // Processor time of this thread: time the machine gives to others does not count.
 double threadMilliseconds()
