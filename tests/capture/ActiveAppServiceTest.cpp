@@ -200,7 +200,7 @@ TEST_F(ActiveAppServiceTest, OwnWindowsInFrontKeepThePreviousApplication)
         const int asked = m_workspace.frontmostRequests;
         m_workspace.activate(running(QStringLiteral("TallowMark"), QStringLiteral("com.tallowmark.app"), 10));
         // A refresh asks the desktop first and finishes before the loop turns again.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_workspace.frontmostRequests > asked; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_workspace.frontmostRequests > asked; }, 10000));
     }
     EXPECT_EQ(m_service->activeApp().appName, QStringLiteral("Terminal"));
     EXPECT_EQ(m_service->lastRealAppInfo()->appName, QStringLiteral("Terminal"));

@@ -180,7 +180,7 @@ TEST_F(GlobalShortcutServiceTest, EachPressCallsBackOneTurnOfTheLoopLater)
     m_center.press(4242);
     m_center.press(4243);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 10000));
     EXPECT_EQ(service.lastPressTimestamp(), 4243u);
     EXPECT_EQ(lines().filter(QStringLiteral("shortcut fired display=Ctrl+Shift+Space")).size(), 2);
 }

@@ -203,7 +203,7 @@ TEST_F(HotCornerServiceTest, FarFromTheSquareTheDesktopTimesTheLookNearItTheTime
     service->stopMonitoring();
     m_platform.pointer = QPointF(1300, 800);
     service->startMonitoring();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 5; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 5; }, 10000));
     EXPECT_EQ(m_platform.timedLooks.size(), 2);
 }
 
@@ -284,7 +284,7 @@ TEST_F(HotCornerServiceTest, FarLooksTheDesktopRepeatsNeverReachTheServiceUntilT
     // Near the square: the service looks at the answer, then every tick.
     m_platform.pointer = QPointF(1400, 880);
     EXPECT_FALSE(m_platform.findPointerInTimedLook(1, QPointF(1400, 880)).has_value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.pointerReads >= 3; }, 10000));
     EXPECT_EQ(m_platform.timedLooks.size(), 1);
     EXPECT_TRUE(m_platform.cancelledLooks.isEmpty());
 

@@ -61,11 +61,12 @@ protected:
 
     CaptureTextView *quickComposer() const { return m_root->quickCard().composer()->textView(); }
 
-    // Waits until the root view has drawn what the controller holds.
+    // Waits until the root view has drawn what the controller holds: a sanitized build on a loaded
+    // machine took over two seconds to draw a long context's pages.
     template <typename Condition>
     static bool eventually(Condition condition)
     {
-        return QTest::qWaitFor(condition, 2000);
+        return QTest::qWaitFor(condition, 10000);
     }
 
     // Escape that reaches the panel: no editor holds the keyboard (an inline editor or a caption

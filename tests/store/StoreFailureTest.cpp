@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -54,18 +56,29 @@ public:
         if (std::exchange(m_held, false))
             sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     }
-    // Lets go after the delay, on a thread of its own, while the test's thread waits on the lock.
+    // Lets go after the delay, or once hurried, on a thread of its own, while the test's thread waits
+    // on the lock.
     std::thread releaseAfter(std::chrono::milliseconds delay)
     {
         return std::thread([this, delay] {
-            std::this_thread::sleep_for(delay);
+            std::unique_lock lock(m_hurryMutex);
+            m_hurried.wait_for(lock, delay, [this] { return m_hurry; });
             release();
         });
+    }
+    void hurry()
+    {
+        const std::lock_guard lock(m_hurryMutex);
+        m_hurry = true;
+        m_hurried.notify_one();
     }
 
 private:
     sqlite3 *m_db = nullptr;
     bool m_held = false;
+    std::mutex m_hurryMutex;
+    std::condition_variable m_hurried;
+    bool m_hurry = false;
 };
 
 QByteArray digest(const QString &path)
@@ -130,7 +143,8 @@ TEST_F(StoreFailureTest, OnTheWindowThreadAnotherProgramsLockFailsAsBusyInsteadO
     ContextRepository contexts(manager, m_clock);
     ForeignLock lock(databasePath());
     ASSERT_TRUE(lock.isHeld());
-    std::thread releaser = lock.releaseAfter(1000ms);
+    // Long enough that a loaded machine's thread cannot sleep through it; let go once answered.
+    std::thread releaser = lock.releaseAfter(4000ms);
 
     try {
         contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X")));
@@ -138,6 +152,7 @@ TEST_F(StoreFailureTest, OnTheWindowThreadAnotherProgramsLockFailsAsBusyInsteadO
     } catch (const std::exception &error) {
         EXPECT_EQ(storeProblemOf(error), StoreProblem::busy);
     }
+    lock.hurry();
     releaser.join();
     EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
 }
