@@ -7,6 +7,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "views/PlatformTexts.h"
 #include "views/Symbols.h"
+#include "views/Theme.h"
 
 #include <QFont>
 
@@ -119,8 +120,10 @@ void DashboardWindowController::forgetDrawingCaches()
     DashboardSurfaces::forgetKept();
     Symbols::forgetKept();
     // Qt keeps every font engine made, with its glyphs, while they take under 4 MB in all, and the
-    // dashboard makes many; each window makes what it needs again when next drawn.
+    // dashboard makes many; each window makes what it needs again when next drawn. The UI font's
+    // own weights are loaded again at once, so that the next card's text need not wait for them.
     QFont::cleanup();
+    Theme::prepareFonts();
 }
 
 void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
