@@ -18,11 +18,13 @@
 #include "dashboard/DashboardMediaPageView.h"
 #include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarView.h"
+#include "dashboard/DashboardWindowController.h"
 #include "dashboard/DashboardRootView.h"
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
+#include "store/DatabaseQueue.h"
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
 #include "views/ImageCache.h"
@@ -261,13 +263,16 @@ void BM_FirstPageDrawn(benchmark::State &state)
     }
 }
 
-// A closed dashboard lets go of what it loaded and of its window; the next showing loads again and
-// builds the content again, where a kept content would take in the new load and draw it. Both from
-// the closed state to the page drawn.
+// A closed dashboard lets go of what it loaded, of its window, of the store's cached pages and
+// statements and of what drawing keeps; the next showing loads again and builds the content again,
+// where a kept content would take in the new load and draw it. Both from the closed state to the
+// page drawn.
 void reopen(DashboardController &controller)
 {
     controller.disappear();
     controller.releaseLoadedData();
+    world().store.manager->queue()->releaseCachedPages();
+    DashboardWindowController::forgetDrawingCaches();
     controller.appear(std::nullopt);
 }
 

@@ -31,16 +31,20 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (const std::optional<QImage> &logo = TallowMarkBrandAssets::logoImage(); logo && !logo->isNull()) {
-            const double scale = std::min(logoWidth / logo->width(), logoHeight / logo->height());
-            const QSizeF size(logo->width() * scale, logo->height() * scale);
-            Painting::drawImageFit(painter, QRectF(QPointF(0, (logoHeight - size.height()) / 2), size), *logo);
+        if (m_logo && !m_logo->isNull()) {
+            const double scale = std::min(logoWidth / m_logo->width(), logoHeight / m_logo->height());
+            const QSizeF size(m_logo->width() * scale, m_logo->height() * scale);
+            Painting::drawImageFit(painter, QRectF(QPointF(0, (logoHeight - size.height()) / 2), size), *m_logo);
             return;
         }
         painter.setFont(Theme::font(logoLetterFontSize, QFont::Bold));
         painter.setPen(QColor(Theme::primaryText));
         painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("T"));
     }
+
+private:
+    // Kept by the window, so that it goes when the closed window is let go.
+    const std::optional<QImage> m_logo = TallowMarkBrandAssets::logoImage();
 };
 
 // The gear on a faint rounded square; the whole square takes the click.

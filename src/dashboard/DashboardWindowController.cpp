@@ -6,6 +6,10 @@
 #include "platform/FreedMemory.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/PlatformTexts.h"
+#include "views/Symbols.h"
+#include "views/Theme.h"
+
+#include <QFont>
 
 namespace tallowmark {
 
@@ -101,12 +105,25 @@ void DashboardWindowController::releaseWhileHidden()
     m_rootView = nullptr;
     m_hasShownWindow = false;
     m_contextIcons.clear();
-    DashboardSurfaces::forgetKept();
     if (m_services.releaseStoreMemory)
         m_services.releaseStoreMemory();
     // After the views' deferred deletions have run.
-    QTimer::singleShot(0, this, [] { FreedMemory::giveBack(); });
+    QTimer::singleShot(0, this, [] {
+        forgetDrawingCaches();
+        FreedMemory::giveBack();
+    });
     log(QStringLiteral("window hidden; loaded items and icons released"));
+}
+
+void DashboardWindowController::forgetDrawingCaches()
+{
+    DashboardSurfaces::forgetKept();
+    Symbols::forgetKept();
+    // Qt keeps every font engine made, with its glyphs, while they take under 4 MB in all, and the
+    // dashboard makes many; each window makes what it needs again when next drawn. The UI font's
+    // own weights are loaded again at once, so that the next card's text need not wait for them.
+    QFont::cleanup();
+    Theme::prepareFonts();
 }
 
 void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const

@@ -86,6 +86,10 @@ public:
     // The dashboard's line when a card met an app in front it could not read.
     static QString unreadableFrontmostNotice();
 
+    // What the closed dashboard lets go of besides its window and data: the shapes and symbols
+    // drawn, and the font engines with their glyphs. Call with no painting under way.
+    static void forgetDrawingCaches();
+
 private:
     void releaseWhileHidden();
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;

@@ -124,6 +124,8 @@ bool DatabaseQueue::releaseCachedPages()
 {
     try {
         Hold hold(*this);
+        // The statements kept for reuse hold memory of their own; they are prepared again when next run.
+        m_connection->clearStatementCache();
         return sqlite3_db_release_memory(m_connection->handle()) == SQLITE_OK;
     } catch (const SQLite::Exception &) {
         return false;

@@ -100,8 +100,8 @@ public:
         return access(Mode::exclusive, std::forward<Fn>(fn));
     }
 
-    // Frees SQLite's cache of the file's pages (a long read leaves megabytes in it); the next read
-    // loads what it needs again. Waits for an access in progress; false when another program holds
+    // Frees SQLite's cache of the file's pages (a long read leaves megabytes in it) and the statements
+    // kept for reuse; the next read loads and prepares what it needs again. Waits for an access in progress; false when another program holds
     // the connection's thread back too long, and nothing was freed.
     bool releaseCachedPages();
     // Bytes of the file's pages SQLite keeps in memory now.

@@ -48,14 +48,10 @@ const std::optional<QImage> &applicationIconImage()
     return image;
 }
 
-const std::optional<QImage> &logoImage()
+std::optional<QImage> logoImage()
 {
-    static const std::optional<QImage> image = firstLoadable({{"tallowmarklogo", "svg"},
-                                                              {"tallowmark-logo", "svg"},
-                                                              {"logo", "png"},
-                                                              {"logo_raw", "png"},
-                                                              {"logo", "svg"}});
-    return image;
+    return firstLoadable(
+        {{"tallowmarklogo", "svg"}, {"tallowmark-logo", "svg"}, {"logo", "png"}, {"logo_raw", "png"}, {"logo", "svg"}});
 }
 
 void drawMenuBarGlyph(QPainter &painter, const QRectF &rect, const QColor &color)

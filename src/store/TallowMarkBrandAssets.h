@@ -18,7 +18,8 @@ inline constexpr const char *bundleName = "TallowMark_TallowMark.bundle";
 
 // Looked up once; absent when no candidate loads.
 const std::optional<QImage> &applicationIconImage();
-const std::optional<QImage> &logoImage();
+// Loaded on each call: the windows that show it keep their copy while they live.
+std::optional<QImage> logoImage();
 // The 18x18-point glyph as a black template on transparency, at the given pixel ratio.
 QImage menuBarTemplateImage(qreal devicePixelRatio = 2.0);
 

@@ -20,11 +20,22 @@ struct CachedRenderer {
     QSvgRenderer renderer;
 };
 
+QCache<QString, CachedRenderer> &renderers()
+{
+    static QCache<QString, CachedRenderer> kept(64);
+    return kept;
+}
+
+QCache<QString, QPixmap> &pixmaps()
+{
+    static QCache<QString, QPixmap> kept(512);
+    return kept;
+}
+
 QSvgRenderer *renderer(QStringView name)
 {
-    static QCache<QString, CachedRenderer> renderers(64);
     const QString key = name.toString();
-    if (CachedRenderer *cached = renderers.object(key))
+    if (CachedRenderer *cached = renderers().object(key))
         return &cached->renderer;
     auto *entry = new CachedRenderer;
     if (!entry->renderer.load(resourcePath(name))) {
@@ -34,7 +45,7 @@ QSvgRenderer *renderer(QStringView name)
                                    logger, TallowMarkDiagnosticsLevel::error);
         return nullptr;
     }
-    renderers.insert(key, entry);
+    renderers().insert(key, entry);
     return &entry->renderer;
 }
 
@@ -50,8 +61,7 @@ QPixmap pixmap(QStringView name, double side, const QColor &color, double device
     const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
     const QString key = name.toString() + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
         + QString::number(color.rgba64(), 16) + QLatin1Char('|') + QString::number(devicePixelRatio);
-    static QCache<QString, QPixmap> pixmaps(512);
-    if (const QPixmap *cached = pixmaps.object(key))
+    if (const QPixmap *cached = pixmaps().object(key))
         return *cached;
 
     QSvgRenderer *svg = renderer(name);
@@ -70,7 +80,7 @@ QPixmap pixmap(QStringView name, double side, const QColor &color, double device
     auto *result = new QPixmap(QPixmap::fromImage(std::move(image)));
     result->setDevicePixelRatio(devicePixelRatio);
     const QPixmap copy = *result;
-    pixmaps.insert(key, result);
+    pixmaps().insert(key, result);
     return copy;
 }
 
@@ -83,6 +93,12 @@ void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor
         return;
     const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
     painter.drawPixmap(target, image, QRectF(image.rect()));
+}
+
+void forgetKept()
+{
+    pixmaps().clear();
+    renderers().clear();
 }
 
 QString spokenName(QStringView name)

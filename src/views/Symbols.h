@@ -73,6 +73,9 @@ QString resourcePath(QStringView name);
 // pixmap for a name without its file.
 QPixmap pixmap(QStringView name, double side, const QColor &color, double devicePixelRatio);
 
+// Lets go of the pixmaps and drawings kept; the next ones are drawn again.
+void forgetKept();
+
 // Centred in the rectangle, as large as its shorter side.
 void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor &color);
 // What a screen reader says for a button that is only this symbol; empty for symbols that never

@@ -8,6 +8,7 @@
 
 #include <SQLiteCpp/Exception.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -67,8 +68,9 @@ TEST_F(DatabaseQueueTest, WriteIsOneTransactionRolledBackWhenTheBlockThrows)
     EXPECT_EQ(childCount(), 0);
 }
 
-// A long read leaves the file's pages cached; letting go of them keeps every row readable.
-TEST_F(DatabaseQueueTest, CachedPagesAreLetGoAndReadAgainWhenNeeded)
+// A long read leaves the file's pages cached and its statement kept; letting go of both keeps every
+// row readable.
+TEST_F(DatabaseQueueTest, CachedPagesAndStatementsAreLetGoAndReadAgainWhenNeeded)
 {
     m_queue->write([](DatabaseConnection &db) {
         for (int i = 0; i < 2000; ++i)
@@ -83,8 +85,21 @@ TEST_F(DatabaseQueueTest, CachedPagesAreLetGoAndReadAgainWhenNeeded)
     const qint64 filled = m_queue->cachedPageBytes();
     ASSERT_GT(filled, 500 * 1024);
 
+    const auto keepsTheLongRead = [this] {
+        return m_queue->read([](DatabaseConnection &db) {
+            for (sqlite3_stmt *statement = sqlite3_next_stmt(db.handle(), nullptr); statement;
+                 statement = sqlite3_next_stmt(db.handle(), statement)) {
+                if (QByteArray(sqlite3_sql(statement)).contains("SUM(LENGTH(body))"))
+                    return true;
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(keepsTheLongRead());
+
     EXPECT_TRUE(m_queue->releaseCachedPages());
     EXPECT_LT(m_queue->cachedPageBytes(), filled / 10);
+    EXPECT_FALSE(keepsTheLongRead());
     EXPECT_EQ(readEverything(), 2000 * 500);
     EXPECT_EQ(childCount(), 2000);
 }

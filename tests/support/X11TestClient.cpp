@@ -134,6 +134,12 @@ void X11TestClient::setTitle(quint32 window, const QString &title)
     xcb_flush(d->connection);
 }
 
+void X11TestClient::destroyWindow(quint32 window)
+{
+    xcb_destroy_window(d->connection, window);
+    xcb_flush(d->connection);
+}
+
 bool X11TestClient::waitUntilManaged(quint32 window, int timeoutMs)
 {
     QElapsedTimer timer;

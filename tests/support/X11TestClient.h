@@ -33,6 +33,7 @@ public:
     // then activated, each within the time. 0 when it did not come to the front.
     quint32 createActiveWindow(const WindowOptions &options, int timeoutMs = 2000);
     void setTitle(quint32 window, const QString &title);
+    void destroyWindow(quint32 window);
     // Asks for activation and waits until the window manager reports the window active.
     bool activate(quint32 window, int timeoutMs = 2000);
     // The window manager manages (reparents and maps) a new window; waits until it shows.

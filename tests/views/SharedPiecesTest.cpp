@@ -45,6 +45,10 @@ TEST(SymbolsTest, EveryNameTheViewsDrawHasItsOwnImage)
         EXPECT_TRUE(drawn);
     }
     EXPECT_TRUE(Symbols::pixmap(u"no.such.symbol", 24, Qt::green, 1.0).isNull());
+
+    const QImage kept = Symbols::pixmap(SymbolName::xmark, 24, Qt::green, 1.0).toImage();
+    Symbols::forgetKept();
+    EXPECT_EQ(Symbols::pixmap(SymbolName::xmark, 24, Qt::green, 1.0).toImage(), kept) << "drawn again once forgotten";
 }
 
 class ImageFiles : public ViewTest {

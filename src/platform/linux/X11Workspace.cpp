@@ -77,6 +77,14 @@ QImage X11Workspace::windowIcon(quint32 window)
     return image;
 }
 
+void X11Workspace::forgetIconsOfClosedWindows(const QList<quint32> &openWindows)
+{
+    // Windows come and go all day (the program's own dashboard is a new window at each showing);
+    // a closed one's icon is never asked for again.
+    const QSet<quint32> open(openWindows.cbegin(), openWindows.cend());
+    m_windowIcons.removeIf([&open](const auto &kept) { return !open.contains(kept.key()); });
+}
+
 std::optional<RunningApplication> X11Workspace::applicationOfWindow(quint32 window)
 {
     if (!m_session || window == 0)
@@ -102,6 +110,7 @@ QList<RunningApplication> X11Workspace::runningApplications()
     if (!m_session)
         return applications;
     QList<quint32> windows = m_session->clientWindows();
+    forgetIconsOfClosedWindows(windows);
     std::reverse(windows.begin(), windows.end());
     QSet<QString> seen;
     for (quint32 window : std::as_const(windows)) {

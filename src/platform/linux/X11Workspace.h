@@ -31,9 +31,13 @@ public:
     void revealFile(const QString &path) override;
     bool announcesWindowChanges() const override;
 
+    // Whether the icon read from the window is still kept.
+    bool keepsIconOf(quint32 window) const { return m_windowIcons.contains(window); }
+
 private:
     std::optional<RunningApplication> applicationOfWindow(quint32 window);
     QImage windowIcon(quint32 window);
+    void forgetIconsOfClosedWindows(const QList<quint32> &openWindows);
     QImage themeIcon(const QString &iconName);
 
     X11Session *m_session;

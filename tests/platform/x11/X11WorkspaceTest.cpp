@@ -1,4 +1,5 @@
 #include "platform/linux/X11AccessibilityTrust.h"
+#include "platform/linux/X11Session.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
 #include "support/X11TestClient.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -77,6 +79,22 @@ TEST_F(X11WorkspaceTest, FollowsTheActiveWindowAndNamesItsApplication)
     const auto running = workspace.runningApplications(QStringLiteral("tallowmark-test-editor"));
     ASSERT_EQ(running.size(), 1);
     EXPECT_EQ(running.first().processIdentifier, m_client.pid());
+}
+
+TEST_F(X11WorkspaceTest, TheIconOfAClosedWindowIsLetGoWhenTheWindowsAreListed)
+{
+    X11Workspace workspace;
+    const quint32 editor = m_client.createWindow({QStringLiteral("Test Editor"), QStringLiteral("testeditor"),
+                                                  QStringLiteral("TestEditor"), solidIcon(32, qRgb(255, 0, 0)), false});
+    ASSERT_TRUE(m_client.waitUntilManaged(editor));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11Session::shared()->clientWindows().contains(editor); }));
+    ASSERT_EQ(workspace.runningApplications(QStringLiteral("tallowmark-test-editor")).size(), 1);
+    ASSERT_TRUE(workspace.keepsIconOf(editor));
+
+    m_client.destroyWindow(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Session::shared()->clientWindows().contains(editor); }));
+    EXPECT_TRUE(workspace.runningApplications(QStringLiteral("tallowmark-test-editor")).isEmpty());
+    EXPECT_FALSE(workspace.keepsIconOf(editor));
 }
 
 TEST_F(X11WorkspaceTest, OurOwnWindowsAreReportedUnderOurOwnIdentity)
