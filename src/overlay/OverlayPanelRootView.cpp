@@ -117,7 +117,16 @@ void OverlayPanelRootView::scheduleRebuild()
     if (m_rebuildPending)
         return;
     m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &OverlayPanelRootView::rebuild, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &OverlayPanelRootView::rebuildIfShown, Qt::QueuedConnection);
+}
+
+// A hidden card is drawn when it is shown next (showEvent), from that opening's state: the rows of
+// the last opening stay until then, so opening the same context again keeps its rows and their
+// laid-out text instead of dropping them at the hide and making them anew at the key press.
+void OverlayPanelRootView::rebuildIfShown()
+{
+    if (isVisible())
+        rebuild();
 }
 
 void OverlayPanelRootView::rebuildNow()

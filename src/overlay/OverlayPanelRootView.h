@@ -57,6 +57,7 @@ private slots:
 private:
     void showDraftAtOnce();
     void rebuild();
+    void rebuildIfShown();
     void showCard(OverlayMode mode);
     void placeCards();
     QuickCardView::Props quickCardProps() const;

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 
 using namespace tallowmark;
@@ -100,6 +101,41 @@ TEST_F(OverlayPanelRootViewTest, ANoteTypedAndReturnAppearsAsARowAndTheDraftClea
     EXPECT_EQ(controller->draftNote(), QStringLiteral("next"));
     EXPECT_TRUE(eventually([&] { return contents(m_root->quickCard().rows()) == QStringList{"buy oat milk"}; }));
     EXPECT_EQ(m_root->quickCard().size(), controller->quickCardSize());
+}
+
+TEST_F(OverlayPanelRootViewTest, ReopeningKeepsTheContextsRowsAndAnotherContextShowsItsOwnAtTheFirstFrame)
+{
+    OverlayPanelRootView &root = openCard();
+    for (const QString &text : {QStringLiteral("first"), QStringLiteral("second")}) {
+        controller->setDraftNote(text);
+        controller->saveDraftFromView();
+    }
+    ASSERT_TRUE(eventually([&] { return root.quickCard().rows().size() == 2; }));
+    const QList<OverlayItemRow *> rows = root.quickCard().rows();
+    QList<QPointer<OverlayItemRow>> alive;
+    for (OverlayItemRow *row : rows)
+        alive.append(row);
+    const auto reopen = [&](const ResolvedContext &context) {
+        root.hide();
+        controller->hideOverlay();
+        settle();
+        ASSERT_TRUE(open(context, context));
+        root.show();
+    };
+
+    // The same context again: its rows, and the text laid out in them, are kept across the hide.
+    reopen(editor);
+    EXPECT_EQ(root.quickCard().rows(), rows);
+    for (const QPointer<OverlayItemRow> &row : alive)
+        EXPECT_FALSE(row.isNull());
+    EXPECT_EQ(contents(root.quickCard().rows()), (QStringList{"second", "first"}));
+
+    // Another context: shown with its own title and list, with no turn of the loop for the old ones.
+    const ResolvedContext browser = app(QStringLiteral("com.example.browser"), QStringLiteral("Browser"));
+    reopen(browser);
+    EXPECT_EQ(root.quickCard().props().context.contextKey, browser.contextKey);
+    EXPECT_TRUE(root.quickCard().rows().isEmpty());
+    EXPECT_TRUE(alive.first().isNull()) << "the other context's rows are let go";
 }
 
 TEST_F(OverlayPanelRootViewTest, CtrlReturnSavesATask)
