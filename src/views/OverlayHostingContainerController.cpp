@@ -47,6 +47,10 @@ QRegion OverlayHostingContainerController::bodyInWindow() const
     if (panel == this)
         return {};
     // The panel's own size, not the container's: both match once the panel's layout has run.
+    const QRect body(mapTo(panel, QPoint(0, 0)), size());
+    // Asked at every showing and resize: a card opened at the size it had keeps its shape.
+    if (m_shape && m_shape->panelSize == panel->size() && m_shape->body == body)
+        return m_shape->region;
     QBitmap mask(panel->size());
     mask.fill(Qt::color0);
     QPainter painter(&mask);
@@ -54,9 +58,10 @@ QRegion OverlayHostingContainerController::bodyInWindow() const
     painter.setBrush(Qt::color1);
     painter.setPen(Qt::NoPen);
     const double radius = Theme::CardBody::cornerRadius;
-    painter.drawRoundedRect(QRectF(mapTo(panel, QPoint(0, 0)), size()), radius, radius);
+    painter.drawRoundedRect(QRectF(body), radius, radius);
     painter.end();
-    return QRegion(mask);
+    m_shape = Shape{panel->size(), body, QRegion(mask)};
+    return m_shape->region;
 }
 
 } // namespace tallowmark

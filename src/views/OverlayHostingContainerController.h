@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRegion>
 #include <QWidget>
+
+#include <optional>
 
 namespace tallowmark {
 
@@ -26,6 +29,12 @@ private:
     QRegion bodyInWindow() const;
 
     QWidget *m_rootView;
+    struct Shape {
+        QSize panelSize;
+        QRect body;
+        QRegion region;
+    };
+    mutable std::optional<Shape> m_shape;
 };
 
 } // namespace tallowmark
