@@ -34,16 +34,9 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+void sendToRoot(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                std::array<uint32_t, 5> data)
 {
-    const Reply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-void sendToRoot(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data)
-{
-    const xcb_window_t root = rootOf(connection, window);
     if (root == XCB_WINDOW_NONE || type == XCB_ATOM_NONE)
         return;
     xcb_client_message_event_t event{};
@@ -71,6 +64,24 @@ struct X11PanelWindowSystem::Private {
     {
         if (timeConnection)
             xcb_disconnect(timeConnection);
+    }
+
+    // A window's root never changes: asked once per window, not at every showing.
+    QHash<xcb_window_t, xcb_window_t> roots;
+
+    xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+    {
+        auto found = roots.constFind(window);
+        if (found != roots.constEnd())
+            return *found;
+        const Reply<xcb_get_geometry_reply_t> reply(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        if (!reply)
+            return XCB_WINDOW_NONE;
+        if (roots.size() >= 16) // panels made anew leave their old windows behind
+            roots.clear();
+        roots.insert(window, reply->root);
+        return reply->root;
     }
 
     xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -125,18 +136,13 @@ void X11PanelWindowSystem::prepareToShow(QWidget &panel)
     const xcb_atom_t atomType = XCB_ATOM_ATOM;
 
     // The window manager clears these when the panel is withdrawn, so they are written again
-    // before each map; Qt keeps states it does not manage itself when it maps the window.
+    // before each map; Qt adds the states it manages itself when it maps the window. Nothing else
+    // sets states on the unmapped panel, so they are written without reading the old ones first:
+    // a question to the server less between the key press and the card.
     std::vector<xcb_atom_t> states;
-    const Reply<xcb_get_property_reply_t> current(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, netWmState, atomType, 0, 64), nullptr));
-    if (current && current->format == 32 && current->type == atomType) {
-        const auto *values = static_cast<const xcb_atom_t *>(xcb_get_property_value(current.get()));
-        states.assign(values, values + xcb_get_property_value_length(current.get()) / 4);
-    }
     for (const char *name : {"_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
                              "_NET_WM_STATE_ABOVE"}) {
-        const xcb_atom_t state = d->atom(connection, name);
-        if (state != XCB_ATOM_NONE && std::find(states.begin(), states.end(), state) == states.end())
+        if (const xcb_atom_t state = d->atom(connection, name); state != XCB_ATOM_NONE)
             states.push_back(state);
     }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, atomType, 32,
@@ -151,7 +157,7 @@ void X11PanelWindowSystem::applyLevel(QWidget &panel, PanelLevel level)
     if (!connection || !panel.isVisible())
         return;
     const auto window = static_cast<xcb_window_t>(panel.winId());
-    sendToRoot(connection, window, d->atom(connection, "_NET_WM_STATE"),
+    sendToRoot(connection, d->rootOf(connection, window), window, d->atom(connection, "_NET_WM_STATE"),
                {netWmStateAdd, d->atom(connection, "_NET_WM_STATE_ABOVE"), 0, 1, 0});
     if (level == PanelLevel::status)
         panel.raise();
@@ -167,7 +173,7 @@ void X11PanelWindowSystem::requestActivation(QWidget &panel, quint32 userTime)
     }
     const quint32 time = userTime != 0 ? userTime : serverTime();
     const auto window = static_cast<xcb_window_t>(panel.winId());
-    sendToRoot(connection, window, d->atom(connection, "_NET_ACTIVE_WINDOW"),
+    sendToRoot(connection, d->rootOf(connection, window), window, d->atom(connection, "_NET_ACTIVE_WINDOW"),
                {activationSourcePager, time, XCB_WINDOW_NONE, 0, 0});
     xcb_flush(connection);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tallowmark {
 
@@ -37,6 +38,8 @@ struct X11Session::Private {
     // The active window whose property changes we listen to, while following titles.
     xcb_window_t titleWindow = 0;
     bool titlePending = false;
+    // Whether the window manager announces the active window, until another one takes over.
+    std::optional<bool> supportsActiveWindow;
 
     ~Private()
     {
@@ -178,6 +181,9 @@ void X11Session::readEvents()
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW)
                 activated = true;
+            else if (notify->window == d->root
+                     && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK))
+                d->supportsActiveWindow.reset();
             else if (notify->window == d->titleWindow && d->titleWindow != 0
                      && (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME))
                 retitled = true;
@@ -233,10 +239,16 @@ void X11Session::watchTitleOf(quint32 window)
     xcb_flush(d->connection);
 }
 
+// Asked at every trigger; the list changes only when another window manager takes over and
+// writes its own, which the root's property changes tell.
 bool X11Session::supportsActiveWindow()
 {
+    readEvents();
+    if (d->supportsActiveWindow)
+        return *d->supportsActiveWindow;
     const PropertyReply supported = d->reply(d->request(d->root, d->ewmh._NET_SUPPORTED, 4096));
     const bool result = Private::cardinals(supported).contains(d->ewmh._NET_ACTIVE_WINDOW);
+    d->supportsActiveWindow = result;
     readEvents();
     return result;
 }
