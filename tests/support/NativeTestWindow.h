@@ -22,6 +22,7 @@ public:
     NativeTestWindow &operator=(const NativeTestWindow &) = delete;
 
     bool started() { return m_process.waitForStarted(5000); }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
     void setTitle(const QString &title)
     {
         m_process.write((title + QLatin1Char('\n')).toUtf8());

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <future>
+
 namespace tallowmark {
 
 ProgramTest::ProgramTest(QString programPath, int lineTimeoutMs)
@@ -130,17 +132,23 @@ QStringList ProgramTest::storedItems() const
     const QString path = databasePath();
     if (!QFile::exists(path))
         return {};
-    DatabaseQueue queue(path);
-    QStringList items;
-    queue.read([&](DatabaseConnection &db) {
-        db.forEachRow("SELECT notes.type, notes.content, contexts.key FROM notes JOIN contexts"
-                      " ON contexts.id = notes.context_id ORDER BY notes.created_at",
-                      {}, [&](const DatabaseRow &row) {
-                          items.append(row.text(0) + QLatin1Char('|') + row.text(1) + QLatin1Char('|') + row.text(2));
-                          return true;
-                      });
-    });
-    return items;
+    // Read on a thread of its own, as another program reads: it waits out the program's commit,
+    // which on a loaded machine outlasts the few milliseconds a window's thread waits for a lock.
+    return std::async(std::launch::async, [path] {
+               DatabaseQueue queue(path);
+               QStringList items;
+               queue.read([&](DatabaseConnection &db) {
+                   db.forEachRow("SELECT notes.type, notes.content, contexts.key FROM notes JOIN contexts"
+                                 " ON contexts.id = notes.context_id ORDER BY notes.created_at",
+                                 {}, [&](const DatabaseRow &row) {
+                                     items.append(row.text(0) + QLatin1Char('|') + row.text(1) + QLatin1Char('|')
+                                                  + row.text(2));
+                                     return true;
+                                 });
+               });
+               return items;
+           })
+        .get();
 }
 
 X11TestClient::WindowOptions ProgramTest::editorWindow(const QString &title)

@@ -131,7 +131,8 @@ void X11TestClient::setTitle(quint32 window, const QString &title)
     const QByteArray latin1 = title.toLatin1();
     xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         uint32_t(latin1.size()), latin1.constData());
-    xcb_flush(d->connection);
+    // A round trip: the server has the title before anyone reads it on another connection.
+    std::free(xcb_get_input_focus_reply(d->connection, xcb_get_input_focus(d->connection), nullptr));
 }
 
 void X11TestClient::destroyWindow(quint32 window)

@@ -30,14 +30,16 @@ public:
 
     quint32 createWindow(const WindowOptions &options);
     // A new window in front, as the user's work before the test: managed by the window manager and
-    // then activated, each within the time. 0 when it did not come to the front.
-    quint32 createActiveWindow(const WindowOptions &options, int timeoutMs = 2000);
+    // then activated, each within the time. 0 when it did not come to the front. A window manager
+    // sharing a loaded machine with a sanitized test can take seconds.
+    quint32 createActiveWindow(const WindowOptions &options, int timeoutMs = 10000);
+    // Returns once the server has the new title.
     void setTitle(quint32 window, const QString &title);
     void destroyWindow(quint32 window);
     // Asks for activation and waits until the window manager reports the window active.
-    bool activate(quint32 window, int timeoutMs = 2000);
+    bool activate(quint32 window, int timeoutMs = 10000);
     // The window manager manages (reparents and maps) a new window; waits until it shows.
-    bool waitUntilManaged(quint32 window, int timeoutMs = 2000);
+    bool waitUntilManaged(quint32 window, int timeoutMs = 10000);
     // Takes a key combination for the whole desktop, as another program's hot key would.
     bool grabKey(quint8 keycode, quint16 modifiers);
     // Owns the compositing manager's selection of the default screen, as a running compositor does.

@@ -49,6 +49,9 @@ TEST_F(TallowMarkProgramKdeTest, KWinTellsTheNativeEditorInFrontAndANoteLandsOnI
     // Ready once the start-up reached the shortcut, the last trigger it sets up (no portal runs here).
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkShortcut] shortcut failed because event handler is unavailable")))
         << logOf(program).toStdString();
+    // KWin runs the program's script as its answers come, and the editor shows in its own time: the
+    // card is opened once the program has heard the editor is in front.
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("contextKey=project:my-project"))) << logOf(program).toStdString();
 
     ASSERT_EQ(toggleCard(), 0) << logOf(program).toStdString();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=project:my-project resolutionSource=frontmostReal")))

@@ -143,6 +143,10 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
         5000));
     ASSERT_TRUE(pointer.moveTo(card->center(), desktop));
     ASSERT_TRUE(pointer.moveTo(QPoint(60, 60), desktop));
+    // The card still holds the keyboard until sway's switch to the editor reaches it: typing waits
+    // until the card has taken the keyboard back.
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("keyboard followed the pointer off the open card; taken back")))
+        << logOf(program).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000))
         << logOf(program).toStdString();
     ASSERT_TRUE(typeNote(program, QStringLiteral("Tag the release"), 2)) << logOf(program).toStdString();

@@ -32,11 +32,11 @@ TEST(MenuBarControllerX11Test, DocksInTheTrayAndAnswersClicks)
     const QString y = QString::number(centre.y());
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("1")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toggles == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggles == 1; }, 10000));
     EXPECT_FALSE(controller.statusMenu().isVisible());
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), x, y, QStringLiteral("click"), QStringLiteral("3")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.statusMenu().isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.statusMenu().isVisible(); }, 10000));
     controller.statusMenu().close();
     EXPECT_EQ(toggles, 1);
 }

@@ -212,8 +212,9 @@ TEST_F(ProgramUnderOtherProgramsX11Test, QuittingUnderAnotherProgramsLockEndsAtO
     clock.start();
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(20000));
-    // Far below the five seconds a worker waits for the lock, as the quit did before.
-    EXPECT_LT(clock.elapsed(), 2000) << logOf(program).toStdString();
+    // Below the five seconds a worker waits for the lock, which the quit waited twice before; a
+    // sanitized program ending on a loaded machine was seen to take 1.7 s.
+    EXPECT_LT(clock.elapsed(), 4000) << logOf(program).toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
 
     QFile kept(QFileInfo(databasePath()).absoluteDir().filePath(QStringLiteral("Kept Drafts.json")));

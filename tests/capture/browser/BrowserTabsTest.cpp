@@ -75,6 +75,12 @@ public:
         return m_lines.join(QLatin1Char('\n')).toStdString();
     }
 
+    qsizetype count(const QString &text) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_lines.join(QLatin1Char('\n')).count(text);
+    }
+
 private:
     SystemLog *m_previous;
     QElapsedTimer m_clock;
@@ -218,7 +224,21 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     // Back to Firefox, on the tab it was left on; a trigger captures the same website.
     ASSERT_TRUE(RealBrowser::activate(firefoxWindow));
     expectWebsite(QStringLiteral("Page Two"), QStringLiteral("/two.html"));
-    const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    // The trigger reads the tab afresh within 150 ms: a browser busy for longer on a loaded machine
+    // gives its app, as any failed read does, and is not asked again for a while. The trigger is
+    // tried again once the browser has been read again, at most three times.
+    const QString firefoxRead = QStringLiteral("AppleScript success; browser=Firefox ESR");
+    const QString late = QStringLiteral("did not answer within 150 ms");
+    OverlayContextCapture capture;
+    for (int attempt = 1;; ++attempt) {
+        const qsizetype readsBefore = m_log.count(firefoxRead);
+        const qsizetype lateBefore = m_log.count(late);
+        capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+        if (capture.lockedContext && capture.lockedContext->contextKey != QLatin1String("app:firefox-esr"))
+            break;
+        ASSERT_TRUE(attempt < 3 && m_log.count(late) > lateBefore) << "attempt " << attempt;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.count(firefoxRead) > readsBefore; }, contextChangeMs));
+    }
     ASSERT_TRUE(capture.lockedContext.has_value());
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("domain:127.0.0.1"));
     EXPECT_EQ(capture.lockedContext->browserTitle, QStringLiteral("Page Two"));

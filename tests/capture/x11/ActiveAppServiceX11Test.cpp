@@ -125,7 +125,7 @@ TEST_F(ActiveAppServiceX11Test, FollowsTheActiveWindowIntoProjectAndAppContexts)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto &window = m_service->currentContext().windowContext;
         return window && window->title == QStringLiteral("Packing list");
-    }, 2000));
+    }, 10000));
 
     ASSERT_TRUE(m_client.activate(editor));
     const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::hotCorner);
@@ -152,7 +152,7 @@ TEST_F(ActiveAppServiceX11Test, OurOwnWindowInFrontIsNeverAContext)
     ASSERT_TRUE(m_client.activate(quint32(own.winId())));
     // The service says so once it has seen our window in front and passed it over.
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.standardOutput().join(QLatin1Char('\n')).contains(QLatin1String("ignored=true")); },
-                                3000));
+                                10000));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("app:org.example.Notes"));
 
     const OverlayContextCapture capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);

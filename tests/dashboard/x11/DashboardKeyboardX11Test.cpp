@@ -42,7 +42,7 @@ protected:
     {
         m_dashboard = m_world.makeController();
         m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dashboard->window().isActiveWindow(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dashboard->window().isActiveWindow(); }, 10000));
     }
 
     NoteRecord add(const char *content, NoteType type = NoteType::note)
@@ -132,7 +132,7 @@ TEST_F(DashboardKeyboardX11Test, TabReachesTheSidebarAndTheListAndArrowsAndKeysA
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto row = list.listModel().rowOfItem(selected);
         return row >= 0 && list.listModel().row(row)->card.pinned;
-    }, 3000));
+    }, 10000));
 
     // The menu key opens the card's menu, which names each action's key.
     const int row = list.listModel().rowOfItem(selected);
@@ -150,7 +150,7 @@ TEST_F(DashboardKeyboardX11Test, TabReachesTheSidebarAndTheListAndArrowsAndKeysA
     key(QStringLiteral("Delete"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ConfirmationSheet::openOn(&m_dashboard->window()) != nullptr; }));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.listModel().rowOfItem(selected) < 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.listModel().rowOfItem(selected) < 0; }, 10000));
     (void)first;
 }
 
@@ -162,7 +162,7 @@ TEST_F(DashboardKeyboardX11Test, TheMediaGridAndItsDetailPaneAreWalkedByKeyboard
     open();
     state().setSelection(DashboardSidebarSelection::media());
     DashboardMediaPageView &page = root().mediaPage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.grid().isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.grid().isVisible(); }, 10000));
 
     ASSERT_TRUE(tabTo(&page.grid()));
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), &page.grid());
@@ -184,5 +184,5 @@ TEST_F(DashboardKeyboardX11Test, TheMediaGridAndItsDetailPaneAreWalkedByKeyboard
     ASSERT_TRUE(tabTo(save));
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), save);
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.selectedItem() && page.selectedItem()->note.content == u"board"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.selectedItem() && page.selectedItem()->note.content == u"board"; }, 10000));
 }

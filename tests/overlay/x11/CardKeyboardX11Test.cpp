@@ -40,8 +40,8 @@ protected:
         // Stored before the card opens, so items can be added to it at once.
         store.contexts->getOrCreateContext(context);
         ASSERT_TRUE(controller->openOverlay(context, context, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isActiveWindow(); }, 3000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return root().quickCard().composer()->textView()->hasFocus(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isActiveWindow(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return root().quickCard().composer()->textView()->hasFocus(); }, 10000));
     }
 
     // One key, then the focus where it settles.
@@ -104,7 +104,7 @@ TEST_F(CardKeyboardX11Test, TabWalksEveryControlOfTheQuickCardAndKeysActOnTheLis
     addNote(QStringLiteral("first note"));
     addNote(QStringLiteral("second note"));
     QuickCardView &card = root().quickCard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 2; }, 10000));
     QWidget *note = card.composer()->textView();
 
     // Tab leaves the note field untouched and walks the card, back to the note field.
@@ -150,7 +150,7 @@ TEST_F(CardKeyboardX11Test, TabWalksEveryControlOfTheQuickCardAndKeysActOnTheLis
     key(QStringLiteral("Delete"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ConfirmationSheet::openOn(panel()) != nullptr; }));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 1; }, 10000));
     EXPECT_EQ(card.rows().first()->props().item.content, QStringLiteral("first note"));
 
     // Return on a note opens it in the note field for editing.
@@ -162,7 +162,7 @@ TEST_F(CardKeyboardX11Test, TabWalksEveryControlOfTheQuickCardAndKeysActOnTheLis
     // Return on Close closes the card.
     ASSERT_TRUE(tabUntil([&](QWidget *widget) { return widget == card.closeButton(); }, QStringLiteral("shift+Tab")));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 10000));
 }
 
 TEST_F(CardKeyboardX11Test, TabWalksTheExpandedCardAndKeysActOnItsCards)
@@ -172,8 +172,8 @@ TEST_F(CardKeyboardX11Test, TabWalksTheExpandedCardAndKeysActOnItsCards)
     addNote(QStringLiteral("newer note"));
     key(QStringLiteral("ctrl+o"));
     ExpandedContextView &expanded = root().expandedView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && expanded.itemList()->cards().size() == 2; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.composer()->textView()->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && expanded.itemList()->cards().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.composer()->textView()->hasFocus(); }, 10000));
 
     const QList<QWidget *> forward = walk(QStringLiteral("Tab"));
     for (QWidget *control :
@@ -197,13 +197,13 @@ TEST_F(CardKeyboardX11Test, TabWalksTheExpandedCardAndKeysActOnItsCards)
     key(QStringLiteral("Delete"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ConfirmationSheet::openOn(panel()) != nullptr; }));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return expanded.itemList()->cards().size() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return expanded.itemList()->cards().size() == 1; }, 10000));
     EXPECT_FALSE(store.notes->updateNote(lastId, QStringLiteral("probe")).has_value()) << "deleted, not archived";
 
     // Return on a card edits it inline.
     ASSERT_TRUE(tabUntil([](QWidget *widget) { return qobject_cast<ExpandedItemCard *>(widget); }));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->activeInlineEditingItemID().has_value(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->activeInlineEditingItemID().has_value(); }, 10000));
 }
 
 TEST_F(CardKeyboardX11Test, ThePreviewPanelIsWalkedByTabAndClosedByReturn)
@@ -226,7 +226,7 @@ TEST_F(CardKeyboardX11Test, ThePreviewPanelIsWalkedByTabAndClosedByReturn)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         preview = QApplication::activeWindow();
         return preview && preview != panel() && preview->findChild<MediaPreviewPanelView *>();
-    }, 3000));
+    }, 10000));
     auto *view = preview->findChild<MediaPreviewPanelView *>();
     // Every button is a stop, in order, with the ring.
     QStringList reached;
@@ -248,6 +248,6 @@ TEST_F(CardKeyboardX11Test, ThePreviewPanelIsWalkedByTabAndClosedByReturn)
         return button && button->props().text == QStringLiteral("Close");
     }));
     key(QStringLiteral("Return"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }, 10000));
     EXPECT_TRUE(panel()->isVisible()) << "the card stays";
 }

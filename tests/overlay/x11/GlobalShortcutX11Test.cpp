@@ -67,7 +67,7 @@ TEST_F(GlobalShortcutX11Test, ThePressedShortcutCallsBackOnceEvenWhileHeldDown)
     EXPECT_EQ(m_service.registrationStatusText(), QStringLiteral("Registered Ctrl+Shift+Space"));
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls == 1; }, 10000));
     EXPECT_NE(m_service.lastPressTimestamp(), 0u);
 
     // Held down, the keyboard repeats the key; the card must not flicker open and shut.
@@ -76,14 +76,14 @@ TEST_F(GlobalShortcutX11Test, ThePressedShortcutCallsBackOnceEvenWhileHeldDown)
                          QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl+shift+space")}));
     // A later, separate press: once it has arrived, everything before it has been handled.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls >= 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_calls >= 3; }, 10000));
     EXPECT_GE(counter.presses, 4); // the held key did repeat
     EXPECT_EQ(m_calls, 3);
 
     // Pressed with Caps Lock and Num Lock on, it is the same shortcut.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Caps_Lock"), QStringLiteral("Num_Lock"),
                          QStringLiteral("ctrl+shift+space"), QStringLiteral("Caps_Lock"), QStringLiteral("Num_Lock")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_calls == 4; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_calls == 4; }, 10000));
 }
 
 TEST_F(GlobalShortcutX11Test, AKeyAnotherProgramHoldsReadsUnavailableAndTheNextOneRegisters)
@@ -100,7 +100,7 @@ TEST_F(GlobalShortcutX11Test, AKeyAnotherProgramHoldsReadsUnavailableAndTheNextO
     m_service.updateShortcut(GlobalShortcut{40, 0x900, QStringLiteral("k"), QStringLiteral("K")});
     EXPECT_TRUE(m_service.isRegistered());
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+k")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_calls == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_calls == 1; }, 10000));
 
     m_service.stop();
     EXPECT_EQ(m_service.registrationStatusText(), QStringLiteral("Shortcut not registered."));

@@ -28,12 +28,12 @@ TEST(HotCornerX11Test, ASleepingCornerWakesOnPointerMotionAndFires)
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("960"), QStringLiteral("540")}));
     service.startMonitoring();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.isPolling(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.isPolling(); }, 10000));
     EXPECT_TRUE(motionWatch.isWatching());
 
     // A relative move, as a hand on the mouse makes, pushed into the bottom-right corner.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("3000"), QStringLiteral("3000")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000));
     EXPECT_EQ(activations.first().corner, HotCorner::bottomRight);
     EXPECT_EQ(activations.first().screen.frame, QRectF(0, 0, 1920, 1080));
     EXPECT_EQ(activations.first().cursorLocation, QPointF(1919, 1079));

@@ -102,7 +102,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     ASSERT_TRUE(panel);
 
     // The window manager manages the panel, makes it the active window, and the field gets the keys.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 10000))
         << "active: " << activeWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); }));
@@ -134,7 +134,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     // Opened again at once (a quick toggle), it holds the keyboard again.
     ASSERT_TRUE(openFromShortcut());
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->isActiveWindow(); })) << "quick reopen";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 10000));
     field->clear();
     commandOutput(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                                     QStringLiteral("again")});
@@ -144,7 +144,7 @@ TEST_F(OverlayPanelX11Test, OpensAtTheBottomRightTakesTheKeyboardFromAnotherWind
     // Shown again, it is still sticky and takes the keyboard again.
     ASSERT_TRUE(other.activate(otherWindow));
     ASSERT_TRUE(openFromShortcut());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 10000));
     EXPECT_TRUE(windowProperty(panel->winId(), "_NET_WM_DESKTOP").contains(QStringLiteral("4294967295")));
     commandOutput(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QStringLiteral("1")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !isViewable(otherWindow); })) << "the other window left with its desktop";
@@ -183,7 +183,7 @@ TEST_F(OverlayPanelX11Test, APreviewOpensBesideTheCardWithTheKeyboardAndEscapeGi
 {
     ASSERT_TRUE(openFromShortcut());
     QWidget *panel = panelWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 10000));
 
     // An image stored as the card stores a pasted one.
     const QString folder = store.applicationSupportBase() + QStringLiteral("/TallowMark/Attachments");
@@ -204,7 +204,7 @@ TEST_F(OverlayPanelX11Test, APreviewOpensBesideTheCardWithTheKeyboardAndEscapeGi
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->mediaPreviewPanel() && controller->mediaPreviewPanel()->isShown(); }));
     auto *preview = dynamic_cast<QWidget *>(controller->mediaPreviewPanel());
     ASSERT_TRUE(preview);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == preview->winId(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindow() == preview->winId(); }, 10000));
     // Left of the bottom-right card, 18 away, never closer than 20 to the area's bottom.
     const QRect card = panel->geometry();
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->geometry().right() + 1 + 18 == card.left(); }))
@@ -214,7 +214,7 @@ TEST_F(OverlayPanelX11Test, APreviewOpensBesideTheCardWithTheKeyboardAndEscapeGi
 
     commandOutput(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(QTest::qWaitFor([&] { return !preview->isVisible(); }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 3000)) << "the card has the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindow() == panel->winId(); }, 10000)) << "the card has the keyboard";
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
     EXPECT_TRUE(panel->isVisible());
     controller->hideOverlay();

@@ -51,7 +51,7 @@ TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
     const ResolvedContext editor = TemporaryStore::resolved(QStringLiteral("app:org.example.editor"),
                                                             QStringLiteral("Editor"));
     ASSERT_TRUE(controller->openOverlay(editor, editor, OverlayTriggerSource::globalShortcut, HotCorner::bottomRight));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isActiveWindow(); }, 10000));
     QuickCardView &card = root().quickCard();
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.composer()->textView()->hasFocus(); }));
 
@@ -61,7 +61,7 @@ TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
     key(QStringLiteral("ctrl+Return"));
     type(QStringLiteral("second note"));
     key(QStringLiteral("Return"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 2; }, 10000));
     EXPECT_EQ(card.rows()[0]->props().item.content, QStringLiteral("second note"));
     EXPECT_EQ(store.notes->getOpenTasks(controller->databaseContext()->id).size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == controller->quickCardSize(); }));
@@ -77,7 +77,7 @@ TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
         picture(QStringLiteral("x11-cross-fade"));
     ExpandedContextView &expanded = root().expandedView();
     QLineEdit *search = expanded.searchBar()->field();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && search->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && search->hasFocus(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == QSize(720, 560); }));
     type(QStringLiteral("plumber"));
     ExpandedItemList *list = expanded.itemList();

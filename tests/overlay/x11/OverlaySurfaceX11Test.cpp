@@ -121,31 +121,31 @@ TEST_F(OverlaySurfaceX11Test, TheCardFollowsTheCompositorBothWays)
     WindowSurface::followCompositor(compositor);
     ASSERT_FALSE(ViewEnvironment::translucentWindows());
     ASSERT_TRUE(open(QStringLiteral("app:org.example.editor"), QStringLiteral("Editor")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 10000));
     const WId window = panel()->winId();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shapedToRoundedBody(window, controller->quickCardSize()); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shapedToRoundedBody(window, controller->quickCardSize()); }, 10000));
 
     {
         X11TestClient compositingManager;
         ASSERT_TRUE(compositingManager.isValid());
         ASSERT_TRUE(compositingManager.claimCompositorSelection());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ViewEnvironment::translucentWindows(); }, 3000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !boundingShape(window); }, 3000)) << "unshaped over a compositor";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ViewEnvironment::translucentWindows(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boundingShape(window); }, 10000)) << "unshaped over a compositor";
         EXPECT_TRUE(panel()->testAttribute(Qt::WA_TranslucentBackground));
 
         controller->toggleExpandedMode();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->size() == QSize(720, 560); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->size() == QSize(720, 560); }, 10000));
         QCoreApplication::processEvents();
         EXPECT_FALSE(boundingShape(window));
     }
 
     // The server lets the selection go with the owner's connection.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !ViewEnvironment::translucentWindows(); }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shapedToRoundedBody(window, QSize(720, 560)); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ViewEnvironment::translucentWindows(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shapedToRoundedBody(window, QSize(720, 560)); }, 10000))
         << "the expanded card is shaped once the compositor has gone";
 
     controller->toggleExpandedMode();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shapedToRoundedBody(window, controller->quickCardSize()); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shapedToRoundedBody(window, controller->quickCardSize()); }, 10000))
         << "and so is the quick card it goes back to";
 }
 
@@ -154,7 +154,7 @@ TEST_F(OverlaySurfaceX11Test, TheCardFollowsTheCompositorBothWays)
 TEST_F(OverlaySurfaceX11Test, TheFirstFrameOfAnOpeningShowsItsOwnCard)
 {
     ASSERT_TRUE(open(QStringLiteral("app:org.example.editor"), QStringLiteral("Editor")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 10000));
     // The card writes its context's row once it holds the keyboard; a save asks for it at once.
     ASSERT_TRUE(controller->ensureDatabaseContextReady());
     const QString editorId = controller->databaseContext()->id;
@@ -162,18 +162,18 @@ TEST_F(OverlaySurfaceX11Test, TheFirstFrameOfAnOpeningShowsItsOwnCard)
         store.notes->createNote(editorId, QString::fromLatin1(text), NoteType::note);
     controller->loadItemsForCurrentDatabaseContext(true);
     QuickCardView &card = root().quickCard();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 3; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 3; }, 10000));
     controller->hideOverlay();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 10000));
 
     // However slow the machine, the panel waits for its first frame rather than for its clock.
     dynamic_cast<FloatingPanel &>(*panel()).setFirstFrameWait(std::chrono::seconds(30));
     FirstPaint first(card);
     ASSERT_TRUE(open(QStringLiteral("app:org.example.browser"), QStringLiteral("Browser")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.seen; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.seen; }, 10000));
     EXPECT_EQ(first.contextKey, QStringLiteral("app:org.example.browser"));
     EXPECT_EQ(first.rows, 0);
     EXPECT_EQ(first.size, QSize(416, 292));
     EXPECT_EQ(first.panelOpacity, 0.0) << "the compositor draws nothing of the panel before its first frame";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->windowOpacity() == 1.0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->windowOpacity() == 1.0; }, 10000));
 }

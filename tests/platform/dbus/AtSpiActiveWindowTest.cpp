@@ -63,9 +63,10 @@ protected:
     }
 
     // A source that has registered its events and hears them.
-    std::unique_ptr<AtSpiActiveWindow> listeningSource(QList<qint32> ignored = {})
+    std::unique_ptr<AtSpiActiveWindow> listeningSource(QList<qint32> ignored = {},
+                                                       AtSpiActiveWindow::Timing timing = AtSpiActiveWindow::Timing{})
     {
-        auto source = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), ignored);
+        auto source = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), ignored, timing);
         EXPECT_TRUE(QTest::qWaitFor([&] { return source->isListening() && m_peer.registeredEvents().size() == 4; }));
         return source;
     }
@@ -139,7 +140,12 @@ TEST_F(AtSpiActiveWindowTest, TheWindowThatSaysItIsActiveIsInFrontWithItsProcess
 
 TEST_F(AtSpiActiveWindowTest, AnAppsActivateAndDeactivatePairAsItLosesTheKeyboardNeverWins)
 {
-    const auto source = listeningSource();
+    // The events sent at once reach a loaded machine's source spread out: a burst is only one while
+    // it settles, so it is given time to, and the wait for nothing in front stays as short after it.
+    AtSpiActiveWindow::Timing timing;
+    timing.settle = std::chrono::milliseconds(1000);
+    timing.noneAfter = timing.settle + AtSpiActiveWindow::Timing{}.noneAfter;
+    const auto source = listeningSource({}, timing);
     const QString qtApp = m_peer.addApplication(application(QStringLiteral("Qt app")));
     const QString browser = m_peer.addApplication(application(QStringLiteral("Chromium")));
 

@@ -120,8 +120,8 @@ TEST_F(KWinActiveWindowTest, AStuckKWinHoldsNothingUp)
     EXPECT_TRUE(kwin.loaded().isEmpty());
 
     kwin.answerStalled();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated().has_value(); }, 5000));
-    EXPECT_TRUE(window->isListening());
+    // The script's first call comes before KWin's answer that it runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening() && window->activated().has_value(); }, 5000));
     EXPECT_EQ(window->activated(), (WaylandToplevel{QStringLiteral("code"), editorTitle}));
 }
 

@@ -46,9 +46,11 @@ protected:
         return front ? (front->appId + QStringLiteral(" | ") + front->title).toStdString() : std::string("none");
     }
 
+    // A new window of a sanitized program in a session on a loaded machine took 2 s at most where it
+    // was timed, and once did not come within 10 s: a passing wait ends as soon as the window is in front.
     static bool waitUntilInFront(const KWinActiveWindow &window, const QString &appId, const QString &title)
     {
-        return QTest::qWaitFor([&] { return window.activated() == WaylandToplevel{appId, title}; }, 10000);
+        return QTest::qWaitFor([&] { return window.activated() == WaylandToplevel{appId, title}; }, 30000);
     }
 
     QTemporaryDir m_folder;
@@ -71,7 +73,7 @@ TEST_F(KWinActiveWindowKdeTest, KWinRunsTheScriptAndTellsEachNativeWindowAndItsC
     NativeTestWindow terminal(QStringLiteral("org.kde.konsole"), QStringLiteral("a shell"));
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(waitUntilInFront(*window, QStringLiteral("org.kde.konsole"), QStringLiteral("a shell")))
-        << described(window->activated());
+        << described(window->activated()) << (terminal.isRunning() ? "; the window's program runs" : "; the window's program ended");
 
     // Closed, the terminal gives the keyboard back to the editor.
     terminal.close();

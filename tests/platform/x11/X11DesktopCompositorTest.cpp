@@ -21,7 +21,7 @@ TEST(X11DesktopCompositorTest, RunsWhileSomeoneOwnsTheCompositingSelection)
         EXPECT_TRUE(compositor.isRunning());
     }
     // The server lets the selection go once it has seen the owner's connection close.
-    EXPECT_TRUE(QTest::qWaitFor([&compositor] { return !compositor.isRunning(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&compositor] { return !compositor.isRunning(); }, 10000));
 }
 
 // The compositor's coming and going is told as it happens, through the selection's XFixes events,
@@ -33,10 +33,10 @@ TEST(X11DesktopCompositorTest, TellsWhenACompositorStartsAndStops)
     {
         X11TestClient compositingManager;
         ASSERT_TRUE(compositingManager.claimCompositorSelection());
-        ASSERT_TRUE(QTest::qWaitFor([&changes] { return changes.size() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&changes] { return changes.size() == 1; }, 10000));
         EXPECT_TRUE(changes.at(0).at(0).toBool());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&changes] { return changes.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&changes] { return changes.size() == 2; }, 10000));
     EXPECT_FALSE(changes.at(1).at(0).toBool());
     EXPECT_FALSE(compositor.offersBlurBehind()) << "nothing announces blur on this desktop";
 }

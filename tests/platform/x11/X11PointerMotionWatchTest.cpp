@@ -20,13 +20,13 @@ TEST(X11PointerMotionWatchTest, ReportsTheNextMotionOnceThenStopsListening)
     // are warps, which input devices never see.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("10"),
                          QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("10")}));
-    ASSERT_TRUE(moved.wait(3000));
+    ASSERT_TRUE(moved.wait(10000));
     EXPECT_FALSE(watch.isWatching());
 
     // Motion while nobody watches is not reported; the next watch reports the next motion only.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("10")}));
     watch.watchForNextMotion();
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("10")}));
-    ASSERT_TRUE(moved.wait(3000));
+    ASSERT_TRUE(moved.wait(10000));
     EXPECT_EQ(moved.count(), 2);
 }

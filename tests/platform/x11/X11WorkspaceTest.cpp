@@ -63,11 +63,11 @@ TEST_F(X11WorkspaceTest, FollowsTheActiveWindowAndNamesItsApplication)
     EXPECT_TRUE(frontmost->bundlePath->endsWith(QLatin1String("/applications/tallowmark-test-editor.desktop")));
     EXPECT_EQ(frontmost->icon.size(), QSize(32, 32));
     EXPECT_EQ(frontmost->icon.pixel(5, 5), qRgb(255, 0, 0));
-    EXPECT_TRUE(activations.wait(2000) || !activations.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000));
 
     activations.clear();
     ASSERT_TRUE(m_client.activate(scratch));
-    EXPECT_TRUE(activations.wait(2000) || !activations.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000));
     frontmost = workspace.frontmostApplication();
     ASSERT_TRUE(frontmost.has_value());
     EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("Scratchpad"));
