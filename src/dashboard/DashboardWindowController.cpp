@@ -7,9 +7,6 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "views/PlatformTexts.h"
 #include "views/Symbols.h"
-#include "views/Theme.h"
-
-#include <QFont>
 
 namespace tallowmark {
 
@@ -119,11 +116,6 @@ void DashboardWindowController::forgetDrawingCaches()
 {
     DashboardSurfaces::forgetKept();
     Symbols::forgetKept();
-    // Qt keeps every font engine made, with its glyphs, while they take under 4 MB in all, and the
-    // dashboard makes many; each window makes what it needs again when next drawn. The UI font's
-    // own weights are loaded again at once, so that the next card's text need not wait for them.
-    QFont::cleanup();
-    Theme::prepareFonts();
 }
 
 void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const

@@ -87,7 +87,7 @@ public:
     static QString unreadableFrontmostNotice();
 
     // What the closed dashboard lets go of besides its window and data: the shapes and symbols
-    // drawn, and the font engines with their glyphs. Call with no painting under way.
+    // drawn. Call with no painting under way.
     static void forgetDrawingCaches();
 
 private:
