@@ -48,11 +48,11 @@ protected:
         return static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return w->isVisible(); }));
     }
 
-    // The start, and the rest of it that follows the tray icon.
+    // The start, and the rest of it that follows the tray icon (seconds, sanitized on a loaded machine).
     static bool launched(AppDelegate &delegate)
     {
         delegate.applicationDidFinishLaunching();
-        return QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); });
+        return QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }, 20000);
     }
 
     VerboseLogCapture log;
@@ -70,7 +70,7 @@ TEST_F(AppDelegateTest, FirstLaunchBuildsEveryServiceStartsTheMonitorsAndAsksFor
     ASSERT_TRUE(delegate.menuBarController());
     EXPECT_FALSE(delegate.services());
     EXPECT_FALSE(delegate.hasFinishedLaunching());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }, 20000));
     ASSERT_TRUE(delegate.services());
     ASSERT_TRUE(delegate.windowCoordinator());
     ASSERT_TRUE(delegate.settingsService());
@@ -145,7 +145,7 @@ TEST_F(AppDelegateTest, AnotherStartShowsTheDashboardWithTheApplicationKeys)
     ASSERT_FALSE(delegate.hasFinishedLaunching());
     delegate.applicationShouldHandleReopen();
     EXPECT_EQ(log.linesWith(QStringLiteral("[TallowMarkApp] another start asked for the window")).size(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.hasFinishedLaunching(); }, 20000));
     DashboardWindowController *dashboard = delegate.windowCoordinator()->builtDashboardWindowController();
     ASSERT_TRUE(dashboard);
     EXPECT_TRUE(dashboard->window().isVisible());

@@ -76,7 +76,7 @@ TEST_F(OverlayStoreLockTest, TheOpeningsWritesWaitOnTheStoresWorkerNotOnTheWindo
     other.release();
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedContexts(editor.contextKey) == 1; }, 5000));
     settle();
-    EXPECT_FALSE(controller->storageErrorMessage());
+    EXPECT_FALSE(controller->storageErrorMessage()) << controller->storageErrorMessage()->toStdString();
 }
 
 // A lock that keeps even reads out: the card opens at once with the lock line, and tries the store

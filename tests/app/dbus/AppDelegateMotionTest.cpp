@@ -24,7 +24,8 @@ TEST(AppDelegateMotionTest, TheViewsFollowTheDesktopsWishForReducedMotion)
 
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !ViewEnvironment::motionEnabled(); }));
+    // The whole start-up comes first: a sanitized build on a loaded machine took over five seconds.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ViewEnvironment::motionEnabled(); }, 20000));
     portal.changeSetting(group, key, true);
     EXPECT_TRUE(QTest::qWaitFor([] { return ViewEnvironment::motionEnabled(); }));
 
