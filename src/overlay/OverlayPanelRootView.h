@@ -18,9 +18,10 @@ namespace tallowmark {
 // says, feeds every input of the card shown from the controller and binds every action of it to one
 // operation of the controller. It follows the controller through its change signals, never by
 // polling: a burst of changes (a reload sets a dozen lists) is drawn once, one event-loop turn
-// later, or, while the panel is hidden, when it is shown next. Switching between the two cards cross-fades them. Escape that no editor took goes to the
-// controller's Escape cascade. Made once, with the panel; lives as long as the controller. The
-// expanded card is made when first asked for, and then kept.
+// later, or, while the panel is hidden, when it is shown next. Switching between the two cards
+// cross-fades them. Escape that no editor took goes to the controller's Escape cascade. Made once,
+// with the panel; lives as long as the controller. The expanded card is made when first asked for,
+// and then kept.
 class OverlayPanelRootView final : public QWidget {
     Q_OBJECT
 

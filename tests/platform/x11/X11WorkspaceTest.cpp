@@ -54,6 +54,10 @@ TEST_F(X11WorkspaceTest, FollowsTheActiveWindowAndNamesItsApplication)
     const quint32 scratch = m_client.createWindow({QStringLiteral("Scratch"), QStringLiteral("scratch"),
                                                    QStringLiteral("Scratchpad"), {}, false});
 
+    // The window manager gives a new window the keyboard as it manages it: the scratch window is
+    // managed first, so that it cannot take the editor's place (through no window) after the editor's
+    // activation.
+    ASSERT_TRUE(m_client.waitUntilManaged(scratch));
     ASSERT_TRUE(m_client.activate(editor));
     auto frontmost = workspace.frontmostApplication();
     ASSERT_TRUE(frontmost.has_value());
