@@ -101,8 +101,9 @@ public:
     }
 
     // Frees SQLite's cache of the file's pages (a long read leaves megabytes in it) and the statements
-    // kept for reuse; the next read loads and prepares what it needs again. Waits for an access in progress; false when another program holds
-    // the connection's thread back too long, and nothing was freed.
+    // kept for reuse; the next read loads and prepares what it needs again. Waits for an access in
+    // progress; false when another program holds the connection's thread back too long, and nothing
+    // was freed.
     bool releaseCachedPages();
     // Bytes of the file's pages SQLite keeps in memory now.
     qint64 cachedPageBytes();
