@@ -54,13 +54,17 @@ TEST_F(X11WorkspaceTest, FollowsTheActiveWindowAndNamesItsApplication)
     const quint32 scratch = m_client.createWindow({QStringLiteral("Scratch"), QStringLiteral("scratch"),
                                                    QStringLiteral("Scratchpad"), {}, false});
 
-    // The window manager gives a new window the keyboard as it manages it: the scratch window is
-    // managed first, so that it cannot take the editor's place (through no window) after the editor's
-    // activation.
+    // The window manager can still move the keyboard after the editor's activation (a new window
+    // given it as it is managed, an earlier program's window closing late, leaving no window in
+    // front for a moment): the editor is activated until the workspace sees it in front.
     ASSERT_TRUE(m_client.waitUntilManaged(scratch));
-    ASSERT_TRUE(m_client.activate(editor));
-    auto frontmost = workspace.frontmostApplication();
-    ASSERT_TRUE(frontmost.has_value());
+    std::optional<RunningApplication> frontmost;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (!m_client.activate(editor))
+            return false;
+        frontmost = workspace.frontmostApplication();
+        return frontmost && frontmost->localizedName == QStringLiteral("Test Editor");
+    }, 10000));
     EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
     EXPECT_EQ(frontmost->localizedName, QStringLiteral("Test Editor"));
     EXPECT_EQ(frontmost->processIdentifier, m_client.pid());
