@@ -37,6 +37,24 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(m_client.isValid()); }
 
+    // The window manager can still move the keyboard after an activation (a new window given it as it
+    // is managed, an earlier program's window closing late, leaving no window in front for a moment):
+    // the window is activated until the workspace sees the application expected in front.
+    template <typename IsExpected>
+    std::optional<RunningApplication> frontmostOnceActive(X11Workspace &workspace, quint32 window,
+                                                          IsExpected isExpected)
+    {
+        std::optional<RunningApplication> frontmost;
+        // Whatever was seen last is returned: the test's checks say what it was.
+        static_cast<void>(QTest::qWaitFor([&] {
+            if (!m_client.activate(window))
+                return false;
+            frontmost = workspace.frontmostApplication();
+            return frontmost && isExpected(*frontmost);
+        }, 10000));
+        return frontmost;
+    }
+
     X11TestClient m_client;
 };
 
@@ -54,17 +72,11 @@ TEST_F(X11WorkspaceTest, FollowsTheActiveWindowAndNamesItsApplication)
     const quint32 scratch = m_client.createWindow({QStringLiteral("Scratch"), QStringLiteral("scratch"),
                                                    QStringLiteral("Scratchpad"), {}, false});
 
-    // The window manager can still move the keyboard after the editor's activation (a new window
-    // given it as it is managed, an earlier program's window closing late, leaving no window in
-    // front for a moment): the editor is activated until the workspace sees it in front.
     ASSERT_TRUE(m_client.waitUntilManaged(scratch));
-    std::optional<RunningApplication> frontmost;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        if (!m_client.activate(editor))
-            return false;
-        frontmost = workspace.frontmostApplication();
-        return frontmost && frontmost->localizedName == QStringLiteral("Test Editor");
-    }, 10000));
+    auto frontmost = frontmostOnceActive(workspace, editor, [](const RunningApplication &application) {
+        return application.localizedName == QStringLiteral("Test Editor");
+    });
+    ASSERT_TRUE(frontmost.has_value());
     EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
     EXPECT_EQ(frontmost->localizedName, QStringLiteral("Test Editor"));
     EXPECT_EQ(frontmost->processIdentifier, m_client.pid());
@@ -113,9 +125,10 @@ TEST_F(X11WorkspaceTest, OurOwnWindowsAreReportedUnderOurOwnIdentity)
     window.resize(300, 200);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(m_client.activate(quint32(window.winId())));
-
-    const auto frontmost = workspace.frontmostApplication();
+    const auto frontmost =
+        frontmostOnceActive(workspace, quint32(window.winId()), [](const RunningApplication &application) {
+            return application.processIdentifier == qint32(QCoreApplication::applicationPid());
+        });
     ASSERT_TRUE(frontmost.has_value());
     EXPECT_EQ(frontmost->bundleIdentifier, QStringLiteral("com.tallowmark.app"));
     EXPECT_EQ(frontmost->processIdentifier, qint32(QCoreApplication::applicationPid()));
@@ -170,8 +183,9 @@ TEST_F(X11WorkspaceTest, WindowsThatNameNoProcessStillGiveTheirTitle)
     X11WindowList list;
     const quint32 window = m_client.createWindow({QStringLiteral("Old client"), QStringLiteral("oldclient"),
                                                   QStringLiteral("OldClient"), {}, false, false});
-    ASSERT_TRUE(m_client.activate(window));
-    const auto frontmost = workspace.frontmostApplication();
+    const auto frontmost = frontmostOnceActive(workspace, window, [](const RunningApplication &application) {
+        return application.localizedName == QStringLiteral("OldClient");
+    });
     ASSERT_TRUE(frontmost.has_value());
     EXPECT_EQ(frontmost->processIdentifier, 0);
     EXPECT_EQ(frontmost->localizedName, QStringLiteral("OldClient"));
