@@ -160,7 +160,7 @@ DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks cal
     cards.entries = DashboardAccessibleList::Rows::Entries{
         [this] { return int(m_items.size()); },
         [this](int index, int role) { return cardData(index, role); },
-        [this](int index) { return cardRectAt(index); },
+        [this](int index) { return cardRectAt(index).toAlignedRect(); },
         [this](const QPoint &point) { return cardIndexAt(point); },
         [this](int index) { return index / std::max(1, m_layout.columns); },
     };
@@ -206,20 +206,11 @@ void DashboardMediaGridView::resizeEvent(QResizeEvent *event)
 
 QRectF DashboardMediaGridView::cardRect(const QString &itemId) const
 {
-    for (int i = 0; i < m_model.rowCount(); ++i) {
-        const std::vector<DashboardItem> &items = m_model.row(i)->items;
-        for (std::size_t column = 0; column < items.size(); ++column) {
-            if (items[column].id() == itemId) {
-                const QRect line = visualRect(m_model.index(i));
-                return QRectF(line.left() + m_layout.cellLeft(int(column)), line.top(), m_layout.cellWidth,
-                              cardHeight());
-            }
-        }
-    }
-    return {};
+    const auto found = std::ranges::find_if(m_items, [&](const DashboardItem &each) { return each.id() == itemId; });
+    return found == m_items.end() ? QRectF() : cardRectAt(int(found - m_items.begin()));
 }
 
-QRect DashboardMediaGridView::cardRectAt(int index) const
+QRectF DashboardMediaGridView::cardRectAt(int index) const
 {
     if (index < 0 || std::size_t(index) >= m_items.size())
         return {};
@@ -227,8 +218,7 @@ QRect DashboardMediaGridView::cardRectAt(int index) const
     const QRect line = visualRect(m_model.index(index / columns));
     if (!line.isValid())
         return {};
-    return QRectF(line.left() + m_layout.cellLeft(index % columns), line.top(), m_layout.cellWidth, cardHeight())
-        .toAlignedRect();
+    return QRectF(line.left() + m_layout.cellLeft(index % columns), line.top(), m_layout.cellWidth, cardHeight());
 }
 
 int DashboardMediaGridView::cardIndexAt(const QPoint &point) const

@@ -84,7 +84,7 @@ private:
     // The same card by its place in the grid, or -1.
     int cardIndexAt(const QPoint &point) const;
     // The card at that place in the grid, in the viewport.
-    QRect cardRectAt(int index) const;
+    QRectF cardRectAt(int index) const;
     // What a screen reader reads of the card at that place.
     QVariant cardData(int index, int role) const;
     void rebuildRows();
