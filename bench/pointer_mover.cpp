@@ -6,7 +6,9 @@
 //                                  the bottom-right corner of a 1920 x 1080 screen) at about
 //                                  1,000 px/s; prints "events=<n>"
 //   pointer_mover throw            from the top left into the bottom-right corner at 6,000 px/s;
-//                                  prints "arrived at <ns>" (wall clock) when the last step is sent
+//                                  prints "arrived at <ns>" (wall clock) when the last step is taken
+//   pointer_mover glide [SPEED]    the same at SPEED px/s (1,500), coming to rest 9 px from both
+//                                  edges (in the middle of an 18 px square) without touching them
 //
 // Pointer acceleration changes relative steps; the script switches it off (xset m 1 1).
 
@@ -109,12 +111,13 @@ int wander(const Display &display, double seconds)
     return 0;
 }
 
-int throwIntoCorner(const Display &display)
+// From the top left towards the bottom-right corner at `speed`, stopping `inset` px short of the
+// corner on both axes (0: on the corner, the last step pushing past the screen's edges).
+int moveIntoCorner(const Display &display, double speed, int inset)
 {
     fakeMotion(display, false, 100, 100);
     pointer(display);
-    const double speed = 6000; // px/s
-    const double dx = display.width - 100, dy = display.height - 100;
+    const double dx = display.width - 100 - inset, dy = display.height - 100 - inset;
     const double length = std::hypot(dx, dy);
     const int steps = int(std::ceil(length / (speed * double(stepNanoseconds) / 1e9)));
     timespec next{};
@@ -139,7 +142,7 @@ int throwIntoCorner(const Display &display)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pointer_mover wander SECONDS | pointer_mover throw\n");
+        std::fprintf(stderr, "usage: pointer_mover wander SECONDS | pointer_mover throw | pointer_mover glide [SPEED]\n");
         return 2;
     }
     Display display;
@@ -170,7 +173,9 @@ int main(int argc, char **argv)
     if (mode == "wander" && argc > 2)
         status = wander(display, std::atof(argv[2]));
     else if (mode == "throw")
-        status = throwIntoCorner(display);
+        status = moveIntoCorner(display, 6000, 0);
+    else if (mode == "glide")
+        status = moveIntoCorner(display, argc > 2 ? std::atof(argv[2]) : 1500, 9);
     else
         std::fprintf(stderr, "pointer_mover: unknown mode\n");
     xcb_disconnect(display.connection);

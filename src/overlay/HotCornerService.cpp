@@ -23,8 +23,13 @@ HotCornerService::HotCornerService(UserDefaults &userDefaults, PointerAndScreens
     m_timer.setInterval(tickInterval);
     connect(&m_timer, &QTimer::timeout, this, &HotCornerService::tick);
     connect(&m_pointerMotionWatch, &PointerMotionWatch::pointerMoved, this, &HotCornerService::wake);
-    // New screens can put the still pointer into a corner square.
-    connect(&m_pointerAndScreens, &PointerAndScreens::screensChanged, this, &HotCornerService::wake);
+    connect(&m_pointerMotionWatch, &PointerMotionWatch::pointerPushedAgainstEdge, this, &HotCornerService::wake);
+    // New screens move the corners, and can put the still pointer into a corner square.
+    connect(&m_pointerAndScreens, &PointerAndScreens::screensChanged, this, [this] {
+        if (m_monitoring)
+            watchCornerEdges();
+        wake();
+    });
     connect(&m_pointerAndScreens, &PointerAndScreens::pointerLocated, this, &HotCornerService::pointerLocated);
     log(settingsText());
 }
@@ -33,6 +38,7 @@ HotCornerService::~HotCornerService()
 {
     if (m_monitoring)
         m_pointerMotionWatch.stopWatching();
+    stopWatchingCornerEdges();
 }
 
 bool HotCornerService::isAvailable() const
@@ -54,6 +60,8 @@ void HotCornerService::startMonitoring()
         log(QStringLiteral("monitoring not started; the desktop does not show the pointer to other programs"));
         return;
     }
+    // The corner may have changed.
+    watchCornerEdges();
     if (m_monitoring) {
         wake();
         return;
@@ -70,6 +78,7 @@ void HotCornerService::stopMonitoring()
     if (m_monitoring)
         m_pointerMotionWatch.stopWatching();
     m_monitoring = false;
+    stopWatchingCornerEdges();
     cancelNextLook();
     m_tracker.leaveZone();
     log(QStringLiteral("monitoring stopped"));
@@ -140,7 +149,8 @@ void HotCornerService::lookAt(const QPointF &pointer)
     // and the exit need every tick.
     scheduleLook(m_tracker.isPointerInSquare()
                      ? tickInterval
-                     : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens)),
+                     : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens),
+                                           fastestPointerSpeedToWatch()),
                  pointer, screens);
 }
 
@@ -150,10 +160,10 @@ void HotCornerService::scheduleLook(std::chrono::milliseconds interval, const QP
     // A look the desktop times wakes us once, for its answer, and not at all while it finds the
     // pointer still far away; our timer and a read after it wake us twice a look.
     if (interval > tickInterval) {
-        PointerAndScreens::LookAgain lookAgain = [settings = m_settings, screens,
-                                                  previous = pointer](const QPointF &seen) mutable {
+        PointerAndScreens::LookAgain lookAgain = [settings = m_settings, screens, previous = pointer,
+                                                  speed = fastestPointerSpeedToWatch()](const QPointF &seen) mutable {
             const std::optional<std::chrono::milliseconds> wait =
-                waitBeforeLookingAgain(settings, screens, previous, seen);
+                waitBeforeLookingAgain(settings, screens, previous, seen, speed);
             previous = seen;
             return wait;
         };
@@ -178,11 +188,11 @@ void HotCornerService::cancelNextLook()
     ++m_scheduleChanges;
 }
 
-std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<double> distance)
+std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<double> distance, double speed)
 {
     if (!distance || !std::isfinite(*distance))
         return tickInterval;
-    const double reach = *distance / fastestPointerSpeed * 1000.0;
+    const double reach = *distance / speed * 1000.0;
     if (reach >= double(longestTickInterval.count()))
         return longestTickInterval;
     return std::max(tickInterval, std::chrono::milliseconds(qint64(reach)));
@@ -191,13 +201,14 @@ std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<do
 std::optional<std::chrono::milliseconds> HotCornerService::waitBeforeLookingAgain(const HotCornerSettings &settings,
                                                                                   const QList<ScreenGeometry> &screens,
                                                                                   const QPointF &previous,
-                                                                                  const QPointF &seen)
+                                                                                  const QPointF &seen,
+                                                                                  double speed)
 {
     // A still pointer may let the poll sleep until it moves: the service decides.
     if (seen == previous)
         return std::nullopt;
     const std::chrono::milliseconds wait =
-        intervalForDistance(HotCornerTracker::distanceToNearestZone(settings, seen, screens));
+        intervalForDistance(HotCornerTracker::distanceToNearestZone(settings, seen, screens), speed);
     if (wait <= tickInterval)
         return std::nullopt;
     return wait;
@@ -210,6 +221,29 @@ bool HotCornerService::sleepUntilPointerMoves()
     cancelNextLook();
     m_pointerMotionWatch.watchForNextMotion();
     return true;
+}
+
+void HotCornerService::watchCornerEdges()
+{
+    const std::optional<QList<ScreenEdgeStretch>> edges =
+        HotCornerTracker::cornerEdges(m_settings, m_pointerAndScreens.screens());
+    if (edges) {
+        m_watchesCornerEdges = m_pointerMotionWatch.watchEdges(*edges);
+    } else {
+        stopWatchingCornerEdges();
+    }
+}
+
+void HotCornerService::stopWatchingCornerEdges()
+{
+    if (m_watchesCornerEdges)
+        m_pointerMotionWatch.watchEdges({});
+    m_watchesCornerEdges = false;
+}
+
+double HotCornerService::fastestPointerSpeedToWatch() const
+{
+    return m_watchesCornerEdges ? fastestPointerSpeedShortOfTheEdges : fastestPointerSpeed;
 }
 
 void HotCornerService::wake()

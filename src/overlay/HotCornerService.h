@@ -28,7 +28,10 @@ class UserDefaults;
 // goes on looking by itself while the pointer stays far, so that only a pointer within reach of a
 // square wakes us. When the pointer stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
-// reports the next motion. Owns and stores the settings. Main thread only.
+// reports the next motion. Where the desktop reports the pointer pushed against the screen edges at
+// the corner, which a pointer thrown there always is, such a push looks at once, and far looks may
+// wait for a slower hand: only one coming to rest in a square short of the edges is timed by them.
+// Owns and stores the settings. Main thread only.
 class HotCornerService final : public QObject {
     Q_OBJECT
     Q_PROPERTY(tallowmark::HotCornerSettings settings READ settings NOTIFY settingsChanged)
@@ -41,16 +44,21 @@ public:
     // its distance at this speed. The look after that time is at most this far apart. A faster throw
     // may be seen in the square up to one wait late; a higher speed costs more looks a second.
     static constexpr double fastestPointerSpeed = 6000.0;
+    // The same for a pointer that reaches a square without being pushed against the corner's edges.
+    static constexpr double fastestPointerSpeedShortOfTheEdges = 1500.0;
     static constexpr std::chrono::milliseconds longestTickInterval{1000};
 
-    // The wait before the next look with the pointer this far from the nearest square.
-    static std::chrono::milliseconds intervalForDistance(std::optional<double> distance);
+    // The wait before the next look with the pointer this far from the nearest square, moving at most
+    // this fast.
+    static std::chrono::milliseconds intervalForDistance(std::optional<double> distance,
+                                                         double speed = fastestPointerSpeed);
     // For the looks the desktop repeats by itself far from the squares: the wait before it looks
     // again after seeing the pointer at `seen`, or none when the service must look at it itself,
     // because it came within a tick's reach of a square or stood still since `previous`.
     static std::optional<std::chrono::milliseconds> waitBeforeLookingAgain(const HotCornerSettings &settings,
                                                                            const QList<ScreenGeometry> &screens,
-                                                                           const QPointF &previous, const QPointF &seen);
+                                                                           const QPointF &previous, const QPointF &seen,
+                                                                           double speed = fastestPointerSpeed);
 
     HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
                      PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent = nullptr);
@@ -87,6 +95,11 @@ private:
     // Stops the timer and forgets the look the desktop times (its answer is not looked at).
     void cancelNextLook();
     bool sleepUntilPointerMoves();
+    // Watches the edges of the configured corner of every screen where the desktop can.
+    void watchCornerEdges();
+    void stopWatchingCornerEdges();
+    // How fast a pointer far from the squares may come: slower where a push against the edges is told.
+    double fastestPointerSpeedToWatch() const;
     void wake();
     HotCornerTracker::Instant now() const;
     QString settingsText() const;
@@ -104,6 +117,7 @@ private:
     bool m_monitoring = false;
     std::optional<QPointF> m_lastPointer;
     int m_stillTicks = 0;
+    bool m_watchesCornerEdges = false;
     // The look the desktop times for us, by the number it gave the ask.
     std::optional<quint64> m_pendingLook;
     // Counts the changes of how the next look comes (stop, wake, sleep): a look that sees one happen

@@ -14,6 +14,19 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
+// The line of pixels just outside a stretch, on the side the edge holds the pointer back from.
+QRectF outsideOf(const ScreenEdgeStretch &stretch)
+{
+    const QLine &line = stretch.line;
+    switch (stretch.side) {
+    case Qt::LeftEdge: return QRectF(line.x1() - 1, line.y1(), 1, line.dy());
+    case Qt::RightEdge: return QRectF(line.x1(), line.y1(), 1, line.dy());
+    case Qt::TopEdge: return QRectF(line.x1(), line.y1() - 1, line.dx(), 1);
+    case Qt::BottomEdge: return QRectF(line.x1(), line.y1(), line.dx(), 1);
+    }
+    return {};
+}
+
 bool ask(const std::function<bool()> &hook)
 {
     return hook && hook();
@@ -69,6 +82,39 @@ std::optional<double> HotCornerTracker::distanceToNearestZone(const HotCornerSet
             nearest = distance;
     }
     return nearest;
+}
+
+std::optional<QList<ScreenEdgeStretch>> HotCornerTracker::cornerEdges(const HotCornerSettings &settings,
+                                                                      const QList<ScreenGeometry> &screens)
+{
+    if (screens.isEmpty() || !std::isfinite(settings.activationZoneSize))
+        return std::nullopt;
+    const bool left = settings.corner == HotCorner::topLeft || settings.corner == HotCorner::bottomLeft;
+    const bool top = settings.corner == HotCorner::topLeft || settings.corner == HotCorner::topRight;
+    const double length = std::max(settings.activationZoneSize, 0.0) + edgeStretchPastSquare;
+    QList<ScreenEdgeStretch> stretches;
+    for (const ScreenGeometry &screen : screens) {
+        const QRect frame = screen.frame.toRect();
+        const int along = int(std::min(length, double(frame.width())));
+        const int down = int(std::min(length, double(frame.height())));
+        const int x = left ? frame.x() : frame.x() + frame.width();
+        const int y = top ? frame.y() : frame.y() + frame.height();
+        const int farX = left ? x + along : x - along;
+        const int farY = top ? y + down : y - down;
+        const ScreenEdgeStretch sides[] = {
+            {left ? Qt::LeftEdge : Qt::RightEdge, QLine(x, std::min(y, farY), x, std::max(y, farY))},
+            {top ? Qt::TopEdge : Qt::BottomEdge, QLine(std::min(x, farX), y, std::max(x, farX), y)},
+        };
+        for (const ScreenEdgeStretch &stretch : sides) {
+            const QRectF outside = outsideOf(stretch);
+            for (const ScreenGeometry &other : screens) {
+                if (other.frame.intersects(outside))
+                    return std::nullopt;
+            }
+            stretches.append(stretch);
+        }
+    }
+    return stretches;
 }
 
 QString HotCornerTracker::pointText(const QPointF &point)

@@ -3,6 +3,7 @@
 #include "overlay/HotCornerActivation.h"
 #include "overlay/HotCornerSettings.h"
 #include "platform/PointerAndScreens.h"
+#include "platform/PointerMotionWatch.h"
 
 #include <QDateTime>
 #include <QList>
@@ -65,6 +66,16 @@ public:
     // one); none without screens.
     static std::optional<double> distanceToNearestZone(const HotCornerSettings &settings, const QPointF &pointer,
                                                        const QList<ScreenGeometry> &screens);
+
+    // How far past the square a corner's edges are held to account: a pointer thrown into the corner
+    // crosses the screen's edge up to one motion report beside where the edge stops it (48 px at
+    // 6,000 px/s and 125 reports a second).
+    static constexpr int edgeStretchPastSquare = 64;
+    // The stretches of the screens' outer edges at the configured corner of every screen, against
+    // which a pointer thrown into a corner is pushed. None when one of them lies against another
+    // screen (nothing holds a pointer there), without screens, or for a size that is no number.
+    static std::optional<QList<ScreenEdgeStretch>> cornerEdges(const HotCornerSettings &settings,
+                                                               const QList<ScreenGeometry> &screens);
 
     // The text forms of log lines: {x, y}, {{x, y}, {w, h}}, 18.0 and 2025-01-31 09:15:02 +0000.
     static QString pointText(const QPointF &point);

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QLine>
+#include <QList>
 #include <QObject>
 
 namespace tallowmark {
 
-// Tells once when the pointer next moves, so a poller can sleep while the pointer stands still.
-// A hint only: the poller still reads the pointer itself.
+// A stretch of a screen's outer edge, on the line between the screen's last pixels and the outside
+// (a left edge's x is the screen's first column, a right edge's x one past its last), in desktop
+// pixels. `side` is the side of the screen it lies on: a push that way is held there.
+struct ScreenEdgeStretch {
+    Qt::Edge side = Qt::LeftEdge;
+    QLine line;
+
+    bool operator==(const ScreenEdgeStretch &) const = default;
+};
+
+// Tells once when the pointer next moves, so a poller can sleep while the pointer stands still, and
+// each time it is pushed against chosen stretches of the screens' edges, so a poller can look less
+// often at a pointer far from them. Hints only: the poller still reads the pointer itself.
 class PointerMotionWatch : public QObject {
     Q_OBJECT
 
@@ -18,11 +31,18 @@ public:
     virtual void watchForNextMotion() = 0;
     virtual void stopWatching() = 0;
     virtual bool isWatching() const = 0;
+    // Reports every push against these stretches through pointerPushedAgainstEdge, in place of the
+    // stretches watched before; none stops it. False, watching none, where the desktop cannot.
+    virtual bool watchEdges(const QList<ScreenEdgeStretch> &stretches)
+    {
+        return stretches.isEmpty();
+    }
 
     static PointerMotionWatch &shared();
 
 signals:
     void pointerMoved();
+    void pointerPushedAgainstEdge();
 };
 
 } // namespace tallowmark

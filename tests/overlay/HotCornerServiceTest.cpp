@@ -297,6 +297,47 @@ TEST_F(HotCornerServiceTest, FarLooksTheDesktopRepeatsNeverReachTheServiceUntilT
     EXPECT_EQ(m_platform.cancelledLooks, QList<quint64>{2});
 }
 
+// Where the desktop tells pushes against the corner's edges, they are watched while monitoring, a
+// push looks at once, and far looks wait for a slower hand; where a corner lies against another
+// screen, nothing is watched and far looks are timed for the fastest hand again.
+TEST_F(HotCornerServiceTest, PushesAgainstTheCornersEdgesLookAtOnceAndLetFarLooksWaitLonger)
+{
+    m_watch.edgesAvailable = true;
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+    EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(service->settings(), {mainScreen}));
+    const double farFromTheSquare = std::hypot(1422.0, 882.0);
+    EXPECT_EQ(m_platform.timedLooks.last(),
+              HotCornerService::intervalForDistance(farFromTheSquare,
+                                                    HotCornerService::fastestPointerSpeedShortOfTheEdges));
+    EXPECT_GT(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(farFromTheSquare));
+
+    // Thrown into the corner: the push looks at once, and the timed look is not waited for.
+    m_platform.pointer = bottomRightCorner;
+    m_watch.push();
+    EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
+    EXPECT_EQ(m_platform.cancelledLooks, QList<quint64>{1});
+
+    HotCornerSettings topLeft = service->settings();
+    topLeft.corner = HotCorner::topLeft;
+    service->updateSettings(topLeft);
+    EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(topLeft, {mainScreen}));
+
+    const ScreenGeometry leftOfMain{QStringLiteral("left"), QRectF(-1280, 0, 1280, 1024), QRectF(-1280, 0, 1280, 1024)};
+    m_platform.changeScreens({mainScreen, leftOfMain});
+    EXPECT_TRUE(m_watch.edges.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 2; }, 2000));
+    EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(std::hypot(1421.0, 881.0)));
+
+    m_platform.changeScreens({mainScreen});
+    EXPECT_FALSE(m_watch.edges.isEmpty());
+    service->stopMonitoring();
+    EXPECT_TRUE(m_watch.edges.isEmpty());
+}
+
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)
 {
     m_watch.available = false;

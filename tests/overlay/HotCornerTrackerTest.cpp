@@ -265,3 +265,52 @@ TEST(HotCornerTrackerDistanceTest, TheNearestSquareOfAnyScreenCounts)
         }
     }
 }
+
+// Each screen's configured corner is watched on both its edges, from the corner for the square's side
+// and a thrown pointer's last step; a corner against another screen, where nothing holds the
+// pointer, leaves every corner unwatched.
+TEST(HotCornerTrackerEdgeTest, TheCornersOuterEdgesAreWatchedWhereNoScreenLiesBeyond)
+{
+    const ScreenGeometry shorterSide{QStringLiteral("side"), QRectF(1440, 0, 1280, 800), QRectF(1440, 0, 1280, 800)};
+    const auto settingsFor = [](HotCorner corner, double size) {
+        HotCornerSettings settings;
+        settings.corner = corner;
+        settings.activationZoneSize = size;
+        return settings;
+    };
+    const struct {
+        const char *name;
+        HotCornerSettings settings;
+        QList<ScreenGeometry> screens;
+        std::optional<QList<ScreenEdgeStretch>> edges;
+    } cases[] = {
+        {"bottom right, 18 px",
+         settingsFor(HotCorner::bottomRight, 18),
+         {mainScreen},
+         QList<ScreenEdgeStretch>{{Qt::RightEdge, QLine(1440, 818, 1440, 900)},
+                                  {Qt::BottomEdge, QLine(1358, 900, 1440, 900)}}},
+        {"top left, 36 px",
+         settingsFor(HotCorner::topLeft, 36),
+         {mainScreen},
+         QList<ScreenEdgeStretch>{{Qt::LeftEdge, QLine(0, 0, 0, 100)}, {Qt::TopEdge, QLine(0, 0, 100, 0)}}},
+        {"a square past the screen's size",
+         settingsFor(HotCorner::bottomLeft, 5000),
+         {mainScreen},
+         QList<ScreenEdgeStretch>{{Qt::LeftEdge, QLine(0, 0, 0, 900)}, {Qt::BottomEdge, QLine(0, 900, 1440, 900)}}},
+        {"bottom right of two screens, the shorter one ending above the other's corner",
+         settingsFor(HotCorner::bottomRight, 18),
+         {mainScreen, shorterSide},
+         QList<ScreenEdgeStretch>{{Qt::RightEdge, QLine(1440, 818, 1440, 900)},
+                                  {Qt::BottomEdge, QLine(1358, 900, 1440, 900)},
+                                  {Qt::RightEdge, QLine(2720, 718, 2720, 800)},
+                                  {Qt::BottomEdge, QLine(2638, 800, 2720, 800)}}},
+        {"top right, against the other screen", settingsFor(HotCorner::topRight, 18), {mainScreen, shorterSide},
+         std::nullopt},
+        {"no screens", settingsFor(HotCorner::topLeft, 18), {}, std::nullopt},
+        {"a size that is no number", settingsFor(HotCorner::topLeft, qQNaN()), {mainScreen}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HotCornerTracker::cornerEdges(c.settings, c.screens), c.edges);
+    }
+}

@@ -4,7 +4,8 @@
 
 namespace tallowmark {
 
-// Pointer motion reported when the test says so, and only while someone watches.
+// Pointer motion and pushes against edges reported when the test says so, and only while someone
+// watches.
 class FakePointerMotionWatch final : public PointerMotionWatch {
     Q_OBJECT
 
@@ -19,6 +20,11 @@ public:
     }
     void stopWatching() override { watching = false; }
     bool isWatching() const override { return watching; }
+    bool watchEdges(const QList<ScreenEdgeStretch> &stretches) override
+    {
+        edges = edgesAvailable ? stretches : QList<ScreenEdgeStretch>{};
+        return edgesAvailable || stretches.isEmpty();
+    }
 
     // The pointer moved: told to the watcher, if any, once.
     void move()
@@ -29,8 +35,18 @@ public:
         emit pointerMoved();
     }
 
+    // The pointer was pushed against a watched edge.
+    void push()
+    {
+        if (!edges.isEmpty())
+            emit pointerPushedAgainstEdge();
+    }
+
     bool available = true;
     bool watching = false;
+    // Off by default: the looks are then timed for the fastest hand.
+    bool edgesAvailable = false;
+    QList<ScreenEdgeStretch> edges;
 };
 
 } // namespace tallowmark
