@@ -147,32 +147,41 @@ void HotCornerService::lookAt(const QPointF &pointer)
         return;
     // Only a pointer outside the squares may be looked at less often; inside, the dwell, the gates
     // and the exit need every tick.
-    scheduleLook(m_tracker.isPointerInSquare()
-                     ? tickInterval
-                     : intervalForDistance(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens),
-                                           fastestPointerSpeedToWatch()),
-                 pointer, screens);
+    if (m_tracker.isPointerInSquare())
+        scheduleTick(tickInterval);
+    else
+        scheduleLook(HotCornerTracker::distanceToNearestZone(m_settings, pointer, screens), pointer, screens);
 }
 
-void HotCornerService::scheduleLook(std::chrono::milliseconds interval, const QPointF &pointer,
+void HotCornerService::scheduleLook(std::optional<double> distance, const QPointF &pointer,
                                     const QList<ScreenGeometry> &screens)
 {
     // A look the desktop times wakes us once, for its answer, and not at all while it finds the
     // pointer still far away; our timer and a read after it wake us twice a look.
+    const bool restsAreSeen = m_watchesCornerEdges && m_pointerAndScreens.timedLooksSeeThePointerRest();
+    const LookPace pace = restsAreSeen ? driftingPointerPace : anyPointerPace;
+    const std::chrono::milliseconds interval = intervalForDistance(distance, pace);
     if (interval > tickInterval) {
         PointerAndScreens::LookAgain lookAgain = [settings = m_settings, screens, previous = pointer,
-                                                  speed = fastestPointerSpeedToWatch()](const QPointF &seen) mutable {
+                                                  pace](const QPointF &seen) mutable {
             const std::optional<std::chrono::milliseconds> wait =
-                waitBeforeLookingAgain(settings, screens, previous, seen, speed);
+                waitBeforeLookingAgain(settings, screens, previous, seen, pace);
             previous = seen;
             return wait;
         };
-        if (const std::optional<quint64> ask = m_pointerAndScreens.locatePointerAfter(interval, std::move(lookAgain))) {
+        if (const std::optional<quint64> ask =
+                m_pointerAndScreens.locatePointerAfter(interval, std::move(lookAgain), restsAreSeen)) {
             m_timer.stop();
             m_pendingLook = ask;
             return;
         }
     }
+    // Our own timer sees no rest.
+    scheduleTick(intervalForDistance(distance));
+}
+
+void HotCornerService::scheduleTick(std::chrono::milliseconds interval)
+{
     if (!m_timer.isActive())
         m_timer.start(interval);
     else if (m_timer.intervalAsDuration() != interval)
@@ -188,13 +197,13 @@ void HotCornerService::cancelNextLook()
     ++m_scheduleChanges;
 }
 
-std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<double> distance, double speed)
+std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<double> distance, const LookPace &pace)
 {
     if (!distance || !std::isfinite(*distance))
         return tickInterval;
-    const double reach = *distance / speed * 1000.0;
-    if (reach >= double(longestTickInterval.count()))
-        return longestTickInterval;
+    const double reach = *distance / pace.fastestSpeed * 1000.0;
+    if (reach >= double(pace.longestWait.count()))
+        return pace.longestWait;
     return std::max(tickInterval, std::chrono::milliseconds(qint64(reach)));
 }
 
@@ -202,13 +211,13 @@ std::optional<std::chrono::milliseconds> HotCornerService::waitBeforeLookingAgai
                                                                                   const QList<ScreenGeometry> &screens,
                                                                                   const QPointF &previous,
                                                                                   const QPointF &seen,
-                                                                                  double speed)
+                                                                                  const LookPace &pace)
 {
     // A still pointer may let the poll sleep until it moves: the service decides.
     if (seen == previous)
         return std::nullopt;
     const std::chrono::milliseconds wait =
-        intervalForDistance(HotCornerTracker::distanceToNearestZone(settings, seen, screens), speed);
+        intervalForDistance(HotCornerTracker::distanceToNearestZone(settings, seen, screens), pace);
     if (wait <= tickInterval)
         return std::nullopt;
     return wait;
@@ -239,11 +248,6 @@ void HotCornerService::stopWatchingCornerEdges()
     if (m_watchesCornerEdges)
         m_pointerMotionWatch.watchEdges({});
     m_watchesCornerEdges = false;
-}
-
-double HotCornerService::fastestPointerSpeedToWatch() const
-{
-    return m_watchesCornerEdges ? fastestPointerSpeedShortOfTheEdges : fastestPointerSpeed;
 }
 
 void HotCornerService::wake()

@@ -29,8 +29,8 @@ class UserDefaults;
 // square wakes us. When the pointer stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
 // reports the next motion. Where the desktop reports the pointer pushed against the screen edges at
-// the corner, which a pointer thrown there always is, such a push looks at once, and far looks may
-// wait for a slower hand: only one coming to rest in a square short of the edges is timed by them.
+// the corner, which a pointer thrown there always is, such a push looks at once; where its looks
+// also come as soon as the pointer rests, far looks may be much further apart (driftingPointerPace).
 // Owns and stores the settings. Main thread only.
 class HotCornerService final : public QObject {
     Q_OBJECT
@@ -40,25 +40,30 @@ public:
     static constexpr std::chrono::milliseconds tickInterval{75};
     // Ticks with the pointer unmoved before the poll sleeps.
     static constexpr int stillTicksBeforeSleep = 4;
-    // The fastest a hand moves the pointer, in pixels a second: no pointer reaches a square sooner than
-    // its distance at this speed. The look after that time is at most this far apart. A faster throw
-    // may be seen in the square up to one wait late; a higher speed costs more looks a second.
-    static constexpr double fastestPointerSpeed = 6000.0;
-    // The same for a pointer that reaches a square without being pushed against the corner's edges.
-    static constexpr double fastestPointerSpeedShortOfTheEdges = 1500.0;
-    static constexpr std::chrono::milliseconds longestTickInterval{1000};
+    // How far apart looks at a pointer far from every square may be: no pointer reaches a square
+    // sooner than its distance at the fastest speed, and looks are at most the longest wait apart. A
+    // faster pointer may be seen in the square up to one wait late; a higher speed costs more looks.
+    struct LookPace {
+        double fastestSpeed; // pixels a second
+        std::chrono::milliseconds longestWait;
+    };
+    // Any pointer: as fast as a hand throws it.
+    static constexpr LookPace anyPointerPace{6000.0, std::chrono::milliseconds(1000)};
+    // Where the desktop tells both a push against the corner's edges (a pointer thrown there) and a
+    // pointer come to rest (one brought there), the looks need only catch one that drifts into a
+    // square and on about it without a pause.
+    static constexpr LookPace driftingPointerPace{500.0, std::chrono::milliseconds(3000)};
 
-    // The wait before the next look with the pointer this far from the nearest square, moving at most
-    // this fast.
+    // The wait before the next look with the pointer this far from the nearest square.
     static std::chrono::milliseconds intervalForDistance(std::optional<double> distance,
-                                                         double speed = fastestPointerSpeed);
+                                                         const LookPace &pace = anyPointerPace);
     // For the looks the desktop repeats by itself far from the squares: the wait before it looks
     // again after seeing the pointer at `seen`, or none when the service must look at it itself,
     // because it came within a tick's reach of a square or stood still since `previous`.
     static std::optional<std::chrono::milliseconds> waitBeforeLookingAgain(const HotCornerSettings &settings,
                                                                            const QList<ScreenGeometry> &screens,
                                                                            const QPointF &previous, const QPointF &seen,
-                                                                           double speed = fastestPointerSpeed);
+                                                                           const LookPace &pace = anyPointerPace);
 
     HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
                      PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent = nullptr);
@@ -90,7 +95,9 @@ signals:
 private:
     void tick();
     void lookAt(const QPointF &pointer);
-    void scheduleLook(std::chrono::milliseconds interval, const QPointF &pointer, const QList<ScreenGeometry> &screens);
+    // The next look at a pointer outside the squares, this far from the nearest.
+    void scheduleLook(std::optional<double> distance, const QPointF &pointer, const QList<ScreenGeometry> &screens);
+    void scheduleTick(std::chrono::milliseconds interval);
     void pointerLocated(quint64 ask, const QPointF &pointer);
     // Stops the timer and forgets the look the desktop times (its answer is not looked at).
     void cancelNextLook();
@@ -98,8 +105,6 @@ private:
     // Watches the edges of the configured corner of every screen where the desktop can.
     void watchCornerEdges();
     void stopWatchingCornerEdges();
-    // How fast a pointer far from the squares may come: slower where a push against the edges is told.
-    double fastestPointerSpeedToWatch() const;
     void wake();
     HotCornerTracker::Instant now() const;
     QString settingsText() const;

@@ -45,16 +45,22 @@ public:
     // Asks for the pointer's location once `wait` has passed, timed by the desktop itself, so the
     // answer (pointerLocated with the number returned) is the only time we wake. With `lookAgain`,
     // the platform keeps looking by itself for as long as it answers a wait, and only the place it
-    // answers none for comes back. None where this is not offered, or not just now: then the caller
-    // waits and reads pointerLocation() itself.
-    virtual std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {})
+    // answers none for comes back. With `orOnceRested`, each look also comes as soon as the pointer
+    // has rested, where timedLooksSeeThePointerRest(). None where this is not offered, or not just
+    // now: then the caller waits and reads pointerLocation() itself.
+    virtual std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {},
+                                                      bool orOnceRested = false)
     {
         Q_UNUSED(wait);
         Q_UNUSED(lookAgain);
+        Q_UNUSED(orOnceRested);
         return std::nullopt;
     }
     // Stops the looks of that ask; an answer already on its way may still come.
     virtual void cancelPointerLocation(quint64 ask) { Q_UNUSED(ask); }
+    // True where a timed look can also come, whatever its wait, as soon as the pointer has rested: no
+    // input has come for a tenth of a second (a pointer still after moving, a hand off the mouse).
+    virtual bool timedLooksSeeThePointerRest() { return false; }
 
     static PointerAndScreens &shared();
 

@@ -297,23 +297,23 @@ TEST_F(HotCornerServiceTest, FarLooksTheDesktopRepeatsNeverReachTheServiceUntilT
     EXPECT_EQ(m_platform.cancelledLooks, QList<quint64>{2});
 }
 
-// Where the desktop tells pushes against the corner's edges, they are watched while monitoring, a
-// push looks at once, and far looks wait for a slower hand; where a corner lies against another
-// screen, nothing is watched and far looks are timed for the fastest hand again.
-TEST_F(HotCornerServiceTest, PushesAgainstTheCornersEdgesLookAtOnceAndLetFarLooksWaitLonger)
+// Where the desktop tells pushes against the corner's edges, they are watched while monitoring, and
+// a push looks at once. Where its looks also come once the pointer rests, far looks wait for a
+// drifting pointer only; a corner against another screen, where nothing holds the pointer, brings
+// back the pace for any pointer.
+TEST_F(HotCornerServiceTest, PushesAgainstTheCornersEdgesLookAtOnceAndWithRestsLetFarLooksWaitLonger)
 {
     m_watch.edgesAvailable = true;
     m_platform.offersTimedLooks = true;
+    m_platform.seesRest = true;
     m_platform.pointer = QPointF(0, 0);
     auto service = makeService();
     service->startMonitoring();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
     EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(service->settings(), {mainScreen}));
-    const double farFromTheSquare = std::hypot(1422.0, 882.0);
-    EXPECT_EQ(m_platform.timedLooks.last(),
-              HotCornerService::intervalForDistance(farFromTheSquare,
-                                                    HotCornerService::fastestPointerSpeedShortOfTheEdges));
-    EXPECT_GT(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(farFromTheSquare));
+    EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::driftingPointerPace.longestWait);
+    EXPECT_EQ(m_platform.timedLooksUntilRested.last(), true);
+    EXPECT_EQ(m_platform.lookAgainRules.last()(QPointF(1000, 600)), std::chrono::milliseconds(1015));
 
     // Thrown into the corner: the push looks at once, and the timed look is not waited for.
     m_platform.pointer = bottomRightCorner;
@@ -331,11 +331,26 @@ TEST_F(HotCornerServiceTest, PushesAgainstTheCornersEdgesLookAtOnceAndLetFarLook
     EXPECT_TRUE(m_watch.edges.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 2; }, 2000));
     EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(std::hypot(1421.0, 881.0)));
+    EXPECT_EQ(m_platform.timedLooksUntilRested.last(), false);
 
     m_platform.changeScreens({mainScreen});
     EXPECT_FALSE(m_watch.edges.isEmpty());
     service->stopMonitoring();
     EXPECT_TRUE(m_watch.edges.isEmpty());
+}
+
+// Pushes alone, without rests, leave far looks at the pace for any pointer.
+TEST_F(HotCornerServiceTest, WithoutRestsFarLooksKeepThePaceForAnyPointer)
+{
+    m_watch.edgesAvailable = true;
+    m_platform.offersTimedLooks = true;
+    m_platform.pointer = QPointF(0, 0);
+    auto service = makeService();
+    service->startMonitoring();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+    EXPECT_FALSE(m_watch.edges.isEmpty());
+    EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0)));
+    EXPECT_EQ(m_platform.timedLooksUntilRested.last(), false);
 }
 
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)

@@ -21,15 +21,18 @@ public:
     QList<ScreenGeometry> screens() const override { return attached; }
     std::optional<ScreenGeometry> mainScreen() const override { return main; }
     bool followsPointerEverywhere() const override { return seenEverywhere; }
-    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {}) override
+    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {},
+                                              bool orOnceRested = false) override
     {
         if (!offersTimedLooks)
             return std::nullopt;
         timedLooks.append(wait);
+        timedLooksUntilRested.append(orOnceRested);
         lookAgainRules.append(std::move(lookAgain));
         return quint64(timedLooks.size());
     }
     void cancelPointerLocation(quint64 ask) override { cancelledLooks.append(ask); }
+    bool timedLooksSeeThePointerRest() override { return seesRest; }
     // The answer to the timed look with this number (1 for the first asked), at `location`.
     void answerTimedLook(quint64 ask, QPointF location) { emit pointerLocated(ask, location); }
     // The desktop's look for this ask finds the pointer at `location`: when the asker's rule gives a
@@ -58,7 +61,10 @@ public:
     bool seenEverywhere = true;
     mutable int pointerReads = 0;
     bool offersTimedLooks = false;
+    bool seesRest = false;
     QList<std::chrono::milliseconds> timedLooks;
+    // Whether each timed look was to come as well once the pointer had rested.
+    QList<bool> timedLooksUntilRested;
     QList<LookAgain> lookAgainRules;
     QList<quint64> cancelledLooks;
 };

@@ -52,7 +52,8 @@ QPointF QtPointerAndScreens::pointerLocation() const
     return QPointF(QCursor::pos());
 }
 
-std::optional<quint64> QtPointerAndScreens::locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain)
+std::optional<quint64> QtPointerAndScreens::locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain,
+                                                              bool orOnceRested)
 {
     // As for pointerLocation(): only while the server's pixels are Qt's.
     if (qGuiApp->devicePixelRatio() != 1.0)
@@ -60,12 +61,17 @@ std::optional<quint64> QtPointerAndScreens::locatePointerAfter(std::chrono::mill
     X11TimedPointerQuery::LookAgain again;
     if (lookAgain)
         again = [lookAgain = std::move(lookAgain)](QPoint place) { return lookAgain(QPointF(place)); };
-    return m_timedPointerQuery.locateAfter(wait, std::move(again));
+    return m_timedPointerQuery.locateAfter(wait, std::move(again), orOnceRested);
 }
 
 void QtPointerAndScreens::cancelPointerLocation(quint64 ask)
 {
     m_timedPointerQuery.cancel(ask);
+}
+
+bool QtPointerAndScreens::timedLooksSeeThePointerRest()
+{
+    return qGuiApp->devicePixelRatio() == 1.0 && m_timedPointerQuery.seesThePointerRest();
 }
 
 QList<ScreenGeometry> QtPointerAndScreens::screens() const

@@ -19,8 +19,10 @@ public:
     QList<ScreenGeometry> screens() const override;
     std::optional<ScreenGeometry> mainScreen() const override;
     bool followsPointerEverywhere() const override;
-    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {}) override;
+    std::optional<quint64> locatePointerAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {},
+                                              bool orOnceRested = false) override;
     void cancelPointerLocation(quint64 ask) override;
+    bool timedLooksSeeThePointerRest() override;
 
 private:
     void followScreen(QScreen *screen);

@@ -20,32 +20,44 @@ namespace tallowmark {
 
 namespace {
 
-// The server's clock in milliseconds, as a counter a request can wait on; XCB_NONE where it has none.
-xcb_sync_counter_t serverTimeCounter(xcb_connection_t *connection)
+// The server's counters of its clock and of the time since the last input, in milliseconds, as
+// counters a request can wait on; XCB_NONE for one it does not have.
+struct SystemCounters {
+    xcb_sync_counter_t serverTime = XCB_NONE;
+    xcb_sync_counter_t idleTime = XCB_NONE;
+};
+
+SystemCounters systemCounters(xcb_connection_t *connection)
 {
+    SystemCounters found;
     auto *reply = xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr);
     if (!reply)
-        return XCB_NONE;
+        return found;
     // Read by hand: the generated iterator places each name two bytes late. Each entry is the counter
     // (4 bytes), its resolution (8), the name's length (2) and the name, padded to 4 bytes.
     const auto *entries = reinterpret_cast<const char *>(reply + 1);
     const std::size_t size = std::size_t(reply->length) * 4;
     constexpr std::size_t nameOffset = 14;
-    xcb_sync_counter_t found = XCB_NONE;
     std::size_t offset = 0;
     for (quint32 i = 0; i < reply->counters_len && offset + nameOffset <= size; ++i) {
         quint16 nameLength = 0;
         std::memcpy(&nameLength, entries + offset + 12, sizeof nameLength);
         if (offset + nameOffset + nameLength > size)
             break;
-        if (QByteArrayView(entries + offset + nameOffset, nameLength) == "SERVERTIME") {
-            std::memcpy(&found, entries + offset, sizeof found);
-            break;
-        }
+        const QByteArrayView name(entries + offset + nameOffset, nameLength);
+        if (name == "SERVERTIME")
+            std::memcpy(&found.serverTime, entries + offset, sizeof found.serverTime);
+        else if (name == "IDLETIME")
+            std::memcpy(&found.idleTime, entries + offset, sizeof found.idleTime);
         offset += (nameOffset + nameLength + 3) & ~std::size_t(3);
     }
     std::free(reply);
     return found;
+}
+
+xcb_sync_int64_t syncValue(qint64 value)
+{
+    return {int32_t(value >> 32), uint32_t(value)};
 }
 
 } // namespace
@@ -87,15 +99,18 @@ bool X11TimedPointerQuery::open()
     if (!version)
         return false;
     std::free(version);
-    m_serverTime = serverTimeCounter(connection);
-    if (m_serverTime == XCB_NONE)
+    const SystemCounters counters = systemCounters(connection);
+    if (counters.serverTime == XCB_NONE)
         return false;
+    m_serverTime = counters.serverTime;
+    m_idleTime = counters.idleTime;
     m_connection = std::move(own);
     m_thread = std::thread([this] { run(); });
     return true;
 }
 
-std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::milliseconds wait, LookAgain lookAgain)
+std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::milliseconds wait, LookAgain lookAgain,
+                                                         bool orOnceRested)
 {
     if (!open())
         return std::nullopt;
@@ -103,10 +118,15 @@ std::optional<quint64> X11TimedPointerQuery::locateAfter(std::chrono::millisecon
         const std::lock_guard lock(m_mutex);
         if (m_next || m_looking || xcb_connection_has_error(m_connection->get()))
             return std::nullopt;
-        m_next = Ask{++m_lastAsk, wait, std::move(lookAgain)};
+        m_next = Ask{++m_lastAsk, wait, std::move(lookAgain), orOnceRested && m_idleTime != XCB_NONE};
     }
     m_asked.notify_one();
     return m_lastAsk;
+}
+
+bool X11TimedPointerQuery::seesThePointerRest()
+{
+    return open() && m_idleTime != XCB_NONE;
 }
 
 void X11TimedPointerQuery::cancel(quint64 ask)
@@ -136,7 +156,7 @@ void X11TimedPointerQuery::run()
         std::chrono::milliseconds wait = ask.wait;
         bool cancelled = false;
         for (;;) {
-            place = lookAfter(wait);
+            place = lookAfter(wait, ask.orOnceRested);
             if (!place)
                 break;
             {
@@ -169,20 +189,25 @@ void X11TimedPointerQuery::run()
     }
 }
 
-std::optional<QPoint> X11TimedPointerQuery::lookAfter(std::chrono::milliseconds wait)
+std::optional<QPoint> X11TimedPointerQuery::lookAfter(std::chrono::milliseconds wait, bool orOnceRested)
 {
     xcb_connection_t *connection = m_connection->get();
-    const qint64 milliseconds = std::max<qint64>(wait.count(), 0);
-    xcb_sync_waitcondition_t condition{};
-    condition.trigger.counter = m_serverTime;
-    condition.trigger.wait_type = XCB_SYNC_VALUETYPE_RELATIVE;
-    condition.trigger.wait_value = {int32_t(milliseconds >> 32), uint32_t(milliseconds)};
-    condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
-    // No notify event when the wait ends (one comes when the counter passes the value by this much):
-    // it would wake the thread a second time whenever it is sent apart from the reply.
-    condition.event_threshold = {std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()};
-    // The server holds back this connection's later requests until the counter passes the value.
-    xcb_sync_await(connection, 1, &condition);
+    // Until the wait has passed on the server's clock, or (asked to) no input has come for restingFor.
+    xcb_sync_waitcondition_t conditions[2]{};
+    conditions[0].trigger.counter = m_serverTime;
+    conditions[0].trigger.wait_type = XCB_SYNC_VALUETYPE_RELATIVE;
+    conditions[0].trigger.wait_value = syncValue(std::max<qint64>(wait.count(), 0));
+    conditions[1].trigger.counter = m_idleTime;
+    conditions[1].trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
+    conditions[1].trigger.wait_value = syncValue(restingFor.count());
+    for (xcb_sync_waitcondition_t &condition : conditions) {
+        condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
+        // No notify event when the wait ends (one comes when the counter passes the value by this
+        // much): it would wake the thread a second time whenever it is sent apart from the reply.
+        condition.event_threshold = {std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()};
+    }
+    // The server holds back this connection's later requests until one condition holds.
+    xcb_sync_await(connection, orOnceRested ? 2 : 1, conditions);
     auto *reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, m_connection->root()), nullptr);
     // Nothing selects events here; only the errors of requests without replies can come.
     while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))

@@ -19,8 +19,9 @@ class X11OwnConnection;
 // extension's server-time counter): the request waits in the server and the place is the one when
 // the wait ended. A small thread of its own blocks on a connection of its own for the answer, and
 // may look again by itself as often as the asker's rule says, so that a pointer moving far from
-// anything of interest never wakes the main thread. The connection is opened, and the thread
-// started, at the first ask.
+// anything of interest never wakes the main thread. Where the server counts the time since the last
+// input (the SYNC idle-time counter), a look can also come as soon as the pointer has rested for
+// restingFor. The connection is opened, and the thread started, at the first ask.
 class X11TimedPointerQuery final : public QObject {
     Q_OBJECT
 
@@ -29,16 +30,23 @@ public:
     // look, or none to report this place.
     using LookAgain = std::function<std::optional<std::chrono::milliseconds>(QPoint)>;
 
+    // No input for this long: the user's hand has come to rest, and with it the pointer.
+    static constexpr std::chrono::milliseconds restingFor{100};
+
     explicit X11TimedPointerQuery(QObject *parent = nullptr);
     ~X11TimedPointerQuery() override;
 
     // Asks for the pointer's place once `wait` has passed; the number returned is the one located()
     // or failed() carry. None where the server cannot time the wait, and while an earlier ask is
-    // still being looked at: the server would begin this wait only once that one has ended.
-    std::optional<quint64> locateAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {});
+    // still being looked at: the server would begin this wait only once that one has ended. With
+    // `orOnceRested`, each look also comes once the pointer has rested, where seesThePointerRest().
+    std::optional<quint64> locateAfter(std::chrono::milliseconds wait, LookAgain lookAgain = {},
+                                       bool orOnceRested = false);
     // No more looks for this ask and no answer to it, save one already on its way; the thread stays
     // busy until the wait the server holds has ended.
     void cancel(quint64 ask);
+    // Whether looks can also come once the pointer has rested; opens the connection.
+    bool seesThePointerRest();
 
 signals:
     void located(quint64 ask, QPoint pointer);
@@ -50,15 +58,17 @@ private:
         quint64 number;
         std::chrono::milliseconds wait;
         LookAgain lookAgain;
+        bool orOnceRested;
     };
 
     bool open();
     void run();
     // On the looking thread: the place after the wait, none when the connection is lost.
-    std::optional<QPoint> lookAfter(std::chrono::milliseconds wait);
+    std::optional<QPoint> lookAfter(std::chrono::milliseconds wait, bool orOnceRested);
 
     std::unique_ptr<X11OwnConnection> m_connection;
     quint32 m_serverTime = 0;
+    quint32 m_idleTime = 0;
     bool m_openTried = false;
     quint64 m_lastAsk = 0;
 
