@@ -38,7 +38,7 @@ HotCornerService::~HotCornerService()
 {
     if (m_monitoring)
         m_pointerMotionWatch.stopWatching();
-    stopWatchingCornerEdges();
+    m_pointerMotionWatch.watchEdges({});
 }
 
 bool HotCornerService::isAvailable() const
@@ -78,7 +78,7 @@ void HotCornerService::stopMonitoring()
     if (m_monitoring)
         m_pointerMotionWatch.stopWatching();
     m_monitoring = false;
-    stopWatchingCornerEdges();
+    m_pointerMotionWatch.watchEdges({});
     cancelNextLook();
     m_tracker.leaveZone();
     log(QStringLiteral("monitoring stopped"));
@@ -122,6 +122,10 @@ void HotCornerService::pointerLocated(quint64 ask, const QPointF &pointer)
     if (m_pendingLook != ask)
         return;
     m_pendingLook.reset();
+    // A pointer found where the last look saw it, one wait of the desktop's later, is still: the poll
+    // may sleep at once rather than after further waits, each up to seconds long.
+    if (m_lastPointer == pointer)
+        m_stillTicks = stillTicksBeforeSleep - 1;
     lookAt(pointer);
 }
 
@@ -158,7 +162,7 @@ void HotCornerService::scheduleLook(std::optional<double> distance, const QPoint
 {
     // A look the desktop times wakes us once, for its answer, and not at all while it finds the
     // pointer still far away; our timer and a read after it wake us twice a look.
-    const bool restsAreSeen = m_watchesCornerEdges && m_pointerAndScreens.timedLooksSeeThePointerRest();
+    const bool restsAreSeen = m_pointerAndScreens.timedLooksSeeThePointerRest();
     const LookPace pace = restsAreSeen ? driftingPointerPace : anyPointerPace;
     const std::chrono::milliseconds interval = intervalForDistance(distance, pace);
     if (interval > tickInterval) {
@@ -234,20 +238,7 @@ bool HotCornerService::sleepUntilPointerMoves()
 
 void HotCornerService::watchCornerEdges()
 {
-    const std::optional<QList<ScreenEdgeStretch>> edges =
-        HotCornerTracker::cornerEdges(m_settings, m_pointerAndScreens.screens());
-    if (edges) {
-        m_watchesCornerEdges = m_pointerMotionWatch.watchEdges(*edges);
-    } else {
-        stopWatchingCornerEdges();
-    }
-}
-
-void HotCornerService::stopWatchingCornerEdges()
-{
-    if (m_watchesCornerEdges)
-        m_pointerMotionWatch.watchEdges({});
-    m_watchesCornerEdges = false;
+    m_pointerMotionWatch.watchEdges(HotCornerTracker::cornerEdges(m_settings, m_pointerAndScreens.screens()));
 }
 
 void HotCornerService::wake()

@@ -28,9 +28,9 @@ class UserDefaults;
 // goes on looking by itself while the pointer stays far, so that only a pointer within reach of a
 // square wakes us. When the pointer stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
-// reports the next motion. Where the desktop reports the pointer pushed against the screen edges at
-// the corner, which a pointer thrown there always is, such a push looks at once; where its looks
-// also come as soon as the pointer rests, far looks may be much further apart (driftingPointerPace).
+// reports the next motion. Where the desktop's looks also come as soon as the pointer rests, far
+// looks may be much further apart (driftingPointerPace); where it reports the pointer pushed against
+// the screen's edges at the corner, as a pointer thrown there is, such a push looks at once.
 // Owns and stores the settings. Main thread only.
 class HotCornerService final : public QObject {
     Q_OBJECT
@@ -49,9 +49,9 @@ public:
     };
     // Any pointer: as fast as a hand throws it.
     static constexpr LookPace anyPointerPace{6000.0, std::chrono::milliseconds(1000)};
-    // Where the desktop tells both a push against the corner's edges (a pointer thrown there) and a
-    // pointer come to rest (one brought there), the looks need only catch one that drifts into a
-    // square and on about it without a pause.
+    // Where the desktop tells when the pointer has come to rest (a hand stops once it has brought or
+    // thrown the pointer into a corner), the looks need only catch one that drifts into a square and
+    // on about it without a pause; a hand still pushing against the corner's edges is told apart.
     static constexpr LookPace driftingPointerPace{500.0, std::chrono::milliseconds(3000)};
 
     // The wait before the next look with the pointer this far from the nearest square.
@@ -104,7 +104,6 @@ private:
     bool sleepUntilPointerMoves();
     // Watches the edges of the configured corner of every screen where the desktop can.
     void watchCornerEdges();
-    void stopWatchingCornerEdges();
     void wake();
     HotCornerTracker::Instant now() const;
     QString settingsText() const;
@@ -122,7 +121,6 @@ private:
     bool m_monitoring = false;
     std::optional<QPointF> m_lastPointer;
     int m_stillTicks = 0;
-    bool m_watchesCornerEdges = false;
     // The look the desktop times for us, by the number it gave the ask.
     std::optional<quint64> m_pendingLook;
     // Counts the changes of how the next look comes (stop, wake, sleep): a look that sees one happen

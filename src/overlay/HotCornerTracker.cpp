@@ -27,6 +27,37 @@ QRectF outsideOf(const ScreenEdgeStretch &stretch)
     return {};
 }
 
+// The parts of a stretch with no screen beyond them: only there does the edge hold the pointer.
+QList<ScreenEdgeStretch> outerParts(const ScreenEdgeStretch &stretch, const QList<ScreenGeometry> &screens)
+{
+    const bool vertical = stretch.side == Qt::LeftEdge || stretch.side == Qt::RightEdge;
+    const QLine &line = stretch.line;
+    // Each part as the first and last pixel along the line.
+    QList<std::pair<int, int>> parts{vertical ? std::pair(line.y1(), line.y2()) : std::pair(line.x1(), line.x2())};
+    const QRect outside = outsideOf(stretch).toRect();
+    for (const ScreenGeometry &other : screens) {
+        const QRect beyond = other.frame.toRect().intersected(outside);
+        if (beyond.isEmpty())
+            continue;
+        const int first = vertical ? beyond.top() : beyond.left();
+        const int last = vertical ? beyond.bottom() : beyond.right();
+        QList<std::pair<int, int>> kept;
+        for (const auto &[from, to] : parts) {
+            if (first - 1 > from)
+                kept.append({from, std::min(to, first - 1)});
+            if (last + 1 < to)
+                kept.append({std::max(from, last + 1), to});
+        }
+        parts = kept;
+    }
+    QList<ScreenEdgeStretch> result;
+    for (const auto &[from, to] : parts) {
+        if (from < to)
+            result.append({stretch.side, vertical ? QLine(line.x1(), from, line.x1(), to) : QLine(from, line.y1(), to, line.y1())});
+    }
+    return result;
+}
+
 bool ask(const std::function<bool()> &hook)
 {
     return hook && hook();
@@ -84,11 +115,11 @@ std::optional<double> HotCornerTracker::distanceToNearestZone(const HotCornerSet
     return nearest;
 }
 
-std::optional<QList<ScreenEdgeStretch>> HotCornerTracker::cornerEdges(const HotCornerSettings &settings,
-                                                                      const QList<ScreenGeometry> &screens)
+QList<ScreenEdgeStretch> HotCornerTracker::cornerEdges(const HotCornerSettings &settings,
+                                                       const QList<ScreenGeometry> &screens)
 {
-    if (screens.isEmpty() || !std::isfinite(settings.activationZoneSize))
-        return std::nullopt;
+    if (!std::isfinite(settings.activationZoneSize))
+        return {};
     const bool left = settings.corner == HotCorner::topLeft || settings.corner == HotCorner::bottomLeft;
     const bool top = settings.corner == HotCorner::topLeft || settings.corner == HotCorner::topRight;
     const double length = std::max(settings.activationZoneSize, 0.0) + edgeStretchPastSquare;
@@ -101,18 +132,10 @@ std::optional<QList<ScreenEdgeStretch>> HotCornerTracker::cornerEdges(const HotC
         const int y = top ? frame.y() : frame.y() + frame.height();
         const int farX = left ? x + along : x - along;
         const int farY = top ? y + down : y - down;
-        const ScreenEdgeStretch sides[] = {
-            {left ? Qt::LeftEdge : Qt::RightEdge, QLine(x, std::min(y, farY), x, std::max(y, farY))},
-            {top ? Qt::TopEdge : Qt::BottomEdge, QLine(std::min(x, farX), y, std::max(x, farX), y)},
-        };
-        for (const ScreenEdgeStretch &stretch : sides) {
-            const QRectF outside = outsideOf(stretch);
-            for (const ScreenGeometry &other : screens) {
-                if (other.frame.intersects(outside))
-                    return std::nullopt;
-            }
-            stretches.append(stretch);
-        }
+        stretches += outerParts({left ? Qt::LeftEdge : Qt::RightEdge, QLine(x, std::min(y, farY), x, std::max(y, farY))},
+                                screens);
+        stretches += outerParts({top ? Qt::TopEdge : Qt::BottomEdge, QLine(std::min(x, farX), y, std::max(x, farX), y)},
+                                screens);
     }
     return stretches;
 }

@@ -72,10 +72,9 @@ public:
     // 6,000 px/s and 125 reports a second).
     static constexpr int edgeStretchPastSquare = 64;
     // The stretches of the screens' outer edges at the configured corner of every screen, against
-    // which a pointer thrown into a corner is pushed. None when one of them lies against another
-    // screen (nothing holds a pointer there), without screens, or for a size that is no number.
-    static std::optional<QList<ScreenEdgeStretch>> cornerEdges(const HotCornerSettings &settings,
-                                                               const QList<ScreenGeometry> &screens);
+    // which a pointer thrown into a corner is pushed; not where another screen lies beyond (nothing
+    // holds the pointer there), and none for a size that is no number.
+    static QList<ScreenEdgeStretch> cornerEdges(const HotCornerSettings &settings, const QList<ScreenGeometry> &screens);
 
     // The text forms of log lines: {x, y}, {{x, y}, {w, h}}, 18.0 and 2025-01-31 09:15:02 +0000.
     static QString pointText(const QPointF &point);

@@ -297,23 +297,17 @@ TEST_F(HotCornerServiceTest, FarLooksTheDesktopRepeatsNeverReachTheServiceUntilT
     EXPECT_EQ(m_platform.cancelledLooks, QList<quint64>{2});
 }
 
-// Where the desktop tells pushes against the corner's edges, they are watched while monitoring, and
-// a push looks at once. Where its looks also come once the pointer rests, far looks wait for a
-// drifting pointer only; a corner against another screen, where nothing holds the pointer, brings
-// back the pace for any pointer.
-TEST_F(HotCornerServiceTest, PushesAgainstTheCornersEdgesLookAtOnceAndWithRestsLetFarLooksWaitLonger)
+// Where the desktop tells pushes against the screens' edges, the corner's are watched while
+// monitoring, and a push looks at once.
+TEST_F(HotCornerServiceTest, WatchesTheCornersEdgesWhileMonitoringAndAPushLooksAtOnce)
 {
     m_watch.edgesAvailable = true;
     m_platform.offersTimedLooks = true;
-    m_platform.seesRest = true;
     m_platform.pointer = QPointF(0, 0);
     auto service = makeService();
     service->startMonitoring();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
     EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(service->settings(), {mainScreen}));
-    EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::driftingPointerPace.longestWait);
-    EXPECT_EQ(m_platform.timedLooksUntilRested.last(), true);
-    EXPECT_EQ(m_platform.lookAgainRules.last()(QPointF(1000, 600)), std::chrono::milliseconds(1015));
 
     // Thrown into the corner: the push looks at once, and the timed look is not waited for.
     m_platform.pointer = bottomRightCorner;
@@ -325,32 +319,49 @@ TEST_F(HotCornerServiceTest, PushesAgainstTheCornersEdgesLookAtOnceAndWithRestsL
     topLeft.corner = HotCorner::topLeft;
     service->updateSettings(topLeft);
     EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(topLeft, {mainScreen}));
-
     const ScreenGeometry leftOfMain{QStringLiteral("left"), QRectF(-1280, 0, 1280, 1024), QRectF(-1280, 0, 1280, 1024)};
     m_platform.changeScreens({mainScreen, leftOfMain});
-    EXPECT_TRUE(m_watch.edges.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 2; }, 2000));
-    EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(std::hypot(1421.0, 881.0)));
-    EXPECT_EQ(m_platform.timedLooksUntilRested.last(), false);
+    EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(topLeft, {mainScreen, leftOfMain}));
 
-    m_platform.changeScreens({mainScreen});
-    EXPECT_FALSE(m_watch.edges.isEmpty());
     service->stopMonitoring();
     EXPECT_TRUE(m_watch.edges.isEmpty());
 }
 
-// Pushes alone, without rests, leave far looks at the pace for any pointer.
-TEST_F(HotCornerServiceTest, WithoutRestsFarLooksKeepThePaceForAnyPointer)
+// Where the desktop's looks also come once the pointer rests, far looks are asked to, and wait for a
+// drifting pointer only; elsewhere they keep the pace for any pointer.
+TEST_F(HotCornerServiceTest, WhereRestsAreSeenFarLooksComeOnceThePointerRestsAndWaitLonger)
 {
-    m_watch.edgesAvailable = true;
+    for (const bool seesRest : {true, false}) {
+        SCOPED_TRACE(seesRest);
+        FakePointerAndScreens platform;
+        platform.attached = {mainScreen};
+        platform.offersTimedLooks = true;
+        platform.seesRest = seesRest;
+        platform.pointer = QPointF(0, 0);
+        HotCornerService service(m_defaults, platform, m_watch, m_clock);
+        service.startMonitoring();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return platform.timedLooks.size() == 1; }, 2000));
+        EXPECT_EQ(platform.timedLooksUntilRested.first(), seesRest);
+        EXPECT_EQ(platform.timedLooks.first(), seesRest ? HotCornerService::driftingPointerPace.longestWait
+                                                        : HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0)));
+        EXPECT_EQ(platform.lookAgainRules.first()(QPointF(1000, 600)),
+                  seesRest ? std::chrono::milliseconds(1015) : HotCornerService::intervalForDistance(std::hypot(422.0, 282.0)));
+    }
+}
+
+// A timed look that finds the pointer where the last look saw it puts the poll to sleep at once,
+// without further waits of up to seconds.
+TEST_F(HotCornerServiceTest, ATimedLookFindingThePointerStillPutsThePollToSleep)
+{
     m_platform.offersTimedLooks = true;
     m_platform.pointer = QPointF(0, 0);
     auto service = makeService();
     service->startMonitoring();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
-    EXPECT_FALSE(m_watch.edges.isEmpty());
-    EXPECT_EQ(m_platform.timedLooks.last(), HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0)));
-    EXPECT_EQ(m_platform.timedLooksUntilRested.last(), false);
+    m_platform.answerTimedLook(1, QPointF(0, 0));
+    EXPECT_FALSE(service->isPolling());
+    EXPECT_TRUE(m_watch.isWatching());
+    EXPECT_EQ(m_platform.timedLooks.size(), 1);
 }
 
 TEST_F(HotCornerServiceTest, KeepsPollingWhereMotionCannotBeReported)

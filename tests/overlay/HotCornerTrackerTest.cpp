@@ -267,11 +267,12 @@ TEST(HotCornerTrackerDistanceTest, TheNearestSquareOfAnyScreenCounts)
 }
 
 // Each screen's configured corner is watched on both its edges, from the corner for the square's side
-// and a thrown pointer's last step; a corner against another screen, where nothing holds the
-// pointer, leaves every corner unwatched.
+// and a thrown pointer's last step, save where another screen lies beyond: nothing holds the pointer
+// there.
 TEST(HotCornerTrackerEdgeTest, TheCornersOuterEdgesAreWatchedWhereNoScreenLiesBeyond)
 {
     const ScreenGeometry shorterSide{QStringLiteral("side"), QRectF(1440, 0, 1280, 800), QRectF(1440, 0, 1280, 800)};
+    const ScreenGeometry nearlyAsTall{QStringLiteral("side"), QRectF(1440, 0, 1280, 860), QRectF(1440, 0, 1280, 860)};
     const auto settingsFor = [](HotCorner corner, double size) {
         HotCornerSettings settings;
         settings.corner = corner;
@@ -282,32 +283,42 @@ TEST(HotCornerTrackerEdgeTest, TheCornersOuterEdgesAreWatchedWhereNoScreenLiesBe
         const char *name;
         HotCornerSettings settings;
         QList<ScreenGeometry> screens;
-        std::optional<QList<ScreenEdgeStretch>> edges;
+        QList<ScreenEdgeStretch> edges;
     } cases[] = {
         {"bottom right, 18 px",
          settingsFor(HotCorner::bottomRight, 18),
          {mainScreen},
-         QList<ScreenEdgeStretch>{{Qt::RightEdge, QLine(1440, 818, 1440, 900)},
-                                  {Qt::BottomEdge, QLine(1358, 900, 1440, 900)}}},
+         {{Qt::RightEdge, QLine(1440, 818, 1440, 900)}, {Qt::BottomEdge, QLine(1358, 900, 1440, 900)}}},
         {"top left, 36 px",
          settingsFor(HotCorner::topLeft, 36),
          {mainScreen},
-         QList<ScreenEdgeStretch>{{Qt::LeftEdge, QLine(0, 0, 0, 100)}, {Qt::TopEdge, QLine(0, 0, 100, 0)}}},
+         {{Qt::LeftEdge, QLine(0, 0, 0, 100)}, {Qt::TopEdge, QLine(0, 0, 100, 0)}}},
         {"a square past the screen's size",
          settingsFor(HotCorner::bottomLeft, 5000),
          {mainScreen},
-         QList<ScreenEdgeStretch>{{Qt::LeftEdge, QLine(0, 0, 0, 900)}, {Qt::BottomEdge, QLine(0, 900, 1440, 900)}}},
+         {{Qt::LeftEdge, QLine(0, 0, 0, 900)}, {Qt::BottomEdge, QLine(0, 900, 1440, 900)}}},
         {"bottom right of two screens, the shorter one ending above the other's corner",
          settingsFor(HotCorner::bottomRight, 18),
          {mainScreen, shorterSide},
-         QList<ScreenEdgeStretch>{{Qt::RightEdge, QLine(1440, 818, 1440, 900)},
-                                  {Qt::BottomEdge, QLine(1358, 900, 1440, 900)},
-                                  {Qt::RightEdge, QLine(2720, 718, 2720, 800)},
-                                  {Qt::BottomEdge, QLine(2638, 800, 2720, 800)}}},
-        {"top right, against the other screen", settingsFor(HotCorner::topRight, 18), {mainScreen, shorterSide},
-         std::nullopt},
-        {"no screens", settingsFor(HotCorner::topLeft, 18), {}, std::nullopt},
-        {"a size that is no number", settingsFor(HotCorner::topLeft, qQNaN()), {mainScreen}, std::nullopt},
+         {{Qt::RightEdge, QLine(1440, 818, 1440, 900)},
+          {Qt::BottomEdge, QLine(1358, 900, 1440, 900)},
+          {Qt::RightEdge, QLine(2720, 718, 2720, 800)},
+          {Qt::BottomEdge, QLine(2638, 800, 2720, 800)}}},
+        {"bottom right, the other screen beside part of the edge",
+         settingsFor(HotCorner::bottomRight, 18),
+         {mainScreen, nearlyAsTall},
+         {{Qt::RightEdge, QLine(1440, 860, 1440, 900)},
+          {Qt::BottomEdge, QLine(1358, 900, 1440, 900)},
+          {Qt::RightEdge, QLine(2720, 778, 2720, 860)},
+          {Qt::BottomEdge, QLine(2638, 860, 2720, 860)}}},
+        {"top right, the other screen beside the whole edge",
+         settingsFor(HotCorner::topRight, 18),
+         {mainScreen, shorterSide},
+         {{Qt::TopEdge, QLine(1358, 0, 1440, 0)},
+          {Qt::RightEdge, QLine(2720, 0, 2720, 82)},
+          {Qt::TopEdge, QLine(2638, 0, 2720, 0)}}},
+        {"no screens", settingsFor(HotCorner::topLeft, 18), {}, {}},
+        {"a size that is no number", settingsFor(HotCorner::topLeft, qQNaN()), {mainScreen}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

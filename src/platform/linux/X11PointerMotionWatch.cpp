@@ -114,7 +114,7 @@ bool X11PointerMotionWatch::watchEdges(const QList<ScreenEdgeStretch> &stretches
 {
     if (!d)
         return stretches.isEmpty();
-    if (!d->barriers.empty() && stretches == d->barrierStretches)
+    if (stretches == d->barrierStretches)
         return true;
     dropBarriers();
     // The stretches are in Qt's pixels, which are the server's only while no screen is scaled.
@@ -137,7 +137,7 @@ bool X11PointerMotionWatch::watchEdges(const QList<ScreenEdgeStretch> &stretches
             std::free(error);
         }
     }
-    // All or none: a corner held on one side only would be missed as often as one not held at all.
+    // A barrier refused (a line the server does not take) drops them all: the looks go on without.
     if (created)
         d->barrierStretches = stretches;
     else
@@ -152,6 +152,7 @@ void X11PointerMotionWatch::dropBarriers()
     for (const xcb_xfixes_barrier_t barrier : d->barriers)
         xcb_xfixes_delete_pointer_barrier(d->connection, barrier);
     d->barriers.clear();
+    d->barrierStretches.clear();
 }
 
 void X11PointerMotionWatch::select()

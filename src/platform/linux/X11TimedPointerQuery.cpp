@@ -192,16 +192,18 @@ void X11TimedPointerQuery::run()
 std::optional<QPoint> X11TimedPointerQuery::lookAfter(std::chrono::milliseconds wait, bool orOnceRested)
 {
     xcb_connection_t *connection = m_connection->get();
-    // Until the wait has passed on the server's clock, or (asked to) no input has come for restingFor.
+    // Until the wait has passed on the server's clock, or (asked to) the idle time next reaches
+    // restingFor: a rest that had begun before is not waited for again, as the last look saw it.
     xcb_sync_waitcondition_t conditions[2]{};
     conditions[0].trigger.counter = m_serverTime;
     conditions[0].trigger.wait_type = XCB_SYNC_VALUETYPE_RELATIVE;
     conditions[0].trigger.wait_value = syncValue(std::max<qint64>(wait.count(), 0));
+    conditions[0].trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
     conditions[1].trigger.counter = m_idleTime;
     conditions[1].trigger.wait_type = XCB_SYNC_VALUETYPE_ABSOLUTE;
     conditions[1].trigger.wait_value = syncValue(restingFor.count());
+    conditions[1].trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_TRANSITION;
     for (xcb_sync_waitcondition_t &condition : conditions) {
-        condition.trigger.test_type = XCB_SYNC_TESTTYPE_POSITIVE_COMPARISON;
         // No notify event when the wait ends (one comes when the counter passes the value by this
         // much): it would wake the thread a second time whenever it is sent apart from the reply.
         condition.event_threshold = {std::numeric_limits<int32_t>::max(), std::numeric_limits<uint32_t>::max()};

@@ -137,19 +137,18 @@ TEST(X11TimedPointerLookTest, ACancelledAskStopsLookingAndIsNeverAnswered)
     platform.reset();
 }
 
-// Asked to, a look also comes as soon as the pointer has rested (no input for a tenth of a second),
-// long before its wait; not asked to, it waits.
+// Asked to, a look also comes as soon as the pointer has rested after moving (no input for a tenth
+// of a second), long before its wait; not asked to, it waits.
 TEST(X11TimedPointerLookTest, AskedToALookAlsoComesOnceThePointerHasRested)
 {
     QtPointerAndScreens platform;
     ASSERT_TRUE(platform.timedLooksSeeThePointerRest());
     QSignalSpy located(&platform, &PointerAndScreens::pointerLocated);
-    // Relative motion is input, as a hand on the mouse makes; the rest counts from it.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100"),
-                         QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("20")}));
 
     const std::optional<quint64> untilRested = platform.locatePointerAfter(60s, {}, true);
     ASSERT_TRUE(untilRested.has_value());
+    // Relative motion is input, as a hand on the mouse makes; the rest counts from it.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("20")}));
     ASSERT_TRUE(located.wait(10000));
     EXPECT_EQ(located.first().at(0).value<quint64>(), *untilRested);
 
