@@ -180,7 +180,7 @@ void HotCornerService::scheduleLook(std::optional<double> distance, const QPoint
             return;
         }
     }
-    // Our own timer sees no rest.
+    // Our own timer is not ended by a rest: it keeps the pace for any pointer.
     scheduleTick(intervalForDistance(distance));
 }
 

@@ -17,8 +17,8 @@ struct ScreenEdgeStretch {
 };
 
 // Tells once when the pointer next moves, so a poller can sleep while the pointer stands still, and
-// each time it is pushed against chosen stretches of the screens' edges, so a poller can look less
-// often at a pointer far from them. Hints only: the poller still reads the pointer itself.
+// each time it is pushed against chosen stretches of the screens' edges, so a poller learns at once
+// of a pointer thrown against them. Hints only: the poller still reads the pointer itself.
 class PointerMotionWatch : public QObject {
     Q_OBJECT
 
