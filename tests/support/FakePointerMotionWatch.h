@@ -44,7 +44,7 @@ public:
 
     bool available = true;
     bool watching = false;
-    // Off by default: the looks are then timed for the fastest hand.
+    // Off by default, as where the desktop cannot watch edges.
     bool edgesAvailable = false;
     QList<ScreenEdgeStretch> edges;
 };
