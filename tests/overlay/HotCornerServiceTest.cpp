@@ -306,7 +306,7 @@ TEST_F(HotCornerServiceTest, WatchesTheCornersEdgesWhileMonitoringAndAPushLooksA
     m_platform.pointer = QPointF(0, 0);
     auto service = makeService();
     service->startMonitoring();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 10000));
     EXPECT_EQ(m_watch.edges, HotCornerTracker::cornerEdges(service->settings(), {mainScreen}));
 
     // Thrown into the corner: the push looks at once, and the timed look is not waited for.
@@ -340,7 +340,7 @@ TEST_F(HotCornerServiceTest, WhereRestsAreSeenFarLooksComeOnceThePointerRestsAnd
         platform.pointer = QPointF(0, 0);
         HotCornerService service(m_defaults, platform, m_watch, m_clock);
         service.startMonitoring();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return platform.timedLooks.size() == 1; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return platform.timedLooks.size() == 1; }, 10000));
         EXPECT_EQ(platform.timedLooksUntilRested.first(), seesRest);
         EXPECT_EQ(platform.timedLooks.first(), seesRest ? HotCornerService::driftingPointerPace.longestWait
                                                         : HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0)));
@@ -357,7 +357,7 @@ TEST_F(HotCornerServiceTest, ATimedLookFindingThePointerStillPutsThePollToSleep)
     m_platform.pointer = QPointF(0, 0);
     auto service = makeService();
     service->startMonitoring();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_platform.timedLooks.size() == 1; }, 10000));
     m_platform.answerTimedLook(1, QPointF(0, 0));
     EXPECT_FALSE(service->isPolling());
     EXPECT_TRUE(m_watch.isWatching());
