@@ -15,14 +15,14 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 // The line of pixels just outside a stretch, on the side the edge holds the pointer back from.
-QRectF outsideOf(const ScreenEdgeStretch &stretch)
+QRect outsideOf(const ScreenEdgeStretch &stretch)
 {
     const QLine &line = stretch.line;
     switch (stretch.side) {
-    case Qt::LeftEdge: return QRectF(line.x1() - 1, line.y1(), 1, line.dy());
-    case Qt::RightEdge: return QRectF(line.x1(), line.y1(), 1, line.dy());
-    case Qt::TopEdge: return QRectF(line.x1(), line.y1() - 1, line.dx(), 1);
-    case Qt::BottomEdge: return QRectF(line.x1(), line.y1(), line.dx(), 1);
+    case Qt::LeftEdge: return QRect(line.x1() - 1, line.y1(), 1, line.dy());
+    case Qt::RightEdge: return QRect(line.x1(), line.y1(), 1, line.dy());
+    case Qt::TopEdge: return QRect(line.x1(), line.y1() - 1, line.dx(), 1);
+    case Qt::BottomEdge: return QRect(line.x1(), line.y1(), line.dx(), 1);
     }
     return {};
 }
@@ -34,7 +34,7 @@ QList<ScreenEdgeStretch> outerParts(const ScreenEdgeStretch &stretch, const QLis
     const QLine &line = stretch.line;
     // Each part as the first and last pixel along the line.
     QList<std::pair<int, int>> parts{vertical ? std::pair(line.y1(), line.y2()) : std::pair(line.x1(), line.x2())};
-    const QRect outside = outsideOf(stretch).toRect();
+    const QRect outside = outsideOf(stretch);
     for (const ScreenGeometry &other : screens) {
         const QRect beyond = other.frame.toRect().intersected(outside);
         if (beyond.isEmpty())
