@@ -205,7 +205,13 @@ TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
             << "in front: " << inFront() << "\n" << logOf(program).toStdString();
         ASSERT_EQ(toggleCard(), 0);
         ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), attempt)) << logOf(program).toStdString();
-        ASSERT_TRUE(waitForLine(program, pageRead, attempt + 1)) << logOf(program).toStdString();
+        // The page is read again once Firefox is back in front and its pause after the late read ends.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return front->activated() && front->activated()->title.startsWith(QStringLiteral("Local notes page")); },
+            20000))
+            << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+        ASSERT_TRUE(waitForLine(program, pageRead, attempt + 1))
+            << "in front: " << inFront() << "\n" << logOf(program).toStdString();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
     ASSERT_TRUE(typeNote(program, QStringLiteral("Read the local page again"), 1)) << logOf(program).toStdString();
