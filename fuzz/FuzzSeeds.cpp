@@ -25,6 +25,7 @@ const char *targetOf(hostile::Reader reader)
 {
     switch (reader) {
     case hostile::Reader::linkDetector:
+    case hostile::Reader::siteName:
         return "url_fuzzer";
     case hostile::Reader::pageTitles:
         return "title_fuzzer";
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "fuzz_seeds: cannot make %s\n", qPrintable(output.filePath(target)));
             return 1;
         }
-        const bool leadingByte = shape.reader != hostile::Reader::linkDetector;
+        const bool leadingByte = shape.reader != hostile::Reader::linkDetector && shape.reader != hostile::Reader::siteName;
         for (const qsizetype size : sizes) {
             QByteArray input = utf8OfAtMost(shape, leadingByte ? size - 1 : size);
             if (leadingByte)

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(!detected->domain.isEmpty(), "a link has a domain");
         require(detected->remainingText.size() < text.trimmed().size(), "the link's characters leave the text");
         require(detected->remainingText == detected->remainingText.trimmed(), "the remaining text is trimmed");
+        require(QUrl(detected->absoluteString, QUrl::TolerantMode) == detected->url, "the stored text reads back as the link");
     }
 
     if (text.size() <= plainSearchLimit && text.isValidUtf16())

@@ -10,6 +10,25 @@ namespace {
 
 const QString shortenedPath = QStringLiteral("/\u2026");
 
+// Where the user info of an address QUrl cannot read ends: the last "@" before its path, query or
+// fragment, or -1. A password may hold blanks and "@", so an address that ends at a blank before any
+// of those is followed on along its line; never past the next address, so that a line of many
+// addresses is read once.
+qsizetype endOfUserInfo(const QString &text, qsizetype hostStart, qsizetype addressEnd)
+{
+    qsizetype userInfoEnd = -1;
+    for (qsizetype at = hostStart; at < text.size(); ++at) {
+        const QChar ch = text.at(at);
+        if (QStringLiteral("/?#\n\r").contains(ch))
+            break;
+        if (at >= addressEnd && QStringView(text).sliced(at).startsWith(QLatin1String("://")))
+            break;
+        if (ch == QLatin1Char('@'))
+            userInfoEnd = at;
+    }
+    return userInfoEnd;
+}
+
 } // namespace
 
 QString redactedURL(const QUrl &url)
@@ -30,18 +49,29 @@ QString redactedText(const QString &text)
     QRegularExpressionMatchIterator it = address.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() < last)
+            continue; // inside user info already left out
         result += text.mid(last, match.capturedStart() - last);
-        QString found = match.captured();
+        const QString found = match.captured();
         const QUrl url = URLNormalizer::hasOverlongHost(found) ? QUrl() : QUrl(found, QUrl::TolerantMode);
         if (url.isValid() && !url.scheme().isEmpty()) {
             result += redactedURL(url);
-        } else {
-            // Whatever an address cannot be parsed into is cut after its host.
-            const qsizetype hostStart = found.indexOf(QStringLiteral("://")) + 3;
-            const qsizetype cut = found.indexOf(QRegularExpression(QStringLiteral("[/?#]")), hostStart);
-            result += cut < 0 ? found : found.left(cut) + (found.at(cut) == QLatin1Char('/') ? shortenedPath : QString());
+            last = match.capturedEnd();
+            continue;
         }
-        last = match.capturedEnd();
+        // What QUrl cannot read loses its user info by the text alone, and is cut after its host.
+        const qsizetype hostStart = match.capturedStart() + found.indexOf(QStringLiteral("://")) + 3;
+        const qsizetype userInfoEnd = endOfUserInfo(text, hostStart, match.capturedEnd());
+        const qsizetype kept = userInfoEnd < 0 ? hostStart : userInfoEnd + 1;
+        qsizetype end = kept;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString rest = text.mid(kept, end - kept);
+        static const QRegularExpression pathQueryOrFragment(QStringLiteral("[/?#]"));
+        const qsizetype cut = rest.indexOf(pathQueryOrFragment);
+        result += text.mid(match.capturedStart(), hostStart - match.capturedStart())
+            + (cut < 0 ? rest : rest.left(cut) + (rest.at(cut) == QLatin1Char('/') ? shortenedPath : QString()));
+        last = end;
     }
     result += text.mid(last);
     return result;

@@ -139,6 +139,10 @@ QString displayName(const QString &domain)
     const QString normalized = URLNormalizer::normalizeDomain(domain);
     if (const auto known = knownDomains().constFind(normalized); known != knownDomains().constEnd())
         return known.value();
+    // No host is that long, and preparing an international name takes time that grows with the square
+    // of its run of combining marks: such a text is shown as it stands.
+    if (normalized.size() > URLNormalizer::maximumHostLength)
+        return normalized;
 
     const QStringList labels = normalized.split(QLatin1Char('.'), Qt::SkipEmptyParts);
     if (labels.isEmpty())

@@ -84,6 +84,21 @@ std::optional<TextRange> firstSchemeOrWwwLink(const QString &text)
     return std::nullopt;
 }
 
+// Unicode case folding would take the Kelvin sign for a "k": only ASCII letters may differ.
+bool differsOnlyInAsciiCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
 // Steps shared by both finders: a full web address with a dotted host, and the rest of the text.
 std::optional<DetectedURL> linkFromSpan(const QString &trimmed, TextRange span)
 {
@@ -101,9 +116,16 @@ std::optional<DetectedURL> linkFromSpan(const QString &trimmed, TextRange span)
     if (host.isEmpty() || !host.contains(QLatin1Char('.')))
         return std::nullopt;
 
+    const QString domain = URLNormalizer::normalizeDomain(host);
+    if (!URLNormalizer::namesASite(domain))
+        return std::nullopt;
+
     QString remaining = trimmed;
     remaining.remove(span.start, span.length);
-    return DetectedURL{url, URLNormalizer::normalizeDomain(host), remaining.trimmed()};
+    QString absoluteString = url.toString(QUrl::FullyEncoded);
+    if (differsOnlyInAsciiCase(absoluteString, linkText))
+        absoluteString = linkText;
+    return DetectedURL{url, domain, remaining.trimmed(), absoluteString};
 }
 
 bool isPartOfEmailAddress(const QString &text, TextRange span)

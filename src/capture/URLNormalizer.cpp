@@ -33,6 +33,11 @@ QString normalizeDomain(const QString &hostOrDomain)
     return domain;
 }
 
+bool namesASite(const QString &domain)
+{
+    return !domain.isEmpty() && domain != QLatin1String("http") && domain != QLatin1String("https");
+}
+
 QString asciiHost(const QUrl &url)
 {
     // "example.com." names the same site as "example.com" (the dot is the DNS root).
@@ -71,7 +76,7 @@ std::optional<NormalizedBrowserURL> normalizeBrowserURL(const QString &address)
         return std::nullopt;
 
     const QString domain = normalizeDomain(host);
-    if (domain.isEmpty() || domain.startsWith(QLatin1String("extensions.")))
+    if (!namesASite(domain) || domain.startsWith(QLatin1String("extensions.")))
         return std::nullopt;
 
     if ((domain + url.path()).contains(chromeWebStoreAddress))

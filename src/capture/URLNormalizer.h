@@ -17,6 +17,10 @@ namespace URLNormalizer {
 // Trimmed, lower-cased (Unicode mapping, never the locale), one leading "www." removed.
 QString normalizeDomain(const QString &hostOrDomain);
 
+// Whether a normalised domain can name a site: not empty, and not a web scheme's name, which is all
+// a doubled address ("https://www.https://www.") leaves of its host.
+bool namesASite(const QString &domain);
+
 // The host of a parsed URL in the form that goes into domains: internationalised names are kept
 // in their ASCII (punycode) form, so a stored "domain:" key never depends on how a browser or a
 // user wrote the name. One trailing dot (the DNS root) is dropped. Empty when the URL has no host.

@@ -213,7 +213,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
         return;
     }
 
-    const QString url = detected->url.toString(QUrl::FullyEncoded);
+    const QString &url = detected->absoluteString;
     const QString content = detected->remainingText.isEmpty() ? url : detected->remainingText;
     NoteRecord saved;
     try {
@@ -275,7 +275,7 @@ void OverlayWindowController::saveCurrentPageFromView()
         clearDraft();
     loadItemsForCurrentDatabaseContext(true);
     showSaveStatus(QStringLiteral("Page saved"), successStatusColor());
-    enrichLinkMetadataAsync(saved, DetectedURL{*context.browserURL, *context.browserDomain, draft});
+    enrichLinkMetadataAsync(saved, DetectedURL{*context.browserURL, *context.browserDomain, draft, url});
     log(QStringLiteral("saved current page itemId=") + saved.id + QStringLiteral(" url=") + redacted(*context.browserURL)
         + QStringLiteral(" domain=") + *context.browserDomain);
 }

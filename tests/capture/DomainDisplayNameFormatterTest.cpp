@@ -44,6 +44,13 @@ TEST(DomainDisplayNameFormatterTest, DisplayName)
         {"a Chinese name", QStringLiteral("xn--fiq228c5hs.com"), QStringLiteral("\u4e2d\u6587\u7f51")},
         {"a Cyrillic word of Latin-looking letters under a Cyrillic domain", QStringLiteral("xn--j1ahahd.xn--p1ai"),
          QStringLiteral("\u0421\u043e\u0440\u043e\u043a")},
+        {"the longest host there is", QStringLiteral("a.").repeated(118) + QStringLiteral("xn--mnchen-3ya.de"),
+         QStringLiteral("M\u00fcnchen")},
+        // No host is longer: nothing of it is decoded or title-cased.
+        {"longer than any host", QStringLiteral(" WWW.") + QStringLiteral("a.").repeated(119) + QStringLiteral("xn--mnchen-3ya.de"),
+         QStringLiteral("a.").repeated(119) + QStringLiteral("xn--mnchen-3ya.de")},
+        {"longer than any host, one label", QStringLiteral("Example").repeated(40),
+         QStringLiteral("example").repeated(40)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

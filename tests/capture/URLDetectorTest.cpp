@@ -13,13 +13,22 @@ TEST(URLDetectorTest, FindsTheFirstLink)
     struct Case {
         const char *intent;
         QString text;
-        QString url;
+        QString url; // as stored
         QString domain;
         QString remainingText;
     };
     const Case cases[] = {
         {"scheme in capitals is kept, no https added", QStringLiteral("HTTPS://Example.com"),
-         QStringLiteral("https://example.com"), QStringLiteral("example.com"), QString()},
+         QStringLiteral("HTTPS://Example.com"), QStringLiteral("example.com"), QString()},
+        {"host in capitals is kept as typed, the domain is lower-cased", QStringLiteral("see WWW.Example.COM/Docs"),
+         QStringLiteral("https://WWW.Example.COM/Docs"), QStringLiteral("example.com"), QStringLiteral("see")},
+        {"bare domain in capitals is kept as typed", QStringLiteral("Example.ORG/A?b=C"),
+         QStringLiteral("https://Example.ORG/A?b=C"), QStringLiteral("example.org"), QString()},
+        {"user info and port in capitals are kept as typed", QStringLiteral("Http://Ann:Secret@Example.com:8080/"),
+         QStringLiteral("Http://Ann:Secret@Example.com:8080/"), QStringLiteral("example.com"), QString()},
+        // Beyond letter case the stored link is QUrl's fully encoded text, as before.
+        {"a Kelvin sign is no capital K", QStringLiteral("https://\u212Aiwi.example.com"),
+         QStringLiteral("https://kiwi.example.com"), QStringLiteral("kiwi.example.com"), QString()},
         {"www host gets https, domain drops www", QStringLiteral("www.example.com/docs"),
          QStringLiteral("https://www.example.com/docs"), QStringLiteral("example.com"), QString()},
         {"words around the link keep both blanks", QStringLiteral("  read https://example.com/a later "),
@@ -47,8 +56,8 @@ TEST(URLDetectorTest, FindsTheFirstLink)
         {"e-mail skipped, later link found", QStringLiteral("mail ann@example.com about www.example.net"),
          QStringLiteral("https://www.example.net"), QStringLiteral("example.net"),
          QStringLiteral("mail ann@example.com about")},
-        {"international host kept as punycode in the domain", QStringLiteral("https://b\u00fccher.de/x"),
-         QStringLiteral("https://b\u00fccher.de/x"), QStringLiteral("xn--bcher-kva.de"), QString()},
+        {"international host kept as punycode in the domain", QStringLiteral("https://B\u00fccher.de/x"),
+         QStringLiteral("https://xn--bcher-kva.de/x"), QStringLiteral("xn--bcher-kva.de"), QString()},
         {"the root's dot after a host is not part of the domain", QStringLiteral("https://example.com./x"),
          QStringLiteral("https://example.com./x"), QStringLiteral("example.com"), QString()},
         {"a long run of closing brackets after a link is dropped",
@@ -72,6 +81,7 @@ TEST(URLDetectorTest, FindsTheFirstLink)
         SCOPED_TRACE(c.intent);
         const auto detected = URLDetector::detect(c.text);
         ASSERT_TRUE(detected.has_value());
+        EXPECT_EQ(detected->absoluteString, c.url);
         EXPECT_EQ(detected->url, QUrl(c.url));
         EXPECT_EQ(detected->domain, c.domain);
         EXPECT_EQ(detected->remainingText, c.remainingText);
@@ -104,6 +114,11 @@ TEST(URLDetectorTest, TextWithoutLinks)
         {"secure shell address", QStringLiteral("ssh://git@example.com/repo.git")},
         {"data address", QStringLiteral("data:text/html,example.com")},
         {"scheme in capitals", QStringLiteral("JavaScript:open(example.com)")},
+        // A doubled address leaves a scheme's name where the site's name should be.
+        {"a doubled www address", QStringLiteral("https://www.https://www.")},
+        {"a doubled address after www", QStringLiteral("www.http://example.com")},
+        {"a doubled address in capitals", QStringLiteral("see WWW.HTTPS://www.example.com")},
+        {"a scheme's name as the host after www", QStringLiteral("http://www.http/x")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

@@ -105,6 +105,9 @@ TEST(URLNormalizerTest, RefusedBrowserAddresses)
         {"call address", QStringLiteral("sip:alice@example.com")},
         {"chat address", QStringLiteral("xmpp:alice@example.com")},
         {"a host longer than any host", QStringLiteral("https://") + QStringLiteral("a.").repeated(126) + QStringLiteral("com/")},
+        // A doubled address leaves a scheme's name where the site's name should be.
+        {"a doubled www address", QStringLiteral("https://www.https://www.")},
+        {"a doubled address after www", QStringLiteral("www.http://example.com/")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

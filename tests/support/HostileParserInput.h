@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/DomainDisplayNameFormatter.h"
 #include "capture/LinkTitleExtractor.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/URLDetector.h"
@@ -13,11 +14,11 @@
 
 // Hostile text for the parsers that read outside input on a user's behalf: typed or pasted text for
 // the link detector, fetched pages for the link-title reader, window titles for the project
-// detection and the project keys made from them. Shared by bench/parser_bench (times each shape at 1 MiB and 4 MiB) and the growth test
+// detection and the project keys made from them, domains for the website names. Shared by bench/parser_bench (times each shape at 1 MiB and 4 MiB) and the growth test
 // (which fails when a shape grows faster than linearly).
 namespace tallowmark::hostile {
 
-enum class Reader { linkDetector, pageTitles, windowTitle, projectKey };
+enum class Reader { linkDetector, pageTitles, windowTitle, projectKey, siteName };
 
 struct Shape {
     const char *name;
@@ -47,8 +48,8 @@ inline const QString &alternatingCombiningMarks()
 }
 
 // Reads the text as the program does and says what came out: the link's domain, the page's meta,
-// JSON-LD and title element titles joined by "|", the project's name, or the project key made of the
-// text; "-" for nothing.
+// JSON-LD and title element titles joined by "|", the project's name, the project key made of the
+// text, or the last two dot-separated parts of the website name made of it; "-" for nothing.
 inline QString read(Reader reader, const QString &text)
 {
     const auto orDash = [](const std::optional<QString> &value) { return value.value_or(QStringLiteral("-")); };
@@ -71,6 +72,8 @@ inline QString read(Reader reader, const QString &text)
     }
     case Reader::projectKey:
         return ProjectContextResolver::projectSlug(text);
+    case Reader::siteName:
+        return DomainDisplayNameFormatter::displayName(text).section(QLatin1Char('.'), -2);
     }
     return {};
 }
@@ -169,6 +172,10 @@ inline const std::vector<Shape> &shapes()
              return repeated(QStringLiteral("https://a"), alternatingCombiningMarks(), size, QStringLiteral(".com/ - my-app"));
          },
          QStringLiteral("My App")},
+        // A label of marks beside a punycode one, whose international name would be prepared whole.
+        {"CombiningMarksBesideAceLabel", Reader::siteName,
+         [](qsizetype size) { return repeated(QStringLiteral("a"), alternatingCombiningMarks(), size, QStringLiteral(".xn--mnchen-3ya.de")); },
+         QStringLiteral("xn--mnchen-3ya.de")},
         // A name that is one letter and a run of marks, folded into a key.
         {"CombiningMarksInProjectName", Reader::projectKey,
          [](qsizetype size) { return repeated(QStringLiteral("my-app "), alternatingCombiningMarks(), size); },
