@@ -28,8 +28,11 @@ constexpr std::array<std::pair<QStringView, QStringView>, 28> table{{
      u"Couldn’t update launch at login. Check your desktop’s startup applications and try again."},
     {u"Revealed TallowMark data in Finder.", u"Revealed TallowMark data in the file manager."},
     {u"Close the menu bar app and all TallowMark windows.", u"Close the tray app and all TallowMark windows."},
+    // The windows paint their own dark backdrop in either theme: only what Qt draws from the
+    // application's palette, its own file dialogs, takes the desktop's colours.
     {u"Dark mode is the tuned TallowMark look. System keeps it aligned with macOS when possible.",
-     u"Dark mode is the tuned TallowMark look. System keeps it aligned with your desktop when possible."},
+     u"Dark mode is the tuned TallowMark look. System leaves file dialogs in your desktop’s colors; TallowMark’s own "
+     u"windows stay dark."},
     // Window titles need no permission on X11; they fail only where the window manager does not
     // report the active window.
     {u"Finish in System Settings", u"Unavailable on this desktop"},

@@ -101,6 +101,10 @@ TEST(PlatformTextsTest, MacOnlyWordingBecomesLinuxWording)
     EXPECT_EQ(PlatformTexts::text(u"⌘↵ Task"), QStringLiteral("Ctrl+↵ Task"));
     EXPECT_EQ(PlatformTexts::text(u"Reveal in Finder"), QStringLiteral("Show in Folder"));
     EXPECT_EQ(PlatformTexts::text(u"Enter Save"), QStringLiteral("Enter Save"));
+    // The windows stay dark whichever theme is chosen: the note promises no more than that.
+    EXPECT_EQ(PlatformTexts::text(u"Dark mode is the tuned TallowMark look. System keeps it aligned with macOS when possible."),
+              QStringLiteral("Dark mode is the tuned TallowMark look. System leaves file dialogs in your desktop’s colors; "
+                             "TallowMark’s own windows stay dark."));
 }
 
 TEST(PlatformTextsTest, AWaylandSessionIsNamedAsTheReasonOnlyWhereItIsOne)
