@@ -7,6 +7,8 @@
 #include "platform/Logger.h"
 #include "platform/linux/UnixTerminationSignals.h"
 #include "platform/linux/X11Session.h"
+#include "store/LogVolumeCap.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QApplication>
 
@@ -47,6 +49,10 @@ int main(int argc, char **argv)
 
     if (hasArgument(argc, argv, "--toggle-card"))
         return toggleCardOfRunningInstance(argc, argv);
+
+    // Developer mode's log is bounded for the whole run.
+    static tallowmark::LogVolumeCap logVolumeCap;
+    tallowmark::TallowMarkDiagnostics::installVolumeCap(&logVolumeCap);
 
     // Decided before Qt starts: Qt aborts when its platform has no display, and picks its Wayland
     // plugin where one is installed, on which the card cannot be placed.
