@@ -265,6 +265,11 @@ void AppDelegate::applicationShouldHandleReopen()
     afterLaunching([this] { m_windowCoordinator->showForAnotherStart(); });
 }
 
+void AppDelegate::applicationDroppedStaleRequest(const QByteArray &request)
+{
+    log(QStringLiteral("dropped a request whose sender no longer waits request=") + QString::fromLatin1(request));
+}
+
 void AppDelegate::applicationShouldToggleCard()
 {
     log(QStringLiteral("the toggle-card command asked for the card"));
