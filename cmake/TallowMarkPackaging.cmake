@@ -15,10 +15,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLOWMARK_WEBSITE_URL}")
 # Shared libraries are found by dpkg-shlibdeps. Qt's plugins are loaded at run time: the X11 platform
 # comes with libqt6gui6 and the SVG images with libqt6svg6 (both linked, so found); TIFF among the
 # pasted image formats is named here. Website notes read browsers through the desktop's accessibility
-# service, at-spi2-core.
+# service, at-spi2-core. A start that fails without a terminal says why through notify-send.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter, libnotify-bin")
 include(CPack)
 
 # What Debian asks of every package beside the program: the copyright file, the changelog and a

@@ -3,12 +3,14 @@
 #include "app/AppServices.h"
 #include "app/ApplicationMenu.h"
 #include "app/MenuBarController.h"
+#include "app/QuitQuestion.h"
 #include "app/WindowCoordinator.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
 #include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPanelRootView.h"
+#include "overlay/OverlayWindowController.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/ApplicationAppearance.h"
 #include "platform/BuildInfo.h"
@@ -265,6 +267,11 @@ void AppDelegate::applicationShouldHandleReopen()
     afterLaunching([this] { m_windowCoordinator->showForAnotherStart(); });
 }
 
+void AppDelegate::applicationDroppedStaleRequest(const QByteArray &request)
+{
+    log(QStringLiteral("dropped a request whose sender no longer waits request=") + QString::fromLatin1(request));
+}
+
 void AppDelegate::applicationShouldToggleCard()
 {
     log(QStringLiteral("the toggle-card command asked for the card"));
@@ -307,6 +314,15 @@ void AppDelegate::showSettings()
 
 void AppDelegate::quit()
 {
+    const OverlayWindowController *overlay =
+        m_windowCoordinator ? m_windowCoordinator->builtOverlayWindowController() : nullptr;
+    if (overlay && overlay->hasDraftKeptNowhere()) {
+        log(QStringLiteral("quit asked: a note whose save failed could be kept nowhere"));
+        if (!QuitQuestion::askToQuitLosingDraft()) {
+            log(QStringLiteral("quit held back; the program stays open"));
+            return;
+        }
+    }
     QCoreApplication::quit();
 }
 

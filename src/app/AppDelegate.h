@@ -53,6 +53,8 @@ public:
     void applicationShouldHandleReopen();
     // `tallowmark --toggle-card` asked for the card: toggled as the shortcut toggles it.
     void applicationShouldToggleCard();
+    // A request that came in while the program was stopped, whose sender gave up on it meanwhile.
+    void applicationDroppedStaleRequest(const QByteArray &request);
 
     // Empty until launching has finished.
     AppServices *services() const { return m_services.get(); }

@@ -1,12 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include "platform/linux/InstancePeer.h"
+#include "platform/linux/RuntimeFolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -24,8 +26,8 @@ constexpr QByteArrayView toggleCardRequest = "toggle-card\n";
 constexpr QByteArrayView acceptedAnswer = "ok\n";
 // A request is one short line; anything longer is not ours.
 constexpr qint64 requestLimit = 64;
-constexpr int answerWaitMs = 2000;
 constexpr int retryPauseMs = 50;
+constexpr int stoppedCheckMs = 100;
 // A lock file younger than this may belong to a start that is writing it right now.
 constexpr qint64 lockSettleMs = 2000;
 // Listening again after the server closed: first soon, then less and less often.
@@ -63,19 +65,14 @@ SingleInstance::~SingleInstance()
     m_server.close();
 }
 
-QString SingleInstance::defaultFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-}
-
 QString SingleInstance::lockPath() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("com.tallowmark.app.lock"));
+    return QDir(m_folder).filePath(QString::fromLatin1(RuntimeFolder::lockName));
 }
 
 QString SingleInstance::socketPath() const
 {
-    return QDir(m_folder).filePath(QStringLiteral("com.tallowmark.app.socket"));
+    return QDir(m_folder).filePath(QString::fromLatin1(RuntimeFolder::socketName));
 }
 
 SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience)
@@ -94,13 +91,19 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience
             m_errorText = QStringLiteral("cannot create the instance lock ") + lockPath();
             return Outcome::failed;
         }
-        if (handOver(showRequest))
+        const HandOver handed = handOver(showRequest);
+        if (handed == HandOver::taken)
             return Outcome::handedOver;
+        if (handed == HandOver::stopped || lockHolderIsStopped()) {
+            m_errorText = QStringLiteral("the running TallowMark is stopped (it holds ") + lockPath()
+                + QStringLiteral("); let it continue or end it, then start again");
+            return Outcome::notResponding;
+        }
         if (takeOverAbandonedLock())
             continue;
         if (waited.elapsed() >= patience.count()) {
             m_errorText = QStringLiteral("another TallowMark holds ") + lockPath() + QStringLiteral(" but does not answer");
-            return Outcome::failed;
+            return Outcome::notResponding;
         }
         QThread::msleep(retryPauseMs);
     }
@@ -156,6 +159,11 @@ void SingleInstance::takeConnections()
         m_connections.append(connection);
         connect(connection, &QObject::destroyed, this, [this, connection] { m_connections.removeOne(connection); });
         connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+        // A sender that hung up before its request was read: the request is still told of, as dropped.
+        connect(connection, &QLocalSocket::disconnected, this, [this, connection] {
+            if (connection->canReadLine())
+                answer(connection);
+        });
         connect(connection, &QLocalSocket::readyRead, this, [this, connection] { answer(connection); });
         QTimer::singleShot(idleLimit, connection, [connection] {
             connection->abort();
@@ -171,7 +179,12 @@ void SingleInstance::answer(QLocalSocket *connection)
     if (!connection->canReadLine() && connection->bytesAvailable() < requestLimit)
         return;
     const QByteArray request = connection->readLine(requestLimit + 1);
-    if (request == showRequest.toByteArray()) {
+    const bool known = request == showRequest.toByteArray() || request == toggleCardRequest.toByteArray();
+    if (known
+        && (connection->state() != QLocalSocket::ConnectedState
+            || InstancePeer::hasHungUp(int(connection->socketDescriptor())))) {
+        emit staleRequestDropped(request.trimmed());
+    } else if (request == showRequest.toByteArray()) {
         connection->write(acceptedAnswer.data(), acceptedAnswer.size());
         connection->flush();
         emit anotherStartRequested();
@@ -184,24 +197,54 @@ void SingleInstance::answer(QLocalSocket *connection)
     connection->disconnectFromServer();
 }
 
-bool SingleInstance::requestCardToggle()
+SingleInstance::Outcome SingleInstance::requestCardToggle()
 {
-    return handOver(toggleCardRequest);
+    if (m_folder.isEmpty())
+        return Outcome::failed;
+    switch (handOver(toggleCardRequest)) {
+    case HandOver::taken:
+        return Outcome::handedOver;
+    case HandOver::stopped:
+        return Outcome::notResponding;
+    case HandOver::noAnswer:
+        return Outcome::notResponding;
+    case HandOver::absent:
+        break;
+    }
+    return Outcome::failed;
 }
 
-bool SingleInstance::handOver(QByteArrayView request)
+// A stopped program's socket still takes connections in the kernel's name; its answer never comes,
+// so the wait looks at the program in short steps. Leaving withdraws the request (see answer()).
+SingleInstance::HandOver SingleInstance::handOver(QByteArrayView request)
 {
     QLocalSocket socket;
     socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(answerWaitMs))
-        return false;
+    if (!socket.waitForConnected(int(answerWait.count())))
+        return HandOver::absent;
+    const pid_t program = InstancePeer::ofSocket(int(socket.socketDescriptor()));
     socket.write(request.data(), request.size());
-    if (!socket.waitForBytesWritten(answerWaitMs))
-        return false;
+    socket.flush();
     QByteArray reply;
-    while (!reply.contains('\n') && reply.size() < requestLimit && socket.waitForReadyRead(answerWaitMs))
-        reply += socket.readAll();
-    return reply == acceptedAnswer.toByteArray();
+    QElapsedTimer waited;
+    waited.start();
+    while (!reply.contains('\n') && reply.size() < requestLimit && waited.elapsed() < answerWait.count()) {
+        if (InstancePeer::isStopped(program))
+            return HandOver::stopped;
+        if (socket.waitForReadyRead(stoppedCheckMs))
+            reply += socket.readAll();
+        else if (socket.state() != QLocalSocket::ConnectedState)
+            break;
+    }
+    return reply == acceptedAnswer.toByteArray() ? HandOver::taken : HandOver::noAnswer;
+}
+
+bool SingleInstance::lockHolderIsStopped() const
+{
+    qint64 holder = 0;
+    QString host;
+    QString application;
+    return m_lock.getLockInfo(&holder, &host, &application) && InstancePeer::isStopped(pid_t(holder));
 }
 
 // Qt takes over the lock of a dead program on this host by itself. What it leaves is a lock it cannot

@@ -26,28 +26,31 @@ public:
         primary,
         // The running program took the request; this process ends.
         handedOver,
+        // The running program is there but stopped or hung: errorText says so.
+        notResponding,
         // Neither: errorText says why.
         failed,
     };
 
-    // folder: where the lock and the socket live (the user's runtime folder, $XDG_RUNTIME_DIR).
+    // folder: where the lock and the socket live (RuntimeFolder chooses it).
     explicit SingleInstance(const QString &folder, QObject *parent = nullptr);
     ~SingleInstance() override;
-
-    // The user's runtime folder.
-    static QString defaultFolder();
 
     // Takes the lock, or hands the request to the program that holds it. A program that holds the
     // lock but does not listen yet (it is starting) is waited for, up to `patience`.
     Outcome claim(std::chrono::milliseconds patience = std::chrono::seconds(5));
 
     // `tallowmark --toggle-card`: asks the running program to toggle its card as the shortcut does.
-    // False when no program answers.
-    bool requestCardToggle();
+    // handedOver when it took the request; notResponding when it is there but does not answer;
+    // failed when none runs.
+    Outcome requestCardToggle();
     // At most this many connections are open at once; a new one hangs up the oldest.
     static constexpr int connectionLimit = 64;
     // A connection that has not sent its request by then is hung up on.
     static constexpr std::chrono::milliseconds idleLimit{2000};
+    // How long a later start waits for the running program's answer; a stopped one is given up on
+    // at once.
+    static constexpr std::chrono::milliseconds answerWait{2000};
     bool isListening() const { return m_server.isListening(); }
 
     const QString &errorText() const { return m_errorText; }
@@ -59,6 +62,9 @@ signals:
     void anotherStartRequested();
     // A `tallowmark --toggle-card` asked for the card.
     void cardToggleRequested();
+    // A request whose sender had stopped waiting (it gave up on this program while it was stopped)
+    // is dropped, so a window does not pop up long after it was asked for.
+    void staleRequestDropped(const QByteArray &request);
 
 private:
     bool listen();
@@ -66,7 +72,9 @@ private:
     void watchForClosing();
     void listenAgainSoon();
     void takeConnections();
-    bool handOver(QByteArrayView request);
+    enum class HandOver { taken, absent, noAnswer, stopped };
+    HandOver handOver(QByteArrayView request);
+    bool lockHolderIsStopped() const;
     bool takeOverAbandonedLock();
     void answer(QLocalSocket *connection);
 

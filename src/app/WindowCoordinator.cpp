@@ -11,6 +11,7 @@
 #include "overlay/OverlayWindowController.h"
 #include "overlay/ScreenLocator.h"
 #include "settings/SettingsWindowController.h"
+#include "store/KeptDraftFile.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "views/ImageCache.h"
 #include "views/PlatformTexts.h"
@@ -84,7 +85,8 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.projectRepository, m_services.mediaStorageService,
                                           m_services.linkMetadataService, m_services.websiteIconService,
                                           m_services.pointerAndScreens, m_services.panelFactory,
-                                          m_services.pasteboard, m_services.workspace},
+                                          m_services.pasteboard, m_services.workspace,
+                                          KeptDraftFile::userStateFolder()},
         std::move(callbacks));
     return *m_overlayWindowController;
 }

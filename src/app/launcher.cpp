@@ -4,6 +4,10 @@
 // Every other start becomes the program: tallowmark-app beside this command in a build tree, or in
 // ../libexec/tallowmark once installed, run in this same process with the same arguments.
 
+#include "platform/linux/DesktopNotice.h"
+#include "platform/linux/InstancePeer.h"
+#include "platform/linux/RuntimeFolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,73 +16,84 @@
 #include <string_view>
 
 #include <poll.h>
-#include <pwd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
+using tallowmark::DesktopNotice;
+using tallowmark::InstancePeer;
+using tallowmark::RuntimeFolder;
+
 constexpr std::string_view toggleCardRequest = "toggle-card\n";
 constexpr std::string_view acceptedAnswer = "ok\n";
 // The program answers when its event loop next turns; one busy starting up or loading its store can
-// take seconds, and it is running all the same.
+// take seconds, and it is running all the same. A stopped one is told at once.
 constexpr int answerWaitMs = 15000;
+constexpr int stoppedCheckMs = 100;
 constexpr std::size_t answerLimit = 64;
 
-bool isFolder(const std::string &path)
+enum class Toggle { taken, notRunning, notResponding };
+
+// Waits for the answer in short steps, giving up on a program that is stopped. Hanging up then also
+// withdraws the request: the program drops what its sender no longer waits for.
+Toggle awaitAnswer(int socket)
 {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    const pid_t program = InstancePeer::ofSocket(socket);
+    std::string answer;
+    char buffer[answerLimit];
+    for (int waited = 0; waited < answerWaitMs; waited += stoppedCheckMs) {
+        if (InstancePeer::isStopped(program))
+            return Toggle::notResponding;
+        pollfd entry{socket, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, stoppedCheckMs);
+        if (ready < 0 && errno != EINTR)
+            return Toggle::notResponding;
+        if (ready <= 0)
+            continue;
+        const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
+        if (count <= 0)
+            break;
+        answer.append(buffer, std::size_t(count));
+        if (answer.find('\n') != std::string::npos || answer.size() >= answerLimit)
+            break;
+    }
+    return answer == acceptedAnswer ? Toggle::taken : Toggle::notResponding;
 }
 
-// The user's runtime folder, found as Qt finds it for the program's own socket.
-std::string runtimeFolder()
+Toggle toggleCard()
 {
-    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return runtime;
-    const std::string perUser = "/run/user/" + std::to_string(::getuid());
-    if (isFolder(perUser))
-        return perUser;
-    const char *temporary = std::getenv("TMPDIR");
-    const passwd *user = ::getpwuid(::getuid());
-    return std::string(temporary && *temporary ? temporary : "/tmp") + "/runtime-"
-        + (user ? user->pw_name : std::to_string(::getuid()));
-}
-
-bool waitFor(int socket, short events)
-{
-    pollfd entry{socket, events, 0};
-    return ::poll(&entry, 1, answerWaitMs) == 1 && (entry.revents & events) != 0;
-}
-
-// True when the running program took the request.
-bool toggleCard()
-{
-    const std::string path = runtimeFolder() + "/com.tallowmark.app.socket";
+    const RuntimeFolder::Choice runtime = RuntimeFolder::find(RuntimeFolder::Places::fromEnvironment());
+    if (runtime.folder.empty())
+        return Toggle::notRunning;
+    const std::string path = runtime.folder + "/" + RuntimeFolder::socketName;
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path)
-        return false;
+        return Toggle::notRunning;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.data(), path.size());
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
-        return false;
-    std::string answer;
-    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
-        && ::send(socket, toggleCardRequest.data(), toggleCardRequest.size(), MSG_NOSIGNAL)
-            == ssize_t(toggleCardRequest.size())) {
-        char buffer[answerLimit];
-        while (answer.find('\n') == std::string::npos && answer.size() < answerLimit && waitFor(socket, POLLIN)) {
-            const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
-            if (count <= 0)
-                break;
-            answer.append(buffer, std::size_t(count));
-        }
+        return Toggle::notRunning;
+    Toggle result = Toggle::notRunning;
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        result = ::send(socket, toggleCardRequest.data(), toggleCardRequest.size(), MSG_NOSIGNAL)
+                == ssize_t(toggleCardRequest.size())
+            ? awaitAnswer(socket)
+            : Toggle::notResponding;
     }
     ::close(socket);
-    return answer == acceptedAnswer;
+    return result;
+}
+
+// On stderr, and in a notice on the desktop when no terminal shows it (a desktop's key ran this).
+int tell(const char *summary, const char *body)
+{
+    std::fprintf(stderr, "tallowmark: %s: %s\n", summary, body);
+    if (!DesktopNotice::userReadsTheTerminal())
+        DesktopNotice::show(summary, body);
+    return 1;
 }
 
 std::string ownFolder()
@@ -97,10 +112,16 @@ int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--toggle-card") == 0) {
-            if (toggleCard())
+            switch (toggleCard()) {
+            case Toggle::taken:
                 return 0;
-            std::fprintf(stderr, "tallowmark: TallowMark is not running, so there is no card to toggle; start it first.\n");
-            return 1;
+            case Toggle::notResponding:
+                return tell("TallowMark is not responding",
+                            "the running TallowMark did not answer, so the card was not toggled.");
+            case Toggle::notRunning:
+                break;
+            }
+            return tell("TallowMark is not running", "there is no card to toggle; start TallowMark first.");
         }
     }
     const std::string folder = ownFolder();

@@ -5,8 +5,12 @@
 #include "app/SingleInstance.h"
 #include "platform/DesktopSession.h"
 #include "platform/Logger.h"
+#include "platform/linux/DesktopNotice.h"
+#include "platform/linux/RuntimeFolder.h"
 #include "platform/linux/UnixTerminationSignals.h"
 #include "platform/linux/X11Session.h"
+#include "store/LogVolumeCap.h"
+#include "store/TallowMarkDiagnostics.h"
 
 #include <QApplication>
 
@@ -24,16 +28,36 @@ bool hasArgument(int argc, char **argv, const char *argument)
     return false;
 }
 
+// What ends a start early, on stderr and, for a start from a launcher where no terminal shows it, in a
+// notice on the desktop.
+int tell(const QString &summary, const QString &body)
+{
+    std::fprintf(stderr, "tallowmark: %s: %s\n", qPrintable(summary), qPrintable(body));
+    tallowmark::Logger(QStringLiteral("App")).write(tallowmark::SystemLog::Type::Error, summary + QStringLiteral(": ") + body);
+    if (!tallowmark::DesktopNotice::userReadsTheTerminal())
+        tallowmark::DesktopNotice::show(summary.toStdString(), body.toStdString());
+    return 1;
+}
+
 // `tallowmark --toggle-card`: for desktops that lend no global shortcut, a key of the desktop's own
 // runs this; it needs no display and never starts a second program.
 int toggleCardOfRunningInstance(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    tallowmark::SingleInstance instance(tallowmark::SingleInstance::defaultFolder());
-    if (instance.requestCardToggle())
+    const tallowmark::RuntimeFolder::Choice runtime =
+        tallowmark::RuntimeFolder::find(tallowmark::RuntimeFolder::Places::fromEnvironment());
+    tallowmark::SingleInstance instance(QString::fromStdString(runtime.folder));
+    switch (instance.requestCardToggle()) {
+    case tallowmark::SingleInstance::Outcome::handedOver:
+    case tallowmark::SingleInstance::Outcome::primary:
         return 0;
-    std::fprintf(stderr, "tallowmark: TallowMark is not running, so there is no card to toggle; start it first.\n");
-    return 1;
+    case tallowmark::SingleInstance::Outcome::notResponding:
+        return tell(QStringLiteral("TallowMark is not responding"),
+                    QStringLiteral("the running TallowMark did not answer, so the card was not toggled."));
+    case tallowmark::SingleInstance::Outcome::failed:
+        break;
+    }
+    return tell(QStringLiteral("TallowMark is not running"), QStringLiteral("there is no card to toggle; start TallowMark first."));
 }
 
 } // namespace
@@ -47,6 +71,10 @@ int main(int argc, char **argv)
 
     if (hasArgument(argc, argv, "--toggle-card"))
         return toggleCardOfRunningInstance(argc, argv);
+
+    // Developer mode's log is bounded for the whole run.
+    static tallowmark::LogVolumeCap logVolumeCap;
+    tallowmark::TallowMarkDiagnostics::installVolumeCap(&logVolumeCap);
 
     // Decided before Qt starts: Qt aborts when its platform has no display, and picks its Wayland
     // plugin where one is installed, on which the card cannot be placed.
@@ -66,14 +94,24 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tallowmark.app"));
 
-    SingleInstance instance(SingleInstance::defaultFolder());
+    const tallowmark::RuntimeFolder::Choice runtime =
+        tallowmark::RuntimeFolder::prepare(tallowmark::RuntimeFolder::Places::fromEnvironment());
+    if (runtime.folder.empty())
+        return tell(QStringLiteral("TallowMark cannot start"), QString::fromStdString(runtime.reason));
+    if (!runtime.reason.empty()) {
+        const QString note = QString::fromStdString(runtime.reason);
+        std::fprintf(stderr, "tallowmark: %s\n", qPrintable(note));
+        tallowmark::Logger(QStringLiteral("App")).write(tallowmark::SystemLog::Type::Default, note);
+    }
+    SingleInstance instance(QString::fromStdString(runtime.folder));
     switch (instance.claim()) {
     case SingleInstance::Outcome::handedOver:
         std::printf("TallowMark is already running; it shows its window.\n");
         return 0;
+    case SingleInstance::Outcome::notResponding:
+        return tell(QStringLiteral("TallowMark is not responding"), instance.errorText());
     case SingleInstance::Outcome::failed:
-        std::fprintf(stderr, "tallowmark: %s\n", qPrintable(instance.errorText()));
-        return 1;
+        return tell(QStringLiteral("TallowMark cannot start"), instance.errorText());
     case SingleInstance::Outcome::primary:
         break;
     }
@@ -85,6 +123,8 @@ int main(int argc, char **argv)
                      &AppDelegate::applicationShouldHandleReopen);
     QObject::connect(&instance, &SingleInstance::cardToggleRequested, &delegate,
                      &AppDelegate::applicationShouldToggleCard);
+    QObject::connect(&instance, &SingleInstance::staleRequestDropped, &delegate,
+                     &AppDelegate::applicationDroppedStaleRequest);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     delegate.applicationDidFinishLaunching();
     return application.exec();

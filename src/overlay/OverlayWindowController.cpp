@@ -77,7 +77,7 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     , m_workspace(services.workspace)
     , m_callbacks(std::move(callbacks))
     , m_currentLiveContext(services.contextSource.currentContext())
-    , m_keptDraftFile(services.mediaStorageService.fileManager())
+    , m_keptDraftFile(services.mediaStorageService.fileManager(), services.keptDraftsFallbackFolder)
 {
     m_saveStatusTimer.setSingleShot(true);
     m_saveStatusTimer.setInterval(saveStatusDuration);

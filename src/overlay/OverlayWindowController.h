@@ -128,6 +128,8 @@ public:
         PanelFactory &panelFactory;
         Pasteboard &pasteboard;
         Workspace &workspace;
+        // Where drafts whose save failed are kept when the store's folder cannot be written.
+        std::optional<QString> keptDraftsFallbackFolder = std::nullopt;
     };
     // Set by the window coordinator and never changed.
     struct Callbacks {
@@ -331,6 +333,9 @@ public:
     const std::optional<QString> &previewedMediaNoteID() const { return m_previewedMediaNoteID; }
     const QString &searchQuery() const { return m_searchQuery; }
     const QString &draftNote() const { return m_draftNote; }
+    // A draft whose save failed could be kept neither beside the store nor in the state folder:
+    // quitting now loses it.
+    bool hasDraftKeptNowhere() const { return m_draftKeptNowhere; }
     const ContextLayerList &availableContextLayers() const { return m_availableContextLayers; }
     // The lists could not be read: what they hold is not what is stored, so no view says "empty".
     bool listsUnreadable() const { return m_listsUnreadable; }
@@ -604,6 +609,8 @@ private:
     QSet<QUuid> m_mediaSavesInFlight;
     // The composer holds a draft whose last save failed.
     bool m_draftSaveFailed = false;
+    // A draft whose save failed could be written neither beside the store nor in the state folder.
+    bool m_draftKeptNowhere = false;
     // Drafts whose save failed, by context key, until the next opening on that context; read from
     // their file at start, so a restart loses none.
     KeptDraftFile m_keptDraftFile;

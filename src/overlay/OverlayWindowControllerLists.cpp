@@ -391,13 +391,26 @@ void OverlayWindowController::persistKeptDrafts()
     KeptDraftFile::Drafts drafts = m_keptDrafts;
     if (m_lockedOverlayContext && m_draftSaveFailed && (!OutsideText::isBlank(m_draftNote) || m_pendingMedia))
         drafts.insert(visibleOverlayContext().contextKey, {m_draftNote, m_pendingMedia});
-    if (drafts == m_persistedDrafts)
+    if (drafts == m_persistedDrafts) {
+        m_draftKeptNowhere = false;
         return;
-    if (m_keptDraftFile.write(drafts)) {
+    }
+    switch (m_keptDraftFile.write(drafts)) {
+    case KeptDraftFile::Kept::besideTheStore:
+        m_draftKeptNowhere = false;
         m_persistedDrafts = std::move(drafts);
         log(QStringLiteral("kept drafts written count=") + QString::number(m_persistedDrafts.size()));
-    } else {
+        break;
+    case KeptDraftFile::Kept::inTheStateFolder:
+        m_draftKeptNowhere = false;
+        m_persistedDrafts = std::move(drafts);
+        log(QStringLiteral("kept drafts written count=") + QString::number(m_persistedDrafts.size())
+            + QStringLiteral(" in the state folder, the store's folder cannot be written"), TallowMarkDiagnosticsLevel::warning);
+        break;
+    case KeptDraftFile::Kept::nowhere:
+        m_draftKeptNowhere = true;
         log(QStringLiteral("kept drafts not written"), TallowMarkDiagnosticsLevel::error);
+        break;
     }
 }
 

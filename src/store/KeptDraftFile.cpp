@@ -84,9 +84,18 @@ std::optional<ClipboardImagePayload> imageFrom(const QJsonObject &object)
 
 } // namespace
 
-KeptDraftFile::KeptDraftFile(FileManager &fileManager)
+KeptDraftFile::KeptDraftFile(FileManager &fileManager, std::optional<QString> fallbackFolder)
     : m_fileManager(fileManager)
+    , m_fallbackFolder(std::move(fallbackFolder))
 {
+}
+
+QString KeptDraftFile::userStateFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir(state).filePath(QStringLiteral("TallowMark"));
 }
 
 std::optional<QString> KeptDraftFile::path() const
@@ -98,10 +107,18 @@ std::optional<QString> KeptDraftFile::path() const
         .filePath(QString::fromLatin1(fileName));
 }
 
-KeptDraftFile::Drafts KeptDraftFile::read() const
+std::optional<QString> KeptDraftFile::fallbackPath() const
 {
-    const std::optional<QString> file = path();
-    if (!file || !m_fileManager.exists(*file))
+    if (!m_fallbackFolder || m_fallbackFolder->isEmpty())
+        return std::nullopt;
+    return QDir(*m_fallbackFolder).filePath(QString::fromLatin1(fileName));
+}
+
+namespace {
+
+KeptDraftFile::Drafts readFile(const FileManager &fileManager, const std::optional<QString> &file)
+{
+    if (!file || !fileManager.exists(*file))
         return {};
     QByteArray bytes;
     try {
@@ -110,14 +127,14 @@ KeptDraftFile::Drafts KeptDraftFile::read() const
         return {};
     }
     const QJsonArray entries = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("drafts")).toArray();
-    Drafts drafts;
+    KeptDraftFile::Drafts drafts;
     for (const QJsonValue &value : entries) {
         const QJsonObject entry = value.toObject();
         const QString contextKey = entry.value(QStringLiteral("contextKey")).toString();
         const QJsonValue text = entry.value(QStringLiteral("text"));
         if (contextKey.isEmpty() || !text.isString())
             continue;
-        Draft draft{text.toString(), std::nullopt};
+        KeptDraftFile::Draft draft{text.toString(), std::nullopt};
         if (const QJsonValue image = entry.value(QStringLiteral("image")); image.isObject())
             draft.image = imageFrom(image.toObject());
         if (draft.text.trimmed().isEmpty() && !draft.image)
@@ -127,15 +144,33 @@ KeptDraftFile::Drafts KeptDraftFile::read() const
     return drafts;
 }
 
-bool KeptDraftFile::write(const Drafts &drafts) const
+} // namespace
+
+KeptDraftFile::Drafts KeptDraftFile::read() const
 {
-    const std::optional<QString> file = path();
-    if (!file)
-        return false;
+    Drafts beside = readFile(m_fileManager, path());
+    Drafts fallback = readFile(m_fileManager, fallbackPath());
+    if (fallback.isEmpty())
+        return beside;
+    if (beside.isEmpty())
+        return fallback;
+    // The file written last holds a context's latest draft.
+    const bool fallbackIsNewer = QFileInfo(*fallbackPath()).lastModified() >= QFileInfo(*path()).lastModified();
+    Drafts &newer = fallbackIsNewer ? fallback : beside;
+    Drafts &older = fallbackIsNewer ? beside : fallback;
+    for (auto entry = older.cbegin(); entry != older.cend(); ++entry) {
+        if (!newer.contains(entry.key()))
+            newer.insert(entry.key(), entry.value());
+    }
+    return newer;
+}
+
+bool KeptDraftFile::writeFile(const FileManager &fileManager, const QString &file, const Drafts &drafts)
+{
     try {
         if (drafts.isEmpty()) {
-            if (m_fileManager.exists(*file))
-                m_fileManager.removeItem(*file);
+            if (fileManager.exists(file))
+                fileManager.removeItem(file);
             return true;
         }
         QJsonArray entries;
@@ -148,15 +183,30 @@ bool KeptDraftFile::write(const Drafts &drafts) const
                 entry.insert(QStringLiteral("image"), imageObject(*draft.image));
             entries.append(entry);
         }
-        m_fileManager.createDirectory(QFileInfo(*file).path());
+        fileManager.createDirectory(QFileInfo(file).path());
         // No flush to the disk: the draft must outlive the program, and the rename already does.
-        FileManager::writeAtomically(*file, {QJsonDocument(QJsonObject{{QStringLiteral("drafts"), entries}}).toJson(
-                                                 QJsonDocument::Compact)},
+        FileManager::writeAtomically(file, {QJsonDocument(QJsonObject{{QStringLiteral("drafts"), entries}}).toJson(
+                                                QJsonDocument::Compact)},
                                      false);
         return true;
     } catch (const FileManagerError &) {
         return false;
     }
+}
+
+KeptDraftFile::Kept KeptDraftFile::write(const Drafts &drafts) const
+{
+    const std::optional<QString> beside = path();
+    const std::optional<QString> fallback = fallbackPath();
+    if (beside && writeFile(m_fileManager, *beside, drafts)) {
+        // The store's place holds them all now.
+        if (fallback)
+            writeFile(m_fileManager, *fallback, {});
+        return Kept::besideTheStore;
+    }
+    if (fallback && writeFile(m_fileManager, *fallback, drafts))
+        return Kept::inTheStateFolder;
+    return Kept::nowhere;
 }
 
 } // namespace tallowmark

@@ -1,8 +1,10 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include "platform/UserDefaults.h"
+#include "store/LogVolumeCap.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tallowmark::TallowMarkDiagnostics {
 
@@ -34,7 +36,14 @@ QString replacingOutsideText(const QString &message, QStringView replacement)
     return result;
 }
 
+std::atomic<LogVolumeCap *> g_volumeCap{nullptr};
+
 } // namespace
+
+void installVolumeCap(LogVolumeCap *cap)
+{
+    g_volumeCap.store(cap);
+}
 
 QString outside(const QString &text)
 {
@@ -67,7 +76,18 @@ void log(const QString &message, const QString &prefix, const Logger &logger,
     const bool developerMode = isVerboseLoggingEnabled();
     if (resolved == TallowMarkDiagnosticsLevel::verbose && !developerMode)
         return;
-    const QString line = prefix + QLatin1Char(' ') + writtenText(message, developerMode);
+    QString line = prefix + QLatin1Char(' ') + writtenText(message, developerMode);
+    LogVolumeCap::Admission admission;
+    if (LogVolumeCap *cap = g_volumeCap.load()) {
+        line = LogVolumeCap::bounded(line);
+        admission = cap->admit(line.size(), resolved == TallowMarkDiagnosticsLevel::verbose);
+    }
+    for (const QString &note : std::as_const(admission.notes)) {
+        SystemLog::shared().writeStandardOutput(note);
+        logger.write(SystemLog::Type::Default, note);
+    }
+    if (!admission.write)
+        return;
     SystemLog::shared().writeStandardOutput(line);
     logger.write(resolved == TallowMarkDiagnosticsLevel::verbose ? SystemLog::Type::Debug : SystemLog::Type::Error,
                  line);

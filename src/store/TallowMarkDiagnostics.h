@@ -10,6 +10,8 @@
 
 namespace tallowmark {
 
+class LogVolumeCap;
+
 enum class TallowMarkDiagnosticsLevel { verbose, warning, error };
 
 // The one logging entry: drops verbose lines unless developer mode is on, and writes each kept line
@@ -20,6 +22,10 @@ namespace TallowMarkDiagnostics {
 // of the message, which may hold a window title or what the user typed.
 void log(const QString &message, const QString &prefix, const Logger &logger,
          std::optional<TallowMarkDiagnosticsLevel> level = std::nullopt);
+
+// The bound on what is written, the program's own for the whole run; none (everything written) until
+// one is installed, as in tests. nullptr removes it.
+void installVolumeCap(LogVolumeCap *cap);
 
 // The settings' developer mode, which lets verbose lines through. The settings store shows and sets it.
 inline const SettingsKey<bool> developerModeEnabledKey{"tallowmark.settings.developerModeEnabled", false,

@@ -1,7 +1,9 @@
 #include "app/SingleInstance.h"
+#include "platform/linux/InstancePeer.h"
 #include "support/QtPrinters.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
@@ -15,10 +17,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tallowmark;
@@ -115,7 +123,7 @@ TEST_F(SingleInstanceTest, LaterStartHandsItsRequestToTheRunningOneAndEnds)
 TEST_F(SingleInstanceTest, TheToggleCommandReachesTheRunningProgramAndFailsWithoutOne)
 {
     SingleInstance nobody(runtime.path());
-    EXPECT_FALSE(nobody.requestCardToggle());
+    EXPECT_EQ(nobody.requestCardToggle(), SingleInstance::Outcome::failed);
 
     SingleInstance running(runtime.path());
     ASSERT_EQ(running.claim(), SingleInstance::Outcome::primary) << running.errorText().toStdString();
@@ -126,7 +134,7 @@ TEST_F(SingleInstanceTest, TheToggleCommandReachesTheRunningProgramAndFailsWitho
     std::atomic<bool> done = false;
     QThread *command = QThread::create([&] {
         SingleInstance toggling(runtime.path());
-        answered = toggling.requestCardToggle();
+        answered = toggling.requestCardToggle() == SingleInstance::Outcome::handedOver;
         done = true;
     });
     command->start();
@@ -198,7 +206,7 @@ TEST_F(SingleInstanceTest, HolderThatNeverAnswersIsReportedOnceThePatienceIsUsed
     QLockFile lock(holder.lockPath());
     ASSERT_TRUE(lock.tryLock());
 
-    EXPECT_EQ(holder.claim(200ms), SingleInstance::Outcome::failed);
+    EXPECT_EQ(holder.claim(200ms), SingleInstance::Outcome::notResponding);
     EXPECT_TRUE(holder.errorText().contains(QStringLiteral("does not answer"))) << holder.errorText().toStdString();
 }
 
@@ -256,7 +264,7 @@ TEST_F(SingleInstanceTest, UnreadableLockThatARunningProgramHoldsIsNeverTakenOve
     ASSERT_TRUE(held.tryLock());
     leaveLockFile(holder.lockPath(), QByteArray("garbage"));
 
-    EXPECT_EQ(holder.claim(300ms), SingleInstance::Outcome::failed);
+    EXPECT_EQ(holder.claim(300ms), SingleInstance::Outcome::notResponding);
     EXPECT_TRUE(QFile::exists(holder.lockPath()));
 }
 
@@ -335,4 +343,77 @@ TEST_F(SingleInstanceTest, DISABLED_SocketClosedByAFailedAcceptListensAgain)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return running.isListening(); }, 10000));
     expectHandOver(runtime.path());
+}
+
+// A sender that gave up (it found the program stopped) and left before the program read its
+// request: the request is dropped, so no window pops up long after it was asked for.
+TEST_F(SingleInstanceTest, ARequestWhoseSenderHasLeftIsDroppedNotCarriedOut)
+{
+    SingleInstance running(runtime.path());
+    ASSERT_EQ(running.claim(), SingleInstance::Outcome::primary) << running.errorText().toStdString();
+    QSignalSpy toggles(&running, &SingleInstance::cardToggleRequested);
+    QSignalSpy shows(&running, &SingleInstance::anotherStartRequested);
+    QSignalSpy dropped(&running, &SingleInstance::staleRequestDropped);
+
+    const std::string path = running.socketPath().toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    // Written and closed before the program's event loop turns, as while it was stopped.
+    for (const std::string_view request : {std::string_view("toggle-card\n"), std::string_view("show\n")}) {
+        const int sender = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(sender, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ASSERT_EQ(::write(sender, request.data(), request.size()), ssize_t(request.size()));
+        ::close(sender);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped.count() == 2; }, 10000));
+    EXPECT_EQ(toggles.count(), 0);
+    EXPECT_EQ(shows.count(), 0);
+
+    // One that still waits is answered as ever.
+    expectHandOver(runtime.path());
+    EXPECT_EQ(shows.count(), 1);
+}
+
+// A stopped program (SIGSTOP) keeps taking connections in the kernel's name and never answers: the
+// toggle command says so well within its wait instead of waiting it out and calling it absent.
+TEST_F(SingleInstanceTest, AStoppedProgramIsNotRespondingAndToldAtOnce)
+{
+    SingleInstance toggling(runtime.path());
+    const std::string path = toggling.socketPath().toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        // Only calls that are safe after a fork: the stand-in listens and waits.
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+            || ::listen(listener, 8) != 0)
+            ::_exit(1);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(program, 0);
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::kill(program, SIGSTOP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return InstancePeer::isStopped(program); }, 5000));
+
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(toggling.requestCardToggle(), SingleInstance::Outcome::notResponding);
+    EXPECT_LT(waited.elapsed(), SingleInstance::answerWait.count());
+
+    ::kill(program, SIGKILL);
+    ::waitpid(program, nullptr, 0);
+    // Nobody listens now: absent, not unresponsive.
+    EXPECT_EQ(toggling.requestCardToggle(), SingleInstance::Outcome::failed);
 }

@@ -88,8 +88,11 @@ struct OverlayTestServices {
     OverlayWindowController::Services services(PointerAndScreens &screens, PanelFactory &panels)
     {
         return {source, *store.contexts, *store.notes, *store.attachments, *store.projects, media, links, icons,
-                screens, panels, pasteboard, workspace};
+                screens, panels, pasteboard, workspace, keptDraftsFallbackFolder};
     }
+
+    // Where drafts go when the store's folder cannot be written; none unless a test gives one.
+    std::optional<QString> keptDraftsFallbackFolder;
 
     TemporaryStore store;
     FileManager fileManager;

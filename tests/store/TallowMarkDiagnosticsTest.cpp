@@ -1,4 +1,5 @@
 #include "store/LegacyProductMigration.h"
+#include "store/LogVolumeCap.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
@@ -97,4 +98,47 @@ TEST_F(TallowMarkDiagnosticsLog, OutsideTextIsWrittenOnlyInDeveloperMode)
     ASSERT_EQ(m_log.systemLog().size(), 2u);
     EXPECT_EQ(m_log.systemLog()[0].message, m_log.standardOutput()[0]);
     EXPECT_EQ(m_log.systemLog()[1].message, m_log.standardOutput()[1]);
+}
+
+// Developer mode logs every window title: with the program's bound installed, an hour holds at most
+// the budget of verbose lines, warnings and errors still pass, a title of any length is cut, and
+// the next hour starts again saying how many lines were held back.
+TEST_F(TallowMarkDiagnosticsLog, TheProgramsBoundHoldsVerboseLinesToABudgetAnHour)
+{
+    m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    qint64 now = 0;
+    LogVolumeCap cap([&] { return now; });
+    TallowMarkDiagnostics::installVolumeCap(&cap);
+    struct Uninstall {
+        ~Uninstall() { TallowMarkDiagnostics::installVolumeCap(nullptr); }
+    } uninstall;
+
+    const QString title = TallowMarkDiagnostics::outside(QString(100000, QLatin1Char('t')));
+    TallowMarkDiagnostics::log(QStringLiteral("title=") + title, QStringLiteral("[TallowMarkWindowTitle]"), m_logger);
+    ASSERT_EQ(m_log.standardOutput().size(), 1);
+    EXPECT_LT(m_log.standardOutput()[0].size(), LogVolumeCap::lineLimit + 40);
+    EXPECT_TRUE(m_log.standardOutput()[0].endsWith(QStringLiteral("more characters)"))) << m_log.standardOutput()[0].right(40).toStdString();
+
+    // An hour of titles: far more than the budget.
+    const QString line = QStringLiteral("title=") + TallowMarkDiagnostics::outside(QString(200, QLatin1Char('x')));
+    const int lines = int(3 * LogVolumeCap::budgetBytes / line.size());
+    qint64 written = 0;
+    for (int i = 0; i < lines; ++i) {
+        now = i * (LogVolumeCap::periodMs / 2) / lines;
+        TallowMarkDiagnostics::log(line, QStringLiteral("[TallowMarkWindowTitle]"), m_logger);
+    }
+    for (const QString &shown : m_log.standardOutput())
+        written += shown.size();
+    EXPECT_LE(written, LogVolumeCap::budgetBytes + 1000);
+    EXPECT_EQ(m_log.standardOutput().filter(QStringLiteral("verbose lines are held back")).size(), 1);
+
+    TallowMarkDiagnostics::log(QStringLiteral("save failed"), QStringLiteral("[TallowMarkOverlay]"), m_logger, Level::error);
+    EXPECT_EQ(m_log.standardOutput().last(), QStringLiteral("[TallowMarkOverlay] save failed"));
+
+    now = LogVolumeCap::periodMs + 1;
+    m_log.clear();
+    TallowMarkDiagnostics::log(QStringLiteral("open requested"), QStringLiteral("[TallowMarkOverlay]"), m_logger);
+    ASSERT_EQ(m_log.standardOutput().size(), 2) << m_log.standardOutput().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(m_log.standardOutput()[0].contains(QStringLiteral("verbose lines were held back in the last hour")));
+    EXPECT_EQ(m_log.standardOutput()[1], QStringLiteral("[TallowMarkOverlay] open requested"));
 }
