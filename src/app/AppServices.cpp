@@ -28,6 +28,7 @@ AppServices::AppServices()
     , notes(database, memoryChanges, clock)
     , attachments(database, clock)
     , projects(database, clock)
+    , storeRecovery(database, memoryChanges)
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
@@ -51,6 +52,11 @@ AppServices::AppServices()
             // Tried again at the next start.
         }
     }
+    // SQLite's own check of the whole file, off the thread that draws: a damaged store stops taking
+    // writes before more of them go where no read finds them.
+    transfers.start([this](const std::stop_token &) {
+        database.checkForDamage();
+    });
     // A store another program held locked at the start was given up at once, so that the tray and
     // the shortcut come up; a worker opens it as soon as the lock goes.
     if (database.problem() == StoreProblem::busy) {

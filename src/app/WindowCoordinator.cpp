@@ -86,6 +86,7 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.pointerAndScreens, m_services.panelFactory,
                                           m_services.pasteboard, m_services.workspace},
         std::move(callbacks));
+    m_overlayWindowController->setStoreRecovery(m_services.storeRecovery);
     return *m_overlayWindowController;
 }
 
@@ -174,6 +175,7 @@ DashboardWindowController &WindowCoordinator::dashboardWindowController()
             if (self)
                 self->showSettings(std::nullopt);
         });
+    m_dashboardWindowController->controller().setStoreRecovery(m_services.storeRecovery);
     return *m_dashboardWindowController;
 }
 
