@@ -36,6 +36,14 @@ QString skippedRowsSentence(qint64 skipped)
                         : QStringLiteral(" %1 stored rows could not be read and were left out.").arg(skipped);
 }
 
+// An export never counts an image it did not write: those found nowhere are said apart.
+QString missingImagesSentence(qint64 missing)
+{
+    if (missing <= 0)
+        return {};
+    return missing == 1 ? QStringLiteral(" 1 image was missing.") : QStringLiteral(" %1 images were missing.").arg(missing);
+}
+
 QString logText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -486,7 +494,7 @@ void SettingsService::exportBackupJSON()
                               .arg(result.contextCount)
                               .arg(result.noteCount)
                               .arg(result.attachmentCount)
-                          + skippedRowsSentence(result.skippedRowCount));
+                          + skippedRowsSentence(result.skippedRowCount) + missingImagesSentence(result.missingImageCount));
             endDataTransfer();
             log(QStringLiteral("json backup exported path=") + result.destinationURL);
         },
@@ -503,7 +511,7 @@ void SettingsService::exportNotesMarkdown()
             reportSuccess(QStringLiteral("Exported Markdown for %1 contexts with %2 media attachments copied locally.")
                               .arg(result.contextCount)
                               .arg(result.attachmentCount)
-                          + skippedRowsSentence(result.skippedRowCount));
+                          + skippedRowsSentence(result.skippedRowCount) + missingImagesSentence(result.missingImageCount));
             endDataTransfer();
             log(QStringLiteral("markdown export completed path=") + result.destinationURL);
         },
