@@ -44,6 +44,16 @@ QString missingImagesSentence(qint64 missing)
     return missing == 1 ? QStringLiteral(" 1 image was missing.") : QStringLiteral(" %1 images were missing.").arg(missing);
 }
 
+// Records of a backup whose id is stored with other content are no duplicates: say what they are.
+QString differingRecordsSentence(qint64 kept)
+{
+    if (kept <= 0)
+        return {};
+    return kept == 1 ? QStringLiteral(" 1 record has the id of a stored one but other content; the stored one was kept.")
+                     : QStringLiteral(" %1 records have the id of a stored one but other content; the stored ones were kept.")
+                           .arg(kept);
+}
+
 QString logText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -539,7 +549,8 @@ void SettingsService::importBackup()
                 // Attachments left out for what they hold are no duplicates; the log names each reason.
                 + (summary.skippedAttachments > 0
                        ? QStringLiteral(" Left out %1 attachments that were not usable images.").arg(summary.skippedAttachments)
-                       : QString()));
+                       : QString())
+                + differingRecordsSentence(summary.differingRecordsKept));
             endDataTransfer();
             log(QStringLiteral("backup import completed contexts=%1 notes=%2 attachments=%3 skipped=%4")
                     .arg(summary.contextsImported)
