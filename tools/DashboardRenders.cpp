@@ -31,11 +31,13 @@
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
+#include "store/StoreRecoveryAction.h"
 #include "views/PlainTextEditor.h"
 #include "views/PlatformTexts.h"
 #include "views/ViewEnvironment.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,6 +77,7 @@ struct SampleDashboard {
     DashboardHandoffActions handoff{Pasteboard::general(), Workspace::shared(), mediaStorage};
     DashboardController controller{loader, contexts, notes, handoff, changes,
                                    [] { return false; }};
+    StoreRecoveryAction storeRecovery{database, changes};
     WebsiteIconService websiteIcons{fileManager, HttpClient::shared()};
     AppIconService appIcons{fileManager, Workspace::shared(), websiteIcons};
     DashboardContextIcons contextIcons{appIcons};
@@ -301,6 +304,13 @@ bool renderDashboard(ImageCache &images, const QDir &out)
                  db.execute("CREATE TRIGGER refuse BEFORE UPDATE ON notes BEGIN SELECT RAISE(ABORT, 'refused'); END");
              });
              sample.controller.archiveItem(sample.controller.dashboardItems().front());
+         }},
+        // A damaged store: its sentence and "Recover" over what still reads.
+        {QStringLiteral("dashboard-store-damaged"), full,
+         [](SampleDashboard &sample, DashboardRootView &) {
+             sample.controller.setStoreRecovery(&sample.storeRecovery);
+             sample.database.queue()->markDamaged();
+             QCoreApplication::processEvents();
          }},
         {QStringLiteral("dashboard-context"), full,
          [](SampleDashboard &sample, DashboardRootView &root) {

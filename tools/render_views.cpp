@@ -11,6 +11,7 @@
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
+#include "store/StoreProblem.h"
 #include "views/BrandViews.h"
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
@@ -273,6 +274,13 @@ int main(int argc, char **argv)
                       props.draftNote = QStringLiteral("First line\nSecond line\nThird line");
                       props.saveStatusMessage = QStringLiteral("Saved");
                       props.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-store-damaged"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(project, QuickCardTab::notes), samples::notes(3));
+                      props.storageErrorMessage = storeProblemSentence(StoreProblem::damaged);
+                      props.offersStoreRecovery = true;
                       return props;
                   }});
     // Lists that could not be read: the store's reason, and no "No notes here yet.".

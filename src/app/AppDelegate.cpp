@@ -185,7 +185,8 @@ void AppDelegate::finishLaunching()
             [&database = m_services->database] {
                 if (const std::shared_ptr<DatabaseQueue> queue = database.queue())
                     queue->releaseCachedPages();
-            }},
+            },
+            &m_services->storeRecovery},
         WindowCoordinator::Callbacks{action(&AppDelegate::quit), [self](QWidget &window) {
                                          if (self)
                                              self->attachApplicationCommands(window);

@@ -4,8 +4,10 @@
 #include "platform/BrowserAccessibility.h"
 #include "platform/SystemSettingsOpener.h"
 #include "platform/WindowList.h"
+#include "store/AttachmentFileLocation.h"
 #include "store/MediaLeftoverSweep.h"
 #include "store/StoreProblem.h"
+#include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/TransferDestination.h"
 
 #include <QStandardPaths>
@@ -28,6 +30,7 @@ AppServices::AppServices()
     , notes(database, memoryChanges, clock)
     , attachments(database, clock)
     , projects(database, clock)
+    , storeRecovery(database, memoryChanges)
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
@@ -51,6 +54,23 @@ AppServices::AppServices()
             // Tried again at the next start.
         }
     }
+    // SQLite's own check of the whole file, off the thread that draws: a damaged store stops taking
+    // writes before more of them go where no read finds them.
+    // Then the images of a data folder restored under another home are found where they lie now.
+    transfers.start([this](const std::stop_token &) {
+        database.checkForDamage();
+        const std::shared_ptr<DatabaseQueue> queue = database.queue();
+        if (!queue || database.problem())
+            return;
+        try {
+            const qint64 moved = AttachmentFileLocation::rebaseMovedPaths(
+                *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager));
+            if (moved > 0)
+                QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
+        } catch (const std::exception &) {
+            // Tried again at the next start; the exports find the images by name meanwhile.
+        }
+    });
     // A store another program held locked at the start was given up at once, so that the tray and
     // the shortcut come up; a worker opens it as soon as the lock goes.
     if (database.problem() == StoreProblem::busy) {

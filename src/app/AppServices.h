@@ -24,6 +24,7 @@
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
+#include "store/StoreRecoveryAction.h"
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
 #include "transfer/TransferPool.h"
@@ -61,6 +62,8 @@ public:
     NoteRepository notes;
     AttachmentRepository attachments;
     ProjectRepository projects;
+    // "Recover" for a damaged store, offered by the card and the dashboard.
+    StoreRecoveryAction storeRecovery;
 
     // Capture.
     PermissionService permissions;

@@ -88,6 +88,7 @@ OverlayWindowController &WindowCoordinator::overlayWindowController()
                                           m_services.pasteboard, m_services.workspace,
                                           KeptDraftFile::userStateFolder()},
         std::move(callbacks));
+    m_overlayWindowController->setStoreRecovery(m_services.storeRecovery);
     return *m_overlayWindowController;
 }
 
@@ -176,6 +177,7 @@ DashboardWindowController &WindowCoordinator::dashboardWindowController()
             if (self)
                 self->showSettings(std::nullopt);
         });
+    m_dashboardWindowController->controller().setStoreRecovery(m_services.storeRecovery);
     return *m_dashboardWindowController;
 }
 

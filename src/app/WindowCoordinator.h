@@ -28,6 +28,7 @@ class DashboardWindowController;
 class GlobalShortcutService;
 class HotCornerService;
 class ImageCache;
+class StoreRecoveryAction;
 class LinkMetadataService;
 class MediaStorageService;
 class MemoryChangeNotifier;
@@ -85,6 +86,8 @@ public:
         UserDefaults &userDefaults;
         // Lets go of the store's cached pages (a closed dashboard's reads); unset: nothing to do.
         std::function<void()> releaseStoreMemory{};
+        // "Recover" beside a damaged store's sentence; unset: never offered.
+        StoreRecoveryAction *storeRecovery = nullptr;
     };
     struct Callbacks {
         // The settings window's Quit.

@@ -3,8 +3,10 @@
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/AccessibleControls.h"
+#include "views/CapsuleButton.h"
 #include "views/Painting.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -44,9 +46,19 @@ DashboardContentScaffold::DashboardContentScaffold(Props props, QWidget *parent)
 
     m_errorBand = new ErrorBand(this);
     m_errorText = new TextLabel({{}, Theme::font(errorFontSize, QFont::DemiBold), errorText, 0}, m_errorBand);
-    auto *band = new QVBoxLayout(m_errorBand);
+    CapsuleButton::Props recover;
+    recover.text = QStringLiteral("Recover");
+    recover.style = {errorFontSize, QFont::DemiBold, errorText, recoverFill, recoverBorder, errorPadding, errorPadding / 3};
+    m_recoverStore = new CapsuleButton(recover, {[this] {
+                                           if (m_onRecoverStore)
+                                               m_onRecoverStore();
+                                       }},
+                                       m_errorBand);
+    auto *band = new QHBoxLayout(m_errorBand);
     band->setContentsMargins(int(errorPadding), int(errorPadding), int(errorPadding), int(errorPadding));
-    band->addWidget(m_errorText);
+    band->setSpacing(int(errorPadding));
+    band->addWidget(m_errorText, 1);
+    band->addWidget(m_recoverStore, 0, Qt::AlignVCenter);
 
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
@@ -63,6 +75,7 @@ void DashboardContentScaffold::apply(Props props)
     setLabelText(*m_errorText, props.errorMessage.value_or(QString()));
     // A hidden band takes no room and no spacing.
     m_errorBand->setVisible(props.errorMessage.has_value());
+    m_recoverStore->setVisible(props.errorMessage.has_value() && props.offersStoreRecovery);
     m_props = std::move(props);
 }
 

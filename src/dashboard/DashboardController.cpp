@@ -7,6 +7,7 @@
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
 #include "store/StoreProblem.h"
+#include "store/StoreRecoveryAction.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QCoreApplication>
@@ -192,8 +193,11 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
         m_dashboardItems = m_data.dashboardItems();
         markChanged();
     }
-    if (m_errorMessage) {
-        m_errorMessage.reset();
+    // A damaged store still reads: its sentence stays until it is recovered.
+    const std::optional<QString> standing =
+        offersStoreRecovery() ? storeProblemSentence(StoreProblem::damaged) : std::optional<QString>();
+    if (m_errorMessage != standing) {
+        m_errorMessage = standing;
         markChanged();
     }
     if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))
@@ -362,6 +366,46 @@ void DashboardController::markChanged()
 void DashboardController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
     TallowMarkDiagnostics::log(message, QString::fromLatin1(logPrefix), m_logger, level);
+}
+
+void DashboardController::setStoreRecovery(StoreRecoveryAction *action)
+{
+    m_storeRecovery = action;
+    if (!action)
+        return;
+    connect(action, &StoreRecoveryAction::changed, this, [this] {
+        const QString damaged = *storeProblemSentence(StoreProblem::damaged);
+        const ChangeBatch batch(*this);
+        if (offersStoreRecovery() && m_errorMessage != damaged)
+            m_errorMessage = damaged;
+        markChanged();
+    });
+    connect(action, &StoreRecoveryAction::finished, this, [this] {
+        if (!m_storeRecovery || !m_storeRecovery->report())
+            return;
+        if (m_storeRecovery->reportIsFailure()) {
+            const ChangeBatch batch(*this);
+            m_errorMessage = m_storeRecovery->report();
+            markChanged();
+            return;
+        }
+        setNotice(m_storeRecovery->report());
+        if (m_shown)
+            loadDashboardData();
+    });
+}
+
+bool DashboardController::offersStoreRecovery() const
+{
+    return m_storeRecovery && m_storeRecovery->isOffered();
+}
+
+void DashboardController::recoverStore()
+{
+    if (!offersStoreRecovery())
+        return;
+    log(QStringLiteral("store recovery started"));
+    m_storeRecovery->start();
 }
 
 } // namespace tallowmark

@@ -11,6 +11,7 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace tallowmark {
+
+class StoreRecoveryAction;
 
 class ContextRepository;
 class DashboardDataLoader;
@@ -88,6 +91,11 @@ public:
     // The sidebar's context menu: the context's website or name to the clipboard.
     void copyContextName(const ContextRecord &context);
 
+    // "Recover" beside a damaged store's sentence; set once by the window coordinator.
+    void setStoreRecovery(StoreRecoveryAction *action);
+    bool offersStoreRecovery() const;
+    void recoverStore();
+
     // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
     void loadDashboardData();
     // Waits for a reload that answers item changes, which reads the store on a worker so that the
@@ -146,6 +154,7 @@ private:
     DashboardItemFilter m_contextFilter = DashboardItemFilter::all;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_notice;
+    QPointer<StoreRecoveryAction> m_storeRecovery;
 
     // The store's change counts when the loaded per-context counts were last known to hold.
     std::optional<NoteRepository::StoreChanges> m_countsReadAt;

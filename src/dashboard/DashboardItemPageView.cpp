@@ -21,7 +21,7 @@ DashboardItemPageView::DashboardItemPageView(ImageCache &images, DashboardItemLi
 void DashboardItemPageView::apply(const Props &props)
 {
     const DashboardPage &page = props.page;
-    m_scaffold->apply({page.title, page.subtitle, page.errorMessage});
+    m_scaffold->apply({page.title, page.subtitle, page.errorMessage, props.offersStoreRecovery});
     m_content->apply(page, props.selectedItemId);
 }
 

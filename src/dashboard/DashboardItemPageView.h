@@ -22,6 +22,7 @@ public:
     struct Props {
         DashboardPage page;
         std::optional<QString> selectedItemId;
+        bool offersStoreRecovery = false;
     };
 
     DashboardItemPageView(ImageCache &images, DashboardItemListView::Callbacks callbacks, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardRootView.h"
 
 #include "dashboard/DashboardContextHeader.h"
+#include "dashboard/DashboardContentScaffold.h"
 #include "dashboard/DashboardContextPageView.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardEmptyStateView.h"
@@ -90,6 +91,7 @@ DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache
     columns->addWidget(pageColumn, 1);
     m_sidebar->resize(int(sidebarIdealWidth), m_sidebar->height());
 
+    m_itemPage->scaffold().setOnRecoverStore([this] { m_controller.recoverStore(); });
     connect(&m_controller, &DashboardController::changed, this, &DashboardRootView::refresh);
     refresh();
 }
@@ -120,7 +122,7 @@ void DashboardRootView::refresh()
     case DashboardPageKind::allMemory:
     case DashboardPageKind::tasks:
     case DashboardPageKind::links:
-        m_itemPage->apply({page, selectedItemId});
+        m_itemPage->apply({page, selectedItemId, m_controller.offersStoreRecovery()});
         if (pageChanged)
             m_itemPage->list().scrollToTop();
         m_pages->setCurrentWidget(m_itemPage);

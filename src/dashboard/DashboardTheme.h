@@ -38,6 +38,8 @@ inline constexpr Tint errorText = systemOrange;
 inline constexpr double errorPadding = 10;
 inline constexpr double errorCornerRadius = 10;
 inline constexpr Tint errorFill = systemOrange.withAlpha(0.1);
+inline constexpr Tint recoverFill = systemOrange.withAlpha(0.16);
+inline constexpr Tint recoverBorder = systemOrange.withAlpha(0.4);
 } // namespace Scaffold
 
 // A one-time line of the session above the page (the app in front that could not be read).

@@ -246,6 +246,7 @@ QuickCardView::Props OverlayPanelRootView::quickCardProps() const
     props.selectedTab = c.quickCardTab();
     props.saveStatusMessage = c.saveStatusMessage();
     props.saveStatusColor = tintOf(c.saveStatusColor());
+    props.offersStoreRecovery = c.offersStoreRecovery();
     props.canSaveCurrentPage = c.canSaveCurrentPage();
     props.frontmostNotice = c.frontmostNotice();
     return props;
@@ -331,6 +332,7 @@ QuickCardView::Callbacks OverlayPanelRootView::quickCardCallbacks()
     };
     callbacks.onSearch = [&c] { c.focusSearchFromView(); };
     callbacks.onExpand = [&c] { c.transition(OverlayMode::expandedContext); };
+    callbacks.onRecoverStore = [&c] { c.recoverStoreFromView(); };
     callbacks.onShowSettings = [&c] {
         if (c.callbacks().onShowSettings)
             c.callbacks().onShowSettings();

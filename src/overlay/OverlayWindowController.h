@@ -45,6 +45,8 @@
 
 namespace tallowmark {
 
+class StoreRecoveryAction;
+
 class AttachmentRepository;
 class ContextRepository;
 class LinkMetadataService;
@@ -83,6 +85,7 @@ class OverlayWindowController final : public QObject {
                    currentContextDiffersFromLockChanged)
     Q_PROPERTY(std::optional<QString> storageErrorMessage READ storageErrorMessage NOTIFY storageErrorMessageChanged)
     Q_PROPERTY(std::optional<QString> frontmostNotice READ frontmostNotice NOTIFY frontmostNoticeChanged)
+    Q_PROPERTY(bool offersStoreRecovery READ offersStoreRecovery NOTIFY offersStoreRecoveryChanged)
     Q_PROPERTY(tallowmark::NoteList recentItems READ recentItems NOTIFY recentItemsChanged)
     Q_PROPERTY(tallowmark::NoteList recentTaskItems READ recentTaskItems NOTIFY recentTaskItemsChanged)
     Q_PROPERTY(tallowmark::NoteList recentMediaItems READ recentMediaItems NOTIFY recentMediaItemsChanged)
@@ -350,6 +353,11 @@ public:
     void setPendingMedia(std::optional<ClipboardImagePayload> payload);
     void setStorageErrorMessage(std::optional<QString> message);
 
+    // The "Recover" action beside a damaged store's sentence; set once by the window coordinator.
+    void setStoreRecovery(StoreRecoveryAction *action);
+    bool offersStoreRecovery() const { return m_offersStoreRecovery; }
+    void recoverStoreFromView();
+
     const Callbacks &callbacks() const { return m_callbacks; }
     // The panels, once built.
     PanelSurface *panel() const { return m_panel.get(); }
@@ -362,6 +370,7 @@ signals:
     void currentLiveContextChanged();
     void currentContextDiffersFromLockChanged();
     void storageErrorMessageChanged();
+    void offersStoreRecoveryChanged();
     void frontmostNoticeChanged();
     void recentItemsChanged();
     void recentTaskItemsChanged();
@@ -571,6 +580,9 @@ private:
     // Internal state
     std::unique_ptr<PanelSurface> m_panel;
     std::unique_ptr<PanelSurface> m_mediaPreviewPanel;
+    QPointer<StoreRecoveryAction> m_storeRecovery;
+    bool m_offersStoreRecovery = false;
+    void followStoreRecovery();
     std::optional<ContextRecord> m_databaseContext;
     // The context a preparation read but has not written yet: the card shows first, so no write (and
     // no wait for the disk) lies between the key press and the card.

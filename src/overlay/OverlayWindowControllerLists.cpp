@@ -128,7 +128,7 @@ void OverlayWindowController::applyContextOpening(const PendingContextOpening &o
             log(QStringLiteral("storage unavailable error=") + errorText(error));
             const StoreProblem problem = storeProblemOf(error);
             if (problem == StoreProblem::readOnly || problem == StoreProblem::readOnlyFile
-                || problem == StoreProblem::newerVersion) {
+                || problem == StoreProblem::newerVersion || problem == StoreProblem::damaged) {
                 // A store that may only be read still shows what it holds for a context it knows.
                 m_readOnlyStoreMessage = storageMessageFor(error);
                 setStorageErrorMessage(m_readOnlyStoreMessage);

@@ -36,6 +36,24 @@ QString skippedRowsSentence(qint64 skipped)
                         : QStringLiteral(" %1 stored rows could not be read and were left out.").arg(skipped);
 }
 
+// An export never counts an image it did not write: those found nowhere are said apart.
+QString missingImagesSentence(qint64 missing)
+{
+    if (missing <= 0)
+        return {};
+    return missing == 1 ? QStringLiteral(" 1 image was missing.") : QStringLiteral(" %1 images were missing.").arg(missing);
+}
+
+// Records of a backup whose id is stored with other content are no duplicates: say what they are.
+QString differingRecordsSentence(qint64 kept)
+{
+    if (kept <= 0)
+        return {};
+    return kept == 1 ? QStringLiteral(" 1 record has the id of a stored one but other content; the stored one was kept.")
+                     : QStringLiteral(" %1 records have the id of a stored one but other content; the stored ones were kept.")
+                           .arg(kept);
+}
+
 QString logText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -486,7 +504,7 @@ void SettingsService::exportBackupJSON()
                               .arg(result.contextCount)
                               .arg(result.noteCount)
                               .arg(result.attachmentCount)
-                          + skippedRowsSentence(result.skippedRowCount));
+                          + skippedRowsSentence(result.skippedRowCount) + missingImagesSentence(result.missingImageCount));
             endDataTransfer();
             log(QStringLiteral("json backup exported path=") + result.destinationURL);
         },
@@ -503,7 +521,7 @@ void SettingsService::exportNotesMarkdown()
             reportSuccess(QStringLiteral("Exported Markdown for %1 contexts with %2 media attachments copied locally.")
                               .arg(result.contextCount)
                               .arg(result.attachmentCount)
-                          + skippedRowsSentence(result.skippedRowCount));
+                          + skippedRowsSentence(result.skippedRowCount) + missingImagesSentence(result.missingImageCount));
             endDataTransfer();
             log(QStringLiteral("markdown export completed path=") + result.destinationURL);
         },
@@ -531,7 +549,8 @@ void SettingsService::importBackup()
                 // Attachments left out for what they hold are no duplicates; the log names each reason.
                 + (summary.skippedAttachments > 0
                        ? QStringLiteral(" Left out %1 attachments that were not usable images.").arg(summary.skippedAttachments)
-                       : QString()));
+                       : QString())
+                + differingRecordsSentence(summary.differingRecordsKept));
             endDataTransfer();
             log(QStringLiteral("backup import completed contexts=%1 notes=%2 attachments=%3 skipped=%4")
                     .arg(summary.contextsImported)

@@ -3,12 +3,17 @@
 #include "platform/ProcessWide.h"
 #include "store/DatabaseMigrator.h"
 #include "store/Migrations.h"
+#include "store/StoreRecovery.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <cstdio>
 
 namespace tallowmark {
 
@@ -17,9 +22,21 @@ namespace {
 // The sentence of a problem as the store's error message, or the error's own words.
 QString describe(const std::exception &error, StoreProblem problem)
 {
-    if (dynamic_cast<const TallowMarkDatabaseError *>(&error))
-        return QString::fromUtf8(error.what());
-    return storeProblemSentence(problem).value_or(QString::fromUtf8(error.what()));
+    if (const std::optional<QString> sentence = storeProblemSentence(problem))
+        return *sentence;
+    return QString::fromUtf8(error.what());
+}
+
+// Where a new store is built from a damaged one before it takes the store's place.
+QString recoveringPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".recovering");
+}
+
+bool removeOwnRegularFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.exists() || (info.isFile() && !info.isSymLink() && QFile::remove(path));
 }
 
 } // namespace
@@ -49,7 +66,10 @@ DatabaseManager::DatabaseManager(const QString &applicationSupportBase, const Cl
     open();
 }
 
-DatabaseManager::~DatabaseManager() = default;
+DatabaseManager::~DatabaseManager()
+{
+    m_worker.waitForDone();
+}
 
 void DatabaseManager::log(const QString &message, TallowMarkDiagnosticsLevel level) const
 {
@@ -96,6 +116,9 @@ void DatabaseManager::open()
         }
         log(QStringLiteral("Database path=") + *databaseURL);
         queue = openQueue(*databaseURL, problem);
+        // Damage found while opening is the opening's failure, told below; from here on it is found
+        // by the accesses.
+        queue->setDamageHandler([this] { markDamaged(QStringLiteral("an access failed as damaged")); });
         if (problem)
             errorMessage = storeProblemSentence(*problem);
     } catch (const std::exception &error) {
@@ -104,8 +127,18 @@ void DatabaseManager::open()
         problem = storeProblemOf(error);
         errorMessage = describe(error, *problem);
         queue.reset();
+        // SQLite refuses a file whose first page was damaged as no database at all; the user's own
+        // store is told apart from a foreign file by what is left of its pages.
+        if (problem == StoreProblem::damaged && databaseURL && !StoreRecovery::looksLikeADamagedDatabase(*databaseURL))
+            problem = StoreProblem::notADatabase;
+        else if (problem == StoreProblem::notADatabase && databaseURL
+                 && StoreRecovery::looksLikeADamagedDatabase(*databaseURL))
+            problem = StoreProblem::damaged;
+        errorMessage = describe(error, *problem);
         log(QStringLiteral("errors=") + *errorMessage, TallowMarkDiagnosticsLevel::error);
     }
+    if (problem == StoreProblem::damaged)
+        m_worker.start([this] { keepDamagedCopy(); });
     const bool messageChanged = [&] {
         const std::lock_guard lock(m_stateMutex);
         const bool changed = m_errorMessage != errorMessage;
@@ -166,7 +199,8 @@ std::shared_ptr<DatabaseQueue> DatabaseManager::requireQueueOpeningAgain()
             static_cast<void>(opening.try_lock());
         else
             opening.lock();
-        if (opening.owns_lock() && problem()) {
+        // A damaged file is never opened again: opening runs the migrations, which write.
+        if (opening.owns_lock() && problem() && problem() != StoreProblem::damaged) {
             log(QStringLiteral("opening again"));
             open();
         }
@@ -182,6 +216,123 @@ void DatabaseManager::waitUntilUnlocked()
         queue->read([](DatabaseConnection &db) { db.execute("SELECT count(*) FROM sqlite_master"); });
     else
         queue->write([](DatabaseConnection &) {});
+}
+
+std::optional<QString> DatabaseManager::damagedCopyPath() const
+{
+    const std::lock_guard lock(m_stateMutex);
+    return m_damagedCopyPath;
+}
+
+void DatabaseManager::markDamaged(const QString &reason)
+{
+    const bool changed = [&] {
+        const std::lock_guard lock(m_stateMutex);
+        if (m_problem == StoreProblem::damaged)
+            return false;
+        m_problem = StoreProblem::damaged;
+        m_errorMessage = storeProblemSentence(StoreProblem::damaged);
+        return true;
+    }();
+    if (!changed)
+        return;
+    log(QStringLiteral("database damaged; no longer written reason=") + reason, TallowMarkDiagnosticsLevel::error);
+    if (const std::shared_ptr<DatabaseQueue> current = queue())
+        current->markDamaged();
+    m_worker.start([this] { keepDamagedCopy(); });
+    // Found inside an access, perhaps on a worker: the windows hear of it in a turn of their own,
+    // where they may read the store again.
+    QMetaObject::invokeMethod(this, [this] { emit errorMessageChanged(); }, Qt::QueuedConnection);
+}
+
+std::optional<QString> DatabaseManager::keepDamagedCopy()
+{
+    const std::lock_guard copying(m_copyMutex);
+    if (const std::optional<QString> kept = damagedCopyPath())
+        return kept;
+    const std::optional<QString> path = databaseURL();
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    const QString stamp = m_clock.now().toUTC().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString copy = *path + QStringLiteral(".damaged-") + stamp;
+    for (int suffix = 2; QFileInfo::exists(copy) || QFileInfo::exists(copy + QStringLiteral("-journal")); ++suffix)
+        copy = *path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(suffix);
+    // A journal left beside the file belongs to it: it goes along, under the copy's name.
+    const QString journal = *path + QStringLiteral("-journal");
+    const bool copied = QFile::copy(*path, copy)
+        && (!QFileInfo(journal).isFile() || QFile::copy(journal, copy + QStringLiteral("-journal")));
+    if (!copied) {
+        log(QStringLiteral("damaged database could not be copied aside path=") + copy, TallowMarkDiagnosticsLevel::error);
+        return std::nullopt;
+    }
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    log(QStringLiteral("damaged database copied aside path=") + copy, TallowMarkDiagnosticsLevel::warning);
+    const std::lock_guard lock(m_stateMutex);
+    m_damagedCopyPath = copy;
+    return copy;
+}
+
+void DatabaseManager::checkForDamage()
+{
+    const std::shared_ptr<DatabaseQueue> current = queue();
+    if (!current || isDamaged())
+        return;
+    std::optional<QString> damage;
+    try {
+        damage = StoreRecovery::damageFound(current->path());
+    } catch (const std::exception &error) {
+        // Locked or unreadable now: the accesses themselves still notice damage.
+        log(QStringLiteral("database check skipped error=") + QString::fromUtf8(error.what()));
+        return;
+    }
+    if (damage)
+        markDamaged(QStringLiteral("check found ") + *damage);
+    else
+        log(QStringLiteral("database check passed"));
+}
+
+DatabaseManager::Recovery DatabaseManager::recover()
+{
+    const std::lock_guard opening(m_openingMutex);
+    const std::optional<QString> path = databaseURL();
+    if (!path || !isDamaged())
+        throw TallowMarkDatabaseError::unavailable(QStringLiteral("There is no damaged database to recover."));
+    const std::optional<QString> kept = keepDamagedCopy();
+    if (!kept)
+        throw TallowMarkDatabaseError::unavailable(
+            QStringLiteral("The damaged database could not be copied aside, so it was left as it is."));
+    log(QStringLiteral("recovery started"), TallowMarkDiagnosticsLevel::warning);
+    const QString building = recoveringPath(*path);
+    if (!removeOwnRegularFile(building) || !removeOwnRegularFile(building + QStringLiteral("-journal")))
+        throw TallowMarkDatabaseError::unavailable(QStringLiteral("A file in the way of the new database could not be moved."));
+    qint64 recovered = 0;
+    {
+        DatabaseQueue fresh(building);
+        fresh.setWaitsStopped(m_waitsStopped);
+        Migrations::migrate(fresh, m_clock);
+        // A file whose first page lost its header is read through a copy with the header rebuilt.
+        const QString repaired = building + QStringLiteral("-source");
+        const bool readThroughRepair = StoreRecovery::copyWithRebuiltHeader(*kept, repaired);
+        const auto removeRepair = qScopeGuard([&] {
+            if (readThroughRepair)
+                removeOwnRegularFile(repaired);
+        });
+        recovered = StoreRecovery::copyReadableRows(readThroughRepair ? repaired : *kept, fresh);
+    }
+    // The damaged file's journal would be played back into the new file: it goes beside its copy.
+    const QString journal = *path + QStringLiteral("-journal");
+    if (QFileInfo(journal).isFile()
+        && std::rename(QFile::encodeName(journal).constData(), QFile::encodeName(*kept + QStringLiteral("-journal")).constData()) != 0)
+        throw TallowMarkDatabaseError::unavailable(QStringLiteral("The damaged database's journal could not be moved aside."));
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(*path).constData()) != 0)
+        throw TallowMarkDatabaseError::unavailable(QStringLiteral("The new database could not take the damaged one's place."));
+    {
+        const std::lock_guard lock(m_stateMutex);
+        m_damagedCopyPath.reset();
+    }
+    log(QStringLiteral("recovery completed rows=%1 keptCopy=%2").arg(recovered).arg(*kept), TallowMarkDiagnosticsLevel::warning);
+    open();
+    return {recovered, *kept};
 }
 
 } // namespace tallowmark

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -64,6 +65,27 @@ public:
     void stopWaitingForOtherPrograms() { m_waitsStopped->store(true); }
     bool waitsStopped() const { return m_waitsStopped->load(); }
 
+    // Damage. Found by SQLite's own check of the whole file (checkForDamage) or by any access that
+    // SQLite fails as damaged: from then on nothing is written to the file, it is not opened again,
+    // and a copy of it is kept beside it as "tallowmark.sqlite.damaged-<date>" (on a worker).
+    bool isDamaged() const { return problem() == StoreProblem::damaged; }
+    // Off the thread that draws: SQLite's quick check of the file on a connection of its own, so the
+    // windows' reads go on meanwhile. Nothing when no store is open or the file cannot be checked now.
+    void checkForDamage();
+    // Path of the copy kept aside, once it is made.
+    std::optional<QString> damagedCopyPath() const;
+    struct Recovery {
+        qint64 recoveredRows = 0;
+        QString keptCopyPath;
+    };
+    // Off the thread that draws, on a damaged store: builds a new store from every row that can be
+    // read, keeps the damaged file aside (nothing is deleted; the images stay where they are),
+    // puts the new one in its place and opens it. Throws when the store is not damaged, or when no
+    // copy could be kept or the new file could not be written (the damaged store then stays).
+    Recovery recover();
+    // Waits for the copy of a damaged file to be made.
+    void waitForDamagedCopy() { m_worker.waitForDone(); }
+
 signals:
     void errorMessageChanged();
 
@@ -72,6 +94,9 @@ private:
     void open();
     std::shared_ptr<DatabaseQueue> openQueue(const QString &path, std::optional<StoreProblem> &problem);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
+    void markDamaged(const QString &reason);
+    // Copies the damaged file aside once; the copy's path, nothing when it could not be made.
+    std::optional<QString> keepDamagedCopy();
 
     FileManager &m_fileManager;
     std::unique_ptr<FileManager> m_ownedFileManager;
@@ -82,8 +107,12 @@ private:
     std::optional<QString> m_databaseURL;
     std::optional<StoreProblem> m_problem;
     std::shared_ptr<DatabaseQueue> m_queue;
+    std::mutex m_copyMutex;
+    std::optional<QString> m_damagedCopyPath; // guarded by m_stateMutex
     const std::shared_ptr<std::atomic<bool>> m_waitsStopped = std::make_shared<std::atomic<bool>>(false);
     Logger m_logger;
+    // Copies a damaged file aside off the thread that draws; ended (and waited for) first.
+    QThreadPool m_worker;
 };
 
 } // namespace tallowmark

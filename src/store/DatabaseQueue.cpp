@@ -72,8 +72,35 @@ DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreP
 
 void DatabaseQueue::refuseWriteWhenReadOnly() const
 {
+    if (m_damaged.load())
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::damaged), StoreProblem::damaged);
     if (m_readOnlyReason)
         throw TallowMarkDatabaseError::unavailable(m_readOnlyReason, m_readOnlyProblem);
+}
+
+void DatabaseQueue::markDamaged()
+{
+    if (!m_damaged.exchange(true) && m_damageHandler)
+        m_damageHandler();
+}
+
+void DatabaseQueue::throwWhatFailed(const SQLite::Exception &error)
+{
+    const int code = error.getErrorCode() & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        markDamaged();
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::damaged), StoreProblem::damaged);
+    }
+    // SQLite says "read-only" for a file that is no longer where it was opened; the user is told
+    // what went, the file or its folder.
+    const bool gone = error.getExtendedErrorCode() == SQLITE_READONLY_DBMOVED || error.getErrorCode() == SQLITE_READONLY_DBMOVED
+        || ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && !QFileInfo::exists(m_path));
+    if (gone) {
+        const StoreProblem problem =
+            QFileInfo(QFileInfo(m_path).absolutePath()).isDir() ? StoreProblem::missingFile : StoreProblem::missingFolder;
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(problem), problem);
+    }
+    throw;
 }
 
 DatabaseQueue::~DatabaseQueue()

@@ -5,8 +5,11 @@
 
 #include <QString>
 
+#include <SQLiteCpp/Exception.h>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +52,14 @@ public:
     // fails as busy at once. Set when the program ends, so that quitting never waits for that lock.
     // Given before the queue is shared with other threads.
     void setWaitsStopped(std::shared_ptr<const std::atomic<bool>> stopped) { m_waitsStopped = std::move(stopped); }
+
+    // Called, on the thread of the access, the first time SQLite finds the file damaged. Given before
+    // the queue is shared with other threads.
+    void setDamageHandler(std::function<void()> handler) { m_damageHandler = std::move(handler); }
+    // From the first damage found on, writes are refused: what is written into a damaged file may
+    // land where no read finds it again, or spread the damage.
+    bool isDamaged() const { return m_damaged.load(); }
+    void markDamaged();
 
     const QString &path() const { return m_path; }
     bool isReadOnly() const { return m_readOnlyReason.has_value(); }
@@ -134,8 +145,8 @@ private:
         if (mode != Mode::read)
             refuseWriteWhenReadOnly();
         Hold hold(*this);
-        begin(mode);
         try {
+            begin(mode);
             if constexpr (std::is_void_v<std::invoke_result_t<Fn, DatabaseConnection &>>) {
                 fn(*m_connection);
                 end(mode);
@@ -144,12 +155,17 @@ private:
                 end(mode);
                 return result;
             }
+        } catch (const SQLite::Exception &error) {
+            abort(mode);
+            throwWhatFailed(error);
         } catch (...) {
             abort(mode);
             throw;
         }
     }
 
+    // Rethrows SQLite's failure, in the store's words where it means the file is damaged or gone.
+    [[noreturn]] void throwWhatFailed(const SQLite::Exception &error);
     qint64 totalChanges() const;
     // SQLite's wait for another program's lock, bounded by the calling thread's timeout.
     static int waitWhileBusy(void *queue, int attempt);
@@ -169,6 +185,8 @@ private:
     // When the holder last found the file locked by another program (steady clock, nanoseconds).
     std::atomic<qint64> m_lastBusyWait{0};
     std::shared_ptr<const std::atomic<bool>> m_waitsStopped;
+    std::atomic<bool> m_damaged{false};
+    std::function<void()> m_damageHandler;
     std::chrono::steady_clock::time_point m_busySince; // guarded by m_mutex
     qint64 m_inPlaceChanges = 0; // guarded by m_mutex
 };

@@ -15,12 +15,16 @@ StoreProblem storeProblemOf(const std::exception &error)
     if (const auto *store = dynamic_cast<const TallowMarkDatabaseError *>(&error))
         return store->problem();
     if (const auto *sqlite = dynamic_cast<const SQLite::Exception *>(&error)) {
-        switch (sqlite->getErrorCode()) {
+        switch (sqlite->getErrorCode() & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return StoreProblem::busy;
         case SQLITE_FULL: return StoreProblem::diskFull;
-        case SQLITE_READONLY: return StoreProblem::readOnly;
+        case SQLITE_READONLY:
+            return sqlite->getExtendedErrorCode() == SQLITE_READONLY_DBMOVED || sqlite->getErrorCode() == SQLITE_READONLY_DBMOVED
+                ? StoreProblem::missingFile
+                : StoreProblem::readOnly;
         case SQLITE_NOTADB: return StoreProblem::notADatabase;
+        case SQLITE_CORRUPT: return StoreProblem::damaged;
         default: return StoreProblem::other;
         }
     }
@@ -29,6 +33,7 @@ StoreProblem storeProblemOf(const std::exception &error)
         case ENOSPC:
         case EDQUOT: return StoreProblem::diskFull;
         case EROFS: return StoreProblem::readOnly;
+        case ENOENT: return StoreProblem::missingFolder;
         default: return StoreProblem::other;
         }
     }
@@ -50,6 +55,13 @@ std::optional<QString> storeProblemSentence(StoreProblem problem)
         return QStringLiteral("A newer TallowMark made this database; opened read-only.");
     case StoreProblem::notADatabase:
         return QStringLiteral("tallowmark.sqlite is no TallowMark database; left untouched.");
+    case StoreProblem::damaged:
+        return QStringLiteral("The database is damaged, so nothing more is saved to it; Recover builds a new one "
+                              "from what can be read.");
+    case StoreProblem::missingFile:
+        return QStringLiteral("The database file was moved or deleted; put it back and restart TallowMark to save again.");
+    case StoreProblem::missingFolder:
+        return QStringLiteral("The data folder was moved or deleted; put it back and restart TallowMark to save again.");
     case StoreProblem::other: break;
     }
     return std::nullopt;

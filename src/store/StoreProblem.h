@@ -21,12 +21,19 @@ enum class StoreProblem {
     newerVersion,
     // The file is not a TallowMark database: left untouched.
     notADatabase,
+    // The file is the store but parts of it cannot be read back: no longer written, a copy kept aside.
+    damaged,
+    // The database file was moved or deleted while the program ran.
+    missingFile,
+    // The same for the data folder that held it.
+    missingFolder,
 };
 
 // The kind of a failure thrown by the store or the file layer below it.
 StoreProblem storeProblemOf(const std::exception &error);
 
-// What happened, in the user's words; nothing for `other`, whose wording is the caller's.
+// What happened, in the user's words: one sentence per kind, used by every window that tells of a
+// failure of the store. Nothing for `other`, whose wording is the caller's.
 std::optional<QString> storeProblemSentence(StoreProblem problem);
 
 // A caller's own failure sentence ("Couldn’t save this item. Try again.") with the store's reason in

@@ -1,11 +1,14 @@
 #include "transfer/ExportService.h"
 
+#include "store/AttachmentFileLocation.h"
 #include "store/AttachmentRecord.h"
 #include "store/ContextRecord.h"
 #include "store/DatabaseManager.h"
+#include "store/MediaStorageService.h"
 #include "store/NoteRecord.h"
 #include "store/ProjectRecord.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
 #include "transfer/MarkdownExportFormat.h"
@@ -18,6 +21,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <future>
 
 namespace tallowmark {
@@ -81,6 +85,22 @@ ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
         });
         return snapshot;
     });
+}
+
+// The rows' image paths where the files lie now: a data folder restored under another home keeps
+// them beside the database while the rows name the old place.
+void locateAttachmentFiles(std::vector<AttachmentRecord> &attachments, const QString &dataFolder)
+{
+    for (AttachmentRecord &attachment : attachments) {
+        if (const std::optional<QString> file =
+                AttachmentFileLocation::located(attachment.filePath, dataFolder, MediaStorageService::attachmentsFolderName))
+            attachment.filePath = *file;
+        if (attachment.thumbnailPath) {
+            if (const std::optional<QString> thumbnail = AttachmentFileLocation::located(
+                    *attachment.thumbnailPath, dataFolder, MediaStorageService::thumbnailsFolderName))
+                attachment.thumbnailPath = *thumbnail;
+        }
+    }
 }
 
 void updateProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress::Kind kind,
@@ -227,6 +247,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
 {
     const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
     ExportSnapshot snapshot = fetchSnapshot(*queue);
+    locateAttachmentFiles(snapshot.attachments, TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
 
     // Icon and favicon paths name files of this machine only.
     for (ContextRecord &context : snapshot.contexts)
@@ -302,8 +323,15 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, exportLogPrefix,
                                    m_logger);
+        // Only images the package holds are counted; the others are said apart.
+        const auto written = std::ranges::count_if(
+            bundle.attachments, [](const TallowMarkBackupAttachmentRecord &entry) { return entry.bundleFilePath.has_value(); });
+        const qint64 missing = static_cast<qint64>(bundle.attachments.size()) - written;
+        if (missing > 0)
+            TallowMarkDiagnostics::log(QStringLiteral("export left out missing images count=%1").arg(missing),
+                                       exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
         return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
-                static_cast<qint64>(bundle.attachments.size()), snapshot.skippedRows};
+                static_cast<qint64>(written), snapshot.skippedRows, missing};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
@@ -317,7 +345,8 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
                                                          const std::stop_token &stop) const
 {
     const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
-    const ExportSnapshot snapshot = fetchSnapshot(*queue);
+    ExportSnapshot snapshot = fetchSnapshot(*queue);
+    locateAttachmentFiles(snapshot.attachments, TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
 
     QHash<QString, std::vector<NoteRecord>> notesByContext;
     for (const NoteRecord &note : snapshot.notes)
@@ -357,6 +386,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         // Names already given in each kind folder: equal titles must not overwrite each other.
         QHash<QString, QSet<QString>> usedNames;
         qint64 written = 0;
+        MarkdownExportFormat::MediaCounts media;
         for (const ContextRecord *context : contextsToExport) {
             TransferWork::throwIfStopRequested(stop);
             const QString folderName = MarkdownExportFormat::folderName(context->type);
@@ -364,7 +394,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
             m_fileManager.createDirectory(folder);
             const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
             const QString text = MarkdownExportFormat::markdownDocument(
-                *context, notesByContext.value(context->id), attachmentByNoteID, mediaDirectory, m_fileManager);
+                *context, notesByContext.value(context->id), attachmentByNoteID, mediaDirectory, m_fileManager, &media);
             TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, text.toUtf8());
             updateProgress(progress, kind, title, QStringLiteral("Writing ") + context->title + QStringLiteral("…"),
                            ++written, total);
@@ -375,8 +405,11 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
 
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=markdown destination=") + destination,
                                    exportLogPrefix, m_logger);
+        if (media.missing > 0)
+            TallowMarkDiagnostics::log(QStringLiteral("export left out missing images count=%1").arg(media.missing),
+                                       exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
         return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
-                static_cast<qint64>(snapshot.attachments.size()), snapshot.skippedRows};
+                media.copied, snapshot.skippedRows, media.missing};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+#include <climits>
+
 #include <sys/stat.h>
 
 namespace tallowmark {
@@ -48,6 +50,31 @@ std::optional<QString> existingContextID(const ContextRecord &context, DatabaseC
     if (auto id = db.fetchText("SELECT id FROM contexts WHERE id = ?", {context.id}))
         return id;
     return db.fetchText("SELECT id FROM contexts WHERE key = ?", {context.key});
+}
+
+// The backup keeps dates to the second: a stored date is compared as the backup would hold it.
+bool sameSecond(const QDateTime &stored, const QDateTime &backup)
+{
+    return stored.toSecsSinceEpoch() == backup.toSecsSinceEpoch();
+}
+
+bool sameSecond(const std::optional<QDateTime> &stored, const std::optional<QDateTime> &backup)
+{
+    return stored.has_value() == backup.has_value() && (!stored || sameSecond(*stored, *backup));
+}
+
+// Whether a stored item is the backup's item, not another one under its id.
+bool sameItem(NoteRecord stored, const NoteRecord &backup)
+{
+    if (!sameSecond(stored.createdAt, backup.createdAt) || !sameSecond(stored.updatedAt, backup.updatedAt)
+        || !sameSecond(stored.archivedAt, backup.archivedAt))
+        return false;
+    stored.createdAt = backup.createdAt;
+    stored.updatedAt = backup.updatedAt;
+    stored.archivedAt = backup.archivedAt;
+    // A favicon path names a file of one machine only.
+    stored.faviconPath = backup.faviconPath;
+    return stored == backup;
 }
 
 // Where the files of one backup attachment will lie, planned before the rows are written. An
@@ -125,6 +152,9 @@ PackageFileLookup lookUpPackageFile(const QString &root, const std::optional<QSt
     }
     const QString prefix = folderName + QLatin1Char('/');
     const QString name = relativePath->startsWith(prefix) ? relativePath->mid(prefix.size()) : QString();
+    // A name longer than a file name may be is said as such: it leads nowhere, not out.
+    if (relativePath->toUtf8().size() >= PATH_MAX || name.toUtf8().size() > NAME_MAX)
+        return {nullptr, QStringLiteral("its file name is longer than a file name may be")};
     if (!FileManager::isPlainFileName(name))
         return {nullptr, QStringLiteral("its path leads out of the package's %1 folder").arg(folderName)};
     const QString folderPath = root + QLatin1Char('/') + folderName;
@@ -356,12 +386,14 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             }
 
             for (NoteRecord &note : bundle.notes) {
-                if (db.fetchText("SELECT id FROM notes WHERE id = ?", {note.id})) {
-                    ++summary.skippedDuplicates;
+                note.contextId = remapped(contextIDs, note.contextId);
+                if (note.projectId)
+                    note.projectId = remapped(projectIDs, *note.projectId);
+                if (const std::optional<NoteRecord> stored =
+                        db.fetchOne<NoteRecord>("SELECT * FROM notes WHERE id = ?", {note.id})) {
+                    // Only the same item is a duplicate; another under its id stays as stored.
+                    ++(sameItem(*stored, note) ? summary.skippedDuplicates : summary.differingRecordsKept);
                 } else {
-                    note.contextId = remapped(contextIDs, note.contextId);
-                    if (note.projectId)
-                        note.projectId = remapped(projectIDs, *note.projectId);
                     note.faviconPath.reset();
                     insertRecord(db, note, QStringLiteral("item"));
                     ++summary.notesImported;
@@ -372,13 +404,24 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             for (size_t index = 0; index < bundle.attachments.size(); ++index) {
                 const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
                 const PlannedAttachmentFiles &planned = files[index];
-                if (db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id})
-                    || (!planned.filePath && !planned.refusal)) {
+                const QString contextId = remapped(contextIDs, attachment.contextId);
+                if (const std::optional<AttachmentRecord> stored =
+                        db.fetchOne<AttachmentRecord>("SELECT * FROM attachments WHERE id = ?", {attachment.id})) {
+                    // The files' paths are this machine's; the rest tells the same image from another.
+                    const bool same = stored->noteId == attachment.noteId && stored->contextId == contextId
+                        && stored->mimeType == attachment.mimeType && stored->width == attachment.width
+                        && stored->height == attachment.height && stored->fileSize == attachment.fileSize
+                        && sameSecond(stored->createdAt, attachment.createdAt)
+                        && sameSecond(stored->updatedAt, attachment.updatedAt);
+                    ++(same ? summary.skippedDuplicates : summary.differingRecordsKept);
+                    handled(QStringLiteral("Importing media…"));
+                    continue;
+                }
+                if (!planned.filePath && !planned.refusal) {
                     ++summary.skippedDuplicates;
                     handled(QStringLiteral("Importing media…"));
                     continue;
                 }
-                const QString contextId = remapped(contextIDs, attachment.contextId);
                 std::optional<QString> refusal = planned.refusal;
                 // An image belongs to the context of its item; one that names another context would
                 // show where its item is not.
@@ -441,7 +484,10 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             .arg(summary.attachmentsImported)
             .arg(summary.skippedDuplicates)
             + (summary.skippedAttachments > 0 ? QStringLiteral(" skippedAttachments=%1").arg(summary.skippedAttachments)
-                                              : QString()),
+                                              : QString())
+            + (summary.differingRecordsKept > 0
+                   ? QStringLiteral(" differingRecordsKept=%1").arg(summary.differingRecordsKept)
+                   : QString()),
         importLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
     return summary;
 }

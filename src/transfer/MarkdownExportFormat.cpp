@@ -50,7 +50,7 @@ std::optional<QString> domainForContext(const ContextRecord &context)
 
 QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
                          const QHash<QString, AttachmentRecord> &attachmentByNoteID, const QString &mediaDirectory,
-                         const FileManager &fileManager)
+                         const FileManager &fileManager, MediaCounts *counts)
 {
     std::vector<const NoteRecord *> plainNotes, tasks, links, media;
     for (const NoteRecord &note : notes) {
@@ -128,7 +128,13 @@ QString markdownDocument(const ContextRecord &context, const std::vector<NoteRec
                 QString alternative = item->content.isEmpty() ? context.title : item->content;
                 alternative.replace(QLatin1String("]"), QLatin1String("\\]"));
                 lines << QStringLiteral("![") + alternative + QStringLiteral("](../Media/") + name + QStringLiteral(")");
-            } else if (!item->content.isEmpty()) {
+                if (counts)
+                    ++counts->copied;
+                continue;
+            }
+            if (counts)
+                ++counts->missing;
+            if (!item->content.isEmpty()) {
                 lines << QStringLiteral("- ") + item->content + QStringLiteral(" (media file unavailable)");
             } else {
                 lines << QStringLiteral("- Media file unavailable");

@@ -25,12 +25,18 @@ QString folderName(const QString &storedType);
 // The rest of a "domain:" or "url:" key (may be empty), else nothing.
 std::optional<QString> domainForContext(const ContextRecord &context);
 
+// Media items whose image was copied, and those whose image was found nowhere.
+struct MediaCounts {
+    qint64 copied = 0;
+    qint64 missing = 0;
+};
+
 // The file's text. Only items without an archive time appear. Each media item whose image file
 // exists is copied into `mediaDirectory` as "<context id>-<attachment id>.<ext>" (a failed copy
-// throws); the others get an "unavailable" line.
+// throws); the others get an "unavailable" line. Both are added to `counts` when given.
 QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
                          const QHash<QString, AttachmentRecord> &attachmentByNoteID, const QString &mediaDirectory,
-                         const FileManager &fileManager);
+                         const FileManager &fileManager, MediaCounts *counts = nullptr);
 
 } // namespace MarkdownExportFormat
 

@@ -7,6 +7,8 @@
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/TallowMarkImportError.h"
 
+#include "store/KeyedDocument.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -29,6 +31,21 @@ QJsonValue requiredMember(const QJsonObject &object, const char *key)
     return value;
 }
 
+// What a record of the array under `key` is, in the user's words.
+QString recordKind(const char *key)
+{
+    const QLatin1String array(key);
+    if (array == QLatin1String("contexts"))
+        return QStringLiteral("context");
+    if (array == QLatin1String("notes"))
+        return QStringLiteral("item");
+    if (array == QLatin1String("attachments"))
+        return QStringLiteral("attachment");
+    if (array == QLatin1String("projects"))
+        return QStringLiteral("project");
+    return QStringLiteral("project link");
+}
+
 template <typename R>
 std::vector<R> decodedArray(const QJsonObject &document, const char *key, const KeyedDateCoding &dates)
 {
@@ -41,7 +58,15 @@ std::vector<R> decodedArray(const QJsonObject &document, const char *key, const 
     for (const QJsonValue &element : array) {
         if (!element.isObject())
             unreadable();
-        records.push_back(R::decode(element.toObject(), dates));
+        const QJsonObject object = element.toObject();
+        try {
+            records.push_back(R::decode(object, dates));
+        } catch (const RecordDecodingError &error) {
+            // One bad record refuses the whole backup; the user is told which and why.
+            const QJsonValue id = object.value(QLatin1String("id"));
+            throw TallowMarkImportError::unreadableRecord(recordKind(key), id.isString() ? id.toString() : QString(),
+                                                          records.size() + 1, QString::fromUtf8(error.what()));
+        }
     }
     return records;
 }

@@ -26,6 +26,8 @@ const char *descriptionOf(TallowMarkImportError::Case errorCase)
         return "TallowMark could not import this backup.";
     case TallowMarkImportError::Case::dataFolderNotWritable:
         return "TallowMark's data folder is read-only, so nothing was imported.";
+    case TallowMarkImportError::Case::unreadableRecord:
+        return "TallowMark could not read the backup data.";
     }
     return "";
 }
@@ -85,6 +87,28 @@ TallowMarkImportError TallowMarkImportError::refusedRecord(const QString &kind, 
     return TallowMarkImportError(Case::refusedRecord, QString::fromUtf8(descriptionOf(Case::refusedRecord))
                                                           + QStringLiteral(" Its %1 “%2” %3. Nothing was imported.")
                                                                 .arg(kind, shownId, why));
+}
+
+TallowMarkImportError TallowMarkImportError::unreadableRecord(const QString &kind, const QString &id,
+                                                              qsizetype position, const QString &decodingError)
+{
+    // "key createdAt: not a date"
+    QString field;
+    QString what = decodingError;
+    static const QString keyPrefix = QStringLiteral("key ");
+    if (const qsizetype colon = decodingError.indexOf(QStringLiteral(": ")); decodingError.startsWith(keyPrefix) && colon > 0) {
+        field = decodingError.mid(keyPrefix.size(), colon - keyPrefix.size());
+        what = decodingError.mid(colon + 2);
+    }
+    const QString shownId = OutsideText::cappedToLength(OutsideText::withoutBidiControls(id), 64);
+    const QString record = shownId.isEmpty() ? QStringLiteral("%1 number %2").arg(kind).arg(position)
+                                             : QStringLiteral("%1 “%2”").arg(kind, shownId);
+    if (what.startsWith(QLatin1String("unknown")))
+        what.prepend(QStringLiteral("an "));
+    const QString problem = field.isEmpty() ? what : QStringLiteral("its “%1” is %2").arg(field, what);
+    return TallowMarkImportError(Case::unreadableRecord, QString::fromUtf8(descriptionOf(Case::unreadableRecord))
+                                                             + QStringLiteral(" Its %1 cannot be read: %2. Nothing was imported.")
+                                                                   .arg(record, problem));
 }
 
 } // namespace tallowmark

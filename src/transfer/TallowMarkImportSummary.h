@@ -15,6 +15,9 @@ struct TallowMarkImportSummary {
     // Attachments left out although the package holds their image: no image of a kind TallowMark
     // shows, too large, or of another context than their item (each logged with its reason).
     qint64 skippedAttachments = 0;
+    // Items and attachments whose id is stored with other content: the stored one is kept, the
+    // backup's is not taken in, and neither is a duplicate of the other.
+    qint64 differingRecordsKept = 0;
 
     bool operator==(const TallowMarkImportSummary &) const = default;
 };

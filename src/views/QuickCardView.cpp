@@ -126,6 +126,12 @@ void QuickCardView::build()
     root->addWidget(m_composer);
     m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);
     root->addWidget(m_status);
+    CapsuleButton::Props recover;
+    recover.text = QStringLiteral("Recover");
+    recover.style = showAllStyle();
+    m_recoverStore = new CapsuleButton(recover, {[this] { call(m_callbacks.onRecoverStore); }}, parent);
+    m_recoverStore->setVisible(false);
+    root->addWidget(m_recoverStore, 0, Qt::AlignRight);
 
     // Tabs with "Show all", then the list or the empty state.
     root->addSpacing(int(Card::sectionTop));
@@ -229,6 +235,7 @@ void QuickCardView::refresh()
         m_status->apply({p.storageErrorMessage, Card::storageErrorColor});
     else
         m_status->apply({p.saveStatusMessage, p.saveStatusColor});
+    m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());
 
     m_tabs->apply({p.selectedTab, true});
     const bool empty = p.recentItems.isEmpty();

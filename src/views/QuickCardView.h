@@ -64,6 +64,8 @@ public:
         std::optional<QString> saveStatusMessage;
         Tint saveStatusColor = Theme::QuickCard::savedStatus;
         std::optional<QString> storageErrorMessage;
+        // The store is damaged: "Recover" is offered under its sentence.
+        bool offersStoreRecovery = false;
         // The rows could not be read: an empty list is not an empty context.
         bool listsUnreadable = false;
         // One line under the header: why the card is not at the app in front.
@@ -109,6 +111,7 @@ public:
         std::function<void()> onClearInput;
         std::function<void()> onSearch;
         std::function<void()> onExpand;
+        std::function<void()> onRecoverStore;
         std::function<void()> onShowSettings;
         std::function<void()> onOpenDashboard;
         std::function<void()> onClose;
@@ -139,6 +142,7 @@ public:
     StatusLine *statusLine() const { return m_status; }
     QuickCardSegmentedControl *tabControl() const { return m_tabs; }
     CapsuleButton *showAllButton() const { return m_showAll; }
+    CapsuleButton *recoverStoreButton() const { return m_recoverStore; }
     QuickCardEmptyState *emptyState() const { return m_emptyState; }
     QScrollArea *list() const { return m_list; }
     QList<OverlayItemRow *> rows() const { return m_rowOrder; }
@@ -172,6 +176,7 @@ private:
     StatusLine *m_status = nullptr;
     QuickCardSegmentedControl *m_tabs = nullptr;
     CapsuleButton *m_showAll = nullptr;
+    CapsuleButton *m_recoverStore = nullptr;
     QuickCardEmptyState *m_emptyState = nullptr;
     QScrollArea *m_list = nullptr;
     QWidget *m_listContent = nullptr;

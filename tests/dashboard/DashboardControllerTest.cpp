@@ -8,6 +8,8 @@
 #include "store/MediaStorageService.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/RowId.h"
+#include "store/StoreProblem.h"
+#include "store/StoreRecoveryAction.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeWorkspace.h"
 #include "support/RecordingSystemLog.h"
@@ -487,4 +489,36 @@ TEST_F(DashboardControllerTest, CountLinesCountWhatIsStoredBeyondTheLoadLimit)
     m_controller.setSelection(DashboardSidebarSelection::allNotes());
     m_controller.setGlobalSearchQuery(QStringLiteral("x"));
     EXPECT_EQ(m_controller.currentPage().subtitle, QStringLiteral("1000 memories across your workspace"));
+}
+
+// A damaged store still reads: the dashboard shows what it holds under one sentence with
+// "Recover"; Recover brings the rows back into a new store and the line above the page says so.
+TEST_F(DashboardControllerTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromTheDashboard)
+{
+    StoreRecoveryAction recovery(*m_store.manager, m_store.changes);
+    m_controller.setStoreRecovery(&recovery);
+    const NoteRecord kept = add("kept");
+    m_controller.appear(std::nullopt);
+    EXPECT_FALSE(m_controller.offersStoreRecovery());
+
+    m_store.manager->requireQueue()->markDamaged();
+    drainPostedEvents();
+    const QString damaged = *storeProblemSentence(StoreProblem::damaged);
+    EXPECT_TRUE(m_controller.offersStoreRecovery());
+    EXPECT_EQ(m_controller.currentPage().errorMessage, damaged);
+    m_controller.loadDashboardData();
+    EXPECT_EQ(ids(m_controller.dashboardItems()), QStringList{kept.id}) << "what reads is still shown";
+    EXPECT_EQ(m_controller.currentPage().errorMessage, damaged) << "a load that reads does not hide the damage";
+
+    m_controller.recoverStore();
+    recovery.waitForDone();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recovery.report().has_value() && !m_controller.offersStoreRecovery(); }));
+    drainPostedEvents();
+    m_controller.loadDashboardData();
+    EXPECT_FALSE(m_controller.errorMessage());
+    ASSERT_TRUE(m_controller.notice());
+    EXPECT_TRUE(m_controller.notice()->startsWith(QStringLiteral("Recovered 2 records into a new database")))
+        << m_controller.notice()->toStdString();
+    EXPECT_EQ(ids(m_controller.dashboardItems()), QStringList{kept.id});
+    EXPECT_NO_THROW(add("after recovery"));
 }

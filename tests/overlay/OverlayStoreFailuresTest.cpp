@@ -4,13 +4,16 @@
 #include "store/DatabaseConnection.h"
 #include "store/DatabaseQueue.h"
 #include "store/StoreProblem.h"
+#include "store/StoreRecoveryAction.h"
 #include "support/MediaImageFixtures.h"
 #include "views/QuickCardEmptyState.h"
 #include "views/ExpandedSections.h"
 #include "views/ImageCache.h"
 #include "views/QuickCardView.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <cerrno>
 
@@ -301,5 +304,78 @@ TEST_F(OverlayStoreFailuresTest, AFailedDraftOutlivesARestartAndLeavesTheFileOnc
         ASSERT_TRUE(open(editor, editor));
         EXPECT_TRUE(controller->draftNote().isEmpty());
         controller->hideOverlay();
+    }
+}
+
+// Damage found while the card is open: one sentence with "Recover", no more writes; Recover builds
+// a new store from what reads, the card says how many records came back and works again.
+TEST_F(OverlayStoreFailuresTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromTheCard)
+{
+    StoreRecoveryAction recovery(*store.manager, store.changes);
+    controller->setStoreRecovery(&recovery);
+    ASSERT_TRUE(open(editor, editor));
+    controller->setDraftNote(QStringLiteral("kept"));
+    controller->saveDraftFromView();
+    ASSERT_EQ(count("SELECT COUNT(*) FROM notes"), 1);
+    EXPECT_FALSE(controller->offersStoreRecovery());
+
+    // What SQLite's check or a failed read would find.
+    store.manager->requireQueue()->markDamaged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->offersStoreRecovery(); }));
+    const QString damaged = *storeProblemSentence(StoreProblem::damaged);
+    EXPECT_EQ(controller->storageErrorMessage(), damaged);
+    controller->setDraftNote(QStringLiteral("not into a damaged file"));
+    controller->saveDraftFromView();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 1);
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("not into a damaged file")) << "the draft stays";
+
+    controller->recoverStoreFromView();
+    recovery.waitForDone();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->offersStoreRecovery() && recovery.report(); }));
+    EXPECT_FALSE(controller->storageErrorMessage());
+    ASSERT_TRUE(controller->saveStatusMessage());
+    EXPECT_TRUE(controller->saveStatusMessage()->contains(
+        QStringLiteral(" records into a new database; the damaged one is kept as tallowmark.sqlite.damaged-")))
+        << controller->saveStatusMessage()->toStdString();
+    EXPECT_EQ(QDir(store.support()).entryList({QStringLiteral("tallowmark.sqlite.damaged-*")}, QDir::Files).size(), 1);
+    controller->saveDraftFromView();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 2);
+}
+
+// The database or its folder taken away while the program runs: the save is refused with what
+// happened, not as a read-only folder, and the draft stays.
+TEST_F(OverlayStoreFailuresTest, AStoreTakenAwayWhileRunningIsSaidAsMovedOrDeleted)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> takeAway;
+        std::function<void()> putBack;
+        StoreProblem problem;
+    };
+    const QString folder = store.support();
+    const QString aside = folder + QStringLiteral(".aside");
+    const Case cases[] = {
+        {"the database file deleted", [&] { ASSERT_TRUE(QFile::rename(store.databasePath(), aside)); },
+         [&] { ASSERT_TRUE(QFile::rename(aside, store.databasePath())); }, StoreProblem::missingFile},
+        {"the data folder moved", [&] { ASSERT_TRUE(QDir().rename(folder, aside)); },
+         [&] {
+             // Whatever was made in its place meanwhile goes; the test's folder comes back.
+             QDir(folder).removeRecursively();
+             ASSERT_TRUE(QDir().rename(aside, folder));
+         },
+         StoreProblem::missingFolder},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        controller->hideOverlay();
+        ASSERT_TRUE(open(editor, editor));
+        c.takeAway();
+        controller->setDraftNote(QStringLiteral("typed after it went"));
+        controller->saveDraftFromView();
+        EXPECT_EQ(controller->storageErrorMessage(),
+                  QStringLiteral("Couldn’t save this item. ") + *storeProblemSentence(c.problem));
+        EXPECT_EQ(controller->draftNote(), QStringLiteral("typed after it went"));
+        c.putBack();
+        controller->clearDraft();
     }
 }

@@ -110,7 +110,8 @@ TEST_F(ExportBackupTest, WritesTheGoldenDocumentAndCopiesWhatExists)
 
     const TallowMarkExportResult result = m_service.exportJSONBackupSync(destination, m_progress.handler());
 
-    EXPECT_EQ(result, (TallowMarkExportResult{destination, 2, 6, 3}));
+    // A3's image is gone: its entry stays, it is not counted among the images written.
+    EXPECT_EQ(result, (TallowMarkExportResult{destination, 2, 6, 2, 0, 1}));
     EXPECT_EQ(tree(destination), (QStringList{QStringLiteral("attachments/"), QStringLiteral("attachments/A1.JPG"),
                                               QStringLiteral("attachments/A2.heic"), QStringLiteral("data.json"),
                                               QStringLiteral("thumbnails/"),

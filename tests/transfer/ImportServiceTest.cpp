@@ -202,7 +202,8 @@ TEST_F(ImportServiceTest, KeyAndNormalizedNameMatchesTakeTheChildren)
                                          {{QStringLiteral("attachments/BA1.png"), image("new image")},
                                           {QStringLiteral("attachments/plain"), image("no extension")}});
 
-    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 3, 2, 1, 1, 5}));
+    // The stored item under the backup's "SN" holds other text: kept, and no duplicate.
+    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 3, 2, 1, 1, 4, 0, 1}));
 
     const auto notes = m_target.all<NoteRecord>("SELECT * FROM notes ORDER BY created_at");
     ASSERT_EQ(notes.size(), 4u);
@@ -866,4 +867,94 @@ TEST_F(ImportServiceTest, ADataFolderThatTurnedReadOnlyIsSaidInTheImportsWords)
         EXPECT_EQ(error.errorDescription(), QStringLiteral("TallowMark's data folder is read-only, so nothing was imported."));
     }
     EXPECT_EQ(rowCount(), 0);
+}
+
+// Only the same record is a duplicate: another record under a stored id is kept as stored and said
+// apart. Dates compare as the backup holds them, to the second.
+TEST_F(ImportServiceTest, ARecordUnderAStoredIdWithOtherContentIsNoDuplicate)
+{
+    m_target.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
+    m_target.insert(note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::note, QStringLiteral("stored text"), at(1, 9, 1)));
+    m_target.insert(note(QStringLiteral("N2"), QStringLiteral("C1"), NoteType::note, QStringLiteral("same"), at(1, 9, 2, 0, 750)));
+    m_target.insert(note(QStringLiteral("N3"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 3)));
+    m_target.insert(attachment(QStringLiteral("A1"), QStringLiteral("N3"), QStringLiteral("C1"),
+                               m_target.support(QStringLiteral("Attachments/a.png")), std::nullopt,
+                               QStringLiteral("image/jpeg"), at(1, 12, 0)));
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+    bundle.notes = {note(QStringLiteral("N1"), QStringLiteral("C1"), NoteType::note, QStringLiteral("backup text"), at(1, 9, 1)),
+                    note(QStringLiteral("N2"), QStringLiteral("C1"), NoteType::note, QStringLiteral("same"), at(1, 9, 2)),
+                    note(QStringLiteral("N3"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 3))};
+    // Stored as a JPEG of unknown size, in the backup a PNG of 4 x 3.
+    bundle.attachments = {backupAttachment(QStringLiteral("A1"), QStringLiteral("N3"), QStringLiteral("C1"),
+                                           QStringLiteral("attachments/A1.png"))};
+    const QString package = writePackage(QStringLiteral("differing"), bundle, {{QStringLiteral("attachments/A1.png"), image("x")}});
+
+    const TallowMarkImportSummary summary = import(package);
+
+    EXPECT_EQ(summary.skippedDuplicates, 3) << "the context and the two same items";
+    EXPECT_EQ(summary.differingRecordsKept, 2) << "the item and the image under stored ids";
+    EXPECT_EQ(summary.notesImported + summary.attachmentsImported, 0);
+    EXPECT_EQ(m_target.all<NoteRecord>("SELECT * FROM notes WHERE id = 'N1'").front().content, QStringLiteral("stored text"));
+    EXPECT_EQ(m_target.all<AttachmentRecord>("SELECT * FROM attachments").front().mimeType, QStringLiteral("image/jpeg"));
+}
+
+// A name longer than a file name may be is said as such, not as a path that leads out.
+TEST_F(ImportServiceTest, AnOverLongFileNameIsSaidToBeTooLong)
+{
+    TallowMarkExportBundle bundle = mediaBundle(2, QString(), std::nullopt);
+    bundle.attachments[0].bundleFilePath = QStringLiteral("attachments/") + QString(300, QLatin1Char('a')) + QStringLiteral(".png");
+    bundle.attachments[1].bundleFilePath = QStringLiteral("attachments/") + QString(5000, QLatin1Char('b'));
+    const QString package = writePackage(QStringLiteral("long"), bundle);
+    RecordingSystemLog log;
+
+    const TallowMarkImportSummary summary = import(package);
+
+    EXPECT_EQ(summary.skippedAttachments, 2);
+    const QString lines = log.standardOutput().join(u'\n');
+    for (const char *id : {"A0", "A1"}) {
+        EXPECT_TRUE(lines.contains(QStringLiteral("attachmentId=%1 reason=its file name is longer than a file name may be")
+                                       .arg(QLatin1String(id))))
+            << id << "\n" << lines.toStdString();
+    }
+    EXPECT_FALSE(lines.contains(QStringLiteral("leads out")));
+}
+
+// A record that does not read refuses the backup whole, as before, and now says which and why.
+TEST_F(ImportServiceTest, ARecordThatDoesNotReadIsNamedWithWhatIsWrong)
+{
+    struct Case {
+        const char *what;
+        QByteArray from;
+        QByteArray to;
+        const char *sentence;
+    };
+    TallowMarkExportBundle bundle = mediaBundle(2, QStringLiteral("attachments/a.png"), std::nullopt);
+    bundle.notes[1].createdAt = at(7, 9, 1);
+    const Case cases[] = {
+        {"a month that does not exist", "2025-03-07T09:01:00Z", "2025-13-07T09:01:00Z",
+         "Its item “N1” cannot be read: its “created_at” is not a date. Nothing was imported."},
+        {"a record without its id", "\"id\" : \"A0\",", "",
+         "Its attachment number 1 cannot be read: its “id” is missing. Nothing was imported."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray document = bundle.encoded();
+        ASSERT_TRUE(document.contains(c.from));
+        document.replace(c.from, c.to);
+        const QString root = path(QStringLiteral("bad-record"));
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        writeFile(root + QStringLiteral("/data.json"), document);
+        try {
+            import(root);
+            ADD_FAILURE() << "imported";
+        } catch (const TallowMarkImportError &error) {
+            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableRecord);
+            EXPECT_EQ(error.errorDescription(),
+                      QStringLiteral("TallowMark could not read the backup data. ") + QString::fromUtf8(c.sentence));
+        }
+        EXPECT_EQ(rowCount(), 0);
+    }
 }

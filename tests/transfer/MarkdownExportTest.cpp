@@ -95,7 +95,8 @@ TEST_F(MarkdownExportTest, WritesGroupedDocumentsWithMediaBesideThem)
     const QString destination = out(QStringLiteral("Export"));
     const TallowMarkExportResult result = m_service.exportMarkdownSync(destination, m_progress.handler());
 
-    EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 4}));
+    // Two images copied; the lost file and the item without an image are counted apart.
+    EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 2, 0, 2}));
     EXPECT_EQ(tree(destination),
               (QStringList{QStringLiteral("Apps/"), QStringLiteral("Apps/Everywhere.md"), QStringLiteral("Media/"),
                            QStringLiteral("Media/W1-a2.JPG"), QStringLiteral("Media/W1-a3.gif"), QStringLiteral("Projects/"),
