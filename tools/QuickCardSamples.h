@@ -2,6 +2,7 @@
 
 // Sample values for looking at and measuring the quick card: contexts, items of every kind, and
 // the props of the card in a given tab. Header-only; used by tools/render_views and bench/views_bench.
+#include "core/UtcDateTime.h"
 #include "views/QuickCardView.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace tallowmark::samples {
 
 inline const QDateTime &now()
 {
-    static const QDateTime value(QDate(2025, 3, 14), QTime(15, 30), Qt::UTC);
+    static const QDateTime value = utcDateTime(QDate(2025, 3, 14), QTime(15, 30));
     return value;
 }
 

@@ -44,7 +44,11 @@ const QRegularExpression &scriptTypePattern()
 // Whether one of the tag's type attributes names JSON-LD.
 bool isJsonLDScriptTag(QStringView tag)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QRegularExpressionMatchIterator types = scriptTypePattern().globalMatchView(tag);
+#else
     QRegularExpressionMatchIterator types = scriptTypePattern().globalMatch(tag);
+#endif
     while (types.hasNext()) {
         const QRegularExpressionMatch type = types.next();
         for (int group = 1; group <= 3; ++group) {

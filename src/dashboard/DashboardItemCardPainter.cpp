@@ -163,8 +163,8 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
     bool first = true;
     for (const auto &[text, tint] : facts(card, now)) {
         if (!std::exchange(first, false)) {
-            const ShapedLine &dot =
-                shapedLine(UiWords::factSeparator.trimmed().toString(), CardFont::facts, block.right() - x);
+            static const QString separator = UiWords::factSeparator.trimmed().toString();
+            const ShapedLine &dot = shapedLine(separator, CardFont::facts, block.right() - x);
             if (dot.elided || x + dot.width + factsSpacing >= block.right())
                 break;
             drawLine(painter, dot, CardFont::facts, QPointF(x, y), QColor(fact));

@@ -173,8 +173,13 @@ void FloatingPanel::settleKeyStatus()
 // widgets' active window stays empty, with no caret, although the panel holds the keyboard.
 void FloatingPanel::syncActiveWindow()
 {
+    // Qt 6.5 deprecates this for activateWindow(), which asks the window system again; the window
+    // system has already given the panel the keyboard, only the widgets' record is behind.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     if (isVisible() && windowHandle()->isActive() && QApplication::activeWindow() != this)
         QApplication::setActiveWindow(this);
+    QT_WARNING_POP
 }
 
 bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "overlay/HotCornerTracker.h"
 
+#include "core/UtcDateTime.h"
 #include "overlay/ScreenLocator.h"
 
 #include <QTimeZone>
@@ -78,7 +79,7 @@ QString numberText(double value)
 
 const QDateTime &latestDisplayableDate()
 {
-    static const QDateTime latest(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+    static const QDateTime latest = utcDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999));
     return latest;
 }
 
@@ -174,7 +175,7 @@ HotCornerTracker::Deadline HotCornerTracker::deadlineAfter(const Instant &now, q
     const qint64 latest = latestDisplayableDate().toMSecsSinceEpoch();
     if (__builtin_add_overflow(now.wall.toMSecsSinceEpoch(), milliseconds, &wall) || wall > latest)
         wall = latest;
-    deadline.wall = QDateTime::fromMSecsSinceEpoch(wall, Qt::UTC);
+    deadline.wall = utcFromMSecsSinceEpoch(wall);
     return deadline;
 }
 

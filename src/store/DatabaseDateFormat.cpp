@@ -1,5 +1,6 @@
 #include "store/DatabaseDateFormat.h"
 
+#include "core/UtcDateTime.h"
 #include "store/DatabaseAccessError.h"
 
 namespace tallowmark::DatabaseDateFormat {
@@ -114,7 +115,7 @@ std::optional<QDateTime> parse(QByteArrayView text)
         return std::nullopt;
     const qint64 msecs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * msecsPerDay
         + ((hour * 60 + minute) * 60 + second) * 1000LL + msec;
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return utcFromMSecsSinceEpoch(msecs);
 }
 
 } // namespace tallowmark::DatabaseDateFormat

@@ -90,7 +90,8 @@ void apply(QAbstractScrollArea &area)
 
 void overlay(QAbstractScrollArea &area)
 {
-    if (area.findChild<OverlayScrollBar *>(QString(), Qt::FindDirectChildrenOnly))
+    // Found by name: the bar is a plain QScrollBar to Qt's type checks (it declares no meta-object).
+    if (area.findChild<QScrollBar *>(QStringLiteral("OverlayScrollBar"), Qt::FindDirectChildrenOnly))
         return;
     new OverlayScrollBar(area);
 }

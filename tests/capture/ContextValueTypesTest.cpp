@@ -3,6 +3,7 @@
 #include "core/AppContextType.h"
 #include "core/ProjectDetectionConfidence.h"
 #include "core/ResolvedContext.h"
+#include "core/UtcDateTime.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,10 @@ TEST(ActiveAppContextTest, NormalizedAppNameFoldsToKeySafeText)
 TEST(ActiveAppContextTest, EqualityIgnoresIconAndDetectionTime)
 {
     ActiveAppContext first{QStringLiteral("Editor"), QStringLiteral("com.example.editor"), 12, std::nullopt,
-                           std::nullopt, QDateTime::fromMSecsSinceEpoch(1000, Qt::UTC)};
+                           std::nullopt, utcFromMSecsSinceEpoch(1000)};
     ActiveAppContext later = first;
     later.icon = QImage(4, 4, QImage::Format_ARGB32);
-    later.detectedAt = QDateTime::fromMSecsSinceEpoch(5000, Qt::UTC);
+    later.detectedAt = utcFromMSecsSinceEpoch(5000);
     EXPECT_EQ(first, later);
 
     ActiveAppContext relaunched = first;
@@ -90,7 +91,7 @@ TEST(ResolvedContextTest, EqualityCoversTitlesButNotWindowDetectionTime)
     site.contextKey = QStringLiteral("domain:example.com");
     site.browserTitle = QStringLiteral("First");
     site.windowContext = ActiveWindowContext{QStringLiteral("Window"), std::nullopt, 7, std::nullopt,
-                                             QDateTime::fromMSecsSinceEpoch(1, Qt::UTC)};
+                                             utcFromMSecsSinceEpoch(1)};
 
     ResolvedContext retitled = site;
     retitled.browserTitle = QStringLiteral("Second");
