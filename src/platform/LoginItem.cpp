@@ -11,9 +11,10 @@ namespace tallowmark {
 LoginItem &LoginItem::shared()
 {
     return processWide<LoginItem>([] {
+        const QString program = QCoreApplication::applicationFilePath();
         return new XdgAutostartLoginItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                              + QStringLiteral("/autostart"),
-                                         QCoreApplication::applicationFilePath());
+                                         XdgAutostartLoginItem::commandFor(program), program);
     });
 }
 

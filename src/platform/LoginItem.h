@@ -30,7 +30,7 @@ public:
     // False where this program cannot be started at login at all: the running program is no
     // program file a desktop session could start.
     virtual bool isAvailable() const = 0;
-    // The program the login item starts: the running executable's path.
+    // The program the login item starts: the command that starts the running executable.
     virtual QString programPath() const = 0;
 
     virtual Status status() const = 0;

@@ -21,7 +21,12 @@ protected:
     // An executable file standing for the program, named as given.
     QString program(const QString &name = QStringLiteral("tallowmark"))
     {
-        const QString path = m_home.filePath(QStringLiteral("bin/") + name);
+        return executable(QStringLiteral("bin/") + name);
+    }
+    // An executable file at the path inside the test's home.
+    QString executable(const QString &relativePath)
+    {
+        const QString path = m_home.filePath(relativePath);
         writeFile(path, "#!/bin/sh\n");
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         return path;
@@ -86,6 +91,60 @@ TEST_F(XdgAutostartLoginItemTest, AProgramPathWithBlanksQuotesDollarsAndPercentS
         const QString exec = DesktopKeyFile::readGroup(item.entryPath(), QStringLiteral("Desktop Entry")).value(QStringLiteral("Exec"));
         EXPECT_EQ(DesktopKeyFile::execProgram(exec), item.programPath());
     }
+}
+
+// The entry runs the `tallowmark` command, as the desktop file does, so that the program's windows
+// carry the class the desktop file names; the program itself only where there is no command.
+TEST_F(XdgAutostartLoginItemTest, TheEntryRunsTheCommandThatStartsTheProgram)
+{
+    struct Case {
+        const char *intent;
+        QString program;
+        QStringList executables; // beside the program
+        QStringList plainFiles;
+        QString command;
+    };
+    const Case cases[] = {
+        {"installed", QStringLiteral("usr/libexec/tallowmark/tallowmark-app"), {QStringLiteral("usr/bin/tallowmark")}, {},
+         QStringLiteral("usr/bin/tallowmark")},
+        {"a build tree", QStringLiteral("build/src/app/tallowmark-app"), {QStringLiteral("build/src/app/tallowmark")}, {},
+         QStringLiteral("build/src/app/tallowmark")},
+        {"no command", QStringLiteral("alone/libexec/tallowmark/tallowmark-app"), {}, {},
+         QStringLiteral("alone/libexec/tallowmark/tallowmark-app")},
+        {"a command that is no program file", QStringLiteral("plain/libexec/tallowmark/tallowmark-app"), {},
+         {QStringLiteral("plain/bin/tallowmark")}, QStringLiteral("plain/libexec/tallowmark/tallowmark-app")},
+        {"a bin folder beside another folder than libexec/tallowmark", QStringLiteral("opt/other/tallowmark-app"),
+         {QStringLiteral("bin/tallowmark")}, {}, QStringLiteral("opt/other/tallowmark-app")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.intent);
+        const QString running = executable(c.program);
+        for (const QString &path : c.executables)
+            executable(path);
+        for (const QString &path : c.plainFiles)
+            writeFile(m_home.filePath(path));
+        const QString command = XdgAutostartLoginItem::commandFor(running);
+        EXPECT_EQ(command, m_home.filePath(c.command));
+
+        XdgAutostartLoginItem item(autostart(), command, running);
+        item.registerLoginItem();
+        const QString exec = DesktopKeyFile::readGroup(item.entryPath(), QStringLiteral("Desktop Entry")).value(QStringLiteral("Exec"));
+        EXPECT_EQ(DesktopKeyFile::execProgram(exec), m_home.filePath(c.command));
+        EXPECT_EQ(item.status(), LoginItem::Status::enabled);
+        item.unregisterLoginItem();
+    }
+}
+
+// An entry written before the command was run starts the program itself: it is on all the same.
+TEST_F(XdgAutostartLoginItemTest, AnEntryThatRunsTheProgramItselfIsOn)
+{
+    const QString running = executable(QStringLiteral("usr/libexec/tallowmark/tallowmark-app"));
+    const QString command = executable(QStringLiteral("usr/bin/tallowmark"));
+    XdgAutostartLoginItem item(autostart(), command, running);
+    writeFile(item.entryPath(), XdgAutostartLoginItem::entryText(running));
+    EXPECT_EQ(item.status(), LoginItem::Status::enabled);
+    EXPECT_EQ(XdgAutostartLoginItem(autostart(), command).status(), LoginItem::Status::notRegistered)
+        << "without the running program it is another program's";
 }
 
 TEST_F(XdgAutostartLoginItemTest, AnEntryTheDesktopTurnedOffOrThatStartsAnotherProgramIsOff)

@@ -4,7 +4,9 @@
 #include "platform/FileManager.h"
 #include "platform/linux/DesktopKeyFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <filesystem>
@@ -27,10 +29,25 @@ bool hasControlCharacter(const QString &text)
 
 } // namespace
 
-XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartFolder, QString programPath)
+XdgAutostartLoginItem::XdgAutostartLoginItem(QString autostartFolder, QString programPath, QString runningProgram)
     : m_autostartFolder(std::move(autostartFolder))
     , m_programPath(std::move(programPath))
+    , m_runningProgram(std::move(runningProgram))
 {
+}
+
+QString XdgAutostartLoginItem::commandFor(const QString &runningProgram)
+{
+    const QString folder = QFileInfo(runningProgram).absolutePath();
+    QStringList commands{folder + QStringLiteral("/tallowmark")};
+    if (folder.endsWith(QLatin1String("/libexec/tallowmark")))
+        commands.append(QDir::cleanPath(folder + QStringLiteral("/../../bin/tallowmark")));
+    for (const QString &command : commands) {
+        const QFileInfo file(command);
+        if (command != runningProgram && file.isFile() && file.isExecutable())
+            return command;
+    }
+    return runningProgram;
 }
 
 QString XdgAutostartLoginItem::entryPath() const
@@ -66,10 +83,15 @@ bool XdgAutostartLoginItem::startsThisProgram(const QString &execValue) const
     const std::optional<QString> program = DesktopKeyFile::execProgram(execValue);
     if (!program)
         return false;
-    if (*program == m_programPath)
+    return isSameFile(*program, m_programPath) || (!m_runningProgram.isEmpty() && isSameFile(*program, m_runningProgram));
+}
+
+bool XdgAutostartLoginItem::isSameFile(const QString &path, const QString &other)
+{
+    if (path == other)
         return true;
-    const QString canonical = QFileInfo(*program).canonicalFilePath();
-    return !canonical.isEmpty() && canonical == QFileInfo(m_programPath).canonicalFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(other).canonicalFilePath();
 }
 
 LoginItem::Status XdgAutostartLoginItem::status() const

@@ -16,7 +16,14 @@ public:
     // Seconds a desktop that honours the hint waits after login, so that the tray is up first.
     static constexpr int startDelaySeconds = 3;
 
-    XdgAutostartLoginItem(QString autostartFolder, QString programPath);
+    // The entry runs `programPath`. An entry that runs `runningProgram` instead (the program itself,
+    // as earlier versions wrote it) starts this program too.
+    XdgAutostartLoginItem(QString autostartFolder, QString programPath, QString runningProgram = QString());
+
+    // The `tallowmark` command that starts the program at `runningProgram`, so that its windows carry
+    // the class the desktop file names: beside it in a build tree, in ../../bin once installed
+    // (libexec/tallowmark/tallowmark-app); the program itself where there is no such command.
+    static QString commandFor(const QString &runningProgram);
 
     bool isAvailable() const override;
     QString programPath() const override { return m_programPath; }
@@ -30,9 +37,11 @@ public:
 
 private:
     bool startsThisProgram(const QString &execValue) const;
+    static bool isSameFile(const QString &path, const QString &other);
 
     QString m_autostartFolder;
     QString m_programPath;
+    QString m_runningProgram;
 };
 
 } // namespace tallowmark

@@ -133,6 +133,10 @@ TEST_F(TallowMarkProgramX11Test, ShortcutOverAnEditorTakesANoteOnItsProjectAndSh
     ASSERT_TRUE(waitForLine(program, opened)) << logOf(program).toStdString();
     // The card has the keyboard: the window manager made it the active window.
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    // Started by the `tallowmark` command, as the desktop file and the autostart entry start it, its
+    // windows carry the class the desktop file names (StartupWMClass=tallowmark).
+    EXPECT_EQ(windowProperty(activeWindow(), "WM_CLASS").section(QLatin1Char('='), 1).trimmed(),
+              QStringLiteral("\"tallowmark\", \"tallowmark\""));
 
     // Typed text and Return store a note on the editor's project.
     ASSERT_TRUE(typeNote(program, QStringLiteral("Ship the release notes"))) << logOf(program).toStdString();
