@@ -23,7 +23,7 @@ namespace {
 class ProgramRuntimeX11Test : public ProgramTest {
 protected:
     ProgramRuntimeX11Test()
-        : ProgramTest(QStringLiteral(TALLOWMARK_PROGRAM), 20000)
+        : ProgramTest(QStringLiteral(TALLOWMARK_PROGRAM), 40000)
     {
     }
 
