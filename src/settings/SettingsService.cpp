@@ -443,8 +443,12 @@ QString importFailureSentence(const std::exception_ptr &error)
         std::rethrow_exception(error);
     } catch (const TallowMarkImportError &importError) {
         switch (importError.errorCase()) {
-        case TallowMarkImportError::Case::invalidBackupBundle:
-        case TallowMarkImportError::Case::unreadableBackupPayload: return chooseAnother;
+        case TallowMarkImportError::Case::invalidBackupBundle: return chooseAnother;
+        case TallowMarkImportError::Case::unreadableBackupPayload:
+            // A record named with what is wrong with it is worth more than the general advice.
+            if (importError.errorDescription() != TallowMarkImportError::unreadableBackupPayload().errorDescription())
+                return QStringLiteral("Import failed. ") + importError.errorDescription();
+            return chooseAnother;
         default: return QStringLiteral("Import failed. ") + importError.errorDescription();
         }
     } catch (const std::exception &otherError) {

@@ -26,8 +26,6 @@ const char *descriptionOf(TallowMarkImportError::Case errorCase)
         return "TallowMark could not import this backup.";
     case TallowMarkImportError::Case::dataFolderNotWritable:
         return "TallowMark's data folder is read-only, so nothing was imported.";
-    case TallowMarkImportError::Case::unreadableRecord:
-        return "TallowMark could not read the backup data.";
     }
     return "";
 }
@@ -106,7 +104,7 @@ TallowMarkImportError TallowMarkImportError::unreadableRecord(const QString &kin
     if (what.startsWith(QLatin1String("unknown")))
         what.prepend(QStringLiteral("an "));
     const QString problem = field.isEmpty() ? what : QStringLiteral("its “%1” is %2").arg(field, what);
-    return TallowMarkImportError(Case::unreadableRecord, QString::fromUtf8(descriptionOf(Case::unreadableRecord))
+    return TallowMarkImportError(Case::unreadableBackupPayload, QString::fromUtf8(descriptionOf(Case::unreadableBackupPayload))
                                                              + QStringLiteral(" Its %1 cannot be read: %2. Nothing was imported.")
                                                                    .arg(record, problem));
 }

@@ -16,7 +16,6 @@ public:
         packageChanged,
         refusedRecord,
         dataFolderNotWritable,
-        unreadableRecord,
     };
 
     static TallowMarkImportError invalidBackupBundle() { return TallowMarkImportError(Case::invalidBackupBundle); }
@@ -31,9 +30,9 @@ public:
     // The store refused a record of the package (`kind` in the user's words: "item", "context", ...)
     // with this SQLite extended result code; the sentence says why in the import's own words.
     static TallowMarkImportError refusedRecord(const QString &kind, const QString &id, int sqliteExtendedCode);
-    // A record of "data.json" that does not read as its kind: the backup is refused whole, naming the
-    // record (by id, else by its place in its list) and what is wrong with it. `decodingError` is the
-    // decoder's "key <name>: <what>".
+    // unreadableBackupPayload for a record of "data.json" that does not read as its kind: the backup is
+    // refused whole, and the sentence names the record (by id, else by its place in its list) and what
+    // is wrong with it. `decodingError` is the decoder's "key <name>: <what>".
     static TallowMarkImportError unreadableRecord(const QString &kind, const QString &id, qsizetype position,
                                                   const QString &decodingError);
 

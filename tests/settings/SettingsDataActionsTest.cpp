@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "overlay/HotCornerSettings.h"
+#include "platform/FileManager.h"
 #include "settings/LocalDataFolders.h"
 #include "settings/SettingsKeys.h"
 #include "store/NoteType.h"
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 using namespace tallowmark;
 using namespace tallowmark::settingstest;
@@ -377,6 +380,9 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
     SettingsService &settings = service();
     const TallowMarkExportResult exported{QStringLiteral("/tmp/out"), 1, 1, 0};
     const TallowMarkImportSummary imported{1, 1, 1, 0, 0, 1};
+    // Images found nowhere, and records under stored ids with other content, are said apart.
+    const TallowMarkExportResult missingImages{QStringLiteral("/tmp/out"), 1, 1, 1, 0, 2};
+    const TallowMarkImportSummary differing{0, 0, 0, 0, 0, 1, 0, 3};
     struct Case {
         std::function<void()> start;
         std::function<void(HandDrivenTransfers::Call &)> finish;
@@ -397,6 +403,29 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
          [&](auto &call) { call.importCompletion(std::optional<TallowMarkImportSummary>(imported)); },
          "Imported 1 contexts, 1 notes, and 1 attachments. Skipped 1 duplicates.", false,
          "backup import completed contexts=1 notes=1 attachments=1 skipped=1"},
+        {[&] { settings.exportBackupJSON(); },
+         [&](auto &call) { call.exportCompletion(std::optional<TallowMarkExportResult>(missingImages)); },
+         "Exported JSON backup with 1 contexts, 1 items, and 1 attachments. 2 images were missing.", false,
+         "json backup exported path=/tmp/out"},
+        {[&] { settings.exportNotesMarkdown(); },
+         [&](auto &call) { call.exportCompletion(std::optional<TallowMarkExportResult>(missingImages)); },
+         "Exported Markdown for 1 contexts with 1 media attachments copied locally. 2 images were missing.", false,
+         "markdown export completed path=/tmp/out"},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) { call.importCompletion(std::optional<TallowMarkImportSummary>(differing)); },
+         "Imported 0 contexts, 0 notes, and 0 attachments. Skipped 1 duplicates. 3 records have the id of a stored "
+         "one but other content; the stored ones were kept.",
+         false, "backup import completed contexts=0 notes=0 attachments=0 skipped=1"},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) {
+             call.importCompletion(failedWith<TallowMarkImportSummary>(TallowMarkImportError::unreadableRecord(
+                 QStringLiteral("item"), QStringLiteral("N1"), 1, QStringLiteral("key created_at: not a date"))));
+         },
+         "Import failed. TallowMark could not read the backup data. Its item “N1” cannot be read: its “created_at” is "
+         "not a date. Nothing was imported.",
+         true,
+         "backup import failed error=TallowMark could not read the backup data. Its item “N1” cannot be read: its "
+         "“created_at” is not a date. Nothing was imported."},
         {[&] { settings.exportBackupJSON(); },
          [&](auto &call) { call.exportCompletion(failed<TallowMarkExportResult>("disk full")); },
          "Export failed. Choose another location and try again.", true, "json backup export failed error=disk full"},
@@ -419,6 +448,10 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
          },
          "Import failed. The database file is read-only; nothing can be saved.", true,
          "backup import failed error=Local storage unavailable. The database file is read-only; nothing can be saved."},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) { call.importCompletion(failedWith<TallowMarkImportSummary>(FileManagerError("gone", ENOENT))); },
+         "Import failed. The data folder was moved or deleted; put it back and restart TallowMark to save again.", true,
+         "backup import failed error=gone"},
         {[&] { settings.importBackup(); },
          [&](auto &call) { call.importCompletion(failedWith<TallowMarkImportSummary>(TallowMarkImportError::invalidBackupBundle())); },
          "Import failed. Choose a valid TallowMark backup and try again.", true,

@@ -137,7 +137,9 @@ TEST(BackupDocumentReader, AcceptsOrRejectsWholeDocuments)
                 ADD_FAILURE() << "decoded";
             } catch (const TallowMarkImportError &error) {
                 EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableBackupPayload);
-                EXPECT_EQ(error.errorDescription(), QStringLiteral("TallowMark could not read the backup data."));
+                // A record that does not read is named after this sentence.
+                EXPECT_TRUE(error.errorDescription().startsWith(QStringLiteral("TallowMark could not read the backup data.")))
+                    << error.errorDescription().toStdString();
             }
         }
     }

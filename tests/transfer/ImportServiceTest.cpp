@@ -951,7 +951,7 @@ TEST_F(ImportServiceTest, ARecordThatDoesNotReadIsNamedWithWhatIsWrong)
             import(root);
             ADD_FAILURE() << "imported";
         } catch (const TallowMarkImportError &error) {
-            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableRecord);
+            EXPECT_EQ(error.errorCase(), TallowMarkImportError::Case::unreadableBackupPayload);
             EXPECT_EQ(error.errorDescription(),
                       QStringLiteral("TallowMark could not read the backup data. ") + QString::fromUtf8(c.sentence));
         }
