@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UtcDateTime.h"
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/DatabaseManager.h"
@@ -51,7 +52,7 @@ struct LargeStore {
 private:
     void fill()
     {
-        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime base = utcDateTime(QDate(2024, 1, 1), QTime(0, 0));
         const QString attachmentsFolder = mediaFolder("Attachments");
         const QString thumbnailsFolder = mediaFolder("Thumbnails");
         manager->queue()->write([&](DatabaseConnection &db) {

@@ -8,6 +8,7 @@
 #include "LargeStore.h"
 #include "capture/AppIconService.h"
 #include "capture/WebsiteIconService.h"
+#include "core/UtcDateTime.h"
 #include "dashboard/DashboardContextIcons.h"
 #include "dashboard/DashboardController.h"
 #include "dashboard/DashboardDataLoader.h"
@@ -16,10 +17,10 @@
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardMediaGridView.h"
 #include "dashboard/DashboardMediaPageView.h"
+#include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardWindowController.h"
-#include "dashboard/DashboardRootView.h"
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
 #include "platform/Pasteboard.h"
@@ -403,7 +404,7 @@ std::vector<DashboardItem> fiveThousandImages()
     const QString folder = world().store.mediaFolder("Thumbnails");
     QDir().mkpath(folder);
     QImage picture(256, 192, QImage::Format_RGB32);
-    const QDateTime at(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC);
+    const QDateTime at = utcDateTime(QDate(2024, 6, 1), QTime(12, 0));
     const std::vector<ContextRecord> contexts = world().store.contexts->listContexts();
     for (int i = 0; i < 5000; ++i) {
         DashboardItem item;

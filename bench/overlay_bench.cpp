@@ -5,8 +5,9 @@
 #include "BenchSupport.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
-#include "overlay/OverlayContextSource.h"
+#include "core/UtcDateTime.h"
 #include "overlay/FloatingPanel.h"
+#include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPanelRootView.h"
 #include "overlay/OverlayWindowController.h"
 #include "overlay/WidgetPanelFactory.h"
@@ -116,7 +117,7 @@ struct World {
     void fill()
     {
         const QString lockedId = contexts->getOrCreateContext(lockedContext()).id;
-        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime base = utcDateTime(QDate(2024, 1, 1), QTime(0, 0));
         manager->queue()->write([&](DatabaseConnection &db) {
             std::vector<QString> ids{lockedId};
             for (int c = 1; c < contextCount; ++c) {

@@ -99,7 +99,7 @@ TEST(ResolvedContextTest, EqualityCoversTitlesButNotWindowDetectionTime)
     EXPECT_EQ(site.id(), retitled.id());
 
     ResolvedContext reread = site;
-    reread.windowContext->detectedAt = QDateTime::fromMSecsSinceEpoch(99, Qt::UTC);
+    reread.windowContext->detectedAt = utcFromMSecsSinceEpoch(99);
     EXPECT_EQ(site, reread);
 
     QImage favicon(2, 2, QImage::Format_ARGB32);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UtcDateTime.h"
 #include "dashboard/DashboardItem.h"
 #include "support/QtPrinters.h"
 
@@ -11,7 +12,7 @@
 
 namespace tallowmark::fixtures {
 
-inline const QDateTime fixedTime{QDate(2025, 3, 1), QTime(9, 15), Qt::UTC};
+inline const QDateTime fixedTime = utcDateTime(QDate(2025, 3, 1), QTime(9, 15));
 
 inline ContextRecord context(const char *id, const char *type = "app", const char *title = "Example App")
 {

@@ -1,3 +1,4 @@
+#include "core/UtcDateTime.h"
 #include "overlay/HotCornerTracker.h"
 #include "support/QtPrinters.h"
 
@@ -47,7 +48,7 @@ protected:
     QList<ScreenGeometry> m_screens{mainScreen};
     HotCornerTracker::Hooks m_hooks;
     HotCornerTracker m_tracker;
-    QDateTime m_wallStart{QDate(2025, 1, 31), QTime(9, 15, 2), Qt::UTC};
+    QDateTime m_wallStart = utcDateTime(QDate(2025, 1, 31), QTime(9, 15, 2));
     qint64 m_wallShift = 0;
     QStringList m_lines;
     QList<qint64> m_fires;

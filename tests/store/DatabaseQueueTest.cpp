@@ -1,3 +1,4 @@
+#include "core/UtcDateTime.h"
 #include "store/DatabaseAccessError.h"
 #include "store/DatabaseDateFormat.h"
 #include "store/DatabaseQueue.h"
@@ -214,7 +215,7 @@ TEST_F(DatabaseQueueTest, ADateThatCannotBeReadBackFailsTheWholeWrite)
 
 TEST(DatabaseDateFormatTest, WritesFixedWidthUtcAndReadsSQLiteForms)
 {
-    const QDateTime date(QDate(2025, 3, 1), QTime(9, 5, 7, 42), Qt::UTC);
+    const QDateTime date = utcDateTime(QDate(2025, 3, 1), QTime(9, 5, 7, 42));
     EXPECT_EQ(DatabaseDateFormat::text(date), QStringLiteral("2025-03-01 09:05:07.042"));
     EXPECT_EQ(DatabaseDateFormat::text(date.toOffsetFromUtc(3600)), QStringLiteral("2025-03-01 09:05:07.042"))
         << "always written in UTC";
@@ -226,10 +227,10 @@ TEST(DatabaseDateFormatTest, WritesFixedWidthUtcAndReadsSQLiteForms)
     const Case cases[] = {
         {"2025-03-01 09:05:07.042", date},
         {"2025-03-01T09:05:07.0429", date},
-        {"2025-03-01 09:05:07", QDateTime(QDate(2025, 3, 1), QTime(9, 5, 7), Qt::UTC)},
-        {"2025-03-01 09:05", QDateTime(QDate(2025, 3, 1), QTime(9, 5), Qt::UTC)},
-        {"2025-03-01", QDateTime(QDate(2025, 3, 1), QTime(0, 0), Qt::UTC)},
-        {"1969-12-31 23:59:59.999", QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC)},
+        {"2025-03-01 09:05:07", utcDateTime(QDate(2025, 3, 1), QTime(9, 5, 7))},
+        {"2025-03-01 09:05", utcDateTime(QDate(2025, 3, 1), QTime(9, 5))},
+        {"2025-03-01", utcDateTime(QDate(2025, 3, 1), QTime(0, 0))},
+        {"1969-12-31 23:59:59.999", utcDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999))},
         {"2025-02-30 00:00:00.000", std::nullopt},
         {"2025-03-01 24:00:00.000", std::nullopt},
         {"2025-03-01 09:05:07.", std::nullopt},
@@ -244,7 +245,7 @@ TEST(DatabaseDateFormatTest, WritesFixedWidthUtcAndReadsSQLiteForms)
 
 TEST(DatabaseDateFormatTest, TextOrderIsTimeOrder)
 {
-    QDateTime moment(QDate(1999, 12, 31), QTime(23, 59, 59, 998), Qt::UTC);
+    QDateTime moment = utcDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 998));
     QString previous = DatabaseDateFormat::text(moment);
     for (const qint64 step : {1LL, 1LL, 999LL, 60'000LL, 86'400'000LL * 400}) {
         moment = moment.addMSecs(step);

@@ -1,3 +1,4 @@
+#include "core/UtcDateTime.h"
 #include "store/AttachmentRecord.h"
 #include "store/ContextRecord.h"
 #include "store/DatabaseAccessError.h"
@@ -14,7 +15,7 @@ using namespace tallowmark;
 
 namespace {
 
-const QDateTime t0(QDate(2025, 3, 1), QTime(9, 15, 0, 123), Qt::UTC);
+const QDateTime t0 = utcDateTime(QDate(2025, 3, 1), QTime(9, 15, 0, 123));
 
 NoteRecord bareNote()
 {

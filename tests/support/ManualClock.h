@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UtcDateTime.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ namespace tallowmark {
 // A clock that stands still until the test moves it; every reading is also counted.
 class ManualClock final : public Clock {
 public:
-    explicit ManualClock(QDateTime start = QDateTime(QDate(2025, 3, 1), QTime(9, 15), Qt::UTC))
+    explicit ManualClock(QDateTime start = utcDateTime(QDate(2025, 3, 1), QTime(9, 15)))
         : m_now(std::move(start))
     {
     }

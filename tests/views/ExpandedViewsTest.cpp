@@ -1,6 +1,7 @@
 // The expanded card, its item cards and the two image previews as the user sees them and what a
 // click or key calls.
 #include "ViewTestSupport.h"
+#include "core/UtcDateTime.h"
 
 #include "views/CapsuleButton.h"
 #include "views/SymbolButton.h"
@@ -33,7 +34,7 @@
 namespace tallowmark {
 namespace {
 
-const QDateTime now(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+const QDateTime now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
 
 MediaItem media(const QString &id, bool pinned = false)
 {

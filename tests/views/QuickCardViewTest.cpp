@@ -1,5 +1,6 @@
 // The quick card as the user sees it and what a click calls.
 #include "ViewTestSupport.h"
+#include "core/UtcDateTime.h"
 
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
@@ -63,7 +64,7 @@ protected:
         value.contextPillText = QStringLiteral("Project");
         value.savingContextTitle = QStringLiteral("garden-shed");
         value.placeholder = QStringLiteral("Write…");
-        value.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+        value.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
         return value;
     }
 

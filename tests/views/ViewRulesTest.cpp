@@ -1,5 +1,6 @@
 // The view kit's pure rules: titles, ages, sizes, key rules, the composer's sizing, row texts.
 #include "ViewTestSupport.h"
+#include "core/UtcDateTime.h"
 
 #include "views/ByteCountFormatter.h"
 #include "views/ComposerRules.h"
@@ -63,7 +64,7 @@ TEST(ContextIconKindTest, FromStoredTypeWordExactly)
 
 TEST(FormatterTest, RelativeAge)
 {
-    const QDateTime now(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC);
+    const QDateTime now = utcDateTime(QDate(2025, 3, 14), QTime(12, 0));
     const struct {
         qint64 secondsAgo;
         const char *expected;
@@ -261,7 +262,7 @@ NoteRecord record(NoteType type, const QString &content)
     item.id = QStringLiteral("id");
     item.type = type;
     item.content = content;
-    item.updatedAt = QDateTime(QDate(2025, 3, 14), QTime(11, 57), Qt::UTC);
+    item.updatedAt = utcDateTime(QDate(2025, 3, 14), QTime(11, 57));
     return item;
 }
 
@@ -296,7 +297,7 @@ TEST(ItemRowTextTest, PrimaryTextAndComment)
 
 TEST(ItemRowTextTest, MetadataLine)
 {
-    const QDateTime now(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC);
+    const QDateTime now = utcDateTime(QDate(2025, 3, 14), QTime(12, 0));
     NoteRecord link = record(NoteType::link, QString());
     link.domain = QStringLiteral("example.com");
     EXPECT_EQ(ItemRowText::metadataText(link, now), QStringLiteral("Link \u2022 3 min. ago \u2022 example.com"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UtcDateTime.h"
 #include "store/NoteRecord.h"
 #include "support/QtPrinters.h"
 #include "views/ViewEnvironment.h"
@@ -23,7 +24,7 @@ inline NoteRecord item(const QString &id, NoteType type, const QString &content 
     record.id = id;
     record.type = type;
     record.content = content;
-    record.updatedAt = QDateTime(QDate(2025, 1, 1), QTime(10, 0), Qt::UTC);
+    record.updatedAt = utcDateTime(QDate(2025, 1, 1), QTime(10, 0));
     return record;
 }
 

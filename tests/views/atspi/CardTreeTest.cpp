@@ -1,5 +1,6 @@
 // The quick card and the expanded card as a screen reader reads them: the whole tree over AT-SPI
 // (the program runs under tests/support/with-accessibility-bus).
+#include "core/UtcDateTime.h"
 #include "support/AccessibleTree.h"
 #include "support/QtPrinters.h"
 #include "views/ExpandedContextView.h"
@@ -63,7 +64,7 @@ TEST_F(CardTreeTest, TheQuickCardReadsWhole)
     props.selectedTab = QuickCardTab::tasks;
     props.recentItems = {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Order the hinges")),
                          item(QStringLiteral("2"), NoteType::task, QStringLiteral("Paint the door"))};
-    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
     QuickCardView card(m_images, props, {});
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
@@ -84,7 +85,7 @@ TEST_F(CardTreeTest, TheExpandedCardReadsWhole)
     props.contextPillText = QStringLiteral("Project");
     props.savingContextTitle = QStringLiteral("garden-shed");
     props.placeholder = QStringLiteral("Write a note for this project...");
-    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
     props.recentNoteItems = {item(QStringLiteral("1"), NoteType::note, QStringLiteral("Measure the door frame"))};
     props.openTasks = {item(QStringLiteral("2"), NoteType::task, QStringLiteral("Order the hinges"))};
     props.linkItems = {item(QStringLiteral("3"), NoteType::link, QStringLiteral("https://example.org/hinges"))};

@@ -1,6 +1,7 @@
 // The card and a settings page as a screen reader reads them: over AT-SPI, from the bridge Qt
 // serves on the accessibility bus (tests/support/with-accessibility-bus starts the desktop's bus
 // launcher on a private session bus). Every control a user can act on must carry a name.
+#include "core/UtcDateTime.h"
 #include "platform/linux/AtSpiCalls.h"
 #include "settings/GeneralSettingsView.h"
 #include "settings/SettingsView.h"
@@ -198,7 +199,7 @@ TEST_F(ScreenReaderNamesTest, EveryControlOfTheCardHasAName)
     props.selectedTab = QuickCardTab::tasks;
     props.recentItems = {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Order the hinges")),
                          item(QStringLiteral("2"), NoteType::task, QStringLiteral("Paint the door"))};
-    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
     QStringList selected;
     QuickCardView::Callbacks callbacks;
     callbacks.onSelectTab = [&](QuickCardTab tab) { selected.append(rawValue(tab)); };
