@@ -87,6 +87,8 @@ QImage WaylandWorkspace::themeIcon(const QString &iconName)
 
 std::optional<RunningApplication> WaylandWorkspace::frontmostApplication()
 {
+    if (m_toplevels)
+        m_toplevels->confirmListening();
     // Xwayland names its active window only while an X11 window has the keyboard.
     if (auto application = m_x11->frontmostApplication())
         return application;
