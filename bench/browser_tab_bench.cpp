@@ -1,7 +1,8 @@
 // One read of the frontmost browser's active tab, with Chromium and Firefox ESR both running on
 // local pages. Needs a display, a session bus with the accessibility service and both browsers:
 //   dbus-run-session -- scripts/with-virtual-display <build>/bench/browser_tab_bench
-// Each benchmark repeats one read 300 times and reports the median and the 90th percentile.
+// Each read benchmark repeats one read 300 times and reports the median and the 90th percentile; the
+// card benchmarks count how many of 30 cards a second apart took the page's context.
 #include "BenchSupport.h"
 
 #include "capture/BrowserAutomationPermissionService.h"
@@ -86,6 +87,40 @@ void readActiveTab(benchmark::State &state, const RealBrowser &browser, quint32 
     }
 }
 
+// Cards a second apart over the same page, as a user opens them while working: how many take the
+// page's context. On a loaded machine a read now and then comes later than the trigger waits; such a
+// read should cost its own card, not the cards after it.
+void cardsASecondApart(benchmark::State &state, const RealBrowser &browser, quint32 window)
+{
+    if (frontmostBrowser().processIdentifier != browser.pid() && !bringToFront(window)) {
+        state.SkipWithError("the browser's tab could not be read");
+        return;
+    }
+    const ActiveAppContext app = frontmostBrowser();
+    constexpr int cards = 30;
+    int pages = 0;
+    for (auto _ : state) {
+        pages = 0;
+        for (int card = 0; card < cards; ++card) {
+            QTest::qWait(1000);
+            if (reader->activeTabContext(app))
+                ++pages;
+        }
+    }
+    state.counters["cards"] = cards;
+    state.counters["on_the_page"] = pages;
+}
+
+void BM_CardsASecondApart_Chromium(benchmark::State &state)
+{
+    cardsASecondApart(state, *browsers->chromium, browsers->chromiumWindow);
+}
+
+void BM_CardsASecondApart_Firefox(benchmark::State &state)
+{
+    cardsASecondApart(state, *browsers->firefox, browsers->firefoxWindow);
+}
+
 void BM_ReadActiveTab_Chromium(benchmark::State &state)
 {
     readActiveTab(state, *browsers->chromium, browsers->chromiumWindow);
@@ -106,6 +141,9 @@ void registerReads()
             ->ComputeStatistics("p90", [](const std::vector<double> &v) { return percentile(v, 0.9); })
             ->ReportAggregatesOnly(true);
     }
+    for (auto *benchmark : {benchmark::RegisterBenchmark("BM_CardsASecondApart/Chromium", BM_CardsASecondApart_Chromium),
+                            benchmark::RegisterBenchmark("BM_CardsASecondApart/Firefox", BM_CardsASecondApart_Firefox)})
+        benchmark->Unit(benchmark::kSecond)->Iterations(1);
 }
 
 } // namespace

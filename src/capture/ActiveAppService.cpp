@@ -108,6 +108,7 @@ ActiveAppService::makeActiveAppContext(const std::optional<RunningApplication> &
     ActiveAppContext app;
     app.appName = name;
     app.bundleIdentifier = application->bundleIdentifier;
+    app.formerBundleIdentifier = application->formerBundleIdentifier;
     app.processIdentifier = application->processIdentifier;
     if (application->bundlePath)
         app.bundleURL = QUrl::fromLocalFile(*application->bundlePath);

@@ -34,8 +34,8 @@ bool containsAny(const QString &text, const QStringList &fragments)
 }
 
 // A JetBrains IDE by its Linux desktop id (lower-cased): "jetbrains-<product>" from the Toolbox and
-// the archives, "<product>_<product>" from Snap. The Toolbox's own window manages the IDEs and is
-// none of them.
+// the archives, "<product>_<product>" from Snap. The Toolbox's own window manages the IDEs, and
+// Gateway's connects to remote ones: neither is an IDE with a project in its title.
 bool isJetBrainsIdeIdentifier(const QString &identifier)
 {
     static const QStringList snapProducts{
@@ -47,7 +47,7 @@ bool isJetBrainsIdeIdentifier(const QString &identifier)
         QStringLiteral("aqua"), QStringLiteral("writerside"), QStringLiteral("android-studio"),
     };
     if (identifier.startsWith(QLatin1String("jetbrains-")))
-        return identifier != QLatin1String("jetbrains-toolbox");
+        return identifier != QLatin1String("jetbrains-toolbox") && identifier != QLatin1String("jetbrains-gateway");
     const QString appPart = LinuxBrowsers::snapAppPart(identifier);
     return appPart != identifier && snapProducts.contains(appPart);
 }

@@ -197,7 +197,11 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     }
     const bool building = error.kind == Kind::pageNotReady
         || (error.kind == Kind::timedOut && m_answeredProcess.value(key) != app.processIdentifier);
-    if (building) {
+    // A browser that answered before and came late this once (a loaded machine) is asked again
+    // shortly, as a page being built is: one late answer costs one card, not the whole pause. One
+    // that keeps coming late is paused in full once the asks are spent.
+    const bool late = error.kind == Kind::timedOut && !building;
+    if (building || late) {
         PageRetries retries = m_pageRetries.value(key);
         if (retries.processIdentifier != app.processIdentifier)
             retries = PageRetries{app.processIdentifier, 0};
@@ -209,7 +213,8 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
                 pause(app, key, delay, true);
             ++retries.made;
             m_pageRetries.insert(key, retries);
-            log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=page not built yet"));
+            log(QStringLiteral("fallback to app context; browser=") + name
+                + (building ? QStringLiteral(" reason=page not built yet") : QStringLiteral(" reason=read came late")));
             return;
         }
     }

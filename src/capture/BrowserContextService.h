@@ -22,7 +22,8 @@ class BrowserAutomationPermissionService;
 class WebsiteIconService;
 
 // Reads the URL and title of the frontmost browser's active tab through the desktop's
-// accessibility service. A browser whose read failed is not asked again for ten seconds.
+// accessibility service. A browser whose read failed is not asked again for ten seconds; one whose
+// page was not built yet, or whose answer came late, is asked again shortly a few times first.
 class BrowserContextService final : public BrowserTabReader {
 public:
     // A browser that does not answer never holds the main thread longer than this.
@@ -32,7 +33,8 @@ public:
     // second, a browser that has just joined the service seconds on a loaded machine): a window
     // without a page yet is asked again after this delay, doubled at each ask, a few times before
     // the ordinary pause. A browser process that has not answered a read yet is building its tree
-    // when it does not answer in time, and is asked again the same way.
+    // when it does not answer in time, and is asked again the same way; so is one that answered
+    // before and came late once.
     static constexpr std::chrono::milliseconds pageRetryDelay{300};
     static constexpr int pageRetries = 5;
 

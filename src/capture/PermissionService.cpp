@@ -3,6 +3,7 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace tallowmark {
@@ -16,6 +17,11 @@ PermissionService::PermissionService(UserDefaults &userDefaults, AccessibilityTr
 {
     accessibilityRequestedKey.takeOverLegacyValue(m_userDefaults);
     m_accessibilityGranted = m_trust.isProcessTrusted();
+    // What the pages show follows the desktop's own switch, without a Check Again.
+    m_trust.onTrustChanged = [service = QPointer<PermissionService>(this)] {
+        if (service)
+            service->checkAccessibilityPermission(false);
+    };
     m_hasRequestedAccessibilityPermission = accessibilityRequestedKey.read(m_userDefaults);
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -26,7 +32,10 @@ PermissionService::PermissionService(UserDefaults &userDefaults, AccessibilityTr
     logPermissionCheck();
 }
 
-PermissionService::~PermissionService() = default;
+PermissionService::~PermissionService()
+{
+    m_trust.onTrustChanged = nullptr;
+}
 
 QString PermissionService::accessibilityStatusText() const
 {

@@ -20,6 +20,9 @@ struct ActiveAppContext {
     std::optional<QUrl> bundleURL;
     std::optional<QImage> icon;
     QDateTime detectedAt;
+    // The identifier the app's notes were stored under before it was known by its desktop id (see
+    // the workspace's RunningApplication); not compared.
+    std::optional<QString> formerBundleIdentifier = std::nullopt;
 
     // The bundle identifier when present (even when empty), else the process id in decimal.
     QString id() const

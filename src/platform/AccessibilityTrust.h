@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tallowmark {
 
 // Whether this process may read other applications' windows.
@@ -12,6 +14,11 @@ public:
     virtual bool isProcessTrustedWithPrompt() = 0;
 
     static AccessibilityTrust &shared();
+
+    // Called on the main thread when the trust state may have changed by itself (the desktop's
+    // accessibility switch turned, another window manager took over), so that what shows it
+    // follows without being asked again.
+    std::function<void()> onTrustChanged;
 };
 
 } // namespace tallowmark

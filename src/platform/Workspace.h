@@ -21,6 +21,10 @@ struct RunningApplication {
     std::optional<QString> bundlePath;
     // Null when the application shows no icon of its own.
     QImage icon;
+    // What the app was known by before its process was asked for its desktop id (its program's
+    // name), where that differs and the installed entry starts that very program: notes stored
+    // under the former key are found under the new one.
+    std::optional<QString> formerBundleIdentifier = std::nullopt;
 };
 
 // The desktop's applications: which one is in front, which run, where they are installed.

@@ -184,7 +184,10 @@ PermissionSettingsView::Props SettingsPages::permissionProps() const
     props.websiteNotesFailureMessage = browser.lastFailureMessage();
     props.websiteNotesPendingMessage = browser.pendingApprovalMessage();
     props.accessibilitySwitchOn = m_services.browserPermission.isAccessibilitySwitchOn();
-    props.frontmostNotice = m_frontmostNotice;
+    // Said of a window met before windows could be read: once they can be, while the page shows,
+    // the line is over.
+    props.frontmostNotice = m_frontmostNoticeUntilGranted && accessibility.accessibilityGranted() ? std::nullopt
+                                                                                                  : m_frontmostNotice;
     props.surface = surfaceStyle();
     return props;
 }
@@ -207,6 +210,7 @@ QWidget *SettingsPages::buildPermissions()
         ? std::optional(PlatformTexts::text(
               u"The app in front could not be read. Notes taken over it are filed under the file manager."))
         : std::nullopt;
+    m_frontmostNoticeUntilGranted = !accessibility.accessibilityGranted();
     // The switch website notes turn on is the whole session's, so the user says yes first, in a
     // sheet over this page's window unless the owner asks its own way.
     auto host = std::make_shared<QPointer<QWidget>>();

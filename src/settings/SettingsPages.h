@@ -104,6 +104,8 @@ private:
     // first page built after a card met one keeps the line, later ones do not.
     bool m_saidUnreadableFrontmost = false;
     std::optional<QString> m_frontmostNotice;
+    // The page came while windows could not be read: the line goes once they can.
+    bool m_frontmostNoticeUntilGranted = false;
     // Context of the connections to the services; they end with the pages.
     std::unique_ptr<QObject> m_connections = std::make_unique<QObject>();
 };

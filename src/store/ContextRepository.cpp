@@ -45,10 +45,26 @@ ContextRecord ContextRepository::expectedContext(const ResolvedContext &context,
 {
     const auto queue = m_databaseManager.requireQueueOpeningAgain();
     const QDateTime now = m_clock.now();
-    const auto stored = queue->read([&](DatabaseConnection &db) {
-        return db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
-    });
+    const auto stored = queue->read([&](DatabaseConnection &db) { return storedRow(db, context); });
     return refreshed(stored, context, now, newId);
+}
+
+std::optional<ContextRecord> ContextRepository::storedRow(DatabaseConnection &db, const ResolvedContext &context)
+{
+    if (auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey}))
+        return stored;
+    // Only the app's own key is carried over, and only into a key no row has yet: two stored rows
+    // are never merged here.
+    const ActiveAppContext &app = context.activeApp;
+    if (context.contextType != AppContextType::app || !app.formerBundleIdentifier || app.formerBundleIdentifier->isEmpty()
+        || !app.bundleIdentifier || context.contextKey != QStringLiteral("app:") + *app.bundleIdentifier
+        || *app.formerBundleIdentifier == *app.bundleIdentifier)
+        return std::nullopt;
+    auto former = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ? AND type = 'app'",
+                                             {QStringLiteral("app:") + *app.formerBundleIdentifier});
+    if (former)
+        former->key = context.contextKey;
+    return former;
 }
 
 ContextRecord ContextRepository::recordOpening(const ResolvedContext &context, const QString &newId,
@@ -81,7 +97,7 @@ ContextRepository::StoredContext ContextRepository::getOrCreateContext(DatabaseC
                                                                        const ResolvedContext &context,
                                                                        const QDateTime &now, const QString &newId)
 {
-    const auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey});
+    const auto stored = storedRow(db, context);
     const ContextRecord record = refreshed(stored, context, now, newId);
     if (stored)
         db.update(record);

@@ -82,6 +82,24 @@ TEST_F(ActiveContextResolverTest, BrowserTableKeepsItsRowsAndAddsLinuxIds)
         {"nor is a name that only holds a browser's word", std::nullopt, QStringLiteral("Chrome Remote Desktop"), false},
         {"Ubuntu's name for Firefox", std::nullopt, QStringLiteral("Firefox Web Browser"), true},
         {"a known name in another letter case", std::nullopt, QStringLiteral("brave browser"), true},
+        // The desktops' own browsers and other channels of the listed ones, by id and by whole name.
+        {"GNOME Web by its id", QStringLiteral("org.gnome.Epiphany"), QStringLiteral("Web"), true},
+        {"GNOME Web's executable", QStringLiteral("epiphany"), QStringLiteral("epiphany"), true},
+        {"GNOME Web by its entry's name", std::nullopt, QStringLiteral("Web"), true},
+        {"Falkon by its id", QStringLiteral("org.kde.falkon"), QStringLiteral("Falkon"), true},
+        {"Falkon by name", std::nullopt, QStringLiteral("Falkon"), true},
+        {"qutebrowser by its id", QStringLiteral("org.qutebrowser.qutebrowser"), QStringLiteral("qutebrowser"), true},
+        {"qutebrowser by name", std::nullopt, QStringLiteral("qutebrowser"), true},
+        {"Brave beta", QStringLiteral("brave-browser-beta"), QStringLiteral("B"), true},
+        {"Brave nightly", QStringLiteral("brave-browser-nightly"), QStringLiteral("B"), true},
+        {"Brave from Flatpak", QStringLiteral("com.brave.Browser"), QStringLiteral("B"), true},
+        {"Vivaldi snapshot", QStringLiteral("vivaldi-snapshot"), QStringLiteral("V"), true},
+        {"Zen twilight", QStringLiteral("zen-twilight"), QStringLiteral("Z"), true},
+        {"Chrome's unstable channel", QStringLiteral("google-chrome-unstable"), QStringLiteral("G"), true},
+        {"Edge dev", QStringLiteral("microsoft-edge-dev"), QStringLiteral("M"), true},
+        {"Firefox nightly", QStringLiteral("firefox-nightly"), QStringLiteral("F"), true},
+        {"a name that only starts like one", std::nullopt, QStringLiteral("Web Developer Tools"), false},
+        {"nor an id that only starts like one", QStringLiteral("org.gnome.Epiphany.WebApp_1234"), QStringLiteral("My App"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -137,6 +155,8 @@ TEST_F(ActiveContextResolverTest, EditorTablesGiveKindSlugAndName)
          QStringLiteral("jetbrains"), QStringLiteral("DataGrip")},
         {"JetBrains Toolbox manages the IDEs and is none", QStringLiteral("jetbrains-toolbox"),
          QStringLiteral("JetBrains Toolbox"), false, QStringLiteral("jetbrains-toolbox"), QStringLiteral("JetBrains Toolbox")},
+        {"JetBrains Gateway connects to remote IDEs and is none", QStringLiteral("jetbrains-gateway"),
+         QStringLiteral("JetBrains Gateway"), false, QStringLiteral("jetbrains-gateway"), QStringLiteral("JetBrains Gateway")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.intent);

@@ -232,10 +232,10 @@ TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
     m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
     EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.reads.clear();
-    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));
     EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 1);
-    EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Chromium error=The browser did not answer within 150 ms"));
+    EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Chromium error=The browser answered with an error"));
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing"));
     // Not a refusal: access stays available, with the message kept.
     EXPECT_TRUE(m_permission.browserURLAccessAvailable());
@@ -255,6 +255,52 @@ TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
     EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 3);
     EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
+}
+
+TEST_F(BrowserContextServiceTest, ALateAnswerHoldsTheBrowserBackOnlyUntilItIsAskedAgainShortly)
+{
+    // A browser that answered before comes late once (a loaded machine): the next card, moments later,
+    // reads its page again instead of waiting out the whole pause.
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    constexpr std::chrono::milliseconds firstDelay{10};
+    m_service.setPageRetryDelay(firstDelay);
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
+    ASSERT_TRUE(m_service.activeTabContext(chromium).has_value());
+    m_accessibility.reads.clear();
+
+    m_accessibility.tabAnswers.push_back(failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms")));
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=read came late"));
+    // Nothing is wrong as far as the user can tell: no failure is shown or logged as an error.
+    EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
+    EXPECT_TRUE(errorLines().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
+
+    m_clock.advance(firstDelay.count());
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/docs"), QStringLiteral("Docs"));
+    const auto context = m_service.activeTabContext(chromium);
+    ASSERT_TRUE(context.has_value());
+    EXPECT_EQ(context->domain, QStringLiteral("example.com"));
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
+
+    // One that keeps coming late is asked a few times, each after longer, then paused in full.
+    m_accessibility.reads.clear();
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    std::chrono::milliseconds delay = firstDelay;
+    for (int ask = 0; ask < BrowserContextService::pageRetries; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+        EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=read came late"));
+        m_clock.advance(delay.count());
+        delay *= 2;
+    }
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing"));
+    m_clock.advance(9000);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
+    EXPECT_EQ(m_accessibility.reads.size(), BrowserContextService::pageRetries + 1);
 }
 
 TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)

@@ -43,6 +43,7 @@ constexpr App studioFlatpak{"com.google.AndroidStudio", "Android Studio"};
 constexpr App rustroverSnap{"rustrover_rustrover", "RustRover"};
 constexpr App datagripSnap{"datagrip_datagrip", "DataGrip"};
 constexpr App toolbox{"jetbrains-toolbox", "JetBrains Toolbox"};
+constexpr App gateway{"jetbrains-gateway", "JetBrains Gateway"};
 
 // What the project detection says of the title, for the code editors.
 struct Detection {
@@ -144,6 +145,8 @@ const Case corpus[] = {
     {idea, "Tip of the Day", "app:jetbrains-idea-ce", none},
     {idea, "win0", "app:jetbrains-idea-ce", none},
     {toolbox, "JetBrains Toolbox", "app:jetbrains-toolbox", notAnEditor},
+    {gateway, "JetBrains Gateway", "app:jetbrains-gateway", notAnEditor},
+    {gateway, "Welcome to JetBrains Gateway", "app:jetbrains-gateway", notAnEditor},
 
     // Terminals and editors that are not code editors here keep their app's context.
     {{"org.gnome.Terminal", "Terminal"}, "user@laptop: ~/src/api", "app:org.gnome.Terminal", notAnEditor},

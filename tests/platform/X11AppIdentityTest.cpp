@@ -104,6 +104,31 @@ TEST_F(X11AppIdentityTest, OurOwnWindowsCarryOurIdentityWhateverTheirClass)
     EXPECT_EQ(application.bundlePath, QStringLiteral("/usr/bin/tallowmark"));
 }
 
+TEST(X11AppIdentityWindowTest, OnlyAManagedWindowThatNamesAnAppIsAnAppInFront)
+{
+    struct Case {
+        const char *label;
+        X11WindowFacts facts;
+        bool managed;
+        bool application;
+    };
+    const Case cases[] = {
+        {"managed, class and process", {1234, QStringLiteral("gedit"), QStringLiteral("Gedit"), {}, {}}, true, true},
+        {"managed, class only (an old client)", {std::nullopt, QStringLiteral("oldclient"), QStringLiteral("OldClient"), {}, {}}, true, true},
+        {"managed, process only", {1234, {}, {}, {}, {}}, true, true},
+        {"managed, GTK application id only", {std::nullopt, {}, {}, QStringLiteral("org.gnome.TextEditor"), {}}, true, true},
+        {"managed, KDE desktop file only", {std::nullopt, {}, {}, {}, QStringLiteral("org.kde.kate.desktop")}, true, true},
+        // What Xwayland's own 1x1 no-focus window looks like while a native Wayland window has the keyboard.
+        {"unlisted, nothing named", {std::nullopt, {}, {}, {}, {}}, false, false},
+        {"listed but names nothing", {std::nullopt, {}, {}, {}, {}}, true, false},
+        {"unlisted though it names a process", {1234, QStringLiteral("helper"), QStringLiteral("Helper"), {}, {}}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(X11AppIdentity::namesApplication(c.facts, c.managed), c.application);
+    }
+}
+
 TEST_F(X11AppIdentityTest, ProcessFallbacksNameAndLocateTheExecutable)
 {
     DesktopEntryIndex entries = index();

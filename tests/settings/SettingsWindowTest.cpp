@@ -276,6 +276,34 @@ TEST_F(SettingsWindowTest, AnUnreadableAppInFrontIsToldOnceOnThePermissionsPage)
     EXPECT_FALSE(pageAt<PermissionSettingsView>(SettingsSection::permissions).accessibilityCard().shownWarning().has_value());
 }
 
+// The desktop's own switch turned (GNOME's accessibility switch, KWin's script run): the page follows
+// at once, without Check Again, and the line about a window met before windows could be read goes.
+TEST_F(SettingsWindowTest, ThePermissionsPageFollowsTheDesktopsSwitchLive)
+{
+    const ScopedDesktopSession wayland(DesktopSession::Kind::wayland, QStringLiteral("GNOME"));
+    trust.trusted = false;
+    permissions.setPollingInterval(std::chrono::hours(1));
+    workspace.unreadableFront = true;
+    activeApp.captureContextForTrigger(OverlayTriggerSource::globalShortcut);
+    pageAt<GeneralSettingsView>(SettingsSection::general);
+    auto &page = pageAt<PermissionSettingsView>(SettingsSection::permissions);
+    SettingsPermissionCard &accessibility = page.accessibilityCard();
+    EXPECT_EQ(accessibility.badge().badgeProps().text, QStringLiteral("Not enabled"));
+    ASSERT_TRUE(accessibility.shownWarning().has_value());
+
+    trust.trusted = true;
+    ASSERT_TRUE(trust.onTrustChanged);
+    trust.onTrustChanged();
+    EXPECT_EQ(accessibility.badge().badgeProps(),
+              (SettingsStatusBadge::Props{QStringLiteral("Enabled"), SettingsStatusTone::enabled}));
+    EXPECT_FALSE(accessibility.shownWarning().has_value());
+
+    // Turned off again: the page says so at once too.
+    trust.trusted = false;
+    trust.onTrustChanged();
+    EXPECT_NE(accessibility.badge().badgeProps().tone, SettingsStatusTone::enabled);
+}
+
 // The longest notes of the Permissions page (a Wayland session's, with the warning about the app in
 // front) wrap to as many lines as each width needs, and every line is shown, at every width the
 // window can take.

@@ -157,6 +157,46 @@ TEST_F(ContextRepositoryTest, SmallUpdatesAndTheListOrder)
     EXPECT_NO_THROW(m_store.contexts->updateLastSeen(QStringLiteral("missing")));
 }
 
+TEST_F(ContextRepositoryTest, AnAppKnownBeforeByItsProgramTakesItsStoredRowAlong)
+{
+    // Stored when the app went by its program's name; now it goes by its desktop id.
+    ResolvedContext before = TemporaryStore::resolved(QStringLiteral("app:gnome-text-editor"), QStringLiteral("gnome-text-editor"),
+                                                      AppContextType::app, QStringLiteral("gnome-text-editor"),
+                                                      QStringLiteral("gnome-text-editor"));
+    const ContextRecord old = m_store.contexts->getOrCreateContext(before);
+    const NoteRecord note = m_store.notes->createNote(old.id, QStringLiteral("kept"), NoteType::note);
+    m_store.clock.advance(1000);
+
+    ResolvedContext now = TemporaryStore::resolved(QStringLiteral("app:org.gnome.TextEditor"), QStringLiteral("Text Editor"),
+                                                   AppContextType::app, QStringLiteral("org.gnome.TextEditor"),
+                                                   QStringLiteral("Text Editor"));
+    now.activeApp.formerBundleIdentifier = QStringLiteral("gnome-text-editor");
+    // What the card shows before anything is written is already the former row.
+    EXPECT_EQ(m_store.contexts->expectedContext(now, QStringLiteral("NEW")).id, old.id);
+    const ContextRecord taken = m_store.contexts->recordOpening(now, QStringLiteral("NEW"), nullptr);
+    EXPECT_EQ(taken.id, old.id);
+    EXPECT_EQ(taken.key, QStringLiteral("app:org.gnome.TextEditor"));
+    EXPECT_EQ(taken.title, QStringLiteral("Text Editor")) << "the former title was the app's name";
+    EXPECT_EQ(m_store.contexts->listContexts().size(), 1u);
+    const std::vector<NoteRecord> notes = m_store.notes->getRecentNotesOnly(taken.id, 10);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().id, note.id);
+    EXPECT_FALSE(m_store.contexts->storedContext(QStringLiteral("app:gnome-text-editor")).has_value());
+
+    // Once the new key has a row of its own, a former one is left as it is: rows are never merged here.
+    const ContextRecord other = m_store.makeContext(QStringLiteral("app:gnome-text-editor"));
+    EXPECT_EQ(m_store.contexts->getOrCreateContext(now).id, old.id);
+    EXPECT_EQ(m_store.contexts->storedContext(QStringLiteral("app:gnome-text-editor"))->id, other.id);
+
+    // Only an app's own key is taken over: a project or website context of the app is never.
+    ResolvedContext website = now;
+    website.contextType = AppContextType::browserDomain;
+    website.contextKey = QStringLiteral("domain:example.com");
+    const ContextRecord domain = m_store.contexts->getOrCreateContext(website);
+    EXPECT_NE(domain.id, other.id);
+    EXPECT_EQ(m_store.contexts->storedContext(QStringLiteral("app:gnome-text-editor"))->id, other.id);
+}
+
 TEST(ProjectRepositoryTest, NormalizedNames)
 {
     const struct {

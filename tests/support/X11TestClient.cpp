@@ -180,6 +180,22 @@ bool X11TestClient::activate(quint32 window, int timeoutMs)
     return false;
 }
 
+quint32 X11TestClient::nameUnmanagedWindowActive()
+{
+    const quint32 previous = d->rootCardinal("_NET_ACTIVE_WINDOW");
+    const xcb_window_t window = xcb_generate_id(d->connection);
+    xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, -100, -100, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    nameActive(window);
+    return previous;
+}
+
+void X11TestClient::nameActive(quint32 window)
+{
+    d->setProperty(d->screen->root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 32, &window, 1);
+    std::free(xcb_get_input_focus_reply(d->connection, xcb_get_input_focus(d->connection), nullptr));
+}
+
 bool X11TestClient::grabKey(quint8 keycode, quint16 modifiers)
 {
     const auto cookie = xcb_grab_key_checked(d->connection, 1, d->screen->root, modifiers, keycode, XCB_GRAB_MODE_ASYNC,

@@ -42,6 +42,28 @@ QString localizedValue(const QHash<QString, QString> &values, const QString &key
     return values.value(key);
 }
 
+// The program's file name, past an "env" with its assignments.
+QString execExecutable(const QString &exec)
+{
+    QString rest = exec.trimmed();
+    for (int word = 0; word < 16 && !rest.isEmpty(); ++word) {
+        const std::optional<QString> program = DesktopKeyFile::execProgram(rest);
+        if (!program || program->isEmpty())
+            return {};
+        const QString name = QFileInfo(*program).fileName();
+        const qsizetype equals = program->indexOf(QLatin1Char('='));
+        const bool assignment = equals > 0 && !program->left(equals).contains(QLatin1Char('/'));
+        if (name != QLatin1String("env") && !assignment)
+            return name;
+        // The first argument goes; a quoted one is no "env" nor an assignment worth a second look.
+        const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+        if (blank < 0)
+            return {};
+        rest = rest.mid(blank + 1).trimmed();
+    }
+    return {};
+}
+
 } // namespace
 
 DesktopEntryIndex::DesktopEntryIndex(QStringList applicationDirectories, QStringList mimeAppsFiles)
@@ -82,8 +104,12 @@ std::optional<DesktopEntry> DesktopEntryIndex::parse(const QString &path, const 
         return std::nullopt;
     if (values.value(QStringLiteral("Hidden")) == QLatin1String("true"))
         return std::nullopt;
-    return DesktopEntry{id, path, localizedValue(values, QStringLiteral("Name")),
-                        values.value(QStringLiteral("Icon")), values.value(QStringLiteral("StartupWMClass"))};
+    return DesktopEntry{id,
+                        path,
+                        localizedValue(values, QStringLiteral("Name")),
+                        values.value(QStringLiteral("Icon")),
+                        values.value(QStringLiteral("StartupWMClass")),
+                        execExecutable(values.value(QStringLiteral("Exec")))};
 }
 
 void DesktopEntryIndex::load()
@@ -91,6 +117,7 @@ void DesktopEntryIndex::load()
     m_byId.clear();
     m_idByWMClass.clear();
     m_idByPath.clear();
+    m_idsByExecutable.clear();
     QSet<QString> seen;
     for (const QString &root : std::as_const(m_applicationDirectories)) {
         const QDir rootDir(root);
@@ -110,6 +137,8 @@ void DesktopEntryIndex::load()
             m_idByPath.insert(path, id);
             if (!entry->startupWMClass.isEmpty() && !m_idByWMClass.contains(entry->startupWMClass))
                 m_idByWMClass.insert(entry->startupWMClass, id);
+            if (!entry->executable.isEmpty())
+                m_idsByExecutable[entry->executable].append(id);
         }
     }
     m_loaded = true;
@@ -173,6 +202,17 @@ std::optional<DesktopEntry> DesktopEntryIndex::entryForPath(const QString &path)
     if (!id.isEmpty())
         return entryForId(id);
     return parse(path, QFileInfo(path).completeBaseName());
+}
+
+std::optional<DesktopEntry> DesktopEntryIndex::entryForExecutable(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return std::nullopt;
+    ensureLoaded(false);
+    if (!m_idsByExecutable.contains(fileName))
+        ensureLoaded(true);
+    const QStringList ids = m_idsByExecutable.value(fileName);
+    return ids.size() == 1 ? entryForId(ids.first()) : std::nullopt;
 }
 
 std::optional<DesktopEntry> DesktopEntryIndex::defaultApplication(const QString &mimeType)

@@ -17,6 +17,8 @@ struct DesktopEntry {
     QString name;
     QString icon;
     QString startupWMClass;
+    // The file name of the program its Exec line starts (after any "env NAME=value"); empty when none.
+    QString executable;
 };
 
 // The installed applications' .desktop files, read on first use and again on a miss when a folder
@@ -36,6 +38,9 @@ public:
     // The entry whose StartupWMClass equals the class exactly.
     std::optional<DesktopEntry> entryForStartupWMClass(const QString &wmClass);
     std::optional<DesktopEntry> entryForPath(const QString &path);
+    // The one entry whose Exec line starts a program of that file name; nothing when none or several
+    // do (interpreters and launchers start many apps).
+    std::optional<DesktopEntry> entryForExecutable(const QString &fileName);
     // The first installed default application of the type.
     std::optional<DesktopEntry> defaultApplication(const QString &mimeType);
 
@@ -51,6 +56,7 @@ private:
     QHash<QString, DesktopEntry> m_byId;
     QHash<QString, QString> m_idByWMClass;
     QHash<QString, QString> m_idByPath;
+    QHash<QString, QStringList> m_idsByExecutable;
     QList<qint64> directoryStamps() const;
 
     bool m_loaded = false;

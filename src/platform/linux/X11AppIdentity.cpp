@@ -1,5 +1,7 @@
 #include "platform/linux/X11AppIdentity.h"
 
+#include "platform/linux/ProcessDesktopId.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,7 +9,7 @@ namespace tallowmark::X11AppIdentity {
 
 namespace {
 
-std::optional<DesktopEntry> matchEntry(const X11WindowFacts &facts, DesktopEntryIndex &index)
+std::optional<DesktopEntry> entryOfWindow(const X11WindowFacts &facts, DesktopEntryIndex &index)
 {
     QString kdeId = facts.kdeDesktopFile;
     if (kdeId.endsWith(QLatin1String(".desktop")))
@@ -16,12 +18,32 @@ std::optional<DesktopEntry> matchEntry(const X11WindowFacts &facts, DesktopEntry
         if (auto entry = index.entryForId(id))
             return entry;
     }
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> entryOfClass(const X11WindowFacts &facts, DesktopEntryIndex &index)
+{
     if (auto entry = index.entryForStartupWMClass(facts.wmClassClass))
         return entry;
     for (const QString &name : {facts.wmClassClass, facts.wmClassInstance}) {
         if (auto entry = index.entryForId(name.toLower()))
             return entry;
     }
+    return std::nullopt;
+}
+
+// The identifier of the entry, else of the window's own names.
+std::optional<QString> identifierOf(const std::optional<DesktopEntry> &entry, const X11WindowFacts &facts,
+                                    const std::optional<QString> &sandboxId)
+{
+    if (entry)
+        return entry->id;
+    if (!facts.gtkApplicationId.isEmpty())
+        return facts.gtkApplicationId;
+    if (sandboxId)
+        return sandboxId;
+    if (!facts.wmClassClass.isEmpty())
+        return facts.wmClassClass;
     return std::nullopt;
 }
 
@@ -44,8 +66,16 @@ QString processExecutable(qint32 pid)
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
 }
 
+bool namesApplication(const X11WindowFacts &facts, bool managed)
+{
+    if (!managed)
+        return false;
+    return facts.pid.has_value() || !facts.wmClassClass.isEmpty() || !facts.wmClassInstance.isEmpty()
+        || !facts.gtkApplicationId.isEmpty() || !facts.kdeDesktopFile.isEmpty();
+}
+
 RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index, const OwnProcess &own,
-                           std::optional<DesktopEntry> *matchedEntry)
+                           std::optional<DesktopEntry> *matchedEntry, const QString &procRoot)
 {
     RunningApplication application;
     application.processIdentifier = facts.pid.value_or(0);
@@ -62,16 +92,34 @@ RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index
         return application;
     }
 
-    const std::optional<DesktopEntry> entry = matchEntry(facts, index);
+    // The window's own ids first, then what the process was started as, then its class and program.
+    const std::optional<DesktopEntry> windowEntry = entryOfWindow(facts, index);
+    std::optional<DesktopEntry> entry = windowEntry;
+    std::optional<QString> sandboxId;
+    if (!entry && facts.pid) {
+        if (const auto found = ProcessDesktopId::find(*facts.pid, index, procRoot)) {
+            entry = found->entry;
+            if (!entry)
+                sandboxId = found->id;
+        }
+    }
+    const std::optional<DesktopEntry> classEntry = entryOfClass(facts, index);
+    if (!entry && !sandboxId)
+        entry = classEntry;
+    if (!entry && !sandboxId && facts.pid)
+        entry = ProcessDesktopId::entryForProgram(*facts.pid, index, procRoot);
     if (matchedEntry)
         *matchedEntry = entry;
 
-    if (entry)
-        application.bundleIdentifier = entry->id;
-    else if (!facts.gtkApplicationId.isEmpty())
-        application.bundleIdentifier = facts.gtkApplicationId;
-    else if (!facts.wmClassClass.isEmpty())
-        application.bundleIdentifier = facts.wmClassClass;
+    application.bundleIdentifier = identifierOf(entry, facts, sandboxId);
+    // Before the process was asked, an app whose window names no entry went by its window's names.
+    // Where that was its program's name (a window known only by its process), and the entry found now
+    // starts that very program, the notes under the former identifier are the same app's.
+    if (entry && !windowEntry && !classEntry) {
+        const std::optional<QString> former = identifierOf(std::nullopt, facts, std::nullopt);
+        if (former && *former != entry->id && *former == entry->executable)
+            application.formerBundleIdentifier = former;
+    }
 
     if (entry && !entry->name.trimmed().isEmpty())
         application.localizedName = entry->name;

@@ -29,12 +29,20 @@ struct OwnProcess {
     QString bundlePath;
 };
 
-// Identifier: the desktop-file id (from the GTK application id, the KDE desktop file, an entry whose
-// StartupWMClass is the window class, or an entry named after the lower-cased class or instance),
-// else the window class. Name: the entry's Name, else the class, else the process name.
-// Location: the entry's file, else the process's executable.
+// Identifier: the desktop-file id (from the GTK application id, the KDE desktop file, the process's
+// sandbox, systemd unit or launcher, an entry whose StartupWMClass is the window class, an entry named
+// after the lower-cased class or instance, or the one entry that starts the process's program), else
+// the sandbox's id, else the window class. Name: the entry's Name, else the class, else the process
+// name. Location: the entry's file, else the process's executable. procRoot: "/proc" but in tests.
 RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index, const OwnProcess &own,
-                           std::optional<DesktopEntry> *matchedEntry = nullptr);
+                           std::optional<DesktopEntry> *matchedEntry = nullptr,
+                           const QString &procRoot = QStringLiteral("/proc"));
+
+// Whether a window stands for an app the user runs: one the window manager manages (listed among its
+// clients, where it keeps a list) that names a class, an application id or a process. Anything else
+// (an unmapped helper window some servers name active while a native Wayland window has the
+// keyboard) is no window in front.
+bool namesApplication(const X11WindowFacts &facts, bool managed);
 
 QString processName(qint32 pid);
 QString processExecutable(qint32 pid);

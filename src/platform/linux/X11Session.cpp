@@ -176,14 +176,17 @@ void X11Session::readEvents()
     }
     bool activated = false;
     bool retitled = false;
+    bool managerChanged = false;
     while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW)
                 activated = true;
             else if (notify->window == d->root
-                     && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK))
+                     && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
                 d->supportsActiveWindow.reset();
+                managerChanged = true;
+            }
             else if (notify->window == d->titleWindow && d->titleWindow != 0
                      && (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME))
                 retitled = true;
@@ -192,6 +195,8 @@ void X11Session::readEvents()
     }
     // Both are delivered on a later turn of the loop, never inside a request of ours, and once per
     // turn however many changes came in.
+    if (managerChanged)
+        QTimer::singleShot(0, this, &X11Session::windowManagerChanged);
     if (activated && !d->activationPending) {
         d->activationPending = true;
         QTimer::singleShot(0, this, [this] {

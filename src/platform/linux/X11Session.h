@@ -54,6 +54,8 @@ public:
 
 signals:
     void activeWindowChanged();
+    // Another window manager took over (or the one running changed what it supports).
+    void windowManagerChanged();
     void activeWindowTitleChanged();
 
 private:

@@ -89,8 +89,13 @@ std::optional<RunningApplication> X11Workspace::applicationOfWindow(quint32 wind
 {
     if (!m_session || window == 0)
         return std::nullopt;
+    return applicationOfWindow(window, m_session->facts(window));
+}
+
+RunningApplication X11Workspace::applicationOfWindow(quint32 window, const X11WindowFacts &facts)
+{
     std::optional<DesktopEntry> entry;
-    RunningApplication application = X11AppIdentity::resolve(m_session->facts(window), m_index, ownProcess(), &entry);
+    RunningApplication application = X11AppIdentity::resolve(facts, m_index, ownProcess(), &entry);
     application.icon = windowIcon(window);
     if (application.icon.isNull() && entry)
         application.icon = themeIcon(entry->icon);
@@ -101,7 +106,15 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
 {
     if (!m_session)
         return std::nullopt;
-    return applicationOfWindow(m_session->activeWindow());
+    const quint32 window = m_session->activeWindow();
+    if (window == 0)
+        return std::nullopt;
+    // A window manager that keeps no client list cannot say a window is not among its clients.
+    const QList<quint32> clients = m_session->clientWindows();
+    const X11WindowFacts facts = m_session->facts(window);
+    if (!X11AppIdentity::namesApplication(facts, clients.isEmpty() || clients.contains(window)))
+        return std::nullopt;
+    return applicationOfWindow(window, facts);
 }
 
 QList<RunningApplication> X11Workspace::runningApplications()

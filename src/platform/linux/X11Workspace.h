@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/X11AppIdentity.h"
 
 #include <QHash>
 
@@ -36,6 +37,7 @@ public:
 
 private:
     std::optional<RunningApplication> applicationOfWindow(quint32 window);
+    RunningApplication applicationOfWindow(quint32 window, const X11WindowFacts &facts);
     QImage windowIcon(quint32 window);
     void forgetIconsOfClosedWindows(const QList<quint32> &openWindows);
     QImage themeIcon(const QString &iconName);

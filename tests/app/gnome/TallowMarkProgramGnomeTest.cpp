@@ -193,15 +193,19 @@ TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
     // The card reads the page afresh, within 150 ms: a Firefox busy for longer on a loaded machine
     // gives the app's context, as any failed read does. Then the card is closed and opened again
     // once the program has read the page anew.
-    const QString late = QStringLiteral("did not answer within 150 ms");
+    // A late answer is asked again shortly; one late again and again ends in the failure's pause.
+    const auto lateReads = [&] {
+        const QString log = logOf(program);
+        return log.count(QStringLiteral("reason=read came late")) + log.count(QStringLiteral("did not answer within 150 ms"));
+    };
     for (int attempt = 1;; ++attempt) {
-        const qsizetype lateBefore = logOf(program).count(late);
+        const qsizetype lateBefore = lateReads();
         ASSERT_EQ(toggleCard(), 0);
         ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=globalShortcut opened context="), attempt))
             << logOf(program).toStdString();
         if (logOf(program).contains(QStringLiteral("opened context=domain:127.0.0.1")))
             break;
-        ASSERT_TRUE(logOf(program).count(late) > lateBefore && attempt < 3)
+        ASSERT_TRUE(lateReads() > lateBefore && attempt < 3)
             << "in front: " << inFront() << "\n" << logOf(program).toStdString();
         ASSERT_EQ(toggleCard(), 0);
         ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), attempt)) << logOf(program).toStdString();

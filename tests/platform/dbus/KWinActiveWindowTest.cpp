@@ -213,3 +213,36 @@ TEST_F(KWinActiveWindowTest, TheWindowKWinTellsIsTheWorkspacesFrontmostApplicati
     ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count() == 1; }, 5000));
     EXPECT_EQ(workspace.frontmostApplication()->bundleIdentifier, QStringLiteral("org.kde.dolphin"));
 }
+
+// Another program unloads the script (a user's "unloadScript" over D-Bus, a KWin script manager):
+// the next read of the window in front notices, without waiting, and the script runs again.
+TEST_F(KWinActiveWindowTest, AScriptUnloadedByAnotherProgramIsLoadedAgain)
+{
+    FakeKWin kwin(FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin.isValid());
+    const std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    WaylandWorkspace workspace(std::make_unique<X11Workspace>(), window.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening() && window->activated().has_value(); }, 5000));
+
+    QDBusMessage unload = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                         QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"));
+    unload.setArguments({QString::fromLatin1(KWinActiveWindow::pluginName)});
+    ASSERT_EQ(QDBusConnection::sessionBus().call(unload, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    kwin.activate({QStringLiteral("org.kde.dolphin"), QStringLiteral("dolphin"), QStringLiteral("Home — Dolphin"),
+                   QStringLiteral("9")});
+
+    // A card opens: the window in front is read, and the script is found gone and loaded again; its
+    // first call tells the window in front now.
+    workspace.frontmostApplication();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin.loaded().size() == 2 && window->isListening(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto front = workspace.frontmostApplication();
+        return front && front->bundleIdentifier == QStringLiteral("org.kde.dolphin");
+    }, 5000));
+    EXPECT_EQ(kwin.ran().size(), 2);
+    // Asked again and again while the script runs, it is loaded no more.
+    for (int read = 0; read < 5; ++read)
+        workspace.frontmostApplication();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return kwin.loaded().size() > 2; }, 500));
+}

@@ -89,3 +89,36 @@ TEST_F(KWinActiveWindowKdeTest, KWinRunsTheScriptAndTellsEachNativeWindowAndItsC
     window.reset();
     EXPECT_FALSE(scriptLoaded());
 }
+
+// Another program unloads the script in KWin itself: the next reads of the window in front find it
+// gone, load it again, and each new window is told again.
+TEST_F(KWinActiveWindowKdeTest, AScriptUnloadedByAnotherProgramRunsAgainAtTheNextRead)
+{
+    std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening(); }, 10000)) << "KWin did not load or run the script";
+    NativeTestWindow editor(QStringLiteral("code"), editorTitle);
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(waitUntilInFront(*window, QStringLiteral("code"), editorTitle)) << described(window->activated());
+
+    QDBusMessage unload = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                         QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"));
+    unload.setArguments({QString::fromLatin1(KWinActiveWindow::pluginName)});
+    ASSERT_EQ(QDBusConnection::sessionBus().call(unload).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !scriptLoaded(); }, 10000));
+
+    NativeTestWindow terminal(QStringLiteral("org.kde.konsole"), QStringLiteral("a shell"));
+    ASSERT_TRUE(terminal.started());
+    // Each read of the window in front (a card opening) asks whether the script still runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        window->confirmListening();
+        return window->activated() == WaylandToplevel{QStringLiteral("org.kde.konsole"), QStringLiteral("a shell")};
+    }, 30000)) << described(window->activated()) << (window->isListening() ? "; listening" : "; not listening");
+    EXPECT_TRUE(scriptLoaded());
+
+    terminal.close();
+    EXPECT_TRUE(waitUntilInFront(*window, QStringLiteral("code"), editorTitle)) << described(window->activated());
+    editor.close();
+    window.reset();
+    EXPECT_FALSE(scriptLoaded());
+}

@@ -194,6 +194,30 @@ TEST_F(X11WorkspaceTest, WindowsThatNameNoProcessStillGiveTheirTitle)
     EXPECT_EQ(focused->name, QStringLiteral("Old client"));
 }
 
+TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
+{
+    X11Workspace workspace;
+    X11Session *session = X11Session::shared();
+    ASSERT_NE(session, nullptr);
+    const quint32 editor = m_client.createActiveWindow({QStringLiteral("Draft"), QStringLiteral("testeditor"),
+                                                        QStringLiteral("TestEditor"), {}, false, true});
+    ASSERT_NE(editor, 0u);
+    const quint32 previous = m_client.nameUnmanagedWindowActive();
+    const bool named = QTest::qWaitFor([&] { return session->activeWindow() != previous; }, 10000);
+    const quint32 helper = session->activeWindow();
+    const auto frontmost = workspace.frontmostApplication();
+    // The window manager's own idea of the window in front is put back for the tests after this one.
+    m_client.nameActive(previous);
+    ASSERT_TRUE(named);
+    EXPECT_FALSE(session->clientWindows().contains(helper));
+    EXPECT_FALSE(frontmost.has_value()) << frontmost->localizedName.toStdString();
+    const auto back = frontmostOnceActive(workspace, editor, [](const RunningApplication &application) {
+        return application.bundleIdentifier == QStringLiteral("tallowmark-test-editor");
+    });
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
+}
+
 TEST_F(X11WorkspaceTest, AnEwmhWindowManagerMakesWindowTitlesReadable)
 {
     X11AccessibilityTrust trust;

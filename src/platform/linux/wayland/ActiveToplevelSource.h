@@ -37,6 +37,10 @@ public:
     // Every window is known to the source, so no window in front means none has the keyboard; where
     // windows tell of themselves (the accessibility service), one that says nothing may be in front.
     virtual bool knowsEveryWindow() const { return true; }
+    // Asked whenever the window in front is read (each card opening among them): a source another
+    // program can switch off behind our back (KWin's script unloaded) makes sure it still listens,
+    // without waiting, and starts again where it does not.
+    virtual void confirmListening() {}
 
 signals:
     // Another window took the keyboard, or none has it now, or the source started or stopped listening.

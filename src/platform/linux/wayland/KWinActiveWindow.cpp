@@ -200,6 +200,27 @@ bool KWinActiveWindow::isListening() const
     return m_running;
 }
 
+void KWinActiveWindow::confirmListening()
+{
+    // Only a script known to run can have been taken away; one being loaded is answered for by the load.
+    if (!m_running || m_confirming == m_loading)
+        return;
+    m_confirming = m_loading;
+    ask(scriptingCall(QStringLiteral("isScriptLoaded"), {QString::fromLatin1(pluginName)}), [this](const QDBusMessage &answer) {
+        m_confirming.reset();
+        // A KWin that does not answer is left as it is: its script may well run.
+        if (!isReply(answer) || answer.arguments().value(0).toBool() || !m_running)
+            return;
+        // Unloaded by another program: what it told is over, and nothing tells the window in front
+        // until the script runs again.
+        m_loaded = false;
+        m_running = false;
+        m_activated.reset();
+        emit activatedChanged();
+        load();
+    });
+}
+
 void KWinActiveWindow::unload()
 {
     if (!m_loaded)

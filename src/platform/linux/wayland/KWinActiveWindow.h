@@ -37,6 +37,9 @@ public:
 
     std::optional<WaylandToplevel> activated() const override;
     bool isListening() const override;
+    // Asks KWin whether the script is still loaded (one question at a time, never waited for), and
+    // loads it again when another program unloaded it.
+    void confirmListening() override;
 
     // The script as written for this connection's name.
     static QString script(const QString &serviceName);
@@ -68,6 +71,8 @@ private:
     bool m_running = false;
     // Counts the loads: answers for an earlier one are dropped.
     int m_loading = 0;
+    // The load whose script is being asked about; a question is open for the current load only.
+    std::optional<int> m_confirming;
     std::optional<WaylandToplevel> m_activated;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/AccessibilityTrust.h"
 
+#include <QMetaObject>
+
 namespace tallowmark {
 
 class ActiveToplevelSource;
@@ -12,12 +14,16 @@ class ActiveToplevelSource;
 class WaylandAccessibilityTrust final : public AccessibilityTrust {
 public:
     explicit WaylandAccessibilityTrust(ActiveToplevelSource *toplevels);
+    ~WaylandAccessibilityTrust() override;
 
     bool isProcessTrusted() override;
     bool isProcessTrustedWithPrompt() override;
 
 private:
     ActiveToplevelSource *m_toplevels;
+    // The source starts and stops listening by itself (GNOME's switch turned, KWin's script run).
+    bool m_listening = false;
+    QMetaObject::Connection m_connection;
 };
 
 } // namespace tallowmark

@@ -43,16 +43,19 @@ bool WaylandWorkspace::listening() const
 }
 
 RunningApplication WaylandWorkspace::applicationForProcess(qint32 processId, DesktopEntryIndex &index,
-                                                           std::optional<DesktopEntry> *matchedEntry)
+                                                           std::optional<DesktopEntry> *matchedEntry,
+                                                           const QString &procRoot)
 {
-    // A window known by its process is known as an X11 window without a class would be: by its
-    // executable's name, matched to a desktop entry of that name where there is one.
-    const QString executable = QFileInfo(X11AppIdentity::processExecutable(processId)).fileName();
+    // A window known by its process is known as an X11 window of that process without a class would
+    // be: by the desktop id it was started as, else its executable's name, matched to a desktop entry
+    // of that name where there is one.
+    const QString executable = QFileInfo(QFileInfo(procRoot + QLatin1Char('/') + QString::number(processId)
+                                                   + QStringLiteral("/exe")).symLinkTarget()).fileName();
     X11WindowFacts facts;
     facts.pid = processId;
     facts.wmClassClass = executable;
     facts.wmClassInstance = executable;
-    return X11AppIdentity::resolve(facts, index, {}, matchedEntry);
+    return X11AppIdentity::resolve(facts, index, {}, matchedEntry, procRoot);
 }
 
 RunningApplication WaylandWorkspace::applicationForAppId(const QString &appId, DesktopEntryIndex &index,
@@ -84,6 +87,8 @@ QImage WaylandWorkspace::themeIcon(const QString &iconName)
 
 std::optional<RunningApplication> WaylandWorkspace::frontmostApplication()
 {
+    if (m_toplevels)
+        m_toplevels->confirmListening();
     // Xwayland names its active window only while an X11 window has the keyboard.
     if (auto application = m_x11->frontmostApplication())
         return application;

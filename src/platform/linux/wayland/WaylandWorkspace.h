@@ -43,7 +43,8 @@ public:
 
     // A native window's identity from its process, where the source names it.
     static RunningApplication applicationForProcess(qint32 processId, DesktopEntryIndex &index,
-                                                    std::optional<DesktopEntry> *matchedEntry = nullptr);
+                                                    std::optional<DesktopEntry> *matchedEntry = nullptr,
+                                                    const QString &procRoot = QStringLiteral("/proc"));
 
 private:
     bool listening() const;
