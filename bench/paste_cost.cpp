@@ -1,8 +1,8 @@
 // Ctrl+V of huge clipboards into the open card of the real program, on a virtual display: how long
 // the window thread stalls (the longest wait for the window's answer to a _NET_WM_PING sent every
 // 20 ms, from Ctrl+V until 3 s after the program said what it did), beside a floor (the same paste
-// of small data in the same run), and how much the program's resident memory grew against what it
-// keeps. Rows: a short text (floor), 100 MB of text in one property, 200 MB of text offered in parts
+// of small data in the same run) and the X server's own longest round trip meanwhile, and how much
+// the program's resident memory grew against what it keeps. Rows: a short text (floor), 100 MB of text in one property, 200 MB of text offered in parts
 // (INCR, its header stating 200 MB), a small PNG (floor), PNGs of 50 and 200 megapixels (in parts).
 //
 //   scripts/with-virtual-display build/release-check/bench/paste_cost build/release-check/src/app/tallowmark-app [row...]
@@ -207,8 +207,9 @@ private:
             xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_incr, 32, 1, &size);
         } else if (request->target == m_target) {
             // One property, put together in pieces a request can carry.
-            for (size_t offset = 0; offset < m_offer.size || offset == 0; offset += 4 << 20) {
-                const std::string part = piece(offset, 4 << 20);
+            // Pieces near the largest request (16 MB), so the server copies the growing property few times.
+            for (size_t offset = 0; offset < m_offer.size || offset == 0; offset += 15 << 20) {
+                const std::string part = piece(offset, 15 << 20);
                 xcb_change_property(m_c, offset == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
                                     request->requestor, request->property, m_target, 8, uint32_t(part.size()),
                                     part.data());
@@ -252,6 +253,7 @@ public:
         m_baselineKb = rssKb();
         m_peakKb = m_baselineKb;
         m_thread = std::thread([this] { run(); });
+        m_serverThread = std::thread([this] { timeServer(); });
     }
     ~Watch()
     {
@@ -263,11 +265,14 @@ public:
     {
         m_stop = true;
         m_thread.join();
+        m_serverThread.join();
         // A ping still unanswered counts until now.
         for (const auto &[serial, sent] : m_waiting)
             m_longestMs = std::max(m_longestMs, msSince(sent));
     }
     double longestMs() const { return m_longestMs; }
+    // The X server's own longest round trip meanwhile: what no client could beat.
+    double serverLongestMs() const { return m_serverLongestMs; }
     int answered() const { return m_answered; }
     long baselineKb() const { return m_baselineKb; }
     long peakKb() const { return m_peakKb; }
@@ -283,6 +288,17 @@ public:
     }
 
 private:
+    void timeServer()
+    {
+        xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+        while (!m_stop) {
+            const auto start = Clock::now();
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            m_serverLongestMs = std::max(m_serverLongestMs.load(), msSince(start));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        xcb_disconnect(c);
+    }
     void run()
     {
         uint32_t serial = 1;
@@ -327,11 +343,13 @@ private:
     pid_t m_pid;
     std::map<uint32_t, Clock::time_point> m_waiting;
     double m_longestMs = 0;
+    std::atomic<double> m_serverLongestMs{0};
     int m_answered = 0;
     long m_baselineKb = 0;
     std::atomic<long> m_peakKb{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
+    std::thread m_serverThread;
 };
 
 // ---- The program.
@@ -485,8 +503,8 @@ int main(int argc, char **argv)
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    std::printf("\n%-30s %10s %8s %12s %12s %10s  %s\n", "row", "stall ms", "load", "RSS +MB peak", "RSS +MB end",
-                "kept MB", "result");
+    std::printf("\n%-30s %10s %10s %8s %12s %12s %10s  %s\n", "row", "stall ms", "server ms", "load", "RSS +MB peak",
+                "RSS +MB end", "kept MB", "result");
     for (const Row &row : rows) {
         // Rows named on the command line (a part of their name), with the floors.
         if (!only.empty() && !row.floor
@@ -516,7 +534,8 @@ int main(int argc, char **argv)
             result = "no ping answered; " + result;
         const bool kept = result.find("prefers text") != std::string::npos || result.find("image import") != std::string::npos
                           || result.find("preview ready") != std::string::npos;
-        std::printf("%-30s %10.0f %8.1f %12.1f %12.1f %10.1f  %s\n", row.name.c_str(), watch.longestMs(), load,
+        std::printf("%-30s %10.0f %10.0f %8.1f %12.1f %12.1f %10.1f  %s\n", row.name.c_str(), watch.longestMs(),
+                    watch.serverLongestMs(), load,
                     (watch.peakKb() - watch.baselineKb()) / 1024.0, (endKb - watch.baselineKb()) / 1024.0,
                     kept ? row.offer.size / 1e6 : 0.0, result.substr(0, 90).c_str());
         std::fflush(stdout);
