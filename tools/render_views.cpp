@@ -333,6 +333,17 @@ int main(int argc, char **argv)
                       return props;
                   }});
 
+    // A pasted image whose preview is still being decoded: its place, with the photo symbol.
+    cases.append({QStringLiteral("card-pending-image-decoding"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(project, QuickCardTab::media), {});
+                      ClipboardImagePayload payload;
+                      payload.fileExtension = QStringLiteral("png");
+                      payload.mimeType = QStringLiteral("image/png");
+                      props.pendingMedia = payload;
+                      props.cardSize = QSize(416, samples::cardHeight(QuickCardTab::media, 0, true));
+                      return props;
+                  }});
     bool ok = true;
     for (const bool translucent : {true, false}) {
         ViewEnvironment::setTranslucentWindows(translucent);

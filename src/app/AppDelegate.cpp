@@ -19,6 +19,7 @@
 #include "platform/HotKeyCenter.h"
 #include "platform/InfoDictionary.h"
 #include "platform/LoginItem.h"
+#include "overlay/OverlayWindowController.h"
 #include "platform/Pasteboard.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/PointerAndScreens.h"
@@ -259,6 +260,9 @@ void AppDelegate::applicationWillTerminate()
     m_services->database.stopWaitingForOtherPrograms();
     // An export or import still running stops and undoes what it did; quitting waits for it.
     m_services->transfers.stopAndWait();
+    // Other workers are not waited for long (see main): what the card holds unsaved is kept first.
+    if (OverlayWindowController *overlay = m_windowCoordinator ? m_windowCoordinator->builtOverlayWindowController() : nullptr)
+        overlay->keepUnsavedWorkForQuit();
     log(QStringLiteral("terminated"));
 }
 

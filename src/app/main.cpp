@@ -14,10 +14,15 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
+
+constexpr std::chrono::seconds quitDeadline{1};
 
 bool hasArgument(int argc, char **argv, const char *argument)
 {
@@ -127,5 +132,15 @@ int main(int argc, char **argv)
                      &AppDelegate::applicationDroppedStaleRequest);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     delegate.applicationDidFinishLaunching();
-    return application.exec();
+    const int status = application.exec();
+    // What is left is ending: a worker stuck in a long computation (a huge image, a pathological
+    // title) is not waited for more than a second; what the user had not saved is kept by now.
+    std::thread([status] {
+        std::this_thread::sleep_for(quitDeadline);
+        // Plain stdio: the program's own log may be gone by now.
+        std::fputs("tallowmark: ended without waiting for busy workers\n", stderr);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
+    return status;
 }

@@ -7,6 +7,8 @@
 #include "store/StoreProblem.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <algorithm>
+
 namespace tallowmark {
 
 namespace {
@@ -79,9 +81,16 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     , m_currentLiveContext(services.contextSource.currentContext())
     , m_keptDraftFile(services.mediaStorageService.fileManager(), services.keptDraftsFallbackFolder)
 {
-    m_saveStatusTimer.setSingleShot(true);
-    m_saveStatusTimer.setInterval(saveStatusDuration);
-    connect(&m_saveStatusTimer, &QTimer::timeout, this, [this] { publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged); });
+    // The line's time is counted in short steps, a stalled step counting as at most two: time the
+    // window could not draw (a stall of the machine, say) never eats into the time it is read.
+    m_saveStatusTimer.setInterval(saveStatusStep);
+    connect(&m_saveStatusTimer, &QTimer::timeout, this, [this] {
+        m_saveStatusShownFor += std::min(std::chrono::milliseconds(m_saveStatusStepClock.restart()), 2 * saveStatusStep);
+        if (m_saveStatusShownFor < saveStatusDuration)
+            return;
+        m_saveStatusTimer.stop();
+        publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
+    });
 
     // Drafts an earlier run could not save wait for their contexts' next opening.
     m_keptDrafts = m_keptDraftFile.read();
@@ -397,6 +406,8 @@ void OverlayWindowController::showSaveStatus(const QString &message, const QColo
     m_saveStatusTimer.stop();
     publish(m_saveStatusColor, color, &OverlayWindowController::saveStatusColorChanged);
     publish(m_saveStatusMessage, std::optional<QString>(message), &OverlayWindowController::saveStatusMessageChanged);
+    m_saveStatusShownFor = std::chrono::milliseconds(0);
+    m_saveStatusStepClock.start();
     m_saveStatusTimer.start();
 }
 

@@ -26,6 +26,7 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -34,9 +35,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -147,6 +150,7 @@ public:
 
     static constexpr int quickCardRowLimit = 20;
     static constexpr std::chrono::milliseconds saveStatusDuration{1200};
+    static constexpr std::chrono::milliseconds saveStatusStep{100};
     static inline const QString storageUnavailableMessage =
         QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
     // An edit whose item was deleted elsewhere (a data clear, an import): nothing was stored.
@@ -208,6 +212,10 @@ public:
     // Waits until the store's worker has run the writes given to it and hands their outcomes on now
     // (they arrive in a later turn of the loop otherwise).
     void finishStoreWork();
+    // Quitting: when the store's worker is still busy (a long computation the program will not wait
+    // for), the composer's unsaved text and image are kept in the kept-drafts file, as a failed
+    // save's are, and so are images whose save is still running. Whether the worker was done.
+    bool keepUnsavedWorkForQuit();
     bool storedContextExists(const QString &contextKey);
     // Reloads the lists the card's face shows; the flag re-fits the quick card afterwards.
     void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame);
@@ -264,6 +272,8 @@ public:
 
     // --- Pasted images ---
     void handlePasteImageFromView(const ClipboardImagePayload &payload);
+    // The pending image's preview, decoded on a worker: the card shows the image's place until then.
+    void decodePendingMediaPreview(const ClipboardImagePayload &payload);
     // The composer refused a paste that would have made the draft longer than an item holds.
     void refusePasteTooLongFromView();
     // The composer refused a pasted image of more pixels than an image may hold.
@@ -604,6 +614,9 @@ private:
     qint64 m_expandedItemLimit = expandedFirstPage;
     std::optional<NoteRecord> m_editingItem;
     QTimer m_saveStatusTimer;
+    // How long the status line has been up, in steps of the window thread's own.
+    std::chrono::milliseconds m_saveStatusShownFor{0};
+    QElapsedTimer m_saveStatusStepClock;
     std::optional<QString> m_lastLoggedContextKeyWhileLocked;
     std::optional<QString> m_lastLoggedLiveContextSignature;
     std::optional<bool> m_lastLoggedSwitchVisibilityState;
@@ -619,6 +632,8 @@ private:
     quint64 m_cardSession = 0;
     // Pasted images whose save is running, by payload id.
     QSet<QUuid> m_mediaSavesInFlight;
+    // Decodes the previews of pasted images, off the thread that draws.
+    QThreadPool m_imagePreviews;
     // The composer holds a draft whose last save failed.
     bool m_draftSaveFailed = false;
     // A draft whose save failed could be written neither beside the store nor in the state folder.

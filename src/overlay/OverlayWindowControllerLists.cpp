@@ -189,6 +189,16 @@ void OverlayWindowController::finishStoreWork()
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }
 
+bool OverlayWindowController::keepUnsavedWorkForQuit()
+{
+    const bool storeDone = m_storeWorker.waitForDone(std::chrono::milliseconds(0));
+    if (!storeDone && m_lockedOverlayContext && (!OutsideText::isBlank(m_draftNote) || m_pendingMedia)) {
+        log(QStringLiteral("quitting while the store is busy; the draft is kept"));
+        markDraftUnsaved();
+    }
+    return storeDone;
+}
+
 void OverlayWindowController::tryAgainWhenTheLockGoes()
 {
     if (m_waitingForLockToGo)

@@ -3,11 +3,13 @@
 #include "overlay/OverlayWindowController.h"
 
 #include "store/AttachmentRepository.h"
+#include "store/ClipboardImageService.h"
 #include "store/ImageDecoding.h"
 #include "store/MediaStorageService.h"
 #include "store/NoteRepository.h"
 
 #include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
 
@@ -31,6 +33,35 @@ void OverlayWindowController::handlePasteImageFromView(const ClipboardImagePaylo
     setStorageErrorMessage(std::nullopt);
     requestInputFocus();
     resizeQuickCardToContentIfNeeded(true);
+    if (payload.previewImage.isNull())
+        decodePendingMediaPreview(payload);
+}
+
+void OverlayWindowController::decodePendingMediaPreview(const ClipboardImagePayload &payload)
+{
+    m_imagePreviews.setMaxThreadCount(1);
+    whenFinished(QtConcurrent::run(&m_imagePreviews,
+                                   [data = payload.imageData] { return ClipboardImageService::decodePreview(data); }),
+                 [this, id = payload.id](QFuture<std::optional<PastedImagePreview>> decoded) {
+                     // Saved, dropped or replaced meanwhile: nothing to show it in.
+                     if (!m_pendingMedia || m_pendingMedia->id != id)
+                         return;
+                     const std::optional<PastedImagePreview> preview =
+                         decoded.resultCount() > 0 ? decoded.result() : std::nullopt;
+                     if (!preview) {
+                         log(QStringLiteral("pasted image not readable; dropped"), TallowMarkDiagnosticsLevel::warning);
+                         setPendingMedia(std::nullopt);
+                         showSaveStatus(imageSaveFailedMessage, hintStatusColor());
+                         resizeQuickCardToContentIfNeeded(true);
+                         return;
+                     }
+                     ClipboardImagePayload ready = *m_pendingMedia;
+                     ready.previewImage = preview->image;
+                     ready.width = preview->width;
+                     ready.height = preview->height;
+                     setPendingMedia(std::move(ready));
+                     log(QStringLiteral("pasted image preview ready"));
+                 });
 }
 
 void OverlayWindowController::refusePasteImageTooLargeFromView()

@@ -27,6 +27,9 @@ struct PasteboardContents {
     Outcome outcome = Outcome::empty;
     // Each format read, by MIME type: "text/plain" (UTF-8) and at most one "image/..." type.
     QList<QPair<QString, QByteArray>> formats;
+    // The clipboard's text is longer than a read takes (Pasteboard::maximumTextLength): it was read
+    // no further than needed to tell, and `formats` holds no text.
+    bool textTooLong = false;
 
     // The formats as the text widgets take them.
     std::unique_ptr<QMimeData> mimeData() const;
@@ -35,6 +38,12 @@ struct PasteboardContents {
 // The desktop's clipboard: written by copy actions, read by pastes.
 class Pasteboard {
 public:
+    // The most text a read takes, in UTF-16 units as the text fields count it: the longest text an
+    // item holds. A longer text is never read whole, so a huge clipboard costs what a short one does.
+    static constexpr qsizetype maximumTextLength = 100'000;
+    // The same in bytes: no UTF-8 or Latin-1 text of that many units takes more.
+    static constexpr qsizetype maximumTextBytes = 3 * maximumTextLength;
+
     virtual ~Pasteboard() = default;
 
     // Each write replaces everything the clipboard held before.

@@ -43,7 +43,8 @@ QSizeF sizeInPoints(QSize pixels, const QImage &preview)
     static const int defaultDotsPerMeterY = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
     constexpr double metersPerInch = 0.0254;
     const auto points = [](int pixels, int previewPixels, int previewDotsPerMeter, int defaultDotsPerMeter) {
-        if (previewDotsPerMeter <= 0 || previewPixels <= 0)
+        // A decoder gives an image without a stored resolution the default, unscaled.
+        if (previewDotsPerMeter <= 0 || previewPixels <= 0 || previewDotsPerMeter == defaultDotsPerMeter)
             return double(pixels);
         const double scale = double(pixels) / previewPixels;
         const double dotsPerMeter = previewDotsPerMeter * scale;
@@ -110,14 +111,23 @@ std::optional<ClipboardImagePayload> ClipboardImageService::imagePayload(const Q
         QByteArray data = pasteboard.data(format);
         if (data.isEmpty())
             continue;
-        std::optional<DecodedPreview> decoded = decodedPreview(data);
-        if (!decoded)
+        QBuffer buffer(&data);
+        if (!buffer.open(QIODevice::ReadOnly))
             continue;
-        const QSizeF points = sizeInPoints(decoded->pixels, decoded->preview);
-        if (!(points.width() > 0) || !(points.height() > 0))
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(false);
+        if (!reader.canRead())
             continue;
-        return makePayload(pasteboard, std::move(data), std::move(decoded->preview), points, type.mimeType,
-                           type.fileExtension);
+        // These formats tell their size up front; one whose header does not is no usable image.
+        QSize pixels = reader.size();
+        if (!pixels.isValid() || pixels.isEmpty() || !ImageDecoding::isWithinMaximum(pixels))
+            continue;
+        // A turned photo (EXIF orientation) is shown with its sides swapped.
+        if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+            pixels.transpose();
+        buffer.close();
+        // Points as if at 72 per inch until the preview tells the image's own resolution.
+        return makePayload(pasteboard, std::move(data), QImage(), QSizeF(pixels), type.mimeType, type.fileExtension);
     }
 
     if (!pasteboard.hasImage())
@@ -136,6 +146,18 @@ std::optional<ClipboardImagePayload> ClipboardImageService::imagePayload(const Q
         ? image.scaled(ImageDecoding::composerPreviewMaximumSide, ImageDecoding::composerPreviewMaximumSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
         : image;
     return makePayload(pasteboard, std::move(*png), std::move(preview), points, "image/png", "png");
+}
+
+std::optional<PastedImagePreview> ClipboardImageService::decodePreview(const QByteArray &data)
+{
+    std::optional<DecodedPreview> decoded = decodedPreview(data);
+    if (!decoded)
+        return std::nullopt;
+    const QSizeF points = sizeInPoints(decoded->pixels, decoded->preview);
+    if (!(points.width() > 0) || !(points.height() > 0))
+        return std::nullopt;
+    return PastedImagePreview{std::move(decoded->preview), qint64(std::llround(points.width())),
+                              qint64(std::llround(points.height()))};
 }
 
 bool ClipboardImageService::holdsImageTooLarge(const QMimeData &pasteboard)

@@ -37,9 +37,9 @@ bool isWithinMaximum(QSize pixels);
 // it cannot be read or holds more pixels than the ceiling.
 QImage readScaled(QIODevice &device, int maximumSide);
 
-// The preview the composer shows of a pasted image: the stored bytes are kept as they are, whatever
-// their size.
-inline constexpr int composerPreviewMaximumSide = 2048;
+// The preview the composer shows of a pasted image (a 58-point square, sharp at up to four times
+// that scale): the stored bytes are kept as they are, whatever their size.
+inline constexpr int composerPreviewMaximumSide = 256;
 
 } // namespace ImageDecoding
 

@@ -18,4 +18,9 @@ void StoreWorker::waitForDone()
     m_thread.waitForDone();
 }
 
+bool StoreWorker::waitForDone(std::chrono::milliseconds limit)
+{
+    return m_thread.waitForDone(int(limit.count()));
+}
+
 } // namespace tallowmark

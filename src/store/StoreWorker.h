@@ -4,6 +4,7 @@
 
 #include <QThreadPool>
 
+#include <chrono>
 #include <exception>
 #include <expected>
 #include <functional>
@@ -42,6 +43,8 @@ public:
 
     // Waits until everything given so far has run.
     void waitForDone();
+    // The same for at most `limit`: whether it has all run.
+    bool waitForDone(std::chrono::milliseconds limit);
 
 private:
     QThreadPool m_thread;

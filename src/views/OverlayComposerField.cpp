@@ -51,6 +51,14 @@ void CaptureTextView::keyPressEvent(QKeyEvent *event)
     }
 }
 
+bool CaptureTextView::refusePasteTooLong()
+{
+    logPaste(QStringLiteral("quick card paste refused; text too long firstResponder="));
+    if (m_callbacks.onPasteTooLong)
+        m_callbacks.onPasteTooLong();
+    return true;
+}
+
 bool CaptureTextView::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && (source->hasText() || source->hasImage() || PlainTextEditor::canInsertFromMimeData(source));
@@ -64,9 +72,7 @@ void CaptureTextView::insertFromMimeData(const QMimeData *source)
         const QString text = source->text();
         const qsizetype replaced = textCursor().selectionEnd() - textCursor().selectionStart();
         if (document()->characterCount() - 1 - replaced + text.size() > ComposerRules::maximumItemTextLength) {
-            logPaste(QStringLiteral("quick card paste refused; text too long firstResponder="));
-            if (m_callbacks.onPasteTooLong)
-                m_callbacks.onPasteTooLong();
+            refusePasteTooLong();
             return;
         }
         logPaste(QStringLiteral("quick card paste prefers text firstResponder="));

@@ -27,6 +27,7 @@ public:
     explicit CaptureTextView(QWidget *parent = nullptr);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    bool refusePasteTooLong() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -51,6 +51,8 @@ public:
 
     // Inserts what a paste read from the clipboard, as the editor's own paste would.
     void pasteFrom(const QMimeData &source);
+    // A paste whose text is longer than an item holds: whether this editor told the user itself.
+    virtual bool refusePasteTooLong() { return false; }
 
     // Past this many characters a text that reads the same unshaped is laid out without shaping.
     static constexpr int unshapedTextLength = 20'000;

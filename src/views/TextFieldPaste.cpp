@@ -1,5 +1,6 @@
 #include "views/TextFieldPaste.h"
 
+#include "views/ComposerRules.h"
 #include "views/PlainTextEditor.h"
 
 #include <QAbstractScrollArea>
@@ -17,6 +18,9 @@
 #include <QToolTip>
 
 namespace tallowmark {
+
+static_assert(Pasteboard::maximumTextLength == ComposerRules::maximumItemTextLength,
+              "a paste reads as much text as an item holds");
 
 namespace {
 
@@ -149,7 +153,20 @@ void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const Q
         if (!target)
             return;
         switch (contents.outcome) {
-        case PasteboardContents::Outcome::read: insertInto(*target, *contents.mimeData()); break;
+        case PasteboardContents::Outcome::read:
+            if (contents.textTooLong) {
+                // The composers say it on the card; other fields in the problem line or a tip.
+                auto *editor = qobject_cast<PlainTextEditor *>(target.data());
+                if (editor && editor->refusePasteTooLong())
+                    break;
+                if (onProblem)
+                    onProblem(tooLongSentence);
+                else
+                    showTipUnder(*target, tooLongSentence);
+                break;
+            }
+            insertInto(*target, *contents.mimeData());
+            break;
         case PasteboardContents::Outcome::empty: break;
         case PasteboardContents::Outcome::notAnswering:
             if (onProblem)

@@ -20,6 +20,9 @@ namespace tallowmark {
 class TextFieldPaste final : public QObject {
 public:
     static inline const QString notAnsweringSentence = QStringLiteral("The app that copied is not answering.");
+    // A text longer than a field may take is left on the clipboard, never read whole.
+    static inline const QString tooLongSentence =
+        QStringLiteral("Too long to paste: an item holds at most 100,000 characters.");
 
     explicit TextFieldPaste(Pasteboard &pasteboard, QObject *parent = nullptr);
 

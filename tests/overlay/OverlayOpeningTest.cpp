@@ -1,6 +1,8 @@
 #include "OverlayControllerFixture.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace tallowmark;
 
@@ -221,4 +223,20 @@ TEST_F(OverlayOpeningTest, StatusLinesReplaceEachOtherAndFadeAfterTheirTime)
     EXPECT_EQ(controller->saveStatusColor(), hint);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->saveStatusMessage(); }, 5000));
     EXPECT_EQ(controller->saveStatusColor(), hint) << "the colour is not reset";
+}
+
+// Time the window thread could not run (a stalled machine, say) does not count as the line's time:
+// after a stall longer than the whole time the line is still there to be read, and goes after its
+// time of free running.
+TEST_F(OverlayOpeningTest, AStatusLineOutlastsAStallOfTheWindowThread)
+{
+    controller->showSaveStatus(OverlayWindowController::pasteTooLongMessage, QColor(Qt::gray));
+    // The stall: the thread does nothing else meanwhile, as a blocked window thread.
+    QThread::msleep(OverlayWindowController::saveStatusDuration.count() + 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::pasteTooLongMessage);
+    QElapsedTimer shown;
+    shown.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->saveStatusMessage(); }, 5000));
+    EXPECT_GE(shown.elapsed(), OverlayWindowController::saveStatusDuration.count() / 2);
 }

@@ -1,10 +1,12 @@
 #include "OverlayControllerFixture.h"
 
+#include "store/ClipboardImageService.h"
 #include "store/DatabaseConnection.h"
 #include "store/DatabaseQueue.h"
 #include "support/MediaImageFixtures.h"
 
 #include <QDir>
+#include <QMimeData>
 
 using namespace tallowmark;
 
@@ -187,4 +189,40 @@ TEST_F(OverlayPastedImagesTest, AFailedSaveLeavesNoRowNoFileAndTheImagePending)
     EXPECT_TRUE(filesIn("Attachments").isEmpty());
     EXPECT_TRUE(filesIn("Thumbnails").isEmpty());
     EXPECT_EQ(controller->pendingMedia(), image);
+}
+
+// A pasted image takes its place in the card at once, from its header; its preview and its size in
+// points (from its own resolution) come from a worker. One whose header reads but whose pixels do
+// not is dropped, and the card says so.
+TEST_F(OverlayPastedImagesTest, ThePendingImageShowsItsPlaceAtOnceAndItsPreviewWhenDecoded)
+{
+    ASSERT_TRUE(open(editor, editor));
+    QImage image = MediaImageFixtures::twoColourImage({1280, 720}, Qt::red, Qt::blue);
+    // 144 per inch: two pixels a point.
+    image.setDotsPerMeterX(5669);
+    image.setDotsPerMeterY(5669);
+    QMimeData pasted;
+    pasted.setData(QStringLiteral("image/png"), MediaImageFixtures::encoded(image, "png"));
+    const ClipboardImagePayload payload = ClipboardImageService().imagePayload(pasted).value();
+
+    controller->handlePasteImageFromView(payload);
+    ASSERT_TRUE(controller->pendingMedia());
+    EXPECT_TRUE(controller->pendingMedia()->previewImage.isNull()) << "nothing decoded on the window thread";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->pendingMedia() && !controller->pendingMedia()->previewImage.isNull(); }));
+    EXPECT_EQ(controller->pendingMedia()->id, payload.id);
+    EXPECT_EQ(controller->pendingMedia()->previewImage.size(), QSize(256, 144));
+    EXPECT_EQ(controller->pendingMedia()->width, 640);
+    EXPECT_EQ(controller->pendingMedia()->height, 360);
+    EXPECT_EQ(controller->pendingMedia()->imageData, payload.imageData) << "the bytes stored are the clipboard's";
+
+    QByteArray broken = MediaImageFixtures::encoded(image, "png");
+    broken.truncate(200);
+    QMimeData brokenPaste;
+    brokenPaste.setData(QStringLiteral("image/png"), broken);
+    const std::optional<ClipboardImagePayload> brokenPayload = ClipboardImageService().imagePayload(brokenPaste);
+    ASSERT_TRUE(brokenPayload) << "its header reads";
+    controller->handlePasteImageFromView(*brokenPayload);
+    EXPECT_TRUE(controller->pendingMedia());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->pendingMedia(); }));
+    EXPECT_EQ(controller->saveStatusMessage(), failed);
 }

@@ -97,3 +97,36 @@ TEST_F(OverlayStoreLockTest, AnExclusiveLockShowsTheLockLineAtOnceAndTheCardTrie
         << controller->storageErrorMessage().value_or(QString()).toStdString();
     EXPECT_FALSE(controller->listsUnreadable());
 }
+
+// Quitting while the store's worker is still at work (here: waiting out another program's lock) does
+// not wait for it: the composer's text is kept as a failed save's is, and offered at the next opening.
+// With the worker done, quitting keeps nothing.
+TEST_F(OverlayStoreLockTest, QuittingWhileTheStoresWorkerIsBusyKeepsTheDraft)
+{
+    const QString file = store.applicationSupportBase() + QStringLiteral("/TallowMark/Kept Drafts.json");
+    const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
+    {
+        OtherProgram other(store.databasePath(), "BEGIN IMMEDIATE");
+        ASSERT_TRUE(other.held);
+        ASSERT_TRUE(open(editor));
+        controller->setDraftNote(QStringLiteral("typed while the store was busy"));
+
+        EXPECT_FALSE(controller->keepUnsavedWorkForQuit());
+        EXPECT_TRUE(QFile::exists(file));
+        other.release();
+        controller->finishStoreWork();
+    }
+    makeController();
+    ASSERT_TRUE(open(editor));
+    EXPECT_EQ(controller->draftNote(), QStringLiteral("typed while the store was busy"));
+    controller->setDraftNote(QString());
+    controller->hideOverlay();
+    settle();
+    EXPECT_FALSE(QFile::exists(file));
+
+    ASSERT_TRUE(open(editor));
+    controller->setDraftNote(QStringLiteral("not saved, not kept"));
+    controller->finishStoreWork();
+    EXPECT_TRUE(controller->keepUnsavedWorkForQuit());
+    EXPECT_FALSE(QFile::exists(file));
+}

@@ -64,9 +64,14 @@ TEST(ClipboardImageService, TakesTheFirstUsableEncodedTypeAndKeepsItsBytes)
         EXPECT_EQ(payload->imageData, c.expectedData) << "stored unchanged";
         EXPECT_EQ(payload->mimeType, QString::fromLatin1(c.expectedMimeType));
         EXPECT_EQ(payload->fileExtension, QString::fromLatin1(c.expectedExtension));
-        EXPECT_EQ(payload->previewImage.size(), QSize(40, 30));
+        EXPECT_TRUE(payload->previewImage.isNull()) << "decoded later, on a worker";
         EXPECT_EQ(payload->width, 40);
         EXPECT_EQ(payload->height, 30);
+        const std::optional<PastedImagePreview> preview = ClipboardImageService::decodePreview(payload->imageData);
+        ASSERT_TRUE(preview.has_value());
+        EXPECT_EQ(preview->image.size(), QSize(40, 30));
+        EXPECT_EQ(preview->width, 40);
+        EXPECT_EQ(preview->height, 30);
         EXPECT_FALSE(payload->suggestedCaption.has_value()) << "no text on the clipboard";
     }
 }
@@ -138,10 +143,13 @@ TEST(ClipboardImageService, SizeIsInPointsOfTheImagesOwnResolution)
         pasteboard.setData(pngType, c.png);
 
         const std::optional<ClipboardImagePayload> payload = ClipboardImageService().imagePayload(pasteboard);
-
         ASSERT_TRUE(payload.has_value());
-        EXPECT_EQ(payload->width, c.width);
-        EXPECT_EQ(payload->height, c.height);
+        // The header tells pixels; the resolution is known once decoded.
+        const std::optional<PastedImagePreview> preview = ClipboardImageService::decodePreview(payload->imageData);
+
+        ASSERT_TRUE(preview.has_value());
+        EXPECT_EQ(preview->width, c.width);
+        EXPECT_EQ(preview->height, c.height);
     }
 }
 

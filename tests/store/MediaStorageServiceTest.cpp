@@ -1,4 +1,5 @@
 #include "store/ClipboardImageService.h"
+#include "store/ImageDecoding.h"
 #include "store/MediaStorageService.h"
 #include "support/MediaImageFixtures.h"
 #include "support/RecordingSystemLog.h"
@@ -340,7 +341,10 @@ TEST(MediaStorageWithStore, LargePhotosAreTakenAndTooLargeOnesRefused)
     EXPECT_EQ(payload->imageData, png);
     EXPECT_EQ(payload->width, 6000);
     EXPECT_EQ(payload->height, 6000);
-    EXPECT_LE(std::max(payload->previewImage.width(), payload->previewImage.height()), 2048);
+    const std::optional<PastedImagePreview> composerPreview = ClipboardImageService::decodePreview(payload->imageData);
+    ASSERT_TRUE(composerPreview.has_value());
+    EXPECT_EQ(composerPreview->image.size(),
+              QSize(ImageDecoding::composerPreviewMaximumSide, ImageDecoding::composerPreviewMaximumSide));
 
     const ContextRecord context = store.makeContext(QStringLiteral("app:com.example.viewer"));
     const NoteRecord item = store.notes->createMedia(context.id, QString());

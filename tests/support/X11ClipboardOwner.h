@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 struct xcb_connection_t;
@@ -10,14 +11,16 @@ struct xcb_connection_t;
 namespace tallowmark {
 
 // Another program holding the X clipboard (or the PRIMARY selection, which a middle click pastes) on a
-// connection of its own. An answering owner gives
-// its text as UTF8_STRING (and lists it among its TARGETS) from a thread of its own; one that does
-// not answer never reads what the X server sends it, as a stopped or hung program.
+// connection of its own. An answering owner gives its data under one target (UTF8_STRING unless told
+// otherwise, listed among its TARGETS) from a thread of its own: in one property, or `incremental`ly
+// (INCR: a header stating the size, then parts as the reader deletes each); one that does not answer
+// never reads what the X server sends it, as a stopped or hung program.
 class X11ClipboardOwner {
 public:
-    enum class Behaviour { answering, notAnswering };
+    enum class Behaviour { answering, notAnswering, incremental };
 
-    X11ClipboardOwner(QByteArray text, Behaviour behaviour, const char *selection = "CLIPBOARD");
+    X11ClipboardOwner(QByteArray data, Behaviour behaviour, const char *selection = "CLIPBOARD",
+                      QByteArray target = "UTF8_STRING");
     ~X11ClipboardOwner();
     X11ClipboardOwner(const X11ClipboardOwner &) = delete;
     X11ClipboardOwner &operator=(const X11ClipboardOwner &) = delete;
@@ -25,16 +28,33 @@ public:
     // Whether the X server names this owner's window as the clipboard's owner.
     bool owns() const { return m_owns; }
 
+    // An INCR header stating another size than the data's (a lower bound, as some programs send).
+    void stateSize(quint32 size) { m_statedSize = size; }
+    static constexpr int partBytes = 64 * 1024;
+    // INCR parts put into the reader's property so far, and whether the closing empty part was among them.
+    int partsSent() const { return m_partsSent; }
+    bool transferEnded() const { return m_transferEnded; }
+
 private:
     void answer();
+    void sendNextPart();
 
-    QByteArray m_text;
+    QByteArray m_data;
+    Behaviour m_behaviour;
     xcb_connection_t *m_connection = nullptr;
     quint32 m_window = 0;
     quint32 m_clipboard = 0;
     quint32 m_targets = 0;
-    quint32 m_utf8 = 0;
+    quint32 m_target = 0;
+    quint32 m_incr = 0;
     bool m_owns = false;
+    std::optional<quint32> m_statedSize;
+    // The transfer in progress.
+    quint32 m_requestor = 0;
+    quint32 m_property = 0;
+    qsizetype m_sent = 0;
+    std::atomic<int> m_partsSent{0};
+    std::atomic<bool> m_transferEnded{false};
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };

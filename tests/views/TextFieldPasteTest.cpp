@@ -1,4 +1,5 @@
 #include "support/FakePasteboard.h"
+#include "views/OverlayComposerField.h"
 #include "views/PlainTextEditor.h"
 #include "views/TextFieldPaste.h"
 
@@ -105,4 +106,30 @@ TEST_F(TextFieldPasteTest, AMiddleClickPastesTheSelectionWhereItClicksAndNeverWa
     QTest::mouseClick(line, Qt::MiddleButton, {}, QPoint(1, 15));
     QTest::mouseClick(editor->viewport(), Qt::MiddleButton, {}, QPoint(0, 5));
     EXPECT_EQ(pasteboard.selectionReads, reads) << "a read-only field took a paste";
+}
+
+// A clipboard whose text is longer than an item holds gives no text: the card's composer says so on
+// the card, any other field in the window's problem line; nothing is inserted anywhere.
+TEST_F(TextFieldPasteTest, TextTooLongIsRefusedByTheComposerAndSaidElsewhere)
+{
+    PasteboardContents tooLong{PasteboardContents::Outcome::read, {}};
+    tooLong.textTooLong = true;
+    pasteboard.contents = tooLong;
+
+    QLineEdit line(QStringLiteral("draft"));
+    QString problem;
+    paste.paste(line, [&](const QString &sentence) { problem = sentence; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !problem.isEmpty(); }, 2000));
+    EXPECT_EQ(problem, TextFieldPaste::tooLongSentence);
+    EXPECT_EQ(line.text(), QStringLiteral("draft"));
+
+    CaptureTextView composer;
+    composer.setPlainText(QStringLiteral("typed"));
+    int refusals = 0;
+    composer.setCallbacks({{}, {}, {}, [&] { ++refusals; }, {}});
+    problem.clear();
+    paste.paste(composer, [&](const QString &sentence) { problem = sentence; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refusals == 1; }, 2000));
+    EXPECT_TRUE(problem.isEmpty()) << "said twice";
+    EXPECT_EQ(composer.toPlainText(), QStringLiteral("typed"));
 }

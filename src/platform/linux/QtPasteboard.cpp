@@ -26,8 +26,13 @@ PasteboardContents QtPasteboard::contentsOf(const QMimeData *data)
     if (!data || data->formats().isEmpty())
         return contents;
     contents.outcome = PasteboardContents::Outcome::read;
-    if (data->hasText())
-        contents.formats.append({QStringLiteral("text/plain"), data->text().toUtf8()});
+    if (data->hasText()) {
+        const QString text = data->text();
+        if (text.size() > maximumTextLength)
+            contents.textTooLong = true;
+        else
+            contents.formats.append({QStringLiteral("text/plain"), text.toUtf8()});
+    }
     for (const char *format : {"image/png", "image/jpeg", "image/tiff"}) {
         const QString name = QString::fromLatin1(format);
         if (data->hasFormat(name) && !data->data(name).isEmpty()) {

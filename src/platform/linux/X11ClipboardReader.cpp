@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -76,8 +77,9 @@ X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connect
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_step == Step::idle)
             return;
-        finish(m_contents.formats.isEmpty() ? PasteboardContents::Outcome::notAnswering
-                                            : PasteboardContents::Outcome::read);
+        // What was read by then stands; a text refused as too long was an answer too.
+        finish(m_contents.formats.isEmpty() && !m_contents.textTooLong ? PasteboardContents::Outcome::notAnswering
+                                                                       : PasteboardContents::Outcome::read);
     });
     m_connection->makeEventNotifier(this, [this] { onEvents(); });
     xcb_flush(c);
@@ -160,15 +162,28 @@ void X11ClipboardReader::onSelectionNotify(quint32 property)
     }
     xcb_connection_t *c = m_connection->get();
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+        c, xcb_get_property(c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, readLength()), nullptr));
     if (!reply) {
         nextFormat();
         return;
     }
     if (reply->type == m_atoms->incr) {
-        // Deleting the property (done by the read above) asks for the first part.
+        // The header states the size (at least); deleting the property (done by the read above)
+        // asks for the first part.
+        const auto *stated = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+        if (readingText() && xcb_get_property_value_length(reply.get()) >= int(sizeof(quint32))
+            && qint64(*stated) > Pasteboard::maximumTextBytes) {
+            refuseText();
+            return;
+        }
         m_incremental = true;
         m_deadline.start(answerDeadlineMs);
+        return;
+    }
+    if (readingText() && reply->bytes_after > 0) {
+        // Left unread, and not deleted by the read: removed here.
+        xcb_delete_property(c, m_window, m_property);
+        refuseText();
         return;
     }
     const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply.get())),
@@ -180,7 +195,7 @@ void X11ClipboardReader::onPropertyNewValue()
 {
     xcb_connection_t *c = m_connection->get();
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c, xcb_get_property(c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4), nullptr));
+        c, xcb_get_property(c, 1, m_window, m_property, XCB_GET_PROPERTY_TYPE_ANY, 0, readLength()), nullptr));
     if (!reply) {
         nextFormat();
         return;
@@ -192,8 +207,37 @@ void X11ClipboardReader::onPropertyNewValue()
         takeValue(std::exchange(m_incrementalValue, {}), reply->type);
         return;
     }
+    if (readingText() && (reply->bytes_after > 0 || m_incrementalValue.size() + length > Pasteboard::maximumTextBytes)) {
+        // Past the limit: no further part is asked for.
+        refuseText();
+        return;
+    }
     m_incrementalValue.append(static_cast<const char *>(xcb_get_property_value(reply.get())), length);
     m_deadline.start(answerDeadlineMs);
+}
+
+bool X11ClipboardReader::readingText() const
+{
+    return m_step == Step::format && m_pendingFormat == QLatin1String("text/plain");
+}
+
+quint32 X11ClipboardReader::readLength() const
+{
+    if (!readingText())
+        return UINT32_MAX / 4;
+    const qint64 left = std::max<qint64>(Pasteboard::maximumTextBytes - m_incrementalValue.size(), 0);
+    return quint32(left / 4 + 2);
+}
+
+void X11ClipboardReader::refuseText()
+{
+    m_incremental = false;
+    m_incrementalValue.clear();
+    m_contents.textTooLong = true;
+    std::erase_if(m_pending, [](const auto &next) { return next.second == QLatin1String("text/plain"); });
+    // A part the owner still sends lands in a property this read no longer uses.
+    m_property = m_atoms->properties[m_propertyTurn++ % m_atoms->properties.size()];
+    nextFormat();
 }
 
 void X11ClipboardReader::takeValue(QByteArray value, quint32 type)

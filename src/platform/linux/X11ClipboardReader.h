@@ -19,7 +19,8 @@ class X11OwnConnection;
 // by its events, so the thread
 // that draws never waits for the app that copied: each answer of that app is waited for at most
 // `answerDeadlineMs` (a large image keeps coming as long as its parts do). Reads asked for while
-// one runs share its result.
+// one runs share its result. Text is read no further than Pasteboard::maximumTextBytes: a longer one
+// is refused at the INCR header that states its size, or at the first part past the limit.
 class X11ClipboardReader final : public QObject {
 public:
     static constexpr int answerDeadlineMs = 1000;
@@ -40,6 +41,11 @@ private:
     void onSelectionNotify(quint32 property);
     void onPropertyNewValue();
     void takeValue(QByteArray value, quint32 type);
+    bool readingText() const;
+    // Length in 32-bit units for a read of the property: text only up to a word past the limit.
+    quint32 readLength() const;
+    // The text offered is longer than kept: stops listening to its transfer and moves on.
+    void refuseText();
     void nextFormat();
     void finish(PasteboardContents::Outcome outcome);
 

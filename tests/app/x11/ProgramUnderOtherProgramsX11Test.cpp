@@ -1,5 +1,6 @@
 #include "overlay/HotCornerSettings.h"
 #include "platform/linux/JsonFileUserDefaults.h"
+#include "support/GeneratedPng.h"
 #include "support/ProgramTest.h"
 #include "support/X11ClipboardOwner.h"
 #include "support/X11Query.h"
@@ -220,4 +221,33 @@ TEST_F(ProgramUnderOtherProgramsX11Test, QuittingUnderAnotherProgramsLockEndsAtO
     QFile kept(QFileInfo(databasePath()).absoluteDir().filePath(QStringLiteral("Kept Drafts.json")));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.readAll().contains("Typed under the lock"));
+}
+
+// Quit while a worker is deep in a long computation (the preview of a 120 MP image pasted just
+// before): the program ends a second after its event loop, not when the worker is done.
+TEST_F(ProgramUnderOtherProgramsX11Test, QuittingDoesNotWaitForAWorkerInALongComputation)
+{
+    // Seconds of decoding, a few MB to hold and to hand over.
+    const QByteArray png = generatedPng(12000, 10000);
+    QProcess &program = start();
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+    X11ClipboardOwner owner(png, X11ClipboardOwner::Behaviour::incremental, "CLIPBOARD", "image/png");
+    ASSERT_TRUE(owner.owns());
+    ASSERT_TRUE(openCard(program, 10000)) << logOf(program).toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+v")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("quick card paste routed to image import")))
+        << logOf(program).toStdString();
+
+    QElapsedTimer clock;
+    clock.start();
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString log = logOf(program);
+    if (log.contains(QStringLiteral("pasted image preview ready")))
+        GTEST_SKIP() << "the preview was decoded before the quit; nothing was left to wait for";
+    EXPECT_TRUE(log.contains(QStringLiteral("ended without waiting for busy workers"))) << log.toStdString();
+    // The second of the deadline, and a sanitized program's own end on a loaded machine.
+    EXPECT_LT(clock.elapsed(), 5000) << log.toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }

@@ -86,3 +86,81 @@ TEST_F(QtPasteboardX11Test, AnAnsweringOwnersTextIsReadAndNoOwnerReadsAsEmpty)
         EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::empty);
     }
 }
+
+// Text is read no further than an item can hold: a longer one is refused at the INCR header that
+// states its size, or once what came passed the limit, never copied whole; images keep coming.
+TEST_F(QtPasteboardX11Test, TextLongerThanAnItemHoldsIsRefusedWithoutBeingReadWhole)
+{
+    using Behaviour = X11ClipboardOwner::Behaviour;
+    constexpr qsizetype limit = Pasteboard::maximumTextBytes;
+    struct Case {
+        const char *name;
+        qsizetype size;
+        Behaviour behaviour;
+        std::optional<quint32> statedSize;
+        bool kept;
+        // INCR parts the owner may have sent at most (the header's deletion asks for the first).
+        int mostParts;
+    };
+    const Case cases[] = {
+        {"short, one property", 1000, Behaviour::answering, std::nullopt, true, 0},
+        {"at the limit, one property", limit, Behaviour::answering, std::nullopt, true, 0},
+        {"past the limit, one property", limit + 1000, Behaviour::answering, std::nullopt, false, 0},
+        {"3 MB, one property", 3 * 1024 * 1024, Behaviour::answering, std::nullopt, false, 0},
+        {"200 KB in parts", 200 * 1024, Behaviour::incremental, std::nullopt, true, 1000},
+        {"past the limit in parts", limit + 1, Behaviour::incremental, std::nullopt, false, 1},
+        {"8 MB in parts", 8 * 1024 * 1024, Behaviour::incremental, std::nullopt, false, 1},
+        {"8 MB in parts under a header stating 1,000 bytes", 8 * 1024 * 1024, Behaviour::incremental, 1000u, false,
+         int(limit / X11ClipboardOwner::partBytes) + 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text(c.size, 'a');
+        // Multi-byte text: the limit counts bytes, three to a character at most.
+        text.replace(0, 5, "\xc3\xa9\xe2\x82\xac");
+        X11ClipboardOwner owner(text, c.behaviour);
+        if (c.statedSize)
+            owner.stateSize(*c.statedSize);
+        ASSERT_TRUE(owner.owns());
+        bool answeredAtOnce = true;
+        const std::optional<PasteboardContents> contents = read(answeredAtOnce);
+        ASSERT_TRUE(contents.has_value());
+        EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::read);
+        EXPECT_EQ(contents->textTooLong, !c.kept);
+        if (c.kept) {
+            ASSERT_EQ(contents->formats.size(), 1);
+            EXPECT_EQ(contents->formats[0].second, text);
+        } else {
+            EXPECT_TRUE(contents->formats.isEmpty());
+        }
+        EXPECT_LE(owner.partsSent(), c.mostParts);
+        if (!c.kept) {
+            EXPECT_FALSE(owner.transferEnded());
+        }
+    }
+    // A refused transfer leaves nothing behind for the next read.
+    X11ClipboardOwner owner("next", X11ClipboardOwner::Behaviour::answering);
+    bool answeredAtOnce = true;
+    const std::optional<PasteboardContents> contents = read(answeredAtOnce);
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_EQ(contents->formats.size(), 1);
+    EXPECT_EQ(contents->formats[0].second, QByteArray("next"));
+    EXPECT_FALSE(contents->textTooLong);
+}
+
+TEST_F(QtPasteboardX11Test, AnImageLargerThanTheTextLimitIsReadWhole)
+{
+    for (const auto behaviour : {X11ClipboardOwner::Behaviour::answering, X11ClipboardOwner::Behaviour::incremental}) {
+        QByteArray image(Pasteboard::maximumTextBytes * 2, '\x7f');
+        image.replace(0, 8, "\x89PNG\r\n\x1a\n");
+        X11ClipboardOwner owner(image, behaviour, "CLIPBOARD", "image/png");
+        ASSERT_TRUE(owner.owns());
+        bool answeredAtOnce = true;
+        const std::optional<PasteboardContents> contents = read(answeredAtOnce);
+        ASSERT_TRUE(contents.has_value());
+        EXPECT_FALSE(contents->textTooLong);
+        ASSERT_EQ(contents->formats.size(), 1);
+        EXPECT_EQ(contents->formats[0].first, QStringLiteral("image/png"));
+        EXPECT_EQ(contents->formats[0].second, image);
+    }
+}
