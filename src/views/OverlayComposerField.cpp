@@ -62,15 +62,15 @@ void CaptureTextView::insertFromMimeData(const QMimeData *source)
         return;
     if (source->hasText() && !source->text().trimmed().isEmpty()) {
         const QString text = source->text();
-        const qsizetype replaced = textCursor().selectionEnd() - textCursor().selectionStart();
-        if (document()->characterCount() - 1 - replaced + text.size() > ComposerRules::maximumItemTextLength) {
+        const qsizetype replaced = plainTextLength(textCursor().selectionStart(), textCursor().selectionEnd());
+        if (plainTextLength() - replaced + text.size() > ComposerRules::maximumItemTextLength) {
             logPaste(QStringLiteral("quick card paste refused; text too long firstResponder="));
             if (m_callbacks.onPasteTooLong)
                 m_callbacks.onPasteTooLong();
             return;
         }
         logPaste(QStringLiteral("quick card paste prefers text firstResponder="));
-        insertPlainText(text);
+        insertTyped(text);
         return;
     }
     if (const auto payload = ClipboardImageService().imagePayload(*source)) {
