@@ -17,6 +17,7 @@
 #include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPanelRootView.h"
 #include "overlay/OverlayWindowController.h"
+#include "overlay/PanelSurface.h"
 #include "overlay/WidgetPanelFactory.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileManager.h"
@@ -303,6 +304,12 @@ void titleRow()
         std::vector<double> times;
         for (int i = 0; i < 1; ++i) {
             world.open();
+            // The opening's writes go to the store's worker once the card holds the keyboard.
+            QElapsedTimer waited;
+            waited.start();
+            while (!world.controller->panel()->isKey() && waited.elapsed() < 2000)
+                QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
             times.push_back(milliseconds([&] { world.controller.reset(); }));
             QCoreApplication::processEvents();
             world.makeController();
