@@ -269,6 +269,26 @@ int main(int argc, char **argv)
                       props.saveStatusMessage = QStringLiteral("Saved");
                       return props;
                   }});
+    // A long paragraph in a shaping script: the editor holds it as pieces, a line ending at each.
+    cases.append({QStringLiteral("card-long-arabic-draft"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
+                      const QString words = QStringLiteral("مرحبا بالعالم هذا نص عربي طويل للتجربة ");
+                      while (props.draftNote.size() < 9000)
+                          props.draftNote += words;
+                      return props;
+                  }});
+    // Rows of texts longer than a list reads: the start of each, marked shortened.
+    cases.append({QStringLiteral("card-notes-shortened-rows"), [&] {
+                      QList<NoteRecord> rows = samples::notes(3);
+                      for (NoteRecord &row : rows) {
+                          QString start;
+                          while (start.size() < NoteRecord::listedContentLength)
+                              start += row.content + QLatin1Char(' ');
+                          row.content = start.left(NoteRecord::listedContentLength);
+                          row.wholeContentLength = 10 * 1024 * 1024;
+                      }
+                      return withRows(samples::card(project, QuickCardTab::notes), rows);
+                  }});
     cases.append({QStringLiteral("card-storage-error-multiline-draft"), [&] {
                       QuickCardView::Props props = samples::card(website, QuickCardTab::notes);
                       props.draftNote = QStringLiteral("First line\nSecond line\nThird line");

@@ -8,6 +8,7 @@
 #include "capture/LinuxBrowsers.h"
 #include "capture/ProjectContextResolver.h"
 #include "capture/QuotedTextList.h"
+#include "core/OutsideText.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QDateTime>
@@ -23,6 +24,13 @@ const QString appNotesSubtitle = QStringLiteral("App notes");
 const QString formerFileManagerIdentifier = QStringLiteral("com.apple.finder");
 // "Finder" names a macOS program; a Linux desktop's file manager is called by its own name.
 const QString fileManagerFallbackName = QStringLiteral("File Manager");
+
+// A context's title comes from a window title, an application's name or a page: it is cut as page
+// titles are, so that storing, comparing and drawing it never grows with what another program sent.
+QString shownTitle(const QString &title)
+{
+    return OutsideText::cappedToLength(title, OutsideText::maximumTitleLength);
+}
 
 bool containsAny(const QString &text, const QStringList &fragments)
 {
@@ -166,7 +174,7 @@ ResolvedContext ActiveContextResolver::appLevelContext(const ActiveAppContext &a
     ResolvedContext context;
     context.contextType = AppContextType::app;
     context.contextKey = ContextKeys::appLevelKey(app);
-    context.displayTitle = app.appName;
+    context.displayTitle = shownTitle(app.appName);
     context.displaySubtitle = appNotesSubtitle;
     context.activeApp = app;
     context.windowContext = windowContext;
@@ -183,7 +191,7 @@ ResolvedContext ActiveContextResolver::resolveRealContext(const ActiveAppContext
         ResolvedContext context;
         context.contextType = AppContextType::browserDomain;
         context.contextKey = ContextKeys::domainKey(tab->domain);
-        context.displayTitle = tab->displayTitle;
+        context.displayTitle = shownTitle(tab->displayTitle);
         context.displaySubtitle = tab->domain;
         context.activeApp = app;
         context.windowContext = windowContext;
@@ -207,7 +215,7 @@ ResolvedContext ActiveContextResolver::resolveRealContext(const ActiveAppContext
         && detection.normalizedProjectName) {
         result.contextType = AppContextType::project;
         result.contextKey = ContextKeys::projectKey(*detection.normalizedProjectName);
-        result.displayTitle = *detection.projectName;
+        result.displayTitle = shownTitle(*detection.projectName);
         result.displaySubtitle = QStringLiteral("Project");
         result.activeApp = app;
         result.windowContext = windowContext;

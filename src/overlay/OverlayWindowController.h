@@ -455,6 +455,13 @@ private:
     bool refuseOverlongText(const QString &text);
     // Refuses to open an item longer than an item holds in an editor: the line says so. True when refused.
     bool refuseEditingOverlongItem(const NoteRecord &item);
+    // The whole item to open in an editor (a listed row holds only the start of a long text); none
+    // when it is refused as too long, or could not be read (the line says why).
+    std::optional<NoteRecord> wholeItemToEdit(const NoteRecord &item);
+    // Puts the whole item in place of its shortened rows in every list.
+    void showWholeItem(const NoteRecord &whole);
+    // Writes a copied text to the clipboard and says so; an empty text is not copied.
+    void copyText(const QString &text);
     // A failed note, task or link save: the status line goes, the sentence stays, the draft stays
     // (also across a hide). The failure is logged after "save failed ".
     void failSave(const QString &message, const QString &failure);

@@ -48,29 +48,91 @@ void OverlayWindowController::selectQuickItemFromView(const NoteRecord &item)
 void OverlayWindowController::selectItemForEditingFromView(const NoteRecord &item)
 {
     setSelectedItemID(item.id);
-    if (refuseEditingOverlongItem(item))
+    const std::optional<NoteRecord> whole = wholeItemToEdit(item);
+    if (!whole)
         return;
-    m_editingItem = item;
-    setDraftNote(item.content);
+    m_editingItem = *whole;
+    setDraftNote(whole->content);
     requestInputFocus();
 }
 
 void OverlayWindowController::editItemInlineFromView(const NoteRecord &item)
 {
     setSelectedItemID(item.id);
-    if (refuseEditingOverlongItem(item))
+    const std::optional<NoteRecord> whole = wholeItemToEdit(item);
+    if (!whole)
         return;
-    setActiveInlineEditingItemID(item.id);
+    // The expanded card's editor opens on the text its item holds: the whole one. (The lists change
+    // here, and `item` may be one of their rows.)
+    if (whole->content != item.content)
+        showWholeItem(*whole);
+    setActiveInlineEditingItemID(whole->id);
+}
+
+std::optional<NoteRecord> OverlayWindowController::wholeItemToEdit(const NoteRecord &item)
+{
+    if (refuseEditingOverlongItem(item))
+        return std::nullopt;
+    if (!item.isShortened())
+        return item;
+    // No longer than an item holds, so this read stays short.
+    std::optional<NoteRecord> whole;
+    try {
+        whole = m_noteRepository.note(item.id);
+    } catch (const std::exception &error) {
+        setStorageErrorMessage(storageMessageFor(error));
+        log(QStringLiteral("item read failed itemId=") + item.id + QStringLiteral(" error=") + errorText(error),
+            TallowMarkDiagnosticsLevel::error);
+        return std::nullopt;
+    }
+    if (!whole) {
+        // Gone meanwhile (a data clear, an import): the lists show what is left.
+        loadItemsForCurrentDatabaseContext(true);
+        return std::nullopt;
+    }
+    if (refuseEditingOverlongItem(*whole))
+        return std::nullopt;
+    return whole;
+}
+
+void OverlayWindowController::showWholeItem(const NoteRecord &whole)
+{
+    const auto replaced = [&whole](NoteList items) {
+        for (NoteRecord &item : items) {
+            if (item.id == whole.id)
+                item = whole;
+        }
+        return items;
+    };
+    for (auto [list, changed] :
+         {std::pair{&m_recentItems, &OverlayWindowController::recentItemsChanged},
+          std::pair{&m_recentTaskItems, &OverlayWindowController::recentTaskItemsChanged},
+          std::pair{&m_recentMediaItems, &OverlayWindowController::recentMediaItemsChanged},
+          std::pair{&m_pinnedItems, &OverlayWindowController::pinnedItemsChanged},
+          std::pair{&m_openTasks, &OverlayWindowController::openTasksChanged},
+          std::pair{&m_linkItems, &OverlayWindowController::linkItemsChanged},
+          std::pair{&m_allItems, &OverlayWindowController::allItemsChanged},
+          std::pair{&m_searchResults, &OverlayWindowController::searchResultsChanged}})
+        publish(*list, replaced(*list), changed);
+    MediaItemList media = m_mediaItems;
+    for (MediaItem &item : media) {
+        if (item.note.id == whole.id)
+            item.note = whole;
+    }
+    publish(m_mediaItems, std::move(media), &OverlayWindowController::mediaItemsChanged);
 }
 
 bool OverlayWindowController::refuseEditingOverlongItem(const NoteRecord &item)
 {
-    if (item.content.size() <= ComposerRules::maximumItemTextLength)
+    // A shortened row's length counts characters, never more than its text's UTF-16 length: past the
+    // limit in characters it is past it in any count.
+    const qint64 length = item.wholeContentLength.value_or(item.content.size());
+    if (length <= ComposerRules::maximumItemTextLength)
         return false;
     // The expanded view shows only the error line; the quick card shows it in its status line.
     setStorageErrorMessage(itemTooLongToEditMessage);
     log(QStringLiteral("edit refused; item too long itemId=") + item.id + QStringLiteral(" length=")
-            + QString::number(item.content.size()),
+            + QString::number(length),
         TallowMarkDiagnosticsLevel::warning);
     return true;
 }
@@ -199,7 +261,38 @@ void OverlayWindowController::copyLinkFromView(const NoteRecord &item)
 void OverlayWindowController::copyItemTextFromView(const NoteRecord &item)
 {
     setSelectedItemID(item.id);
-    const QString text = item.content.trimmed();
+    if (!item.isShortened()) {
+        copyText(item.content.trimmed());
+        return;
+    }
+    // A row shows only the start of a long text: the whole one is read, and trimmed, on the store's
+    // worker.
+    NoteRepository &notes = m_noteRepository;
+    m_storeWorker.run<std::optional<QString>>(
+        [&notes, id = item.id]() -> std::optional<QString> {
+            const std::optional<NoteRecord> whole = notes.note(id);
+            return whole ? std::optional(whole->content.trimmed()) : std::nullopt;
+        },
+        GuardedCompletion<StoreWorker::Outcome<std::optional<QString>>>(
+            this, [this, id = item.id](const StoreWorker::Outcome<std::optional<QString>> &outcome) {
+                if (!outcome) {
+                    try {
+                        std::rethrow_exception(outcome.error());
+                    } catch (const std::exception &error) {
+                        setStorageErrorMessage(storageMessageFor(error));
+                        log(QStringLiteral("copy failed itemId=") + id + QStringLiteral(" error=") + errorText(error),
+                            TallowMarkDiagnosticsLevel::error);
+                    } catch (...) {
+                    }
+                    return;
+                }
+                if (*outcome)
+                    copyText(**outcome);
+            }));
+}
+
+void OverlayWindowController::copyText(const QString &text)
+{
     if (text.isEmpty())
         return;
     m_pasteboard.writeText(text);

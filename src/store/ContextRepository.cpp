@@ -1,5 +1,6 @@
 #include "store/ContextRepository.h"
 
+#include "core/OutsideText.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -9,7 +10,14 @@ namespace {
 
 bool unicodeEqual(const QString &a, const QString &b)
 {
-    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+    if (a == b)
+        return true;
+    // Normalising takes time that grows with the square of a run of combining marks. Titles are cut
+    // to the title length when captured or imported; a longer text (stored by an older build) is
+    // compared as it stands.
+    if (a.size() > OutsideText::maximumTitleLength || b.size() > OutsideText::maximumTitleLength)
+        return false;
+    return a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
 } // namespace

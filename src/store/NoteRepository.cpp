@@ -6,8 +6,57 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace tallowmark {
+
+namespace {
+
+// A row as the lists read it: the first listedContentLength characters of the content and the
+// whole content's length, so that a row of megabytes costs no more to list than a short one.
+struct ListedNote {
+    static constexpr const char *databaseTableName = "notes";
+    static constexpr std::array<const char *, 17> databaseColumns{
+        "id",     "context_id", "project_id",   "type",   "title",     "content",     "format",     "url",
+        "domain", "link_title", "favicon_path", "pinned", "completed", "archived_at", "created_at", "updated_at",
+        "whole_content_length"};
+
+    static ListedNote fromRow(const DatabaseRow &row)
+    {
+        ListedNote listed{NoteRecord::fromRow(row)};
+        const qint64 length = row.integer(int(NoteRecord::databaseColumns.size()));
+        if (length > NoteRecord::listedContentLength)
+            listed.record.wholeContentLength = length;
+        return listed;
+    }
+
+    NoteRecord record;
+};
+
+// The columns of a listed row, to follow "SELECT ".
+const std::string listedColumns = [] {
+    std::string columns;
+    for (const char *column : NoteRecord::databaseColumns) {
+        if (!columns.empty())
+            columns += ", ";
+        if (std::string_view(column) == "content")
+            columns += "substr(content, 1, " + std::to_string(NoteRecord::listedContentLength) + ") AS content";
+        else
+            columns += column;
+    }
+    return columns + ", length(content) AS whole_content_length";
+}();
+
+// A list statement: "SELECT * FROM notes..." with only what a list shows of each row's content.
+std::string listed(std::string_view selectAll)
+{
+    constexpr std::string_view star = "SELECT * ";
+    return "SELECT " + listedColumns + " " + std::string(selectAll.substr(star.size()));
+}
+
+} // namespace
 
 NoteRepository::NoteRepository(DatabaseManager &databaseManager, MemoryChangeNotifier &changes, const Clock &clock,
                                QObject *parent)
@@ -175,10 +224,28 @@ std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const Data
     return queue->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(sql, arguments); });
 }
 
-std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const DatabaseArguments &arguments,
-                                                  OrderGroups groups)
+std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const DatabaseArguments &arguments)
 {
-    std::vector<NoteRecord> items = readAll(sql, arguments);
+    const auto queue = m_databaseManager.requireQueue();
+    std::vector<ListedNote> rows = queue->read([&](DatabaseConnection &db) { return db.fetchAll<ListedNote>(sql, arguments); });
+    std::vector<NoteRecord> records;
+    records.reserve(rows.size());
+    for (ListedNote &row : rows)
+        records.push_back(std::move(row.record));
+    return records;
+}
+
+std::optional<NoteRecord> NoteRepository::note(const QString &noteId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read(
+        [&](DatabaseConnection &db) { return db.fetchOne<NoteRecord>("SELECT * FROM notes WHERE id = ?", {noteId}); });
+}
+
+std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const DatabaseArguments &arguments,
+                                                  OrderGroups groups, Rows rows)
+{
+    std::vector<NoteRecord> items = rows == Rows::listed ? readListed(listed(sql), arguments) : readAll(sql, arguments);
     orderAsSeen(items, m_clock.now(), groups);
     return items;
 }
@@ -255,9 +322,10 @@ std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &con
 
 std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
 {
+    // Whole rows: the dashboard searches, copies and edits what it loaded, off the window thread.
     return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {limit}, OrderGroups::pinnedThenOpen);
+                      {limit}, OrderGroups::pinnedThenOpen, Rows::whole);
 }
 
 QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()

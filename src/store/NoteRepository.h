@@ -66,6 +66,11 @@ public:
     std::optional<QHash<QString, qint64>> countChanges(qint64 from, qint64 to) const;
     static constexpr qint64 itemMovesKept = 256;
 
+    // The lists of the card and the search below give listed rows: a content longer than
+    // NoteRecord::listedContentLength is shortened to it, its whole length kept beside it;
+    // getAllItems gives whole rows. The whole item, as stored (archived or not); absent when no item has the id.
+    std::optional<NoteRecord> note(const QString &noteId);
+
     // Active items only. A negative limit means no limit.
     std::vector<NoteRecord> getRecentNotesOnly(const QString &contextId, qint64 limit);
     std::vector<NoteRecord> getRecentTasks(const QString &contextId, qint64 limit);
@@ -110,7 +115,12 @@ private:
     // A write that is neither in place nor an item move (a deletion): counts are read anew after it.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
-    std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups);
+    // Listed rows of a statement of the listed form.
+    std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments);
+    enum class Rows { listed, whole };
+    // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content.
+    std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups,
+                                       Rows rows = Rows::listed);
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
     // that sees the row written but not yet listed reads the counts anew.
     void noteItemMove(const QString &contextId, int change);

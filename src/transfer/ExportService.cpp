@@ -384,7 +384,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         m_fileManager.createDirectory(mediaDirectory);
 
         // Names already given in each kind folder: equal titles must not overwrite each other.
-        QHash<QString, QSet<QString>> usedNames;
+        QHash<QString, TransferFileNames::UsedMarkdownNames> usedNames;
         qint64 written = 0;
         MarkdownExportFormat::MediaCounts media;
         for (const ContextRecord *context : contextsToExport) {

@@ -1,5 +1,6 @@
 #include "transfer/ImportService.h"
 
+#include "core/OutsideText.h"
 #include "store/AttachmentRecord.h"
 #include "store/DatabaseManager.h"
 #include "store/MediaStorageService.h"
@@ -378,6 +379,8 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 } else {
                     // An icon path names a file of the machine that wrote the package.
                     context.iconPath.reset();
+                    // Cut as a captured title is: every later comparison and drawing of it stays short.
+                    context.title = OutsideText::cappedToLength(context.title, OutsideText::maximumTitleLength);
                     insertRecord(db, context, QStringLiteral("context"));
                     contextIDs.insert(context.id, context.id);
                     ++summary.contextsImported;

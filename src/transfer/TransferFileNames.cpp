@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace tallowmark::TransferFileNames {
 
 namespace {
@@ -86,16 +88,19 @@ QString sanitizedFilename(const QString &title)
     return name.isEmpty() ? QStringLiteral("Untitled") : name;
 }
 
-QString uniqueMarkdownFileName(const QString &title, QSet<QString> &usedNames)
+QString uniqueMarkdownFileName(const QString &title, UsedMarkdownNames &used)
 {
     const QString extension = QStringLiteral(".md");
     const QString stem = sanitizedFilename(title);
-    for (int number = 1;; ++number) {
+    // Names are only ever added: the numbers this stem found taken before are taken still.
+    int &next = used.nextNumber[stem];
+    for (int number = std::max(next, 1);; ++number) {
         const QString suffix = number == 1 ? QString() : QStringLiteral(" %1").arg(number);
         const qsizetype room = fileNameByteLimit - (suffix + extension).toUtf8().size();
         const QString name = truncatedToUtf8Bytes(stem, room) + suffix + extension;
-        if (!usedNames.contains(name)) {
-            usedNames.insert(name);
+        if (!used.names.contains(name)) {
+            used.names.insert(name);
+            next = number + 1;
             return name;
         }
     }

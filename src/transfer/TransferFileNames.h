@@ -2,6 +2,7 @@
 
 #include "platform/FileManager.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -28,10 +29,17 @@ bool fitsFileName(const QString &name);
 // as one "-", runs of white space as one blank, "Untitled" when nothing is left.
 QString sanitizedFilename(const QString &title);
 
+// The Markdown names given in one folder, and for each sanitized title the number its next name
+// starts from, so that many contexts of one title do not each count up from 1.
+struct UsedMarkdownNames {
+    QSet<QString> names;
+    QHash<QString, int> nextNumber;
+};
+
 // The Markdown file of a context title inside one folder: the sanitized title shortened at a
 // character boundary so that the name with its ".md" fits a file-name limit of 255 bytes, made
-// unique among `usedNames` with " 2", " 3", ... The chosen name is added to `usedNames`.
-QString uniqueMarkdownFileName(const QString &title, QSet<QString> &usedNames);
+// unique among the used names with " 2", " 3", ... The chosen name is added to them.
+QString uniqueMarkdownFileName(const QString &title, UsedMarkdownNames &used);
 
 // folder/preferredName when nothing is there, else folder/stem-UUID.extension (no "." when the
 // name has no extension), the stem shortened so that the name fits 255 bytes.

@@ -1,5 +1,6 @@
 #include "views/ExpandedItemCardText.h"
 
+#include "views/ItemRowText.h"
 #include "views/PlatformTexts.h"
 #include "views/UiWords.h"
 
@@ -22,7 +23,7 @@ std::optional<QString> secondaryText(const NoteRecord &item, const std::optional
     case NoteType::note:
     case NoteType::task: return std::nullopt;
     case NoteType::link:
-        if (item.url && *item.url == item.content)
+        if (ItemRowText::contentIsAddress(item))
             return item.domain;
         if (!item.content.isEmpty() && item.domain)
             return *item.domain + QStringLiteral(" - ") + item.content;

@@ -30,7 +30,18 @@ std::optional<QString> linkComment(const NoteRecord &item)
     const QString trimmed = item.content.trimmed();
     if (trimmed.isEmpty() || (item.url && trimmed == *item.url))
         return std::nullopt;
+    if (item.isShortened() && contentIsAddress(item))
+        return std::nullopt;
     return trimmed;
+}
+
+bool contentIsAddress(const NoteRecord &item)
+{
+    if (!item.url)
+        return false;
+    if (!item.isShortened())
+        return *item.url == item.content;
+    return QStringView(*item.url).toUcs4().size() == *item.wholeContentLength && item.url->startsWith(item.content);
 }
 
 QString kindWord(NoteType type)

@@ -18,6 +18,9 @@ QString primaryText(const NoteRecord &item);
 
 // The user's comment on a link: its trimmed text unless that is empty or only repeats the address.
 std::optional<QString> linkComment(const NoteRecord &item);
+// Whether a link's text is its address. A listed row holds only the start of a long text: its
+// whole length and that start stand for the text.
+bool contentIsAddress(const NoteRecord &item);
 
 // "Link • 3 min. ago • example.com", "Note • 2 hr. ago"; an image with a caption shows its age alone.
 QString metadataText(const NoteRecord &item, const QDateTime &now);

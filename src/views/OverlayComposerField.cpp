@@ -70,13 +70,13 @@ void CaptureTextView::insertFromMimeData(const QMimeData *source)
         return;
     if (source->hasText() && !source->text().trimmed().isEmpty()) {
         const QString text = source->text();
-        const qsizetype replaced = textCursor().selectionEnd() - textCursor().selectionStart();
-        if (document()->characterCount() - 1 - replaced + text.size() > ComposerRules::maximumItemTextLength) {
+        const qsizetype replaced = plainTextLength(textCursor().selectionStart(), textCursor().selectionEnd());
+        if (plainTextLength() - replaced + text.size() > ComposerRules::maximumItemTextLength) {
             refusePasteTooLong();
             return;
         }
         logPaste(QStringLiteral("quick card paste prefers text firstResponder="));
-        insertPlainText(text);
+        insertTyped(text);
         return;
     }
     if (const auto payload = ClipboardImageService().imagePayload(*source)) {

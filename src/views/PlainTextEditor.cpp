@@ -1,5 +1,6 @@
 #include "views/PlainTextEditor.h"
 
+#include "views/LongParagraphs.h"
 #include "views/TextBlock.h"
 #include "views/Theme.h"
 
@@ -12,12 +13,14 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -26,6 +29,59 @@ namespace {
 
 // A soft selection colour that keeps the light text readable.
 constexpr double selectionOpacity = 0.45;
+
+// Set on a block that goes on with the paragraph of the block before it: a piece of a long paragraph.
+constexpr int continuesParagraph = QTextFormat::UserProperty + 0x4c50;
+
+bool continues(const QTextBlock &block)
+{
+    return block.isValid() && block.blockFormat().boolProperty(continuesParagraph);
+}
+
+// What a new paragraph of a block's format is: no piece, and a direction of its own.
+QTextBlockFormat paragraphFormat(QTextBlockFormat format)
+{
+    format.clearProperty(continuesParagraph);
+    format.clearProperty(QTextFormat::LayoutDirection);
+    return format;
+}
+
+// Characters as QTextDocument::toPlainText gives them.
+QString asPlainText(QString text)
+{
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case 0xfdd0: // the beginning and the end of a frame
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator: character = QLatin1Char('\n'); break;
+        case QChar::Nbsp: character = QLatin1Char(' '); break;
+        default: break;
+        }
+    }
+    return text;
+}
+
+// Inserts text at the cursor, each line break (as QTextCursor::insertText reads them) a new paragraph.
+void insertLines(QTextCursor &cursor, const QString &text)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        const QChar character = end ? QChar() : text.at(i);
+        if (!end && character != QLatin1Char('\n') && character != QLatin1Char('\r')
+            && character != QChar::ParagraphSeparator)
+            continue;
+        if (i > start)
+            cursor.insertText(text.mid(start, i - start));
+        if (end)
+            break;
+        cursor.insertBlock(paragraphFormat(cursor.blockFormat()));
+        if (character == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+}
 
 } // namespace
 
@@ -80,6 +136,177 @@ PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     document()->setDocumentMargin(0);
     connect(this, &QTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
     connect(document(), &QTextDocument::contentsChanged, this, &PlainTextEditor::followLengthForShaping);
+    connect(document(), &QTextDocument::contentsChange, this, &PlainTextEditor::fitLongParagraphsSoon);
+}
+
+QString PlainTextEditor::toPlainText() const
+{
+    return textBetween(0, document()->characterCount() - 1);
+}
+
+QString PlainTextEditor::textBetween(int from, int to) const
+{
+    QString text;
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from && !continues(block))
+            text += QLatin1Char('\n');
+        const int start = std::max(from, block.position()) - block.position();
+        const int end = std::min(to, block.position() + block.length() - 1) - block.position();
+        if (end > start)
+            text += block.text().mid(start, end - start);
+    }
+    return asPlainText(text);
+}
+
+qsizetype PlainTextEditor::plainTextLength() const
+{
+    return plainTextLength(0, document()->characterCount() - 1);
+}
+
+qsizetype PlainTextEditor::plainTextLength(int from, int to) const
+{
+    qsizetype length = std::max(to - from, 0);
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (block.position() > from && continues(block))
+            --length;
+    }
+    return length;
+}
+
+void PlainTextEditor::setPlainText(const QString &text)
+{
+    {
+        // One change reported, with the text as it ends: never the empty one in between.
+        const QSignalBlocker quiet(this);
+        const bool undo = document()->isUndoRedoEnabled();
+        m_fitting = true;
+        QTextEdit::setPlainText(QString());
+        document()->setUndoRedoEnabled(false);
+        QTextCursor cursor(document());
+        // Cut before anything is laid out: a paragraph of 100,000 characters is never laid out whole.
+        cursor.beginEditBlock();
+        insertLines(cursor, text);
+        fitLongParagraphs(0, cursor.position());
+        cursor.endEditBlock();
+        document()->setUndoRedoEnabled(undo);
+        m_fitting = false;
+        QTextCursor start(document());
+        setTextCursor(start);
+    }
+    emit textChanged();
+}
+
+void PlainTextEditor::insertTyped(const QString &text)
+{
+    QTextCursor cursor = textCursor();
+    const int from = cursor.selectionStart();
+    m_fitting = true;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    insertLines(cursor, text);
+    fitLongParagraphs(from, cursor.position());
+    cursor.endEditBlock();
+    m_fitting = false;
+    setTextCursor(cursor);
+}
+
+void PlainTextEditor::fitLongParagraphs(int from, int to)
+{
+    QTextDocument *text = document();
+    QTextBlock first = text->findBlock(from);
+    while (continues(first))
+        first = first.previous();
+    if (!first.isValid())
+        return;
+    // Every other cursor (the caret among them) follows the changes made through this one.
+    QTextCursor fitter(text);
+    int position = first.position();
+    while (position < text->characterCount()) {
+        const QTextBlock block = text->findBlock(position);
+        if (!block.isValid() || (block.position() > to && !continues(block)))
+            break;
+        if (continues(block) && !block.previous().isValid()) {
+            // The paragraphs before it were removed: it starts one now.
+            fitter.setPosition(block.position());
+            fitter.setBlockFormat(paragraphFormat(block.blockFormat()));
+        } else if (continues(block)) {
+            const QTextBlock previous = block.previous();
+            // An empty piece, or one after an empty line, would show as an empty line of its own.
+            if (previous.length() == 1 || block.length() == 1
+                || previous.length() + block.length() - 2 < LongParagraphs::mergedLength) {
+                position = previous.position();
+                fitter.setPosition(block.position());
+                fitter.deletePreviousChar();
+                --to;
+                continue;
+            }
+        }
+        const QString blockText = block.text();
+        const QList<qsizetype> cuts = LongParagraphs::cuts(blockText);
+        if (!cuts.isEmpty()) {
+            QTextBlock paragraph = block;
+            while (continues(paragraph))
+                paragraph = paragraph.previous();
+            QTextBlockFormat piece = block.blockFormat();
+            piece.setProperty(continuesParagraph, true);
+            // Each piece in the paragraph's direction, as the paragraph would show it.
+            piece.setLayoutDirection(paragraph.textDirection());
+            for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
+                fitter.setPosition(block.position() + int(*cut));
+                fitter.insertBlock(piece);
+            }
+            to += int(cuts.size());
+        }
+        position = block.position() + int(blockText.size() + cuts.size()) + 1;
+    }
+}
+
+void PlainTextEditor::fitLongParagraphsSoon(int position, int charsRemoved, int charsAdded)
+{
+    Q_UNUSED(charsRemoved);
+    if (m_fitting)
+        return;
+    if (m_fitPending) {
+        m_fitFrom = std::min(m_fitFrom, position);
+        m_fitTo = std::max(m_fitTo, position + charsAdded);
+        return;
+    }
+    m_fitPending = true;
+    m_fitFrom = position;
+    m_fitTo = position + charsAdded;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        const int end = document()->characterCount() - 1;
+        QTextCursor cursor = textCursor();
+        m_fitting = true;
+        cursor.joinPreviousEditBlock();
+        fitLongParagraphs(std::clamp(m_fitFrom, 0, end), std::clamp(m_fitTo, 0, end));
+        cursor.endEditBlock();
+        m_fitting = false;
+    });
+}
+
+bool PlainTextEditor::deleteAcrossPieces(QKeyEvent *event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        return false;
+    if (event->key() == Qt::Key_Backspace && cursor.atBlockStart() && continues(cursor.block())) {
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+        cursor.deletePreviousChar();
+    } else if (event->key() == Qt::Key_Delete && cursor.atBlockEnd() && continues(cursor.block().next())) {
+        cursor.movePosition(QTextCursor::NextCharacter);
+        cursor.deleteChar();
+    } else {
+        return false;
+    }
+    setTextCursor(cursor);
+    event->accept();
+    return true;
 }
 
 void PlainTextEditor::followLengthForShaping()
@@ -87,8 +314,7 @@ void PlainTextEditor::followLengthForShaping()
     // Each keystroke lays its whole paragraph out again, and shaping (kerning, ligatures) made that
     // several frames long for a paragraph of tens of thousands of characters. A text that long goes
     // unshaped when every character of it reads the same without shaping.
-    const bool unshapedWanted = document()->characterCount() > unshapedTextLength
-                                && readsTheSameUnshaped(toPlainText());
+    const bool unshapedWanted = plainTextLength() > unshapedTextLength && readsTheSameUnshaped(toPlainText());
     QFont editorFont = font();
     const bool unshaped = editorFont.styleStrategy() & QFont::PreferNoShaping;
     if (unshapedWanted == unshaped)
@@ -202,10 +428,12 @@ void PlainTextEditor::handleKey(QKeyEvent *event, const std::function<void()> *c
     if (!callback) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // A plain line feed, never the editor's soft line separator.
-            textCursor().insertText(QStringLiteral("\n"));
+            insertTyped(QStringLiteral("\n"));
             event->accept();
             return;
         }
+        if (deleteAcrossPieces(event))
+            return;
         if (isTypedTab(*event)) {
             textCursor().insertText(QStringLiteral("\t"));
             event->accept();
@@ -236,8 +464,23 @@ void PlainTextEditor::insertFromMimeData(const QMimeData *source)
 {
     if (!source || source->formats().isEmpty() || !source->hasText())
         return;
-    insertPlainText(source->text());
+    insertTyped(source->text());
     ensureCursorVisible();
+}
+
+QMimeData *PlainTextEditor::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    for (QTextBlock block = document()->findBlock(cursor.selectionStart());
+         block.isValid() && block.position() <= cursor.selectionEnd(); block = block.next()) {
+        if (block.position() > cursor.selectionStart() && continues(block)) {
+            // The selection crosses the seam of two pieces: copied as typed.
+            auto *data = new QMimeData;
+            data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+            return data;
+        }
+    }
+    return QTextEdit::createMimeDataFromSelection();
 }
 
 void PlainTextEditor::pasteFrom(const QMimeData &source)

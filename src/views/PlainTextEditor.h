@@ -37,6 +37,16 @@ public:
     // Replaces the whole text only when it differs, keeping the caret at the end.
     void replaceTextIfDifferent(const QString &text);
 
+    // The text as typed. A long paragraph is held as several blocks for layout (LongParagraphs): these
+    // stand in for QTextEdit's own, which would see a line break at each piece's end.
+    QString toPlainText() const;
+    void setPlainText(const QString &text);
+    // The length of the text as typed, in UTF-16 units; and of its part between two positions.
+    qsizetype plainTextLength() const;
+    qsizetype plainTextLength(int from, int to) const;
+    // Inserts text at the caret as typed: each line break starts a paragraph of its own.
+    void insertTyped(const QString &text);
+
     // Moves keyboard focus here one event-loop turn later, when the editor is shown in a window and
     // does not hold the focus already.
     void requestFocusSoon();
@@ -72,9 +82,20 @@ protected:
     // reads the first of the source's formats without asking whether there is one, and crashes.
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     void followLengthForShaping();
+    // The text between two positions, the pieces of a long paragraph joined again.
+    QString textBetween(int from, int to) const;
+    // Cuts the paragraphs around the changed positions into pieces, and joins pieces grown short,
+    // inside the caller's edit.
+    void fitLongParagraphs(int from, int to);
+    // After a change made elsewhere (an input method, Qt's own editing): fitted one turn later, as
+    // part of the same step of undo.
+    void fitLongParagraphsSoon(int position, int charsRemoved, int charsAdded);
+    // Backspace and Delete at the seam of two pieces remove a character, as they would without it.
+    bool deleteAcrossPieces(QKeyEvent *event);
 
     QString m_placeholder;
     double m_placeholderFontSize = 0;
@@ -82,6 +103,10 @@ private:
     PlaceholderRule m_placeholderRule = PlaceholderRule::whenEmpty;
     double m_inset = 0;
     bool m_composing = false;
+    bool m_fitting = false;
+    bool m_fitPending = false;
+    int m_fitFrom = 0;
+    int m_fitTo = 0;
 };
 
 } // namespace tallowmark

@@ -245,6 +245,45 @@ TEST_F(ActiveContextResolverTest, EditorWithProjectTitleBecomesProjectContext)
     EXPECT_TRUE(m_tabs.askedApps.isEmpty());
 }
 
+TEST_F(ActiveContextResolverTest, TitlesFromOtherProgramsAreCutToTheTitleLength)
+{
+    const QString longName = QString(5000, QLatin1Char('n'));
+    QString longMarks = QStringLiteral("a");
+    for (int i = 0; i < 32'000; ++i)
+        longMarks += QStringLiteral("\u0301\u0316");
+    BrowserTabContext tab = exampleTab();
+    tab.displayTitle = longName;
+    const struct Case {
+        const char *name;
+        ActiveAppContext app;
+        std::optional<QString> windowTitle;
+        std::optional<BrowserTabContext> tab;
+        AppContextType type;
+        QString expectedTitle;
+    } cases[] = {
+        {"an application's name", makeApp(longName, QStringLiteral("com.example.long")), std::nullopt, std::nullopt,
+         AppContextType::app, QString(300, QLatin1Char('n'))},
+        {"a name that is one character of many marks, cut before it",
+         makeApp(longMarks, QStringLiteral("com.example.marks")), std::nullopt, std::nullopt, AppContextType::app,
+         QString()},
+        {"a page's name", makeApp(QStringLiteral("Firefox"), QStringLiteral("firefox")), std::nullopt, tab,
+         AppContextType::browserDomain, QString(300, QLatin1Char('n'))},
+        {"a project named by the window",
+         makeApp(QStringLiteral("Visual Studio Code"), QStringLiteral("code")),
+         QStringLiteral("main.cpp - My") + longName + QStringLiteral(" - Visual Studio Code"), std::nullopt,
+         AppContextType::project, QStringLiteral("My") + QString(298, QLatin1Char('n'))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tabs.tab = c.tab;
+        const std::optional<ActiveWindowContext> window =
+            c.windowTitle ? std::optional(makeWindow(c.windowTitle)) : std::nullopt;
+        const ResolvedContext context = m_resolver.resolveRealContext(c.app, window);
+        EXPECT_EQ(context.contextType, c.type);
+        EXPECT_EQ(context.displayTitle, c.expectedTitle);
+    }
+}
+
 TEST_F(ActiveContextResolverTest, ProjectLineIsWrittenOncePerChange)
 {
     VerboseLogCapture log;

@@ -3,6 +3,7 @@
 #include "views/ComposerRules.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tallowmark;
 
@@ -251,4 +252,59 @@ TEST_F(OverlayItemActionsTest, AnItemLongerThanAnItemHoldsIsNotOpenedForEditing)
     controller->editItemInlineFromView(atLimit);
     EXPECT_EQ(controller->activeInlineEditingItemID(), atLimit.id);
     EXPECT_FALSE(controller->storageErrorMessage());
+}
+
+// The lists hold only the start of a long text; an editor, an inline editor and a copy get the
+// whole text read again, and a text longer than an item holds is refused by its listed length.
+TEST_F(OverlayItemActionsTest, ListedRowsOfLongTextsAreOpenedAndCopiedWhole)
+{
+    const QString overLimit = QString(ComposerRules::maximumItemTextLength + 1, QLatin1Char('z'));
+    const struct Case {
+        const char *name;
+        QString content;
+        bool editable;
+    } cases[] = {
+        {"short", QStringLiteral("short note"), true},
+        {"a little longer than a list shows", QString(NoteRecord::listedContentLength + 1, QLatin1Char('a')), true},
+        {"as long as an item may be", QString(ComposerRules::maximumItemTextLength, QLatin1Char('b')), true},
+        {"longer than an item may be", overLimit, false},
+        {"ten megabytes", QString(10 * 1024 * 1024, QLatin1Char('c')), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->transition(OverlayMode::quickCard);
+        controller->clearDraft();
+        controller->setStorageErrorMessage(std::nullopt);
+        controller->setActiveInlineEditingItemID(std::nullopt);
+        const NoteRecord stored = addItem(NoteType::note, c.content);
+        ASSERT_FALSE(controller->recentItems().empty());
+        const NoteRecord row = controller->recentItems().front();
+        ASSERT_EQ(row.id, stored.id);
+        EXPECT_EQ(row.isShortened(), c.content.size() > NoteRecord::listedContentLength);
+        EXPECT_LE(row.content.size(), NoteRecord::listedContentLength);
+
+        controller->selectQuickItemFromView(row);
+        EXPECT_TRUE(controller->draftNote() == (c.editable ? c.content : QString()));
+        EXPECT_EQ(controller->storageErrorMessage(),
+                  c.editable ? std::nullopt : std::optional(OverlayWindowController::itemTooLongToEditMessage));
+        controller->clearDraft();
+
+        controller->transition(OverlayMode::expandedContext);
+        const auto listed = std::ranges::find(controller->allItems(), stored.id, &NoteRecord::id);
+        ASSERT_NE(listed, controller->allItems().end());
+        controller->editItemInlineFromView(*listed);
+        EXPECT_EQ(controller->activeInlineEditingItemID(), c.editable ? std::optional(stored.id) : std::nullopt);
+        if (c.editable) {
+            const auto shown = std::ranges::find(controller->allItems(), stored.id, &NoteRecord::id);
+            ASSERT_NE(shown, controller->allItems().end());
+            EXPECT_TRUE(shown->content == c.content) << "the inline editor opens on the whole text";
+            EXPECT_FALSE(shown->isShortened());
+        }
+
+        pasteboard.text.reset();
+        controller->copyItemTextFromView(row);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pasteboard.text.has_value(); }));
+        EXPECT_TRUE(*pasteboard.text == c.content) << "copied whole";
+        store.notes->archiveNote(stored.id);
+    }
 }

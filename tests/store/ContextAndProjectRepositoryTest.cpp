@@ -24,6 +24,15 @@ protected:
     RecordingSystemLog m_log;
 };
 
+// "a" and `pairs` pairs of combining marks (acute and grave below), in one order or the other.
+QString marks(int pairs, bool swapped)
+{
+    QString text = QStringLiteral("a");
+    for (int i = 0; i < pairs; ++i)
+        text += swapped ? QStringLiteral("\u0316\u0301") : QStringLiteral("\u0301\u0316");
+    return text;
+}
+
 } // namespace
 
 TEST_F(ContextRepositoryTest, FirstCaptureInsertsWithOneInstantAndTheStoredTypeWord)
@@ -111,6 +120,11 @@ TEST_F(ContextRepositoryTest, StoredTitlesThatMayBeReplaced)
         {"app name differing in case", QStringLiteral("example"), QStringLiteral("Example"), false},
         {"no app name", QStringLiteral("Chosen"), std::nullopt, false},
         {"chosen", QStringLiteral("Chosen"), QStringLiteral("Example"), false},
+        // The two orders of the marks are one text once normalised.
+        {"app name in another normal form, as long as a title may be", marks(149, false), marks(149, true), true},
+        {"a longer title and app name, equal", marks(32'000, false), marks(32'000, false), true},
+        {"a longer title and app name in another normal form, compared as they stand", marks(32'000, false),
+         marks(32'000, true), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -435,3 +435,58 @@ TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
             << "no other step: nothing sorted, no other table read";
     }
 }
+
+TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemReadsWhole)
+{
+    const QString emoji = QStringLiteral("\U0001F642");
+    const QString needle = QStringLiteral(" needle");
+    const auto repeated = [](const QString &piece, qsizetype times) {
+        QString text;
+        text.reserve(piece.size() * times);
+        for (qsizetype i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const auto xs = [](qsizetype count) { return QString(count, QLatin1Char('x')); };
+    const struct Case {
+        const char *name;
+        QString stored;
+        QString listed;
+        std::optional<qint64> wholeLength;
+    } cases[] = {
+        {"short", QStringLiteral("short") + needle, QStringLiteral("short") + needle, std::nullopt},
+        {"as long as a list shows", xs(1993) + needle, xs(1993) + needle, std::nullopt},
+        {"a character longer", xs(1994) + needle, xs(1994) + QStringLiteral(" needl"), 2001},
+        {"as long as an item may be", xs(99'993) + needle, xs(2000), 100'000},
+        {"ten megabytes", xs(10 * 1024 * 1024) + needle, xs(2000), 10 * 1024 * 1024 + 7},
+        {"characters of two UTF-16 units, counted once", repeated(emoji, 1500) + needle, repeated(emoji, 1500) + needle,
+         std::nullopt},
+        {"characters of two UTF-16 units, cut between them", repeated(emoji, 2500) + needle, repeated(emoji, 2000), 2507},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString context = m_store.makeContext(QStringLiteral("app:") + QString::fromLatin1(c.name)).id;
+        const NoteRecord note = m_store.notes->createNote(context, c.stored, NoteType::note);
+        m_store.notes->pinNote(note.id, true);
+        for (const auto &[list, rows] :
+             {std::pair{"recent", m_store.notes->getRecentNotesOnly(context, 20)},
+              std::pair{"pinned", m_store.notes->getPinnedNotes(context)},
+              std::pair{"all of the context", m_store.notes->getAllNotesForContext(context)},
+              std::pair{"search for text past what is listed", m_store.notes->searchNotes(context, QStringLiteral("needle"))}}) {
+            SCOPED_TRACE(list);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows.front().id, note.id);
+            EXPECT_TRUE(rows.front().content == c.listed) << rows.front().content.size();
+            EXPECT_EQ(rows.front().wholeContentLength, c.wholeLength);
+        }
+        const std::optional<NoteRecord> whole = m_store.notes->note(note.id);
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(whole->content == c.stored);
+        EXPECT_FALSE(whole->isShortened());
+        const std::vector<NoteRecord> everything = m_store.notes->getAllItems(1000);
+        const auto found = std::ranges::find(everything, note.id, &NoteRecord::id);
+        ASSERT_NE(found, everything.end());
+        EXPECT_TRUE(found->content == c.stored) << "the dashboard's rows are whole";
+    }
+    EXPECT_FALSE(m_store.notes->note(QStringLiteral("no such id")).has_value());
+}

@@ -233,6 +233,39 @@ TEST_F(ImportServiceTest, KeyAndNormalizedNameMatchesTakeTheChildren)
     EXPECT_EQ(links[1].id, QStringLiteral("SL"));
 }
 
+TEST_F(ImportServiceTest, ContextTitlesAreCutToTheTitleLength)
+{
+    QString marks = QStringLiteral("a");
+    for (int i = 0; i < 32'000; ++i)
+        marks += QStringLiteral("\u0301\u0316");
+    const struct Case {
+        const char *name;
+        QString title;
+        QString stored;
+    } cases[] = {
+        {"short", QStringLiteral("Mail"), QStringLiteral("Mail")},
+        {"as long as a title may be", QString(300, QLatin1Char('t')), QString(300, QLatin1Char('t'))},
+        {"longer", QString(100'000, QLatin1Char('t')), QString(300, QLatin1Char('t'))},
+        {"cut between whole characters", QString(299, QLatin1Char('t')) + QStringLiteral("e\u0301x"),
+         QString(299, QLatin1Char('t'))},
+        {"one character of many marks", marks, QString()},
+    };
+    TallowMarkExportBundle bundle;
+    bundle.exportedAt = at(2, 0, 0);
+    int number = 0;
+    for (const Case &c : cases) {
+        const QString id = QStringLiteral("C%1").arg(++number);
+        bundle.contexts.push_back(context(id, QStringLiteral("app"), QStringLiteral("app:") + id, c.title, at(1, 9, number)));
+    }
+    EXPECT_EQ(import(writePackage(QStringLiteral("p"), bundle)).contextsImported, qint64(std::size(cases)));
+    const auto stored = m_target.all<ContextRecord>("SELECT * FROM contexts ORDER BY created_at");
+    ASSERT_EQ(stored.size(), std::size(cases));
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(stored[i].title, cases[i].stored);
+    }
+}
+
 TEST_F(ImportServiceTest, AFailingRecordRollsBackEverythingAndRemovesCopiedFiles)
 {
     struct Case {

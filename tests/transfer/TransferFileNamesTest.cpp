@@ -65,7 +65,7 @@ TEST(TransferFileNames, SanitizedTitles)
 
 TEST(TransferFileNames, MarkdownNamesAreUniqueAndFitTheNameLimit)
 {
-    QSet<QString> used;
+    Names::UsedMarkdownNames used;
     EXPECT_EQ(Names::uniqueMarkdownFileName(QStringLiteral("Site"), used), QStringLiteral("Site.md"));
     EXPECT_EQ(Names::uniqueMarkdownFileName(QStringLiteral("Site"), used), QStringLiteral("Site 2.md"));
     EXPECT_EQ(Names::uniqueMarkdownFileName(QStringLiteral(" Site "), used), QStringLiteral("Site 3.md"))
@@ -85,6 +85,63 @@ TEST(TransferFileNames, MarkdownNamesAreUniqueAndFitTheNameLimit)
         EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << "the file system takes the name";
     }
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+}
+
+// The names as they were first given: every title counts up from 1 past the names already taken.
+QStringList namesCountedFromOne(const QStringList &titles)
+{
+    QSet<QString> used;
+    QStringList names;
+    for (const QString &title : titles) {
+        const QString stem = Names::sanitizedFilename(title);
+        for (int number = 1;; ++number) {
+            const QString suffix = number == 1 ? QString() : QStringLiteral(" %1").arg(number);
+            QString cut = stem;
+            while ((cut + suffix + QStringLiteral(".md")).toUtf8().size() > 255)
+                cut.chop(cut.size() >= 2 && cut.at(cut.size() - 1).isLowSurrogate() ? 2 : 1);
+            const QString name = cut + suffix + QStringLiteral(".md");
+            if (!used.contains(name)) {
+                used.insert(name);
+                names.append(name);
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+TEST(TransferFileNames, MarkdownNamesAreTheSameAsWhenEveryTitleCountedFromOne)
+{
+    const QString longStem = QString(254, QLatin1Char('x'));
+    QStringList many;
+    for (int i = 0; i < 600; ++i)
+        many.append(i % 3 == 0 ? QString() : QStringLiteral("Untitled"));
+    const struct Case {
+        const char *name;
+        QStringList titles;
+    } cases[] = {
+        {"one title again and again", QStringList(50, QStringLiteral("Notes"))},
+        {"a title that is another's numbered name",
+         {QStringLiteral("A"), QStringLiteral("A 2"), QStringLiteral("A"), QStringLiteral("A 3"), QStringLiteral("A"),
+          QStringLiteral("A 4"), QStringLiteral("A")}},
+        {"numbered names taken first",
+         {QStringLiteral("B 2"), QStringLiteral("B 3"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B"),
+          QStringLiteral("B 5"), QStringLiteral("B")}},
+        {"titles equal once sanitized", {QStringLiteral("C"), QStringLiteral(" C "), QStringLiteral("C"), QStringLiteral("c")}},
+        {"long titles that share their shortened name",
+         {longStem + QStringLiteral("a"), longStem + QStringLiteral("b"), longStem + QStringLiteral("a"),
+          longStem + QStringLiteral("b"), longStem}},
+        {"blank titles and their default name", many},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Names::UsedMarkdownNames used;
+        QStringList names;
+        for (const QString &title : testCase.titles)
+            names.append(Names::uniqueMarkdownFileName(title, used));
+        EXPECT_EQ(names, namesCountedFromOne(testCase.titles));
+        EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
+    }
 }
 
 TEST(TransferFileNames, UniqueDestinationAddsAUuidOnlyWhenTaken)
