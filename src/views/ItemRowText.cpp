@@ -33,6 +33,11 @@ std::optional<QString> linkComment(const NoteRecord &item)
     return trimmed;
 }
 
+QString archiveQuestion(NoteType type)
+{
+    return QStringLiteral("Archive this %1?").arg(kindWord(type).toLower());
+}
+
 QString kindWord(NoteType type)
 {
     const QString word = rawValue(type);

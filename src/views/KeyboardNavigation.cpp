@@ -278,6 +278,16 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
                 else
                     hideRing();
                 break;
+            case Qt::PopupFocusReason:
+                // A menu opening leaves the ring where it is; the focus coming back when it closes
+                // (Escape, or an entry taken by the keyboard) brings the ring back with it.
+                if (static_cast<QWidget *>(watched)->isWindow())
+                    break;
+                if (m_keyboardMovesFocus)
+                    showRing(static_cast<QWidget *>(watched));
+                else
+                    hideRing();
+                break;
             default:
                 hideRing();
                 break;
@@ -325,8 +335,10 @@ void KeyboardNavigation::showRing(QWidget *focus)
         return;
     }
     if (target->property(ringsItselfProperty).toBool()) {
-        if (m_selfRinged == target)
+        if (m_selfRinged == target) {
+            repaintSelfRinged(target);
             return;
+        }
         hideRing();
         m_selfRinged = target;
         repaintSelfRinged(target);
