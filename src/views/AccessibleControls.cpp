@@ -193,11 +193,17 @@ public:
         default: return QAccessibleWidget::text(t);
         }
     }
+    // A task is done or open as a check box is checked or not, and read as one: readers tell the
+    // state of a check box as it turns, and Qt before 6.5 does not pass "checkable" on for others.
+    QAccessible::Role role() const override
+    {
+        return static_cast<OverlayItemRow *>(widget())->props().item.type == NoteType::task ? QAccessible::CheckBox
+                                                                                              : QAccessible::ListItem;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
         const NoteRecord &item = static_cast<OverlayItemRow *>(widget())->props().item;
-        // A task is done or open as a check box is checked or not.
         if (item.type == NoteType::task) {
             state.checkable = true;
             state.checked = item.completed;
@@ -241,6 +247,12 @@ public:
             facts.append(*secondary);
         facts.append(RelativeAgeFormatter::text(item.updatedAt, card->nowForReader()));
         return facts.join(UiWords::factSeparator);
+    }
+    // A task reads as a check box, as a card row's does.
+    QAccessible::Role role() const override
+    {
+        return static_cast<ExpandedItemCard *>(widget())->props().item.type == NoteType::task ? QAccessible::CheckBox
+                                                                                                : QAccessible::ListItem;
     }
     QAccessible::State state() const override
     {

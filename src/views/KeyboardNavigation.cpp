@@ -142,6 +142,12 @@ private:
     {
         if (!m_target || !parentWidget())
             return;
+        // The control may have left the host since (a page taken out of its window): nothing to
+        // follow, and mapping between the two would be mapping between strangers.
+        if (!parentWidget()->isAncestorOf(m_target)) {
+            hide();
+            return;
+        }
         const int outset = int(Ring::outset);
         const QPoint at = m_target->mapTo(parentWidget(), QPoint(0, 0));
         setGeometry(QRect(at, m_target->size()).adjusted(-outset, -outset, outset, outset));

@@ -254,8 +254,9 @@ QStringList faults(const QList<AccessibleNode> &nodes, const AccessibleExpectati
         const AccessibleNode *node = shownNamed(name);
         if (!node)
             found.append(QStringLiteral("not shown: \"") + name + QLatin1Char('"'));
-        else if (!node->has(AccessibleState::checkable) && node->role != QStringLiteral("check box")
-                 && node->role != QStringLiteral("radio button"))
+        // Qt's bridge passes the checkable state on from 6.5; before, a checked state is all there is.
+        else if (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && !node->has(AccessibleState::checkable)
+                 && node->role != QStringLiteral("check box") && node->role != QStringLiteral("radio button"))
             found.append(QStringLiteral("cannot be checked: ") + line(*node));
         else if (node->has(AccessibleState::checked) != checked)
             found.append((checked ? QStringLiteral("not checked: ") : QStringLiteral("checked: ")) + line(*node));
@@ -271,7 +272,8 @@ QStringList faults(const QList<AccessibleNode> &nodes, const AccessibleExpectati
     }
     for (const QString &alert : expected.alerts) {
         const AccessibleNode *node = shownNamed(alert);
-        if (!node || node->role != QStringLiteral("alert"))
+        // Qt names the alert role "alert message" (its role number is AT-SPI's alert).
+        if (!node || (node->role != QStringLiteral("alert") && node->role != QStringLiteral("alert message")))
             found.append(QStringLiteral("not read as an alert: \"") + alert + QLatin1Char('"')
                          + (node ? QStringLiteral(" (") + node->role + QLatin1Char(')') : QString()));
     }

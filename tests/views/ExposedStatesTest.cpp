@@ -90,10 +90,11 @@ TEST_F(ExposedStatesTest, ATaskRowIsCheckedWhenDoneAndSaysWhenItTurns)
     OverlayItemRow noteRow(m_images, {note, std::nullopt, {}}, {});
     QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&row);
     ASSERT_NE(described, nullptr);
-    EXPECT_EQ(described->role(), QAccessible::ListItem);
+    EXPECT_EQ(described->role(), QAccessible::CheckBox);
     EXPECT_TRUE(described->state().checkable);
     EXPECT_FALSE(described->state().checked);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&noteRow)->state().checkable) << "only a task is done or open";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&noteRow)->role(), QAccessible::ListItem);
 
     task.completed = true;
     row.apply({task, std::nullopt, QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC)});

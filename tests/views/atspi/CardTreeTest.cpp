@@ -106,7 +106,7 @@ TEST_F(CardTreeTest, TheExpandedCardReadsWhole)
         return node.name == QStringLiteral("Order the hinges");
     });
     ASSERT_NE(card, nodes.end());
-    EXPECT_EQ(card->role, QStringLiteral("list item"));
+    EXPECT_EQ(card->role, QStringLiteral("check box"));
     EXPECT_TRUE(card->description.contains(QStringLiteral("5 min. ago"))) << card->description.toStdString();
 }
 
@@ -114,6 +114,8 @@ TEST_F(CardTreeTest, TheArchiveQuestionReadsAsAnAlert)
 {
     QuickCardView::Props props;
     props.context = gardenShed();
+    props.contextPillText = QStringLiteral("Project");
+    props.savingContextTitle = QStringLiteral("garden-shed");
     props.placeholder = QStringLiteral("Add a task");
     props.selectedTab = QuickCardTab::tasks;
     props.recentItems = {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Order the hinges"))};
