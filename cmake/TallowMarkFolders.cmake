@@ -8,8 +8,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/TallowMarkLayering.cmake")
 set(TALLOWMARK_TEST_FOLDERS_BESIDES support layering)
 # tests/<folder>/<sub>/ for tests that need more than an offscreen platform; tests/CMakeLists.txt
 # makes tallowmark_<folder>_<sub>_tests of each, labelled <sub> (dbus: unit, on a private bus; atspi: x11,
-# on an accessibility bus of its own).
-set(TALLOWMARK_TEST_SUBFOLDERS x11 dbus browser wayland atspi kde gnome)
+# on an accessibility bus of its own; screenreader: the same with Orca listening, label screenreader).
+set(TALLOWMARK_TEST_SUBFOLDERS x11 dbus browser wayland atspi kde gnome screenreader)
 
 function(tallowmark_child_folders parent out)
   file(GLOB children LIST_DIRECTORIES true RELATIVE "${parent}" "${parent}/*")

@@ -36,6 +36,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QDeadlineTimer>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -411,6 +414,44 @@ int main(int argc, char **argv)
         if (QWidget *control = ring.control(card))
             renders::focusByKeyboard(*control);
         ok = save(host, images, out, ring.name) && ok;
+        card.setParent(nullptr);
+    }
+    // Where the keyboard's place is after the row it was on goes, and after a row's menu closes.
+    {
+        QuickCardView card(images, layered(), {});
+        CardHost host(&card, true);
+        host.show();
+        QApplication::processEvents();
+        if (QWidget *row = card.rows().value(1)) {
+            renders::focusByKeyboard(*row);
+            QuickCardView::Props archived = layered();
+            archived.recentItems.removeAt(1);
+            card.apply(archived);
+            QApplication::processEvents();
+        }
+        ok = save(host, images, out, QStringLiteral("card-focus-after-archive")) && ok;
+        card.setParent(nullptr);
+    }
+    {
+        QuickCardView card(images, layered(), {});
+        CardHost host(&card, true);
+        host.show();
+        QApplication::processEvents();
+        if (QWidget *row = card.rows().value(1)) {
+            renders::focusByKeyboard(*row);
+            QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, row->rect().center(),
+                                           row->mapToGlobal(row->rect().center()));
+            QApplication::sendEvent(row, &fromKeyboard);
+            QApplication::processEvents();
+            if (QWidget *menu = QApplication::activePopupWidget()) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(menu, &escape);
+            }
+            const QDeadlineTimer deadline(3000);
+            while (!row->hasFocus() && !deadline.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ok = save(host, images, out, QStringLiteral("card-focus-after-menu")) && ok;
         card.setParent(nullptr);
     }
 

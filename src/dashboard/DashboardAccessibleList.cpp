@@ -191,6 +191,11 @@ public:
             state.focusable = true;
             state.selected = data(selectedRole).toBool();
             state.focused = list().hasFocus() && keyboardRow() == m_row;
+            // A task: done or open, as a check box.
+            if (const QVariant check = data(checkedRole); check.isValid()) {
+                state.checkable = true;
+                state.checked = check.toInt() == Qt::Checked;
+            }
         }
         return state;
     }

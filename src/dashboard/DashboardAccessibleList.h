@@ -23,6 +23,9 @@ namespace DashboardAccessibleList {
 inline constexpr int rowRole = Qt::UserRole + 1;
 // bool: the row of the page or item shown.
 inline constexpr int selectedRole = Qt::UserRole + 2;
+// Qt::CheckState as an int, for a row that is done or open (a task): read as checkable, checked
+// while done. Not Qt's own check role, which item delegates would draw as a box.
+inline constexpr int checkedRole = Qt::UserRole + 3;
 
 struct Rows {
     // Acts on the row as a click on it does.

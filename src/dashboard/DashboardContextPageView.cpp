@@ -7,6 +7,7 @@
 #include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 
 #include <QHBoxLayout>
@@ -97,8 +98,12 @@ void DashboardContextPageView::apply(const Props &props)
     m_props = props;
     m_header->apply(headerProps(props.page, m_icons));
     m_search->apply({props.searchQuery, m_search->props().placeholder});
-    for (std::size_t i = 0; i < m_chips.size(); ++i)
-        m_chips[i]->apply(chipProps(allDashboardItemFilters[i], allDashboardItemFilters[i] == props.filter));
+    for (std::size_t i = 0; i < m_chips.size(); ++i) {
+        const bool chosen = allDashboardItemFilters[i] == props.filter;
+        m_chips[i]->apply(chipProps(allDashboardItemFilters[i], chosen));
+        // One filter holds at a time: read as radio buttons, the one shown checked.
+        AccessibleControls::markChoice(m_chips[i], chosen);
+    }
     m_content->apply(props.page, props.selectedItemId);
 }
 

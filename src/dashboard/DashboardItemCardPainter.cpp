@@ -289,4 +289,12 @@ void paintHeading(QPainter &painter, const QString &title, const QRectF &rect)
     painter.restore();
 }
 
+QString factsText(const DashboardCard &card, const QDateTime &now)
+{
+    QStringList texts;
+    for (const auto &piece : facts(card, now))
+        texts.append(piece.first);
+    return texts.join(UiWords::factSeparator);
+}
+
 } // namespace tallowmark::DashboardItemCardPainter

@@ -56,6 +56,8 @@ struct State {
 void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body, const State &state,
                ImageCache &images);
 void paintHeading(QPainter &painter, const QString &title, const QRectF &rect);
+// The facts line as one text, for a screen reader ("Task • 2 min. ago • Pinned").
+QString factsText(const DashboardCard &card, const QDateTime &now);
 
 } // namespace DashboardItemCardPainter
 

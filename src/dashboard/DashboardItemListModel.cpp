@@ -1,6 +1,7 @@
 #include "dashboard/DashboardItemListModel.h"
 
 #include "dashboard/DashboardAccessibleList.h"
+#include "dashboard/DashboardItemCardPainter.h"
 
 #include <QAccessible>
 
@@ -32,6 +33,13 @@ QVariant DashboardItemListModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole: return found->isHeading() ? found->heading : found->card.primaryText;
     case DashboardAccessibleList::rowRole: return int(found->isHeading() ? QAccessible::Heading : QAccessible::ListItem);
     case DashboardAccessibleList::selectedRole: return found->card.isSelected;
+    // Told when asked, so the age is never the one of the last paint.
+    case Qt::AccessibleDescriptionRole:
+        return found->isHeading() ? QVariant() : DashboardItemCardPainter::factsText(found->card, QDateTime::currentDateTimeUtc());
+    case DashboardAccessibleList::checkedRole:
+        if (found->isHeading() || found->card.type != NoteType::task)
+            return {};
+        return int(found->card.leading == DashboardCardLeading::completedTaskSymbol ? Qt::Checked : Qt::Unchecked);
     default: return {};
     }
 }

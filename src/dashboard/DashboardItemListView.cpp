@@ -4,6 +4,7 @@
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/ImageCache.h"
+#include "views/InlineEditField.h"
 #include "views/KeyboardNavigation.h"
 #include "views/MenuStyle.h"
 #include "views/PlatformTexts.h"
@@ -113,8 +114,29 @@ DashboardItemListView::~DashboardItemListView() = default;
 
 void DashboardItemListView::apply(const Props &props)
 {
+    const int keyboardWas = m_keyboardItemId.isEmpty() ? -1 : m_model.rowOfItem(m_keyboardItemId);
     m_model.setSections(props.sections, props.showsContext, props.selectedItemId);
     m_selectedItemId = props.selectedItemId;
+    // The card being edited may have moved or gone.
+    placeEditor();
+    // The card the keyboard was on went (archived, completed out of its filter): the keyboard stays
+    // at its place, on the card that took it, or the one before when it was the last.
+    if (keyboardWas >= 0 && m_model.rowOfItem(m_keyboardItemId) < 0) {
+        const auto isCard = [this](int row) {
+            const auto *found = m_model.row(row);
+            return found && !found->isHeading();
+        };
+        int next = -1;
+        for (int row = keyboardWas; row < m_model.rowCount() && next < 0; ++row)
+            next = isCard(row) ? row : -1;
+        for (int row = std::min(keyboardWas, m_model.rowCount()) - 1; row >= 0 && next < 0; --row)
+            next = isCard(row) ? row : -1;
+        m_keyboardItemId = next >= 0 ? m_model.row(next)->item->id() : QString();
+        if (next >= 0) {
+            updateRow(next);
+            scrollTo(m_model.index(next));
+        }
+    }
     // Rows may have moved under a pointer that stands still.
     m_pressed.reset();
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
@@ -218,7 +240,7 @@ void DashboardItemListView::contextMenuEvent(QContextMenuEvent *event)
     if (event->reason() == QContextMenuEvent::Keyboard) {
         const int row = keyboardRow();
         if (row >= 0)
-            openMenu(row, viewport()->mapToGlobal(cardBody(row).bottomLeft().toPoint()));
+            openMenu(row, viewport()->mapToGlobal(cardBody(row).bottomLeft().toPoint()), true);
         return;
     }
     const int row = hoveredRowAt(event->pos());
@@ -286,6 +308,13 @@ void DashboardItemListView::keyPressEvent(QKeyEvent *event)
     }
     if (row >= 0) {
         const DashboardItem item = *m_model.row(row)->item;
+        // F2 edits a note or task as Return does (the desktop's edit key; a link takes only F2).
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (event->key() == Qt::Key_F2 && modifiers == Qt::NoModifier && editsInPlace(item)) {
+            event->accept();
+            run(DashboardItemAction::select, item);
+            return;
+        }
         if (const auto action = actionForKey(item, event->keyCombination())) {
             event->accept();
             run(*action, item);
@@ -299,13 +328,78 @@ void DashboardItemListView::keyPressEvent(QKeyEvent *event)
         event->ignore();
 }
 
+InlineEditField *DashboardItemListView::editor() const
+{
+    return m_editor;
+}
+
+bool DashboardItemListView::editsInPlace(const DashboardItem &item) const
+{
+    return m_callbacks.onUpdate && (item.note.type == NoteType::note || item.note.type == NoteType::task);
+}
+
+void DashboardItemListView::startEditing(const DashboardItem &item)
+{
+    stopEditing(false);
+    const int row = m_model.rowOfItem(item.id());
+    if (row < 0)
+        return;
+    m_editingItemId = item.id();
+    scrollTo(m_model.index(row));
+    const QRectF body = cardBody(row);
+    m_editor = new InlineEditField({item.note.content, body.height(), body.height()},
+                                   {{}, [this] { stopEditing(true); }, [this] { stopEditing(false); }}, viewport());
+    // Named as the action that opened it, as the expanded card's editor is.
+    m_editor->setAccessibleName(QStringLiteral("Edit"));
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void DashboardItemListView::stopEditing(bool commit)
+{
+    if (!m_editor)
+        return;
+    const QString text = m_editor->toPlainText();
+    const QString id = std::exchange(m_editingItemId, QString());
+    InlineEditField *editor = m_editor;
+    m_editor = nullptr;
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    // The keyboard comes back to the card it left, with its ring.
+    if (hadFocus)
+        KeyboardNavigation::focusByKeyboard(this);
+    const int row = m_model.rowOfItem(id);
+    if (commit && row >= 0 && m_callbacks.onUpdate)
+        m_callbacks.onUpdate(*m_model.row(row)->item, text);
+}
+
+void DashboardItemListView::placeEditor()
+{
+    if (!m_editor)
+        return;
+    const int row = m_model.rowOfItem(m_editingItemId);
+    if (row < 0) {
+        stopEditing(false);
+        return;
+    }
+    m_editor->setGeometry(cardBody(row).toAlignedRect());
+}
+
 void DashboardItemListView::run(DashboardItemAction action, const DashboardItem &item)
 {
+    // Edit of a note or task opens it for editing where it stands; it is the selected one too.
+    if (action == DashboardItemAction::select && editsInPlace(item)) {
+        m_callbacks.onAction(action, item);
+        startEditing(item);
+        return;
+    }
     if (action != DashboardItemAction::archive) {
         m_callbacks.onAction(action, item);
         return;
     }
-    DashboardPaintedList::askToArchive(*this, makeCard(item, false, false).primaryText,
+    DashboardPaintedList::askToArchive(*this, item.note.type, makeCard(item, false, false).primaryText,
                                        [this, item] { m_callbacks.onAction(DashboardItemAction::archive, item); });
 }
 
@@ -325,7 +419,12 @@ std::unique_ptr<QMenu> DashboardItemListView::makeMenu(int row)
         }
         const DashboardItemAction action = *entry.action;
         QAction *added = menu->addAction(PlatformTexts::text(entry.title), this,
-                                         [this, action, item] { m_callbacks.onAction(action, item); });
+                                         [this, action, item] {
+                                             if (action == DashboardItemAction::select)
+                                                 run(action, item);
+                                             else
+                                                 m_callbacks.onAction(action, item);
+                                         });
         // The key that does the same on the focused card; shown, not bound.
         if (const auto key = keyForAction(item, action)) {
             added->setShortcut(*key);
@@ -335,10 +434,13 @@ std::unique_ptr<QMenu> DashboardItemListView::makeMenu(int row)
     return menu;
 }
 
-void DashboardItemListView::openMenu(int row, const QPoint &globalPosition)
+void DashboardItemListView::openMenu(int row, const QPoint &globalPosition, bool fromKeyboard)
 {
-    if (const auto menu = makeMenu(row))
+    if (const auto menu = makeMenu(row)) {
+        if (fromKeyboard)
+            MenuStyle::openOnFirstEntry(*menu);
         menu->exec(globalPosition);
+    }
 }
 
 void DashboardItemListView::setHoveredRow(int row)

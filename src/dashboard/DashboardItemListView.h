@@ -6,6 +6,7 @@
 #include "dashboard/DashboardPage.h"
 
 #include <QListView>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@
 class QMenu;
 
 namespace tallowmark {
+
+class InlineEditField;
 
 class ImageCache;
 
@@ -35,6 +38,8 @@ public:
         std::function<void(DashboardItemAction, const DashboardItem &)> onAction;
         // Read each time a menu is built: developer mode offers the context key.
         std::function<bool()> isVerboseLoggingEnabled;
+        // Stores a note's or task's text edited in place; without it, Edit only selects.
+        std::function<void(const DashboardItem &, const QString &)> onUpdate;
     };
 
     DashboardItemListView(ImageCache &images, Callbacks callbacks, QWidget *parent = nullptr);
@@ -47,6 +52,8 @@ public:
     QRectF cardBody(int row) const;
     // The menu of the card in the row, as it opens (tests drive it).
     std::unique_ptr<QMenu> makeMenu(int row);
+    // The editor open on a card (Edit, Return or F2 on a note or task), if any.
+    InlineEditField *editor() const;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -71,12 +78,16 @@ private:
     // The card row under a point of the viewport, or -1.
     int hoveredRowAt(const QPoint &point) const;
     void setHoveredRow(int row);
-    void openMenu(int row, const QPoint &globalPosition);
+    void openMenu(int row, const QPoint &globalPosition, bool fromKeyboard = false);
     void updateRow(int row);
     // The card the keyboard is on: the one moved to, else the selected one, else the first.
     int keyboardRow() const;
     void moveKeyboardTo(int row);
     void run(DashboardItemAction action, const DashboardItem &item);
+    bool editsInPlace(const DashboardItem &item) const;
+    void startEditing(const DashboardItem &item);
+    void stopEditing(bool commit);
+    void placeEditor();
 
     ImageCache &m_images;
     Callbacks m_callbacks;
@@ -86,6 +97,8 @@ private:
     std::optional<Press> m_pressed;
     std::optional<QString> m_selectedItemId;
     QString m_keyboardItemId;
+    QPointer<InlineEditField> m_editor;
+    QString m_editingItemId;
 };
 
 } // namespace tallowmark

@@ -360,7 +360,7 @@ void DashboardMediaGridView::keyPressEvent(QKeyEvent *event)
         if (const auto action = actionForKey(item, event->keyCombination()); action && m_callbacks.onAction) {
             event->accept();
             if (*action == DashboardItemAction::archive)
-                DashboardPaintedList::askToArchive(*this, DashboardMediaPage::cardCaption(item), [this, item] {
+                DashboardPaintedList::askToArchive(*this, item.note.type, DashboardMediaPage::cardCaption(item), [this, item] {
                     m_callbacks.onAction(DashboardItemAction::archive, item);
                 });
             else
@@ -381,8 +381,10 @@ void DashboardMediaGridView::contextMenuEvent(QContextMenuEvent *event)
         if (index < 0)
             return;
         const DashboardItem item = m_items[std::size_t(index)];
-        if (const auto menu = makeMenu(item))
+        if (const auto menu = makeMenu(item)) {
+            MenuStyle::openOnFirstEntry(*menu);
             menu->exec(viewport()->mapToGlobal(cardRect(item.id()).bottomLeft().toPoint()));
+        }
         return;
     }
     // Opening the menu selects nothing.

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardPaintedList.h"
 
 #include "views/ConfirmationSheet.h"
+#include "views/ItemRowText.h"
 #include "views/KeyboardNavigation.h"
 #include "views/ScrollBarStyle.h"
 
@@ -60,9 +61,9 @@ int rowForKey(int key, int row, int rowCount, int pageRows, const std::function<
     }
 }
 
-void askToArchive(QWidget &list, const QString &itemText, std::function<void()> archive)
+void askToArchive(QWidget &list, NoteType type, const QString &itemText, std::function<void()> archive)
 {
-    ConfirmationSheet::ask(list.window(), {QStringLiteral("Archive this item?"), itemText.left(200), QStringLiteral("Archive")},
+    ConfirmationSheet::ask(list.window(), {ItemRowText::archiveQuestion(type), itemText.left(200), QStringLiteral("Archive")},
                            [view = QPointer<QWidget>(&list), archive = std::move(archive)](bool yes) {
                                if (yes && view && archive)
                                    archive();

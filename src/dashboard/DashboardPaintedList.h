@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/NoteType.h"
+
 #include <QString>
 
 #include <functional>
@@ -26,7 +28,7 @@ int rowForKey(int key, int row, int rowCount, int pageRows, const std::function<
 
 // Archiving by keyboard (Delete is easy to hit) asks first, in the list's window; archive runs on yes
 // while the list still stands.
-void askToArchive(QWidget &list, const QString &itemText, std::function<void()> archive);
+void askToArchive(QWidget &list, NoteType type, const QString &itemText, std::function<void()> archive);
 
 } // namespace DashboardPaintedList
 

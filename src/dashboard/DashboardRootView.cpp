@@ -48,7 +48,8 @@ DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache
 
     const DashboardItemListView::Callbacks actions{
         [this](DashboardItemAction action, const DashboardItem &item) { m_controller.perform(action, item); },
-        [this] { return m_controller.isVerboseLoggingEnabled(); }};
+        [this] { return m_controller.isVerboseLoggingEnabled(); },
+        [this](const DashboardItem &item, const QString &text) { m_controller.updateItem(item, text); }};
     m_itemPage = new DashboardItemPageView(images, actions);
     m_contextPage = new DashboardContextPageView(
         images, contextIcons,

@@ -329,8 +329,10 @@ void DashboardSidebarListView::contextMenuEvent(QContextMenuEvent *event)
 {
     if (event->reason() == QContextMenuEvent::Keyboard) {
         const int row = keyboardRow();
-        if (const auto menu = makeMenu(row))
+        if (const auto menu = makeMenu(row)) {
+            MenuStyle::openOnFirstEntry(*menu);
             menu->exec(viewport()->mapToGlobal(rowBody(row).bottomLeft().toPoint()));
+        }
         return;
     }
     if (const auto menu = makeMenu(pickableRowAt(event->pos())))

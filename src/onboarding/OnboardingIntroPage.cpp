@@ -6,6 +6,7 @@
 #include "onboarding/OnboardingQuickCardMock.h"
 #include "onboarding/OnboardingSurface.h"
 #include "onboarding/PrivacyBullet.h"
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/OnboardingTheme.h"
 #include "views/Painting.h"
@@ -148,6 +149,8 @@ QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
     noteRow->addWidget(note);
     column->addLayout(noteRow);
     m_mock = new OnboardingQuickCardMock(workspace);
+    // A picture of the card, not a card: nothing in it is there to be used.
+    AccessibleControls::markDecorative(m_mock);
     m_strip = new OnboardingAnimatedIconStrip(workspace);
     column->addWidget(new WelcomeDemonstration(m_mock, m_strip, content));
     column->addStretch(1);

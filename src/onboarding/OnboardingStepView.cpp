@@ -78,7 +78,8 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
         header->addWidget(m_back, 0, Qt::AlignVCenter);
     }
     header->addStretch(1);
-    header->addWidget(new TallowMarkBrandMark({brandMarkSize, false}, this), 0, Qt::AlignVCenter);
+    auto *brandMark = new TallowMarkBrandMark({brandMarkSize, false}, this);
+    header->addWidget(brandMark, 0, Qt::AlignVCenter);
     page->addLayout(header);
 
     // Main column: the title block, then the content filling what is left, at its top-leading corner.
@@ -106,10 +107,18 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
     auto *footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(inset, 0, inset, int(footerPaddingBottom));
     footerRow->setSpacing(int(footerSpacing));
-    footerRow->addWidget(new OnboardingProgressDots(m_props.stepNumber, m_props.stepCount, this), 0, Qt::AlignVCenter);
+    auto *dots = new OnboardingProgressDots(m_props.stepNumber, m_props.stepCount, this);
+    footerRow->addWidget(dots, 0, Qt::AlignVCenter);
     footerRow->addStretch(1);
     footerRow->addWidget(footer, 0, Qt::AlignVCenter);
     page->addLayout(footerRow);
+
+    // A screen reader reads the parts in the order they were made; they are put in the order they
+    // are seen (none overlaps another, so the stacking this also sets draws nothing differently).
+    for (QWidget *part : std::initializer_list<QWidget *>{m_back, brandMark, titleLabel, m_subtitle, content, dots, footer}) {
+        if (part)
+            part->raise();
+    }
 }
 
 void OnboardingStepView::setSubtitle(const QString &subtitle)

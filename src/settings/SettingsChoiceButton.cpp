@@ -1,5 +1,6 @@
 #include "settings/SettingsChoiceButton.h"
 
+#include "views/AccessibleControls.h"
 #include "views/SettingsTheme.h"
 
 namespace tallowmark {
@@ -13,12 +14,14 @@ SettingsChoiceButton::SettingsChoiceButton(Props props, Callbacks callbacks, QWi
     setCursor(Qt::PointingHandCursor);
     // Reached with Tab like the page's other controls; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
+    AccessibleControls::markChoice(this, m_choiceProps.isSelected);
 }
 
 void SettingsChoiceButton::apply(Props props)
 {
     m_choiceProps = std::move(props);
     CapsuleButton::apply(capsule(m_choiceProps));
+    AccessibleControls::markChoice(this, m_choiceProps.isSelected);
 }
 
 CapsuleButton::Props SettingsChoiceButton::capsule(const Props &props)

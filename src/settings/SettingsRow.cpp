@@ -86,7 +86,8 @@ void SettingsRow::nameAccessory()
         return;
     // A switch or slider says nothing itself: a screen reader names it after its row.
     const auto *button = qobject_cast<QAbstractButton *>(m_accessory);
-    const bool speaksItself = button && !button->text().isEmpty();
+    // A value shown beside the title (a slider's "250 ms") is read as itself, not as the setting.
+    const bool speaksItself = (button && !button->text().isEmpty()) || qobject_cast<TextLabel *>(m_accessory);
     if (!speaksItself && (m_accessory->accessibleName().isEmpty() || m_accessory->property(namedByRow).toBool())) {
         m_accessory->setAccessibleName(m_props.title);
         m_accessory->setProperty(namedByRow, true);

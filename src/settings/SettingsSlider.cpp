@@ -3,6 +3,9 @@
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +17,42 @@ namespace tallowmark {
 
 namespace Style = Theme::Slider;
 
+namespace {
+
+// Read as a slider with its value, range and step, and set by a screen reader as by the arrows.
+class SettingsSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SettingsSliderAccessible(SettingsSlider *slider)
+        : QAccessibleWidget(slider, QAccessible::Slider)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return slider().props().value; }
+    void setCurrentValue(const QVariant &value) override { slider().setValueFromReader(value.toDouble()); }
+    QVariant maximumValue() const override { return slider().props().maximum; }
+    QVariant minimumValue() const override { return slider().props().minimum; }
+    QVariant minimumStepSize() const override { return slider().props().step; }
+
+private:
+    SettingsSlider &slider() const { return *static_cast<SettingsSlider *>(widget()); }
+};
+
+QAccessibleInterface *describeSlider(const QString &, QObject *object)
+{
+    if (auto *slider = qobject_cast<SettingsSlider *>(object))
+        return new SettingsSliderAccessible(slider);
+    return nullptr;
+}
+
+} // namespace
+
 SettingsSlider::SettingsSlider(Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
     , m_props(props)
@@ -24,15 +63,31 @@ SettingsSlider::SettingsSlider(Props props, Callbacks callbacks, QWidget *parent
     // Reached with Tab; a click does not take the focus from the shortcut recorder.
     setFocusPolicy(Qt::TabFocus);
     setEnabled(m_props.enabled);
+    static const bool described = [] {
+        QAccessible::installFactory(&describeSlider);
+        return true;
+    }();
+    Q_UNUSED(described)
 }
 
 void SettingsSlider::apply(Props props)
 {
     if (props == m_props)
         return;
+    const bool moved = props.value != m_props.value;
     m_props = props;
     setEnabled(m_props.enabled);
     update();
+    if (moved) {
+        QAccessibleValueChangeEvent event(this, m_props.value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void SettingsSlider::setValueFromReader(double value)
+{
+    if (isEnabled())
+        report(value);
 }
 
 double SettingsSlider::stepped(double value, double minimum, double maximum, double step)

@@ -31,6 +31,8 @@ public:
 
     void apply(Props props);
     const Props &props() const { return m_props; }
+    // A value a screen reader sets: reported as a drag to it would be.
+    void setValueFromReader(double value);
 
     // The value of the step nearest to the value, inside the range.
     static double stepped(double value, double minimum, double maximum, double step);

@@ -1,17 +1,24 @@
 #include "views/AccessibleControls.h"
 
 #include "views/CapsuleButton.h"
+#include "views/ExpandedItemCard.h"
+#include "views/ExpandedItemCardText.h"
 #include "views/ItemRowText.h"
 #include "views/OverlayItemRow.h"
 #include "views/QuickCardSegmentedControl.h"
+#include "views/RelativeAgeFormatter.h"
 #include "views/TextLabel.h"
 #include "views/ToggleSwitch.h"
+#include "views/UiWords.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <array>
 
 namespace tallowmark {
@@ -59,6 +66,9 @@ public:
             return state;
         state.selectable = true;
         state.selected = m_control->props().selectedTab == m_tab;
+        state.focusable = m_control->focusPolicy() != Qt::NoFocus;
+        // The switcher is one stop of the Tab chain: while it has the focus, the tab shown has it.
+        state.focused = state.selected && m_control->hasFocus();
         state.invisible = !m_control->isVisible();
         state.disabled = !m_control->props().interactive;
         return state;
@@ -130,6 +140,14 @@ public:
             return QStringLiteral("Item kinds");
         return QAccessibleWidget::text(t);
     }
+    QAccessibleInterface *focusChild() const override
+    {
+        if (!widget()->hasFocus())
+            return nullptr;
+        const auto *control = static_cast<const QuickCardSegmentedControl *>(widget());
+        const auto at = std::find(allQuickCardTabs.begin(), allQuickCardTabs.end(), control->props().selectedTab);
+        return at == allQuickCardTabs.end() ? nullptr : child(int(at - allQuickCardTabs.begin()));
+    }
 
 private:
     mutable std::array<QAccessible::Id, 4> m_tabIds{};
@@ -170,12 +188,27 @@ public:
         const auto *row = static_cast<OverlayItemRow *>(widget());
         switch (t) {
         case QAccessible::Name: return ItemRowText::primaryText(row->props().item);
-        case QAccessible::Description:
-            return ItemRowText::metadataText(row->props().item, row->props().now.isValid()
-                                                                    ? row->props().now
-                                                                    : QDateTime::currentDateTimeUtc());
+        // The age as it is when asked, not as it was drawn: a row may stay open for minutes.
+        case QAccessible::Description: return ItemRowText::metadataText(row->props().item, row->nowForReader());
         default: return QAccessibleWidget::text(t);
         }
+    }
+    // A task is done or open as a check box is checked or not, and read as one: readers tell the
+    // state of a check box as it turns, and Qt before 6.5 does not pass "checkable" on for others.
+    QAccessible::Role role() const override
+    {
+        return static_cast<OverlayItemRow *>(widget())->props().item.type == NoteType::task ? QAccessible::CheckBox
+                                                                                              : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const NoteRecord &item = static_cast<OverlayItemRow *>(widget())->props().item;
+        if (item.type == NoteType::task) {
+            state.checkable = true;
+            state.checked = item.completed;
+        }
+        return state;
     }
     QStringList actionNames() const override
     {
@@ -192,6 +225,65 @@ public:
             row->activate(false);
         else if (name == toggleAction())
             row->activate(true);
+    }
+};
+
+class ExpandedItemCardAccessible final : public QAccessibleWidget {
+public:
+    explicit ExpandedItemCardAccessible(ExpandedItemCard *card)
+        : QAccessibleWidget(card, QAccessible::ListItem)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *card = static_cast<ExpandedItemCard *>(widget());
+        if (t != QAccessible::Description)
+            return QAccessibleWidget::text(t);
+        // What the card draws around its text: its kind, a link's domain or an image's size, its age.
+        const NoteRecord &item = card->props().item;
+        QStringList facts{ExpandedItemCardText::kindLabel(item)};
+        if (const auto secondary = ExpandedItemCardText::secondaryText(item, card->props().attachment))
+            facts.append(*secondary);
+        facts.append(RelativeAgeFormatter::text(item.updatedAt, card->nowForReader()));
+        return facts.join(UiWords::factSeparator);
+    }
+    // A task reads as a check box, as a card row's does.
+    QAccessible::Role role() const override
+    {
+        return static_cast<ExpandedItemCard *>(widget())->props().item.type == NoteType::task ? QAccessible::CheckBox
+                                                                                                : QAccessible::ListItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        const NoteRecord &item = static_cast<ExpandedItemCard *>(widget())->props().item;
+        if (item.type == NoteType::task) {
+            state.checkable = true;
+            state.checked = item.completed;
+        }
+        return state;
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names{pressAction()};
+        if (static_cast<ExpandedItemCard *>(widget())->props().item.type == NoteType::task)
+            names.append(toggleAction());
+        names.append(showMenuAction());
+        return names;
+    }
+    void doAction(const QString &name) override
+    {
+        auto *card = static_cast<ExpandedItemCard *>(widget());
+        if (name == pressAction())
+            card->activate(false);
+        else if (name == toggleAction())
+            card->activate(true);
+        else if (name == showMenuAction()) {
+            // Every action of the card, the painted buttons' among them, as the Menu key lists them.
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, card->rect().center(), card->mapToGlobal(card->rect().center()));
+            QCoreApplication::sendEvent(card, &menu);
+        }
     }
 };
 
@@ -237,8 +329,22 @@ public:
         if (role() == QAccessible::PageTab) {
             state.selectable = true;
             state.selected = widget()->property(selectedProperty).toBool();
+        } else if (role() == QAccessible::RadioButton) {
+            state.checkable = true;
+            state.checked = widget()->property(selectedProperty).toBool();
+        } else if (role() == QAccessible::AlertMessage || role() == QAccessible::Notification) {
+            state.focusable = false;
+        } else if (role() == QAccessible::Graphic) {
+            state.invisible = true;
+            state.focusable = false;
         }
         return state;
+    }
+    // A decorative picture hides what it is made of.
+    int childCount() const override { return role() == QAccessible::Graphic ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return role() == QAccessible::Graphic ? nullptr : QAccessibleWidget::child(index);
     }
     QStringList actionNames() const override
     {
@@ -252,19 +358,29 @@ public:
     }
 };
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The widget, drawn as nothing, a window's announcements are shown on.
+const QString announcerName = QStringLiteral("Announcer");
+#endif
+
+void notifySelected(QAccessibleInterface *tab, bool selected)
+{
+    if (!tab)
+        return;
+    QAccessibleEvent event(tab, selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    QAccessible::updateAccessibility(&event);
+}
+
 void mark(QWidget *widget, QAccessible::Role role)
 {
     AccessibleControls::install();
     if (!widget || widget->property(roleProperty).toInt() == int(role))
         return;
     widget->setProperty(roleProperty, int(role));
-    // A screen reader may have asked about the widget already (its text set, a child added): the
-    // description it got is dropped, so that the next question gets the marked one.
-    if (QAccessible::isActive()) {
-        if (QAccessibleInterface *described = QAccessible::queryAccessibleInterface(widget);
-            described && described->role() != role)
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
-    }
+    // The widget may have been described already (Qt describes a button as its text is set): that
+    // description is dropped, so that the next question gets the marked one.
+    if (QAccessibleInterface *described = QAccessible::queryAccessibleInterface(widget); described && described->role() != role)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
 
 QAccessibleInterface *describe(const QString &, QObject *object)
@@ -284,6 +400,8 @@ QAccessibleInterface *describe(const QString &, QObject *object)
         return new ToggleSwitchAccessible(toggle);
     if (auto *row = qobject_cast<OverlayItemRow *>(object))
         return new ItemRowAccessible(row);
+    if (auto *card = qobject_cast<ExpandedItemCard *>(object))
+        return new ExpandedItemCardAccessible(card);
     return nullptr;
 }
 
@@ -321,12 +439,8 @@ void AccessibleControls::markPageTab(QAbstractButton *button, bool selected)
     if (!button || button->property(selectedProperty).toBool() == selected)
         return;
     button->setProperty(selectedProperty, selected);
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.selected = true;
-        QAccessibleStateChangeEvent event(button, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    // Told as a selection: the bridge passes a change of the selected state on only this way.
+    notifySelected(QAccessible::queryAccessibleInterface(button), selected);
 }
 
 void AccessibleControls::markPageTabList(QWidget *widget, const QString &name)
@@ -334,6 +448,81 @@ void AccessibleControls::markPageTabList(QWidget *widget, const QString &name)
     mark(widget, QAccessible::PageTabList);
     if (widget && widget->accessibleName() != name)
         widget->setAccessibleName(name);
+}
+
+void AccessibleControls::markChoice(QAbstractButton *button, bool chosen)
+{
+    mark(button, QAccessible::RadioButton);
+    if (!button || (button->property(selectedProperty).isValid() && button->property(selectedProperty).toBool() == chosen))
+        return;
+    const bool told = button->property(selectedProperty).isValid();
+    button->setProperty(selectedProperty, chosen);
+    if (told)
+        notifyCheckedChanged(button);
+}
+
+void AccessibleControls::notifyCheckedChanged(QWidget *widget)
+{
+    if (!widget)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleControls::notifySelectedTabChanged(QWidget *tabSwitcher, int previousIndex, int index)
+{
+    if (!tabSwitcher)
+        return;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tabSwitcher);
+    if (!list)
+        return;
+    if (previousIndex != index) {
+        notifySelected(list->child(previousIndex), false);
+        notifySelected(list->child(index), true);
+    }
+    if (QAccessibleInterface *tab = list->child(index); tab && tabSwitcher->hasFocus()) {
+        QAccessibleEvent focus(tab, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void AccessibleControls::markAlert(QWidget *widget)
+{
+    mark(widget, QAccessible::AlertMessage);
+}
+
+void AccessibleControls::markDecorative(QWidget *widget)
+{
+    mark(widget, QAccessible::Graphic);
+}
+
+void AccessibleControls::announce(QWidget *source, const QString &text)
+{
+    if (!source || text.isEmpty())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent said(source, text);
+    QAccessible::updateAccessibility(&said);
+#else
+    QWidget *window = source->window();
+    auto *announcer = window->findChild<QWidget *>(announcerName, Qt::FindDirectChildrenOnly);
+    if (!announcer) {
+        announcer = new QWidget(window);
+        announcer->setObjectName(announcerName);
+        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcer->setFocusPolicy(Qt::NoFocus);
+        announcer->setGeometry(0, 0, 1, 1);
+        mark(announcer, QAccessible::Notification);
+    }
+    // Readers speak a notification when it shows: hidden first, so that the same sentence said
+    // again is told again.
+    announcer->setAccessibleName(text);
+    announcer->hide();
+    announcer->show();
+    announcer->lower();
+#endif
 }
 
 } // namespace tallowmark

@@ -29,6 +29,23 @@ void markGroup(QWidget *widget, const QString &name);
 // page shows; the widget holding such buttons is their tab list.
 void markPageTab(QAbstractButton *button, bool selected);
 void markPageTabList(QWidget *widget, const QString &name);
+// A button that is one of a few choices of which one holds (a theme, a list filter): read as a
+// radio button, checked while it holds; a change is told.
+void markChoice(QAbstractButton *button, bool chosen);
+// Tells a screen reader that the widget's checked state changed (a task row done or reopened).
+void notifyCheckedChanged(QWidget *widget);
+// Tells a screen reader that the card's tab switcher shows another tab: the tab left and the tab
+// shown change their selected state, and the tab shown takes the focus while the switcher has it.
+void notifySelectedTabChanged(QWidget *tabSwitcher, int previousIndex, int index);
+// A question asked over a window (a confirmation): read as an alert named by the question, its
+// explanation as the description.
+void markAlert(QWidget *widget);
+// A picture that only shows how something looks (a demonstration of the card): hidden from a
+// screen reader with everything in it.
+void markDecorative(QWidget *widget);
+// Said once by a screen reader without moving the focus (a status sentence, a question that opened):
+// a notification of the window's own that shows with the text, as desktop notifications are told.
+void announce(QWidget *source, const QString &text);
 
 } // namespace AccessibleControls
 

@@ -1,6 +1,8 @@
 #include "views/ConfirmationSheet.h"
 
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -28,7 +30,11 @@ ConfirmationSheet *ConfirmationSheet::ask(QWidget *window, Props props, std::fun
     auto *sheet = new ConfirmationSheet(*window, std::move(props), std::move(answered));
     sheet->show();
     sheet->raise();
-    sheet->m_accept->setFocus(Qt::OtherFocusReason);
+    // Asked from the keyboard, the answer is given by it too: the ring shows on the button.
+    if (sheet->m_previousFocusRinged)
+        KeyboardNavigation::focusByKeyboard(sheet->m_accept);
+    else
+        sheet->m_accept->setFocus(Qt::OtherFocusReason);
     return sheet;
 }
 
@@ -53,10 +59,13 @@ ConfirmationSheet::ConfirmationSheet(QWidget &window, Props props, std::function
     , m_cancel(new OnboardingSecondaryButton(QStringLiteral("Cancel"), this))
     , m_accept(new OnboardingPrimaryButton(m_props.acceptTitle, this))
     , m_previousFocus(QApplication::focusWidget())
+    , m_previousFocusRinged(m_previousFocus && KeyboardNavigation::focusRingTarget() == m_previousFocus)
 {
     setObjectName(QStringLiteral("ConfirmationSheet"));
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    // An alert named by the question: a reader says it as the focus enters it.
+    AccessibleControls::markAlert(this);
     setAccessibleName(m_props.question);
     setAccessibleDescription(m_props.explanation);
     m_accept->setProperty("tallowmarkDefaultButton", true);
@@ -90,7 +99,9 @@ void ConfirmationSheet::answer(bool accepted)
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
     hide();
-    if (m_previousFocus)
+    if (m_previousFocus && m_previousFocusRinged)
+        KeyboardNavigation::focusByKeyboard(m_previousFocus);
+    else if (m_previousFocus)
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     deleteLater();
     answered(accepted);

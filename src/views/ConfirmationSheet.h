@@ -59,6 +59,7 @@ private:
     OnboardingSecondaryButton *m_cancel;
     OnboardingPrimaryButton *m_accept;
     QPointer<QWidget> m_previousFocus;
+    bool m_previousFocusRinged = false;
     QRect m_card;
 };
 

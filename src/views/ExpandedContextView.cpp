@@ -7,6 +7,7 @@
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
 #include "views/ExpandedItemList.h"
+#include "views/OverlayComposerField.h"
 #include "views/ExpandedSections.h"
 #include "views/HeaderButtons.h"
 #include "views/MediaPreviewOverlay.h"
@@ -157,6 +158,7 @@ void ExpandedContextView::build()
                        [this](const NoteRecord &item) { call(m_callbacks.onRevealMedia, item); },
                        [this] { call(m_callbacks.onLoadMore); }},
         parent);
+    m_list->setFocusWhenEmpty(m_composer->composer());
     column->addWidget(m_list, 1);
     m_column->setGeometry(rect());
 }

@@ -1,5 +1,7 @@
 #include "views/ExpandedItemCard.h"
 
+#include "views/AccessibleControls.h"
+
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
 #include "views/ImageCache.h"
@@ -164,6 +166,7 @@ ExpandedItemCard::ExpandedItemCard(ImageCache &images, Props props, Callbacks ca
     , m_images(images)
     , m_callbacks(std::move(callbacks))
 {
+    AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -183,6 +186,8 @@ void ExpandedItemCard::apply(Props props)
 {
     const QDateTime now = props.now.isValid() ? props.now : QDateTime::currentDateTimeUtc();
     const bool wasEditing = m_editor != nullptr;
+    const bool doneChanged = props.item.id == m_props.item.id && props.item.completed != m_props.item.completed;
+    m_sinceNow.start();
     const bool looksTheSame = props.item == m_props.item && props.attachment == m_props.attachment
         && RelativeAgeFormatter::text(props.item.updatedAt, now)
             == RelativeAgeFormatter::text(m_props.item.updatedAt, m_now);
@@ -190,6 +195,8 @@ void ExpandedItemCard::apply(Props props)
     m_now = now;
     // Painted: a screen reader is told the item by its text.
     setAccessibleName(ItemRowText::primaryText(m_props.item));
+    if (doneChanged && m_props.item.type == NoteType::task)
+        AccessibleControls::notifyCheckedChanged(this);
     if (m_props.isEditing && !wasEditing)
         startEditing();
     else if (!m_props.isEditing && wasEditing)
@@ -200,6 +207,17 @@ void ExpandedItemCard::apply(Props props)
     updateGeometry();
     placeEditor();
     update();
+}
+
+QDateTime ExpandedItemCard::nowForReader() const
+{
+    return (m_now.isValid() ? m_now : QDateTime::currentDateTimeUtc()).addMSecs(m_sinceNow.isValid() ? m_sinceNow.elapsed() : 0);
+}
+
+void ExpandedItemCard::activate(bool icon)
+{
+    if (!m_editor)
+        run({icon ? Target::Kind::icon : Target::Kind::content});
 }
 
 const ExpandedItemCardLayout &ExpandedItemCard::layoutFor(int width) const
@@ -227,6 +245,7 @@ void ExpandedItemCard::startEditing()
                                             m_callbacks.onCancelEditing();
                                     }},
                                    this);
+    m_editor->setAccessibleName(QStringLiteral("Edit"));
     connect(m_editor, &InlineEditField::wantedHeightChanged, this, [this] {
         updateGeometry();
         placeEditor();
@@ -548,6 +567,8 @@ void ExpandedItemCard::contextMenuEvent(QContextMenuEvent *event)
         ? mapToGlobal(cardLayout().content.bottomLeft().toPoint())
         : event->globalPos();
     menu->popup(at);
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        MenuStyle::openOnFirstEntry(*menu);
     event->accept();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -95,6 +96,10 @@ public:
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     const Props &props() const { return m_props; }
     const ExpandedItemCardLayout &cardLayout() const;
+    // The moment ages are counted to when a screen reader asks (see OverlayItemRow).
+    QDateTime nowForReader() const;
+    // Return (false) or Space (true) on the card: open or edit, a task's toggle.
+    void activate(bool icon);
 
     // The text in the editor; empty while not editing.
     const QString &editText() const { return m_editText; }
@@ -143,6 +148,7 @@ private:
     ImageCache &m_images;
     Props m_props;
     QDateTime m_now;
+    QElapsedTimer m_sinceNow;
     Callbacks m_callbacks;
     QString m_editText;
     InlineEditField *m_editor = nullptr;

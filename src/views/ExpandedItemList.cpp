@@ -1,7 +1,9 @@
 #include "views/ExpandedItemList.h"
 
+#include "views/AccessibleControls.h"
 #include "views/ExpandedItemCard.h"
 #include "views/OverlaySavingContextView.h"
+#include "views/KeyboardNavigation.h"
 #include "views/RowListKeys.h"
 #include "views/ScrollBarStyle.h"
 #include "views/TextLabel.h"
@@ -113,6 +115,26 @@ void ExpandedItemList::apply(Props props)
         m_widgetsByKey.insert(key, widget);
     }
     m_made = target;
+    // A focused card that goes hands the focus on first: to the same item in its new section (a task
+    // done moves to another), else to its neighbour.
+    const auto focusedGone = std::find_if(previous.begin(), previous.end(), [](const QWidget *gone) { return gone->hasFocus(); });
+    ExpandedItemCard *sameItem = nullptr;
+    if (auto *card = focusedGone != previous.end() ? qobject_cast<ExpandedItemCard *>(*focusedGone) : nullptr) {
+        for (ExpandedItemCard *each : cards()) {
+            if (each->props().item.id == card->props().item.id)
+                sameItem = each;
+        }
+    }
+    if (sameItem) {
+        const bool ringed = KeyboardNavigation::focusRingTarget() == *focusedGone;
+        m_keys->refresh();
+        if (ringed)
+            KeyboardNavigation::focusByKeyboard(sameItem);
+        else
+            sameItem->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_keys->moveFocusOffGoingRows(previous.values());
+    }
     // A card may be the one reporting the change (its editor's Return): it goes once that is over.
     for (QWidget *gone : std::as_const(previous)) {
         gone->hide();
@@ -125,10 +147,16 @@ void ExpandedItemList::apply(Props props)
     m_keys->refresh();
 }
 
+void ExpandedItemList::setFocusWhenEmpty(QWidget *fallback)
+{
+    m_keys->setFallback(fallback);
+}
+
 QWidget *ExpandedItemList::makeWidget(const Entry &entry)
 {
     if (entry.item < 0) {
         auto *title = new TextLabel(sectionTitle(m_props.content.sections[entry.section].title), m_content);
+        AccessibleControls::markHeading(title);
         title->show();
         return title;
     }

@@ -62,6 +62,8 @@ public:
     ~ExpandedItemList() override;
 
     void apply(Props props);
+    // Where the focus goes when the last card it was on leaves.
+    void setFocusWhenEmpty(QWidget *fallback);
     const Props &props() const { return m_props; }
 
     // How many entries (section titles and cards) the list holds, and how many are made now.

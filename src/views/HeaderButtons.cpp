@@ -148,6 +148,8 @@ void OverlayCardOptionsMenu::openMenu()
     QMenu *menu = buildMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    if (KeyboardNavigation::focusRingTarget() == this)
+        MenuStyle::openOnFirstEntry(*menu);
 }
 
 } // namespace tallowmark

@@ -44,6 +44,11 @@ bool contentIsAddress(const NoteRecord &item)
     return QStringView(*item.url).toUcs4().size() == *item.wholeContentLength && item.url->startsWith(item.content);
 }
 
+QString archiveQuestion(NoteType type)
+{
+    return QStringLiteral("Archive this %1?").arg(kindWord(type).toLower());
+}
+
 QString kindWord(NoteType type)
 {
     const QString word = rawValue(type);

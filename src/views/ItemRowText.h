@@ -27,6 +27,8 @@ QString metadataText(const NoteRecord &item, const QDateTime &now);
 
 // The kind's stored word with a capital: Note, Task, Link, Media.
 QString kindWord(NoteType type);
+// The question asked before archiving an item, the same in every window ("Archive this task?").
+QString archiveQuestion(NoteType type);
 
 // How many lines the main text may take.
 int primaryMaxLines(NoteType type);

@@ -142,6 +142,12 @@ private:
     {
         if (!m_target || !parentWidget())
             return;
+        // The control may have left the host since (a page taken out of its window): nothing to
+        // follow, and mapping between the two would be mapping between strangers.
+        if (!parentWidget()->isAncestorOf(m_target)) {
+            hide();
+            return;
+        }
         const int outset = int(Ring::outset);
         const QPoint at = m_target->mapTo(parentWidget(), QPoint(0, 0));
         setGeometry(QRect(at, m_target->size()).adjusted(-outset, -outset, outset, outset));
@@ -278,6 +284,16 @@ bool KeyboardNavigation::eventFilter(QObject *watched, QEvent *event)
                 else
                     hideRing();
                 break;
+            case Qt::PopupFocusReason:
+                // A menu opening leaves the ring where it is; the focus coming back when it closes
+                // (Escape, or an entry taken by the keyboard) brings the ring back with it.
+                if (static_cast<QWidget *>(watched)->isWindow())
+                    break;
+                if (m_keyboardMovesFocus)
+                    showRing(static_cast<QWidget *>(watched));
+                else
+                    hideRing();
+                break;
             default:
                 hideRing();
                 break;
@@ -325,8 +341,10 @@ void KeyboardNavigation::showRing(QWidget *focus)
         return;
     }
     if (target->property(ringsItselfProperty).toBool()) {
-        if (m_selfRinged == target)
+        if (m_selfRinged == target) {
+            repaintSelfRinged(target);
             return;
+        }
         hideRing();
         m_selfRinged = target;
         repaintSelfRinged(target);

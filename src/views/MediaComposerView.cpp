@@ -19,8 +19,10 @@ MediaCaptionTextView::MediaCaptionTextView(QWidget *parent)
 {
     using namespace Theme::MediaComposer;
     setVerticalInset(captionInset);
-    setPlaceholder(QStringLiteral("Add a caption…"), captionFontSize, placeholderTop,
-                   PlaceholderRule::whenBlank);
+    const QString placeholder = QStringLiteral("Add a caption…");
+    setPlaceholder(placeholder, captionFontSize, placeholderTop, PlaceholderRule::whenBlank);
+    // The placeholder is painted: named by it, as the note field is, a screen reader says what it is for.
+    setAccessibleName(placeholder);
 }
 
 void MediaCaptionTextView::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,10 @@
 #include "views/Theme.h"
 
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tallowmark::MenuStyle {
 
@@ -19,6 +23,21 @@ void apply(QMenu &menu)
                  cssColor(systemBlue), cssColor(white(1.0)), cssColor(secondaryText));
     menu.setStyleSheet(sheet);
     menu.setFont(font(13));
+}
+
+void openOnFirstEntry(QMenu &menu)
+{
+    // Once the menu shows: an entry made active before it shows is reset by the opening.
+    QTimer::singleShot(0, &menu, [menu = QPointer<QMenu>(&menu)] {
+        if (!menu || !menu->isVisible() || menu->activeAction())
+            return;
+        const QList<QAction *> entries = menu->actions();
+        const auto first = std::find_if(entries.begin(), entries.end(), [](const QAction *entry) {
+            return entry->isVisible() && entry->isEnabled() && !entry->isSeparator();
+        });
+        if (first != entries.end())
+            menu->setActiveAction(*first);
+    });
 }
 
 } // namespace tallowmark::MenuStyle

@@ -9,6 +9,9 @@ namespace tallowmark {
 namespace MenuStyle {
 
 void apply(QMenu &menu);
+// A menu opened from the keyboard starts on its first entry, so a screen reader names it at once
+// and Return takes it. Called before or right after the menu pops up (also before exec()).
+void openOnFirstEntry(QMenu &menu);
 
 } // namespace MenuStyle
 

@@ -151,6 +151,7 @@ OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callba
     // The list makes one row at a time a Tab stop; the row rings itself, as tall as it is.
     KeyboardNavigation::markRingsItself(this);
     m_now = m_props.now.isValid() ? m_props.now : QDateTime::currentDateTimeUtc();
+    m_sinceNow.start();
     connect(&m_images, &ImageCache::imageLoaded, this, [this](const QString &path) {
         if (OverlayItemIcon::imagePaths(m_props.item, m_props.attachment).contains(path))
             update();
@@ -160,6 +161,8 @@ OverlayItemRow::OverlayItemRow(ImageCache &images, Props props, Callbacks callba
 void OverlayItemRow::apply(Props props)
 {
     const QDateTime now = props.now.isValid() ? props.now : QDateTime::currentDateTimeUtc();
+    m_sinceNow.start();
+    const bool doneChanged = props.item.completed != m_props.item.completed && props.item.id == m_props.item.id;
     // A reload that leaves the row as it reads keeps its laid-out text: laying text out is the
     // costly part of a row.
     if (props.item == m_props.item && props.attachment == m_props.attachment
@@ -173,6 +176,13 @@ void OverlayItemRow::apply(Props props)
     m_layouts.clear();
     updateGeometry();
     update();
+    if (doneChanged && m_props.item.type == NoteType::task)
+        AccessibleControls::notifyCheckedChanged(this);
+}
+
+QDateTime OverlayItemRow::nowForReader() const
+{
+    return m_now.addMSecs(m_sinceNow.elapsed());
 }
 
 QStringList OverlayItemIcon::imagePaths(const NoteRecord &item, const std::optional<AttachmentRecord> &attachment)
@@ -332,6 +342,8 @@ void OverlayItemRow::contextMenuEvent(QContextMenuEvent *event)
         ? mapToGlobal(rowLayout().textColumn.bottomLeft().toPoint())
         : event->globalPos();
     menu->popup(at);
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        MenuStyle::openOnFirstEntry(*menu);
     event->accept();
 }
 
@@ -354,7 +366,7 @@ void OverlayItemRow::keyPressEvent(QKeyEvent *event)
 
 void OverlayItemRow::askToArchive()
 {
-    const QString question = QStringLiteral("Archive this %1?").arg(ItemRowText::kindWord(m_props.item.type).toLower());
+    const QString question = ItemRowText::archiveQuestion(m_props.item.type);
     ConfirmationSheet::ask(window(), {question, ItemRowText::primaryText(m_props.item), QStringLiteral("Archive")},
                            [row = QPointer<OverlayItemRow>(this)](bool archive) {
                                if (archive && row && row->m_callbacks.onArchive)

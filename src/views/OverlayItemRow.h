@@ -6,6 +6,7 @@
 #include "views/TextBlock.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -81,6 +82,9 @@ public:
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     const Props &props() const { return m_props; }
     const ItemRowLayout &rowLayout() const;
+    // The moment ages are counted to when a screen reader asks: the row's moment, moved on by the
+    // time since it was given.
+    QDateTime nowForReader() const;
 
     // A press on the text (select) or on the icon (a task's toggle, else select).
     void activate(bool icon);
@@ -109,6 +113,7 @@ private:
     ImageCache &m_images;
     Props m_props;
     QDateTime m_now;
+    QElapsedTimer m_sinceNow;
     Callbacks m_callbacks;
     Target m_pressed = Target::none;
     LayoutsByWidth<ItemRowLayout> m_layouts;

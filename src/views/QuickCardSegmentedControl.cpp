@@ -48,11 +48,24 @@ void QuickCardSegmentedControl::select(QuickCardTab tab)
         m_callbacks.onSelectTab(tab);
 }
 
+namespace {
+
+int indexOf(QuickCardTab tab)
+{
+    const auto at = std::find(allQuickCardTabs.begin(), allQuickCardTabs.end(), tab);
+    return at == allQuickCardTabs.end() ? 0 : int(at - allQuickCardTabs.begin());
+}
+
+} // namespace
+
 void QuickCardSegmentedControl::apply(Props props)
 {
     if (props == m_props)
         return;
+    const QuickCardTab previous = m_props.selectedTab;
     m_props = props;
+    if (previous != m_props.selectedTab)
+        AccessibleControls::notifySelectedTabChanged(this, indexOf(previous), indexOf(m_props.selectedTab));
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
     setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
     update();
@@ -162,6 +175,20 @@ void QuickCardSegmentedControl::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (wanted != index)
         select(tabs[std::size_t(wanted)]);
+}
+
+void QuickCardSegmentedControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // After the focus event Qt sends for the switcher itself: the reader then hears the tab shown.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                AccessibleControls::notifySelectedTabChanged(this, indexOf(m_props.selectedTab),
+                                                             indexOf(m_props.selectedTab));
+        },
+        Qt::QueuedConnection);
 }
 
 void QuickCardSegmentedControl::mousePressEvent(QMouseEvent *event)

@@ -8,6 +8,7 @@
 #include "views/ImageCache.h"
 #include "views/OptionalCall.h"
 #include "views/OverlayContextDetails.h"
+#include "views/OverlayComposerField.h"
 #include "views/OverlayItemRow.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/Painting.h"
@@ -186,6 +187,7 @@ void QuickCardView::build()
             rows.append(row);
         return rows;
     });
+    m_rowKeys->setFallback(m_composer->composer());
     root->addWidget(m_list, 1);
 
     // Where new items go, at the card's foot: room the list leaves (a pasted image waiting on an
@@ -238,6 +240,8 @@ void QuickCardView::refresh()
     m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());
 
     m_tabs->apply({p.selectedTab, true});
+    // Rows first: a focused row that goes hands the focus on before the list may hide.
+    refreshRows();
     const bool empty = p.recentItems.isEmpty();
     // An image waiting in the composer is media on its way: no "Paste an image" beside it. Its
     // room stays, so the lines below do not move up while the image waits.
@@ -250,7 +254,6 @@ void QuickCardView::refresh()
     if (empty)
         m_emptyState->apply({p.selectedTab});
     m_list->setMaximumHeight(int(listHeightCap(p.cardSize.height())));
-    refreshRows();
 
     m_savingLine->apply({p.savingContextTitle, p.switchContext, p.canSwitchToCurrentContext, true});
 }
@@ -287,9 +290,6 @@ void QuickCardView::refreshRows()
         m_rowsById.insert(item.id, row);
         order.append(row);
     }
-    for (OverlayItemRow *gone : std::as_const(previous))
-        delete gone;
-
     if (order != m_rowOrder) {
         for (OverlayItemRow *row : std::as_const(order))
             m_rowLayout->removeWidget(row);
@@ -297,6 +297,13 @@ void QuickCardView::refreshRows()
             m_rowLayout->insertWidget(int(index), order[index]);
         m_rowOrder = std::move(order);
     }
+    // A focused row that goes (archived, or no longer in this tab) hands the focus on first.
+    QList<QWidget *> going;
+    for (OverlayItemRow *gone : std::as_const(previous))
+        going.append(gone);
+    m_rowKeys->moveFocusOffGoingRows(going);
+    for (OverlayItemRow *gone : std::as_const(previous))
+        delete gone;
     m_rowKeys->refresh();
 }
 

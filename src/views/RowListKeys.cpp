@@ -51,12 +51,44 @@ void RowListKeys::refresh()
             row->installEventFilter(this);
         }
     }
+    m_known.clear();
+    for (QWidget *row : rows)
+        m_known.append(row);
     QWidget *stop = m_tabStop && rows.contains(m_tabStop.data()) ? m_tabStop.data() : nullptr;
     if (!stop) {
         const auto focused = std::find_if(rows.begin(), rows.end(), [](QWidget *row) { return row->hasFocus(); });
         stop = focused != rows.end() ? *focused : rows.value(0);
     }
     makeTabStop(stop);
+}
+
+void RowListKeys::moveFocusOffGoingRows(const QList<QWidget *> &going)
+{
+    const auto focused = std::find_if(going.begin(), going.end(), [](const QWidget *row) { return row->hasFocus(); });
+    if (focused == going.end())
+        return;
+    const bool ringed = KeyboardNavigation::focusRingTarget() == *focused;
+    const QList<QWidget *> rows = m_rows();
+    const qsizetype was = std::find(m_known.begin(), m_known.end(), *focused) - m_known.begin();
+    QWidget *next = nullptr;
+    for (qsizetype index = was + 1; index < m_known.size() && !next; ++index) {
+        if (m_known[index] && rows.contains(m_known[index].data()))
+            next = m_known[index];
+    }
+    for (qsizetype index = std::min(was, m_known.size()) - 1; index >= 0 && !next; --index) {
+        if (m_known[index] && rows.contains(m_known[index].data()))
+            next = m_known[index];
+    }
+    if (!next)
+        next = rows.isEmpty() ? m_fallback.data() : rows.first();
+    if (!next)
+        return;
+    if (rows.contains(next))
+        makeTabStop(next);
+    if (ringed)
+        KeyboardNavigation::focusByKeyboard(next);
+    else
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 void RowListKeys::makeTabStop(QWidget *row)

@@ -24,6 +24,12 @@ public:
 
     // After the rows changed: each new row is watched, and exactly one row is a Tab stop.
     void refresh();
+    // Before rows that left the list (already out of `rows`) are hidden or deleted: if one has the
+    // focus, it goes to the row that followed it, else the one before it, else the fallback, with
+    // the ring if the going row had it.
+    void moveFocusOffGoingRows(const QList<QWidget *> &going);
+    // Where the focus goes when the last row leaves (the composer).
+    void setFallback(QWidget *fallback) { m_fallback = fallback; }
 
     // The row a key moves to from the row at index, of count rows; index itself when the key moves
     // nowhere, -1 when the key is none of the list's.
@@ -38,6 +44,9 @@ private:
     QScrollArea &m_scrollArea;
     std::function<QList<QWidget *>()> m_rows;
     QPointer<QWidget> m_tabStop;
+    QPointer<QWidget> m_fallback;
+    // The rows as they stood at the last refresh, to find the neighbours of a row that left.
+    QList<QPointer<QWidget>> m_known;
 };
 
 } // namespace tallowmark

@@ -99,7 +99,8 @@ inline constexpr double textSpacing = 4;
 inline constexpr double titleFontSize = 13;
 inline constexpr Tint title = white(0.92);
 inline constexpr double detailFontSize = 12;
-inline constexpr Tint detail = white(0.48);
+// 4.5:1 over the frosted card at its darkest (0.48 fell just short).
+inline constexpr Tint detail = white(0.50);
 inline constexpr Tint selection = white(0.22);
 } // namespace SettingsRowText
 

@@ -1,5 +1,7 @@
 #include "views/StatusLine.h"
 
+#include "views/AccessibleControls.h"
+
 #include "views/TextBlock.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
@@ -51,9 +53,13 @@ void StatusLine::apply(Props props)
 {
     if (props == m_props)
         return;
+    const bool newSentence = props.message && props.message != m_props.message;
     m_props = std::move(props);
     if (m_props.message) {
         m_shownText = *m_props.message;
+        // Read out as it shows, wherever the focus is.
+        if (newSentence && !m_props.message->isEmpty())
+            AccessibleControls::announce(this, *m_props.message);
         m_shownColor = m_props.color;
         if (isHidden()) {
             m_presence = 0;

@@ -48,6 +48,7 @@ void ToggleSwitch::apply(Props props)
     m_props = props;
     setEnabled(m_props.enabled);
     if (turned) {
+        AccessibleControls::notifyCheckedChanged(this);
         const double target = m_props.isOn ? 1.0 : 0.0;
         m_animation->stop();
         if (ViewEnvironment::motionEnabled() && isVisible()) {

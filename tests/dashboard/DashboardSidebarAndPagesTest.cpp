@@ -3,6 +3,7 @@
 #include "dashboard/DashboardContextHeader.h"
 #include "dashboard/DashboardContextPageView.h"
 #include "dashboard/DashboardEmptyStateView.h"
+#include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardItemPageView.h"
 #include "dashboard/DashboardMediaDetailPane.h"
@@ -13,6 +14,8 @@
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardWindow.h"
 #include "views/CapsuleButton.h"
+#include "views/InlineEditField.h"
+#include "views/KeyboardNavigation.h"
 #include "views/PlainTextEditor.h"
 #include "views/TextLabel.h"
 #include "views/UiWords.h"
@@ -415,4 +418,55 @@ TEST_F(DashboardSidebarAndPagesTest, ShowingTheDashboardAgainStartsThePagesOwnSt
     header.renameButton().click();
     m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
     EXPECT_FALSE(header.isRenaming());
+}
+
+// Edit does what its menu says: Return or F2 on a note or task opens it where it stands, Return in
+// the editor stores the text, Escape leaves it as it was; the keyboard comes back to the card.
+TEST_F(DashboardSidebarAndPagesTest, EditOpensANoteOrTaskInPlaceAndReturnStoresIt)
+{
+    add(m_project, "Agenda for Monday");
+    add(m_project, "Send the notes", NoteType::task);
+    open();
+    m_dashboard->window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));
+    clickSidebarRow(DashboardSidebarSelection::context(m_project.id));
+    DashboardItemListView &list = root().contextPage().content().list();
+    const struct {
+        const char *name;
+        const char *row;
+        Qt::Key opens;
+        Qt::Key ends;
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"Return, typed, Return: stored", "Agenda for Monday", Qt::Key_Return, Qt::Key_Return, "Agenda for Tuesday",
+         "Agenda for Tuesday"},
+        {"F2 on a task, Escape: unchanged", "Send the notes", Qt::Key_F2, Qt::Key_Escape, "Send nothing", "Send the notes"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardNavigation::focusByKeyboard(&list);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+        const auto keyboardOn = [&list] {
+            QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(&list)->focusChild();
+            return focused ? focused->text(QAccessible::Name) : QString();
+        };
+        QTest::keyClick(&list, Qt::Key_Home);
+        for (int presses = 0; presses < 5 && keyboardOn() != QString::fromUtf8(c.row); ++presses)
+            QTest::keyClick(&list, Qt::Key_Down);
+        ASSERT_EQ(keyboardOn(), QString::fromUtf8(c.row));
+        QTest::keyClick(&list, c.opens);
+        ASSERT_NE(list.editor(), nullptr) << "Edit opens the editor";
+        EXPECT_TRUE(list.editor()->hasFocus());
+        EXPECT_EQ(list.editor()->toPlainText(), QString::fromUtf8(c.row));
+        list.editor()->selectAll();
+        QTest::keyClicks(list.editor(), QString::fromUtf8(c.typed));
+        QTest::keyClick(list.editor(), c.ends);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.editor() == nullptr; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listRows(list).contains(QString::fromUtf8(c.stored)); }))
+            << listRows(list).join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(listRows(list).contains(QString::fromUtf8(c.typed)) && QString::fromUtf8(c.typed) != QString::fromUtf8(c.stored));
+        EXPECT_TRUE(list.hasFocus()) << "the keyboard is back on the list";
+        EXPECT_EQ(KeyboardNavigation::focusRingTarget(), &list) << "with its ring";
+    }
 }

@@ -37,6 +37,24 @@ const QSet<QString> silentContainerRoles{QStringLiteral("filler"), QStringLitera
                                          QStringLiteral("scroll pane"), QStringLiteral("viewport"),
                                          QStringLiteral("section")};
 
+// Both words of a state set: the bits past 31 (checkable) lie in the second.
+quint64 stateWords(const QVariant &value)
+{
+    const QVariant plain = AtSpiCalls::unwrapped(value);
+    if (!plain.canConvert<QDBusArgument>())
+        return AtSpiCalls::firstStateWord(value);
+    const QDBusArgument argument = plain.value<QDBusArgument>();
+    QList<uint> words;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        uint word = 0;
+        argument >> word;
+        words.append(word);
+    }
+    argument.endArray();
+    return quint64(words.value(0)) | (quint64(words.value(1)) << 32);
+}
+
 // A reader of our own process's tree on its own connection.
 class TreeReader {
 public:
@@ -67,6 +85,17 @@ public:
     }
 
 private:
+    QVariant property(const QString &service, const QString &path, const QString &interface, const QString &name)
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << interface << name;
+        const QDBusMessage reply = m_bus.call(get, QDBus::Block, callTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return {};
+        return AtSpiCalls::unwrapped(reply.arguments().first());
+    }
+
     QDBusMessage call(const QString &service, const QString &path, const QString &method)
     {
         return m_bus.call(QDBusMessage::createMethodCall(service, path, accessibleInterface, method), QDBus::Block,
@@ -92,7 +121,13 @@ private:
                 node.name = AtSpiCalls::unwrapped(name.arguments().first()).toString();
             const QDBusMessage state = call(service, path, QStringLiteral("GetState"));
             if (state.type() == QDBusMessage::ReplyMessage && !state.arguments().isEmpty())
-                node.states = AtSpiCalls::firstStateWord(state.arguments().first());
+                node.states = stateWords(state.arguments().first());
+            node.description = property(service, path, accessibleInterface, QStringLiteral("Description")).toString();
+            if (node.role == QStringLiteral("slider")) {
+                const QVariant value = property(service, path, QStringLiteral("org.a11y.atspi.Value"), QStringLiteral("CurrentValue"));
+                if (value.isValid())
+                    node.value = value.toDouble();
+            }
             self = int(nodes.size());
             nodes.append(node);
         }
@@ -194,6 +229,64 @@ QStringList faults(const QList<AccessibleNode> &nodes, const AccessibleExpectati
             if (selected != 1)
                 found.append(line(node) + QStringLiteral(" with ") + QString::number(selected) + QStringLiteral(" selected tabs"));
         }
+        if (node.role == QStringLiteral("slider") && !node.value)
+            found.append(QStringLiteral("a slider without a value: ") + line(node));
+    }
+    // Radio buttons side by side are one choice: exactly one holds.
+    QHash<int, QPair<int, int>> radiosByParent; // parent: shown, checked
+    for (const AccessibleNode &node : nodes) {
+        if (showing(node) && node.role == QStringLiteral("radio button")) {
+            auto &counts = radiosByParent[node.parent];
+            ++counts.first;
+            counts.second += node.has(AccessibleState::checked) ? 1 : 0;
+        }
+    }
+    for (auto group = radiosByParent.cbegin(); group != radiosByParent.cend(); ++group) {
+        if (group->second != 1)
+            found.append(QStringLiteral("a choice of ") + QString::number(group->first) + QStringLiteral(" radio buttons with ")
+                         + QString::number(group->second) + QStringLiteral(" checked in ") + line(nodes.value(group.key())));
+    }
+    const auto shownNamed = [&](const QString &name) -> const AccessibleNode * {
+        const auto at = std::ranges::find_if(nodes, [&](const AccessibleNode &node) { return showing(node) && node.name == name; });
+        return at == nodes.end() ? nullptr : &*at;
+    };
+    for (const auto &[name, checked] : expected.checkables) {
+        const AccessibleNode *node = shownNamed(name);
+        if (!node)
+            found.append(QStringLiteral("not shown: \"") + name + QLatin1Char('"'));
+        // Qt's bridge passes the checkable state on from 6.5; before, a checked state is all there is.
+        else if (QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && !node->has(AccessibleState::checkable)
+                 && node->role != QStringLiteral("check box") && node->role != QStringLiteral("radio button"))
+            found.append(QStringLiteral("cannot be checked: ") + line(*node));
+        else if (node->has(AccessibleState::checked) != checked)
+            found.append((checked ? QStringLiteral("not checked: ") : QStringLiteral("checked: ")) + line(*node));
+    }
+    for (const auto &[name, value] : expected.sliderValues) {
+        const AccessibleNode *node = shownNamed(name);
+        if (!node || node->role != QStringLiteral("slider"))
+            found.append(QStringLiteral("no slider \"") + name + QLatin1Char('"'));
+        else if (!node->value || !qFuzzyCompare(*node->value + 1, value + 1))
+            found.append(QStringLiteral("slider \"") + name + QStringLiteral("\" tells ")
+                         + (node->value ? QString::number(*node->value) : QStringLiteral("no value")) + QStringLiteral(", not ")
+                         + QString::number(value));
+    }
+    for (const QString &alert : expected.alerts) {
+        const AccessibleNode *node = shownNamed(alert);
+        // Qt names the alert role "alert message" (its role number is AT-SPI's alert).
+        if (!node || (node->role != QStringLiteral("alert") && node->role != QStringLiteral("alert message")))
+            found.append(QStringLiteral("not read as an alert: \"") + alert + QLatin1Char('"')
+                         + (node ? QStringLiteral(" (") + node->role + QLatin1Char(')') : QString()));
+    }
+    qsizetype after = -1;
+    for (const QString &name : expected.readingOrder) {
+        const auto at = std::find_if(nodes.begin() + (after + 1), nodes.end(),
+                                     [&](const AccessibleNode &node) { return showing(node) && node.name == name; });
+        if (at == nodes.end()) {
+            found.append(QStringLiteral("not read in order: \"") + name + QStringLiteral("\" does not follow ")
+                         + (after >= 0 ? QLatin1Char('"') + nodes[after].name + QLatin1Char('"') : QStringLiteral("the start")));
+            break;
+        }
+        after = at - nodes.begin();
     }
     for (const QString &heading : expected.headings) {
         if (!std::ranges::any_of(nodes, [&](const AccessibleNode &node) {
@@ -226,8 +319,12 @@ QString describe(const QList<AccessibleNode> &nodes)
             flags += QStringLiteral(" focused");
         if (nodes[index].has(AccessibleState::selected))
             flags += QStringLiteral(" selected");
+        if (nodes[index].has(AccessibleState::checkable))
+            flags += QStringLiteral(" checkable");
         if (nodes[index].has(AccessibleState::checked))
             flags += QStringLiteral(" checked");
+        if (nodes[index].value)
+            flags += QStringLiteral(" value ") + QString::number(*nodes[index].value);
         lines.append(QString(depth[index] * 2, QLatin1Char(' ')) + line(nodes[index]) + flags);
     }
     return lines.join(QLatin1Char('\n'));

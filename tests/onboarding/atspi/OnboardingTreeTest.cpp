@@ -44,12 +44,22 @@ TEST_F(OnboardingTreeTest, EveryStepReadsWhole)
         OnboardingPage *page = controller().view()->page();
         ASSERT_NE(page, nullptr);
         const QString title = page->stepView()->props().title;
-        const AccessibleExpectations expected{{title}, {}};
+        AccessibleExpectations expected{{title}, {}};
+        // Read as seen: the header's Back, the heading, the line under it, then the rest.
+        if (page->stepView()->props().showsBackButton)
+            expected.readingOrder.append(QStringLiteral("Back"));
+        expected.readingOrder.append(title);
+        if (!page->stepView()->props().subtitle.isEmpty())
+            expected.readingOrder.append(page->stepView()->props().subtitle);
         const QList<AccessibleNode> nodes = AccessibleTree::readUntil(m_address, {title});
         const QStringList faults = AccessibleTree::faults(nodes, expected);
         EXPECT_TRUE(faults.isEmpty()) << title.toStdString() << ":\n"
                                       << faults.join(QLatin1Char('\n')).toStdString() << "\nin\n"
                                       << AccessibleTree::describe(nodes).toStdString();
+        // The card drawn as a demonstration is a picture, not a card to use.
+        EXPECT_FALSE(std::ranges::any_of(nodes, [](const AccessibleNode &node) {
+            return node.has(AccessibleState::showing) && node.role.startsWith(QStringLiteral("page tab"));
+        })) << title.toStdString() << "\n" << AccessibleTree::describe(nodes).toStdString();
         if (page->step() == OnboardingFlowStep::permissions) {
             // Each permission's row is told by its title and its state.
             for (const char *text : {"Project-aware notes", "Website notes", "Launch at login", "Not enabled"})

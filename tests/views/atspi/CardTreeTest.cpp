@@ -3,12 +3,14 @@
 #include "core/UtcDateTime.h"
 #include "support/AccessibleTree.h"
 #include "support/QtPrinters.h"
+#include "views/ConfirmationSheet.h"
 #include "views/ExpandedContextView.h"
 #include "views/ImageCache.h"
 #include "views/QuickCardView.h"
 #include "views/ViewEnvironment.h"
 #include "views/ViewTestSupport.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -64,14 +66,17 @@ TEST_F(CardTreeTest, TheQuickCardReadsWhole)
     props.selectedTab = QuickCardTab::tasks;
     props.recentItems = {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Order the hinges")),
                          item(QStringLiteral("2"), NoteType::task, QStringLiteral("Paint the door"))};
+    props.recentItems[1].completed = true;
     props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
     QuickCardView card(m_images, props, {});
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     // The note field is named by what it asks for; the context heads the card; where a note goes
     // is said.
-    const QList<AccessibleNode> nodes = expectWhole({QStringLiteral("Add a task"), QStringLiteral("Order the hinges")},
-                                                    {{QStringLiteral("Garden Shed")}, {QStringLiteral("Tasks")}});
+    // A task is done or open as a check box is checked or not.
+    AccessibleExpectations expectations{{QStringLiteral("Garden Shed")}, {QStringLiteral("Tasks")}};
+    expectations.checkables = {{QStringLiteral("Order the hinges"), false}, {QStringLiteral("Paint the door"), true}};
+    const QList<AccessibleNode> nodes = expectWhole({QStringLiteral("Add a task"), QStringLiteral("Order the hinges")}, expectations);
     EXPECT_TRUE(std::ranges::any_of(nodes, [](const AccessibleNode &node) {
         return node.has(AccessibleState::showing) && node.name.startsWith(QStringLiteral("Saving to "));
     })) << AccessibleTree::describe(nodes).toStdString();
@@ -93,6 +98,38 @@ TEST_F(CardTreeTest, TheExpandedCardReadsWhole)
     view.resize(900, 700);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    expectWhole({QStringLiteral("Write a note for this project..."), QStringLiteral("Order the hinges")},
-                {{QStringLiteral("Garden Shed")}, {}});
+    // Section titles are headings; a task card is done or open; each card tells its kind and age.
+    AccessibleExpectations expectations{{QStringLiteral("Garden Shed"), QStringLiteral("RECENT NOTES")}, {}};
+    expectations.checkables = {{QStringLiteral("Order the hinges"), false}};
+    const QList<AccessibleNode> nodes =
+        expectWhole({QStringLiteral("Write a note for this project..."), QStringLiteral("Order the hinges")}, expectations);
+    const auto card = std::ranges::find_if(nodes, [](const AccessibleNode &node) {
+        return node.name == QStringLiteral("Order the hinges");
+    });
+    ASSERT_NE(card, nodes.end());
+    EXPECT_EQ(card->role, QStringLiteral("check box"));
+    EXPECT_TRUE(card->description.contains(QStringLiteral("5 min. ago"))) << card->description.toStdString();
+}
+
+TEST_F(CardTreeTest, TheArchiveQuestionReadsAsAnAlert)
+{
+    QuickCardView::Props props;
+    props.context = gardenShed();
+    props.contextPillText = QStringLiteral("Project");
+    props.savingContextTitle = QStringLiteral("garden-shed");
+    props.placeholder = QStringLiteral("Add a task");
+    props.selectedTab = QuickCardTab::tasks;
+    props.recentItems = {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Order the hinges"))};
+    QuickCardView card(m_images, props, {});
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    ConfirmationSheet *sheet = ConfirmationSheet::ask(
+        &card, {QStringLiteral("Archive this task?"), QStringLiteral("Order the hinges"), QStringLiteral("Archive")}, {});
+    ASSERT_NE(sheet, nullptr);
+    AccessibleExpectations expectations;
+    expectations.alerts = {QStringLiteral("Archive this task?")};
+    // The question first, its buttons after it.
+    expectations.readingOrder = {QStringLiteral("Archive this task?"), QStringLiteral("Cancel"), QStringLiteral("Archive")};
+    expectWhole({QStringLiteral("Archive this task?"), QStringLiteral("Archive")}, expectations);
+    sheet->cancelButton().click();
 }

@@ -1,0 +1,100 @@
+// Settings walked by keyboard while Orca listens: a choice says its state, a switch its change.
+#include "settings/AppearanceSettingsView.h"
+#include "settings/SettingsChoiceButton.h"
+#include "settings/SettingsWindowFixture.h"
+#include "support/ScreenReaderSession.h"
+#include "views/KeyboardNavigation.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace tallowmark {
+namespace {
+
+class SettingsSpokenTest : public settingstest::SettingsWindowFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs an X display";
+        ASSERT_TRUE(session().failure().isEmpty()) << session().failure().toStdString();
+        KeyboardNavigation::install();
+    }
+
+    static ScreenReaderSession &session() { return ScreenReaderSession::shared(); }
+    static std::string said() { return session().said().join(QStringLiteral(" | ")).toStdString(); }
+
+    // The keyboard arrives at the control as Tab brings it; once the reader has named it, what it
+    // said is forgotten.
+    static void reach(QWidget &control, const QString &name)
+    {
+        session().mark();
+        KeyboardNavigation::focusByKeyboard(&control);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus(); }));
+        ASSERT_TRUE(session().waitFor(name, 20000)) << name.toStdString() << " in " << said();
+        session().waitForQuiet();
+        session().mark();
+    }
+
+    static int linesSaying(const QString &text, const QString &without = {})
+    {
+        int found = 0;
+        for (const QString &line : session().said())
+            found += line.contains(text) && (without.isEmpty() || !line.contains(without));
+        return found;
+    }
+
+    void showWindow(SettingsSection section)
+    {
+        controller().show(section);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller().window()));
+        controller().window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&controller().window()));
+        // The reader takes the window in first: events of a window it has not taken in are not read.
+        session().waitForQuiet();
+    }
+};
+
+SettingsChoiceButton *choiceTitled(QWidget &page, const QString &title)
+{
+    for (SettingsChoiceButton *choice : page.findChildren<SettingsChoiceButton *>()) {
+        if (choice->choiceProps().title == title)
+            return choice;
+    }
+    return nullptr;
+}
+
+TEST_F(SettingsSpokenTest, AChoiceSaysItsStateAndASwitchSaysItsChangeOnce)
+{
+    showWindow(SettingsSection::appearance);
+    auto &appearance = pageAt<AppearanceSettingsView>(SettingsSection::appearance);
+
+    // A theme reached by the keyboard is a radio button that says whether it is the one chosen.
+    SettingsChoiceButton *other = nullptr;
+    for (const QString &title : {QStringLiteral("Dark"), QStringLiteral("System")}) {
+        SettingsChoiceButton *choice = choiceTitled(appearance, title);
+        ASSERT_NE(choice, nullptr);
+        if (!choice->choiceProps().isSelected)
+            other = choice;
+    }
+    ASSERT_NE(other, nullptr);
+    session().mark();
+    KeyboardNavigation::focusByKeyboard(other);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("not selected radio button"), 20000)) << said();
+
+    // Space on a switch: "checked" or "not checked", once.
+    ToggleSwitch &motion = switchOf(appearance, QStringLiteral("Reduce motion"));
+    const bool wasOn = motion.props().isOn;
+    reach(motion, QStringLiteral("Reduce motion"));
+    QTest::keyClick(&motion, Qt::Key_Space);
+    // The bridge holds each key until the reader has seen it: what it does comes later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return motion.props().isOn != wasOn; }));
+    const auto told = [&] {
+        return wasOn ? linesSaying(QStringLiteral("not checked")) : linesSaying(QStringLiteral("checked"), QStringLiteral("not checked"));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told() > 0; }, 20000)) << said();
+    session().waitForQuiet();
+    EXPECT_EQ(told(), 1) << said();
+}
+
+} // namespace
+} // namespace tallowmark

@@ -1,0 +1,170 @@
+#include "support/ScreenReaderSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace tallowmark {
+
+namespace {
+
+void write(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+}
+
+} // namespace
+
+ScreenReaderSession &ScreenReaderSession::shared()
+{
+    static ScreenReaderSession session;
+    return session;
+}
+
+ScreenReaderSession::ScreenReaderSession()
+{
+    if (!m_home.isValid()) {
+        m_failure = QStringLiteral("no temporary folder");
+        return;
+    }
+    const QString orca = QStandardPaths::findExecutable(QStringLiteral("orca"));
+    const QString dispatcher = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
+    if (orca.isEmpty() || dispatcher.isEmpty()) {
+        m_failure = QStringLiteral("orca and speech-dispatcher are not installed (scripts/setup --test)");
+        return;
+    }
+    const QString home = m_home.path();
+    const QString config = home + QStringLiteral("/config");
+    const QString runtime = home + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_spokenFile = home + QStringLiteral("/spoken.txt");
+    write(m_spokenFile, {});
+    // No sound card here: ALSA's null device takes the (unused) audio; the module only writes lines.
+    write(config + QStringLiteral("/speech-dispatcher/speechd.conf"),
+          "CommunicationMethod \"unix_socket\"\nSocketPath \"default\"\nTimeout 0\n"
+          "AudioOutputMethod \"alsa\"\nAudioALSADevice \"null\"\n"
+          "AddModule \"file\" \"sd_generic\" \"file.conf\"\nDefaultModule file\n");
+    write(config + QStringLiteral("/speech-dispatcher/modules/file.conf"),
+          QByteArray("GenericExecuteSynth \"printf '%s\\\\n' \\\"$DATA\\\" >> ") + m_spokenFile.toUtf8()
+              + "\"\nGenericCmdDependency \"printf\"\nAddVoice \"en\" \"MALE1\" \"en\"\nDefaultVoice \"en\"\n");
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    // Orca is no Qt program of ours: nothing of the test's platform choice is for it.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+
+    // In the foreground, a child of this process: stopped by its id when the program ends.
+    m_speech = std::make_unique<QProcess>();
+    m_speech->setProcessEnvironment(environment);
+    m_speech->setProgram(dispatcher);
+    m_speech->setArguments({QStringLiteral("--run-single"), QStringLiteral("--timeout"), QStringLiteral("0"),
+                            QStringLiteral("--config-dir"), config + QStringLiteral("/speech-dispatcher")});
+    m_speech->setStandardOutputFile(home + QStringLiteral("/speech.log"));
+    m_speech->setStandardErrorFile(home + QStringLiteral("/speech.log"), QIODevice::Append);
+    m_speech->start();
+    // Orca is started once the server listens, so that it never spawns a server of its own.
+    const QString socket = runtime + QStringLiteral("/speech-dispatcher/speechd.sock");
+    if (!m_speech->waitForStarted(10000) || !QTest::qWaitFor([&] { return QFile::exists(socket); }, 20000)) {
+        m_failure = QStringLiteral("speech-dispatcher did not come up");
+        return;
+    }
+
+    m_orca = std::make_unique<QProcess>();
+    m_orca->setProcessEnvironment(environment);
+    m_orca->setProgram(orca);
+    m_orca->setArguments({QStringLiteral("--replace")});
+    m_orca->setStandardOutputFile(home + QStringLiteral("/orca.log"));
+    m_orca->setStandardErrorFile(home + QStringLiteral("/orca.log"), QIODevice::Append);
+    m_orca->start();
+    if (!m_orca->waitForStarted(10000) || !waitFor(QStringLiteral("Screen reader on"), 60000)) {
+        m_failure = QStringLiteral("Orca did not come up; it said: ") + allLines().join(QStringLiteral(" | "));
+        return;
+    }
+    waitForQuiet();
+    mark();
+}
+
+ScreenReaderSession::~ScreenReaderSession()
+{
+    if (m_orca && m_orca->state() != QProcess::NotRunning) {
+        m_orca->terminate();
+        if (!m_orca->waitForFinished(5000))
+            m_orca->kill();
+        m_orca->waitForFinished(2000);
+    }
+    if (m_speech && m_speech->state() != QProcess::NotRunning) {
+        m_speech->terminate();
+        if (!m_speech->waitForFinished(5000))
+            m_speech->kill();
+        m_speech->waitForFinished(2000);
+    }
+}
+
+QStringList ScreenReaderSession::allLines() const
+{
+    QFile file(m_spokenFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (!text.isEmpty())
+            lines.append(text);
+    }
+    return lines;
+}
+
+QStringList ScreenReaderSession::said() const
+{
+    return allLines().mid(m_marked);
+}
+
+void ScreenReaderSession::mark()
+{
+    m_marked = allLines().size();
+}
+
+bool ScreenReaderSession::waitFor(const QString &text, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return count(text) > 0; }, timeoutMs);
+}
+
+void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    qsizetype seen = allLines().size();
+    while (quiet.elapsed() < quietMs && total.elapsed() < timeoutMs) {
+        QTest::qWait(50);
+        const qsizetype now = allLines().size();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+    }
+}
+
+int ScreenReaderSession::count(const QString &text) const
+{
+    int found = 0;
+    for (const QString &line : said()) {
+        if (line.contains(text, Qt::CaseInsensitive))
+            ++found;
+    }
+    return found;
+}
+
+} // namespace tallowmark

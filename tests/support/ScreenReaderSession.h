@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tallowmark {
+
+// A real screen reader listening to this process: Orca on the session's accessibility bus (the
+// program runs under tests/support/with-accessibility-bus and a display), speaking through
+// speech-dispatcher whose only output module writes each utterance as a line to a file. Both run
+// in a home of their own, so the user's settings are neither read nor touched.
+class ScreenReaderSession final {
+public:
+    // One per test program: Orca takes seconds to come up.
+    static ScreenReaderSession &shared();
+    ~ScreenReaderSession();
+
+    // Empty when Orca speaks; else why it does not.
+    const QString &failure() const { return m_failure; }
+
+    // What was spoken since the last mark(), one utterance a line, blank lines left out.
+    QStringList said() const;
+    void mark();
+    // Turns this thread's events until an utterance since the mark contains the text.
+    bool waitFor(const QString &text, int timeoutMs = 10000) const;
+    // Turns this thread's events until nothing new was spoken for quietMs (at most timeoutMs).
+    void waitForQuiet(int quietMs = 700, int timeoutMs = 8000) const;
+    // How many utterances since the mark contain the text.
+    int count(const QString &text) const;
+
+private:
+    ScreenReaderSession();
+    QStringList allLines() const;
+
+    QTemporaryDir m_home;
+    QString m_spokenFile;
+    std::unique_ptr<QProcess> m_speech;
+    std::unique_ptr<QProcess> m_orca;
+    qsizetype m_marked = 0;
+    QString m_failure;
+};
+
+} // namespace tallowmark

@@ -1,0 +1,257 @@
+// The states a screen reader reads on the card, and where the keyboard goes when a row it is on goes.
+#include "views/ViewTestSupport.h"
+
+#include "views/AccessibleControls.h"
+#include "views/CapsuleButton.h"
+#include "views/ConfirmationSheet.h"
+#include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
+#include "views/OverlayItemRow.h"
+#include "views/QuickCardSegmentedControl.h"
+#include "views/QuickCardView.h"
+#include "views/StatusLine.h"
+#include "views/ToggleSwitch.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace tallowmark;
+
+namespace {
+
+// What a screen reader reads of the card's controls, asked as the accessibility bridge asks. (The
+// events that tell a change are heard by the screenreader tests, where a reader listens: without
+// one, Qt sends none.)
+class ExposedStatesTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        KeyboardNavigation::install();
+        AccessibleControls::install();
+    }
+
+    ImageCache m_images;
+};
+
+QuickCardView::Props cardWithTasks(QList<NoteRecord> items)
+{
+    QuickCardView::Props props;
+    props.placeholder = QStringLiteral("Add a task");
+    props.selectedTab = QuickCardTab::tasks;
+    props.recentItems = std::move(items);
+    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    return props;
+}
+
+} // namespace
+
+TEST_F(ExposedStatesTest, TheTabShownIsSelectedAndFocusedWhileItsSwitcherHasTheFocus)
+{
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("Before"), &window);
+    auto *tabs = new QuickCardSegmentedControl({QuickCardTab::notes, true}, {}, &window);
+    tabs->move(0, 40);
+    window.resize(400, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::OtherFocusReason);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tabs);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->role(), QAccessible::PageTabList);
+    EXPECT_EQ(list->focusChild(), nullptr) << "no tab has the focus while the switcher has not";
+
+    KeyboardNavigation::focusByKeyboard(tabs);
+    ASSERT_TRUE(tabs->hasFocus());
+    EXPECT_EQ(list->focusChild(), list->child(0));
+    EXPECT_TRUE(list->child(0)->state().focused);
+    EXPECT_TRUE(list->child(0)->state().selected);
+    EXPECT_TRUE(list->child(0)->state().focusable);
+
+    tabs->apply({QuickCardTab::links, true});
+    EXPECT_EQ(list->focusChild(), list->child(1));
+    EXPECT_EQ(list->child(1)->text(QAccessible::Name), QStringLiteral("Links"));
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_TRUE(list->child(1)->state().focused);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().focused);
+}
+
+TEST_F(ExposedStatesTest, ATaskRowIsCheckedWhenDoneAndSaysWhenItTurns)
+{
+    NoteRecord task = item(QStringLiteral("1"), NoteType::task, QStringLiteral("Buy milk"));
+    NoteRecord note = item(QStringLiteral("2"), NoteType::note, QStringLiteral("A thought"));
+    OverlayItemRow row(m_images, {task, std::nullopt, QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC)}, {});
+    OverlayItemRow noteRow(m_images, {note, std::nullopt, {}}, {});
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&row);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::CheckBox);
+    EXPECT_TRUE(described->state().checkable);
+    EXPECT_FALSE(described->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&noteRow)->state().checkable) << "only a task is done or open";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&noteRow)->role(), QAccessible::ListItem);
+
+    task.completed = true;
+    row.apply({task, std::nullopt, QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC)});
+    EXPECT_TRUE(described->state().checked);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Buy milk"));
+    EXPECT_TRUE(described->text(QAccessible::Description).contains(QStringLiteral("5 min. ago")))
+        << described->text(QAccessible::Description).toStdString();
+}
+
+TEST_F(ExposedStatesTest, ARowsAgeIsTheAgeWhenAsked)
+{
+    NoteRecord task = item(QStringLiteral("1"), NoteType::task, QStringLiteral("Buy milk"));
+    task.updatedAt = QDateTime::currentDateTimeUtc().addSecs(-1);
+    OverlayItemRow row(m_images, {task, std::nullopt, QDateTime::currentDateTimeUtc()}, {});
+    // The row was told its moment a while ago and nothing drew it since.
+    const QDateTime given = row.nowForReader();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return given.msecsTo(row.nowForReader()) >= 1000; }, 5000));
+}
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+TEST_F(ExposedStatesTest, AStatusSentenceShowsAsANotificationOfTheWindow)
+{
+    QWidget window;
+    StatusLine status({std::nullopt, {}}, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    status.apply({QStringLiteral("Saved as task"), {}});
+    auto *announcer = window.findChild<QWidget *>(QStringLiteral("Announcer"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(announcer, nullptr);
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(announcer);
+    EXPECT_EQ(described->role(), QAccessible::Notification);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Saved as task"));
+    EXPECT_TRUE(announcer->isVisible());
+    EXPECT_FALSE(described->state().focusable);
+    EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus) << "never in the Tab chain";
+    status.apply({QStringLiteral("Couldn't save. Try again."), {}});
+    EXPECT_EQ(window.findChildren<QWidget *>(QStringLiteral("Announcer")).size(), 1) << "one per window";
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Couldn't save. Try again."));
+}
+#endif
+
+TEST_F(ExposedStatesTest, ASwitchIsACheckBoxCheckedWhileOn)
+{
+    ToggleSwitch toggle({false, true}, {});
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&toggle);
+    EXPECT_EQ(described->role(), QAccessible::CheckBox);
+    EXPECT_FALSE(described->state().checked);
+    toggle.apply({true, true});
+    EXPECT_TRUE(described->state().checked);
+}
+
+TEST_F(ExposedStatesTest, AChoiceIsARadioButtonCheckedWhileItHolds)
+{
+    // Painted capsules, as the choices are (a stock push button is described by Qt's own widgets).
+    CapsuleButton::Props props;
+    props.text = QStringLiteral("System");
+    CapsuleButton system(props, {});
+    props.text = QStringLiteral("Dark");
+    CapsuleButton dark(props, {});
+    AccessibleControls::markChoice(&system, true);
+    AccessibleControls::markChoice(&dark, false);
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&dark);
+    EXPECT_EQ(described->role(), QAccessible::RadioButton);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Dark"));
+    EXPECT_TRUE(described->state().checkable);
+    EXPECT_FALSE(described->state().checked);
+
+    AccessibleControls::markChoice(&system, false);
+    AccessibleControls::markChoice(&dark, true);
+    EXPECT_TRUE(described->state().checked);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(&system)->state().checked);
+}
+
+TEST_F(ExposedStatesTest, TheQuestionIsAnAlertNamedByIt)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ConfirmationSheet *sheet = ConfirmationSheet::ask(&window, {QStringLiteral("Archive this task?"), QStringLiteral("Buy milk"),
+                                                                QStringLiteral("Archive")},
+                                                      {});
+    ASSERT_NE(sheet, nullptr);
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(sheet);
+    EXPECT_EQ(described->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Archive this task?"));
+    EXPECT_EQ(described->text(QAccessible::Description), QStringLiteral("Buy milk"));
+    sheet->cancelButton().click();
+}
+
+TEST_F(ExposedStatesTest, ADecorativePictureHidesWhatItIsMadeOf)
+{
+    QWidget picture;
+    QuickCardSegmentedControl tabs({QuickCardTab::notes, false}, {}, &picture);
+    AccessibleControls::markDecorative(&picture);
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&picture);
+    EXPECT_EQ(described->childCount(), 0);
+    EXPECT_TRUE(described->state().invisible);
+}
+
+TEST_F(ExposedStatesTest, AFocusedRowThatGoesHandsTheFocusOnWithTheRing)
+{
+    const QList<NoteRecord> items{item(QStringLiteral("1"), NoteType::task, QStringLiteral("One")),
+                                  item(QStringLiteral("2"), NoteType::task, QStringLiteral("Two")),
+                                  item(QStringLiteral("3"), NoteType::task, QStringLiteral("Three"))};
+    QuickCardView card(m_images, cardWithTasks(items), {});
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    const auto rowNamed = [&card](const QString &text) -> OverlayItemRow * {
+        for (OverlayItemRow *row : card.rows()) {
+            if (row->props().item.content == text)
+                return row;
+        }
+        return nullptr;
+    };
+    const auto keep = [&](QList<int> indexes) {
+        QList<NoteRecord> kept;
+        for (const int index : indexes)
+            kept.append(items[index]);
+        card.apply(cardWithTasks(kept));
+    };
+
+    const struct {
+        const char *name;
+        QList<int> before;
+        int focused;
+        QList<int> after;
+        const char *expected; // nullptr: the composer
+    } cases[] = {
+        {"the middle row goes: the next", {0, 1, 2}, 1, {0, 2}, "Three"},
+        {"the last row goes: the one before", {0, 1, 2}, 2, {0, 1}, "Two"},
+        {"the first row goes: the next", {0, 1, 2}, 0, {1, 2}, "Two"},
+        {"the only row goes: the composer", {1}, 1, {}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        keep(c.before);
+        // New rows show once the event loop has turned, as they do on screen.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::ranges::all_of(card.rows(), [](const OverlayItemRow *row) { return row->isVisible(); });
+        }));
+        OverlayItemRow *focused = rowNamed(items[c.focused].content);
+        ASSERT_NE(focused, nullptr);
+        KeyboardNavigation::focusByKeyboard(focused);
+        ASSERT_TRUE(focused->hasFocus());
+        ASSERT_EQ(KeyboardNavigation::focusRingTarget(), focused);
+        keep(c.after);
+        QWidget *expected = c.expected ? static_cast<QWidget *>(rowNamed(QString::fromUtf8(c.expected)))
+                                       : QApplication::focusWidget();
+        ASSERT_NE(expected, nullptr);
+        if (c.expected) {
+            EXPECT_EQ(QApplication::focusWidget(), expected);
+        } else {
+            EXPECT_TRUE(card.isAncestorOf(QApplication::focusWidget()));
+            EXPECT_TRUE(card.rows().isEmpty());
+        }
+        EXPECT_NE(KeyboardNavigation::focusRingTarget(), nullptr) << "the ring came along";
+    }
+}

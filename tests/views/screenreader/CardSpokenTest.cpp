@@ -1,0 +1,185 @@
+// The quick card walked by keyboard while Orca listens: each change of state is spoken, once.
+#include "support/ScreenReaderSession.h"
+#include "views/ConfirmationSheet.h"
+#include "views/ImageCache.h"
+#include "views/KeyboardNavigation.h"
+#include "views/OverlayComposerField.h"
+#include "views/OverlayItemRow.h"
+#include "views/QuickCardSegmentedControl.h"
+#include "views/QuickCardView.h"
+#include "views/ViewTestSupport.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tallowmark;
+
+namespace {
+
+// A card whose actions change what it shows, as the overlay's controller would.
+class SpokenCard {
+public:
+    explicit SpokenCard(ImageCache &images)
+        : m_card(images, props(), callbacks())
+    {
+    }
+
+    QuickCardView &card() { return m_card; }
+
+private:
+    QuickCardView::Props props()
+    {
+        QuickCardView::Props props;
+        props.placeholder = QStringLiteral("Add a task");
+        props.selectedTab = m_tab;
+        props.recentItems = m_tab == QuickCardTab::tasks ? m_tasks : QList<NoteRecord>{};
+        props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 20), Qt::UTC);
+        return props;
+    }
+
+    QuickCardView::Callbacks callbacks()
+    {
+        QuickCardView::Callbacks callbacks;
+        callbacks.onSelectTab = [this](QuickCardTab tab) {
+            m_tab = tab;
+            m_card.apply(props());
+        };
+        callbacks.onToggleTask = [this](const NoteRecord &task) {
+            for (NoteRecord &each : m_tasks) {
+                if (each.id == task.id)
+                    each.completed = !each.completed;
+            }
+            m_card.apply(props());
+        };
+        callbacks.onArchive = [this](const NoteRecord &archived) {
+            m_tasks.removeIf([&](const NoteRecord &each) { return each.id == archived.id; });
+            m_card.apply(props());
+        };
+        return callbacks;
+    }
+
+    QuickCardTab m_tab = QuickCardTab::tasks;
+    QList<NoteRecord> m_tasks{item(QStringLiteral("1"), NoteType::task, QStringLiteral("Buy milk")),
+                              item(QStringLiteral("2"), NoteType::task, QStringLiteral("Call the plumber"))};
+    QuickCardView m_card;
+};
+
+class CardSpokenTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "needs an X display";
+        ASSERT_TRUE(session().failure().isEmpty()) << session().failure().toStdString();
+        KeyboardNavigation::install();
+    }
+
+    static ScreenReaderSession &session() { return ScreenReaderSession::shared(); }
+
+    // Where the desktop sends a key: the focused control. With a screen reader listening, the
+    // accessibility bridge holds each key until the reader has seen it: what it does comes later.
+    static void press(Qt::Key key)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    }
+
+    // Tab until the focus is on a widget of that kind; what was said on the way is forgotten.
+    template <typename Widget>
+    static Widget *tabTo()
+    {
+        for (int presses = 0; presses < 12; ++presses) {
+            session().waitForQuiet();
+            session().mark();
+            QWidget *before = QApplication::focusWidget();
+            press(Qt::Key_Tab);
+            (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 5000);
+            if (auto *found = qobject_cast<Widget *>(QApplication::focusWidget()))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static std::string said() { return session().said().join(QStringLiteral(" | ")).toStdString(); }
+
+    ImageCache m_images;
+};
+
+} // namespace
+
+TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
+{
+    SpokenCard spoken(m_images);
+    QuickCardView &card = spoken.card();
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    card.composer()->setFocus(Qt::OtherFocusReason);
+
+    // Tab to the tabs: the tab shown is said with its role.
+    ASSERT_NE(tabTo<QuickCardSegmentedControl>(), nullptr);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Tasks page tab"))) << said();
+
+    // Right: the next tab, once.
+    session().waitForQuiet();
+    session().mark();
+    press(Qt::Key_Right);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Media page tab"))) << said();
+    session().waitForQuiet();
+    EXPECT_EQ(session().count(QStringLiteral("Media page tab")), 1) << said();
+    session().mark();
+    press(Qt::Key_Left);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Tasks page tab"))) << said();
+
+    // A row: its text and whether it is done.
+    OverlayItemRow *row = tabTo<OverlayItemRow>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Buy milk"))) << said();
+    EXPECT_TRUE(session().waitFor(QStringLiteral("not checked"))) << said();
+
+    // Space completes it: "checked", once.
+    session().waitForQuiet();
+    session().mark();
+    press(Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row->props().item.completed; })) << "Space completes the task";
+    const auto checkedLines = [] {
+        int found = 0;
+        for (const QString &line : session().said())
+            found += line.contains(QStringLiteral("checked")) && !line.contains(QStringLiteral("not checked"));
+        return found;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return checkedLines() > 0; }, 10000)) << said();
+    session().waitForQuiet();
+    EXPECT_EQ(checkedLines(), 1) << said();
+
+    // The menu opens on its first entry, which is said at once.
+    session().mark();
+    QContextMenuEvent fromKeyboard(QContextMenuEvent::Keyboard, row->rect().center(), row->mapToGlobal(row->rect().center()));
+    QApplication::sendEvent(row, &fromKeyboard);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Reopen"))) << said();
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasFocus(); }));
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), row) << "the ring is back on the row";
+
+    // Delete: the question is said as it opens; Return archives, and the next row is said.
+    session().waitForQuiet();
+    session().mark();
+    press(Qt::Key_Delete);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Archive this task?"))) << said();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ConfirmationSheet::openOn(&card) != nullptr; }));
+    session().waitForQuiet();
+    EXPECT_EQ(session().count(QStringLiteral("Archive this task?")), 1) << said();
+    session().mark();
+    press(Qt::Key_Return);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Call the plumber"))) << said();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 1; }));
+    EXPECT_EQ(QApplication::focusWidget(), card.rows().first()) << "the keyboard stays in the list";
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.rows().first());
+}
