@@ -38,6 +38,11 @@ std::optional<WindowListEntry> X11WindowList::focusedWindow(qint32 processIdenti
     const quint32 active = m_session->activeWindow();
     if (active == 0)
         return std::nullopt;
+    // As for the app in front: a window the window manager does not list and that names no app (some
+    // Xwayland servers' own helper) is no focused window, and its empty title is nobody's.
+    const QList<quint32> clients = m_session->clientWindows();
+    if (!X11AppIdentity::namesApplication(m_session->facts(active), clients.isEmpty() || clients.contains(active)))
+        return std::nullopt;
     WindowListEntry focused = entry(active, false);
     // A window that names no process belongs to the application the workspace reported as process 0.
     if (focused.ownerPID.value_or(0) != processIdentifier)

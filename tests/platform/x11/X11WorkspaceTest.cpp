@@ -206,11 +206,13 @@ TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
     const bool named = QTest::qWaitFor([&] { return session->activeWindow() != previous; }, 10000);
     const quint32 helper = session->activeWindow();
     const auto frontmost = workspace.frontmostApplication();
+    const auto focused = X11WindowList().focusedWindow(0);
     // The window manager's own idea of the window in front is put back for the tests after this one.
     m_client.nameActive(previous);
     ASSERT_TRUE(named);
     EXPECT_FALSE(session->clientWindows().contains(helper));
     EXPECT_FALSE(frontmost.has_value()) << frontmost->localizedName.toStdString();
+    EXPECT_FALSE(focused.has_value()) << "its empty title is no window's of process 0";
     const auto back = frontmostOnceActive(workspace, editor, [](const RunningApplication &application) {
         return application.bundleIdentifier == QStringLiteral("tallowmark-test-editor");
     });
