@@ -201,7 +201,11 @@ TEST(ApplicationMenuTest, SettingsAndQuitKeysWorkInsideAttachedWindows)
     content->setFocusPolicy(Qt::StrongFocus);
     menu.attachTo(*content);
     window.show();
+    // Deprecated from Qt 6.5 on; kept so the window is made active the same way on every Qt.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(&window);
+    QT_WARNING_POP
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     content->setFocus();
 

@@ -341,7 +341,11 @@ TEST_F(WindowCoordinatorTest, OwnWindowsStopTheCornerUnderThePointerAndWhileThey
     QWidget window;
     window.setGeometry(1000, 600, 300, 200);
     window.show();
+    // Deprecated from Qt 6.5 on; kept so the window is made active the same way on every Qt.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QApplication::setActiveWindow(&window);
+    QT_WARNING_POP
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     const QRect frame = window.frameGeometry();
