@@ -288,7 +288,7 @@ int main(int argc, char **argv)
                           while (start.size() < NoteRecord::listedContentLength)
                               start += row.content + QLatin1Char(' ');
                           row.content = start.left(NoteRecord::listedContentLength);
-                          row.wholeContentLength = 10 * 1024 * 1024;
+                          row.wholeContentBytes = 10 * 1024 * 1024;
                       }
                       return withRows(samples::card(project, QuickCardTab::notes), rows);
                   }});

@@ -124,9 +124,9 @@ void OverlayWindowController::showWholeItem(const NoteRecord &whole)
 
 bool OverlayWindowController::refuseEditingOverlongItem(const NoteRecord &item)
 {
-    // A shortened row's length counts characters, never more than its text's UTF-16 length: past the
-    // limit in characters it is past it in any count.
-    const qint64 length = item.wholeContentLength.value_or(item.content.size());
+    // A shortened row tells its size in UTF-8 bytes: no character takes more than four, so past four
+    // bytes a character of the limit it is past the limit; below, the whole text is read and counted.
+    const qint64 length = item.isShortened() ? *item.wholeContentBytes / 4 : item.content.size();
     if (length <= ComposerRules::maximumItemTextLength)
         return false;
     // The expanded view shows only the error line; the quick card shows it in its status line.

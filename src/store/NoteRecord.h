@@ -34,15 +34,15 @@ struct NoteRecord {
     QDateTime createdAt;
     QDateTime updatedAt;
     // Set on a listed row whose content is longer than a list shows: `content` then holds only its
-    // first listedContentLength characters, and this is the whole content's length in characters
-    // (Unicode scalars). Absent when `content` is the whole text, as on every row read whole.
-    std::optional<qint64> wholeContentLength = std::nullopt;
+    // first listedContentLength characters, and this is the whole content's size in UTF-8 bytes as
+    // stored. Absent when `content` is the whole text, as on every row read whole.
+    std::optional<qint64> wholeContentBytes = std::nullopt;
 
     bool operator==(const NoteRecord &) const = default;
 
     // What a row, a card or a search hit can show of a long content: many times what their lines hold.
     static constexpr qint64 listedContentLength = 2000;
-    bool isShortened() const { return wholeContentLength.has_value(); }
+    bool isShortened() const { return wholeContentBytes.has_value(); }
 
     // Active while not archived.
     bool isActive() const { return !archivedAt.has_value(); }

@@ -41,7 +41,7 @@ bool contentIsAddress(const NoteRecord &item)
         return false;
     if (!item.isShortened())
         return *item.url == item.content;
-    return QStringView(*item.url).toUcs4().size() == *item.wholeContentLength && item.url->startsWith(item.content);
+    return item.url->toUtf8().size() == *item.wholeContentBytes && item.url->startsWith(item.content);
 }
 
 QString archiveQuestion(NoteType type)

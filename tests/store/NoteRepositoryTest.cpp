@@ -452,16 +452,19 @@ TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemRea
         const char *name;
         QString stored;
         QString listed;
-        std::optional<qint64> wholeLength;
+        std::optional<qint64> wholeBytes;
     } cases[] = {
         {"short", QStringLiteral("short") + needle, QStringLiteral("short") + needle, std::nullopt},
         {"as long as a list shows", xs(1993) + needle, xs(1993) + needle, std::nullopt},
         {"a character longer", xs(1994) + needle, xs(1994) + QStringLiteral(" needl"), 2001},
         {"as long as an item may be", xs(99'993) + needle, xs(2000), 100'000},
         {"ten megabytes", xs(10 * 1024 * 1024) + needle, xs(2000), 10 * 1024 * 1024 + 7},
+        {"letters of two bytes", repeated(QStringLiteral("\u00e9"), 9000) + needle, repeated(QStringLiteral("\u00e9"), 2000),
+         18'007},
         {"characters of two UTF-16 units, counted once", repeated(emoji, 1500) + needle, repeated(emoji, 1500) + needle,
          std::nullopt},
-        {"characters of two UTF-16 units, cut between them", repeated(emoji, 2500) + needle, repeated(emoji, 2000), 2507},
+        {"characters of two UTF-16 units, cut between them", repeated(emoji, 2500) + needle, repeated(emoji, 2000),
+         2500 * 4 + 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +480,7 @@ TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemRea
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_EQ(rows.front().id, note.id);
             EXPECT_TRUE(rows.front().content == c.listed) << rows.front().content.size();
-            EXPECT_EQ(rows.front().wholeContentLength, c.wholeLength);
+            EXPECT_EQ(rows.front().wholeContentBytes, c.wholeBytes);
         }
         const std::optional<NoteRecord> whole = m_store.notes->note(note.id);
         ASSERT_TRUE(whole);
