@@ -3,6 +3,7 @@
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
+#include "store/StoreProblem.h"
 #include "views/ExpandedContextView.h"
 #include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemList.h"
@@ -175,6 +176,13 @@ bool renderExpandedViews(ImageCache &images, const QDir &out)
                       props.canSave = true;
                       props.storageErrorMessage = QStringLiteral(
                           "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
+                      return props;
+                  }});
+    cases.append({QStringLiteral("expanded-store-damaged"), [&] {
+                      ExpandedContextView::Props props = full(website, folder);
+                      props.canSave = true;
+                      props.storageErrorMessage = storeProblemSentence(StoreProblem::damaged);
+                      props.offersStoreRecovery = true;
                       return props;
                   }});
     cases.append({QStringLiteral("expanded-long-title-layers-switch"), [&] {

@@ -44,6 +44,7 @@ void fillSharedInputs(Props &props, const OverlayWindowController &c)
     props.placeholder = c.quickCardPlaceholder();
     props.inputFocusRequest = c.inputFocusRequest();
     props.storageErrorMessage = c.storageErrorMessage();
+    props.offersStoreRecovery = c.offersStoreRecovery();
     props.listsUnreadable = c.listsUnreadable();
     props.pendingMedia = c.pendingMedia();
     props.mediaAttachmentsByNoteID = c.mediaAttachmentsByNoteID();
@@ -246,7 +247,6 @@ QuickCardView::Props OverlayPanelRootView::quickCardProps() const
     props.selectedTab = c.quickCardTab();
     props.saveStatusMessage = c.saveStatusMessage();
     props.saveStatusColor = tintOf(c.saveStatusColor());
-    props.offersStoreRecovery = c.offersStoreRecovery();
     props.canSaveCurrentPage = c.canSaveCurrentPage();
     props.frontmostNotice = c.frontmostNotice();
     return props;
@@ -384,6 +384,7 @@ ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
             c.callbacks().onOpenDashboard();
     };
     callbacks.onLoadMore = [&c] { c.loadMoreExpandedItemsFromView(); };
+    callbacks.onRecoverStore = [&c] { c.recoverStoreFromView(); };
     return callbacks;
 }
 

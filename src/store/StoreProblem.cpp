@@ -56,8 +56,7 @@ std::optional<QString> storeProblemSentence(StoreProblem problem)
     case StoreProblem::notADatabase:
         return QStringLiteral("tallowmark.sqlite is no TallowMark database; left untouched.");
     case StoreProblem::damaged:
-        return QStringLiteral("The database is damaged, so nothing more is saved to it; Recover builds a new one "
-                              "from what can be read.");
+        return QStringLiteral("The database is damaged and no longer written; Recover builds a new one from what reads.");
     case StoreProblem::missingFile:
         return QStringLiteral("The database file was moved or deleted; put it back and restart TallowMark to save again.");
     case StoreProblem::missingFolder:

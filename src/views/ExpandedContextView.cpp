@@ -135,8 +135,17 @@ void ExpandedContextView::build()
     for (QWidget *part : std::initializer_list<QWidget *>{m_saveButton, m_secondButton, m_removeLabel, m_searchLabel,
                                                            m_newLabel})
         shortcuts->addWidget(part, 0, Qt::AlignVCenter);
+    CapsuleButton::Props recover;
+    recover.text = QStringLiteral("Recover");
+    recover.style = {Theme::QuickCard::showAllFontSize,   QFont::DemiBold,
+                     QuickCardActionStyle::accent,        QuickCardActionStyle::pillBackground,
+                     QuickCardActionStyle::pillBorder,    Theme::QuickCard::showAllPaddingX,
+                     Theme::QuickCard::showAllPaddingY};
+    m_recoverStore = new CapsuleButton(recover, {[this] { call(m_callbacks.onRecoverStore); }}, parent);
+    m_recoverStore->setVisible(false);
     shortcuts->addStretch(1);
     shortcuts->addWidget(m_error, 0, Qt::AlignVCenter);
+    shortcuts->addWidget(m_recoverStore, 0, Qt::AlignVCenter);
     composerBlock->addLayout(shortcuts);
     column->addLayout(composerBlock);
 
@@ -215,6 +224,7 @@ void ExpandedContextView::refreshShortcutRow()
     m_error->apply({p.storageErrorMessage.value_or(QString()), Theme::font(View::errorFontSize, QFont::Medium),
                     Theme::QuickCard::storageErrorColor, 2});
     m_error->setVisible(p.storageErrorMessage.has_value());
+    m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());
 }
 
 void ExpandedContextView::refreshPreview()

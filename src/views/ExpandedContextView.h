@@ -69,6 +69,8 @@ public:
         int searchFocusRequest = 0;
         std::optional<QString> activeEditingItemID;
         std::optional<QString> storageErrorMessage;
+        // The store is damaged: "Recover" is offered beside its sentence.
+        bool offersStoreRecovery = false;
         // The lists could not be read: an empty list is not an empty context.
         bool listsUnreadable = false;
         bool canSwitchToCurrentContext = false;
@@ -122,6 +124,7 @@ public:
         std::function<void()> onOpenDashboard;
         // Scrolled to the end of a partial section.
         std::function<void()> onLoadMore;
+        std::function<void()> onRecoverStore;
     };
 
     // Thumbnails and icons come from images; the previewed image, larger, from previews.
@@ -151,6 +154,7 @@ public:
     QStringList shortcutTexts() const;
     QList<OverlayShortcutButton *> shortcutButtons() const;
     TextLabel *storageErrorLabel() const { return m_error; }
+    CapsuleButton *recoverStoreButton() const { return m_recoverStore; }
     ExpandedItemList *itemList() const { return m_list; }
     // Absent until an image is first previewed.
     MediaPreviewOverlay *mediaPreview() const { return m_preview; }
@@ -186,6 +190,7 @@ private:
     OverlayShortcutLabel *m_searchLabel = nullptr;
     OverlayShortcutLabel *m_newLabel = nullptr;
     TextLabel *m_error = nullptr;
+    CapsuleButton *m_recoverStore = nullptr;
     ExpandedItemList *m_list = nullptr;
     MediaPreviewOverlay *m_preview = nullptr;
 };
