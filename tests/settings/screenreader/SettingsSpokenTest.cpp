@@ -45,11 +45,13 @@ protected:
 
     void showWindow(SettingsSection section)
     {
+        session().mark();
         controller().show(section);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller().window()));
         controller().window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&controller().window()));
         // The reader takes the window in first: events of a window it has not taken in are not read.
+        ASSERT_TRUE(session().waitFor(QStringLiteral("TallowMark Settings"), 20000)) << said();
         session().waitForQuiet();
     }
 };

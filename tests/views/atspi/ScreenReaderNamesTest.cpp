@@ -211,7 +211,8 @@ TEST_F(ScreenReaderNamesTest, EveryControlOfTheCardHasAName)
     expectEveryControlNamed(nodes);
     for (const char *tab : {"Notes", "Links", "Tasks", "Media"})
         EXPECT_TRUE(has(nodes, QStringLiteral("page tab"), QString::fromLatin1(tab))) << tab;
-    EXPECT_TRUE(has(nodes, QStringLiteral("list item"), QStringLiteral("Paint the door")));
+    // A task row reads as a check box: done or open is its state.
+    EXPECT_TRUE(has(nodes, QStringLiteral("check box"), QStringLiteral("Paint the door")));
     EXPECT_TRUE(has(nodes, QStringLiteral("push button"), QStringLiteral("Close")));
     EXPECT_TRUE(has(nodes, QStringLiteral("push button"), QStringLiteral("Options")));
 }
