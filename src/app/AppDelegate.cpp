@@ -202,8 +202,13 @@ void AppDelegate::finishLaunching()
     m_services->activeApp.startMonitoring();
     m_hotCornerService->startMonitoring();
     m_globalShortcutService->start();
-    // Once the start has settled, so that the first card shown need not wait for the fonts.
-    QTimer::singleShot(fontPreparationDelay, this, &Theme::prepareFonts);
+    // Once the start has settled, so that the first card shown, and the tray menu, need not wait for
+    // the fonts.
+    QTimer::singleShot(fontPreparationDelay, this, [this] {
+        Theme::prepareFonts();
+        if (m_menuBarController)
+            m_menuBarController->styleMenu();
+    });
 
     // 15.
     if (!m_onboardingStateService->hasCompletedOnboarding())

@@ -125,8 +125,9 @@ void MenuBarController::configureStatusItem()
     });
 
     m_statusMenu = std::make_unique<QMenu>();
-    // The program's own dark menu, as the card's menus: the tray host would show Qt's stock light one.
-    MenuStyle::apply(*m_statusMenu);
+    // Styled after the icon is shown, at the latest as it first opens: the style needs the font
+    // database, whose start-up would otherwise hold back the icon.
+    connect(m_statusMenu.get(), &QMenu::aboutToShow, this, &MenuBarController::styleMenu);
     const auto addItem = [this](const QString &title, const std::function<void()> &callback) {
         QAction *action = m_statusMenu->addAction(title);
         connect(action, &QAction::triggered, this, [callback] {
@@ -149,6 +150,15 @@ void MenuBarController::configureStatusItem()
     m_statusItem.setContextMenu(m_statusMenu.get());
     m_statusItem.show();
     log(QStringLiteral("status item ready"));
+}
+
+void MenuBarController::styleMenu()
+{
+    if (m_menuStyled)
+        return;
+    m_menuStyled = true;
+    // The program's own dark menu, as the card's menus: the tray host would show Qt's stock light one.
+    MenuStyle::apply(*m_statusMenu);
 }
 
 void MenuBarController::handleStatusItemPress(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers)

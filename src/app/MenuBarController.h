@@ -43,6 +43,10 @@ public:
     // A click on the icon, with the keyboard modifiers held at that moment.
     void handleStatusItemPress(QSystemTrayIcon::ActivationReason reason, Qt::KeyboardModifiers modifiers);
 
+    // Gives the menu the program's look; done once, after the icon is shown and before the menu
+    // first opens.
+    void styleMenu();
+
     QSystemTrayIcon &statusItem() { return m_statusItem; }
     QMenu &statusMenu() { return *m_statusMenu; }
     QAction &showTallowMarkItem() { return *m_showTallowMarkItem; }
@@ -62,6 +66,7 @@ private:
     QSystemTrayIcon m_statusItem;
     std::unique_ptr<QMenu> m_statusMenu;
     QAction *m_showTallowMarkItem = nullptr;
+    bool m_menuStyled = false;
 };
 
 } // namespace tallowmark

@@ -4,6 +4,7 @@
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
+#include "views/MenuStyle.h"
 
 #include <QAction>
 #include <QMenu>
@@ -74,6 +75,38 @@ TEST_F(MenuBarControllerTest, LeftClickTogglesRightClickAndCtrlClickLeaveItToThe
     EXPECT_EQ(m_calls.size(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return controller.statusMenu().isVisible(); }, 2000));
     controller.statusMenu().close();
+}
+
+// The icon is shown before anything needs the fonts; the menu still opens in the program's look, at
+// the size that look gives it, whether it is styled early or only as it first opens.
+TEST_F(MenuBarControllerTest, MenuIsStyledAfterTheIconAndBeforeItFirstShows)
+{
+    for (const bool styledEarly : {false, true}) {
+        SCOPED_TRACE(styledEarly ? "styled once the start settled" : "styled as it first opens");
+        MenuBarController controller(m_shortcuts, recordingCallbacks());
+        QMenu &menu = controller.statusMenu();
+        EXPECT_TRUE(menu.styleSheet().isEmpty());
+        if (styledEarly)
+            controller.styleMenu();
+
+        QMenu styled;
+        for (const QAction *action : menu.actions()) {
+            if (action->isSeparator())
+                styled.addSeparator();
+            else
+                styled.addAction(action->text())->setShortcut(action->shortcut());
+        }
+        MenuStyle::apply(styled);
+
+        controller.handleStatusItemPress(QSystemTrayIcon::Trigger, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, 2000));
+        EXPECT_EQ(menu.styleSheet(), styled.styleSheet());
+        EXPECT_EQ(menu.font(), styled.font());
+        EXPECT_EQ(menu.size(), styled.sizeHint());
+        menu.close();
+        controller.styleMenu();
+        EXPECT_EQ(menu.styleSheet(), styled.styleSheet());
+    }
 }
 
 TEST_F(MenuBarControllerTest, FirstItemShowsTheCurrentShortcutAndFollowsIt)
