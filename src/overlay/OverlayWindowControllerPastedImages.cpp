@@ -2,6 +2,7 @@
 // files on the media storage's worker, then the attachment row; a failure undoes the steps before it.
 #include "overlay/OverlayWindowController.h"
 
+#include "platform/BackgroundThread.h"
 #include "store/AttachmentRepository.h"
 #include "store/ClipboardImageService.h"
 #include "store/ImageDecoding.h"
@@ -41,7 +42,10 @@ void OverlayWindowController::decodePendingMediaPreview(const ClipboardImagePayl
 {
     m_imagePreviews.setMaxThreadCount(1);
     whenFinished(QtConcurrent::run(&m_imagePreviews,
-                                   [data = payload.imageData] { return ClipboardImageService::decodePreview(data); }),
+                                   [data = payload.imageData] {
+                                       BackgroundThread::lowerPriority();
+                                       return ClipboardImageService::decodePreview(data);
+                                   }),
                  [this, id = payload.id](QFuture<std::optional<PastedImagePreview>> decoded) {
                      // Saved, dropped or replaced meanwhile: nothing to show it in.
                      if (!m_pendingMedia || m_pendingMedia->id != id)

@@ -25,7 +25,16 @@ struct ClipboardImagePayload {
     // The clipboard's plain text trimmed at both ends; absent when it holds no plain text.
     std::optional<QString> suggestedCaption;
 
-    bool operator==(const ClipboardImagePayload &) const = default;
+    // Compared over all fields; bytes shared by both copies (every copy of one paste) without reading
+    // them, since a payload is compared on every change of the card that holds it.
+    bool operator==(const ClipboardImagePayload &other) const
+    {
+        const bool sameBytes = imageData.size() == other.imageData.size()
+                               && (imageData.constData() == other.imageData.constData() || imageData == other.imageData);
+        return id == other.id && sameBytes && previewImage == other.previewImage && mimeType == other.mimeType
+               && fileExtension == other.fileExtension && width == other.width && height == other.height
+               && suggestedCaption == other.suggestedCaption;
+    }
 };
 
 // The preview image is left out: equal payloads hash alike all the same.

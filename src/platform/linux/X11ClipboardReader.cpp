@@ -141,8 +141,13 @@ void X11ClipboardReader::onEvents()
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             if (m_incremental && notify->window == m_window && notify->atom == m_property
-                && notify->state == XCB_PROPERTY_NEW_VALUE)
+                && notify->state == XCB_PROPERTY_NEW_VALUE) {
                 onPropertyNewValue();
+                // The next part is often in by now: one part a turn, so a transfer of many parts
+                // never keeps the window from its own events.
+                QMetaObject::invokeMethod(this, &X11ClipboardReader::onEvents, Qt::QueuedConnection);
+                return;
+            }
         }
     }
     if (m_step != Step::idle && xcb_connection_has_error(c))
