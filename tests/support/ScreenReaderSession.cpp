@@ -21,10 +21,26 @@ void write(const QString &path, const QByteArray &text)
 
 } // namespace
 
+namespace {
+
+std::unique_ptr<ScreenReaderSession> &current()
+{
+    static std::unique_ptr<ScreenReaderSession> session;
+    return session;
+}
+
+} // namespace
+
 ScreenReaderSession &ScreenReaderSession::shared()
 {
-    static ScreenReaderSession session;
-    return session;
+    if (!current())
+        current().reset(new ScreenReaderSession);
+    return *current();
+}
+
+void ScreenReaderSession::stop()
+{
+    current().reset();
 }
 
 ScreenReaderSession::ScreenReaderSession()

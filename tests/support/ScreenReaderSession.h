@@ -15,8 +15,11 @@ namespace tallowmark {
 // in a home of their own, so the user's settings are neither read nor touched.
 class ScreenReaderSession final {
 public:
-    // One per test program: Orca takes seconds to come up.
+    // One at a time, made on first use: Orca takes seconds to come up.
     static ScreenReaderSession &shared();
+    // Stops Orca and speech-dispatcher while the application still runs (a test's TearDown): a
+    // static left to the end of the program would outlive the event loop its processes need.
+    static void stop();
     ~ScreenReaderSession();
 
     // Empty when Orca speaks; else why it does not.

@@ -20,6 +20,8 @@ protected:
         KeyboardNavigation::install();
     }
 
+    void TearDown() override { ScreenReaderSession::stop(); }
+
     static ScreenReaderSession &session() { return ScreenReaderSession::shared(); }
     static std::string said() { return session().said().join(QStringLiteral(" | ")).toStdString(); }
 

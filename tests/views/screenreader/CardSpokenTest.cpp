@@ -77,6 +77,8 @@ protected:
         KeyboardNavigation::install();
     }
 
+    void TearDown() override { ScreenReaderSession::stop(); }
+
     static ScreenReaderSession &session() { return ScreenReaderSession::shared(); }
 
     // Where the desktop sends a key: the focused control. With a screen reader listening, the
