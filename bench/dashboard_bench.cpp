@@ -348,7 +348,7 @@ void BM_ScrollTenThousandRows(benchmark::State &state)
     std::vector<double> cpuFrames;
     for (auto _ : state) {
         ImageCache images;
-        DashboardItemListView list(images, {[](DashboardItemAction, const DashboardItem &) {}, [] { return false; }});
+        DashboardItemListView list(images, {[](DashboardItemAction, const DashboardItem &) {}, [] { return false; }, {}});
         list.resize(880, 620);
         list.apply({{{QStringLiteral("Latest"), items}}, true, std::nullopt});
         list.show();
