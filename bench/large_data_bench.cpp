@@ -11,6 +11,7 @@
 //                  Devanagari, Latin), median, p90 and longest of 40; floor: the same at 1,000 characters
 //
 //   scripts/test (release check) builds it; QT_QPA_PLATFORM=offscreen build/release-check/bench/large_data_bench [rows...]
+#include "FixedOverlayContext.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
 #include "overlay/FloatingPanel.h"
@@ -106,33 +107,8 @@ void printRow(const char *row, const char *what, const Summary &large, const Sum
     std::fflush(stdout);
 }
 
-class FixedContextSource final : public OverlayContextSource {
-public:
-    explicit FixedContextSource(ResolvedContext context)
-        : m_context(std::move(context))
-    {
-    }
-    ResolvedContext currentContext() const override { return m_context; }
-    std::optional<ResolvedContext> lastRealResolvedContext() const override { return m_context; }
-    ResolvedContext contextForLastNonTallowMarkActiveApp() override { return m_context; }
-    bool isTallowMarkApp(const ActiveAppContext &) const override { return false; }
-
-private:
-    ResolvedContext m_context;
-};
-
-ResolvedContext lockedContext()
-{
-    ResolvedContext context;
-    context.contextType = AppContextType::app;
-    context.contextKey = QStringLiteral("app:com.example.locked");
-    context.displayTitle = QStringLiteral("Locked");
-    context.displaySubtitle = QStringLiteral("App notes");
-    context.activeApp.appName = QStringLiteral("Locked");
-    context.activeApp.bundleIdentifier = QStringLiteral("com.example.locked");
-    context.activeApp.processIdentifier = 4242;
-    return context;
-}
+using bench::FixedContextSource;
+using bench::lockedContext;
 
 // A store with the locked context (stored under `title`) and its items, and the card's controller.
 struct CardWorld {

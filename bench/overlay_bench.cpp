@@ -3,6 +3,7 @@
 // then switching to the expanded card. The panel holds the real root view. Run it on a desktop (scripts/with-virtual-display) to include the window manager's answer; without
 // one it runs offscreen and measures the controller and the widgets only.
 #include "BenchSupport.h"
+#include "FixedOverlayContext.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
 #include "core/UtcDateTime.h"
@@ -44,34 +45,8 @@ constexpr int contextCount = 1000;
 constexpr int itemCount = 100'000;
 constexpr int lockedItemCount = 10'000;
 
-// A capture service that always reports the same context.
-class FixedContextSource final : public OverlayContextSource {
-public:
-    explicit FixedContextSource(ResolvedContext context)
-        : m_context(std::move(context))
-    {
-    }
-    ResolvedContext currentContext() const override { return m_context; }
-    std::optional<ResolvedContext> lastRealResolvedContext() const override { return m_context; }
-    ResolvedContext contextForLastNonTallowMarkActiveApp() override { return m_context; }
-    bool isTallowMarkApp(const ActiveAppContext &) const override { return false; }
-
-private:
-    ResolvedContext m_context;
-};
-
-ResolvedContext lockedContext()
-{
-    ResolvedContext context;
-    context.contextType = AppContextType::app;
-    context.contextKey = QStringLiteral("app:com.example.locked");
-    context.displayTitle = QStringLiteral("Locked");
-    context.displaySubtitle = QStringLiteral("App notes");
-    context.activeApp.appName = QStringLiteral("Locked");
-    context.activeApp.bundleIdentifier = QStringLiteral("com.example.locked");
-    context.activeApp.processIdentifier = 4242;
-    return context;
-}
+using bench::FixedContextSource;
+using bench::lockedContext;
 
 struct World {
     QTemporaryDir folder;
