@@ -160,16 +160,13 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
 {
     QElapsedTimer total;
     total.start();
-    QElapsedTimer quiet;
-    quiet.start();
     qsizetype seen = allLines().size();
-    while (quiet.elapsed() < quietMs && total.elapsed() < timeoutMs) {
-        QTest::qWait(50);
-        const qsizetype now = allLines().size();
-        if (now != seen) {
-            seen = now;
-            quiet.restart();
-        }
+    // Each new line starts the quiet period again; a period without one ends the wait.
+    while (total.elapsed() < timeoutMs) {
+        const int left = int(qMin<qint64>(quietMs, timeoutMs - total.elapsed()));
+        if (!QTest::qWaitFor([&] { return allLines().size() != seen; }, left))
+            return;
+        seen = allLines().size();
     }
 }
 
