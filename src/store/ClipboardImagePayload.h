@@ -14,11 +14,12 @@ namespace tallowmark {
 // An image taken from the clipboard and not yet stored.
 struct ClipboardImagePayload {
     QUuid id;
-    // What will be stored: the clipboard's own bytes, or the PNG encoding of its image object.
+    // The clipboard's own bytes, or the PNG encoding of its image object. Stored as they are, but for
+    // BMP, which the storage converts to PNG.
     QByteArray imageData;
     QImage previewImage;
-    QString mimeType;      // "image/png", "image/jpeg" or "image/tiff"
-    QString fileExtension; // "png", "jpg" or "tiff", without a dot
+    QString mimeType;      // "image/png", "image/jpeg", "image/tiff" or "image/bmp"
+    QString fileExtension; // "png", "jpg", "tiff" or "bmp", without a dot
     // Size in points (72 per inch of the image's own resolution), rounded halves away from zero.
     std::optional<qint64> width;
     std::optional<qint64> height;

@@ -26,6 +26,8 @@ constexpr std::array pasteboardTypes{
     PasteboardType{"image/png", "image/png", "png"},
     PasteboardType{"image/jpeg", "image/jpeg", "jpg"},
     PasteboardType{"image/tiff", "image/tiff", "tiff"},
+    // Kept as PNG: the storage converts it on its worker (MediaStorageService::storedForm).
+    PasteboardType{"image/bmp", "image/bmp", "bmp"},
 };
 
 struct DecodedPreview {

@@ -17,8 +17,9 @@ struct PastedImagePreview {
     qint64 height = 0;
 };
 
-// Finds an image on the clipboard: its own PNG, JPEG or TIFF bytes (kept unchanged, tried in that
-// order), else its image object encoded as PNG. Without state.
+// Finds an image on the clipboard: its own PNG, JPEG, TIFF or BMP bytes (tried in that order; the
+// first three kept unchanged, BMP converted to PNG when stored), else its image object encoded as
+// PNG. Without state.
 class ClipboardImageService final {
 public:
     // Main thread. Encoded bytes are only looked at in their header: the payload comes without its
@@ -32,7 +33,7 @@ public:
     // The clipboard's image holds more pixels than an image may (told by its header, without decoding).
     static bool holdsImageTooLarge(const QMimeData &pasteboard);
 
-private:
+    // Any thread: the image encoded as PNG; nothing when it cannot be.
     static std::optional<QByteArray> pngData(const QImage &image);
 };
 

@@ -26,7 +26,8 @@ struct ImageType {
     const char *mimeType;
     const char *fileExtension;
 };
-constexpr ImageType imageTypes[] = {{"image/png", "png"}, {"image/jpeg", "jpg"}, {"image/tiff", "tiff"}};
+constexpr ImageType imageTypes[] = {
+    {"image/png", "png"}, {"image/jpeg", "jpg"}, {"image/tiff", "tiff"}, {"image/bmp", "bmp"}};
 
 QJsonObject imageObject(const ClipboardImagePayload &image)
 {

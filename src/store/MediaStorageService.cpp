@@ -3,6 +3,7 @@
 #include "platform/Logger.h"
 #include "platform/ProcessWide.h"
 #include "platform/RegularFile.h"
+#include "store/ClipboardImageService.h"
 #include "store/ImageDecoding.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
@@ -86,7 +87,7 @@ QFuture<StoredMediaFile> MediaStorageService::storeImage(const ClipboardImagePay
     return QtConcurrent::run(&m_pool, [image = std::move(image), noteId, &fileManager = m_fileManager](
                                           QPromise<StoredMediaFile> &promise) {
         try {
-            promise.addResult(storeImageSync(image, noteId, fileManager));
+            promise.addResult(storeImageSync(storedForm(image), noteId, fileManager));
         } catch (...) {
             promise.setException(std::current_exception());
         }
@@ -109,6 +110,21 @@ QFuture<QImage> MediaStorageService::readAttachmentImage(const QString &path, st
         buffer.open(QIODevice::ReadOnly);
         return ImageDecoding::readScaled(buffer, maximumSide.value_or(std::numeric_limits<int>::max()));
     });
+}
+
+MediaStorageService::ImageToStore MediaStorageService::storedForm(ImageToStore image)
+{
+    // BMP is uncompressed: kept as PNG, as a clipboard's decoded image is. Decoded here, on the worker.
+    if (image.mimeType != QLatin1String("image/bmp"))
+        return image;
+    QBuffer buffer(&image.imageData);
+    buffer.open(QIODevice::ReadOnly);
+    std::optional<QByteArray> png;
+    if (const QImage decoded = ImageDecoding::readScaled(buffer, std::numeric_limits<int>::max()); !decoded.isNull())
+        png = ClipboardImageService::pngData(decoded);
+    if (!png)
+        throw FileManagerError("The pasted BMP image could not be read.");
+    return ImageToStore{std::move(*png), QStringLiteral("image/png"), QStringLiteral("png"), image.width, image.height};
 }
 
 StoredMediaFile MediaStorageService::storeImageSync(const ImageToStore &image, const QString &noteId,

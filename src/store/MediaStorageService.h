@@ -60,6 +60,7 @@ private:
         std::optional<qint64> height;
     };
 
+    static ImageToStore storedForm(ImageToStore image);
     static StoredMediaFile storeImageSync(const ImageToStore &image, const QString &noteId, FileManager &fileManager);
     static std::optional<QSize> imageMetadata(const QByteArray &imageData);
     static std::optional<QByteArray> thumbnailData(const QByteArray &imageData, int maxPixelSize);

@@ -226,3 +226,28 @@ TEST_F(OverlayPastedImagesTest, ThePendingImageShowsItsPlaceAtOnceAndItsPreviewW
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->pendingMedia(); }));
     EXPECT_EQ(controller->saveStatusMessage(), failed);
 }
+
+TEST_F(OverlayPastedImagesTest, AClipboardOfferingOnlyBmpIsDecodedOnWorkersAndStoredAsPng)
+{
+    ASSERT_TRUE(open(editor, editor));
+    const QImage image = MediaImageFixtures::twoColourImage({600, 300}, Qt::red, Qt::blue);
+    PasteboardContents contents;
+    contents.outcome = PasteboardContents::Outcome::read;
+    contents.formats.append({QStringLiteral("image/bmp"), MediaImageFixtures::encoded(image, "bmp")});
+    const std::unique_ptr<QMimeData> pasted = contents.mimeData();
+    EXPECT_FALSE(pasted->hasImage()) << "not decoded on the window thread";
+    const ClipboardImagePayload payload = ClipboardImageService().imagePayload(*pasted).value();
+
+    controller->handlePasteImageFromView(payload);
+    ASSERT_TRUE(controller->pendingMedia());
+    EXPECT_TRUE(controller->pendingMedia()->previewImage.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->pendingMedia() && !controller->pendingMedia()->previewImage.isNull(); }));
+    EXPECT_EQ(controller->pendingMedia()->previewImage.size(), QSize(256, 128));
+
+    controller->saveDraftFromView();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+    const NoteRecord item = controller->recentMediaItems().front();
+    EXPECT_EQ(filesIn("Attachments"), QStringList{item.id + QStringLiteral(".png")});
+    EXPECT_EQ(controller->mediaAttachmentsByNoteID().value(item.id).mimeType, QStringLiteral("image/png"));
+    EXPECT_EQ(controller->mediaAttachmentsByNoteID().value(item.id).width, 600);
+}

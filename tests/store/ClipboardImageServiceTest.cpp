@@ -15,6 +15,7 @@ namespace {
 const QString pngType = QStringLiteral("image/png");
 const QString jpegType = QStringLiteral("image/jpeg");
 const QString tiffType = QStringLiteral("image/tiff");
+const QString bmpType = QStringLiteral("image/bmp");
 
 QImage withDotsPerMeter(QImage image, int x, int y)
 {
@@ -36,6 +37,7 @@ TEST(ClipboardImageService, TakesTheFirstUsableEncodedTypeAndKeepsItsBytes)
     const QByteArray png = Fixtures::encoded(sample(), "png");
     const QByteArray jpeg = Fixtures::encoded(sample(), "jpeg");
     const QByteArray tiff = Fixtures::encoded(sample(), "tiff");
+    const QByteArray bmp = Fixtures::encoded(sample(), "bmp");
     const QByteArray corrupt("\x89PNG\r\n\x1a\n but nothing after", 26);
 
     struct Case {
@@ -51,6 +53,9 @@ TEST(ClipboardImageService, TakesTheFirstUsableEncodedTypeAndKeepsItsBytes)
         {"corrupt png falls through to tiff", {{pngType, corrupt}, {tiffType, tiff}}, tiff, "image/tiff", "tiff"},
         {"jpeg beats tiff, named jpg", {{tiffType, tiff}, {jpegType, jpeg}}, jpeg, "image/jpeg", "jpg"},
         {"empty png data falls through", {{pngType, {}}, {jpegType, jpeg}}, jpeg, "image/jpeg", "jpg"},
+        {"tiff beats bmp", {{bmpType, bmp}, {tiffType, tiff}}, tiff, "image/tiff", "tiff"},
+        // Converted by the storage, on its worker: nothing decoded here.
+        {"bmp alone, its bytes taken as they are", {{bmpType, bmp}}, bmp, "image/bmp", "bmp"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -151,6 +151,31 @@ TEST_F(MediaStorage, StoresTheBytesUnchangedWithAnUprightThumbnailAndThePixelSiz
     EXPECT_FALSE(threads.contains(qApp->thread())) << "file work ran on the main thread";
 }
 
+TEST_F(MediaStorage, ABmpIsStoredAsPngConvertedOnTheWorker)
+{
+    const QImage image = Fixtures::twoColourImage({300, 100}, Qt::red, Qt::blue);
+
+    const StoreOutcome outcome = store(payload(Fixtures::encoded(image, "bmp"), "image/bmp", "bmp", 300, 100),
+                                       QStringLiteral("NOTE"));
+
+    ASSERT_TRUE(outcome.file.has_value()) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.file->filePath, attachment(QStringLiteral("NOTE.png")));
+    EXPECT_EQ(outcome.file->mimeType, QStringLiteral("image/png"));
+    EXPECT_EQ(outcome.file->width, 300);
+    EXPECT_EQ(outcome.file->height, 100);
+    const QByteArray stored = readFile(attachment(QStringLiteral("NOTE.png")));
+    ASSERT_TRUE(stored.startsWith("\x89PNG"));
+    EXPECT_EQ(Fixtures::decoded(stored).convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(outcome.file->thumbnailPath.has_value());
+
+    // A BMP that does not decode is refused, and nothing is left behind.
+    const StoreOutcome broken = store(payload(QByteArray("BM not really"), "image/bmp", "bmp", 1, 1), QStringLiteral("BROKEN"));
+    EXPECT_FALSE(broken.file.has_value());
+    EXPECT_FALSE(broken.error.isEmpty());
+    EXPECT_EQ(entries(support(QStringLiteral("Attachments"))), QStringList{QStringLiteral("NOTE.png")});
+    EXPECT_FALSE(m_fileManager.threads().contains(qApp->thread())) << "file work ran on the main thread";
+}
+
 TEST_F(MediaStorage, UndecodableBytesAreStoredWithoutThumbnailAndWithThePayloadsSize)
 {
     const QByteArray bytes("definitely not an image");

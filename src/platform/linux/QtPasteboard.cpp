@@ -1,5 +1,6 @@
 #include "platform/linux/QtPasteboard.h"
 
+#include "platform/BackgroundThread.h"
 #include "platform/linux/X11ClipboardReader.h"
 
 #include <QBuffer>
@@ -7,6 +8,9 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace tallowmark {
 
@@ -40,14 +44,25 @@ PasteboardContents QtPasteboard::contentsOf(const QMimeData *data)
             return contents;
         }
     }
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && QImageWriter(&buffer, "png").write(image))
-            contents.formats.append({QStringLiteral("image/png"), png});
-    }
     return contents;
+}
+
+QImage QtPasteboard::imageObjectOf(const QMimeData *data, const PasteboardContents &contents)
+{
+    const bool encodedImage = std::any_of(contents.formats.cbegin(), contents.formats.cend(), [](const auto &format) {
+        return format.first.startsWith(QLatin1String("image/"));
+    });
+    if (!data || encodedImage || !data->hasImage())
+        return {};
+    return qvariant_cast<QImage>(data->imageData());
+}
+
+void QtPasteboard::addEncoded(PasteboardContents &contents, const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!image.isNull() && buffer.open(QIODevice::WriteOnly) && QImageWriter(&buffer, "png").write(image))
+        contents.formats.append({QStringLiteral("image/png"), png});
 }
 
 X11ClipboardReader *QtPasteboard::x11Reader(Reader &reader, const char *selection)
@@ -92,9 +107,20 @@ void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<
     }
     // Held by this process: Qt answers from memory. A desktop without a selection has nothing there.
     const QMimeData *data = !selection || clipboard->supportsSelection() ? clipboard->mimeData(mode) : nullptr;
-    QMetaObject::invokeMethod(
-        receiver, [deliver = std::move(deliver), contents = contentsOf(data)] { deliver(contents); },
-        Qt::QueuedConnection);
+    PasteboardContents contents = contentsOf(data);
+    const QImage image = imageObjectOf(data, contents);
+    if (image.isNull()) {
+        QMetaObject::invokeMethod(
+            receiver, [deliver = std::move(deliver), contents = std::move(contents)] { deliver(contents); },
+            Qt::QueuedConnection);
+        return;
+    }
+    // An image the program copied itself: encoded on a worker, as large as it may be.
+    QtConcurrent::run([contents = std::move(contents), image]() mutable {
+        BackgroundThread::lowerPriority();
+        addEncoded(contents, image);
+        return contents;
+    }).then(receiver, [deliver = std::move(deliver)](const PasteboardContents &encoded) { deliver(encoded); });
 }
 
 Pasteboard &Pasteboard::general()

@@ -20,8 +20,11 @@ public:
     void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
     void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
 
-    // The formats of a clipboard held in this process, as a read gives them.
+    // The text and encoded image of a clipboard held in this process; an image object it holds
+    // instead (imageObjectOf) a read encodes on a worker (addEncoded).
     static PasteboardContents contentsOf(const QMimeData *data);
+    static QImage imageObjectOf(const QMimeData *data, const PasteboardContents &contents);
+    static void addEncoded(PasteboardContents &contents, const QImage &image);
 
 private:
     struct Reader {

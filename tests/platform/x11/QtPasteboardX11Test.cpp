@@ -1,7 +1,9 @@
 #include "platform/Pasteboard.h"
 #include "support/X11ClipboardOwner.h"
 
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QObject>
 #include <QTest>
 
@@ -163,4 +165,23 @@ TEST_F(QtPasteboardX11Test, AnImageLargerThanTheTextLimitIsReadWhole)
         EXPECT_EQ(contents->formats[0].first, QStringLiteral("image/png"));
         EXPECT_EQ(contents->formats[0].second, image);
     }
+}
+
+TEST_F(QtPasteboardX11Test, AnImageTheProgramCopiedItselfIsReadAsPngWithItsAlpha)
+{
+    QImage image(64, 32, QImage::Format_ARGB32);
+    image.fill(QColor(10, 200, 30, 128));
+    QGuiApplication::clipboard()->setImage(image, QClipboard::Clipboard);
+    ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+
+    bool answeredAtOnce = true;
+    const std::optional<PasteboardContents> contents = read(answeredAtOnce);
+
+    EXPECT_FALSE(answeredAtOnce);
+    ASSERT_TRUE(contents.has_value());
+    ASSERT_EQ(contents->formats.size(), 1);
+    EXPECT_EQ(contents->formats[0].first, QStringLiteral("image/png"));
+    EXPECT_EQ(QImage::fromData(contents->formats[0].second).convertToFormat(QImage::Format_ARGB32), image)
+        << "alpha kept";
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
 }
