@@ -3,11 +3,12 @@
 // 20 ms, from Ctrl+V until 3 s after the program said what it did), beside a floor (the same paste
 // of small data in the same run) and the X server's own longest round trip meanwhile, and how much
 // the program's resident memory grew against what it keeps. Rows: a short text (floor), 100 MB of text in one property, 200 MB of text offered in parts
-// (INCR, its header stating 200 MB), a small PNG (floor), PNGs of 50 and 200 megapixels (in parts).
+// (INCR, its header stating 200 MB), a small PNG (floor), PNGs of 50 and 200 megapixels (in parts), a
+// small BMP (floor) and a 20 megapixel BMP offered as the only type (in parts).
 //
 //   scripts/with-virtual-display build/release-check/bench/paste_cost build/release-check/src/app/tallowmark-app [row...]
 //
-// The PNGs are made by the bench (gradients, deflated as they are written). Needs xdotool.
+// The images are made by the bench (gradients, deflated as they are written). Needs xdotool.
 #include <xcb/xcb.h>
 #include <zlib.h>
 
@@ -98,6 +99,39 @@ std::string makePng(uint32_t width, uint32_t height)
         chunk(png, "IDAT", compressed.substr(offset, 1 << 20));
     chunk(png, "IEND", {});
     return png;
+}
+
+// An uncompressed 24-bit BMP, as some programs offer images.
+std::string makeBmp(uint32_t width, uint32_t height)
+{
+    const uint32_t rowBytes = (width * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * height;
+    std::string bmp(54, '\0');
+    const auto put32 = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char((value >> (8 * i)) & 0xff);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54 + pixelBytes);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bmp[26] = 1;  // planes
+    bmp[28] = 24; // bits
+    put32(34, pixelBytes);
+    bmp.reserve(54 + pixelBytes);
+    std::string row(rowBytes, '\0');
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            row[x * 3] = char(x * 255 / width);
+            row[x * 3 + 1] = char(y * 255 / height);
+            row[x * 3 + 2] = char(((x / 97) + (y / 89)) * 37);
+        }
+        bmp += row;
+    }
+    return bmp;
 }
 
 // ---- Another program holding the clipboard: its data under one target, in one property or in parts.
@@ -461,8 +495,10 @@ int main(int argc, char **argv)
     const std::string smallPng = makePng(100, 80);
     const std::string png50 = makePng(8660, 5774);
     const std::string png200 = makePng(17320, 11548);
-    std::printf("PNG sizes: floor %zu B, 50 MP %.1f MB, 200 MP %.1f MB\n", smallPng.size(), png50.size() / 1e6,
-                png200.size() / 1e6);
+    const std::string smallBmp = makeBmp(100, 80);
+    const std::string bmp20 = makeBmp(5477, 3651);
+    std::printf("PNG sizes: floor %zu B, 50 MP %.1f MB, 200 MP %.1f MB; BMP 20 MP %.1f MB\n", smallPng.size(),
+                png50.size() / 1e6, png200.size() / 1e6, bmp20.size() / 1e6);
 
     const std::vector<std::string> textMarkers{"paste refused; text too long", "quick card paste prefers text",
                                                "paste found nothing"};
@@ -476,6 +512,8 @@ int main(int argc, char **argv)
         {"png floor (100x80)", {"image/png", smallPng.size(), smallPng, false}, imageMarkers, "Escape", true},
         {"png 50 MP", {"image/png", png50.size(), png50, true}, imageMarkers, "Escape", false},
         {"png 200 MP", {"image/png", png200.size(), png200, true}, imageMarkers, "Escape", false},
+        {"bmp floor (100x80)", {"image/bmp", smallBmp.size(), smallBmp, false}, imageMarkers, "Escape", true},
+        {"bmp 20 MP, only BMP offered", {"image/bmp", bmp20.size(), bmp20, true}, imageMarkers, "Escape", false},
     };
 
     // The program, started as a user's session would.
