@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPointer>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -65,15 +67,52 @@ void QtPasteboard::addEncoded(PasteboardContents &contents, const QImage &image)
         contents.formats.append({QStringLiteral("image/png"), png});
 }
 
+namespace {
+
+// The readers' own thread: the parts of a large image are copied there, not on the thread that
+// draws. Ends with the application, before the connections of the platform close, its readers with it.
+class ReadingThread {
+public:
+    static X11ClipboardReader *adopt(std::unique_ptr<X11ClipboardReader> reader)
+    {
+        if (!s_instance) {
+            s_instance = new ReadingThread;
+            qAddPostRoutine(&ReadingThread::end);
+        }
+        reader->moveToThread(&s_instance->m_thread);
+        s_instance->m_readers.push_back(reader.get());
+        return reader.release();
+    }
+
+private:
+    ReadingThread()
+    {
+        m_thread.setObjectName(QStringLiteral("clipboard reads"));
+        m_thread.start();
+    }
+
+    static void end()
+    {
+        std::unique_ptr<ReadingThread> instance(std::exchange(s_instance, nullptr));
+        for (X11ClipboardReader *reader : instance->m_readers)
+            reader->deleteLater(); // on its own thread, as the thread ends
+        instance->m_thread.quit();
+        instance->m_thread.wait();
+    }
+
+    static inline ReadingThread *s_instance = nullptr;
+    QThread m_thread;
+    std::vector<X11ClipboardReader *> m_readers;
+};
+
+} // namespace
+
 X11ClipboardReader *QtPasteboard::x11Reader(Reader &reader, const char *selection)
 {
     if (!reader.tried) {
         reader.tried = true;
-        if (std::unique_ptr<X11ClipboardReader> opened = X11ClipboardReader::open(selection)) {
-            // Ends with the application, before the connections of the platform close.
-            opened->setParent(QCoreApplication::instance());
-            reader.reader = opened.release();
-        }
+        if (std::unique_ptr<X11ClipboardReader> opened = X11ClipboardReader::open(selection))
+            reader.reader = ReadingThread::adopt(std::move(opened));
     }
     return reader.reader;
 }
@@ -101,7 +140,17 @@ void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<
         X11ClipboardReader *reader = selection ? x11Reader(m_selectionReader, "PRIMARY")
                                                : x11Reader(m_clipboardReader, "CLIPBOARD");
         if (reader) {
-            reader->read(std::move(deliver));
+            // The answer comes on the reading thread; the receiver is looked at on this one.
+            QMetaObject::invokeMethod(
+                reader,
+                [reader, deliver] {
+                    reader->read([deliver](const PasteboardContents &contents) {
+                        QMetaObject::invokeMethod(
+                            QCoreApplication::instance(), [deliver, contents] { deliver(contents); },
+                            Qt::QueuedConnection);
+                    });
+                },
+                Qt::QueuedConnection);
             return;
         }
     }

@@ -3,7 +3,6 @@
 #include "platform/Pasteboard.h"
 
 #include <QClipboard>
-#include <QPointer>
 
 namespace tallowmark {
 
@@ -28,10 +27,11 @@ public:
 
 private:
     struct Reader {
-        QPointer<X11ClipboardReader> reader;
+        X11ClipboardReader *reader = nullptr;
         bool tried = false;
     };
-    // The X11 reader of CLIPBOARD or PRIMARY, made on first use; none where Qt does not run on X11.
+    // The X11 reader of CLIPBOARD or PRIMARY, made on first use, living on a thread of its own; none
+    // where Qt does not run on X11.
     static X11ClipboardReader *x11Reader(Reader &reader, const char *selection);
     void read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done);
 

@@ -73,6 +73,8 @@ X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connect
     for (size_t i = 0; i < m_atoms->properties.size(); ++i)
         m_atoms->properties[i] = atoms[5 + i];
 
+    // A child, so that it moves with the reader to the thread that reads.
+    m_deadline.setParent(this);
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         if (m_step == Step::idle)
