@@ -19,6 +19,25 @@
 
 namespace tallowmark {
 
+namespace {
+
+// The counts by kind of items that are all there are.
+NoteRepository::ItemCountsByKind countsByKind(const std::vector<NoteRecord> &items)
+{
+    NoteRepository::ItemCountsByKind counts;
+    for (const NoteRecord &item : items) {
+        switch (item.type) {
+        case NoteType::note: ++counts.notes; break;
+        case NoteType::task: ++(item.completed ? counts.completedTasks : counts.openTasks); break;
+        case NoteType::link: ++counts.links; break;
+        case NoteType::media: ++counts.media; break;
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
 class DashboardController::ChangeBatch {
 public:
     explicit ChangeBatch(DashboardController &controller)
@@ -75,7 +94,32 @@ void DashboardController::appear(const std::optional<DashboardSidebarSelection> 
     m_shown = true;
     if (initialSelection)
         setSelection(*initialSelection);
-    loadDashboardData();
+    // A context's page is read whole at once, as before; the other pages show their first rows
+    // and take in the rest from the worker after the first frame.
+    if (m_selection.isContext())
+        loadDashboardData();
+    else
+        loadFirstPage();
+}
+
+void DashboardController::loadFirstPage()
+{
+    m_reloadQueued = false;
+    ++m_loadGeneration;
+    const std::optional<KnownCounts> known = knownCounts();
+    StoreRead read;
+    read.changes = m_loader.storeChanges();
+    std::optional<QHash<QString, qint64>> carried;
+    if (known && read.changes)
+        carried = m_loader.carriedCounts(known->counts, known->at, *read.changes);
+    read.data = m_loader.loadFirstPage(std::move(carried), m_data.contextMemoryCounts, m_data.storedCounts);
+    if (!read.data || !read.data->firstPageOnly) {
+        finishLoad(std::move(read));
+        return;
+    }
+    // The counts it holds are the last load's: the worker's read finds whether they still hold.
+    applyLoad(std::move(read.data));
+    loadInBackground();
 }
 
 void DashboardController::disappear()
@@ -92,6 +136,9 @@ void DashboardController::releaseLoadedData()
     // The counts are small and let the next load skip counting the whole store again.
     DashboardData kept;
     kept.contextMemoryCounts = std::move(m_data.contextMemoryCounts);
+    // Told beside the next first page until the rest is read again.
+    kept.storedCounts =
+        m_data.storedCounts || m_data.firstPageOnly ? m_data.storedCounts : countsByKind(m_data.items);
     m_data = std::move(kept);
     std::vector<DashboardItem>().swap(m_dashboardItems);
     markChanged();

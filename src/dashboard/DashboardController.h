@@ -63,7 +63,8 @@ public:
     // Developer mode, read anew on every call: menus read it each time they are built.
     bool isVerboseLoggingEnabled() const { return m_isVerboseLoggingEnabled(); }
 
-    // The window came on screen, on the requested page when one is given; loads the store.
+    // The window came on screen, on the requested page when one is given; loads the store: a large
+    // store's first page at once and the rest on the worker (waitForBackgroundLoad).
     void appear(const std::optional<DashboardSidebarSelection> &initialSelection);
     // The window was closed or hidden: item changes no longer load until it is shown again.
     void disappear();
@@ -126,6 +127,8 @@ private:
     static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known);
     std::optional<KnownCounts> knownCounts() const;
     void finishLoad(StoreRead read);
+    // The first page at once (a read that does not grow with the store), the rest on the worker.
+    void loadFirstPage();
     void loadInBackground();
 
     void noteMemoryChanged();

@@ -38,6 +38,13 @@ DashboardEmptyState emptyState(const QString &query, DashboardEmptyState noSearc
 void countStoredItems(DashboardPage &page, const DashboardRouteInput &input)
 {
     const std::optional<NoteRepository::ItemCountsByKind> &stored = input.data.storedCounts;
+    if (input.data.firstPageOnly && page.kind != DashboardPageKind::context
+        && page.kind != DashboardPageKind::contextNotFound) {
+        // Whether the page is empty, and how much it holds, is known once the rest is read.
+        page.emptyState.reset();
+        if (!stored)
+            page.subtitle.clear();
+    }
     if (!stored)
         return;
     const bool searching = !input.globalSearchQuery.trimmed().isEmpty();

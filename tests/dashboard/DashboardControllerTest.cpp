@@ -462,6 +462,7 @@ TEST_F(DashboardControllerTest, CountLinesCountWhatIsStoredBeyondTheLoadLimit)
     });
 
     m_controller.appear(std::nullopt);
+    m_controller.waitForBackgroundLoad();
     ASSERT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit));
 
     const struct {
@@ -521,4 +522,43 @@ TEST_F(DashboardControllerTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromTh
         << m_controller.notice()->toStdString();
     EXPECT_EQ(ids(m_controller.dashboardItems()), QStringList{kept.id});
     EXPECT_NO_THROW(add("after recovery"));
+}
+
+TEST_F(DashboardControllerTest, ALargeStoreShowsItsFirstPageAtOnceAndTakesInTheRestFromTheWorker)
+{
+    const QString other = m_store.makeContext(QStringLiteral("app:other")).id;
+    const NoteRecord oldest = add("the oldest, in the other context", NoteType::task, other);
+    for (qint64 i = 0; i < DashboardDataLoader::firstPageLimit + 10; ++i)
+        add("later");
+
+    m_controller.appear(std::nullopt);
+    // The first page: the newest rows and their contexts, no empty sentence, no counts of its own.
+    EXPECT_TRUE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit));
+    EXPECT_EQ(m_controller.data().contexts.size(), 1u);
+    EXPECT_TRUE(m_controller.data().contextSummaries().empty()) << "the sidebar's contexts come with the counts";
+    EXPECT_EQ(m_controller.currentPage().subtitle, QString());
+    m_controller.setSelection(DashboardSidebarSelection::tasks());
+    EXPECT_FALSE(m_controller.currentPage().emptyState.has_value()) << "no task among the first rows is not none";
+
+    m_controller.waitForBackgroundLoad();
+    EXPECT_FALSE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit + 11));
+    EXPECT_EQ(m_controller.data().contextSummaries().size(), 2u);
+    const DashboardPage tasks = m_controller.currentPage();
+    ASSERT_EQ(tasks.items.size(), 1u);
+    EXPECT_EQ(tasks.items.front().id(), oldest.id);
+
+    // Shown again after its data was let go: the first page tells the last load's counts until the
+    // rest is read.
+    m_controller.setSelection(DashboardSidebarSelection::allNotes());
+    m_controller.disappear();
+    m_controller.releaseLoadedData();
+    m_controller.appear(std::nullopt);
+    EXPECT_TRUE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.currentPage().subtitle,
+              QStringLiteral("%1 memories across your workspace").arg(DashboardDataLoader::firstPageLimit + 11));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_FALSE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit + 11));
 }
