@@ -3,9 +3,11 @@
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/NoteRepository.h"
+#include "views/ComposerRules.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 namespace tallowmark {
@@ -26,6 +28,22 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load()
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
 {
     return read(std::move(knownCounts));
+}
+
+void DashboardDataLoader::readWhole(DashboardData &data, const QString &itemId)
+{
+    const auto row = std::ranges::find(data.items, itemId, &NoteRecord::id);
+    // No character takes more than four bytes: past four bytes a character of the limit, it is too long.
+    if (row == data.items.end() || !row->isShortened()
+        || *row->wholeContentBytes / 4 > ComposerRules::maximumItemTextLength)
+        return;
+    try {
+        const std::optional<NoteRecord> whole = m_notes.note(itemId);
+        if (whole && !whole->archivedAt && whole->content.size() <= ComposerRules::maximumItemTextLength)
+            *row = *whole;
+    } catch (const std::exception &) {
+        // Left shortened: the editors do not open on it.
+    }
 }
 
 std::optional<NoteRepository::StoreChanges> DashboardDataLoader::storeChanges()

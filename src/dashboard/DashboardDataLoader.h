@@ -43,6 +43,11 @@ public:
         std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
         std::optional<NoteRepository::ItemCountsByKind> stored);
 
+    // Replaces the loaded row of the item by the whole one when its text was shortened and the
+    // whole fits an item (ComposerRules::maximumItemTextLength); a longer one is not read. A read
+    // bounded by that limit.
+    void readWhole(DashboardData &data, const QString &itemId);
+
     // The store's changes so far (NoteRepository::storeChanges), or nothing when they cannot be read.
     std::optional<NoteRepository::StoreChanges> storeChanges();
     // Per-context counts read when the store stood at `then`, carried to `now`: one more for the

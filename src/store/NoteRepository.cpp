@@ -384,10 +384,9 @@ std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &con
 
 std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
 {
-    // Whole rows: the dashboard searches, copies and edits what it loaded, off the window thread.
     return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {limit}, OrderGroups::pinnedThenOpen, Rows::whole);
+                      {limit}, OrderGroups::pinnedThenOpen);
 }
 
 QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
