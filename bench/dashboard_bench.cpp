@@ -34,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
@@ -129,6 +130,9 @@ void BM_FirstPageLoad(benchmark::State &state)
         controller->appear(std::nullopt);
         showPage(*controller, model);
         benchmark::DoNotOptimize(model.rowCount());
+        state.PauseTiming();
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
     }
 }
 
@@ -139,6 +143,7 @@ void reloadAfterEachWrite(benchmark::State &state,
     const auto controller = world().makeController();
     DashboardItemListModel model;
     controller->appear(std::nullopt);
+    controller->waitForBackgroundLoad();
     showPage(*controller, model);
     controller->disappear(); // the write's notification must not queue a second load
     std::size_t i = 0;
@@ -183,6 +188,7 @@ void BM_ReloadAfterChangeElsewhere(benchmark::State &state)
         showPage(*controller, model);
     });
     controller->appear(std::nullopt);
+    controller->waitForBackgroundLoad();
     std::vector<double> mainThread;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -209,6 +215,7 @@ void BM_PinFromDashboard(benchmark::State &state)
 {
     const auto controller = world().makeController();
     controller->appear(std::nullopt);
+    controller->waitForBackgroundLoad();
     DashboardItemListModel model;
     showPage(*controller, model);
     controller->disappear(); // the write's notification must not queue a second load
@@ -228,6 +235,7 @@ void BM_ArchiveFromDashboard(benchmark::State &state)
 {
     const auto controller = world().makeController();
     controller->appear(std::nullopt);
+    controller->waitForBackgroundLoad();
     DashboardItemListModel model;
     showPage(*controller, model);
     controller->disappear(); // the write's notification must not queue a second load
@@ -252,7 +260,30 @@ void BM_PinWriteAlone(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 
+// From the request to the first page drawn: the window thread's own processor time is kept apart
+// from the worker's, which reads the rest meanwhile.
 void BM_FirstPageDrawn(benchmark::State &state)
+{
+    std::vector<double> mainThread;
+    for (auto _ : state) {
+        const double cpuStart = threadMilliseconds();
+        const auto controller = world().makeController();
+        controller->appear(std::nullopt);
+        DashboardContextIcons contextIcons(world().appIcons);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
+        root.resize(1040, 700);
+        benchmark::DoNotOptimize(root.grab());
+        mainThread.push_back(threadMilliseconds() - cpuStart);
+        state.PauseTiming(); // the rest's read must not overlap the next first page
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
+    }
+    std::ranges::sort(mainThread);
+    state.counters["main_thread_median_ms"] = mainThread[mainThread.size() / 2];
+}
+
+// From the request to the whole load applied and drawn: the first page, then the rest taken in.
+void BM_WholeLoadDrawn(benchmark::State &state)
 {
     for (auto _ : state) {
         const auto controller = world().makeController();
@@ -260,6 +291,8 @@ void BM_FirstPageDrawn(benchmark::State &state)
         DashboardContextIcons contextIcons(world().appIcons);
         DashboardRootView root(*controller, world().images, contextIcons, [] {});
         root.resize(1040, 700);
+        benchmark::DoNotOptimize(root.grab());
+        controller->waitForBackgroundLoad();
         benchmark::DoNotOptimize(root.grab());
     }
 }
@@ -287,6 +320,9 @@ void BM_ReopenBuildingTheContentAgain(benchmark::State &state)
         DashboardRootView root(*controller, world().images, contextIcons, [] {});
         root.resize(1040, 700);
         benchmark::DoNotOptimize(root.grab());
+        state.PauseTiming();
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
     }
 }
 
@@ -301,6 +337,9 @@ void BM_ReopenKeepingTheContent(benchmark::State &state)
     for (auto _ : state) {
         reopen(*controller);
         benchmark::DoNotOptimize(root.grab());
+        state.PauseTiming();
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
     }
 }
 
@@ -328,6 +367,15 @@ void writeThumbnails(const std::vector<DashboardItem> &items)
         picture.fill(QColor::fromHsv(int(qHash(item.id()) % 360), 120, 200));
         picture.save(*item.attachment->thumbnailPath, "PNG");
     }
+}
+
+// The 1, 5 and 15 minute load averages, as /proc/loadavg gives them.
+QString machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 void putFrameCounters(benchmark::State &state, const char *prefix, std::vector<double> frames)
@@ -379,6 +427,7 @@ void BM_SidebarFirstPaint(benchmark::State &state)
 {
     const auto controller = world().makeController();
     controller->appear(std::nullopt);
+    controller->waitForBackgroundLoad();
     for (auto _ : state) {
         auto icons = std::make_unique<DashboardContextIcons>(world().appIcons);
         auto sidebar = std::make_unique<DashboardSidebarView>(*icons, DashboardSidebarView::Callbacks{});
@@ -499,6 +548,7 @@ BENCHMARK(BM_PinFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLoadDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -514,6 +564,12 @@ int main(int argc, char **argv)
         std::printf("goals: first page %.1f ms, drawn %.1f ms (under 50); reload after one change %.1f ms (under 20)\n",
                     timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
                     timings.seconds("BM_ReloadAfterOneChange") * 1e3);
+        std::printf("first page drawn: %.1f ms processor time (floor: at most 100, aim 50), %.1f ms wall; the rest read "
+                    "and drawn after it: %.1f ms wall, %.1f ms processor time; machine load %s\n",
+                    timings.cpuSeconds("BM_FirstPageDrawn") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
+                    (timings.seconds("BM_WholeLoadDrawn") - timings.seconds("BM_FirstPageDrawn")) * 1e3,
+                    (timings.cpuSeconds("BM_WholeLoadDrawn") - timings.cpuSeconds("BM_FirstPageDrawn")) * 1e3,
+                    qPrintable(machineLoad()));
         std::printf("reload after a new item: %.1f ms\n",
                     timings.seconds("BM_ReloadAfterNewItem") * 1e3);
         const double pin = timings.seconds("BM_PinFromDashboard") * 1e3;

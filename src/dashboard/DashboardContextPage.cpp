@@ -45,14 +45,21 @@ std::vector<DashboardItem> filteredByChip(const std::vector<DashboardItem> &item
     return kept;
 }
 
-std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, const QString &query)
+bool matchesSearch(const NoteRecord &note, const QString &query)
+{
+    return searchText(note).contains(query.trimmed().toLower());
+}
+
+std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, const QString &query,
+                                    const QSet<QString> &wholeTextMatches)
 {
     const QString needle = query.trimmed().toLower();
     if (needle.isEmpty())
         return items;
     std::vector<DashboardItem> kept;
-    std::ranges::copy_if(items, std::back_inserter(kept),
-                         [&](const DashboardItem &item) { return searchText(item.note).contains(needle); });
+    std::ranges::copy_if(items, std::back_inserter(kept), [&](const DashboardItem &item) {
+        return item.note.isShortened() ? wholeTextMatches.contains(item.id()) : searchText(item.note).contains(needle);
+    });
     return kept;
 }
 
@@ -103,14 +110,14 @@ std::optional<QString> renameProblem(const QString &draftTitle)
 }
 
 DashboardPage page(const ContextRecord &context, std::vector<DashboardItem> items, const QString &query,
-                   DashboardItemFilter filter, const QDateTime &now)
+                   DashboardItemFilter filter, const QDateTime &now, const QSet<QString> &wholeTextMatches)
 {
     DashboardPage page;
     page.kind = DashboardPageKind::context;
     page.title = polishedContextTitle(context.title);
     page.subtitle = subtitle(items.size(), context.lastSeenAt, now);
     page.showsContext = false;
-    const std::vector<DashboardItem> shown = searched(filteredByChip(items, filter), query);
+    const std::vector<DashboardItem> shown = searched(filteredByChip(items, filter), query, wholeTextMatches);
     if (shown.empty())
         page.emptyState = emptyState(query, !items.empty());
     page.sections = sections(shown);

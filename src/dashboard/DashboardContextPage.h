@@ -4,6 +4,7 @@
 #include "dashboard/DashboardPage.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -21,7 +22,12 @@ QString chipTitle(DashboardItemFilter filter);
 std::vector<DashboardItem> filteredByChip(const std::vector<DashboardItem> &items, DashboardItemFilter filter);
 // The items whose own texts (title, content, link, domain, link title) hold the query, trimmed
 // and compared lower-cased; every item for a blank query. The context's fields are not searched.
-std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, const QString &query);
+// A row whose text was shortened matches when its id is among `wholeTextMatches` (its whole text
+// searched off the window thread).
+std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, const QString &query,
+                                    const QSet<QString> &wholeTextMatches = {});
+// The context search's test of one item's whole texts: the query, trimmed and lower-cased, within them.
+bool matchesSearch(const NoteRecord &note, const QString &query);
 // "Pinned", "Open Tasks", "Media", "Links", "Recent Notes": every item lands in exactly one.
 std::vector<DashboardItemSection> sections(const std::vector<DashboardItem> &items);
 // "3 memories · Last seen 2 hr. ago"; without a last-seen date only the count.
@@ -35,7 +41,7 @@ std::optional<QString> renameProblem(const QString &draftTitle);
 
 // The page of the context with all of its loaded items, narrowed by the chip and the search.
 DashboardPage page(const ContextRecord &context, std::vector<DashboardItem> items, const QString &query,
-                   DashboardItemFilter filter, const QDateTime &now);
+                   DashboardItemFilter filter, const QDateTime &now, const QSet<QString> &wholeTextMatches = {});
 
 } // namespace DashboardContextPage
 

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardController.h"
 
 #include "core/OutsideText.h"
+#include "dashboard/DashboardContextPage.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
 #include "store/ContextRepository.h"
@@ -15,9 +16,29 @@
 #include <QtConcurrent>
 #include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace tallowmark {
+
+namespace {
+
+// The counts by kind of items that are all there are.
+NoteRepository::ItemCountsByKind countsByKind(const std::vector<NoteRecord> &items)
+{
+    NoteRepository::ItemCountsByKind counts;
+    for (const NoteRecord &item : items) {
+        switch (item.type) {
+        case NoteType::note: ++counts.notes; break;
+        case NoteType::task: ++(item.completed ? counts.completedTasks : counts.openTasks); break;
+        case NoteType::link: ++counts.links; break;
+        case NoteType::media: ++counts.media; break;
+        }
+    }
+    return counts;
+}
+
+} // namespace
 
 class DashboardController::ChangeBatch {
 public:
@@ -66,7 +87,8 @@ DashboardController::~DashboardController()
 DashboardPage DashboardController::currentPage() const
 {
     return DashboardPages::route({m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage,
-                                  m_contextSearchQuery, m_contextFilter, QDateTime::currentDateTimeUtc()});
+                                  m_contextSearchQuery, m_contextFilter, QDateTime::currentDateTimeUtc(),
+                                  m_wholeTextMatches.global, m_wholeTextMatches.context});
 }
 
 void DashboardController::appear(const std::optional<DashboardSidebarSelection> &initialSelection)
@@ -75,7 +97,34 @@ void DashboardController::appear(const std::optional<DashboardSidebarSelection> 
     m_shown = true;
     if (initialSelection)
         setSelection(*initialSelection);
-    loadDashboardData();
+    // A context's page is read whole at once, as before; the other pages show their first rows
+    // and take in the rest from the worker after the first frame.
+    if (m_selection.isContext())
+        loadDashboardData();
+    else
+        loadFirstPage();
+}
+
+void DashboardController::loadFirstPage()
+{
+    m_reloadQueued = false;
+    ++m_loadGeneration;
+    const std::optional<KnownCounts> known = knownCounts();
+    StoreRead read;
+    read.changes = m_loader.storeChanges();
+    std::optional<QHash<QString, qint64>> carried;
+    if (known && read.changes)
+        carried = m_loader.carriedCounts(known->counts, known->at, *read.changes);
+    read.data = m_loader.loadFirstPage(std::move(carried), m_data.contextMemoryCounts, m_data.storedCounts);
+    if (read.data && m_selectedItemId)
+        m_loader.readWhole(*read.data, *m_selectedItemId);
+    if (!read.data || !read.data->firstPageOnly) {
+        finishLoad(std::move(read));
+        return;
+    }
+    // The counts it holds are the last load's: the worker's read finds whether they still hold.
+    applyLoad(std::move(read.data));
+    loadInBackground();
 }
 
 void DashboardController::disappear()
@@ -92,6 +141,9 @@ void DashboardController::releaseLoadedData()
     // The counts are small and let the next load skip counting the whole store again.
     DashboardData kept;
     kept.contextMemoryCounts = std::move(m_data.contextMemoryCounts);
+    // Told beside the next first page until the rest is read again.
+    kept.storedCounts =
+        m_data.storedCounts || m_data.firstPageOnly ? m_data.storedCounts : countsByKind(m_data.items);
     m_data = std::move(kept);
     std::vector<DashboardItem>().swap(m_dashboardItems);
     markChanged();
@@ -114,7 +166,8 @@ void DashboardController::noteMemoryChanged()
 }
 
 DashboardController::StoreRead DashboardController::readStore(DashboardDataLoader &loader,
-                                                              const std::optional<KnownCounts> &known)
+                                                              const std::optional<KnownCounts> &known,
+                                                              const std::optional<QString> &selectedItemId)
 {
     // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
     StoreRead read;
@@ -124,6 +177,8 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
     if (known && read.changes)
         carried = loader.carriedCounts(known->counts, known->at, *read.changes);
     read.data = carried ? loader.load(std::move(*carried)) : loader.load();
+    if (read.data && selectedItemId)
+        loader.readWhole(*read.data, *selectedItemId);
     return read;
 }
 
@@ -145,7 +200,7 @@ void DashboardController::loadDashboardData()
     // Answers every notification so far, and makes a reload still running on the worker stale.
     m_reloadQueued = false;
     ++m_loadGeneration;
-    finishLoad(readStore(m_loader, knownCounts()));
+    finishLoad(readStore(m_loader, knownCounts(), m_selectedItemId));
 }
 
 void DashboardController::loadInBackground()
@@ -157,7 +212,9 @@ void DashboardController::loadInBackground()
     m_backgroundLoadRunning = true;
     const quint64 generation = m_loadGeneration;
     DashboardDataLoader &loader = m_loader;
-    QtConcurrent::run(&m_pool, [&loader, known = knownCounts()] { return readStore(loader, known); })
+    QtConcurrent::run(&m_pool, [&loader, known = knownCounts(), selected = m_selectedItemId] {
+        return readStore(loader, known, selected);
+    })
         .then(this, [this, generation](StoreRead read) {
             m_backgroundLoadRunning = false;
             // A load of the main thread since then read a newer store.
@@ -170,8 +227,11 @@ void DashboardController::loadInBackground()
 
 void DashboardController::waitForBackgroundLoad()
 {
-    m_pool.waitForDone();
-    QCoreApplication::sendPostedEvents(this);
+    // An applied load may start a whole-text search: that is waited for too.
+    do {
+        m_pool.waitForDone();
+        QCoreApplication::sendPostedEvents(this);
+    } while (!m_pool.waitForDone(0));
 }
 
 void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded)
@@ -192,6 +252,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
         m_data = std::move(*loaded);
         m_dashboardItems = m_data.dashboardItems();
         markChanged();
+        searchWholeTexts();
     }
     // A damaged store still reads: its sentence stays until it is recovered.
     const std::optional<QString> standing =
@@ -223,6 +284,7 @@ void DashboardController::setSelection(const DashboardSidebarSelection &selectio
     m_contextSearchQuery.clear();
     m_contextFilter = DashboardItemFilter::all;
     markChanged();
+    searchWholeTexts();
 }
 
 void DashboardController::setGlobalSearchQuery(const QString &query)
@@ -232,6 +294,7 @@ void DashboardController::setGlobalSearchQuery(const QString &query)
     const ChangeBatch batch(*this);
     m_globalSearchQuery = query;
     markChanged();
+    searchWholeTexts();
 }
 
 void DashboardController::setContextSearchQuery(const QString &query)
@@ -241,6 +304,7 @@ void DashboardController::setContextSearchQuery(const QString &query)
     const ChangeBatch batch(*this);
     m_contextSearchQuery = query;
     markChanged();
+    searchWholeTexts();
 }
 
 void DashboardController::setContextFilter(DashboardItemFilter filter)
@@ -262,7 +326,26 @@ void DashboardController::perform(DashboardItemAction action, const DashboardIte
     case DashboardItemAction::togglePin: togglePin(item); break;
     case DashboardItemAction::archive: archiveItem(item); break;
     case DashboardItemAction::openLink: m_handoff.openLink(item); break;
-    case DashboardItemAction::copyText: m_handoff.copyText(item); break;
+    case DashboardItemAction::copyText:
+        if (!item.note.isShortened()) {
+            m_handoff.copyText(item);
+            break;
+        }
+        // The whole text, read on the worker; the clipboard takes it back here.
+        QtConcurrent::run(&m_pool, [&notes = m_notes, id = item.id()] {
+            try {
+                return notes.note(id);
+            } catch (const std::exception &) {
+                return std::optional<NoteRecord>();
+            }
+        }).then(this, [this, item](std::optional<NoteRecord> whole) {
+            if (!whole)
+                return;
+            DashboardItem copied = item;
+            copied.note = std::move(*whole);
+            m_handoff.copyText(copied);
+        });
+        break;
     case DashboardItemAction::copyLink: m_handoff.copyLink(item); break;
     case DashboardItemAction::copyContextKey: m_handoff.copyContextKey(item); break;
     case DashboardItemAction::copyMedia: m_handoff.copyMedia(item); break;
@@ -272,7 +355,70 @@ void DashboardController::perform(DashboardItemAction action, const DashboardIte
 
 void DashboardController::selectItem(const DashboardItem &item)
 {
+    const ChangeBatch batch(*this);
+    // Selecting opens the editors (a note's or task's, an image's caption) on the whole text.
+    if (item.note.isShortened())
+        readSelectedWhole(item.id());
     setSelectedItemId(item.id());
+}
+
+void DashboardController::readSelectedWhole(const QString &itemId)
+{
+    const auto before = std::ranges::find(m_data.items, itemId, &NoteRecord::id);
+    if (before == m_data.items.end() || !before->isShortened())
+        return;
+    m_loader.readWhole(m_data, itemId);
+    if (before->isShortened())
+        return;
+    for (DashboardItem &row : m_dashboardItems) {
+        if (row.id() == itemId)
+            row.note = *before;
+    }
+    markChanged();
+}
+
+void DashboardController::searchWholeTexts()
+{
+    const QString global = m_globalSearchQuery.trimmed();
+    const QString context = m_contextSearchQuery.trimmed();
+    std::vector<DashboardItem> shortened;
+    if (!global.isEmpty() || !context.isEmpty())
+        std::ranges::copy_if(m_dashboardItems, std::back_inserter(shortened),
+                             [](const DashboardItem &item) { return item.note.isShortened(); });
+    const quint64 search = ++m_wholeTextSearch;
+    if (shortened.empty()) {
+        if (!m_wholeTextMatches.global.isEmpty() || !m_wholeTextMatches.context.isEmpty()) {
+            m_wholeTextMatches = {};
+            markChanged();
+        }
+        return;
+    }
+    // One whole text at a time, never kept: the search holds no more than the longest of them.
+    QtConcurrent::run(&m_pool, [&notes = m_notes, shortened = std::move(shortened), global, context] {
+        WholeTextMatches matches;
+        for (DashboardItem row : shortened) {
+            std::optional<NoteRecord> whole;
+            try {
+                whole = notes.note(row.id());
+            } catch (const std::exception &) {
+                continue;
+            }
+            if (!whole)
+                continue;
+            row.note = std::move(*whole);
+            if (!global.isEmpty() && itemMatches(row, global))
+                matches.global.insert(row.id());
+            if (!context.isEmpty() && DashboardContextPage::matchesSearch(row.note, context))
+                matches.context.insert(row.id());
+        }
+        return matches;
+    }).then(this, [this, search](WholeTextMatches matches) {
+        if (search != m_wholeTextSearch)
+            return;
+        const ChangeBatch batch(*this);
+        m_wholeTextMatches = std::move(matches);
+        markChanged();
+    });
 }
 
 void DashboardController::toggleTask(const DashboardItem &item)
@@ -302,6 +448,12 @@ void DashboardController::archiveItem(const DashboardItem &item)
 
 void DashboardController::updateItem(const DashboardItem &item, const QString &content)
 {
+    if (item.note.isShortened()) {
+        const ChangeBatch batch(*this);
+        m_errorMessage = QStringLiteral("Too long to edit: this item holds more than 100,000 characters. It is shown shortened.");
+        markChanged();
+        return;
+    }
     const QString trimmed = content.trimmed();
     if (OutsideText::isBlank(trimmed) && item.note.type != NoteType::media)
         return;

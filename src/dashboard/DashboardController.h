@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 
@@ -63,7 +64,8 @@ public:
     // Developer mode, read anew on every call: menus read it each time they are built.
     bool isVerboseLoggingEnabled() const { return m_isVerboseLoggingEnabled(); }
 
-    // The window came on screen, on the requested page when one is given; loads the store.
+    // The window came on screen, on the requested page when one is given; loads the store: a large
+    // store's first page at once and the rest on the worker (waitForBackgroundLoad).
     void appear(const std::optional<DashboardSidebarSelection> &initialSelection);
     // The window was closed or hidden: item changes no longer load until it is shown again.
     void disappear();
@@ -84,7 +86,8 @@ public:
     void toggleTask(const DashboardItem &item);
     void togglePin(const DashboardItem &item);
     void archiveItem(const DashboardItem &item);
-    // The media page's caption: stored trimmed; blank text is stored only for an image.
+    // The media page's caption: stored trimmed; blank text is stored only for an image. A row still
+    // shortened (too long to be read whole for editing) is never stored over its whole text.
     void updateItem(const DashboardItem &item, const QString &content);
     // The context page's rename; the store ignores a blank title.
     void renamePageContext(const ContextRecord &context, const QString &title);
@@ -99,7 +102,8 @@ public:
     // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
     void loadDashboardData();
     // Waits for a reload that answers item changes, which reads the store on a worker so that the
-    // window stays responsive, and applies it (tests and benchmarks).
+    // window stays responsive, and applies it, and for the whole-text search and copy of shortened
+    // rows (tests and benchmarks).
     void waitForBackgroundLoad();
 
 signals:
@@ -122,10 +126,22 @@ private:
         std::optional<NoteRepository::StoreChanges> changes;
         std::expected<DashboardData, DashboardLoadFailure> data;
     };
-    // Reads the counts again only when they cannot be carried over from `known`.
-    static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known);
+    // Reads the counts again only when they cannot be carried over from `known`; the selected item,
+    // when there is one, is read whole (the editors open on it).
+    static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known,
+                               const std::optional<QString> &selectedItemId);
+    // Rows whose text was shortened are searched by their whole texts on the worker.
+    struct WholeTextMatches {
+        QSet<QString> global;
+        QSet<QString> context;
+    };
+    void searchWholeTexts();
+    // The loaded row of the item read whole, when it was shortened and fits an item.
+    void readSelectedWhole(const QString &itemId);
     std::optional<KnownCounts> knownCounts() const;
     void finishLoad(StoreRead read);
+    // The first page at once (a read that does not grow with the store), the rest on the worker.
+    void loadFirstPage();
     void loadInBackground();
 
     void noteMemoryChanged();
@@ -155,6 +171,10 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_notice;
     QPointer<StoreRecoveryAction> m_storeRecovery;
+
+    WholeTextMatches m_wholeTextMatches;
+    // Counts the whole-text searches: an answer for an older one is dropped.
+    quint64 m_wholeTextSearch = 0;
 
     // The store's change counts when the loaded per-context counts were last known to hold.
     std::optional<NoteRepository::StoreChanges> m_countsReadAt;

@@ -34,6 +34,9 @@ std::vector<DashboardItem> DashboardData::dashboardItems() const
 std::vector<DashboardContextSummary> DashboardData::contextSummaries() const
 {
     std::vector<DashboardContextSummary> summaries;
+    // The sidebar lists every context with items once they are all read.
+    if (firstPageOnly)
+        return summaries;
     for (const ContextRecord &record : contexts) {
         const qint64 count = contextMemoryCounts.value(record.id, 0);
         if (count >= 1)

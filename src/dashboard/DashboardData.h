@@ -24,6 +24,9 @@ struct DashboardData {
     // The store's counts by kind, read when `items` holds only the first part of what is stored, so
     // count lines say what is stored rather than how many were loaded.
     std::optional<NoteRepository::ItemCountsByKind> storedCounts;
+    // Only the first items, their contexts and images, read so that the window shows at once; the
+    // rest, with the counts, is being read. The counts held meanwhile are those of the last load.
+    bool firstPageOnly = false;
 
     bool operator==(const DashboardData &) const = default;
 

@@ -3,9 +3,11 @@
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/NoteRepository.h"
+#include "views/ComposerRules.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 namespace tallowmark {
@@ -26,6 +28,22 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load()
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
 {
     return read(std::move(knownCounts));
+}
+
+void DashboardDataLoader::readWhole(DashboardData &data, const QString &itemId)
+{
+    const auto row = std::ranges::find(data.items, itemId, &NoteRecord::id);
+    // No character takes more than four bytes: past four bytes a character of the limit, it is too long.
+    if (row == data.items.end() || !row->isShortened()
+        || *row->wholeContentBytes / 4 > ComposerRules::maximumItemTextLength)
+        return;
+    try {
+        const std::optional<NoteRecord> whole = m_notes.note(itemId);
+        if (whole && !whole->archivedAt && whole->content.size() <= ComposerRules::maximumItemTextLength)
+            *row = *whole;
+    } catch (const std::exception &) {
+        // Left shortened: the editors do not open on it.
+    }
 }
 
 std::optional<NoteRepository::StoreChanges> DashboardDataLoader::storeChanges()
@@ -58,12 +76,47 @@ std::optional<QHash<QString, qint64>> DashboardDataLoader::carriedCounts(QHash<Q
     return counts;
 }
 
-std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts)
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadFirstPage(
+    std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
+    std::optional<NoteRepository::ItemCountsByKind> stored)
+{
+    std::vector<NoteRecord> items;
+    try {
+        items = m_notes.getAllItems(firstPageLimit + 1);
+    } catch (const std::exception &error) {
+        return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});
+    }
+    // A store this small is read whole at the cost of a page.
+    if (std::ssize(items) <= firstPageLimit)
+        return read(std::move(knownCounts), std::move(items));
+    items.pop_back();
+    try {
+        DashboardData data;
+        QStringList contextIds;
+        QStringList ids;
+        for (const NoteRecord &note : items) {
+            contextIds.append(note.contextId);
+            ids.append(note.id);
+        }
+        data.contexts = m_contexts.contextsWithIds(contextIds);
+        data.items = std::move(items);
+        data.contextMemoryCounts = std::move(counts);
+        data.attachmentMap = m_attachments.attachmentsByNoteID(ids);
+        data.storedCounts = stored;
+        data.firstPageOnly = true;
+        return data;
+    } catch (const std::exception &error) {
+        return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});
+    }
+}
+
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts,
+                                                                          std::optional<std::vector<NoteRecord>> items)
 {
     try {
         DashboardData data;
         data.contexts = m_contexts.listContexts();
-        data.items = m_notes.getAllItems(itemLimit);
+        data.items = items ? std::move(*items) : m_notes.getAllItems(itemLimit);
         data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : m_notes.getActiveItemCountsByContext();
         QStringList ids;
         ids.reserve(static_cast<qsizetype>(data.items.size()));

@@ -24,6 +24,8 @@ struct DashboardLoadFailure {
 class DashboardDataLoader final {
 public:
     static constexpr qint64 itemLimit = 1000;
+    // What the first page reads before the window shows: more rows than a tall window shows.
+    static constexpr qint64 firstPageLimit = 60;
 
     DashboardDataLoader(ContextRepository &contexts, NoteRepository &notes, AttachmentRepository &attachments);
 
@@ -34,6 +36,17 @@ public:
     // over every stored item, and a write that changes no item's kind, context or archive state
     // leaves its result as it was.
     std::expected<DashboardData, DashboardLoadFailure> load(QHash<QString, qint64> knownCounts);
+    // A read whose cost does not grow with the store: the first firstPageLimit items, their contexts
+    // and images, marked firstPageOnly, with `counts` and `stored` as the counts; or, when every
+    // active item fits, all of load(), as it reads.
+    std::expected<DashboardData, DashboardLoadFailure> loadFirstPage(
+        std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
+        std::optional<NoteRepository::ItemCountsByKind> stored);
+
+    // Replaces the loaded row of the item by the whole one when its text was shortened and the
+    // whole fits an item (ComposerRules::maximumItemTextLength); a longer one is not read. A read
+    // bounded by that limit.
+    void readWhole(DashboardData &data, const QString &itemId);
 
     // The store's changes so far (NoteRepository::storeChanges), or nothing when they cannot be read.
     std::optional<NoteRepository::StoreChanges> storeChanges();
@@ -45,7 +58,8 @@ public:
                                                         const NoteRepository::StoreChanges &now) const;
 
 private:
-    std::expected<DashboardData, DashboardLoadFailure> read(std::optional<QHash<QString, qint64>> knownCounts);
+    std::expected<DashboardData, DashboardLoadFailure> read(std::optional<QHash<QString, qint64>> knownCounts,
+                                                            std::optional<std::vector<NoteRecord>> items = std::nullopt);
 
     ContextRepository &m_contexts;
     NoteRepository &m_notes;

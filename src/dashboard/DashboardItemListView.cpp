@@ -344,10 +344,14 @@ void DashboardItemListView::startEditing(const DashboardItem &item)
     const int row = m_model.rowOfItem(item.id());
     if (row < 0)
         return;
+    // The row as the selection left it: read whole, or still shortened when too long to edit.
+    const DashboardItem &shown = *m_model.row(row)->item;
+    if (shown.note.isShortened())
+        return;
     m_editingItemId = item.id();
     scrollTo(m_model.index(row));
     const QRectF body = cardBody(row);
-    m_editor = new InlineEditField({item.note.content, body.height(), body.height()},
+    m_editor = new InlineEditField({shown.note.content, body.height(), body.height()},
                                    {{}, [this] { stopEditing(true); }, [this] { stopEditing(false); }}, viewport());
     // Named as the action that opened it, as the expanded card's editor is.
     m_editor->setAccessibleName(QStringLiteral("Edit"));

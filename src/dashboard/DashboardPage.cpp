@@ -38,6 +38,13 @@ DashboardEmptyState emptyState(const QString &query, DashboardEmptyState noSearc
 void countStoredItems(DashboardPage &page, const DashboardRouteInput &input)
 {
     const std::optional<NoteRepository::ItemCountsByKind> &stored = input.data.storedCounts;
+    if (input.data.firstPageOnly && page.kind != DashboardPageKind::context
+        && page.kind != DashboardPageKind::contextNotFound) {
+        // Whether the page is empty, and how much it holds, is known once the rest is read.
+        page.emptyState.reset();
+        if (!stored)
+            page.subtitle.clear();
+    }
     if (!stored)
         return;
     const bool searching = !input.globalSearchQuery.trimmed().isEmpty();
@@ -72,14 +79,16 @@ void countStoredItems(DashboardPage &page, const DashboardRouteInput &input)
 
 } // namespace
 
-std::vector<DashboardItem> filteredUtilityItems(const std::vector<DashboardItem> &items, const QString &query)
+std::vector<DashboardItem> filteredUtilityItems(const std::vector<DashboardItem> &items, const QString &query,
+                                                const QSet<QString> &wholeTextMatches)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
         return items;
     std::vector<DashboardItem> kept;
-    std::ranges::copy_if(items, std::back_inserter(kept),
-                         [&](const DashboardItem &item) { return itemMatches(item, trimmed); });
+    std::ranges::copy_if(items, std::back_inserter(kept), [&](const DashboardItem &item) {
+        return item.note.isShortened() ? wholeTextMatches.contains(item.id()) : itemMatches(item, trimmed);
+    });
     return kept;
 }
 
@@ -164,14 +173,15 @@ static DashboardPage routeLoaded(const DashboardRouteInput &input)
     const QString &query = input.globalSearchQuery;
     switch (input.selection.page) {
     case DashboardSidebarSelection::Page::allNotes:
-        return allMemory(filteredUtilityItems(input.dashboardItems, query), query, input.errorMessage);
+        return allMemory(filteredUtilityItems(input.dashboardItems, query, input.wholeTextGlobalMatches), query, input.errorMessage);
     case DashboardSidebarSelection::Page::tasks:
-        return tasks(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::task), query), query);
+        return tasks(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::task), query, input.wholeTextGlobalMatches), query);
     case DashboardSidebarSelection::Page::links:
-        return links(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::link), query), query);
+        return links(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::link), query, input.wholeTextGlobalMatches), query);
     case DashboardSidebarSelection::Page::media: {
         DashboardPage page =
-            DashboardMediaPage::page(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::media), query), query);
+            DashboardMediaPage::page(filteredUtilityItems(ofKind(input.dashboardItems, NoteType::media), query,
+                                                         input.wholeTextGlobalMatches), query);
         page.liveActions = liveActions(DashboardSidebarSelection::Page::media);
         return page;
     }
@@ -194,7 +204,7 @@ static DashboardPage routeLoaded(const DashboardRouteInput &input)
     std::ranges::copy_if(input.dashboardItems, std::back_inserter(items),
                          [&](const DashboardItem &item) { return item.note.contextId == contextId; });
     return DashboardContextPage::page(*context, std::move(items), input.contextSearchQuery, input.contextFilter,
-                                      input.now);
+                                      input.now, input.wholeTextContextMatches);
 }
 
 DashboardPage route(const DashboardRouteInput &input)

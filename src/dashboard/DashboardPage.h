@@ -6,6 +6,7 @@
 #include "dashboard/DashboardSidebarSelection.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -64,12 +65,18 @@ struct DashboardRouteInput {
     DashboardItemFilter contextFilter = DashboardItemFilter::all;
     // The moment relative times are told against.
     QDateTime now{};
+    // Rows whose text was shortened match a search by their whole texts, searched off the window
+    // thread: the ids that match the global search and the context search as they stand.
+    QSet<QString> wholeTextGlobalMatches{};
+    QSet<QString> wholeTextContextMatches{};
 };
 
 namespace DashboardPages {
 
 // The items that match the global search, trimmed first; all of them for a blank search.
-std::vector<DashboardItem> filteredUtilityItems(const std::vector<DashboardItem> &items, const QString &query);
+// A row whose text was shortened matches when its id is among `wholeTextMatches`.
+std::vector<DashboardItem> filteredUtilityItems(const std::vector<DashboardItem> &items, const QString &query,
+                                                const QSet<QString> &wholeTextMatches = {});
 
 DashboardPage allMemory(std::vector<DashboardItem> items, const QString &query, std::optional<QString> errorMessage);
 DashboardPage tasks(std::vector<DashboardItem> items, const QString &query);

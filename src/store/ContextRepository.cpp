@@ -4,6 +4,9 @@
 #include "store/RowId.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <algorithm>
+#include <string>
+
 namespace tallowmark {
 
 namespace {
@@ -207,6 +210,37 @@ std::vector<ContextRecord> ContextRepository::listContexts()
         return db.fetchAll<ContextRecord>(
             "SELECT * FROM contexts ORDER BY COALESCE(last_seen_at, updated_at, created_at) DESC");
     });
+}
+
+std::vector<ContextRecord> ContextRepository::contextsWithIds(const QStringList &ids)
+{
+    QStringList distinct = ids;
+    distinct.removeDuplicates();
+    if (distinct.isEmpty())
+        return {};
+    const auto queue = m_databaseManager.requireQueue();
+    std::vector<ContextRecord> contexts = queue->read([&](DatabaseConnection &db) {
+        std::vector<ContextRecord> found;
+        const qsizetype chunkSize = std::max<qsizetype>(1, std::min<qsizetype>(500, db.variableLimit()));
+        for (qsizetype from = 0; from < distinct.size(); from += chunkSize) {
+            const qsizetype count = std::min(chunkSize, distinct.size() - from);
+            std::string sql = "SELECT * FROM contexts WHERE id IN (";
+            DatabaseArguments arguments;
+            for (qsizetype i = 0; i < count; ++i) {
+                sql += i == 0 ? "?" : ", ?";
+                arguments.emplace_back(distinct[from + i]);
+            }
+            sql += ")";
+            for (ContextRecord &record : db.fetchAll<ContextRecord>(sql, arguments))
+                found.push_back(std::move(record));
+        }
+        return found;
+    });
+    const auto seen = [](const ContextRecord &context) {
+        return context.lastSeenAt.value_or(context.updatedAt);
+    };
+    std::ranges::stable_sort(contexts, [&](const ContextRecord &a, const ContextRecord &b) { return seen(a) > seen(b); });
+    return contexts;
 }
 
 } // namespace tallowmark

@@ -9,6 +9,7 @@
 #include "store/ProjectRepository.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     void waitUntilUnlocked() { m_databaseManager.waitUntilUnlocked(); }
     // Most recently seen first (else most recently updated).
     std::vector<ContextRecord> listContexts();
+    // The stored rows of the ids, in listContexts' order; an id without a row is left out.
+    std::vector<ContextRecord> contextsWithIds(const QStringList &ids);
 
     // The word a context type is stored as ("browser_domain", not "browserDomain").
     static QString storedTypeWord(AppContextType type);

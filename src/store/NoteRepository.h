@@ -66,9 +66,9 @@ public:
     std::optional<QHash<QString, qint64>> countChanges(qint64 from, qint64 to) const;
     static constexpr qint64 itemMovesKept = 256;
 
-    // The lists of the card and the search below give listed rows: a content longer than
-    // NoteRecord::listedContentLength is shortened to it, its whole length kept beside it;
-    // getAllItems gives whole rows. The whole item, as stored (archived or not); absent when no item has the id.
+    // The lists of the card and the dashboard and the search below give listed rows: a content longer
+    // than NoteRecord::listedContentLength is shortened to it, its whole length kept beside it.
+    // The whole item, as stored (archived or not); absent when no item has the id.
     std::optional<NoteRecord> note(const QString &noteId);
 
     // Active items only. A negative limit means no limit.

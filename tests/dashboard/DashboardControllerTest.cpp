@@ -462,6 +462,7 @@ TEST_F(DashboardControllerTest, CountLinesCountWhatIsStoredBeyondTheLoadLimit)
     });
 
     m_controller.appear(std::nullopt);
+    m_controller.waitForBackgroundLoad();
     ASSERT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit));
 
     const struct {
@@ -521,4 +522,99 @@ TEST_F(DashboardControllerTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromTh
         << m_controller.notice()->toStdString();
     EXPECT_EQ(ids(m_controller.dashboardItems()), QStringList{kept.id});
     EXPECT_NO_THROW(add("after recovery"));
+}
+
+TEST_F(DashboardControllerTest, ALargeStoreShowsItsFirstPageAtOnceAndTakesInTheRestFromTheWorker)
+{
+    const QString other = m_store.makeContext(QStringLiteral("app:other")).id;
+    const NoteRecord oldest = add("the oldest, in the other context", NoteType::task, other);
+    for (qint64 i = 0; i < DashboardDataLoader::firstPageLimit + 10; ++i)
+        add("later");
+
+    m_controller.appear(std::nullopt);
+    // The first page: the newest rows and their contexts, no empty sentence, no counts of its own.
+    EXPECT_TRUE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit));
+    EXPECT_EQ(m_controller.data().contexts.size(), 1u);
+    EXPECT_TRUE(m_controller.data().contextSummaries().empty()) << "the sidebar's contexts come with the counts";
+    EXPECT_EQ(m_controller.currentPage().subtitle, QString());
+    m_controller.setSelection(DashboardSidebarSelection::tasks());
+    EXPECT_FALSE(m_controller.currentPage().emptyState.has_value()) << "no task among the first rows is not none";
+
+    m_controller.waitForBackgroundLoad();
+    EXPECT_FALSE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit + 11));
+    EXPECT_EQ(m_controller.data().contextSummaries().size(), 2u);
+    const DashboardPage tasks = m_controller.currentPage();
+    ASSERT_EQ(tasks.items.size(), 1u);
+    EXPECT_EQ(tasks.items.front().id(), oldest.id);
+
+    // Shown again after its data was let go: the first page tells the last load's counts until the
+    // rest is read.
+    m_controller.setSelection(DashboardSidebarSelection::allNotes());
+    m_controller.disappear();
+    m_controller.releaseLoadedData();
+    m_controller.appear(std::nullopt);
+    EXPECT_TRUE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.currentPage().subtitle,
+              QStringLiteral("%1 memories across your workspace").arg(DashboardDataLoader::firstPageLimit + 11));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_FALSE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit + 11));
+}
+
+TEST_F(DashboardControllerTest, ALongTextIsListedShortenedAndSearchedCopiedAndEditedWhole)
+{
+    // Made here: a text of 3 MB whose one word to find lies past what a list reads.
+    const QString head = QStringLiteral("long start ");
+    const QString stored = head + QString(3'000'000, QLatin1Char('x')) + QStringLiteral(" needle at the end");
+    const NoteRecord longNote = add("placeholder");
+    m_store.notes->updateNote(longNote.id, stored);
+    const NoteRecord editable = add("placeholder");
+    const QString editableText = QString(50'000, QLatin1Char('y')) + QStringLiteral(" tail");
+    m_store.notes->updateNote(editable.id, editableText);
+    add("short with a needle");
+
+    m_controller.appear(std::nullopt);
+    m_controller.waitForBackgroundLoad();
+    const DashboardItem listed = row(longNote.id);
+    ASSERT_TRUE(listed.note.isShortened());
+    EXPECT_EQ(listed.note.content.size(), NoteRecord::listedContentLength) << "the list never holds the whole text";
+    EXPECT_TRUE(listed.note.content.startsWith(head));
+
+    // The global and the context search find what the whole texts hold, as they did.
+    m_controller.setGlobalSearchQuery(QStringLiteral("NEEDLE"));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(m_controller.currentPage().items.size(), 2u);
+    m_controller.setGlobalSearchQuery(QStringLiteral("not anywhere"));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_TRUE(m_controller.currentPage().items.empty());
+    m_controller.setGlobalSearchQuery({});
+    m_controller.setSelection(DashboardSidebarSelection::context(m_context.id));
+    m_controller.setContextSearchQuery(QStringLiteral("at the end"));
+    m_controller.waitForBackgroundLoad();
+    std::vector<QString> shown;
+    for (const DashboardItemSection &section : m_controller.currentPage().sections) {
+        for (const DashboardItem &item : section.items)
+            shown.push_back(item.id());
+    }
+    EXPECT_EQ(shown, std::vector<QString>{longNote.id});
+    m_controller.setSelection(DashboardSidebarSelection::allNotes());
+
+    // Copy gives the whole text, read on the worker.
+    m_controller.perform(DashboardItemAction::copyText, row(longNote.id));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_TRUE(m_pasteboard.text == stored.trimmed());
+
+    // Selected, a text an item may hold is read whole for the editors; a longer one stays shortened,
+    // and an edit of it is refused rather than stored over the whole text.
+    m_controller.selectItem(row(editable.id));
+    EXPECT_TRUE(row(editable.id).note.content == editableText);
+    m_controller.selectItem(row(longNote.id));
+    EXPECT_TRUE(row(longNote.id).note.isShortened());
+    m_controller.updateItem(row(longNote.id), QStringLiteral("cut"));
+    EXPECT_TRUE(m_controller.errorMessage().has_value());
+    EXPECT_TRUE(m_store.notes->note(longNote.id)->content == stored);
+    m_controller.updateItem(row(editable.id), QStringLiteral("edited whole"));
+    EXPECT_EQ(m_store.notes->note(editable.id)->content, QStringLiteral("edited whole"));
 }

@@ -489,7 +489,8 @@ TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemRea
         const std::vector<NoteRecord> everything = m_store.notes->getAllItems(1000);
         const auto found = std::ranges::find(everything, note.id, &NoteRecord::id);
         ASSERT_NE(found, everything.end());
-        EXPECT_TRUE(found->content == c.stored) << "the dashboard's rows are whole";
+        EXPECT_TRUE(found->content == c.listed) << "the dashboard's rows are listed as the card's";
+        EXPECT_EQ(found->wholeContentBytes, c.wholeBytes);
     }
     EXPECT_FALSE(m_store.notes->note(QStringLiteral("no such id")).has_value());
 }
