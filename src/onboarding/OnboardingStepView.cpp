@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingStepView.h"
 
 #include "onboarding/OnboardingLabels.h"
+#include "onboarding/OnboardingText.h"
 #include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/OnboardingTheme.h"
@@ -70,7 +71,7 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
     header->setSpacing(int(headerSpacing));
     header->setContentsMargins(headerLeadingInset(), 0, int(std::round(m_props.contentHorizontalPadding)), 0);
     if (m_props.showsBackButton && m_callbacks.onBack) {
-        m_back = new OnboardingSecondaryButton(QStringLiteral("Back"), SymbolName::arrowLeft.toString(), this);
+        m_back = new OnboardingSecondaryButton(OnboardingText::tr("Back"), SymbolName::arrowLeft.toString(), this);
         connect(m_back, &QAbstractButton::clicked, this, [this] {
             if (m_callbacks.onBack)
                 m_callbacks.onBack();

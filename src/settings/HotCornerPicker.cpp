@@ -1,5 +1,6 @@
 #include "settings/HotCornerPicker.h"
 
+#include "settings/SettingsText.h"
 #include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
@@ -41,10 +42,10 @@ void HotCornerPicker::apply(Props props)
 QString HotCornerPicker::label(HotCorner corner)
 {
     switch (corner) {
-    case HotCorner::topLeft: return QStringLiteral("Top Left");
-    case HotCorner::topRight: return QStringLiteral("Top Right");
-    case HotCorner::bottomLeft: return QStringLiteral("Bottom Left");
-    case HotCorner::bottomRight: return QStringLiteral("Bottom Right");
+    case HotCorner::topLeft: return SettingsText::tr("Top Left");
+    case HotCorner::topRight: return SettingsText::tr("Top Right");
+    case HotCorner::bottomLeft: return SettingsText::tr("Bottom Left");
+    case HotCorner::bottomRight: return SettingsText::tr("Bottom Right");
     }
     return {};
 }
