@@ -169,12 +169,15 @@ void OnboardingProgressDots::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const std::optional<int> current = currentIndex();
+    // The first step at the start of the line: the right end when right to left.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     double x = 0;
     for (int index = 0; index < m_stepCount; ++index) {
         const bool isCurrent = current == index;
         const double diameter = isCurrent ? currentDotDiameter : dotDiameter;
         painter.setBrush(QColor(isCurrent ? currentDot : dot));
-        painter.drawEllipse(QRectF(x, (height() - diameter) / 2, diameter, diameter));
+        const double left = rightToLeft ? width() - x - diameter : x;
+        painter.drawEllipse(QRectF(left, (height() - diameter) / 2, diameter, diameter));
         x += diameter + dotSpacing;
     }
 }
