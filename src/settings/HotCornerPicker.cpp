@@ -5,14 +5,23 @@
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
 
 namespace Style = Theme::CornerPicker;
+
+namespace {
+
+// The least room between a corner's name and its button's sides.
+constexpr double labelInset = 4;
+
+} // namespace
 
 HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
@@ -50,13 +59,25 @@ QString HotCornerPicker::label(HotCorner corner)
     return {};
 }
 
+double HotCornerPicker::buttonWidth()
+{
+    const QFontMetricsF metrics(Theme::font(Style::fontSize, QFont::DemiBold));
+    double widest = 0;
+    for (const auto &row : rows) {
+        for (const HotCorner corner : row)
+            widest = std::max(widest, metrics.horizontalAdvance(label(corner)));
+    }
+    return std::max(Style::buttonWidth, std::ceil(widest + 2 * labelInset));
+}
+
 QRectF HotCornerPicker::buttonRect(HotCorner corner)
 {
+    const double width = buttonWidth();
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
             if (rows[row][column] == corner)
-                return {column * (Style::buttonWidth + Style::spacing), row * (Style::buttonHeight + Style::spacing),
-                        Style::buttonWidth, Style::buttonHeight};
+                return {double(column) * (width + Style::spacing), double(row) * (Style::buttonHeight + Style::spacing),
+                        width, Style::buttonHeight};
         }
     }
     return {};
@@ -75,7 +96,7 @@ std::optional<HotCorner> HotCornerPicker::cornerAt(const QPointF &point) const
 
 QSize HotCornerPicker::sizeHint() const
 {
-    return {int(std::ceil(2 * Style::buttonWidth + Style::spacing)), int(std::ceil(2 * Style::buttonHeight + Style::spacing))};
+    return {int(std::ceil(2 * buttonWidth() + Style::spacing)), int(std::ceil(2 * Style::buttonHeight + Style::spacing))};
 }
 
 void HotCornerPicker::paintEvent(QPaintEvent *)
