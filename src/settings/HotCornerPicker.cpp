@@ -19,7 +19,7 @@ namespace Style = Theme::CornerPicker;
 namespace {
 
 // The least room between a corner's name and its button's sides.
-constexpr double labelInset = 4;
+constexpr double labelInset = 3;
 
 } // namespace
 
