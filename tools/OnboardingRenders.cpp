@@ -7,11 +7,13 @@
 
 #include "capture/BrowserAutomationPermissionService.h"
 #include "onboarding/OnboardingSetupTexts.h"
+#include "onboarding/OnboardingText.h"
 #include "onboarding/OnboardingView.h"
 #include "overlay/HotCornerSettings.h"
 #include "platform/Workspace.h"
 #include "views/ConfirmationSheet.h"
 #include "views/KeyboardNavigation.h"
+#include "views/PlatformTexts.h"
 #include "views/Theme.h"
 #include "views/ToggleSwitch.h"
 #include "views/ViewEnvironment.h"
@@ -105,20 +107,22 @@ QList<OnboardingCase> cases()
     OnboardingPermissionFacts unavailable = allOn;
     unavailable.launchAtLoginEnabled = false;
     unavailable.launchAtLoginStatus = LaunchAtLoginStatus::unavailable;
-    unavailable.launchAtLoginHelperText = QStringLiteral("Launch at login needs TallowMark to run from its program file.");
+    unavailable.launchAtLoginHelperText = PlatformTexts::text(u"Launch at login requires a macOS app bundle.");
 
     OnboardingViewState triggersOff = state(Step::triggerSetup);
     triggersOff.hotCornerEnabled = false;
-    triggersOff.hotCornerText = QStringLiteral("Off");
+    HotCornerSettings cornerOff;
+    cornerOff.enabled = false;
+    triggersOff.hotCornerText = OnboardingSetupTexts::hotCornerDisplayText(cornerOff);
     triggersOff.shortcutText = QStringLiteral("Ctrl+Alt+Super+Shift+Page Down");
 
     OnboardingViewState finishing = state(Step::ready);
     finishing.isFinishing = true;
 
     OnboardingViewState settingsReset = state(Step::welcome);
-    settingsReset.notice = QStringLiteral("TallowMark couldn’t read its settings file, so it started again with its "
-                                          "defaults. The old file is kept at "
-                                          "/home/ann/.config/com.tallowmark.app/defaults.json.unreadable.");
+    settingsReset.notice = OnboardingText::tr("TallowMark couldn’t read its settings file, so it started again with its "
+                                              "defaults. The old file is kept at %1.")
+                               .arg(QStringLiteral("/home/ann/.config/com.tallowmark.app/defaults.json.unreadable"));
 
     return {
         {QStringLiteral("onboarding-1-welcome"), state(Step::welcome), {1080, 780}, true},
@@ -139,11 +143,11 @@ QList<OnboardingCase> cases()
         {QStringLiteral("onboarding-5-focus-switch"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
          QStringLiteral("switch")},
         {QStringLiteral("onboarding-5-focus-corner"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
-         QStringLiteral("Bottom Right")},
+         OnboardingText::tr("Bottom Right")},
         {QStringLiteral("onboarding-5-focus-continue"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
-         QStringLiteral("Continue")},
+         OnboardingText::tr("Continue")},
         {QStringLiteral("onboarding-5-focus-settings"), state(Step::triggerSetup), {1080, 780}, false, false, 0,
-         QStringLiteral("Settings")},
+         OnboardingText::tr("Settings")},
         {QStringLiteral("onboarding-6-ready"), state(Step::ready)},
         {QStringLiteral("onboarding-6-ready-finishing"), finishing},
         {QStringLiteral("onboarding-6-ready-wide"), state(Step::ready), {1500, 940}},

@@ -15,6 +15,7 @@
 #include "settings/PermissionSettingsView.h"
 #include "settings/SettingsSectionRow.h"
 #include "settings/SettingsSlider.h"
+#include "settings/SettingsText.h"
 #include "settings/SettingsView.h"
 #include "settings/ShortcutRecorderChip.h"
 #include "settings/TriggerSettingsView.h"
@@ -24,6 +25,7 @@
 #include "views/SymbolView.h"
 #include "views/Symbols.h"
 #include "views/Theme.h"
+#include "views/UiWords.h"
 #include "views/ToggleSwitch.h"
 #include "views/ViewEnvironment.h"
 #include "views/WindowBackdrop.h"
@@ -31,6 +33,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QGridLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -86,7 +89,7 @@ SettingsView::Props frame(SettingsSection section, bool solid = false)
 
 GeneralSettingsView::Props general()
 {
-    return {false, true, QStringLiteral("Off"), QStringLiteral("TallowMark launches only when you open it."),
+    return {false, true, UiWords::off.toString(), SettingsText::tr("TallowMark launches only when you open it."),
             QStringLiteral("TallowMark 0.1.0 (1)"), std::nullopt, {}};
 }
 
@@ -113,28 +116,28 @@ DebugSettingsView::Props debug(bool everything)
     props.developerModeEnabled = true;
     props.showContextInspector = everything;
     props.showLogs = everything;
-    props.liveState = {{QStringLiteral("Current active app"), QStringLiteral("Firefox")},
-                       {QStringLiteral("Current window title"), QStringLiteral("Pull requests · tallowmark/tallowmark — Mozilla Firefox")},
-                       {QStringLiteral("Resolved context key"), QStringLiteral("app:firefox-esr")},
-                       {QStringLiteral("Selected context layer"), QStringLiteral("Firefox \u00b7 App")},
-                       {QStringLiteral("Database path"), QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite")}};
+    props.liveState = {{SettingsText::tr("Current active app"), QStringLiteral("Firefox")},
+                       {SettingsText::tr("Current window title"), QStringLiteral("Pull requests · tallowmark/tallowmark — Mozilla Firefox")},
+                       {SettingsText::tr("Resolved context key"), QStringLiteral("app:firefox-esr")},
+                       {SettingsText::tr("Selected context layer"), QStringLiteral("Firefox \u00b7 App")},
+                       {SettingsText::tr("Database path"), QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite")}};
     props.contextInspector = {{PlatformTexts::text(u"App bundle ID"), QStringLiteral("firefox-esr")},
-                              {QStringLiteral("Context type"), QStringLiteral("app")},
-                              {QStringLiteral("Display title"), QStringLiteral("Firefox")},
-                              {QStringLiteral("Display subtitle"), QStringLiteral("App notes")}};
-    props.diagnostics = {{QStringLiteral("Accessibility status"), QStringLiteral("Enabled")},
+                              {SettingsText::tr("Context type"), QStringLiteral("app")},
+                              {SettingsText::tr("Display title"), QStringLiteral("Firefox")},
+                              {SettingsText::tr("Display subtitle"), QStringLiteral("App notes")}};
+    props.diagnostics = {{SettingsText::tr("Accessibility status"), QStringLiteral("Enabled")},
                          {QStringLiteral("Active window readable"), QStringLiteral("true")},
                          {PlatformTexts::text(u"TallowMark bundle ID"), QStringLiteral("com.tallowmark.app")},
-                         {QStringLiteral("TallowMark app path"), QStringLiteral("/usr/bin/tallowmark")},
-                         {PlatformTexts::text(u"Code signing"), QStringLiteral("Unavailable")},
-                         {QStringLiteral("Onboarding completed"), QStringLiteral("Not completed")},
-                         {QStringLiteral("Onboarding version"), QStringLiteral("Unset")},
-                         {QStringLiteral("Onboarding scope"), QStringLiteral("com.tallowmark.app.applications")},
+                         {SettingsText::tr("TallowMark app path"), QStringLiteral("/usr/bin/tallowmark")},
+                         {PlatformTexts::text(u"Code signing"), SettingsText::tr("Unavailable")},
+                         {SettingsText::tr("Onboarding completed"), SettingsText::tr("Not completed")},
+                         {SettingsText::tr("Onboarding version"), SettingsText::tr("Unset")},
+                         {SettingsText::tr("Onboarding scope"), QStringLiteral("com.tallowmark.app.applications")},
                          {PlatformTexts::text(u"Application Support"), QStringLiteral("/home/alexandra/.local/share/TallowMark")},
-                         {QStringLiteral("Browser URL status"), QStringLiteral("Optional")},
-                         {QStringLiteral("Last browser permission detail"), QStringLiteral("None")}};
+                         {SettingsText::tr("Browser URL status"), QStringLiteral("Optional")},
+                         {SettingsText::tr("Last browser permission detail"), SettingsText::tr("None")}};
     if (everything)
-        props.feedback = SettingsFeedbackBanner::Props{QStringLiteral("Hot corner settings reset."), false};
+        props.feedback = SettingsFeedbackBanner::Props{SettingsText::tr("Hot corner settings reset."), false};
     return props;
 }
 
@@ -146,7 +149,7 @@ QList<SettingsCase> cases()
     result.append({QStringLiteral("settings-general-unavailable-failed"), frame(SettingsSection::general), [] {
                        GeneralSettingsView::Props props = general();
                        props.launchAtLoginAvailable = false;
-                       props.launchAtLoginStatusText = QStringLiteral("Unavailable");
+                       props.launchAtLoginStatusText = UiWords::unavailable.toString();
                        props.launchAtLoginHelperText = QStringLiteral("Launch at login needs TallowMark to run from its program file.");
                        props.feedback = SettingsFeedbackBanner::Props{
                            QStringLiteral("Couldn’t update launch at login. Check your desktop’s startup applications and try again."), true};
@@ -155,9 +158,9 @@ QList<SettingsCase> cases()
     result.append({QStringLiteral("settings-general-enabled-solid"), frame(SettingsSection::general, true), [] {
                        GeneralSettingsView::Props props = general();
                        props.launchAtLoginEnabled = true;
-                       props.launchAtLoginStatusText = QStringLiteral("Enabled");
-                       props.launchAtLoginHelperText = QStringLiteral("TallowMark will open when you log in.");
-                       props.feedback = SettingsFeedbackBanner::Props{QStringLiteral("Launch at login enabled."), false};
+                       props.launchAtLoginStatusText = UiWords::enabled.toString();
+                       props.launchAtLoginHelperText = SettingsText::tr("TallowMark will open when you log in.");
+                       props.feedback = SettingsFeedbackBanner::Props{SettingsText::tr("Launch at login enabled."), false};
                        props.surface = {false, true};
                        return new GeneralSettingsView(props, {});
                    }});
@@ -254,9 +257,9 @@ QList<SettingsCase> cases()
                        return new PermissionSettingsView(props, {});
                    },
                    Theme::SettingsFrame::height, [](QWidget &window) {
-                       ConfirmationSheet::ask(&window, {QStringLiteral("Turn on website notes?"),
+                       ConfirmationSheet::ask(&window, {SettingsText::tr("Turn on website notes?"),
                                                         BrowserAutomationPermissionService::switchExplanation(),
-                                                        QStringLiteral("Turn On")},
+                                                        SettingsText::tr("Turn On")},
                                               {});
                    }});
     result.append({QStringLiteral("settings-permissions-nothing-asked"), frame(SettingsSection::permissions), [] {
@@ -276,9 +279,11 @@ QList<SettingsCase> cases()
                    }, 1000});
     result.append({QStringLiteral("settings-data-empty-unavailable-banner"), frame(SettingsSection::data), [] {
                        DataSettingsView::Props props;
-                       props.dataLocation = QStringLiteral("Unavailable");
+                       props.dataLocation = SettingsText::tr("Unavailable");
                        props.feedback = SettingsFeedbackBanner::Props{
-                           QStringLiteral("Exported JSON backup with 12 contexts, 340 items, and 28 attachments."), false};
+                           SettingsText::tr("Exported JSON backup with %1 contexts, %2 items, and %3 attachments.")
+                               .arg(QLocale().toString(12), QLocale().toString(340), QLocale().toString(28)),
+                           false};
                        return new DataSettingsView(props, {});
                    }, 1000});
     result.append({QStringLiteral("settings-debug"), frame(SettingsSection::about), [] { return new DebugSettingsView(debug(false), {}); }});
@@ -287,13 +292,13 @@ QList<SettingsCase> cases()
     // The focus ring around each kind of control.
     const auto generalPage = [] { return new GeneralSettingsView(general(), {}); };
     result.append({QStringLiteral("settings-focus-sidebar-row"), frame(SettingsSection::general), generalPage,
-                   Theme::SettingsFrame::height, {}, first<SettingsSectionRow>(QStringLiteral("Triggers"))});
+                   Theme::SettingsFrame::height, {}, first<SettingsSectionRow>(SettingsText::tr("Triggers"))});
     result.append({QStringLiteral("settings-focus-button"), frame(SettingsSection::general), generalPage,
-                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(QStringLiteral("Show Onboarding"))});
+                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(UiWords::showOnboarding.toString())});
     result.append({QStringLiteral("settings-focus-switch-on"), frame(SettingsSection::general), [] {
                        GeneralSettingsView::Props props = general();
                        props.launchAtLoginEnabled = true;
-                       props.launchAtLoginStatusText = QStringLiteral("Enabled");
+                       props.launchAtLoginStatusText = UiWords::enabled.toString();
                        return new GeneralSettingsView(props, {});
                    }, Theme::SettingsFrame::height, {}, first<ToggleSwitch>()});
     const auto triggerPage = [] { return new TriggerSettingsView(triggers(), {}); };
@@ -307,7 +312,7 @@ QList<SettingsCase> cases()
                        PermissionSettingsView::Props props;
                        props.accessibilityStatusText = QStringLiteral("Not enabled");
                        return new PermissionSettingsView(props, {});
-                   }, Theme::SettingsFrame::height, {}, first<QAbstractButton>(QStringLiteral("Enable Website Notes"))});
+                   }, Theme::SettingsFrame::height, {}, first<QAbstractButton>(UiWords::enableWebsiteNotes.toString())});
     result.append({QStringLiteral("settings-about"), frame(SettingsSection::about), [] {
                        return new AboutSettingsView({QStringLiteral("TallowMark"), QStringLiteral("TallowMark 0.1.0 (1)"),
                                                      QStringLiteral("https://tallowmark.app"), std::nullopt, {}},
@@ -316,7 +321,7 @@ QList<SettingsCase> cases()
     result.append({QStringLiteral("settings-about-failed-banner"), frame(SettingsSection::about), [] {
                        return new AboutSettingsView({QStringLiteral("TallowMark"), QStringLiteral("TallowMark 0.1.0 (1)"),
                                                      QStringLiteral("https://tallowmark.app"),
-                                                     SettingsFeedbackBanner::Props{QStringLiteral("Couldn’t clear favicon cache. Try again."), true},
+                                                     SettingsFeedbackBanner::Props{SettingsText::tr("Couldn’t clear favicon cache. Try again."), true},
                                                      {}},
                                                     {});
                    }});

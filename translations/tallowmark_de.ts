@@ -197,6 +197,257 @@
     </message>
 </context>
 <context>
+    <name>Onboarding</name>
+    <message>
+        <source>Turn on website notes?</source>
+        <translation>Website-Notizen einschalten?</translation>
+    </message>
+    <message>
+        <source>How it works</source>
+        <translation>So funktioniert es</translation>
+    </message>
+    <message>
+        <source>TallowMark stays close to your work, saves quickly, and comes back in the same place later.</source>
+        <translation>TallowMark bleibt nah an Ihrer Arbeit, speichert schnell und ist später am selben Ort wieder da.</translation>
+    </message>
+    <message>
+        <source>Local-first by default.</source>
+        <translation>Von Haus aus lokal.</translation>
+    </message>
+    <message>
+        <source>A quieter memory layer for your flow.</source>
+        <translation>Ein ruhiges Gedächtnis für Ihre Arbeit.</translation>
+    </message>
+    <message>
+        <source>Capture notes, links, tasks, and images without leaving what you are doing.</source>
+        <translation>Notizen, Links, Aufgaben und Bilder festhalten, ohne Ihre Arbeit zu verlassen.</translation>
+    </message>
+    <message>
+        <source>TallowMark follows the apps you work in.</source>
+        <translation>TallowMark folgt den Apps, in denen Sie arbeiten.</translation>
+    </message>
+    <message>
+        <source>Open TallowMark with the corner or shortcut</source>
+        <translation>TallowMark über die Ecke oder das Tastenkürzel öffnen</translation>
+    </message>
+    <message>
+        <source>A small card appears without pulling you out of the app you’re using.</source>
+        <translation>Eine kleine Karte erscheint, ohne Sie aus Ihrer App zu holen.</translation>
+    </message>
+    <message>
+        <source>Save a note, link, task, or image</source>
+        <translation>Notiz, Link, Aufgabe oder Bild speichern</translation>
+    </message>
+    <message>
+        <source>Drop in the thing you want to keep, then move on.</source>
+        <translation>Ablegen, was Sie behalten möchten, und weiterarbeiten.</translation>
+    </message>
+    <message>
+        <source>Come back later and it’s still attached</source>
+        <translation>Später zurückkommen – es ist noch da</translation>
+    </message>
+    <message>
+        <source>TallowMark brings it back for that current app, current website, or current project.</source>
+        <translation>TallowMark zeigt es wieder für die aktuelle App, Website oder das aktuelle Projekt.</translation>
+    </message>
+    <message>
+        <source>Stored locally</source>
+        <translation>Lokal gespeichert</translation>
+    </message>
+    <message>
+        <source>No cloud sync in v1</source>
+        <translation>Keine Cloud-Synchronisierung in v1</translation>
+    </message>
+    <message>
+        <source>No AI processing in v1</source>
+        <translation>Keine KI-Verarbeitung in v1</translation>
+    </message>
+    <message>
+        <source>TallowMark is local-first.</source>
+        <translation>TallowMark arbeitet lokal.</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>TallowMark does not record your screen or read page content.</source>
+        <translation>TallowMark zeichnet Ihren Bildschirm nicht auf und liest keine Seiteninhalte.</translation>
+    </message>
+    <message>
+        <source>Skip setup</source>
+        <translation>Einrichtung überspringen</translation>
+    </message>
+    <message>
+        <source>Enable smarter context</source>
+        <translation>Mehr Kontext aktivieren</translation>
+    </message>
+    <message>
+        <source>These are optional. App memory still works without them.</source>
+        <translation>Diese sind optional. Notizen pro App funktionieren auch ohne sie.</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Current app</source>
+        <translation>Aktuelle App</translation>
+    </message>
+    <message>
+        <source>Saved 2 hours ago</source>
+        <translation>Vor 2 Stunden gespeichert</translation>
+    </message>
+    <message>
+        <source>Capture this design feedback...</source>
+        <translation>Dieses Design-Feedback festhalten …</translation>
+    </message>
+    <message>
+        <source>Adjust spacing in the onboarding card header before handoff.</source>
+        <translation>Abstände im Kopf der Einführungskarte vor der Übergabe anpassen.</translation>
+    </message>
+    <message>
+        <source>Save a coding follow-up...</source>
+        <translation>Eine Programmier-Aufgabe merken …</translation>
+    </message>
+    <message>
+        <source>Refactor link preview parsing after shipping onboarding polish.</source>
+        <translation>Link-Vorschau überarbeiten, wenn die Einführung fertig ist.</translation>
+    </message>
+    <message>
+        <source>Save this research follow-up...</source>
+        <translation>Diese Recherche merken …</translation>
+    </message>
+    <message>
+        <source>Compare the references in this tab before the next review.</source>
+        <translation>Die Quellen in diesem Tab vor der nächsten Prüfung vergleichen.</translation>
+    </message>
+    <message>
+        <source>Hot corner</source>
+        <translation>Aktive Ecke</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>TallowMark is ready.</source>
+        <translation>TallowMark ist bereit.</translation>
+    </message>
+    <message>
+        <source>Open it from the corner or press %1.</source>
+        <translation>Öffnen Sie es über die Ecke oder mit %1.</translation>
+    </message>
+    <message>
+        <source>Opening TallowMark...</source>
+        <translation>TallowMark wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Start using TallowMark</source>
+        <translation>TallowMark verwenden</translation>
+    </message>
+    <message>
+        <source>You can turn this on later in Settings &gt; Permissions.</source>
+        <translation>Sie können dies später unter Einstellungen &gt; Berechtigungen einschalten.</translation>
+    </message>
+    <message>
+        <source>Project-aware notes are ready.</source>
+        <translation>Projektbezogene Notizen sind bereit.</translation>
+    </message>
+    <message>
+        <source>Website notes are ready.</source>
+        <translation>Website-Notizen sind bereit.</translation>
+    </message>
+    <message>
+        <source>TallowMark will open when you log in.</source>
+        <translation>TallowMark öffnet sich bei der Anmeldung.</translation>
+    </message>
+    <message>
+        <source>You can turn this on later in Settings &gt; General.</source>
+        <translation>Sie können dies später unter Einstellungen &gt; Allgemein einschalten.</translation>
+    </message>
+    <message>
+        <source>TallowMark launches only when you open it.</source>
+        <translation>TallowMark startet nur, wenn Sie es öffnen.</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Open TallowMark by resting your cursor in a screen corner.</source>
+        <translation>TallowMark öffnen, indem der Zeiger in einer Bildschirmecke verweilt.</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcut</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>You can change Hot Corner and Shortcut later in Settings.</source>
+        <translation>Aktive Ecke und Tastenkürzel lassen sich später in den Einstellungen ändern.</translation>
+    </message>
+    <message>
+        <source>Open TallowMark instantly.</source>
+        <translation>TallowMark sofort öffnen.</translation>
+    </message>
+    <message>
+        <source>Keep the defaults, or make a quick adjustment now.</source>
+        <translation>Behalten Sie die Vorgaben oder passen Sie sie jetzt kurz an.</translation>
+    </message>
+    <message>
+        <source>TallowMark couldn’t read its settings file, so it started again with its defaults. The old file is kept at %1.</source>
+        <translation>TallowMark konnte seine Einstellungsdatei nicht lesen und hat mit den Vorgaben neu begonnen. Die alte Datei liegt unter %1.</translation>
+    </message>
+    <message>
+        <source>TallowMark Onboarding</source>
+        <translation>TallowMark-Einführung</translation>
+    </message>
+    <message>
+        <source>Project-aware notes</source>
+        <translation>Projektbezogene Notizen</translation>
+    </message>
+    <message>
+        <source>Used to detect projects in apps like Cursor and VS Code.</source>
+        <translation>Erkennt Projekte in Apps wie Cursor und VS Code.</translation>
+    </message>
+    <message>
+        <source>Website notes</source>
+        <translation>Website-Notizen</translation>
+    </message>
+    <message>
+        <source>Used to show memory for the current website.</source>
+        <translation>Zeigt Notizen zur aktuellen Website.</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Bei Anmeldung starten</translation>
+    </message>
+</context>
+<context>
     <name>PlatformTexts</name>
     <message>
         <source>Ctrl+↵ Save</source>
@@ -756,6 +1007,745 @@
         <source>Registered %1</source>
         <translation>%1 registriert</translation>
     </message>
+    <message>
+        <source>TallowMark gives every app, website, and project its own memory.</source>
+        <translation>TallowMark gibt jeder App, Website und jedem Projekt ein eigenes Gedächtnis.</translation>
+    </message>
+    <message>
+        <source>About TallowMark</source>
+        <translation>Über TallowMark</translation>
+    </message>
+    <message>
+        <source>Open Website</source>
+        <translation>Website öffnen</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Datenschutz</translation>
+    </message>
+    <message>
+        <source> Each saved link’s domain goes to a favicon service for its icon; the settings file chooses the service or turns it off.</source>
+        <translation> Die Domain jedes gespeicherten Links geht für sein Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Keep TallowMark calm, clear, and comfortable in the way you prefer.</source>
+        <translation>Gestalten Sie TallowMark ruhig, klar und angenehm – so, wie Sie es mögen.</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Farbschema</translation>
+    </message>
+    <message>
+        <source>Card Style</source>
+        <translation>Kartenstil</translation>
+    </message>
+    <message>
+        <source>Reduce transparency</source>
+        <translation>Transparenz reduzieren</translation>
+    </message>
+    <message>
+        <source>Use a steadier solid surface instead of glass-heavy panels.</source>
+        <translation>Eine ruhige, deckende Fläche statt gläserner Felder verwenden.</translation>
+    </message>
+    <message>
+        <source>Reduce motion</source>
+        <translation>Bewegung reduzieren</translation>
+    </message>
+    <message>
+        <source>Make section changes and UI transitions feel quieter.</source>
+        <translation>Seitenwechsel und Übergänge ruhiger gestalten.</translation>
+    </message>
+    <message>
+        <source>Frosted</source>
+        <translation>Milchglas</translation>
+    </message>
+    <message>
+        <source>Solid</source>
+        <translation>Deckend</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>See where TallowMark stores everything locally, export what matters, and clear lightweight caches.</source>
+        <translation>Sehen Sie, wo TallowMark alles lokal speichert, exportieren Sie, was wichtig ist, und leeren Sie Zwischenspeicher.</translation>
+    </message>
+    <message>
+        <source>Local Storage</source>
+        <translation>Lokaler Speicher</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Attachments</source>
+        <translation>Anhänge</translation>
+    </message>
+    <message>
+        <source>Cache</source>
+        <translation>Zwischenspeicher</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Gesamt</translation>
+    </message>
+    <message>
+        <source>Exports are saved locally to the destination you choose. TallowMark does not upload your data.</source>
+        <translation>Exporte werden lokal am gewählten Ziel gespeichert. TallowMark lädt Ihre Daten nicht hoch.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Export backup as JSON</source>
+        <translation>Sicherung als JSON exportieren</translation>
+    </message>
+    <message>
+        <source>Save contexts, notes, tasks, links, media, projects, and attachment files in a full local backup bundle.</source>
+        <translation>Kontexte, Notizen, Aufgaben, Links, Medien, Projekte und Anhänge in einer vollständigen lokalen Sicherung speichern.</translation>
+    </message>
+    <message>
+        <source>Export JSON</source>
+        <translation>JSON exportieren</translation>
+    </message>
+    <message>
+        <source>Export notes as Markdown</source>
+        <translation>Notizen als Markdown exportieren</translation>
+    </message>
+    <message>
+        <source>Create a readable folder export grouped by app, project, and website context.</source>
+        <translation>Einen lesbaren Ordner erstellen, gegliedert nach App, Projekt und Website.</translation>
+    </message>
+    <message>
+        <source>Export Markdown</source>
+        <translation>Markdown exportieren</translation>
+    </message>
+    <message>
+        <source>Import backup</source>
+        <translation>Sicherung importieren</translation>
+    </message>
+    <message>
+        <source>Import a local backup bundle without replacing existing TallowMark data.</source>
+        <translation>Eine lokale Sicherung importieren, ohne vorhandene TallowMark-Daten zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>Import Backup</source>
+        <translation>Sicherung importieren</translation>
+    </message>
+    <message>
+        <source>Favicons</source>
+        <translation>Favicons</translation>
+    </message>
+    <message>
+        <source>Website icons fetched for website memory.</source>
+        <translation>Geladene Website-Symbole für Website-Notizen.</translation>
+    </message>
+    <message>
+        <source>App icons</source>
+        <translation>App-Symbole</translation>
+    </message>
+    <message>
+        <source>Cached app icons used across TallowMark.</source>
+        <translation>Zwischengespeicherte App-Symbole für ganz TallowMark.</translation>
+    </message>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Vorschaubilder</translation>
+    </message>
+    <message>
+        <source>Image previews generated for media items.</source>
+        <translation>Erzeugte Bildvorschauen für Medien.</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Data location</source>
+        <translation>Speicherort</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Fehlersuche</translation>
+    </message>
+    <message>
+        <source>Live context details and reset tools for setup, permissions, and trigger troubleshooting.</source>
+        <translation>Aktuelle Kontextdetails und Werkzeuge zum Zurücksetzen bei Problemen mit Einrichtung, Berechtigungen und Auslösern.</translation>
+    </message>
+    <message>
+        <source>Developer Controls</source>
+        <translation>Entwicklerwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Keep developer tools visible</source>
+        <translation>Entwicklerwerkzeuge anzeigen</translation>
+    </message>
+    <message>
+        <source>Leave this section available in Settings.</source>
+        <translation>Diesen Bereich in den Einstellungen behalten.</translation>
+    </message>
+    <message>
+        <source>Show context inspector</source>
+        <translation>Kontextinspektor anzeigen</translation>
+    </message>
+    <message>
+        <source>Reveal the current app, window, context, and layer details below.</source>
+        <translation>Zeigt unten Details zu aktueller App, Fenster, Kontext und Ebene.</translation>
+    </message>
+    <message>
+        <source>Show logs</source>
+        <translation>Protokolle anzeigen</translation>
+    </message>
+    <message>
+        <source>Reveal extra permission and status details in this section.</source>
+        <translation>Zeigt in diesem Bereich weitere Details zu Berechtigungen und Status.</translation>
+    </message>
+    <message>
+        <source>Live State</source>
+        <translation>Aktueller Zustand</translation>
+    </message>
+    <message>
+        <source>Context Inspector</source>
+        <translation>Kontextinspektor</translation>
+    </message>
+    <message>
+        <source>Diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <source>Resets</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset onboarding</source>
+        <translation>Einführung zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Make TallowMark show first-run onboarding again on the next launch.</source>
+        <translation>TallowMark zeigt die Einführung beim nächsten Start erneut.</translation>
+    </message>
+    <message>
+        <source>Reset hot corner settings</source>
+        <translation>Aktive Ecke zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Return the trigger corner, delay, zone, and cooldown to defaults.</source>
+        <translation>Ecke, Verzögerung, Bereich und Pause auf die Vorgaben zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Reset hot corner</source>
+        <translation>Ecke zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset beta data</source>
+        <translation>Beta-Daten zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Clear local notes, links, tasks, media, the onboarding state, and cached icons for a fresh test pass.</source>
+        <translation>Lokale Notizen, Links, Aufgaben, Medien, den Einführungsstand und zwischengespeicherte Symbole für einen neuen Testlauf löschen.</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>A few TallowMark-wide controls for launch behavior, onboarding, and quick access.</source>
+        <translation>Einige Einstellungen für Start, Einführung und Schnellzugriff.</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>Open the core TallowMark surfaces or walk through setup again.</source>
+        <translation>Die wichtigsten TallowMark-Fenster öffnen oder die Einrichtung erneut durchlaufen.</translation>
+    </message>
+    <message>
+        <source>Show onboarding again</source>
+        <translation>Einführung erneut zeigen</translation>
+    </message>
+    <message>
+        <source>Replay the first-run setup and permission guide.</source>
+        <translation>Einrichtung und Berechtigungen erneut durchgehen.</translation>
+    </message>
+    <message>
+        <source>Show dashboard</source>
+        <translation>Übersicht anzeigen</translation>
+    </message>
+    <message>
+        <source>Open the full library and context view.</source>
+        <translation>Die ganze Sammlung mit allen Kontexten öffnen.</translation>
+    </message>
+    <message>
+        <source>Quit TallowMark</source>
+        <translation>TallowMark beenden</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Launch at login</source>
+        <translation>Bei Anmeldung starten</translation>
+    </message>
+    <message>
+        <source>Open TallowMark when you sign in.</source>
+        <translation>TallowMark bei der Anmeldung öffnen.</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>This turns on the desktop&apos;s accessibility switch.</source>
+        <translation>Dies schaltet die Barrierefreiheit des Desktops ein.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s accessibility switch is on for this session.</source>
+        <translation>Die Barrierefreiheit des Desktops ist für diese Sitzung eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>Project-aware notes</source>
+        <translation>Projektbezogene Notizen</translation>
+    </message>
+    <message>
+        <source>Needed for project-aware notes in apps like Cursor and VS Code.</source>
+        <translation>Nötig für projektbezogene Notizen in Apps wie Cursor und VS Code.</translation>
+    </message>
+    <message>
+        <source>TallowMark uses this only to read the active window title. It does not record your screen.</source>
+        <translation>TallowMark liest damit nur den Titel des aktiven Fensters. Der Bildschirm wird nicht aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Website notes</source>
+        <translation>Website-Notizen</translation>
+    </message>
+    <message>
+        <source>TallowMark reads only the active tab URL and title for website notes.</source>
+        <translation>TallowMark liest für Website-Notizen nur Adresse und Titel des aktiven Tabs.</translation>
+    </message>
+    <message>
+        <source>It does not read page content or browsing history.</source>
+        <translation>Seiteninhalte und Verlauf werden nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>Permissions</source>
+        <translation>Berechtigungen</translation>
+    </message>
+    <message>
+        <source>Give TallowMark a little more context when you want project-aware or website-aware memory.</source>
+        <translation>Geben Sie TallowMark etwas mehr Kontext für Notizen pro Projekt oder Website.</translation>
+    </message>
+    <message>
+        <source>TallowMark does not record your screen or read page content.</source>
+        <translation>TallowMark zeichnet Ihren Bildschirm nicht auf und liest keine Seiteninhalte.</translation>
+    </message>
+    <message>
+        <source>If you skip these permissions, TallowMark still works for current app memory.</source>
+        <translation>Auch ohne diese Berechtigungen funktionieren Notizen zur aktuellen App.</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Turn On</source>
+        <translation>Einschalten</translation>
+    </message>
+    <message>
+        <source>Turn on website notes?</source>
+        <translation>Website-Notizen einschalten?</translation>
+    </message>
+    <message>
+        <source>Current active app</source>
+        <translation>Aktive App</translation>
+    </message>
+    <message>
+        <source>Current window title</source>
+        <translation>Aktueller Fenstertitel</translation>
+    </message>
+    <message>
+        <source>Resolved context key</source>
+        <translation>Ermittelter Kontextschlüssel</translation>
+    </message>
+    <message>
+        <source>Selected context layer</source>
+        <translation>Gewählte Kontextebene</translation>
+    </message>
+    <message>
+        <source>Database path</source>
+        <translation>Datenbankpfad</translation>
+    </message>
+    <message>
+        <source>Context type</source>
+        <translation>Kontexttyp</translation>
+    </message>
+    <message>
+        <source>Display title</source>
+        <translation>Angezeigter Titel</translation>
+    </message>
+    <message>
+        <source>Display subtitle</source>
+        <translation>Angezeigter Untertitel</translation>
+    </message>
+    <message>
+        <source>Accessibility status</source>
+        <translation>Status der Barrierefreiheit</translation>
+    </message>
+    <message>
+        <source>TallowMark app path</source>
+        <translation>Programmpfad von TallowMark</translation>
+    </message>
+    <message>
+        <source>Onboarding completed</source>
+        <translation>Einführung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Not completed</source>
+        <translation>Nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Onboarding version</source>
+        <translation>Version der Einführung</translation>
+    </message>
+    <message>
+        <source>Unset</source>
+        <translation>Nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>Onboarding scope</source>
+        <translation>Installationsart der Einführung</translation>
+    </message>
+    <message>
+        <source>Browser URL status</source>
+        <translation>Status der Browser-Adresse</translation>
+    </message>
+    <message>
+        <source>Last browser permission detail</source>
+        <translation>Letzte Meldung zur Browser-Berechtigung</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Triggers</source>
+        <translation>Auslöser</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message numerus="yes">
+        <source> %Ln stored rows could not be read and were left out.</source>
+        <translation>
+            <numerusform> %Ln gespeicherte Zeile konnte nicht gelesen werden und wurde ausgelassen.</numerusform>
+            <numerusform> %Ln gespeicherte Zeilen konnten nicht gelesen werden und wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %Ln images were missing.</source>
+        <translation>
+            <numerusform> %Ln Bild fehlte.</numerusform>
+            <numerusform> %Ln Bilder fehlten.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> %Ln records have the id of a stored one but other content; the stored ones were kept.</source>
+        <translation>
+            <numerusform> %Ln Datensatz hat die Kennung eines gespeicherten, aber anderen Inhalt; der gespeicherte wurde behalten.</numerusform>
+            <numerusform> %Ln Datensätze haben die Kennung gespeicherter, aber anderen Inhalt; die gespeicherten wurden behalten.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>TallowMark will open when you log in.</source>
+        <translation>TallowMark öffnet sich bei der Anmeldung.</translation>
+    </message>
+    <message>
+        <source>Needs approval</source>
+        <translation>Bestätigung nötig</translation>
+    </message>
+    <message>
+        <source>TallowMark launches only when you open it.</source>
+        <translation>TallowMark startet nur, wenn Sie es öffnen.</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Launch at login is not available in this environment.</source>
+        <translation>Start bei Anmeldung ist in dieser Umgebung nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Launch at login enabled.</source>
+        <translation>Start bei Anmeldung eingeschaltet.</translation>
+    </message>
+    <message>
+        <source>Launch at login disabled.</source>
+        <translation>Start bei Anmeldung ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Local data folder is unavailable.</source>
+        <translation>Der lokale Datenordner ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Favicon cache is unavailable.</source>
+        <translation>Der Favicon-Zwischenspeicher ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Couldn’t clear favicon cache. Try again.</source>
+        <translation>Der Favicon-Zwischenspeicher konnte nicht geleert werden. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Cleared favicon cache.</source>
+        <translation>Favicon-Zwischenspeicher geleert.</translation>
+    </message>
+    <message>
+        <source>App icon cache is unavailable.</source>
+        <translation>Der Zwischenspeicher für App-Symbole ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Couldn’t clear app icon cache. Try again.</source>
+        <translation>Der Zwischenspeicher für App-Symbole konnte nicht geleert werden. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Cleared app icon cache.</source>
+        <translation>Zwischenspeicher für App-Symbole geleert.</translation>
+    </message>
+    <message>
+        <source>Thumbnail cache is unavailable.</source>
+        <translation>Der Zwischenspeicher für Vorschaubilder ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Couldn’t clear thumbnail cache. Try again.</source>
+        <translation>Der Zwischenspeicher für Vorschaubilder konnte nicht geleert werden. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Cleared thumbnail cache.</source>
+        <translation>Zwischenspeicher für Vorschaubilder geleert.</translation>
+    </message>
+    <message>
+        <source>Onboarding reset. It will appear again on next launch.</source>
+        <translation>Einführung zurückgesetzt. Sie erscheint beim nächsten Start erneut.</translation>
+    </message>
+    <message>
+        <source>Hot corner settings reset.</source>
+        <translation>Aktive Ecke zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>Couldn’t reset local beta data. Restart TallowMark and try again.</source>
+        <translation>Die lokalen Beta-Daten konnten nicht zurückgesetzt werden. Starten Sie TallowMark neu und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Cleared local beta data. TallowMark is reset to a fresh state.</source>
+        <translation>Lokale Beta-Daten gelöscht. TallowMark ist wieder im Ausgangszustand.</translation>
+    </message>
+    <message>
+        <source>Import failed. Choose a valid TallowMark backup and try again.</source>
+        <translation>Import fehlgeschlagen. Wählen Sie eine gültige TallowMark-Sicherung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Import failed. </source>
+        <translation>Import fehlgeschlagen. </translation>
+    </message>
+    <message>
+        <source>Exported JSON backup with %1 contexts, %2 items, and %3 attachments.</source>
+        <translation>JSON-Sicherung exportiert: %1 Kontexte, %2 Einträge und %3 Anhänge.</translation>
+    </message>
+    <message>
+        <source>Export failed. Choose another location and try again.</source>
+        <translation>Export fehlgeschlagen. Wählen Sie einen anderen Ort und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Exported Markdown for %1 contexts with %2 media attachments copied locally.</source>
+        <translation>Markdown für %1 Kontexte exportiert, %2 Medienanhänge lokal kopiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1 contexts, %2 notes, and %3 attachments. Skipped %4 duplicates.</source>
+        <translation>%1 Kontexte, %2 Notizen und %3 Anhänge importiert. %4 Duplikate übersprungen.</translation>
+    </message>
+    <message>
+        <source> Left out %1 attachments that were not usable images.</source>
+        <translation> %1 Anhänge ohne verwendbares Bild ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Wird geprüft</translation>
+    </message>
+    <message>
+        <source>Settings pages</source>
+        <translation>Einstellungsseiten</translation>
+    </message>
+    <message>
+        <source>Local-first</source>
+        <translation>Lokal zuerst</translation>
+    </message>
+    <message>
+        <source>TallowMark Settings</source>
+        <translation>TallowMark-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Press new shortcut…</source>
+        <translation>Neues Kürzel drücken …</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Dunkel</translation>
+    </message>
+    <message>
+        <source>Open TallowMark by resting your cursor in a chosen screen corner.</source>
+        <translation>TallowMark öffnen, indem der Zeiger in einer gewählten Bildschirmecke verweilt.</translation>
+    </message>
+    <message>
+        <source>Bind tallowmark --toggle-card to a key of the desktop; it opens and closes the card like the shortcut.
+sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card
+GNOME: Settings &gt; Keyboard &gt; Custom Shortcuts, command tallowmark --toggle-card
+KDE Plasma: System Settings &gt; Shortcuts &gt; Add New &gt; Command, command tallowmark --toggle-card</source>
+        <translation>Legen Sie tallowmark --toggle-card auf eine Taste des Desktops; der Befehl öffnet und schließt die Karte wie das Tastenkürzel.
+sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card
+GNOME: Einstellungen &gt; Tastatur &gt; Eigene Tastenkombinationen, Befehl tallowmark --toggle-card
+KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befehl, Befehl tallowmark --toggle-card</translation>
+    </message>
+    <message>
+        <source>Choose the quickest way to open TallowMark without interrupting what you’re doing.</source>
+        <translation>Wählen Sie den schnellsten Weg, TallowMark zu öffnen, ohne Ihre Arbeit zu unterbrechen.</translation>
+    </message>
+    <message>
+        <source>Hot Corner</source>
+        <translation>Aktive Ecke</translation>
+    </message>
+    <message>
+        <source>Enable hot corner</source>
+        <translation>Aktive Ecke einschalten</translation>
+    </message>
+    <message>
+        <source>Default corner: %1</source>
+        <translation>Vorgabe: %1</translation>
+    </message>
+    <message>
+        <source>Corner</source>
+        <translation>Ecke</translation>
+    </message>
+    <message>
+        <source>Pick the edge TallowMark should listen to.</source>
+        <translation>Die Ecke, auf die TallowMark achten soll.</translation>
+    </message>
+    <message>
+        <source>Hover delay</source>
+        <translation>Verzögerung</translation>
+    </message>
+    <message>
+        <source>How long the pointer stays in the corner before TallowMark opens.</source>
+        <translation>Wie lange der Zeiger in der Ecke bleibt, bevor TallowMark sich öffnet.</translation>
+    </message>
+    <message>
+        <source>Activation zone</source>
+        <translation>Auslösebereich</translation>
+    </message>
+    <message>
+        <source>The size of the live corner area.</source>
+        <translation>Die Größe des aktiven Eckbereichs.</translation>
+    </message>
+    <message>
+        <source>Cooldown</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>A short pause after TallowMark opens, so the corner feels calm.</source>
+        <translation>Eine kurze Pause nach dem Öffnen, damit die Ecke ruhig bleibt.</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcut</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Default shortcut: %1</source>
+        <translation>Vorgabe: %1</translation>
+    </message>
+    <message>
+        <source>Reset to default</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Current shortcut</source>
+        <translation>Aktuelles Kürzel</translation>
+    </message>
+    <message>
+        <source>Desktop shortcut</source>
+        <translation>Kürzel des Desktops</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Waiting for the desktop</source>
+        <translation>Wartet auf den Desktop</translation>
+    </message>
+    <message>
+        <source>Declined</source>
+        <translation>Abgelehnt</translation>
+    </message>
+    <message>
+        <source>Needs a different shortcut</source>
+        <translation>Anderes Kürzel nötig</translation>
+    </message>
 </context>
 <context>
     <name>Sizes</name>
@@ -995,13 +1985,6 @@
     <message>
         <source>Off</source>
         <translation>Aus</translation>
-    </message>
-</context>
-<context>
-    <name>tallowmark::OnboardingQuickCardMock</name>
-    <message>
-        <source>Saved 2 hours ago</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

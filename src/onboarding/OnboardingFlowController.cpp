@@ -2,6 +2,7 @@
 
 #include "capture/BrowserAutomationPermissionService.h"
 #include "capture/PermissionService.h"
+#include "onboarding/OnboardingText.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
 #include "overlay/OnboardingStateService.h"
@@ -133,7 +134,7 @@ void OnboardingFlowController::requestPermission(OnboardingPermission permission
         if (!confirm)
             return;
         QPointer<OnboardingFlowController> self(this);
-        confirm(QStringLiteral("Turn on website notes?"), BrowserAutomationPermissionService::switchExplanation(),
+        confirm(OnboardingText::tr("Turn on website notes?"), BrowserAutomationPermissionService::switchExplanation(),
                 [self, permission](bool yes) {
                     if (self && yes)
                         self->carryOutRequest(permission);

@@ -5,6 +5,7 @@
 #include "onboarding/OnboardingLabels.h"
 #include "onboarding/OnboardingQuickCardMock.h"
 #include "onboarding/OnboardingSurface.h"
+#include "onboarding/OnboardingText.h"
 #include "onboarding/PrivacyBullet.h"
 #include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
@@ -116,19 +117,19 @@ OnboardingIntroPage::OnboardingIntroPage(OnboardingFlowStep step, Workspace &wor
 {
     switch (step) {
     case OnboardingFlowStep::howItWorks:
-        setFrame(QStringLiteral("How it works"),
-                 QStringLiteral("TallowMark stays close to your work, saves quickly, and comes back in the same place "
-                                "later."),
+        setFrame(OnboardingText::tr("How it works"),
+                 OnboardingText::tr("TallowMark stays close to your work, saves quickly, and comes back in the same place "
+                                    "later."),
                  howItWorksContent(), continueButton(actions), actions);
         break;
     case OnboardingFlowStep::localPrivacy:
-        setFrame(QStringLiteral("Local-first by default."),
+        setFrame(OnboardingText::tr("Local-first by default."),
                  PlatformTexts::text(u"Your notes, links, tasks, and media stay on your Mac. No account required."),
                  localPrivacyContent(), continueButton(actions), actions);
         break;
     default:
-        setFrame(QStringLiteral("A quieter memory layer for your flow."),
-                 QStringLiteral("Capture notes, links, tasks, and images without leaving what you are doing."),
+        setFrame(OnboardingText::tr("A quieter memory layer for your flow."),
+                 OnboardingText::tr("Capture notes, links, tasks, and images without leaving what you are doing."),
                  welcomeContent(workspace), continueButton(actions), actions, true);
         break;
     }
@@ -141,7 +142,7 @@ QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
     QWidget *content = column->parentWidget();
     const int inset = int(Theme::OnboardingStep::columnPaddingX);
     column->setContentsMargins(0, int(welcomeTop), 0, 0);
-    auto *note = new TextLabel(OnboardingLabels::text(QStringLiteral("TallowMark follows the apps you work in."),
+    auto *note = new TextLabel(OnboardingLabels::text(OnboardingText::tr("TallowMark follows the apps you work in."),
                                                       welcomeNoteFontSize, QFont::Medium, welcomeNote),
                                content);
     auto *noteRow = new QHBoxLayout;
@@ -164,16 +165,16 @@ QWidget *OnboardingIntroPage::howItWorksContent()
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(howItWorksMaximumWidth));
     surface->addRow(new HowItWorksRow({SymbolName::cursorarrowMotionlinesClick.toString(),
-                                       QStringLiteral("Open TallowMark with the corner or shortcut"),
-                                       QStringLiteral("A small card appears without pulling you out of the app you’re "
-                                                      "using.")}));
+                                       OnboardingText::tr("Open TallowMark with the corner or shortcut"),
+                                       OnboardingText::tr("A small card appears without pulling you out of the app you’re "
+                                                          "using.")}));
     surface->addRow(new HowItWorksRow({SymbolName::squareAndPencil.toString(),
-                                       QStringLiteral("Save a note, link, task, or image"),
-                                       QStringLiteral("Drop in the thing you want to keep, then move on.")}));
+                                       OnboardingText::tr("Save a note, link, task, or image"),
+                                       OnboardingText::tr("Drop in the thing you want to keep, then move on.")}));
     surface->addRow(new HowItWorksRow({SymbolName::clockArrowCirclepath.toString(),
-                                       QStringLiteral("Come back later and it’s still attached"),
-                                       QStringLiteral("TallowMark brings it back for that current app, current "
-                                                      "website, or current project.")}));
+                                       OnboardingText::tr("Come back later and it’s still attached"),
+                                       OnboardingText::tr("TallowMark brings it back for that current app, current "
+                                                          "website, or current project.")}));
     column->addWidget(surface);
     column->addStretch(1);
     return content;
@@ -185,12 +186,12 @@ QWidget *OnboardingIntroPage::localPrivacyContent()
     QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(privacyMaximumWidth));
-    for (const QString &text : {QStringLiteral("Stored locally"), QStringLiteral("No cloud sync in v1"),
-                                QStringLiteral("No AI processing in v1")})
+    for (const QString &text : {OnboardingText::tr("Stored locally"), OnboardingText::tr("No cloud sync in v1"),
+                                OnboardingText::tr("No AI processing in v1")})
         surface->addRow(new PrivacyBullet(text), Qt::AlignLeft);
     column->addWidget(surface);
     column->addWidget(new TextLabel(
-        OnboardingLabels::text(QStringLiteral("TallowMark is local-first."), noteFontSize, QFont::Normal, note), content));
+        OnboardingLabels::text(OnboardingText::tr("TallowMark is local-first."), noteFontSize, QFont::Normal, note), content));
     column->addStretch(1);
     return content;
 }

@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingPage.h"
 
 #include "onboarding/OnboardingStepView.h"
+#include "onboarding/OnboardingText.h"
 #include "views/BrandViews.h"
 #include "views/KeyboardNavigation.h"
 
@@ -64,7 +65,7 @@ void OnboardingPage::onPress(QAbstractButton *button, std::function<void()> acti
 
 OnboardingPrimaryButton *OnboardingPage::continueButton(const OnboardingPageActions &actions)
 {
-    auto *button = new OnboardingPrimaryButton(QStringLiteral("Continue"));
+    auto *button = new OnboardingPrimaryButton(OnboardingText::tr("Continue"));
     KeyboardNavigation::markDefault(button);
     onPress(button, actions.onContinue);
     return button;

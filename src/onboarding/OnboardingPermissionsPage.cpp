@@ -3,6 +3,7 @@
 #include "onboarding/CompactPermissionRow.h"
 #include "onboarding/OnboardingLabels.h"
 #include "onboarding/OnboardingSurface.h"
+#include "onboarding/OnboardingText.h"
 #include "views/BrandViews.h"
 #include "views/OnboardingTheme.h"
 #include "views/SymbolView.h"
@@ -40,8 +41,8 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(const OnboardingViewState &
     note->addWidget(new SymbolView({SymbolName::lockShield.toString(), privacyNoteSymbolFontSize, privacyNoteSymbol},
                                    content),
                     0, Qt::AlignVCenter);
-    note->addWidget(OnboardingLabels::wrapping(QStringLiteral("TallowMark does not record your screen or read page "
-                                                              "content."),
+    note->addWidget(OnboardingLabels::wrapping(OnboardingText::tr("TallowMark does not record your screen or read page "
+                                                                  "content."),
                                                privacyNoteFontSize, QFont::Normal, privacyNote, content),
                     1, Qt::AlignVCenter);
     auto *noteHolder = new QWidget(content);
@@ -50,12 +51,12 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(const OnboardingViewState &
     column->addWidget(noteHolder);
     column->addStretch(1);
 
-    auto *skip = new OnboardingSecondaryButton(QStringLiteral("Skip setup"));
+    auto *skip = new OnboardingSecondaryButton(OnboardingText::tr("Skip setup"));
     onPress(skip, actions.onSkipSetup);
     QWidget *footer = sideBySide({skip, continueButton(actions)}, Theme::OnboardingStep::buttonSpacing);
 
-    setFrame(QStringLiteral("Enable smarter context"),
-             QStringLiteral("These are optional. App memory still works without them."), content, footer, actions);
+    setFrame(OnboardingText::tr("Enable smarter context"),
+             OnboardingText::tr("These are optional. App memory still works without them."), content, footer, actions);
 }
 
 void OnboardingPermissionsPage::apply(const OnboardingViewState &state)

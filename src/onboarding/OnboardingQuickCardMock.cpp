@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingCrossFade.h"
 #include "onboarding/OnboardingLabels.h"
+#include "onboarding/OnboardingText.h"
 #include "views/ContextIconView.h"
 #include "views/OnboardingTheme.h"
 #include "views/OverlaySavingContextView.h"
@@ -77,9 +78,9 @@ OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *
     names->setSpacing(int(nameSpacing));
     m_name = new TextLabel(OnboardingLabels::text(first.app.title, nameFontSize, QFont::DemiBold, name), this);
     names->addWidget(m_name);
-    names->addWidget(new TextLabel(OnboardingLabels::text(QStringLiteral("App"), kindFontSize, QFont::Medium, kind), this));
+    names->addWidget(new TextLabel(OnboardingLabels::text(OnboardingText::tr("App"), kindFontSize, QFont::Medium, kind), this));
     header->addLayout(names, 1);
-    header->addWidget(new QuickHintChip({QStringLiteral("Current app")}, this), 0, Qt::AlignVCenter);
+    header->addWidget(new QuickHintChip({OnboardingText::tr("Current app")}, this), 0, Qt::AlignVCenter);
     card->addLayout(header);
 
     // The composer, drawn: a box with its prompt.
@@ -105,7 +106,7 @@ OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *
     m_item = OnboardingLabels::wrapping(first.sampleItem, itemFontSize, QFont::Medium, itemText, item, itemMaxLines);
     itemLayout->addWidget(m_item);
     itemLayout->addWidget(
-        new TextLabel(OnboardingLabels::text(tr("Saved 2 hours ago"), ageFontSize, QFont::Normal, age), item));
+        new TextLabel(OnboardingLabels::text(OnboardingText::tr("Saved 2 hours ago"), ageFontSize, QFont::Normal, age), item));
     card->addWidget(item);
 
     m_cycle.setInterval(showcaseMs);
@@ -122,12 +123,12 @@ OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *
 QList<OnboardingQuickCardMock::Showcase> OnboardingQuickCardMock::showcases()
 {
     return {
-        {OnboardingSampleApps::figma(), QStringLiteral("Capture this design feedback..."),
-         QStringLiteral("Adjust spacing in the onboarding card header before handoff.")},
-        {OnboardingSampleApps::cursor(), QStringLiteral("Save a coding follow-up..."),
-         QStringLiteral("Refactor link preview parsing after shipping onboarding polish.")},
-        {OnboardingSampleApps::browser(), QStringLiteral("Save this research follow-up..."),
-         QStringLiteral("Compare the references in this tab before the next review.")},
+        {OnboardingSampleApps::figma(), OnboardingText::tr("Capture this design feedback..."),
+         OnboardingText::tr("Adjust spacing in the onboarding card header before handoff.")},
+        {OnboardingSampleApps::cursor(), OnboardingText::tr("Save a coding follow-up..."),
+         OnboardingText::tr("Refactor link preview parsing after shipping onboarding polish.")},
+        {OnboardingSampleApps::browser(), OnboardingText::tr("Save this research follow-up..."),
+         OnboardingText::tr("Compare the references in this tab before the next review.")},
     };
 }
 

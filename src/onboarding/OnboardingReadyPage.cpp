@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingReadyPage.h"
 
 #include "onboarding/OnboardingStepView.h"
+#include "onboarding/OnboardingText.h"
 #include "onboarding/ReadyInfoChip.h"
 #include "views/BrandViews.h"
 #include "views/KeyboardNavigation.h"
@@ -15,8 +16,8 @@ namespace tallowmark {
 OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const OnboardingPageActions &actions,
                                          QWidget *parent)
     : OnboardingPage(OnboardingFlowStep::ready, parent)
-    , m_hotCorner(new ReadyInfoChip(QStringLiteral("Hot corner"), state.hotCornerText))
-    , m_shortcut(new ReadyInfoChip(QStringLiteral("Shortcut"), state.shortcutText))
+    , m_hotCorner(new ReadyInfoChip(OnboardingText::tr("Hot corner"), state.hotCornerText))
+    , m_shortcut(new ReadyInfoChip(OnboardingText::tr("Shortcut"), state.shortcutText))
     , m_dashboard(new OnboardingSecondaryButton(UiWords::openDashboard.toString()))
     , m_start(new OnboardingPrimaryButton(primaryTitle(state)))
 {
@@ -48,20 +49,20 @@ OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const
     });
     QWidget *footer = sideBySide({m_dashboard, m_start}, Theme::OnboardingStep::buttonSpacing);
 
-    setFrame(QStringLiteral("TallowMark is ready."), subtitle(state.shortcutText), content, footer, actions);
+    setFrame(OnboardingText::tr("TallowMark is ready."), subtitle(state.shortcutText), content, footer, actions);
     apply(state);
 }
 
 QString OnboardingReadyPage::subtitle(const QString &shortcutText)
 {
-    return QStringLiteral("Open it from the corner or press ") + shortcutText + QLatin1Char('.');
+    return OnboardingText::tr("Open it from the corner or press %1.").arg(shortcutText);
 }
 
 QString OnboardingReadyPage::primaryTitle(const OnboardingViewState &state)
 {
     if (state.isFinishing && state.finishDestination == OnboardingDestination::quickCard)
-        return QStringLiteral("Opening TallowMark...");
-    return QStringLiteral("Start using TallowMark");
+        return OnboardingText::tr("Opening TallowMark...");
+    return OnboardingText::tr("Start using TallowMark");
 }
 
 void OnboardingReadyPage::apply(const OnboardingViewState &state)

@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingSetupTexts.h"
 
+#include "onboarding/OnboardingText.h"
 #include "overlay/HotCornerSettings.h"
 #include "settings/PermissionSettingsView.h"
 #include "views/PlatformTexts.h"
@@ -10,7 +11,10 @@ namespace tallowmark::OnboardingSetupTexts {
 
 namespace {
 
-const QString laterInPermissions = QStringLiteral("You can turn this on later in Settings > Permissions.");
+QString laterInPermissions()
+{
+    return OnboardingText::tr("You can turn this on later in Settings > Permissions.");
+}
 
 } // namespace
 
@@ -62,34 +66,34 @@ std::optional<QString> helperText(OnboardingPermission permission, const Onboard
     switch (permission) {
     case OnboardingPermission::accessibility:
         if (facts.accessibilityGranted)
-            return QStringLiteral("Project-aware notes are ready.");
+            return OnboardingText::tr("Project-aware notes are ready.");
         if (skipped)
-            return laterInPermissions;
+            return laterInPermissions();
         if (facts.hasRequestedAccessibilityPermission)
             return PlatformTexts::text(u"Finish this in System Settings whenever you’re ready. If this still says "
                                        u"disabled, remove TallowMark from Accessibility and add it again.");
         return std::nullopt;
     case OnboardingPermission::websiteNotes:
         if (facts.browserURLAccessAvailable)
-            return QStringLiteral("Website notes are ready.");
+            return OnboardingText::tr("Website notes are ready.");
         if (skipped)
-            return laterInPermissions;
+            return laterInPermissions();
         return facts.websiteFailureMessage ? facts.websiteFailureMessage : facts.websitePendingMessage;
     case OnboardingPermission::launchAtLogin:
         break;
     }
-    const QString willOpen = QStringLiteral("TallowMark will open when you log in.");
+    const QString willOpen = OnboardingText::tr("TallowMark will open when you log in.");
     if (facts.launchAtLoginEnabled)
         return willOpen;
     if (skipped)
-        return QStringLiteral("You can turn this on later in Settings > General.");
+        return OnboardingText::tr("You can turn this on later in Settings > General.");
     switch (facts.launchAtLoginStatus) {
     case LaunchAtLoginStatus::enabled:
         return willOpen;
     case LaunchAtLoginStatus::requiresApproval:
         return PlatformTexts::text(u"Finish enabling this in Login Items if macOS asks.");
     case LaunchAtLoginStatus::disabled:
-        return QStringLiteral("TallowMark launches only when you open it.");
+        return OnboardingText::tr("TallowMark launches only when you open it.");
     case LaunchAtLoginStatus::unavailable:
     case LaunchAtLoginStatus::unknown:
         break;
@@ -104,9 +108,10 @@ QString statusText(OnboardingPermission permission, const OnboardingPermissionFa
     case OnboardingPermission::launchAtLogin:
         return compactLaunchAtLoginStatusText(facts);
     case OnboardingPermission::accessibility:
-        return PlatformTexts::text(facts.accessibilityGranted                  ? u"Enabled"
-                                   : facts.hasRequestedAccessibilityPermission ? u"Finish in System Settings"
-                                                                               : u"Not enabled");
+        if (facts.accessibilityGranted)
+            return UiWords::enabled.toString();
+        return facts.hasRequestedAccessibilityPermission ? PlatformTexts::text(u"Finish in System Settings")
+                                                         : UiWords::notEnabled.toString();
     case OnboardingPermission::websiteNotes:
         break;
     }
@@ -151,6 +156,7 @@ std::optional<SettingsSection> actionSettingsSection(OnboardingPermission permis
     return std::nullopt;
 }
 
+// translate() with the context named: lupdate loses the class context after this qualified return type.
 CompactPermissionRow::Props permissionRow(OnboardingPermission permission, const OnboardingPermissionFacts &facts,
                                           bool skipped)
 {
@@ -158,17 +164,17 @@ CompactPermissionRow::Props permissionRow(OnboardingPermission permission, const
     switch (permission) {
     case OnboardingPermission::accessibility:
         row.symbolName = SymbolName::accessibility.toString();
-        row.title = QStringLiteral("Project-aware notes");
-        row.detail = QStringLiteral("Used to detect projects in apps like Cursor and VS Code.");
+        row.title = QCoreApplication::translate("Onboarding", "Project-aware notes");
+        row.detail = QCoreApplication::translate("Onboarding", "Used to detect projects in apps like Cursor and VS Code.");
         break;
     case OnboardingPermission::websiteNotes:
         row.symbolName = SymbolName::globe.toString();
-        row.title = QStringLiteral("Website notes");
-        row.detail = QStringLiteral("Used to show memory for the current website.");
+        row.title = QCoreApplication::translate("Onboarding", "Website notes");
+        row.detail = QCoreApplication::translate("Onboarding", "Used to show memory for the current website.");
         break;
     case OnboardingPermission::launchAtLogin:
         row.symbolName = SymbolName::powerCircle.toString();
-        row.title = QStringLiteral("Launch at login");
+        row.title = QCoreApplication::translate("Onboarding", "Launch at login");
         row.detail = PlatformTexts::text(u"Keeps TallowMark ready in your menu bar.");
         break;
     }
@@ -194,20 +200,20 @@ QString hotCornerName(HotCorner corner)
 {
     switch (corner) {
     case HotCorner::topRight:
-        return QStringLiteral("Top Right");
+        return OnboardingText::tr("Top Right");
     case HotCorner::topLeft:
-        return QStringLiteral("Top Left");
+        return OnboardingText::tr("Top Left");
     case HotCorner::bottomRight:
-        return QStringLiteral("Bottom Right");
+        return OnboardingText::tr("Bottom Right");
     case HotCorner::bottomLeft:
         break;
     }
-    return QStringLiteral("Bottom Left");
+    return OnboardingText::tr("Bottom Left");
 }
 
 QString hotCornerDisplayText(const HotCornerSettings &settings)
 {
-    return settings.enabled ? hotCornerName(settings.corner) : QStringLiteral("Off");
+    return settings.enabled ? hotCornerName(settings.corner) : OnboardingText::tr("Off");
 }
 
 } // namespace tallowmark::OnboardingSetupTexts

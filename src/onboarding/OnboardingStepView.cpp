@@ -1,6 +1,7 @@
 #include "onboarding/OnboardingStepView.h"
 
 #include "onboarding/OnboardingLabels.h"
+#include "onboarding/OnboardingText.h"
 #include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/OnboardingTheme.h"
@@ -70,7 +71,7 @@ OnboardingStepView::OnboardingStepView(Props props, Callbacks callbacks, QWidget
     header->setSpacing(int(headerSpacing));
     header->setContentsMargins(headerLeadingInset(), 0, int(std::round(m_props.contentHorizontalPadding)), 0);
     if (m_props.showsBackButton && m_callbacks.onBack) {
-        m_back = new OnboardingSecondaryButton(QStringLiteral("Back"), SymbolName::arrowLeft.toString(), this);
+        m_back = new OnboardingSecondaryButton(OnboardingText::tr("Back"), SymbolName::arrowLeft.toString(), this);
         connect(m_back, &QAbstractButton::clicked, this, [this] {
             if (m_callbacks.onBack)
                 m_callbacks.onBack();
@@ -168,12 +169,15 @@ void OnboardingProgressDots::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const std::optional<int> current = currentIndex();
+    // The first step at the start of the line: the right end when right to left.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     double x = 0;
     for (int index = 0; index < m_stepCount; ++index) {
         const bool isCurrent = current == index;
         const double diameter = isCurrent ? currentDotDiameter : dotDiameter;
         painter.setBrush(QColor(isCurrent ? currentDot : dot));
-        painter.drawEllipse(QRectF(x, (height() - diameter) / 2, diameter, diameter));
+        const double left = rightToLeft ? width() - x - diameter : x;
+        painter.drawEllipse(QRectF(left, (height() - diameter) / 2, diameter, diameter));
         x += diameter + dotSpacing;
     }
 }

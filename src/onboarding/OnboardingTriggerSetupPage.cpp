@@ -3,6 +3,7 @@
 #include "onboarding/OnboardingLabels.h"
 #include "onboarding/OnboardingSetupTexts.h"
 #include "onboarding/OnboardingSurface.h"
+#include "onboarding/OnboardingText.h"
 #include "onboarding/TriggerSetupRow.h"
 #include "onboarding/TriggerValuePill.h"
 #include "views/BrandViews.h"
@@ -23,7 +24,7 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
     , m_switch(new ToggleSwitch({state.hotCornerEnabled, true}, {actions.onHotCornerEnabled}))
     , m_cornerMenu(new QMenu(this))
     , m_shortcutPill(new TriggerValuePill(state.shortcutText))
-    , m_shortcutSettings(new OnboardingSecondaryButton(QStringLiteral("Settings")))
+    , m_shortcutSettings(new OnboardingSecondaryButton(OnboardingText::tr("Settings")))
 {
     using namespace Theme::OnboardingPages;
     MenuStyle::apply(*m_cornerMenu);
@@ -44,8 +45,8 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
                                                 QPoint(0, m_cornerPill->height())));
                                         }});
     // The switch and the corner are read with the row's subject.
-    m_switch->setAccessibleName(QStringLiteral("Hot corner"));
-    m_cornerPill->setAccessibleDescription(QStringLiteral("Hot corner"));
+    m_switch->setAccessibleName(OnboardingText::tr("Hot corner"));
+    m_cornerPill->setAccessibleDescription(OnboardingText::tr("Hot corner"));
     m_cornerPill->setGraphicsEffect(new QGraphicsOpacityEffect(m_cornerPill));
     onPress(m_shortcutSettings, actions.onOpenTriggerSettings);
 
@@ -53,21 +54,21 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
     QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
     surface->setMaximumWidth(int(setupMaximumWidth));
-    surface->addRow(new TriggerSetupRow(QStringLiteral("Hot corner"),
-                                        QStringLiteral("Open TallowMark by resting your cursor in a screen corner."),
+    surface->addRow(new TriggerSetupRow(OnboardingText::tr("Hot corner"),
+                                        OnboardingText::tr("Open TallowMark by resting your cursor in a screen corner."),
                                         sideBySide({m_switch, m_cornerPill}, Theme::TriggerSetupRow::controlSpacing)));
-    surface->addRow(new TriggerSetupRow(QStringLiteral("Keyboard shortcut"),
+    surface->addRow(new TriggerSetupRow(OnboardingText::tr("Keyboard shortcut"),
                                         PlatformTexts::text(u"Press this anywhere on your Mac."),
                                         sideBySide({m_shortcutPill, m_shortcutSettings}, Theme::TriggerSetupRow::controlSpacing)));
     column->addWidget(surface);
-    column->addWidget(new TextLabel(OnboardingLabels::text(QStringLiteral("You can change Hot Corner and Shortcut later "
-                                                                          "in Settings."),
+    column->addWidget(new TextLabel(OnboardingLabels::text(OnboardingText::tr("You can change Hot Corner and Shortcut "
+                                                                              "later in Settings."),
                                                            noteFontSize, QFont::Normal, note),
                                     content));
     column->addStretch(1);
 
-    setFrame(QStringLiteral("Open TallowMark instantly."),
-             QStringLiteral("Keep the defaults, or make a quick adjustment now."), content, continueButton(actions),
+    setFrame(OnboardingText::tr("Open TallowMark instantly."),
+             OnboardingText::tr("Keep the defaults, or make a quick adjustment now."), content, continueButton(actions),
              actions);
     apply(state);
 }

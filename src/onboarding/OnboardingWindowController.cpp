@@ -1,5 +1,6 @@
 #include "onboarding/OnboardingWindowController.h"
 
+#include "onboarding/OnboardingText.h"
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowFrame.h"
 #include "platform/UserDefaults.h"
@@ -73,7 +74,7 @@ void OnboardingWindowController::build()
 
     KeyboardNavigation::install();
     m_window = std::make_unique<QWidget>(nullptr, Qt::Window);
-    m_window->setWindowTitle(QString::fromLatin1(windowTitle));
+    m_window->setWindowTitle(OnboardingText::tr(windowTitle));
     m_window->setObjectName(QString::fromLatin1(windowIdentifier));
     m_window->setMinimumSize(OnboardingWindowFrame::minimumSize);
     // The backdrop lets the desktop show through while a compositor runs, and is opaque otherwise.
@@ -109,8 +110,8 @@ std::optional<QString> OnboardingWindowController::settingsResetNotice(const Use
     const std::optional<QString> keptAt = settings.unreadableFileKeptAt();
     if (!keptAt)
         return std::nullopt;
-    return QStringLiteral("TallowMark couldn’t read its settings file, so it started again with its defaults. The "
-                          "old file is kept at %1.")
+    return OnboardingText::tr("TallowMark couldn’t read its settings file, so it started again with its defaults. "
+                              "The old file is kept at %1.")
         .arg(*keptAt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "onboarding/OnboardingFlow.h"
 #include "onboarding/OnboardingFlowController.h"
+#include "onboarding/OnboardingText.h"
 #include "settings/SettingsSection.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -46,7 +47,7 @@ public:
             confirm;
     };
 
-    static constexpr const char *windowTitle = "TallowMark Onboarding";
+    static constexpr const char *windowTitle = QT_TRANSLATE_NOOP("Onboarding", "TallowMark Onboarding");
     static constexpr const char *windowIdentifier = "TallowMarkOnboardingWindow";
 
     // workspace finds the sample apps' icons; settings keep the window's size.

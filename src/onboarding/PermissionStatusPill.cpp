@@ -82,11 +82,15 @@ void PermissionStatusPill::paintEvent(QPaintEvent *)
     Painting::fillRounded(painter, bounds, radius, QColor(color.faded(fillOpacity)));
     Painting::strokeRounded(painter, bounds, radius, QColor(color.faded(strokeOpacity)), Theme::lineWidth);
 
+    // The symbol leads the text: on the right when right to left.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const double symbol = Theme::symbolSide(fontSize);
-    Symbols::paint(painter, QRectF(paddingX, (height() - symbol) / 2, symbol, symbol), toneSymbol(m_props.tone), color);
+    const double symbolX = rightToLeft ? width() - paddingX - symbol : paddingX;
+    Symbols::paint(painter, QRectF(symbolX, (height() - symbol) / 2, symbol, symbol), toneSymbol(m_props.tone), color);
     const QFont font = pillFont();
     const TextBlock text = TextBlock::singleLine(m_props.text, font, width() - 2 * paddingX - symbol - spacing);
-    text.paint(painter, QPointF(paddingX + symbol + spacing, (height() - text.height) / 2), color);
+    const double textX = rightToLeft ? symbolX - spacing - text.width : paddingX + symbol + spacing;
+    text.paint(painter, QPointF(textX, (height() - text.height) / 2), color);
 }
 
 } // namespace tallowmark

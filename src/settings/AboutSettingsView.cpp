@@ -2,6 +2,7 @@
 
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsRow.h"
+#include "settings/SettingsText.h"
 #include "views/BrandViews.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
@@ -17,12 +18,15 @@ namespace Page = Theme::SettingsPage;
 
 namespace {
 
-const QString promise = QStringLiteral("TallowMark gives every app, website, and project its own memory.");
+QString promise()
+{
+    return SettingsText::tr("TallowMark gives every app, website, and project its own memory.");
+}
 
 } // namespace
 
 AboutSettingsView::AboutSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("About TallowMark"), promise, parent)
+    : SettingsPageView(SettingsText::tr("About TallowMark"), promise(), parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
     , m_name(new TextLabel({}))
@@ -38,21 +42,21 @@ AboutSettingsView::AboutSettingsView(Props props, Callbacks callbacks, QWidget *
     lines->setSpacing(int(About::lineSpacing));
     lines->addWidget(m_name);
     lines->addWidget(m_version);
-    lines->addWidget(new TextLabel({promise, Theme::font(About::promiseFontSize), About::promise, 0}, card));
+    lines->addWidget(new TextLabel({promise(), Theme::font(About::promiseFontSize), About::promise, 0}, card));
     identity->addLayout(lines, 1);
     card->content()->addLayout(identity);
 
     card->content()->addWidget(new SettingsDivider(card));
-    m_website = new SettingsRow({}, secondaryButton(QStringLiteral("Open Website"), m_callbacks.onOpenWebsite),
+    m_website = new SettingsRow({}, secondaryButton(SettingsText::tr("Open Website"), m_callbacks.onOpenWebsite),
                                 card);
     card->content()->addWidget(m_website);
     card->content()->addWidget(new SettingsDivider(card));
     // Honest about the one thing that leaves the machine: saved links' domains, for their icons.
     card->content()->addWidget(new SettingsRow(
-        {QStringLiteral("Privacy"),
+        {SettingsText::tr("Privacy"),
          PlatformTexts::text(u"Your data stays on your Mac unless you export it.")
-             + QStringLiteral(" Each saved link’s domain goes to a favicon service for its icon; the settings file "
-                              "chooses the service or turns it off."),
+             + SettingsText::tr(" Each saved link’s domain goes to a favicon service for its icon; the settings file "
+                                "chooses the service or turns it off."),
          false, true},
         card));
     refresh();
@@ -72,7 +76,7 @@ void AboutSettingsView::refresh()
     applyFeedback(m_props.feedback);
     m_name->apply({m_props.displayName, Theme::font(About::nameFontSize, QFont::DemiBold), About::name, 1});
     m_version->apply({m_props.versionDisplay, Theme::font(About::versionFontSize), About::version, 1});
-    m_website->apply({QStringLiteral("Website"), m_props.websiteAddress});
+    m_website->apply({SettingsText::tr("Website"), m_props.websiteAddress});
 }
 
 } // namespace tallowmark

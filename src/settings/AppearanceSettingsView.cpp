@@ -4,6 +4,7 @@
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
+#include "settings/SettingsText.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
@@ -44,15 +45,15 @@ std::vector<std::pair<Value, SettingsChoiceButton *>> addChoices(SettingsSurface
 } // namespace
 
 AppearanceSettingsView::AppearanceSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("Appearance"),
-                       QStringLiteral("Keep TallowMark calm, clear, and comfortable in the way you prefer."), parent)
+    : SettingsPageView(SettingsText::tr("Appearance"),
+                       SettingsText::tr("Keep TallowMark calm, clear, and comfortable in the way you prefer."), parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
     , m_reduceTransparency(new ToggleSwitch({}, {m_callbacks.onSetReduceTransparency}))
     , m_reduceMotion(new ToggleSwitch({}, {m_callbacks.onSetReduceMotion}))
 {
     SettingsSurface *theme = addCard(Page::cardSpacing);
-    theme->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Theme"), std::nullopt}, theme));
+    theme->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Theme"), std::nullopt}, theme));
     m_themes = addChoices(theme, allThemePreferences, m_callbacks.onSetTheme);
     theme->content()->addWidget(new TextLabel(
         {PlatformTexts::text(u"Dark mode is the tuned TallowMark look. System keeps it aligned with macOS when possible."),
@@ -60,15 +61,15 @@ AppearanceSettingsView::AppearanceSettingsView(Props props, Callbacks callbacks,
         theme));
 
     SettingsSurface *cardStyle = addCard(Page::cardSpacing);
-    cardStyle->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Card Style"), std::nullopt}, cardStyle));
+    cardStyle->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Card Style"), std::nullopt}, cardStyle));
     m_cardStyles = addChoices(cardStyle, allCardStylePreferences, m_callbacks.onSetCardStyle);
     cardStyle->content()->addWidget(new SettingsDivider(cardStyle));
     cardStyle->content()->addWidget(new SettingsRow(
-        {QStringLiteral("Reduce transparency"), QStringLiteral("Use a steadier solid surface instead of glass-heavy panels.")},
+        {SettingsText::tr("Reduce transparency"), SettingsText::tr("Use a steadier solid surface instead of glass-heavy panels.")},
         m_reduceTransparency, cardStyle));
     cardStyle->content()->addWidget(new SettingsDivider(cardStyle));
     cardStyle->content()->addWidget(new SettingsRow(
-        {QStringLiteral("Reduce motion"), QStringLiteral("Make section changes and UI transitions feel quieter.")},
+        {SettingsText::tr("Reduce motion"), SettingsText::tr("Make section changes and UI transitions feel quieter.")},
         m_reduceMotion, cardStyle));
     refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EnumText.h"
+#include "settings/SettingsText.h"
 
 #include <QString>
 
@@ -26,8 +27,8 @@ inline size_t qHash(CardStylePreference value, size_t seed = 0) noexcept
 inline QString displayTitle(CardStylePreference value)
 {
     switch (value) {
-    case CardStylePreference::frosted: return QStringLiteral("Frosted");
-    case CardStylePreference::solid: return QStringLiteral("Solid");
+    case CardStylePreference::frosted: return SettingsText::tr("Frosted");
+    case CardStylePreference::solid: return SettingsText::tr("Solid");
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
+#include "settings/SettingsText.h"
 #include "views/ByteCountFormatter.h"
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
@@ -67,9 +68,9 @@ qint64 cacheBytes(const StorageSummary &storage)
 } // namespace
 
 DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("Data"),
-                       QStringLiteral("See where TallowMark stores everything locally, export what matters, and clear "
-                                      "lightweight caches."),
+    : SettingsPageView(SettingsText::tr("Data"),
+                       SettingsText::tr("See where TallowMark stores everything locally, export what matters, and clear "
+                                        "lightweight caches."),
                        parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
@@ -80,15 +81,15 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
     column()->addWidget(m_progress);
 
     SettingsSurface *storage = addCard(Page::cardSpacing);
-    storage->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Local Storage"), std::nullopt}, storage));
+    storage->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Local Storage"), std::nullopt}, storage));
     m_location = new SettingsRow({}, actionButton(PlatformTexts::text(u"Reveal in Finder"), &Callbacks::onRevealDataFolder),
                                  storage);
     storage->content()->addWidget(m_location);
     storage->content()->addWidget(new SettingsDivider(storage));
     auto *chips = new QHBoxLayout;
     chips->setSpacing(int(Data::chipSpacing));
-    for (const QString &title : {QStringLiteral("Database"), QStringLiteral("Attachments"), QStringLiteral("Cache"),
-                                 QStringLiteral("Total")}) {
+    for (const QString &title : {SettingsText::tr("Database"), SettingsText::tr("Attachments"), SettingsText::tr("Cache"),
+                                 SettingsText::tr("Total")}) {
         auto *value = new TextLabel(chipValue(0));
         chips->addWidget(new StorageChip(title, value, storage), 0, Qt::AlignVCenter);
         m_chips.append({title, value});
@@ -96,41 +97,41 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
     chips->addStretch(1);
     storage->content()->addLayout(chips);
     storage->content()->addWidget(
-        new TextLabel({QStringLiteral("Exports are saved locally to the destination you choose. TallowMark does not upload "
-                                      "your data."),
+        new TextLabel({SettingsText::tr("Exports are saved locally to the destination you choose. TallowMark does not upload "
+                                        "your data."),
                        Theme::font(Page::noteFontSize), Page::note, 0},
                       storage));
 
     SettingsSurface *exports = addCard(Page::cardSpacing);
-    exports->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Export"), std::nullopt}, exports));
+    exports->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Export"), std::nullopt}, exports));
     const auto transferRow = [&](const QString &title, const QString &detail, const QString &button,
                                  std::function<void()> Callbacks::*action) {
         QAbstractButton *control = actionButton(button, action);
         m_transferButtons.append(control);
         exports->content()->addWidget(new SettingsRow({title, detail}, control, exports));
     };
-    transferRow(QStringLiteral("Export backup as JSON"),
-                QStringLiteral("Save contexts, notes, tasks, links, media, projects, and attachment files in a full local "
-                               "backup bundle."),
-                QStringLiteral("Export JSON"), &Callbacks::onExportBackupJSON);
+    transferRow(SettingsText::tr("Export backup as JSON"),
+                SettingsText::tr("Save contexts, notes, tasks, links, media, projects, and attachment files in a full local "
+                                 "backup bundle."),
+                SettingsText::tr("Export JSON"), &Callbacks::onExportBackupJSON);
     exports->content()->addWidget(new SettingsDivider(exports));
-    transferRow(QStringLiteral("Export notes as Markdown"),
-                QStringLiteral("Create a readable folder export grouped by app, project, and website context."),
-                QStringLiteral("Export Markdown"), &Callbacks::onExportNotesMarkdown);
+    transferRow(SettingsText::tr("Export notes as Markdown"),
+                SettingsText::tr("Create a readable folder export grouped by app, project, and website context."),
+                SettingsText::tr("Export Markdown"), &Callbacks::onExportNotesMarkdown);
     exports->content()->addWidget(new SettingsDivider(exports));
-    transferRow(QStringLiteral("Import backup"),
-                QStringLiteral("Import a local backup bundle without replacing existing TallowMark data."),
-                QStringLiteral("Import Backup"), &Callbacks::onImportBackup);
+    transferRow(SettingsText::tr("Import backup"),
+                SettingsText::tr("Import a local backup bundle without replacing existing TallowMark data."),
+                SettingsText::tr("Import Backup"), &Callbacks::onImportBackup);
 
     SettingsSurface *caches = addCard(Page::cardSpacing);
-    caches->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Cache"), std::nullopt}, caches));
-    addCacheRow(caches, QStringLiteral("Favicons"), QStringLiteral("Website icons fetched for website memory."), m_favicons,
+    caches->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Cache"), std::nullopt}, caches));
+    addCacheRow(caches, SettingsText::tr("Favicons"), SettingsText::tr("Website icons fetched for website memory."), m_favicons,
                 &Callbacks::onClearFaviconCache);
     caches->content()->addWidget(new SettingsDivider(caches));
-    addCacheRow(caches, QStringLiteral("App icons"), QStringLiteral("Cached app icons used across TallowMark."), m_appIcons,
+    addCacheRow(caches, SettingsText::tr("App icons"), SettingsText::tr("Cached app icons used across TallowMark."), m_appIcons,
                 &Callbacks::onClearAppIconCache);
     caches->content()->addWidget(new SettingsDivider(caches));
-    addCacheRow(caches, QStringLiteral("Thumbnails"), QStringLiteral("Image previews generated for media items."),
+    addCacheRow(caches, SettingsText::tr("Thumbnails"), SettingsText::tr("Image previews generated for media items."),
                 m_thumbnails, &Callbacks::onClearThumbnailCache);
     refresh();
 }
@@ -149,7 +150,7 @@ void DataSettingsView::addCacheRow(SettingsSurface *card, const QString &title, 
     controls->setSpacing(int(Data::cacheSpacing));
     row.size = new TextLabel(cacheSize(0), accessory);
     controls->addWidget(row.size, 0, Qt::AlignVCenter);
-    controls->addWidget(actionButton(QStringLiteral("Clear"), action), 0, Qt::AlignVCenter);
+    controls->addWidget(actionButton(SettingsText::tr("Clear"), action), 0, Qt::AlignVCenter);
     card->content()->addWidget(new SettingsRow({title, detail}, accessory, card));
 }
 
@@ -182,7 +183,7 @@ void DataSettingsView::refresh()
         m_progress->apply({*m_props.transferProgress});
     m_progress->setVisible(m_props.transferProgress.has_value());
 
-    m_location->apply({QStringLiteral("Data location"), m_props.dataLocation, true, true});
+    m_location->apply({SettingsText::tr("Data location"), m_props.dataLocation, true, true});
     const StorageSummary &storage = m_props.storage;
     const qint64 figures[] = {storage.databaseBytes, storage.attachmentsBytes, cacheBytes(storage),
                               storage.databaseBytes + storage.attachmentsBytes + cacheBytes(storage)};

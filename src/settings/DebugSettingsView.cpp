@@ -4,6 +4,7 @@
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
+#include "settings/SettingsText.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
 #include "views/ToggleSwitch.h"
@@ -62,9 +63,9 @@ bool sameLabels(const QList<DebugSettingsView::Reading> &a, const QList<DebugSet
 } // namespace
 
 DebugSettingsView::DebugSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("Debug"),
-                       QStringLiteral("Live context details and reset tools for setup, permissions, and trigger "
-                                      "troubleshooting."),
+    : SettingsPageView(SettingsText::tr("Debug"),
+                       SettingsText::tr("Live context details and reset tools for setup, permissions, and trigger "
+                                        "troubleshooting."),
                        parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
@@ -72,16 +73,16 @@ DebugSettingsView::DebugSettingsView(Props props, Callbacks callbacks, QWidget *
     addFeedbackBanner();
 
     SettingsSurface *controls = addCard(Page::cardSpacing);
-    controls->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Developer Controls"), std::nullopt}, controls));
-    m_developerMode = addSwitch(controls, QStringLiteral("Keep developer tools visible"),
-                                QStringLiteral("Leave this section available in Settings."), &Callbacks::onSetDeveloperMode);
+    controls->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Developer Controls"), std::nullopt}, controls));
+    m_developerMode = addSwitch(controls, SettingsText::tr("Keep developer tools visible"),
+                                SettingsText::tr("Leave this section available in Settings."), &Callbacks::onSetDeveloperMode);
     controls->content()->addWidget(new SettingsDivider(controls));
-    m_contextInspectorSwitch = addSwitch(controls, QStringLiteral("Show context inspector"),
-                                         QStringLiteral("Reveal the current app, window, context, and layer details below."),
+    m_contextInspectorSwitch = addSwitch(controls, SettingsText::tr("Show context inspector"),
+                                         SettingsText::tr("Reveal the current app, window, context, and layer details below."),
                                          &Callbacks::onSetShowContextInspector);
     controls->content()->addWidget(new SettingsDivider(controls));
-    m_logsSwitch = addSwitch(controls, QStringLiteral("Show logs"),
-                             QStringLiteral("Reveal extra permission and status details in this section."),
+    m_logsSwitch = addSwitch(controls, SettingsText::tr("Show logs"),
+                             SettingsText::tr("Reveal extra permission and status details in this section."),
                              &Callbacks::onSetShowLogs);
 
     const auto readingCard = [this](ReadingGroup &group, const QString &title, double spacing, bool asRows) {
@@ -92,29 +93,29 @@ DebugSettingsView::DebugSettingsView(Props props, Callbacks callbacks, QWidget *
             addGroupGap(group.rows);
         group.asRows = asRows;
     };
-    readingCard(m_liveState, QStringLiteral("Live State"), 0, true);
-    readingCard(m_contextInspector, QStringLiteral("Context Inspector"), Debug::inspectorSpacing, false);
-    readingCard(m_diagnostics, QStringLiteral("Diagnostics"), Debug::inspectorSpacing, false);
+    readingCard(m_liveState, SettingsText::tr("Live State"), 0, true);
+    readingCard(m_contextInspector, SettingsText::tr("Context Inspector"), Debug::inspectorSpacing, false);
+    readingCard(m_diagnostics, SettingsText::tr("Diagnostics"), Debug::inspectorSpacing, false);
 
     SettingsSurface *resets = addCard(Page::cardSpacing);
     QVBoxLayout *resetRows = resets->content();
-    resetRows->addWidget(new SettingsGroupTitle({QStringLiteral("Resets"), std::nullopt}, resets));
+    resetRows->addWidget(new SettingsGroupTitle({SettingsText::tr("Resets"), std::nullopt}, resets));
     const auto resetRow = [&](const QString &title, const QString &detail, const QString &button,
                               std::function<void()> Callbacks::*callback) {
         resetRows->addWidget(new SettingsRow({title, detail}, secondaryButton(button, m_callbacks.*callback), resets));
     };
-    resetRow(QStringLiteral("Reset onboarding"),
-             QStringLiteral("Make TallowMark show first-run onboarding again on the next launch."),
-             QStringLiteral("Reset onboarding"), &Callbacks::onResetOnboarding);
+    resetRow(SettingsText::tr("Reset onboarding"),
+             SettingsText::tr("Make TallowMark show first-run onboarding again on the next launch."),
+             SettingsText::tr("Reset onboarding"), &Callbacks::onResetOnboarding);
     resetRows->addWidget(new SettingsDivider(resets));
-    resetRow(QStringLiteral("Reset hot corner settings"),
-             QStringLiteral("Return the trigger corner, delay, zone, and cooldown to defaults."),
-             QStringLiteral("Reset hot corner"), &Callbacks::onResetHotCorner);
+    resetRow(SettingsText::tr("Reset hot corner settings"),
+             SettingsText::tr("Return the trigger corner, delay, zone, and cooldown to defaults."),
+             SettingsText::tr("Reset hot corner"), &Callbacks::onResetHotCorner);
     resetRows->addWidget(new SettingsDivider(resets));
-    resetRow(QStringLiteral("Reset beta data"),
-             QStringLiteral("Clear local notes, links, tasks, media, the onboarding state, and cached icons for a fresh "
-                            "test pass."),
-             QStringLiteral("Reset beta data"), &Callbacks::onResetBetaData);
+    resetRow(SettingsText::tr("Reset beta data"),
+             SettingsText::tr("Clear local notes, links, tasks, media, the onboarding state, and cached icons for a fresh "
+                              "test pass."),
+             SettingsText::tr("Reset beta data"), &Callbacks::onResetBetaData);
     refresh();
 }
 

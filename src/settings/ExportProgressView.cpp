@@ -1,5 +1,6 @@
 #include "settings/ExportProgressView.h"
 
+#include "settings/SettingsText.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
 #include "views/TextLabel.h"
@@ -7,6 +8,7 @@
 #include "views/ViewEnvironment.h"
 
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -196,7 +198,8 @@ std::optional<double> ExportProgressView::fractionCompleted(const TallowMarkData
 
 QString ExportProgressView::caption(const TallowMarkDataTransferProgress &progress)
 {
-    return QStringLiteral("%1 of %2").arg(progress.completedUnitCount).arg(progress.totalUnitCount);
+    return SettingsText::tr("%1 of %2").arg(QLocale().toString(progress.completedUnitCount),
+                                            QLocale().toString(progress.totalUnitCount));
 }
 
 bool ExportProgressView::showsSpinner() const

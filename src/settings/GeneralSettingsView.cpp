@@ -3,6 +3,7 @@
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsStatusBadge.h"
+#include "settings/SettingsText.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/ToggleSwitch.h"
@@ -16,8 +17,8 @@ namespace tallowmark {
 namespace Page = Theme::SettingsPage;
 
 GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("General"),
-                       QStringLiteral("A few TallowMark-wide controls for launch behavior, onboarding, and quick access."), parent)
+    : SettingsPageView(SettingsText::tr("General"),
+                       SettingsText::tr("A few TallowMark-wide controls for launch behavior, onboarding, and quick access."), parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
     , m_launchAtLogin(new ToggleSwitch({}, {m_callbacks.onSetLaunchAtLogin}))
@@ -25,7 +26,7 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     addFeedbackBanner();
 
     SettingsSurface *startup = addCard(Page::cardSpacing);
-    startup->content()->addWidget(new SettingsGroupTitle({QStringLiteral("Startup"), std::nullopt}, startup));
+    startup->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Startup"), std::nullopt}, startup));
     m_launchAtLoginRow = new SettingsRow({}, m_launchAtLogin, startup);
     startup->content()->addWidget(m_launchAtLoginRow);
     m_badge = new SettingsStatusBadge({}, startup);
@@ -34,15 +35,15 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     SettingsSurface *navigation = addCard(0);
     QVBoxLayout *rows = navigation->content();
     rows->addWidget(new SettingsGroupTitle(
-        {QStringLiteral("Navigation"), QStringLiteral("Open the core TallowMark surfaces or walk through setup again.")},
+        {SettingsText::tr("Navigation"), SettingsText::tr("Open the core TallowMark surfaces or walk through setup again.")},
         navigation));
     addGroupGap(rows);
-    rows->addWidget(new SettingsRow({QStringLiteral("Show onboarding again"),
-                                     QStringLiteral("Replay the first-run setup and permission guide.")},
+    rows->addWidget(new SettingsRow({SettingsText::tr("Show onboarding again"),
+                                     SettingsText::tr("Replay the first-run setup and permission guide.")},
                                     secondaryButton(UiWords::showOnboarding.toString(), m_callbacks.onShowOnboarding),
                                     navigation));
     addSpacedDivider(rows, navigation);
-    rows->addWidget(new SettingsRow({QStringLiteral("Show dashboard"), QStringLiteral("Open the full library and context view.")},
+    rows->addWidget(new SettingsRow({SettingsText::tr("Show dashboard"), SettingsText::tr("Open the full library and context view.")},
                                     secondaryButton(UiWords::openDashboard.toString(), m_callbacks.onShowDashboard),
                                     navigation));
 
@@ -54,9 +55,9 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     m_versionRow = new SettingsRow({}, app);
     appRows->addWidget(m_versionRow);
     addSpacedDivider(appRows, app);
-    appRows->addWidget(new SettingsRow({QStringLiteral("Quit TallowMark"),
+    appRows->addWidget(new SettingsRow({SettingsText::tr("Quit TallowMark"),
                                         PlatformTexts::text(u"Close the menu bar app and all TallowMark windows.")},
-                                       secondaryButton(QStringLiteral("Quit"), m_callbacks.onQuit),
+                                       secondaryButton(SettingsText::tr("Quit"), m_callbacks.onQuit),
                                        app));
     refresh();
 }
@@ -74,15 +75,17 @@ void GeneralSettingsView::refresh()
     applySurfaceStyle(m_props.surface);
     applyFeedback(m_props.feedback);
     m_launchAtLogin->apply({m_props.launchAtLoginEnabled, m_props.launchAtLoginAvailable});
-    m_launchAtLoginRow->apply({QStringLiteral("Launch at login"),
-                               m_props.launchAtLoginHelperText.value_or(QStringLiteral("Open TallowMark when you sign in."))});
+    m_launchAtLoginRow->apply(
+        {SettingsText::tr("Launch at login"),
+         m_props.launchAtLoginHelperText.value_or(SettingsText::tr("Open TallowMark when you sign in."))});
     m_badge->apply({m_props.launchAtLoginStatusText,
                     m_props.launchAtLoginEnabled ? SettingsStatusTone::enabled : SettingsStatusTone::neutral});
     // The switch says on or off itself; the badge tells only what it cannot (approval, unavailable).
-    m_badge->setVisible(m_props.launchAtLoginStatusText != UiWords::enabled && m_props.launchAtLoginStatusText != UiWords::off);
+    m_badge->setVisible(m_props.launchAtLoginStatusText != UiWords::enabled.toString()
+                        && m_props.launchAtLoginStatusText != UiWords::off.toString());
     // The version row names the app; the group's title needs no second copy of it.
-    m_appTitle->apply({QStringLiteral("App"), std::nullopt});
-    m_versionRow->apply({QStringLiteral("Version"), m_props.versionDisplay});
+    m_appTitle->apply({SettingsText::tr("App"), std::nullopt});
+    m_versionRow->apply({SettingsText::tr("Version"), m_props.versionDisplay});
 }
 
 } // namespace tallowmark

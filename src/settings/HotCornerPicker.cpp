@@ -1,17 +1,27 @@
 #include "settings/HotCornerPicker.h"
 
+#include "settings/SettingsText.h"
 #include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
 
 namespace Style = Theme::CornerPicker;
+
+namespace {
+
+// The least room between a corner's name and its button's sides.
+constexpr double labelInset = 3;
+
+} // namespace
 
 HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
@@ -41,21 +51,33 @@ void HotCornerPicker::apply(Props props)
 QString HotCornerPicker::label(HotCorner corner)
 {
     switch (corner) {
-    case HotCorner::topLeft: return QStringLiteral("Top Left");
-    case HotCorner::topRight: return QStringLiteral("Top Right");
-    case HotCorner::bottomLeft: return QStringLiteral("Bottom Left");
-    case HotCorner::bottomRight: return QStringLiteral("Bottom Right");
+    case HotCorner::topLeft: return SettingsText::tr("Top Left");
+    case HotCorner::topRight: return SettingsText::tr("Top Right");
+    case HotCorner::bottomLeft: return SettingsText::tr("Bottom Left");
+    case HotCorner::bottomRight: return SettingsText::tr("Bottom Right");
     }
     return {};
 }
 
+double HotCornerPicker::buttonWidth()
+{
+    const QFontMetricsF metrics(Theme::font(Style::fontSize, QFont::DemiBold));
+    double widest = 0;
+    for (const auto &row : rows) {
+        for (const HotCorner corner : row)
+            widest = std::max(widest, metrics.horizontalAdvance(label(corner)));
+    }
+    return std::max(Style::buttonWidth, std::ceil(widest + 2 * labelInset));
+}
+
 QRectF HotCornerPicker::buttonRect(HotCorner corner)
 {
+    const double width = buttonWidth();
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
             if (rows[row][column] == corner)
-                return {column * (Style::buttonWidth + Style::spacing), row * (Style::buttonHeight + Style::spacing),
-                        Style::buttonWidth, Style::buttonHeight};
+                return {double(column) * (width + Style::spacing), double(row) * (Style::buttonHeight + Style::spacing),
+                        width, Style::buttonHeight};
         }
     }
     return {};
@@ -74,7 +96,7 @@ std::optional<HotCorner> HotCornerPicker::cornerAt(const QPointF &point) const
 
 QSize HotCornerPicker::sizeHint() const
 {
-    return {int(std::ceil(2 * Style::buttonWidth + Style::spacing)), int(std::ceil(2 * Style::buttonHeight + Style::spacing))};
+    return {int(std::ceil(2 * buttonWidth() + Style::spacing)), int(std::ceil(2 * Style::buttonHeight + Style::spacing))};
 }
 
 void HotCornerPicker::paintEvent(QPaintEvent *)

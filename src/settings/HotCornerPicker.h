@@ -39,6 +39,8 @@ public:
     static QString label(HotCorner corner);
     // The button's rectangle inside the picker.
     static QRectF buttonRect(HotCorner corner);
+    // The design's width, or wider where the language's longest corner name needs it.
+    static double buttonWidth();
     std::optional<HotCorner> cornerAt(const QPointF &point) const;
 
     QSize sizeHint() const override;

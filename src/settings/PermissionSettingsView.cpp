@@ -3,6 +3,7 @@
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsPermissionCard.h"
+#include "settings/SettingsText.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/Symbols.h"
@@ -23,21 +24,27 @@ namespace {
 const QString accessibilityNote = QStringLiteral(
     "Linux has no privacy pane for this: window titles can be read wherever the window manager reports the "
     "active window.");
-const QString websiteNotesNote =
-    QStringLiteral("This turns on the desktop's accessibility switch.");
-const QString switchOnNote = QStringLiteral("The desktop's accessibility switch is on for this session.");
+QString websiteNotesNote()
+{
+    return SettingsText::tr("This turns on the desktop's accessibility switch.");
+}
+
+QString switchOnNote()
+{
+    return SettingsText::tr("The desktop's accessibility switch is on for this session.");
+}
 
 SettingsPermissionCard::Props accessibilityProps(const PermissionSettingsView::Props &props)
 {
     SettingsPermissionCard::Props card;
     card.symbolName = SymbolName::accessibility.toString();
-    card.title = QStringLiteral("Project-aware notes");
+    card.title = SettingsText::tr("Project-aware notes");
     card.statusText = PlatformTexts::text(props.accessibilityStatusText);
     card.tone = props.accessibilityGranted     ? SettingsStatusTone::enabled
         : props.accessibilityRequested         ? SettingsStatusTone::attention
                                                : SettingsStatusTone::neutral;
-    card.copy = QStringLiteral("Needed for project-aware notes in apps like Cursor and VS Code.");
-    card.detail = QStringLiteral("TallowMark uses this only to read the active window title. It does not record your screen.");
+    card.copy = SettingsText::tr("Needed for project-aware notes in apps like Cursor and VS Code.");
+    card.detail = SettingsText::tr("TallowMark uses this only to read the active window title. It does not record your screen.");
     if (props.accessibilityRecoveryText)
         card.warning = PlatformTexts::text(*props.accessibilityRecoveryText);
     else if (props.frontmostNotice)
@@ -53,26 +60,26 @@ SettingsPermissionCard::Props websiteNotesProps(const PermissionSettingsView::Pr
 {
     SettingsPermissionCard::Props card;
     card.symbolName = SymbolName::globe.toString();
-    card.title = QStringLiteral("Website notes");
+    card.title = SettingsText::tr("Website notes");
     card.statusText = PermissionSettingsView::websiteStatusText(props);
     card.tone = PermissionSettingsView::websiteStatusTone(props);
-    card.copy = QStringLiteral("TallowMark reads only the active tab URL and title for website notes.");
-    card.detail = QStringLiteral("It does not read page content or browsing history.");
+    card.copy = SettingsText::tr("TallowMark reads only the active tab URL and title for website notes.");
+    card.detail = SettingsText::tr("It does not read page content or browsing history.");
     if (!props.websiteNotesAvailable)
         card.warning = props.websiteNotesFailureMessage ? props.websiteNotesFailureMessage : props.websiteNotesPendingMessage;
     card.primaryTitle = props.websiteNotesAvailable ? QString() : UiWords::enableWebsiteNotes.toString();
     // The switch is the session's: while it is on, the page offers to turn it off again.
     card.secondaryTitle = props.accessibilitySwitchOn ? UiWords::disableWebsiteNotes.toString() : QString();
-    card.note = props.accessibilitySwitchOn ? switchOnNote : websiteNotesNote;
+    card.note = props.accessibilitySwitchOn ? switchOnNote() : websiteNotesNote();
     return card;
 }
 
 } // namespace
 
 PermissionSettingsView::PermissionSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("Permissions"),
-                       QStringLiteral("Give TallowMark a little more context when you want project-aware or website-aware "
-                                      "memory."),
+    : SettingsPageView(SettingsText::tr("Permissions"),
+                       SettingsText::tr("Give TallowMark a little more context when you want project-aware or website-aware "
+                                        "memory."),
                        parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
@@ -87,15 +94,15 @@ PermissionSettingsView::PermissionSettingsView(Props props, Callbacks callbacks,
 
     SettingsSurface *privacy = addCard(Card::privacySpacing);
     QVBoxLayout *lines = privacy->content();
-    lines->addWidget(new SettingsGroupTitle({QStringLiteral("Privacy"), std::nullopt}, privacy));
-    lines->addWidget(new TextLabel({QStringLiteral("TallowMark does not record your screen or read page content."),
+    lines->addWidget(new SettingsGroupTitle({SettingsText::tr("Privacy"), std::nullopt}, privacy));
+    lines->addWidget(new TextLabel({SettingsText::tr("TallowMark does not record your screen or read page content."),
                                     Theme::font(Card::privacyLeadFontSize, QFont::Medium), Card::privacyLead, 0},
                                    privacy));
     lines->addWidget(new TextLabel({PlatformTexts::text(u"Your data stays on your Mac."),
                                     Theme::font(Card::privacyFontSize), Card::privacyText, 0},
                                    privacy));
-    lines->addWidget(new TextLabel({QStringLiteral("If you skip these permissions, TallowMark still works for current app "
-                                                   "memory."),
+    lines->addWidget(new TextLabel({SettingsText::tr("If you skip these permissions, TallowMark still works for current app "
+                                                     "memory."),
                                     Theme::font(Card::privacyFontSize), Card::privacyNote, 0},
                                    privacy));
     refresh();

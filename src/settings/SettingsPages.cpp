@@ -11,6 +11,7 @@
 #include "platform/Workspace.h"
 #include "settings/SettingsPageBinding.h"
 #include "settings/SettingsService.h"
+#include "settings/SettingsText.h"
 #include "store/ContextRepository.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "views/ConfirmationSheet.h"
@@ -25,14 +26,17 @@ namespace tallowmark {
 
 namespace {
 
-const QString unavailable = QStringLiteral("Unavailable");
+QString unavailable()
+{
+    return SettingsText::tr("Unavailable");
+}
 
 QString applicationSupportPath(FileManager &fileManager)
 {
     try {
         return TallowMarkReleaseConfiguration::applicationSupportURL(fileManager);
     } catch (const std::exception &) {
-        return unavailable;
+        return unavailable();
     }
 }
 
@@ -53,7 +57,7 @@ SettingsPages::SettingsPages(Services services, Callbacks callbacks)
 void SettingsPages::askToTurnOn(QWidget *window, const QString &question, const QString &explanation,
                                 std::function<void(bool)> answered)
 {
-    ConfirmationSheet::ask(window, {question, explanation, QStringLiteral("Turn On")}, std::move(answered));
+    ConfirmationSheet::ask(window, {question, explanation, SettingsText::tr("Turn On")}, std::move(answered));
 }
 
 template <typename View>
@@ -215,7 +219,7 @@ QWidget *SettingsPages::buildPermissions()
     // sheet over this page's window unless the owner asks its own way.
     auto host = std::make_shared<QPointer<QWidget>>();
     const auto requestWebsiteNotes = [&browser, confirm = m_callbacks.confirm, host] {
-        const QString question = QStringLiteral("Turn on website notes?");
+        const QString question = SettingsText::tr("Turn on website notes?");
         const auto answered = [&browser](bool yes) {
             if (yes)
                 browser.requestWebsiteNotesPermission();
@@ -275,7 +279,7 @@ DebugSettingsView::Props SettingsPages::debugProps()
     const BrowserAutomationPermissionService &browser = m_services.browserPermission;
 
     const QList<ContextLayerOption> layers = m_layers.resolveLayers(context);
-    QString layer = unavailable;
+    QString layer = unavailable();
     if (!layers.isEmpty()) {
         const auto selected = std::find_if(layers.begin(), layers.end(), [](const auto &option) { return option.isSelected; });
         const ContextLayerOption &shown = selected != layers.end() ? *selected : layers.first();
@@ -288,34 +292,34 @@ DebugSettingsView::Props SettingsPages::debugProps()
     props.showContextInspector = settings.showContextInspector();
     props.showLogs = settings.showLogs();
     props.liveState = {
-        Reading{QStringLiteral("Current active app"), app.appName},
-        Reading{QStringLiteral("Current window title"),
-                context.windowContext && context.windowContext->title ? *context.windowContext->title : unavailable},
-        Reading{QStringLiteral("Resolved context key"), context.contextKey},
-        Reading{QStringLiteral("Selected context layer"), layer},
-        Reading{QStringLiteral("Database path"), settings.databasePath()},
+        Reading{SettingsText::tr("Current active app"), app.appName},
+        Reading{SettingsText::tr("Current window title"),
+                context.windowContext && context.windowContext->title ? *context.windowContext->title : unavailable()},
+        Reading{SettingsText::tr("Resolved context key"), context.contextKey},
+        Reading{SettingsText::tr("Selected context layer"), layer},
+        Reading{SettingsText::tr("Database path"), settings.databasePath()},
     };
     props.contextInspector = {
-        Reading{PlatformTexts::text(u"App bundle ID"), app.bundleIdentifier.value_or(unavailable)},
-        Reading{QStringLiteral("Context type"), ContextRepository::storedTypeWord(context.contextType)},
-        Reading{QStringLiteral("Display title"), context.displayTitle},
-        Reading{QStringLiteral("Display subtitle"), context.displaySubtitle},
+        Reading{PlatformTexts::text(u"App bundle ID"), app.bundleIdentifier.value_or(unavailable())},
+        Reading{SettingsText::tr("Context type"), ContextRepository::storedTypeWord(context.contextType)},
+        Reading{SettingsText::tr("Display title"), context.displayTitle},
+        Reading{SettingsText::tr("Display subtitle"), context.displaySubtitle},
     };
     props.diagnostics = {
-        Reading{QStringLiteral("Accessibility status"), PlatformTexts::text(accessibility.accessibilityStatusText())},
+        Reading{SettingsText::tr("Accessibility status"), PlatformTexts::text(accessibility.accessibilityStatusText())},
         Reading{PlatformTexts::text(u"AXIsProcessTrusted"),
                 accessibility.accessibilityGranted() ? QStringLiteral("true") : QStringLiteral("false")},
         Reading{PlatformTexts::text(u"TallowMark bundle ID"),
                 bundleIdentifier.isEmpty() ? QStringLiteral("com.tallowmark.app") : bundleIdentifier},
-        Reading{QStringLiteral("TallowMark app path"), InfoDictionary::main().bundlePath()},
+        Reading{SettingsText::tr("TallowMark app path"), InfoDictionary::main().bundlePath()},
         Reading{PlatformTexts::text(u"Code signing"), settings.codeSigningStatusDescription()},
-        Reading{QStringLiteral("Onboarding completed"),
-                onboarding.hasCompletedOnboarding() ? QStringLiteral("Completed") : QStringLiteral("Not completed")},
-        Reading{QStringLiteral("Onboarding version"), onboarding.completedVersion().value_or(QStringLiteral("Unset"))},
-        Reading{QStringLiteral("Onboarding scope"), onboarding.installScope()},
+        Reading{SettingsText::tr("Onboarding completed"),
+                onboarding.hasCompletedOnboarding() ? SettingsText::tr("Completed") : SettingsText::tr("Not completed")},
+        Reading{SettingsText::tr("Onboarding version"), onboarding.completedVersion().value_or(SettingsText::tr("Unset"))},
+        Reading{SettingsText::tr("Onboarding scope"), onboarding.installScope()},
         Reading{PlatformTexts::text(u"Application Support"), applicationSupportPath(settings.fileManager())},
-        Reading{QStringLiteral("Browser URL status"), browser.statusText()},
-        Reading{QStringLiteral("Last browser permission detail"), browser.lastFailureMessage().value_or(QStringLiteral("None"))},
+        Reading{SettingsText::tr("Browser URL status"), browser.statusText()},
+        Reading{SettingsText::tr("Last browser permission detail"), browser.lastFailureMessage().value_or(SettingsText::tr("None"))},
     };
     props.feedback = feedback(SettingsSection::debug);
     props.surface = surfaceStyle();

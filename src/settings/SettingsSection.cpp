@@ -1,5 +1,6 @@
 #include "settings/SettingsSection.h"
 
+#include "settings/SettingsText.h"
 #include "views/Symbols.h"
 
 namespace tallowmark {
@@ -7,13 +8,13 @@ namespace tallowmark {
 QString settingsSectionTitle(SettingsSection section)
 {
     switch (section) {
-    case SettingsSection::general: return QStringLiteral("General");
-    case SettingsSection::triggers: return QStringLiteral("Triggers");
-    case SettingsSection::permissions: return QStringLiteral("Permissions");
-    case SettingsSection::appearance: return QStringLiteral("Appearance");
-    case SettingsSection::data: return QStringLiteral("Data");
-    case SettingsSection::debug: return QStringLiteral("Debug");
-    case SettingsSection::about: return QStringLiteral("About");
+    case SettingsSection::general: return SettingsText::tr("General");
+    case SettingsSection::triggers: return SettingsText::tr("Triggers");
+    case SettingsSection::permissions: return SettingsText::tr("Permissions");
+    case SettingsSection::appearance: return SettingsText::tr("Appearance");
+    case SettingsSection::data: return SettingsText::tr("Data");
+    case SettingsSection::debug: return SettingsText::tr("Debug");
+    case SettingsSection::about: return SettingsText::tr("About");
     }
     return {};
 }

@@ -89,16 +89,22 @@ void SettingsSectionRow::paintEvent(QPaintEvent *)
     const QRectF bounds = rect();
     Painting::fillRounded(painter, bounds, Style::rowCornerRadius, QColor(Style::selectedFill.faded(m_highlight)));
 
+    // Laid out left to right, then mirrored whole when right to left: the symbol leads the title.
+    const auto visual = [this](const QRectF &logical) {
+        return layoutDirection() == Qt::RightToLeft
+            ? QRectF(width() - logical.right(), logical.top(), logical.width(), logical.height())
+            : logical;
+    };
     const double symbolSide = Theme::symbolSide(Style::rowSymbolFontSize);
     const QRectF symbolFrame(Style::rowPaddingX, (height() - symbolSide) / 2, Style::rowSymbolFrame, symbolSide);
-    Symbols::paint(painter, symbolFrame, settingsSectionSymbolName(m_props.section),
+    Symbols::paint(painter, visual(symbolFrame), settingsSectionSymbolName(m_props.section),
                    QColor(mix(Style::symbol, Style::selectedSymbol, m_highlight)));
 
     const double textLeft = symbolFrame.right() + Style::rowSpacing;
     painter.setFont(Theme::font(Style::rowTitleFontSize, QFont::Medium));
     painter.setPen(QColor(mix(Style::title, Style::selectedTitle, m_highlight)));
-    painter.drawText(QRectF(textLeft, 0, width() - textLeft - Style::rowPaddingX, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(visual(QRectF(textLeft, 0, width() - textLeft - Style::rowPaddingX, height())),
+                     Qt::AlignLeading | Qt::AlignVCenter, text());
 }
 
 } // namespace tallowmark

@@ -9,6 +9,7 @@
 #include "platform/Workspace.h"
 #include "settings/DataTransfers.h"
 #include "settings/SettingsKeys.h"
+#include "settings/SettingsText.h"
 #include "store/DatabaseManager.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/StoreProblem.h"
@@ -18,8 +19,10 @@
 #include "transfer/TallowMarkImportError.h"
 #include "transfer/TransferPool.h"
 #include "views/PlatformTexts.h"
+#include "views/UiWords.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace tallowmark {
 
@@ -32,8 +35,7 @@ QString skippedRowsSentence(qint64 skipped)
 {
     if (skipped <= 0)
         return {};
-    return skipped == 1 ? QStringLiteral(" 1 stored row could not be read and was left out.")
-                        : QStringLiteral(" %1 stored rows could not be read and were left out.").arg(skipped);
+    return SettingsText::tr(" %Ln stored rows could not be read and were left out.", nullptr, int(skipped));
 }
 
 // An export never counts an image it did not write: those found nowhere are said apart.
@@ -41,7 +43,7 @@ QString missingImagesSentence(qint64 missing)
 {
     if (missing <= 0)
         return {};
-    return missing == 1 ? QStringLiteral(" 1 image was missing.") : QStringLiteral(" %1 images were missing.").arg(missing);
+    return SettingsText::tr(" %Ln images were missing.", nullptr, int(missing));
 }
 
 // Records of a backup whose id is stored with other content are no duplicates: say what they are.
@@ -49,9 +51,8 @@ QString differingRecordsSentence(qint64 kept)
 {
     if (kept <= 0)
         return {};
-    return kept == 1 ? QStringLiteral(" 1 record has the id of a stored one but other content; the stored one was kept.")
-                     : QStringLiteral(" %1 records have the id of a stored one but other content; the stored ones were kept.")
-                           .arg(kept);
+    return SettingsText::tr(" %Ln records have the id of a stored one but other content; the stored ones were kept.",
+                            nullptr, int(kept));
 }
 
 QString logText(bool value)
@@ -195,13 +196,13 @@ QString SettingsService::databasePath() const
         return QDir(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager))
             .filePath(QString::fromLatin1(TallowMarkReleaseConfiguration::databaseFileName));
     } catch (const std::exception &) {
-        return QStringLiteral("Unavailable");
+        return SettingsText::tr("Unavailable");
     }
 }
 
 QString SettingsService::codeSigningStatusDescription() const
 {
-    return QStringLiteral("Unavailable");
+    return SettingsText::tr("Unavailable");
 }
 
 // Launch at login
@@ -230,36 +231,36 @@ void SettingsService::publishLaunchAtLogin(bool enabled, LaunchAtLoginStatus sta
 void SettingsService::refreshLaunchAtLoginStatus()
 {
     if (!m_loginItem.isAvailable()) {
-        publishLaunchAtLogin(false, LaunchAtLoginStatus::unavailable, QStringLiteral("Unavailable"),
+        publishLaunchAtLogin(false, LaunchAtLoginStatus::unavailable, UiWords::unavailable.toString(),
                              PlatformTexts::text(u"Launch at login requires a macOS app bundle."));
         return;
     }
     const LoginItem::Status status = m_loginItem.status();
     switch (status) {
     case LoginItem::Status::enabled:
-        publishLaunchAtLogin(true, LaunchAtLoginStatus::enabled, QStringLiteral("Enabled"),
-                             QStringLiteral("TallowMark will open when you log in."));
+        publishLaunchAtLogin(true, LaunchAtLoginStatus::enabled, UiWords::enabled.toString(),
+                             SettingsText::tr("TallowMark will open when you log in."));
         return;
     case LoginItem::Status::requiresApproval:
-        publishLaunchAtLogin(false, LaunchAtLoginStatus::requiresApproval, QStringLiteral("Needs approval"),
+        publishLaunchAtLogin(false, LaunchAtLoginStatus::requiresApproval, SettingsText::tr("Needs approval"),
                              PlatformTexts::text(u"Finish enabling this in Login Items if macOS asks."));
         return;
     case LoginItem::Status::notRegistered:
     case LoginItem::Status::notFound:
-        publishLaunchAtLogin(false, LaunchAtLoginStatus::disabled, QStringLiteral("Off"),
-                             QStringLiteral("TallowMark launches only when you open it."));
+        publishLaunchAtLogin(false, LaunchAtLoginStatus::disabled, UiWords::off.toString(),
+                             SettingsText::tr("TallowMark launches only when you open it."));
         return;
     case LoginItem::Status::unknown:
         break;
     }
-    publishLaunchAtLogin(false, LaunchAtLoginStatus::unknown, QStringLiteral("Unknown"), std::nullopt);
+    publishLaunchAtLogin(false, LaunchAtLoginStatus::unknown, SettingsText::tr("Unknown"), std::nullopt);
 }
 
 void SettingsService::setLaunchAtLoginEnabled(bool enabled)
 {
     if (!m_loginItem.isAvailable()) {
         refreshLaunchAtLoginStatus();
-        reportFailure(QStringLiteral("Launch at login is not available in this environment."));
+        reportFailure(SettingsText::tr("Launch at login is not available in this environment."));
         log(QStringLiteral("launch at login unavailable bundleURL=") + m_loginItem.programPath(), TallowMarkDiagnosticsLevel::error);
         return;
     }
@@ -276,7 +277,7 @@ void SettingsService::setLaunchAtLoginEnabled(bool enabled)
         return;
     }
     refreshLaunchAtLoginStatus();
-    reportSuccess(enabled ? QStringLiteral("Launch at login enabled.") : QStringLiteral("Launch at login disabled."));
+    reportSuccess(enabled ? SettingsText::tr("Launch at login enabled.") : SettingsText::tr("Launch at login disabled."));
     log(QStringLiteral("launch at login updated enabled=") + logText(enabled));
 }
 
@@ -320,7 +321,7 @@ void SettingsService::revealDataFolder()
     try {
         folder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
     } catch (const std::exception &) {
-        reportFailure(QStringLiteral("Local data folder is unavailable."));
+        reportFailure(SettingsText::tr("Local data folder is unavailable."));
         return;
     }
     m_workspace.revealFile(folder);
@@ -328,38 +329,48 @@ void SettingsService::revealDataFolder()
     log(QStringLiteral("data folder revealed path=") + folder);
 }
 
-void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label)
+void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label,
+                                             const CacheSentences &sentences)
 {
     const std::optional<QString> path = dataFolderPath(folder);
     if (!path) {
-        reportFailure(label + QStringLiteral(" is unavailable."));
+        reportFailure(sentences.unavailable);
         return;
     }
     try {
         LocalDataFolders::emptyFolder(*path, m_fileManager);
     } catch (const std::exception &error) {
-        reportFailure(QStringLiteral("Couldn’t clear %1. Try again.").arg(label.toLower()));
+        reportFailure(sentences.failed);
         log(QStringLiteral("cache clear failed label=%1 error=%2").arg(label, QString::fromUtf8(error.what())), TallowMarkDiagnosticsLevel::error);
         return;
     }
     refreshStorageSummary();
-    reportSuccess(QStringLiteral("Cleared %1.").arg(label.toLower()));
+    reportSuccess(sentences.cleared);
     log(QStringLiteral("cache cleared label=%1 path=%2").arg(label, *path));
 }
 
 void SettingsService::clearFaviconCache()
 {
-    clearDirectoryContents(LocalDataFolders::Folder::favicons, QStringLiteral("Favicon cache"));
+    clearDirectoryContents(LocalDataFolders::Folder::favicons, QStringLiteral("Favicon cache"),
+                           {SettingsText::tr("Favicon cache is unavailable."),
+                            SettingsText::tr("Couldn’t clear favicon cache. Try again."),
+                            SettingsText::tr("Cleared favicon cache.")});
 }
 
 void SettingsService::clearAppIconCache()
 {
-    clearDirectoryContents(LocalDataFolders::Folder::appIcons, QStringLiteral("App icon cache"));
+    clearDirectoryContents(LocalDataFolders::Folder::appIcons, QStringLiteral("App icon cache"),
+                           {SettingsText::tr("App icon cache is unavailable."),
+                            SettingsText::tr("Couldn’t clear app icon cache. Try again."),
+                            SettingsText::tr("Cleared app icon cache.")});
 }
 
 void SettingsService::clearThumbnailCache()
 {
-    clearDirectoryContents(LocalDataFolders::Folder::thumbnails, QStringLiteral("Thumbnail cache"));
+    clearDirectoryContents(LocalDataFolders::Folder::thumbnails, QStringLiteral("Thumbnail cache"),
+                           {SettingsText::tr("Thumbnail cache is unavailable."),
+                            SettingsText::tr("Couldn’t clear thumbnail cache. Try again."),
+                            SettingsText::tr("Cleared thumbnail cache.")});
 }
 
 // Resets
@@ -367,14 +378,14 @@ void SettingsService::clearThumbnailCache()
 void SettingsService::resetOnboarding()
 {
     m_onboardingStateService.resetCompletion();
-    reportSuccess(QStringLiteral("Onboarding reset. It will appear again on next launch."));
+    reportSuccess(SettingsText::tr("Onboarding reset. It will appear again on next launch."));
     log(QStringLiteral("onboarding reset"));
 }
 
 void SettingsService::resetHotCornerSettings()
 {
     m_hotCornerService.updateSettings(HotCornerSettings{});
-    reportSuccess(QStringLiteral("Hot corner settings reset."));
+    reportSuccess(SettingsText::tr("Hot corner settings reset."));
     log(QStringLiteral("hot corner reset"));
 }
 
@@ -413,7 +424,7 @@ void SettingsService::resetDeveloperData()
 {
     QString error;
     if (!clearAllPersistedData(error)) {
-        reportFailure(QStringLiteral("Couldn’t reset local beta data. Restart TallowMark and try again."));
+        reportFailure(SettingsText::tr("Couldn’t reset local beta data. Restart TallowMark and try again."));
         log(QStringLiteral("developer reset failed error=") + error, TallowMarkDiagnosticsLevel::error);
         return;
     }
@@ -421,7 +432,7 @@ void SettingsService::resetDeveloperData()
     setShowContextInspector(false);
     setShowLogs(false);
     refreshStorageSummary();
-    reportSuccess(QStringLiteral("Cleared local beta data. TallowMark is reset to a fresh state."));
+    reportSuccess(SettingsText::tr("Cleared local beta data. TallowMark is reset to a fresh state."));
     log(QStringLiteral("developer reset completed"));
 }
 
@@ -438,7 +449,7 @@ std::function<QString(const std::exception_ptr &)> sameSentence(const QString &s
 // the backup is what failed.
 QString importFailureSentence(const std::exception_ptr &error)
 {
-    const QString chooseAnother = QStringLiteral("Import failed. Choose a valid TallowMark backup and try again.");
+    const QString chooseAnother = SettingsText::tr("Import failed. Choose a valid TallowMark backup and try again.");
     try {
         std::rethrow_exception(error);
     } catch (const TallowMarkImportError &importError) {
@@ -447,9 +458,9 @@ QString importFailureSentence(const std::exception_ptr &error)
         case TallowMarkImportError::Case::unreadableBackupPayload:
             // A record named with what is wrong with it is worth more than the general advice.
             if (importError.errorDescription() != TallowMarkImportError::unreadableBackupPayload().errorDescription())
-                return QStringLiteral("Import failed. ") + importError.errorDescription();
+                return SettingsText::tr("Import failed. ") + importError.errorDescription();
             return chooseAnother;
-        default: return QStringLiteral("Import failed. ") + importError.errorDescription();
+        default: return SettingsText::tr("Import failed. ") + importError.errorDescription();
         }
     } catch (const std::exception &otherError) {
         return failureSentence(chooseAnother, otherError);
@@ -504,15 +515,15 @@ void SettingsService::exportBackupJSON()
         },
         [this](const TallowMarkExportResult &result) {
             refreshStorageSummary();
-            reportSuccess(QStringLiteral("Exported JSON backup with %1 contexts, %2 items, and %3 attachments.")
-                              .arg(result.contextCount)
-                              .arg(result.noteCount)
-                              .arg(result.attachmentCount)
+            reportSuccess(SettingsText::tr("Exported JSON backup with %1 contexts, %2 items, and %3 attachments.")
+                              .arg(QLocale().toString(result.contextCount), QLocale().toString(result.noteCount),
+                                   QLocale().toString(result.attachmentCount))
                           + skippedRowsSentence(result.skippedRowCount) + missingImagesSentence(result.missingImageCount));
             endDataTransfer();
             log(QStringLiteral("json backup exported path=") + result.destinationURL);
         },
-        sameSentence(QStringLiteral("Export failed. Choose another location and try again.")), QStringLiteral("json backup export"));
+        sameSentence(SettingsText::tr("Export failed. Choose another location and try again.")),
+        QStringLiteral("json backup export"));
 }
 
 void SettingsService::exportNotesMarkdown()
@@ -522,14 +533,14 @@ void SettingsService::exportNotesMarkdown()
             m_transfers.exportMarkdown(this, std::move(progress), std::move(completion));
         },
         [this](const TallowMarkExportResult &result) {
-            reportSuccess(QStringLiteral("Exported Markdown for %1 contexts with %2 media attachments copied locally.")
-                              .arg(result.contextCount)
-                              .arg(result.attachmentCount)
+            reportSuccess(SettingsText::tr("Exported Markdown for %1 contexts with %2 media attachments copied locally.")
+                              .arg(QLocale().toString(result.contextCount), QLocale().toString(result.attachmentCount))
                           + skippedRowsSentence(result.skippedRowCount) + missingImagesSentence(result.missingImageCount));
             endDataTransfer();
             log(QStringLiteral("markdown export completed path=") + result.destinationURL);
         },
-        sameSentence(QStringLiteral("Export failed. Choose another location and try again.")), QStringLiteral("markdown export"));
+        sameSentence(SettingsText::tr("Export failed. Choose another location and try again.")),
+        QStringLiteral("markdown export"));
 }
 
 void SettingsService::importBackup()
@@ -545,14 +556,13 @@ void SettingsService::importBackup()
                 m_memoryChanges.post(this);
             refreshStorageSummary();
             reportSuccess(
-                QStringLiteral("Imported %1 contexts, %2 notes, and %3 attachments. Skipped %4 duplicates.")
-                    .arg(summary.contextsImported)
-                    .arg(summary.notesImported)
-                    .arg(summary.attachmentsImported)
-                    .arg(summary.skippedDuplicates)
+                SettingsText::tr("Imported %1 contexts, %2 notes, and %3 attachments. Skipped %4 duplicates.")
+                    .arg(QLocale().toString(summary.contextsImported), QLocale().toString(summary.notesImported),
+                         QLocale().toString(summary.attachmentsImported), QLocale().toString(summary.skippedDuplicates))
                 // Attachments left out for what they hold are no duplicates; the log names each reason.
                 + (summary.skippedAttachments > 0
-                       ? QStringLiteral(" Left out %1 attachments that were not usable images.").arg(summary.skippedAttachments)
+                       ? SettingsText::tr(" Left out %1 attachments that were not usable images.")
+                             .arg(QLocale().toString(summary.skippedAttachments))
                        : QString())
                 + differingRecordsSentence(summary.differingRecordsKept));
             endDataTransfer();

@@ -5,6 +5,7 @@
 #include "settings/DataTransferChannel.h"
 #include "settings/LaunchAtLoginStatus.h"
 #include "settings/LocalDataFolders.h"
+#include "settings/SettingsText.h"
 #include "settings/StorageSummary.h"
 #include "settings/ThemePreference.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -182,7 +183,14 @@ private:
 
     LocalDataFolders::Locations storageLocations() const;
     std::optional<QString> dataFolderPath(LocalDataFolders::Folder folder) const;
-    void clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label);
+    // Each cache's own sentences: a language may not build them from one name.
+    struct CacheSentences {
+        QString unavailable;
+        QString failed;
+        QString cleared;
+    };
+    // label: the cache's name in the log.
+    void clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label, const CacheSentences &sentences);
     bool clearAllPersistedData(QString &error);
 
     template <typename Result>
@@ -224,7 +232,7 @@ private:
     bool m_showLogs = false;
     bool m_launchAtLoginEnabled = false;
     LaunchAtLoginStatus m_launchAtLoginStatus = LaunchAtLoginStatus::unavailable;
-    QString m_launchAtLoginStatusText = QStringLiteral("Checking");
+    QString m_launchAtLoginStatusText = SettingsText::tr("Checking");
     std::optional<QString> m_launchAtLoginHelperText;
     StorageSummary m_storageSummary;
     std::optional<QString> m_lastActionMessage;

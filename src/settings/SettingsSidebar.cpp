@@ -1,6 +1,7 @@
 #include "settings/SettingsSidebar.h"
 
 #include "settings/SettingsSectionRow.h"
+#include "settings/SettingsText.h"
 #include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/PlatformTexts.h"
@@ -32,7 +33,7 @@ SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *pare
     // The rows switch the page shown: a tab list to a screen reader.
     auto *tabs = new QWidget(m_card);
     tabs->setAttribute(Qt::WA_TranslucentBackground);
-    AccessibleControls::markPageTabList(tabs, QStringLiteral("Settings pages"));
+    AccessibleControls::markPageTabList(tabs, SettingsText::tr("Settings pages"));
     auto *rows = new QVBoxLayout(tabs);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(int(Style::rowsSpacing));
@@ -48,7 +49,7 @@ SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *pare
     footer->setContentsMargins(0, 0, 0, 0);
     footer->setSpacing(int(Style::footerSpacing));
     footer->addWidget(new TextLabel(
-        {QStringLiteral("Local-first"), Theme::font(Style::footerFontSize, QFont::DemiBold), Style::footerTitle, 1}, m_card));
+        {SettingsText::tr("Local-first"), Theme::font(Style::footerFontSize, QFont::DemiBold), Style::footerTitle, 1}, m_card));
     footer->addWidget(new TextLabel({PlatformTexts::text(u"Your data stays on your Mac unless you export it."),
                                      Theme::font(Style::footerFontSize), Style::footerText, 0},
                                     m_card));

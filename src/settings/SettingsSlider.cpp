@@ -116,7 +116,9 @@ double SettingsSlider::trackWidth() const
 
 double SettingsSlider::valueAt(double x) const
 {
-    const double fraction = std::clamp((x - trackLeft()) / trackWidth(), 0.0, 1.0);
+    // Right to left, the smallest value lies at the right end.
+    const double along = layoutDirection() == Qt::RightToLeft ? trackLeft() + trackWidth() - x : x - trackLeft();
+    const double fraction = std::clamp(along / trackWidth(), 0.0, 1.0);
     return m_props.minimum + fraction * (m_props.maximum - m_props.minimum);
 }
 
@@ -139,8 +141,11 @@ void SettingsSlider::paintEvent(QPaintEvent *)
     const QRectF track(trackLeft(), centreY - Style::trackHeight / 2, trackWidth(), Style::trackHeight);
     const double radius = Style::trackHeight / 2;
     Painting::fillRounded(painter, track, radius, QColor(Style::track));
-    const double knobX = track.left() + fraction * track.width();
-    Painting::fillRounded(painter, QRectF(track.left(), track.top(), knobX - track.left(), track.height()), radius,
+    // Filled from the start of the line: the right end when right to left.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    const double filled = fraction * track.width();
+    const double knobX = rightToLeft ? track.right() - filled : track.left() + filled;
+    Painting::fillRounded(painter, QRectF(rightToLeft ? knobX : track.left(), track.top(), filled, track.height()), radius,
                           QColor(Style::filledTrack));
     const double half = Style::knobDiameter / 2;
     const QRectF knob(knobX - half, centreY - half, Style::knobDiameter, Style::knobDiameter);
@@ -171,12 +176,18 @@ void SettingsSlider::mouseReleaseEvent(QMouseEvent *event)
 void SettingsSlider::keyPressEvent(QKeyEvent *event)
 {
     const double step = m_props.step > 0 ? m_props.step : 1;
+    // The arrow that points at the larger end raises the value: Left when right to left.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     switch (event->key()) {
     case Qt::Key_Left:
+        report(m_props.value + (rightToLeft ? step : -step));
+        break;
+    case Qt::Key_Right:
+        report(m_props.value + (rightToLeft ? -step : step));
+        break;
     case Qt::Key_Down:
         report(m_props.value - step);
         break;
-    case Qt::Key_Right:
     case Qt::Key_Up:
         report(m_props.value + step);
         break;

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsPageBinding.h"
 #include "settings/SettingsService.h"
+#include "settings/SettingsText.h"
 #include "settings/SettingsView.h"
 #include "views/KeyboardNavigation.h"
 #include "views/SettingsTheme.h"
@@ -32,7 +33,7 @@ SettingsWindowController::SettingsWindowController(Services services, Callbacks 
     QWidget &window = *m_window;
     window.setObjectName(windowIdentifier);
     window.setWindowRole(windowIdentifier);
-    window.setWindowTitle(QStringLiteral("TallowMark Settings"));
+    window.setWindowTitle(SettingsText::tr("TallowMark Settings"));
     window.setMinimumSize(Frame::minimumWidth, Frame::minimumHeight);
     window.resize(Frame::width, Frame::height);
     // The backdrop is translucent only where a compositor can show what lies behind it.

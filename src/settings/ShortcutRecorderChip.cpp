@@ -1,5 +1,6 @@
 #include "settings/ShortcutRecorderChip.h"
 
+#include "settings/SettingsText.h"
 #include "settings/ShortcutRecorder.h"
 #include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
@@ -51,7 +52,7 @@ void ShortcutRecorderChip::apply(Props props)
 
 QString ShortcutRecorderChip::label() const
 {
-    return m_props.recording ? QStringLiteral("Press new shortcut…") : m_props.shortcutText;
+    return m_props.recording ? SettingsText::tr("Press new shortcut…") : m_props.shortcutText;
 }
 
 void ShortcutRecorderChip::requestFocusSoon()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EnumText.h"
+#include "settings/SettingsText.h"
 
 #include <QString>
 
@@ -23,8 +24,8 @@ inline size_t qHash(ThemePreference value, size_t seed = 0) noexcept { return th
 inline QString displayTitle(ThemePreference value)
 {
     switch (value) {
-    case ThemePreference::system: return QStringLiteral("System");
-    case ThemePreference::dark: return QStringLiteral("Dark");
+    case ThemePreference::system: return SettingsText::tr("System");
+    case ThemePreference::dark: return SettingsText::tr("Dark");
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "settings/SettingsRow.h"
 #include "settings/SettingsSlider.h"
 #include "settings/SettingsStatusBadge.h"
+#include "settings/SettingsText.h"
 #include "settings/ShortcutRecorderChip.h"
 #include "views/SettingsTheme.h"
 #include "views/PlatformTexts.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -51,21 +53,26 @@ qint64 wholeNumber(double value)
     return qint64(std::round(value));
 }
 
-const QString hotCornerDetail = QStringLiteral("Open TallowMark by resting your cursor in a chosen screen corner.");
+// English, as the platform texts know it; shown through the catalogue.
+const char *const hotCornerDetail =
+    QT_TRANSLATE_NOOP("Settings", "Open TallowMark by resting your cursor in a chosen screen corner.");
 
 // For desktops that lend no global shortcut: a key of the desktop's own runs the command.
 // One line per desktop, the command on its own, so that each can be found and copied.
-const QString toggleCommandDetail = QStringLiteral(
-    "Bind tallowmark --toggle-card to a key of the desktop; it opens and closes the card like the shortcut.\n"
-    "sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card\n"
-    "GNOME: Settings > Keyboard > Custom Shortcuts, command tallowmark --toggle-card\n"
-    "KDE Plasma: System Settings > Shortcuts > Add New > Command, command tallowmark --toggle-card");
+QString toggleCommandDetail()
+{
+    return SettingsText::tr(
+        "Bind tallowmark --toggle-card to a key of the desktop; it opens and closes the card like the shortcut.\n"
+        "sway: bindsym Ctrl+Shift+space exec tallowmark --toggle-card\n"
+        "GNOME: Settings > Keyboard > Custom Shortcuts, command tallowmark --toggle-card\n"
+        "KDE Plasma: System Settings > Shortcuts > Add New > Command, command tallowmark --toggle-card");
+}
 
 } // namespace
 
 TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidget *parent)
-    : SettingsPageView(QStringLiteral("Triggers"),
-                       QStringLiteral("Choose the quickest way to open TallowMark without interrupting what you’re doing."),
+    : SettingsPageView(SettingsText::tr("Triggers"),
+                       SettingsText::tr("Choose the quickest way to open TallowMark without interrupting what you’re doing."),
                        parent)
     , m_props(std::move(props))
     , m_callbacks(std::move(callbacks))
@@ -77,34 +84,35 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
 
     // Hot corner.
     QVBoxLayout *hotCorner = m_hotCornerCard->content();
-    m_hotCornerTitle = new SettingsGroupTitle({QStringLiteral("Hot Corner"), hotCornerDetail}, m_hotCornerCard);
+    m_hotCornerTitle =
+        new SettingsGroupTitle({SettingsText::tr("Hot Corner"), SettingsText::tr(hotCornerDetail)}, m_hotCornerCard);
     hotCorner->addWidget(m_hotCornerTitle);
     m_enabled = new ToggleSwitch({}, {[this](bool on) { updateHotCorner([on](HotCornerSettings &s) { s.enabled = on; }); }});
     hotCorner->addWidget(new SettingsRow(
-        {QStringLiteral("Enable hot corner"), QStringLiteral("Default corner: ") + HotCornerPicker::label(HotCornerSettings{}.corner)},
+        {SettingsText::tr("Enable hot corner"), SettingsText::tr("Default corner: %1").arg(HotCornerPicker::label(HotCornerSettings{}.corner))},
         m_enabled, m_hotCornerCard));
     hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
     m_picker = new HotCornerPicker({}, {[this](HotCorner corner) {
                                        updateHotCorner([corner](HotCornerSettings &s) { s.corner = corner; });
                                    }});
-    hotCorner->addWidget(new SettingsRow({QStringLiteral("Corner"), QStringLiteral("Pick the edge TallowMark should listen to.")},
+    hotCorner->addWidget(new SettingsRow({SettingsText::tr("Corner"), SettingsText::tr("Pick the edge TallowMark should listen to.")},
                                          m_picker, m_hotCornerCard));
     hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
-    hotCorner->addWidget(sliderRow(QStringLiteral("Hover delay"),
-                                   QStringLiteral("How long the pointer stays in the corner before TallowMark opens."),
+    hotCorner->addWidget(sliderRow(SettingsText::tr("Hover delay"),
+                                   SettingsText::tr("How long the pointer stays in the corner before TallowMark opens."),
                                    m_hoverDelay, [](HotCornerSettings &s, double v) { s.hoverDelayMs = wholeNumber(v); }));
     hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
-    hotCorner->addWidget(sliderRow(QStringLiteral("Activation zone"), QStringLiteral("The size of the live corner area."),
+    hotCorner->addWidget(sliderRow(SettingsText::tr("Activation zone"), SettingsText::tr("The size of the live corner area."),
                                    m_zone, [](HotCornerSettings &s, double v) { s.activationZoneSize = double(wholeNumber(v)); }));
     hotCorner->addWidget(new SettingsDivider(m_hotCornerCard));
-    hotCorner->addWidget(sliderRow(QStringLiteral("Cooldown"),
-                                   QStringLiteral("A short pause after TallowMark opens, so the corner feels calm."),
+    hotCorner->addWidget(sliderRow(SettingsText::tr("Cooldown"),
+                                   SettingsText::tr("A short pause after TallowMark opens, so the corner feels calm."),
                                    m_cooldown, [](HotCornerSettings &s, double v) { s.cooldownMs = wholeNumber(v); }));
 
     // Global shortcut.
     QVBoxLayout *shortcut = shortcutCard->content();
     shortcut->addWidget(new SettingsGroupTitle(
-        {QStringLiteral("Keyboard Shortcut"), QStringLiteral("Default shortcut: ") + GlobalShortcut{}.displayString()},
+        {SettingsText::tr("Keyboard Shortcut"), SettingsText::tr("Default shortcut: %1").arg(GlobalShortcut{}.displayString())},
         shortcutCard));
     m_recorder = new ShortcutRecorderChip(
         {}, {[this] { setRecording(true); },
@@ -114,7 +122,7 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
                      m_callbacks.onUpdateShortcut(recorded);
              },
              [this] { setRecording(false); }, [this] { m_callbacks.beep(); }});
-    QAbstractButton *reset = secondaryButton(QStringLiteral("Reset to default"), [this] {
+    QAbstractButton *reset = secondaryButton(SettingsText::tr("Reset to default"), [this] {
         setRecording(false);
         // Also when the default is current: the service then takes it from the desktop again.
         if (m_callbacks.onUpdateShortcut)
@@ -126,11 +134,11 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
     controlsRow->setSpacing(int(Style::shortcutSpacing));
     controlsRow->addWidget(m_recorder, 0, Qt::AlignVCenter);
     controlsRow->addWidget(reset, 0, Qt::AlignVCenter);
-    m_shortcutRow = new SettingsRow({QStringLiteral("Current shortcut"), QString()}, controls, shortcutCard);
+    m_shortcutRow = new SettingsRow({SettingsText::tr("Current shortcut"), QString()}, controls, shortcutCard);
     shortcut->addWidget(m_shortcutRow);
     m_badge = new SettingsStatusBadge({}, shortcutCard);
     shortcut->addWidget(m_badge, 0, Qt::AlignLeft);
-    m_toggleCommandRow = new SettingsRow({QStringLiteral("Desktop shortcut"), toggleCommandDetail}, shortcutCard);
+    m_toggleCommandRow = new SettingsRow({SettingsText::tr("Desktop shortcut"), toggleCommandDetail()}, shortcutCard);
     shortcut->addWidget(m_toggleCommandRow);
 
     refresh();
@@ -167,12 +175,12 @@ void TriggerSettingsView::apply(Props props)
 
 QString TriggerSettingsView::millisecondsText(qint64 milliseconds)
 {
-    return QString::number(milliseconds) + QStringLiteral(" ms");
+    return SettingsText::tr("%1 ms").arg(QLocale().toString(milliseconds));
 }
 
 QString TriggerSettingsView::zoneText(double size)
 {
-    return QString::number(qint64(std::trunc(size))) + QStringLiteral(" px");
+    return SettingsText::tr("%1 px").arg(QLocale().toString(qint64(std::trunc(size))));
 }
 
 void TriggerSettingsView::updateHotCorner(const std::function<void(HotCornerSettings &)> &change)
@@ -196,16 +204,17 @@ namespace {
 SettingsStatusBadge::Props shortcutBadge(const TriggerSettingsView::Props &props)
 {
     using Confirmation = GlobalShortcutService::DesktopConfirmation;
+    // The platform texts know it in English.
     const QString refused = QStringLiteral("Needs a different shortcut");
     if (props.shortcutRegistered)
-        return {QStringLiteral("Ready"), SettingsStatusTone::enabled};
+        return {SettingsText::tr("Ready"), SettingsStatusTone::enabled};
     switch (props.desktopConfirmation) {
-    case Confirmation::awaiting: return {QStringLiteral("Waiting for the desktop"), SettingsStatusTone::neutral};
-    case Confirmation::declined: return {QStringLiteral("Declined"), SettingsStatusTone::attention};
+    case Confirmation::awaiting: return {SettingsText::tr("Waiting for the desktop"), SettingsStatusTone::neutral};
+    case Confirmation::declined: return {SettingsText::tr("Declined"), SettingsStatusTone::attention};
     case Confirmation::refused: return {PlatformTexts::text(refused, true), SettingsStatusTone::attention};
     case Confirmation::none: break;
     }
-    return {props.desktopLendsNoShortcut ? PlatformTexts::text(refused, true) : refused, SettingsStatusTone::attention};
+    return {props.desktopLendsNoShortcut ? PlatformTexts::text(refused, true) : SettingsText::tr("Needs a different shortcut"), SettingsStatusTone::attention};
 }
 
 } // namespace
@@ -217,8 +226,9 @@ void TriggerSettingsView::refresh()
     // Where the pointer cannot be seen the corner stays off whatever is stored, and says why.
     const bool available = m_props.hotCornerAvailable;
     const bool live = hotCorner.enabled && available;
-    m_hotCornerTitle->apply({QStringLiteral("Hot Corner"),
-                             available ? hotCornerDetail : PlatformTexts::text(hotCornerDetail, true)});
+    m_hotCornerTitle->apply({SettingsText::tr("Hot Corner"),
+                             available ? SettingsText::tr(hotCornerDetail)
+                                       : PlatformTexts::text(QString::fromUtf8(hotCornerDetail), true)});
     m_enabled->apply({live, available});
     m_picker->apply({hotCorner.corner, live});
     m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, live));
@@ -228,7 +238,7 @@ void TriggerSettingsView::refresh()
     m_cooldown.slider->apply(sliderProps(double(hotCorner.cooldownMs), cooldownRange, live));
     m_cooldown.value->apply(valueProps(millisecondsText(hotCorner.cooldownMs)));
 
-    m_shortcutRow->apply({QStringLiteral("Current shortcut"), m_props.registrationStatusText});
+    m_shortcutRow->apply({SettingsText::tr("Current shortcut"), m_props.registrationStatusText});
     m_recorder->apply({m_props.shortcut.displayString(), m_isRecordingShortcut});
     m_badge->apply(shortcutBadge(m_props));
     m_toggleCommandRow->setVisible(m_props.showsToggleCommand || m_props.desktopLendsNoShortcut);

@@ -14,8 +14,11 @@
 #include "support/QtPrinters.h"
 
 #include <QFontInfo>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace tallowmark {
 namespace {
@@ -85,6 +88,36 @@ TEST(SettingsBlocksTest, SliderStepsCountFromTheStartOfTheRange)
     };
     for (const Case &c : cases)
         EXPECT_EQ(SettingsSlider::stepped(c.value, c.minimum, c.maximum, c.step), c.expected) << c.value;
+}
+
+// Right to left the slider runs from the right: a press near the right end is the smallest value,
+// and the Left arrow, pointing at the larger end, raises it.
+TEST(SettingsBlocksTest, SliderRunsFromItsStartEdgeInEitherDirection)
+{
+    struct Case {
+        Qt::LayoutDirection direction;
+        double pressedFraction; // of the width, from the left edge
+        double expectedPressed;
+        Qt::Key key;
+        double expectedAfterKey; // from 500
+    };
+    const Case cases[] = {
+        {Qt::LeftToRight, 0.05, 0, Qt::Key_Left, 450},  {Qt::LeftToRight, 0.95, 1000, Qt::Key_Right, 550},
+        {Qt::RightToLeft, 0.05, 1000, Qt::Key_Left, 550}, {Qt::RightToLeft, 0.95, 0, Qt::Key_Right, 450},
+        {Qt::RightToLeft, 0.3, 700, Qt::Key_Up, 550},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.direction == Qt::RightToLeft ? "rtl " : "ltr ") << c.pressedFraction);
+        std::optional<double> reported;
+        SettingsSlider slider({500, 0, 1000, 50, true}, {[&reported](double value) { reported = value; }});
+        slider.setLayoutDirection(c.direction);
+        slider.resize(240, 24);
+        QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(int(240 * c.pressedFraction), 12));
+        EXPECT_EQ(reported, c.expectedPressed);
+        slider.apply({500, 0, 1000, 50, true});
+        QTest::keyClick(&slider, c.key);
+        EXPECT_EQ(reported, c.expectedAfterKey);
+    }
 }
 
 } // namespace

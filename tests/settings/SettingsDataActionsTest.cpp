@@ -383,6 +383,9 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
     // Images found nowhere, and records under stored ids with other content, are said apart.
     const TallowMarkExportResult missingImages{QStringLiteral("/tmp/out"), 1, 1, 1, 0, 2};
     const TallowMarkImportSummary differing{0, 0, 0, 0, 0, 1, 0, 3};
+    // One of each is said in the singular (the English catalogue's plural forms).
+    const TallowMarkExportResult oneOfEach{QStringLiteral("/tmp/out"), 1, 1, 1, 1, 1};
+    const TallowMarkImportSummary oneDiffering{0, 0, 0, 0, 0, 0, 0, 1};
     struct Case {
         std::function<void()> start;
         std::function<void(HandDrivenTransfers::Call &)> finish;
@@ -411,6 +414,16 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
          [&](auto &call) { call.exportCompletion(std::optional<TallowMarkExportResult>(missingImages)); },
          "Exported Markdown for 1 contexts with 1 media attachments copied locally. 2 images were missing.", false,
          "markdown export completed path=/tmp/out"},
+        {[&] { settings.exportBackupJSON(); },
+         [&](auto &call) { call.exportCompletion(std::optional<TallowMarkExportResult>(oneOfEach)); },
+         "Exported JSON backup with 1 contexts, 1 items, and 1 attachments. 1 stored row could not be read and was "
+         "left out. 1 image was missing.",
+         false, "json backup exported path=/tmp/out"},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) { call.importCompletion(std::optional<TallowMarkImportSummary>(oneDiffering)); },
+         "Imported 0 contexts, 0 notes, and 0 attachments. Skipped 0 duplicates. 1 record has the id of a stored one "
+         "but other content; the stored one was kept.",
+         false, "backup import completed contexts=0 notes=0 attachments=0 skipped=0"},
         {[&] { settings.importBackup(); },
          [&](auto &call) { call.importCompletion(std::optional<TallowMarkImportSummary>(differing)); },
          "Imported 0 contexts, 0 notes, and 0 attachments. Skipped 1 duplicates. 3 records have the id of a stored "
