@@ -4,6 +4,7 @@
 #include "SettingsRenders.h"
 
 #include "settings/ExportProgressView.h"
+#include "core/Translations.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
@@ -64,6 +65,8 @@ bool renderTransferProgress(const QDir &out)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The language of the environment (LANGUAGE=de LANG=de_DE.UTF-8), as the program takes it.
+    Translations::install();
     ViewEnvironment::setMotionEnabled(false);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("settings-view-renders"));
     QDir().mkpath(out.path());

@@ -3,6 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
+#include "core/Translations.h"
 #include "platform/DesktopSession.h"
 #include "platform/Logger.h"
 #include "platform/linux/DesktopNotice.h"
@@ -98,6 +99,8 @@ int main(int argc, char **argv)
 
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.tallowmark.app"));
+    // The user's language (LANGUAGE, LANG), before any window is made.
+    tallowmark::Translations::install();
 
     const tallowmark::RuntimeFolder::Choice runtime =
         tallowmark::RuntimeFolder::prepare(tallowmark::RuntimeFolder::Places::fromEnvironment());

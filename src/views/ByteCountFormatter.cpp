@@ -1,5 +1,8 @@
 #include "views/ByteCountFormatter.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <array>
 #include <cmath>
 
@@ -8,20 +11,26 @@ namespace tallowmark::ByteCountFormatter {
 namespace {
 
 struct Unit {
-    const char *name;
+    const char *text; // "%1 KB": the number, then the unit, as the language writes them
     int decimals;
 };
 
-constexpr std::array<Unit, 5> units{{{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}}};
+constexpr std::array<Unit, 5> units{{{QT_TRANSLATE_NOOP("Sizes", "%1 KB"), 0},
+                                     {QT_TRANSLATE_NOOP("Sizes", "%1 MB"), 1},
+                                     {QT_TRANSLATE_NOOP("Sizes", "%1 GB"), 2},
+                                     {QT_TRANSLATE_NOOP("Sizes", "%1 TB"), 2},
+                                     {QT_TRANSLATE_NOOP("Sizes", "%1 PB"), 2}}};
 
+// In the system's locale ("1.5", "1,5"), without trailing zeros.
 QString number(double value, int decimals)
 {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
+    const QLocale locale;
+    QString text = locale.toString(value, 'f', decimals);
+    if (decimals > 0 && text.contains(locale.decimalPoint())) {
+        while (text.endsWith(locale.zeroDigit()))
+            text.chop(locale.zeroDigit().size());
+        if (text.endsWith(locale.decimalPoint()))
+            text.chop(locale.decimalPoint().size());
     }
     return text;
 }
@@ -31,12 +40,12 @@ QString number(double value, int decimals)
 QString text(qint64 bytes)
 {
     if (bytes == 0)
-        return QStringLiteral("0 KB");
+        return QCoreApplication::translate("Sizes", units[0].text).arg(QLocale().toString(0));
     const bool negative = bytes < 0;
     const double magnitude = std::fabs(double(bytes));
-    const QString sign = negative ? QStringLiteral("-") : QString();
+    const QString sign = negative ? QLocale().negativeSign() : QString();
     if (magnitude < 1000)
-        return sign + QString::number(qint64(magnitude)) + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+        return sign + QCoreApplication::translate("Sizes", "%n bytes", nullptr, int(magnitude));
 
     double value = magnitude / 1000.0;
     std::size_t index = 0;
@@ -46,7 +55,7 @@ QString text(qint64 bytes)
         value /= 1000.0;
         ++index;
     }
-    return sign + number(value, units[index].decimals) + QLatin1Char(' ') + QLatin1String(units[index].name);
+    return sign + QCoreApplication::translate("Sizes", units[index].text).arg(number(value, units[index].decimals));
 }
 
 } // namespace tallowmark::ByteCountFormatter

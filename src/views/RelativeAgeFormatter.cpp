@@ -1,7 +1,10 @@
 #include "views/RelativeAgeFormatter.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace tallowmark::RelativeAgeFormatter {
 
@@ -9,8 +12,7 @@ namespace {
 
 struct Unit {
     qint64 seconds;
-    const char *singular;
-    const char *plural;
+    const char *text; // "%n ... ago", its plural forms in the catalogues
 };
 
 constexpr qint64 minute = 60;
@@ -21,13 +23,13 @@ constexpr qint64 month = 2'629'746; // a twelfth of the mean Gregorian year
 constexpr qint64 year = 12 * month;
 
 constexpr std::array<Unit, 7> units{{
-    {year, "yr.", "yr."},
-    {month, "mo.", "mo."},
-    {week, "wk.", "wk."},
-    {day, "day", "days"},
-    {hour, "hr.", "hr."},
-    {minute, "min.", "min."},
-    {1, "sec.", "sec."},
+    {year, QT_TRANSLATE_N_NOOP("Ages", "%n yr. ago")},
+    {month, QT_TRANSLATE_N_NOOP("Ages", "%n mo. ago")},
+    {week, QT_TRANSLATE_N_NOOP("Ages", "%n wk. ago")},
+    {day, QT_TRANSLATE_N_NOOP("Ages", "%n days ago")},
+    {hour, QT_TRANSLATE_N_NOOP("Ages", "%n hr. ago")},
+    {minute, QT_TRANSLATE_N_NOOP("Ages", "%n min. ago")},
+    {1, QT_TRANSLATE_N_NOOP("Ages", "%n sec. ago")},
 }};
 
 } // namespace
@@ -40,16 +42,14 @@ QString text(const QDateTime &date, const QDateTime &now)
     // "in 23 hr.", which no note can be.
     const qint64 magnitude = std::max<qint64>(date.secsTo(now), 0);
     if (magnitude < 1)
-        return QStringLiteral("now");
+        return QCoreApplication::translate("Ages", "now");
     for (const Unit &unit : units) {
         if (magnitude < unit.seconds)
             continue;
-        const qint64 count = magnitude / unit.seconds;
-        const QString amount =
-            QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? unit.singular : unit.plural);
-        return amount + QStringLiteral(" ago");
+        const qint64 count = std::min<qint64>(magnitude / unit.seconds, std::numeric_limits<int>::max());
+        return QCoreApplication::translate("Ages", unit.text, nullptr, int(count));
     }
-    return QStringLiteral("now");
+    return QCoreApplication::translate("Ages", "now");
 }
 
 } // namespace tallowmark::RelativeAgeFormatter

@@ -1,3 +1,4 @@
+#include "core/Translations.h"
 #include "platform/DesktopSession.h"
 #include "platform/SystemLog.h"
 #include "support/SilentSystemLog.h"
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
     tallowmark::SystemLog::setShared(&silentLog);
 
     QApplication app(argc, argv);
+    // The tests read the English texts and numbers, whatever language the machine speaks; a test of
+    // another language installs it and puts this back.
+    QLocale::setDefault(QLocale::c());
+    tallowmark::Translations::install(QLocale::c());
     const int result = RUN_ALL_TESTS();
     tallowmark::SystemLog::setShared(nullptr);
     // Qt's D-Bus thread can still be delivering to a connection its global teardown has freed (a

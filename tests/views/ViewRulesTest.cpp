@@ -1,6 +1,7 @@
 // The view kit's pure rules: titles, ages, sizes, key rules, the composer's sizing, row texts.
 #include "ViewTestSupport.h"
 #include "core/UtcDateTime.h"
+#include "support/ScopedLanguage.h"
 
 #include "views/ByteCountFormatter.h"
 #include "views/ComposerRules.h"
@@ -92,6 +93,49 @@ TEST(FormatterTest, ByteCount)
         {1'500'000, "1.5 MB"},  {2'000'000, "2 MB"},     {2'310'000'000, "2.31 GB"}, {-2048, "-2 KB"},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(ByteCountFormatter::text(c.bytes), QString::fromUtf8(c.expected));
+    }
+}
+
+// The catalogues: which one a language gets, and the ages and sizes in German.
+TEST(TranslationsTest, LanguageWithoutCatalogueGetsTheEnglishPluralForms)
+{
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        SCOPED_TRACE(qPrintable(locale.name()));
+        const ScopedLanguage language(locale);
+        EXPECT_TRUE(language.language.startsWith(QStringLiteral("en")));
+        EXPECT_EQ(QCoreApplication::translate("Ages", "%n days ago", nullptr, 1), QStringLiteral("1 day ago"));
+        EXPECT_EQ(QCoreApplication::translate("Ages", "%n days ago", nullptr, 3), QStringLiteral("3 days ago"));
+    }
+}
+
+TEST(TranslationsTest, GermanAgesAndSizes)
+{
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(german.language.startsWith(QStringLiteral("de")));
+    const QDateTime now = utcDateTime(QDate(2025, 3, 14), QTime(12, 0));
+    const struct {
+        qint64 secondsAgo;
+        const char *expected;
+    } ages[] = {
+        {0, "jetzt"},          {27, "vor 27 Sek."},      {60, "vor 1 Min."},  {7200, "vor 2 Std."},
+        {86400, "vor 1 Tag"}, {3 * 86400, "vor 3 Tagen"}, {14 * 86400, "vor 2 Wo."},
+        {62 * 86400, "vor 2 Mon."}, {400 * 86400, "vor 1 J."},
+    };
+    for (const auto &c : ages) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(RelativeAgeFormatter::text(now.addSecs(-c.secondsAgo), now), QString::fromUtf8(c.expected));
+    }
+    const struct {
+        qint64 bytes;
+        const char *expected;
+    } sizes[] = {
+        {0, "0 KB"},        {1, "1 Byte"},      {532, "532 Byte"}, {143'000, "143 KB"},
+        {1'500'000, "1,5 MB"}, {2'000'000, "2 MB"}, {2'310'000'000, "2,31 GB"}, {-2048, "-2 KB"},
+    };
+    for (const auto &c : sizes) {
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(ByteCountFormatter::text(c.bytes), QString::fromUtf8(c.expected));
     }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/Translations.h"
+
+#include <QLocale>
+
+namespace tallowmark {
+
+// A test in another language: its numbers (the default locale) and its catalogue, until the end of
+// the scope, when the tests' English and plain numbers come back.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QLocale &locale)
+    {
+        QLocale::setDefault(locale);
+        language = Translations::install(locale);
+    }
+    ~ScopedLanguage()
+    {
+        QLocale::setDefault(QLocale::c());
+        Translations::install(QLocale::c());
+    }
+    ScopedLanguage(const ScopedLanguage &) = delete;
+    ScopedLanguage &operator=(const ScopedLanguage &) = delete;
+
+    QString language; // the catalogue's, as install() answers
+};
+
+} // namespace tallowmark
