@@ -69,6 +69,11 @@ bool save(QWidget &widget, ImageCache &images, ImageCache &previews, const QDir 
         previews.waitForLoads();
         QApplication::processEvents();
     }
+    if (renders::inspector()) {
+        renders::inspector()(widget, name);
+        widget.hide();
+        return true;
+    }
     const QString path = out.filePath(name + QStringLiteral(".png"));
     const bool saved = widget.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));

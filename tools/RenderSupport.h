@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace tallowmark::renders {
 
@@ -47,9 +48,22 @@ inline void focusByKeyboard(QWidget &control)
     QApplication::processEvents();
 }
 
+// Set by a test that looks at each window as it is drawn (the pseudo-translation's clipping test):
+// save() then hands the settled window over with its name and writes no file.
+inline std::function<void(QWidget &window, const QString &name)> &inspector()
+{
+    static std::function<void(QWidget &, const QString &)> look;
+    return look;
+}
+
 inline bool save(QWidget &widget, ImageCache &images, const QDir &out, const QString &name)
 {
     settle(widget, images);
+    if (inspector()) {
+        inspector()(widget, name);
+        widget.hide();
+        return true;
+    }
     const QString path = out.filePath(name + QStringLiteral(".png"));
     const bool saved = widget.grab().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));

@@ -7,6 +7,7 @@
 //
 // The quick cards first (CardRenders), then the dashboard's pages (DashboardRenders), the expanded
 // card and the image previews (ExpandedRenders), the tray menu and the quit question (AppRenders).
+#include "AppRenders.h"
 #include "CardRenders.h"
 #include "DashboardRenders.h"
 #include "ExpandedRenders.h"
@@ -33,5 +34,6 @@ int main(int argc, char **argv)
     bool ok = renders::renderCardViews(images, out);
     ok = renders::renderDashboard(images, out) && ok;
     ok = renders::renderExpandedViews(images, out) && ok;
+    ok = renders::renderAppViews(images, out) && ok;
     return ok ? 0 : 1;
 }
