@@ -260,7 +260,7 @@ bool renderCardViews(ImageCache &images, const QDir &out)
                                                    samples::layer(samples::appContext(QStringLiteral("Code")), false)};
                       props.switchContext = samples::websiteContext(QStringLiteral("news.ycombinator.com"));
                       props.canSwitchToCurrentContext = true;
-                      props.saveStatusMessage = QStringLiteral("Saved");
+                      props.saveStatusMessage = QStringLiteral("Note saved");
                       return props;
                   }});
     // A long paragraph in a shaping script: the editor holds it as pieces, a line ending at each.
@@ -286,7 +286,7 @@ bool renderCardViews(ImageCache &images, const QDir &out)
     cases.append({QStringLiteral("card-storage-error-multiline-draft"), [&] {
                       QuickCardView::Props props = samples::card(website, QuickCardTab::notes);
                       props.draftNote = QStringLiteral("First line\nSecond line\nThird line");
-                      props.saveStatusMessage = QStringLiteral("Saved");
+                      props.saveStatusMessage = QStringLiteral("Note saved");
                       props.storageErrorMessage = QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
                       return props;
                   }});

@@ -248,7 +248,10 @@ inline QuickCardView::Props card(const ResolvedContext &context, QuickCardTab ta
         : context.contextType == AppContextType::app                       ? QStringLiteral("App")
                                                                            : QStringLiteral("Website");
     props.savingContextTitle = context.displayTitle;
-    props.placeholder = QStringLiteral("Write a note for this context…");
+    // The program's own words, so that a render in another language shows them translated.
+    props.placeholder = context.contextType == AppContextType::project ? QStringLiteral("Write a note for this project...")
+        : context.contextType == AppContextType::app                   ? QStringLiteral("Write a note for this app...")
+                                                                       : QStringLiteral("Write a note for this website...");
     props.now = now();
     return props;
 }

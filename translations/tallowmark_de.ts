@@ -433,6 +433,706 @@
     </message>
 </context>
 <context>
+    <name>ExpandedCard</name>
+    <message>
+        <source>Enter Save</source>
+        <translation>Enter Speichern</translation>
+    </message>
+    <message>
+        <source>Esc Remove</source>
+        <translation>Esc Entfernen</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Esc Cancel</source>
+        <translation>Esc Abbrechen</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archivieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Löschen …</translation>
+    </message>
+    <message>
+        <source>It cannot be brought back.</source>
+        <translation>Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Done Task</source>
+        <translation>Erledigte Aufgabe</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>Lösen</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Anheften</translation>
+    </message>
+    <message>
+        <source>Mark Open</source>
+        <translation>Als offen markieren</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Erledigen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Edit Caption</source>
+        <translation>Bildtext bearbeiten</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>No matches here.</source>
+        <translation>Hier gibt es keine Treffer.</translation>
+    </message>
+    <message>
+        <source>Try a different word or clear search.</source>
+        <translation>Versuchen Sie ein anderes Wort oder leeren Sie die Suche.</translation>
+    </message>
+    <message>
+        <source>No memory here yet.</source>
+        <translation>Hier ist noch nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Add something you&apos;ll want to remember next time.</source>
+        <translation>Fügen Sie etwas hinzu, an das Sie sich beim nächsten Mal erinnern möchten.</translation>
+    </message>
+    <message>
+        <source>Pinned</source>
+        <translation>Angeheftet</translation>
+    </message>
+    <message>
+        <source>Recent Notes</source>
+        <translation>Neueste Notizen</translation>
+    </message>
+    <message>
+        <source>Open Tasks</source>
+        <translation>Offene Aufgaben</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Search Results</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformTexts</name>
+    <message>
+        <source>Ctrl+↵ Save</source>
+        <translation>Strg+↵ Speichern</translation>
+    </message>
+    <message>
+        <source>Ctrl+↵ Task</source>
+        <translation>Strg+↵ Aufgabe</translation>
+    </message>
+    <message>
+        <source>Ctrl+F Search</source>
+        <translation>Strg+F Suchen</translation>
+    </message>
+    <message>
+        <source>Ctrl+N New</source>
+        <translation>Strg+N Neu</translation>
+    </message>
+    <message>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <source>Your data stays on this computer unless you export it.</source>
+        <translation>Ihre Daten bleiben auf diesem Computer, solange Sie sie nicht exportieren.</translation>
+    </message>
+    <message>
+        <source>Your data stays on this computer.</source>
+        <translation>Ihre Daten bleiben auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Launch at login needs TallowMark to run from its program file.</source>
+        <translation>Für den Start bei der Anmeldung muss TallowMark aus seiner Programmdatei laufen.</translation>
+    </message>
+    <message>
+        <source>Finish enabling this in your desktop’s startup applications if it asks.</source>
+        <translation>Schließen Sie die Aktivierung in den Autostart-Programmen Ihrer Arbeitsumgebung ab, falls diese nachfragt.</translation>
+    </message>
+    <message>
+        <source>Couldn’t update launch at login. Check your desktop’s startup applications and try again.</source>
+        <translation>Der Start bei der Anmeldung konnte nicht geändert werden. Prüfen Sie die Autostart-Programme Ihrer Arbeitsumgebung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Revealed TallowMark data in the file manager.</source>
+        <translation>TallowMark-Daten im Dateimanager angezeigt.</translation>
+    </message>
+    <message>
+        <source>Close the tray app and all TallowMark windows.</source>
+        <translation>Das Symbol im Systembereich und alle TallowMark-Fenster schließen.</translation>
+    </message>
+    <message>
+        <source>Dark mode is the tuned TallowMark look. System leaves file dialogs in your desktop’s colors; TallowMark’s own windows stay dark.</source>
+        <translation>Dunkel ist das abgestimmte Aussehen von TallowMark. „System“ lässt Dateidialoge in den Farben Ihrer Arbeitsumgebung; die eigenen Fenster von TallowMark bleiben dunkel.</translation>
+    </message>
+    <message>
+        <source>Unavailable on this desktop</source>
+        <translation>In dieser Arbeitsumgebung nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>The window manager does not report the active window, so window titles cannot be read.</source>
+        <translation>Der Fenstermanager meldet das aktive Fenster nicht, daher können keine Fenstertitel gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Active window readable</source>
+        <translation>Aktives Fenster lesbar</translation>
+    </message>
+    <message>
+        <source>Check Again</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+    <message>
+        <source>App desktop ID</source>
+        <translation>Desktop-ID der App</translation>
+    </message>
+    <message>
+        <source>TallowMark desktop ID</source>
+        <translation>Desktop-ID von TallowMark</translation>
+    </message>
+    <message>
+        <source>Package signature</source>
+        <translation>Paketsignatur</translation>
+    </message>
+    <message>
+        <source>Data folder</source>
+        <translation>Datenordner</translation>
+    </message>
+    <message>
+        <source>Your notes, links, tasks, and media stay on this computer. No account required.</source>
+        <translation>Ihre Notizen, Links, Aufgaben und Medien bleiben auf diesem Computer. Kein Konto nötig.</translation>
+    </message>
+    <message>
+        <source>Keeps TallowMark ready in your system tray.</source>
+        <translation>Hält TallowMark im Systembereich bereit.</translation>
+    </message>
+    <message>
+        <source>Press this anywhere on your desktop.</source>
+        <translation>Drücken Sie diese Tasten überall auf dem Desktop.</translation>
+    </message>
+    <message>
+        <source>Project-aware notes need a window manager that reports the active window. They turn on once one runs.</source>
+        <translation>Projektbezogene Notizen brauchen einen Fenstermanager, der das aktive Fenster meldet. Sie schalten sich ein, sobald einer läuft.</translation>
+    </message>
+    <message>
+        <source>Firefox</source>
+        <translation>Firefox</translation>
+    </message>
+    <message>
+        <source>Unavailable on Wayland</source>
+        <translation>Unter Wayland nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>This Wayland desktop does not tell other programs which window is in front, so notes taken over its windows are filed under the file manager.</source>
+        <translation>Diese Wayland-Arbeitsumgebung teilt anderen Programmen nicht mit, welches Fenster vorn ist. Notizen über ihren Fenstern werden daher unter dem Dateimanager abgelegt.</translation>
+    </message>
+    <message>
+        <source>Project-aware notes need to know the window in front, which this Wayland desktop does not tell other programs.</source>
+        <translation>Projektbezogene Notizen müssen das vordere Fenster kennen, das diese Wayland-Arbeitsumgebung anderen Programmen nicht mitteilt.</translation>
+    </message>
+    <message>
+        <source>Linux has no privacy pane for this: in a Wayland session, window titles can be read where the compositor lists its windows (sway, Hyprland, labwc, river, Wayfire) or KWin tells the active one (KDE Plasma).</source>
+        <translation>Linux hat dafür keine Datenschutz-Einstellung: In einer Wayland-Sitzung lassen sich Fenstertitel lesen, wo der Compositor seine Fenster auflistet (sway, Hyprland, labwc, river, Wayfire) oder KWin das aktive meldet (KDE Plasma).</translation>
+    </message>
+    <message>
+        <source>Unavailable on Wayland: this desktop lends no global shortcut. Bind tallowmark --toggle-card to a key in its keyboard settings.</source>
+        <translation>Unter Wayland nicht verfügbar: Diese Arbeitsumgebung stellt kein globales Tastenkürzel bereit. Legen Sie tallowmark --toggle-card in ihren Tastatureinstellungen auf eine Taste.</translation>
+    </message>
+    <message>
+        <source>Declined on Wayland: the shortcut was turned down in the desktop’s dialog. Choose it again to be asked once more, or bind tallowmark --toggle-card to a key in the desktop’s keyboard settings.</source>
+        <translation>Unter Wayland abgelehnt: Das Tastenkürzel wurde im Dialog der Arbeitsumgebung abgelehnt. Wählen Sie es erneut, um noch einmal gefragt zu werden, oder legen Sie tallowmark --toggle-card in den Tastatureinstellungen der Arbeitsumgebung auf eine Taste.</translation>
+    </message>
+    <message>
+        <source>Unavailable on Wayland: the desktop’s shortcut service did not bind the shortcut. Bind tallowmark --toggle-card to a key in its keyboard settings.</source>
+        <translation>Unter Wayland nicht verfügbar: Der Tastenkürzel-Dienst der Arbeitsumgebung hat das Kürzel nicht belegt. Legen Sie tallowmark --toggle-card in ihren Tastatureinstellungen auf eine Taste.</translation>
+    </message>
+    <message>
+        <source>Unavailable on Wayland: a Wayland desktop does not show other programs where the pointer is.</source>
+        <translation>Unter Wayland nicht verfügbar: Eine Wayland-Arbeitsumgebung zeigt anderen Programmen nicht, wo der Zeiger ist.</translation>
+    </message>
+    <message>
+        <source>The app in front cannot be read on this Wayland desktop.</source>
+        <translation>Die vordere App lässt sich in dieser Wayland-Arbeitsumgebung nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The app in front could not be read on this Wayland desktop. Notes taken over it are filed under the file manager.</source>
+        <translation>Die vordere App ließ sich in dieser Wayland-Arbeitsumgebung nicht lesen. Notizen darüber werden unter dem Dateimanager abgelegt.</translation>
+    </message>
+    <message>
+        <source>Press this anywhere on your desktop, where it lends the shortcut.</source>
+        <translation>Drücken Sie diese Tasten überall auf dem Desktop, sofern er das Kürzel bereitstellt.</translation>
+    </message>
+    <message>
+        <source>Needs the accessibility switch</source>
+        <translation>Braucht den Barrierefreiheit-Schalter</translation>
+    </message>
+    <message>
+        <source>GNOME tells which window is in front only while its accessibility switch is on: turn on website notes. Until then notes taken over its windows are filed under the file manager.</source>
+        <translation>GNOME meldet das vordere Fenster nur, solange sein Barrierefreiheit-Schalter an ist: Schalten Sie Website-Notizen ein. Bis dahin werden Notizen über seinen Fenstern unter dem Dateimanager abgelegt.</translation>
+    </message>
+    <message>
+        <source>On GNOME this needs the accessibility switch, which website notes turn on. GNOME keeps it as a setting; apps started before it was on (Chromium, Electron, Qt) are seen once restarted.</source>
+        <translation>Unter GNOME braucht dies den Barrierefreiheit-Schalter, den Website-Notizen einschalten. GNOME behält ihn als Einstellung; Apps, die vorher gestartet wurden (Chromium, Electron, Qt), werden nach einem Neustart erkannt.</translation>
+    </message>
+    <message>
+        <source>Linux has no privacy pane for this: on GNOME, windows tell which one is in front through the accessibility switch that website notes turn on. GNOME keeps it as a setting; apps started before it was on (Chromium, Electron, Qt) are seen once restarted.</source>
+        <translation>Linux hat dafür keine Datenschutz-Einstellung: Unter GNOME melden Fenster über den Barrierefreiheit-Schalter, den Website-Notizen einschalten, welches vorn ist. GNOME behält ihn als Einstellung; Apps, die vorher gestartet wurden (Chromium, Electron, Qt), werden nach einem Neustart erkannt.</translation>
+    </message>
+    <message>
+        <source>Linux has no privacy pane for this: window titles can be read wherever the window manager reports the active window.</source>
+        <translation>Linux hat dafür keine Datenschutz-Einstellung: Fenstertitel lassen sich überall lesen, wo der Fenstermanager das aktive Fenster meldet.</translation>
+    </message>
+    <message>
+        <source>Shortcut unavailable. Choose another shortcut.</source>
+        <translation>Tastenkürzel nicht verfügbar. Wählen Sie ein anderes.</translation>
+    </message>
+    <message>
+        <source>Needs a different shortcut</source>
+        <translation>Braucht ein anderes Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>The shortcut was declined in the desktop’s dialog. Choose it again to be asked once more.</source>
+        <translation>Das Tastenkürzel wurde im Dialog der Arbeitsumgebung abgelehnt. Wählen Sie es erneut, um noch einmal gefragt zu werden.</translation>
+    </message>
+    <message>
+        <source>The desktop could not bind the shortcut.</source>
+        <translation>Die Arbeitsumgebung konnte das Tastenkürzel nicht belegen.</translation>
+    </message>
+    <message>
+        <source>Open TallowMark by resting your cursor in a chosen screen corner.</source>
+        <translation>Öffnen Sie TallowMark, indem Sie den Zeiger in einer gewählten Bildschirmecke ruhen lassen.</translation>
+    </message>
+    <message>
+        <source>The app in front cannot be read.</source>
+        <translation>Die vordere App lässt sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The app in front could not be read. Notes taken over it are filed under the file manager.</source>
+        <translation>Die vordere App ließ sich nicht lesen. Notizen darüber werden unter dem Dateimanager abgelegt.</translation>
+    </message>
+</context>
+<context>
+    <name>QuickCard</name>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Website</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Global</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>Local storage unavailable. Try restarting TallowMark.</source>
+        <translation>Lokaler Speicher nicht verfügbar. Starten Sie TallowMark neu.</translation>
+    </message>
+    <message>
+        <source>This item no longer exists. Your text is kept.</source>
+        <translation>Dieser Eintrag existiert nicht mehr. Ihr Text bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Skipped diagnostic text. Your text is kept.</source>
+        <translation>Diagnosetext übersprungen. Ihr Text bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Restored what couldn’t be saved last time.</source>
+        <translation>Wiederhergestellt, was letztes Mal nicht gespeichert werden konnte.</translation>
+    </message>
+    <message>
+        <source>Too long to save: an item holds at most 100,000 characters. Your text is kept.</source>
+        <translation>Zu lang zum Speichern: Ein Eintrag fasst höchstens 100.000 Zeichen. Ihr Text bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Too long to edit: this item holds more than 100,000 characters. It is shown shortened.</source>
+        <translation>Zu lang zum Bearbeiten: Dieser Eintrag hat mehr als 100.000 Zeichen. Er wird gekürzt angezeigt.</translation>
+    </message>
+    <message>
+        <source>Too long to paste: an item holds at most 100,000 characters.</source>
+        <translation>Zu lang zum Einfügen: Ein Eintrag fasst höchstens 100.000 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Couldn’t open that link.</source>
+        <translation>Der Link ließ sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Couldn’t save changes. Try again.</source>
+        <translation>Änderungen nicht gespeichert. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Context key copied</source>
+        <translation>Kontextschlüssel kopiert</translation>
+    </message>
+    <message>
+        <source>Switched to %1</source>
+        <translation>Zu %1 gewechselt</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>Couldn’t save image. Try copying it again.</source>
+        <translation>Bild nicht gespeichert. Kopieren Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Media saved</source>
+        <translation>Medien gespeichert</translation>
+    </message>
+    <message>
+        <source>Couldn’t save this item. Try again.</source>
+        <translation>Eintrag nicht gespeichert. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Couldn’t save this link. Try again.</source>
+        <translation>Link nicht gespeichert. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Couldn’t save this page. Try again.</source>
+        <translation>Seite nicht gespeichert. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Website detection unavailable. TallowMark will save to the browser app instead.</source>
+        <translation>Website-Erkennung nicht verfügbar. TallowMark speichert stattdessen beim Browser.</translation>
+    </message>
+    <message>
+        <source>Note saved</source>
+        <translation>Notiz gespeichert</translation>
+    </message>
+    <message>
+        <source>Task added</source>
+        <translation>Aufgabe hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Link saved</source>
+        <translation>Link gespeichert</translation>
+    </message>
+    <message>
+        <source>Paste an image to save media...</source>
+        <translation>Bild einfügen, um es zu speichern …</translation>
+    </message>
+    <message>
+        <source>Write a note...</source>
+        <translation>Notiz schreiben …</translation>
+    </message>
+    <message>
+        <source>Write a note for this app...</source>
+        <translation>Notiz zu dieser App schreiben …</translation>
+    </message>
+    <message>
+        <source>Write a note for this project...</source>
+        <translation>Notiz zu diesem Projekt schreiben …</translation>
+    </message>
+    <message>
+        <source>Write a note for this website...</source>
+        <translation>Notiz zu dieser Website schreiben …</translation>
+    </message>
+    <message>
+        <source>Paste a link...</source>
+        <translation>Link einfügen …</translation>
+    </message>
+    <message>
+        <source>Paste a link for this app...</source>
+        <translation>Link zu dieser App einfügen …</translation>
+    </message>
+    <message>
+        <source>Paste a link for this project...</source>
+        <translation>Link zu diesem Projekt einfügen …</translation>
+    </message>
+    <message>
+        <source>Paste a link for this website...</source>
+        <translation>Link zu dieser Website einfügen …</translation>
+    </message>
+    <message>
+        <source>Add a task...</source>
+        <translation>Aufgabe hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add a task for this app...</source>
+        <translation>Aufgabe zu dieser App hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add a task for this project...</source>
+        <translation>Aufgabe zu diesem Projekt hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Add a task for this website...</source>
+        <translation>Aufgabe zu dieser Website hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Paste an image to save media.</source>
+        <translation>Fügen Sie ein Bild ein, um es zu speichern.</translation>
+    </message>
+    <message>
+        <source>Paste a URL to save a link.</source>
+        <translation>Fügen Sie eine URL ein, um einen Link zu speichern.</translation>
+    </message>
+    <message>
+        <source>Page saved</source>
+        <translation>Seite gespeichert</translation>
+    </message>
+    <message>
+        <source>Media Preview</source>
+        <translation>Medienvorschau</translation>
+    </message>
+    <message>
+        <source>Item kinds</source>
+        <translation>Eintragsarten</translation>
+    </message>
+    <message>
+        <source>Save to %1</source>
+        <translation>In %1 speichern</translation>
+    </message>
+    <message>
+        <source>Save to</source>
+        <translation>Speichern in</translation>
+    </message>
+    <message>
+        <source>Expand / Show all</source>
+        <translation>Erweitern / Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Dashboard</translation>
+    </message>
+    <message>
+        <source>Save current page</source>
+        <translation>Aktuelle Seite speichern</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Copy context key</source>
+        <translation>Kontextschlüssel kopieren</translation>
+    </message>
+    <message>
+        <source>Clear input</source>
+        <translation>Eingabe leeren</translation>
+    </message>
+    <message>
+        <source>Add a caption…</source>
+        <translation>Bildtext hinzufügen …</translation>
+    </message>
+    <message>
+        <source>Image ready to save</source>
+        <translation>Bild bereit zum Speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Preview unavailable</source>
+        <translation>Keine Vorschau verfügbar</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>Lösen</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Anheften</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Archivieren</translation>
+    </message>
+    <message>
+        <source>Reopen</source>
+        <translation>Wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Erledigen</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Open in Expanded View</source>
+        <translation>In erweiterter Ansicht öffnen</translation>
+    </message>
+    <message>
+        <source>Saving to %1</source>
+        <translation>Speichert in %1</translation>
+    </message>
+    <message>
+        <source>Switch to %1</source>
+        <translation>Zu %1 wechseln</translation>
+    </message>
+    <message>
+        <source>Switch to</source>
+        <translation>Wechseln zu</translation>
+    </message>
+    <message>
+        <source>No notes here yet.</source>
+        <translation>Hier gibt es noch keine Notizen.</translation>
+    </message>
+    <message>
+        <source>No links saved here yet.</source>
+        <translation>Hier sind noch keine Links gespeichert.</translation>
+    </message>
+    <message>
+        <source>No tasks here yet.</source>
+        <translation>Hier gibt es noch keine Aufgaben.</translation>
+    </message>
+    <message>
+        <source>No media here yet.</source>
+        <translation>Hier gibt es noch keine Medien.</translation>
+    </message>
+    <message>
+        <source>Write something you’ll want to remember next time.</source>
+        <translation>Schreiben Sie etwas auf, an das Sie sich beim nächsten Mal erinnern möchten.</translation>
+    </message>
+    <message>
+        <source>Paste a URL to save one.</source>
+        <translation>Fügen Sie eine URL ein, um einen zu speichern.</translation>
+    </message>
+    <message>
+        <source>Use the Tasks tab to add one.</source>
+        <translation>Fügen Sie im Reiter „Aufgaben“ eine hinzu.</translation>
+    </message>
+    <message>
+        <source>Paste an image to save one.</source>
+        <translation>Fügen Sie ein Bild ein, um es zu speichern.</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Show all</source>
+        <translation>Alle anzeigen</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Search this context...</source>
+        <translation>In diesem Kontext suchen …</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Shortcut not registered yet.</source>
+        <translation>Tastenkürzel noch nicht registriert.</translation>
+    </message>
+    <message>
+        <source>Shortcut not registered.</source>
+        <translation>Tastenkürzel nicht registriert.</translation>
+    </message>
+    <message>
+        <source>Waiting for the desktop to confirm %1.</source>
+        <translation>Warten, bis die Arbeitsumgebung %1 bestätigt.</translation>
+    </message>
+    <message>
+        <source>Registered %1</source>
+        <translation>%1 registriert</translation>
+    </message>
+</context>
+<context>
     <name>Sizes</name>
     <message>
         <source>%1 KB</source>
@@ -701,6 +1401,216 @@
     <message>
         <source> Its %1 cannot be read: %2. Nothing was imported.</source>
         <translation> %1 darin ist nicht lesbar: %2. Es wurde nichts importiert.</translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenu</name>
+    <message>
+        <source>About TallowMark</source>
+        <translation>Über TallowMark</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Quit TallowMark</source>
+        <translation>TallowMark beenden</translation>
+    </message>
+    <message>
+        <source>Show TallowMark</source>
+        <translation>TallowMark anzeigen</translation>
+    </message>
+    <message>
+        <source>Quit TallowMark?</source>
+        <translation>TallowMark beenden?</translation>
+    </message>
+    <message>
+        <source>A note you typed could not be saved, and there is nowhere to keep it until it can be. If TallowMark quits now, the note is lost.</source>
+        <translation>Eine eingegebene Notiz konnte nicht gespeichert werden, und es gibt keinen Ort, um sie bis dahin aufzubewahren. Wenn TallowMark jetzt beendet wird, geht die Notiz verloren.</translation>
+    </message>
+    <message>
+        <source>Keep Open</source>
+        <translation>Geöffnet lassen</translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation>Trotzdem beenden</translation>
+    </message>
+</context>
+<context>
+    <name>Words</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Archive this note?</source>
+        <translation>Diese Notiz archivieren?</translation>
+    </message>
+    <message>
+        <source>Archive this task?</source>
+        <translation>Diese Aufgabe archivieren?</translation>
+    </message>
+    <message>
+        <source>Archive this link?</source>
+        <translation>Diesen Link archivieren?</translation>
+    </message>
+    <message>
+        <source>Archive this media?</source>
+        <translation>Dieses Medium archivieren?</translation>
+    </message>
+    <message>
+        <source>Delete this note?</source>
+        <translation>Diese Notiz löschen?</translation>
+    </message>
+    <message>
+        <source>Delete this task?</source>
+        <translation>Diese Aufgabe löschen?</translation>
+    </message>
+    <message>
+        <source>Delete this link?</source>
+        <translation>Diesen Link löschen?</translation>
+    </message>
+    <message>
+        <source>Delete this media?</source>
+        <translation>Dieses Medium löschen?</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Task</source>
+        <translation>Aufgabe</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Collapse</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>The app that copied is not answering.</source>
+        <translation>Die App, aus der kopiert wurde, antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>Too long to paste: an item holds at most 100,000 characters.</source>
+        <translation>Zu lang zum Einfügen: Ein Eintrag fasst höchstens 100.000 Zeichen.</translation>
+    </message>
+    <message>
+        <source>Copy Text</source>
+        <translation>Text kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Copy Image</source>
+        <translation>Bild kopieren</translation>
+    </message>
+    <message>
+        <source>Open Dashboard</source>
+        <translation>Dashboard öffnen</translation>
+    </message>
+    <message>
+        <source>Show Onboarding</source>
+        <translation>Einführung anzeigen</translation>
+    </message>
+    <message>
+        <source>Open Settings</source>
+        <translation>Einstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>Enable Accessibility</source>
+        <translation>Barrierefreiheit aktivieren</translation>
+    </message>
+    <message>
+        <source>Enable Website Notes</source>
+        <translation>Website-Notizen aktivieren</translation>
+    </message>
+    <message>
+        <source>Disable Website Notes</source>
+        <translation>Website-Notizen deaktivieren</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktivieren</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Aktiviert</translation>
+    </message>
+    <message>
+        <source>Not enabled</source>
+        <translation>Nicht aktiviert</translation>
+    </message>
+    <message>
+        <source>Needs setup</source>
+        <translation>Einrichtung nötig</translation>
+    </message>
+    <message>
+        <source>Unavailable</source>
+        <translation>Nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/ApplicationMenu.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace tallowmark {
@@ -7,9 +8,9 @@ namespace tallowmark {
 ApplicationMenu::ApplicationMenu(Callbacks callbacks, QObject *parent)
     : QObject(parent)
     , m_callbacks(std::move(callbacks))
-    , m_about(QStringLiteral("About TallowMark"))
-    , m_settings(QStringLiteral("Settings"))
-    , m_quit(QStringLiteral("Quit TallowMark"))
+    , m_about(QCoreApplication::translate("TrayMenu", "About TallowMark"))
+    , m_settings(QCoreApplication::translate("TrayMenu", "Settings"))
+    , m_quit(QCoreApplication::translate("TrayMenu", "Quit TallowMark"))
 {
     m_settings.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -6,6 +6,7 @@
 #include "views/MenuStyle.h"
 #include "views/UiWords.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
 #include <QGuiApplication>
@@ -136,16 +137,16 @@ void MenuBarController::configureStatusItem()
         });
         return action;
     };
-    m_showTallowMarkItem = addItem(QStringLiteral("Show TallowMark"), m_callbacks.onShowTallowMark);
+    m_showTallowMarkItem = addItem(QCoreApplication::translate("TrayMenu", "Show TallowMark"), m_callbacks.onShowTallowMark);
     // The key is the global one: it shows here, but the menu itself does not answer it.
     m_showTallowMarkItem->setShortcutContext(Qt::WidgetShortcut);
     addItem(UiWords::openDashboard.toString(), m_callbacks.onShowDashboard);
     m_statusMenu->addSeparator();
-    addItem(QStringLiteral("Settings"), m_callbacks.onShowSettings);
+    addItem(QCoreApplication::translate("TrayMenu", "Settings"), m_callbacks.onShowSettings);
     if (m_callbacks.onShowAbout)
-        addItem(QStringLiteral("About TallowMark"), m_callbacks.onShowAbout);
+        addItem(QCoreApplication::translate("TrayMenu", "About TallowMark"), m_callbacks.onShowAbout);
     m_statusMenu->addSeparator();
-    addItem(QStringLiteral("Quit TallowMark"), m_callbacks.onQuit);
+    addItem(QCoreApplication::translate("TrayMenu", "Quit TallowMark"), m_callbacks.onQuit);
     // The tray shows this menu on a right click itself; a left click never opens it.
     m_statusItem.setContextMenu(m_statusMenu.get());
     m_statusItem.show();

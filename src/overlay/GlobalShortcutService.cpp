@@ -5,6 +5,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "views/PlatformTexts.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace tallowmark {
@@ -13,7 +14,7 @@ namespace {
 
 QString unavailableText()
 {
-    return QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+    return PlatformTexts::text(u"Shortcut unavailable. Choose another shortcut.", false);
 }
 
 // No keyboard to listen to: another shortcut would not help, and a Wayland session says why.
@@ -47,7 +48,7 @@ GlobalShortcutService::GlobalShortcutService(UserDefaults &userDefaults, HotKeyC
     , m_userDefaults(userDefaults)
     , m_hotKeyCenter(hotKeyCenter)
     , m_shortcut(GlobalShortcut::load(userDefaults))
-    , m_registrationStatusText(QStringLiteral("Shortcut not registered yet."))
+    , m_registrationStatusText(QCoreApplication::translate("Settings", "Shortcut not registered yet."))
 {
     connect(&m_hotKeyCenter, &HotKeyCenter::hotKeyPressed, this, &GlobalShortcutService::handleShortcutPressed);
     connect(&m_hotKeyCenter, &HotKeyCenter::registrationAnswered, this, &GlobalShortcutService::handleRegistrationAnswered);
@@ -86,7 +87,7 @@ void GlobalShortcutService::stop()
     m_hotKeyCenter.removeEventHandler();
     m_hasStarted = false;
     setDesktopConfirmation(DesktopConfirmation::none);
-    setRegistration(false, QStringLiteral("Shortcut not registered."));
+    setRegistration(false, QCoreApplication::translate("Settings", "Shortcut not registered."));
 }
 
 quint32 GlobalShortcutService::lastPressTimestamp() const
@@ -122,12 +123,12 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     if (status == HotKeyCenter::noError && m_hotKeyCenter.answersRegistrationLater()) {
         // Not taken until the desktop says so: its dialog may still be open, or turned down.
         setDesktopConfirmation(DesktopConfirmation::awaiting);
-        setRegistration(false, QStringLiteral("Waiting for the desktop to confirm ") + display + QLatin1Char('.'));
+        setRegistration(false, QCoreApplication::translate("Settings", "Waiting for the desktop to confirm %1.").arg(display));
         log(QStringLiteral("shortcut asked of the desktop display=") + display + codesText(shortcut));
         return;
     }
     if (status == HotKeyCenter::noError) {
-        setRegistration(true, QStringLiteral("Registered ") + display);
+        setRegistration(true, QCoreApplication::translate("Settings", "Registered %1").arg(display));
         log(QStringLiteral("shortcut registered display=") + display + codesText(shortcut));
         return;
     }
@@ -153,7 +154,7 @@ void GlobalShortcutService::handleRegistrationAnswered(int status)
     const QString display = m_shortcut.displayString();
     if (status == HotKeyCenter::noError) {
         setDesktopConfirmation(DesktopConfirmation::none);
-        setRegistration(true, QStringLiteral("Registered ") + display);
+        setRegistration(true, QCoreApplication::translate("Settings", "Registered %1").arg(display));
         log(QStringLiteral("shortcut registered display=") + display + codesText(m_shortcut));
         return;
     }

@@ -218,11 +218,12 @@ void OverlayPanelRootView::keyPressEvent(QKeyEvent *event)
 QString OverlayPanelRootView::contextPillText(AppContextType type)
 {
     switch (type) {
-    case AppContextType::app: return QStringLiteral("App");
-    case AppContextType::project: return QStringLiteral("Project");
+    // English, as the subtitle is compared with it; the pill says it in the user's language.
+    case AppContextType::app: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "App"));
+    case AppContextType::project: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Project"));
     case AppContextType::browserDomain:
-    case AppContextType::browserURL: return QStringLiteral("Website");
-    case AppContextType::global: return QStringLiteral("Global");
+    case AppContextType::browserURL: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Website"));
+    case AppContextType::global: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Global"));
     }
     return QStringLiteral("App");
 }

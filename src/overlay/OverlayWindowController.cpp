@@ -6,6 +6,7 @@
 #include "store/MediaStorageService.h"
 #include "store/StoreProblem.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/Translated.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ QString OverlayWindowController::storageMessageFor(const std::exception &error)
 
 QString OverlayWindowController::saveFailureMessage(const QString &failed, const std::exception &error)
 {
-    return failureSentence(failed, error);
+    return failureSentence(translated("QuickCard", failed), error);
 }
 
 QString liveContextSignature(const ResolvedContext &context)

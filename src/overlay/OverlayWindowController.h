@@ -151,16 +151,18 @@ public:
     static constexpr int quickCardRowLimit = 20;
     static constexpr std::chrono::milliseconds saveStatusDuration{1200};
     static constexpr std::chrono::milliseconds saveStatusStep{100};
+    // The card's sentences in English, as tests compare them; the card shows them in the user's
+    // language ("QuickCard" catalogue).
     static inline const QString storageUnavailableMessage =
-        QStringLiteral("Local storage unavailable. Try restarting TallowMark.");
+        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Local storage unavailable. Try restarting TallowMark."));
     // An edit whose item was deleted elsewhere (a data clear, an import): nothing was stored.
     static inline const QString editedItemGoneMessage =
-        QStringLiteral("This item no longer exists. Your text is kept.");
+        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "This item no longer exists. Your text is kept."));
     // Text refused as this program's own log lines; the composer keeps it.
     static inline const QString diagnosticTextSkippedMessage =
-        QStringLiteral("Skipped diagnostic text. Your text is kept.");
+        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Skipped diagnostic text. Your text is kept."));
     // A draft whose save failed, offered again at the next opening on its context.
-    static inline const QString keptDraftRestoredMessage = QStringLiteral("Restored what couldn’t be saved last time.");
+    static inline const QString keptDraftRestoredMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Restored what couldn’t be saved last time."));
     // The store's failure in the user's words where the store knows them, else the storage message.
     static QString storageMessageFor(const std::exception &error);
     // A save's own failure sentence ("Couldn’t save this item. Try again.") with the store's reason
@@ -169,13 +171,13 @@ public:
 
     // A text longer than an item holds: nothing was stored, the text stays where it was.
     static inline const QString textTooLongMessage =
-        QStringLiteral("Too long to save: an item holds at most 100,000 characters. Your text is kept.");
+        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Too long to save: an item holds at most 100,000 characters. Your text is kept."));
     // An item longer than an item may be (from an older store or a backup) is shown shortened and
     // never opened in an editor, which would hold the window for minutes.
     static inline const QString itemTooLongToEditMessage =
-        QStringLiteral("Too long to edit: this item holds more than 100,000 characters. It is shown shortened.");
+        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Too long to edit: this item holds more than 100,000 characters. It is shown shortened."));
     static inline const QString pasteTooLongMessage =
-        QStringLiteral("Too long to paste: an item holds at most 100,000 characters.");
+        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Too long to paste: an item holds at most 100,000 characters."));
     // Green at 85 %: an action that succeeded.
     static QColor successStatusColor();
     // The secondary text at 88 %: a save refused with a hint.

@@ -18,8 +18,8 @@ namespace tallowmark {
 
 namespace {
 
-const QString openLinkFailedMessage = QStringLiteral("Couldn’t open that link.");
-const QString inlineSaveFailedMessage = QStringLiteral("Couldn’t save changes. Try again.");
+const QString openLinkFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t open that link."));
+const QString inlineSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t save changes. Try again."));
 
 } // namespace
 
@@ -305,7 +305,7 @@ void OverlayWindowController::copyContextKeyFromView()
         return;
     const QString key = m_lockedOverlayContext->contextKey;
     m_pasteboard.writeText(key);
-    showSaveStatus(QStringLiteral("Context key copied"), successStatusColor());
+    showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Context key copied")), successStatusColor());
     log(QStringLiteral("context key copied key=") + key);
 }
 

@@ -4,6 +4,8 @@
 #include "core/ContextTitle.h"
 #include "overlay/OverlayContextSource.h"
 
+#include <QCoreApplication>
+
 namespace tallowmark {
 
 namespace {
@@ -120,7 +122,8 @@ void OverlayWindowController::moveLock(const ResolvedContext &context, bool diff
     setActiveInlineEditingItemID(std::nullopt);
     recomputeAvailableLayers();
     prepareStorageForLockedContext();
-    showSaveStatus(QStringLiteral("Switched to ") + polishedContextTitle(context.displayTitle), successStatusColor());
+    showSaveStatus(QCoreApplication::translate("QuickCard", "Switched to %1").arg(polishedContextTitle(context.displayTitle)),
+                   successStatusColor());
 }
 
 void OverlayWindowController::recomputeAvailableLayers()

@@ -175,7 +175,7 @@ void OverlayWindowController::copyMediaFromView(const NoteRecord &item)
         if (image.isNull())
             return;
         m_pasteboard.writeImage(image);
-        showSaveStatus(QStringLiteral("Copied"), successStatusColor());
+        showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Copied")), successStatusColor());
     });
 }
 

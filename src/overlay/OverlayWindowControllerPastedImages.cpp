@@ -18,7 +18,7 @@ namespace tallowmark {
 
 namespace {
 
-const QString imageSaveFailedMessage = QStringLiteral("Couldn’t save image. Try copying it again.");
+const QString imageSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t save image. Try copying it again."));
 
 } // namespace
 
@@ -162,7 +162,7 @@ void OverlayWindowController::finishMediaSave(const MediaSave &save)
     if (m_pendingMedia && m_pendingMedia->id == save.payload.id)
         clearDraft();
     loadItemsForCurrentDatabaseContext(true);
-    showSaveStatus(QStringLiteral("Media saved"), successStatusColor());
+    showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Media saved")), successStatusColor());
     requestInputFocus();
 }
 

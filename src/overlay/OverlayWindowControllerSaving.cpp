@@ -16,11 +16,11 @@ namespace tallowmark {
 
 namespace {
 
-const QString itemSaveFailedMessage = QStringLiteral("Couldn’t save this item. Try again.");
-const QString linkSaveFailedMessage = QStringLiteral("Couldn’t save this link. Try again.");
-const QString pageSaveFailedMessage = QStringLiteral("Couldn’t save this page. Try again.");
+const QString itemSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t save this item. Try again."));
+const QString linkSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t save this link. Try again."));
+const QString pageSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t save this page. Try again."));
 const QString noWebsiteMessage =
-    QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
+    QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Website detection unavailable. TallowMark will save to the browser app instead."));
 
 QuickCardTab tabFor(NoteType type)
 {
@@ -36,10 +36,10 @@ QuickCardTab tabFor(NoteType type)
 QString savedStatusFor(NoteType type)
 {
     switch (type) {
-    case NoteType::note: return QStringLiteral("Note saved");
-    case NoteType::task: return QStringLiteral("Task added");
-    case NoteType::link: return QStringLiteral("Link saved");
-    case NoteType::media: return QStringLiteral("Media saved");
+    case NoteType::note: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Note saved"));
+    case NoteType::task: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Task added"));
+    case NoteType::link: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Link saved"));
+    case NoteType::media: return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Media saved"));
     }
     return {};
 }
@@ -66,24 +66,31 @@ bool OverlayWindowController::canSaveCurrentPage() const
 
 QString OverlayWindowController::quickCardPlaceholder() const
 {
+    // Whole sentences in English, each in the catalogue: the card shows them in the user's language.
     if (m_quickCardTab == QuickCardTab::media)
-        return QStringLiteral("Paste an image to save media...");
-    QString noun;
+        return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Paste an image to save media..."));
+    enum Noun { none, app, project, website };
+    Noun noun = none;
     switch (visibleOverlayContext().contextType) {
-    case AppContextType::app: noun = QStringLiteral("this app"); break;
-    case AppContextType::project: noun = QStringLiteral("this project"); break;
+    case AppContextType::app: noun = app; break;
+    case AppContextType::project: noun = project; break;
     case AppContextType::browserDomain:
-    case AppContextType::browserURL: noun = QStringLiteral("this website"); break;
+    case AppContextType::browserURL: noun = website; break;
     case AppContextType::global: break;
     }
-    QString lead;
-    switch (m_quickCardTab) {
-    case QuickCardTab::notes: lead = QStringLiteral("Write a note"); break;
-    case QuickCardTab::links: lead = QStringLiteral("Paste a link"); break;
-    case QuickCardTab::tasks: lead = QStringLiteral("Add a task"); break;
-    case QuickCardTab::media: break;
-    }
-    return noun.isEmpty() ? lead + QStringLiteral("...") : lead + QStringLiteral(" for ") + noun + QStringLiteral("...");
+    static const std::array<std::array<const char *, 4>, 3> sentences{{
+        {QT_TRANSLATE_NOOP("QuickCard", "Write a note..."), QT_TRANSLATE_NOOP("QuickCard", "Write a note for this app..."),
+         QT_TRANSLATE_NOOP("QuickCard", "Write a note for this project..."),
+         QT_TRANSLATE_NOOP("QuickCard", "Write a note for this website...")},
+        {QT_TRANSLATE_NOOP("QuickCard", "Paste a link..."), QT_TRANSLATE_NOOP("QuickCard", "Paste a link for this app..."),
+         QT_TRANSLATE_NOOP("QuickCard", "Paste a link for this project..."),
+         QT_TRANSLATE_NOOP("QuickCard", "Paste a link for this website...")},
+        {QT_TRANSLATE_NOOP("QuickCard", "Add a task..."), QT_TRANSLATE_NOOP("QuickCard", "Add a task for this app..."),
+         QT_TRANSLATE_NOOP("QuickCard", "Add a task for this project..."),
+         QT_TRANSLATE_NOOP("QuickCard", "Add a task for this website...")},
+    }};
+    const std::size_t lead = m_quickCardTab == QuickCardTab::links ? 1 : m_quickCardTab == QuickCardTab::tasks ? 2 : 0;
+    return QString::fromUtf8(sentences[lead][std::size_t(noun)]);
 }
 
 // --- Entry points ---
@@ -114,7 +121,7 @@ void OverlayWindowController::saveDraftForSelectedTab()
         if (m_pendingMedia)
             savePendingMedia();
         else
-            showSaveStatus(QStringLiteral("Paste an image to save media."), hintStatusColor());
+            showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Paste an image to save media.")), hintStatusColor());
         return;
     }
 }
@@ -193,7 +200,7 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
 void OverlayWindowController::saveLinkForSelectedTab()
 {
     const QString text = m_draftNote.trimmed();
-    const QString hint = QStringLiteral("Paste a URL to save a link.");
+    const QString hint = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Paste a URL to save a link."));
     if (OutsideText::isBlank(text)) {
         showSaveStatus(hint, hintStatusColor());
         return;
@@ -230,7 +237,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
     clearDraft();
     loadItemsForCurrentDatabaseContext(true);
     setSelectedItemID(saved.id);
-    showSaveStatus(QStringLiteral("Link saved"), successStatusColor());
+    showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Link saved")), successStatusColor());
     enrichLinkMetadataAsync(saved, *detected);
     log(QStringLiteral("detected URL=") + redacted(detected->url) + QStringLiteral(" domain=") + detected->domain);
     requestInputFocus();
@@ -274,7 +281,7 @@ void OverlayWindowController::saveCurrentPageFromView()
     if (!refusedDraft)
         clearDraft();
     loadItemsForCurrentDatabaseContext(true);
-    showSaveStatus(QStringLiteral("Page saved"), successStatusColor());
+    showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Page saved")), successStatusColor());
     enrichLinkMetadataAsync(saved, DetectedURL{*context.browserURL, *context.browserDomain, draft, url});
     log(QStringLiteral("saved current page itemId=") + saved.id + QStringLiteral(" url=") + redacted(*context.browserURL)
         + QStringLiteral(" domain=") + *context.browserDomain);

@@ -1,5 +1,6 @@
 #include "overlay/TallowMarkMediaPreviewPanel.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -7,7 +8,7 @@ namespace tallowmark {
 
 TallowMarkMediaPreviewPanel::TallowMarkMediaPreviewPanel(PanelWindowSystem &windowSystem,
                                                          MediaPreviewPanelCallbacks callbacks, QWidget *parent)
-    : FloatingPanel(windowSystem, QStringLiteral("Media Preview"), parent)
+    : FloatingPanel(windowSystem, QCoreApplication::translate("QuickCard", "Media Preview"), parent)
     , m_onDidResignKey(std::move(callbacks.onDidResignKey))
 {
     onEscapePressed = std::move(callbacks.onEscapePressed);

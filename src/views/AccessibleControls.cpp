@@ -137,7 +137,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return QStringLiteral("Item kinds");
+            return QCoreApplication::translate("QuickCard", "Item kinds");
         return QAccessibleWidget::text(t);
     }
     QAccessibleInterface *focusChild() const override

@@ -90,10 +90,17 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     const double iconWidth = m_props.trailingIcon ? m_props.iconSpacing + m_props.trailingIcon->size : 0;
     const TextBlock text = TextBlock::singleLine(m_props.text, font, bounds.width() - 2 * style.paddingX - iconWidth);
     const double textTop = (bounds.height() - text.height) / 2;
-    text.paint(painter, QPointF(style.paddingX, textTop), style.text);
+    // Right to left: the text from the right edge, the trailing icon on its left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    if (mirrored)
+        text.paintRightAligned(painter, QPointF(bounds.width() - style.paddingX, textTop), style.text);
+    else
+        text.paint(painter, QPointF(style.paddingX, textTop), style.text);
     if (m_props.trailingIcon) {
         const double size = m_props.trailingIcon->size;
-        const QRectF square(style.paddingX + text.width + m_props.iconSpacing, (bounds.height() - size) / 2, size, size);
+        const double offset = style.paddingX + text.width + m_props.iconSpacing;
+        const QRectF square(mirrored ? bounds.width() - offset - size : offset, (bounds.height() - size) / 2, size,
+                            size);
         ContextIconView::paint(painter, square, *m_props.trailingIcon, true);
     }
 }

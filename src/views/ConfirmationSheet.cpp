@@ -8,6 +8,7 @@
 #include "views/Theme.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -56,7 +57,7 @@ ConfirmationSheet::ConfirmationSheet(QWidget &window, Props props, std::function
     , m_question(new TextLabel({m_props.question, Theme::font(Sheet::titleFontSize, QFont::DemiBold), Sheet::title, 0}, this))
     , m_explanation(new TextLabel(
           {m_props.explanation, Theme::font(Sheet::explanationFontSize), Sheet::explanation, 0}, this))
-    , m_cancel(new OnboardingSecondaryButton(QStringLiteral("Cancel"), this))
+    , m_cancel(new OnboardingSecondaryButton(QCoreApplication::translate("Words", "Cancel"), this))
     , m_accept(new OnboardingPrimaryButton(m_props.acceptTitle, this))
     , m_previousFocus(QApplication::focusWidget())
     , m_previousFocusRinged(m_previousFocus && KeyboardNavigation::focusRingTarget() == m_previousFocus)

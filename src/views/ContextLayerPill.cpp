@@ -9,6 +9,7 @@
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -93,11 +94,18 @@ void ContextLayerPill::paintEvent(QPaintEvent *)
     Painting::strokeRounded(painter, bounds, radius,
                             QColor(white(m_props.isClickable ? m.strokeClickable : m.strokeStatic)));
     const TextBlock text = TextBlock::singleLine(m_props.pillText, pillFont(m_props.compact), bounds.width());
-    text.paint(painter, QPointF(m.paddingX, (bounds.height() - text.height) / 2), Theme::LayerPill::text);
+    // Right to left: the text from the right edge, the chevron after it on its left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const double textTop = (bounds.height() - text.height) / 2;
+    if (mirrored)
+        text.paintRightAligned(painter, QPointF(bounds.width() - m.paddingX, textTop), Theme::LayerPill::text);
+    else
+        text.paint(painter, QPointF(m.paddingX, textTop), Theme::LayerPill::text);
     if (m_props.isClickable) {
         const double side = chevronSide(m_props.compact);
+        const double offset = m.paddingX + text.width + Theme::LayerPill::spacing;
         Symbols::paint(painter,
-                       QRectF(m.paddingX + text.width + Theme::LayerPill::spacing, (bounds.height() - side) / 2, side,
+                       QRectF(mirrored ? bounds.width() - offset - side : offset, (bounds.height() - side) / 2, side,
                               side),
                        SymbolName::chevronDown, Theme::LayerPill::chevron);
     }
@@ -136,7 +144,7 @@ ContextLayerAlternateIconButton::ContextLayerAlternateIconButton(ContextLayerOpt
     setFocusPolicy(Qt::TabFocus);
     KeyboardNavigation::setRingRadius(this, Theme::AlternateLayerButton::cornerRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
+    setToolTip(QCoreApplication::translate("QuickCard", "Save to %1").arg(m_layer.displayTitle));
     setAccessibleName(toolTip());
     m_animation->setDuration(animationMs);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
@@ -156,7 +164,7 @@ void ContextLayerAlternateIconButton::apply(ContextLayerOption layer)
     if (layer == m_layer && layer.displayTitle == m_layer.displayTitle && layer.displayIcon == m_layer.displayIcon)
         return;
     m_layer = std::move(layer);
-    setToolTip(QStringLiteral("Save to ") + m_layer.displayTitle);
+    setToolTip(QCoreApplication::translate("QuickCard", "Save to %1").arg(m_layer.displayTitle));
     setAccessibleName(toolTip());
     update();
 }

@@ -7,6 +7,7 @@
 #include "views/ViewEnvironment.h"
 #include "views/WindowSurface.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,7 +50,7 @@ ContextLayerPopoverContent::ContextLayerPopoverContent(QList<ContextLayerOption>
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *header = new TextLabel({QStringLiteral("Save to"), Theme::font(headerFontSize, QFont::DemiBold),
+    auto *header = new TextLabel({QCoreApplication::translate("QuickCard", "Save to"), Theme::font(headerFontSize, QFont::DemiBold),
                                   Theme::secondaryText, 1},
                                  this);
     auto *headerBox = new QVBoxLayout;

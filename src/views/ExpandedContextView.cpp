@@ -20,7 +20,9 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 #include "views/UiWords.h"
+#include "views/Translated.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -32,7 +34,7 @@ namespace View = Theme::ExpandedView;
 
 CardComposer::Props composerProps(const ExpandedContextView::Props &p)
 {
-    return {p.draftNote, p.placeholder, View::composerMinHeight, View::composerMaxHeight, p.inputFocusRequest,
+    return {p.draftNote, translated("QuickCard", p.placeholder), View::composerMinHeight, View::composerMaxHeight, p.inputFocusRequest,
             p.pendingMedia};
 }
 
@@ -118,13 +120,13 @@ void ExpandedContextView::build()
     composerBlock->addWidget(m_composer);
     auto *shortcuts = new QHBoxLayout;
     shortcuts->setSpacing(int(View::shortcutRowSpacing));
-    m_saveButton = new OverlayShortcutButton({QStringLiteral("Enter Save")}, {[this] { call(m_callbacks.onSave); }}, parent);
+    m_saveButton = new OverlayShortcutButton({QCoreApplication::translate("ExpandedCard", "Enter Save")}, {[this] { call(m_callbacks.onSave); }}, parent);
     m_secondButton = new OverlayShortcutButton({}, {[this] {
                                                    // With an image pending, Ctrl+Enter saves it too.
                                                    call(m_props.pendingMedia ? m_callbacks.onSave : m_callbacks.onSaveTask);
                                                }},
                                                parent);
-    m_removeLabel = new OverlayShortcutLabel({QStringLiteral("Esc Remove")}, parent);
+    m_removeLabel = new OverlayShortcutLabel({QCoreApplication::translate("ExpandedCard", "Esc Remove")}, parent);
     m_searchLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, parent);
     m_newLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘N New")}, parent);
     m_error = new TextLabel({}, parent);
@@ -136,7 +138,7 @@ void ExpandedContextView::build()
                                                            m_newLabel})
         shortcuts->addWidget(part, 0, Qt::AlignVCenter);
     CapsuleButton::Props recover;
-    recover.text = QStringLiteral("Recover");
+    recover.text = QCoreApplication::translate("ExpandedCard", "Recover");
     recover.style = {Theme::QuickCard::showAllFontSize,   QFont::DemiBold,
                      QuickCardActionStyle::accent,        QuickCardActionStyle::pillBackground,
                      QuickCardActionStyle::pillBorder,    Theme::QuickCard::showAllPaddingX,
@@ -218,10 +220,10 @@ void ExpandedContextView::refreshShortcutRow()
 {
     const Props &p = m_props;
     const bool pending = p.pendingMedia.has_value();
-    m_saveButton->apply({QStringLiteral("Enter Save"), p.canSave});
+    m_saveButton->apply({QCoreApplication::translate("ExpandedCard", "Enter Save"), p.canSave});
     m_secondButton->apply({PlatformTexts::text(pending ? u"⌘↵ Save" : u"⌘↵ Task"), p.canSave});
     m_removeLabel->setVisible(pending);
-    m_error->apply({p.storageErrorMessage.value_or(QString()), Theme::font(View::errorFontSize, QFont::Medium),
+    m_error->apply({translated("QuickCard", p.storageErrorMessage.value_or(QString())), Theme::font(View::errorFontSize, QFont::Medium),
                     Theme::QuickCard::storageErrorColor, 2});
     m_error->setVisible(p.storageErrorMessage.has_value());
     m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());

@@ -20,6 +20,7 @@
 #include "views/Theme.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -245,7 +246,7 @@ void ExpandedItemCard::startEditing()
                                             m_callbacks.onCancelEditing();
                                     }},
                                    this);
-    m_editor->setAccessibleName(QStringLiteral("Edit"));
+    m_editor->setAccessibleName(QCoreApplication::translate("ExpandedCard", "Edit"));
     connect(m_editor, &InlineEditField::wantedHeightChanged, this, [this] {
         updateGeometry();
         placeEditor();
@@ -256,9 +257,9 @@ void ExpandedItemCard::startEditing()
     auto *row = new QHBoxLayout(m_editRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(Card::editRowSpacing));
-    m_save = new CapsuleButton(plainButton(QStringLiteral("Save"), Theme::systemBlue), {[this] { commitEdit(); }},
+    m_save = new CapsuleButton(plainButton(QCoreApplication::translate("ExpandedCard", "Save"), Theme::systemBlue), {[this] { commitEdit(); }},
                                m_editRow);
-    m_cancel = new CapsuleButton(plainButton(QStringLiteral("Cancel"), Theme::secondaryText), {[this] {
+    m_cancel = new CapsuleButton(plainButton(QCoreApplication::translate("ExpandedCard", "Cancel"), Theme::secondaryText), {[this] {
                                      if (m_callbacks.onCancelEditing)
                                          m_callbacks.onCancelEditing();
                                  }},
@@ -266,8 +267,8 @@ void ExpandedItemCard::startEditing()
     row->addWidget(m_save, 0, Qt::AlignVCenter);
     row->addWidget(m_cancel, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    row->addWidget(new OverlayShortcutLabel({QStringLiteral("Enter Save")}, m_editRow), 0, Qt::AlignVCenter);
-    row->addWidget(new OverlayShortcutLabel({QStringLiteral("Esc Cancel")}, m_editRow), 0, Qt::AlignVCenter);
+    row->addWidget(new OverlayShortcutLabel({QCoreApplication::translate("ExpandedCard", "Enter Save")}, m_editRow), 0, Qt::AlignVCenter);
+    row->addWidget(new OverlayShortcutLabel({QCoreApplication::translate("ExpandedCard", "Esc Cancel")}, m_editRow), 0, Qt::AlignVCenter);
     m_editor->show();
     m_editRow->show();
 }
@@ -363,52 +364,65 @@ void ExpandedItemCard::paintEvent(QPaintEvent *)
     }
 
     const ExpandedItemCardLayout &layout = cardLayout();
+    // Right to left, the card is mirrored whole: icon at the right, text set from its right edge.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const auto place = [&](const QRectF &frame) {
+        return mirrored ? QRectF(width() - frame.right(), frame.top(), frame.width(), frame.height()) : frame;
+    };
+    const auto text = [&](const TextBlock &block, const QPointF &at, const QColor &color) {
+        if (mirrored)
+            block.paintRightAligned(painter, QPointF(width() - at.x(), at.y()), color);
+        else
+            block.paint(painter, at, color);
+    };
     const auto pressedOpacity = [&](const Target &target) {
         painter.setOpacity(opacity * (m_pressed == target ? Card::pressedOpacity : 1.0));
     };
     pressedOpacity({Target::Kind::icon});
-    OverlayItemIcon::paint(painter, layout.icon, item, m_props.attachment, false, m_images);
+    OverlayItemIcon::paint(painter, place(layout.icon), item, m_props.attachment, false, m_images);
     painter.setOpacity(opacity);
-    layout.kind.paint(painter, layout.kindAt, Theme::secondaryText);
+    text(layout.kind, layout.kindAt, Theme::secondaryText);
     if (layout.pin)
-        Symbols::paint(painter, *layout.pin, SymbolName::pinFill, Theme::secondaryText);
-    layout.age.paint(painter, layout.ageAt, Theme::secondaryText);
+        Symbols::paint(painter, place(*layout.pin), SymbolName::pinFill, Theme::secondaryText);
+    text(layout.age, layout.ageAt, Theme::secondaryText);
     if (m_editor)
         return;
 
     pressedOpacity({Target::Kind::content});
     if (layout.thumbnail)
-        MediaThumbnailView::paint(painter, *layout.thumbnail,
+        MediaThumbnailView::paint(painter, place(*layout.thumbnail),
                                   {m_props.attachment, std::nullopt, Card::thumbnailSize, Card::thumbnailRadius},
                                   m_images);
     if (layout.favicon)
         ContextIconView::paint(
-            painter, *layout.favicon,
+            painter, place(*layout.favicon),
             LinkFaviconView::iconProps({item.domain, item.faviconPath, Card::faviconSize, Card::faviconRadius}, m_images),
             true);
-    layout.primary.paint(painter, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
+    text(layout.primary, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
     if (layout.secondary)
-        layout.secondary->paint(painter, layout.secondaryAt, Theme::secondaryText);
+        text(*layout.secondary, layout.secondaryAt, Theme::secondaryText);
 
     for (qsizetype index = 0; index < layout.buttons.size(); ++index) {
         const ExpandedItemCardLayout::Button &button = layout.buttons[index];
         pressedOpacity({Target::Kind::button, index});
         const double textTop = button.frame.top() + (button.frame.height() - button.text.height) / 2;
-        button.text.paint(painter, QPointF(button.frame.left(), textTop),
-                          button.button.accent ? Theme::systemBlue : Theme::secondaryText);
+        text(button.text, QPointF(button.frame.left(), textTop),
+             button.button.accent ? Theme::systemBlue : Theme::secondaryText);
     }
     pressedOpacity({Target::Kind::more});
     const double side = Card::moreSymbolSide;
     Symbols::paint(painter,
-                   QRectF(layout.more.center().x() - side / 2, layout.more.center().y() - side / 2, side, side),
+                   place(QRectF(layout.more.center().x() - side / 2, layout.more.center().y() - side / 2, side, side)),
                    SymbolName::ellipsis, Theme::secondaryText);
 }
 
 // --- Clicks ---
 
-ExpandedItemCard::Target ExpandedItemCard::targetAt(const QPointF &point) const
+ExpandedItemCard::Target ExpandedItemCard::targetAt(const QPointF &drawnAt) const
 {
     const ExpandedItemCardLayout &layout = cardLayout();
+    // The layout is worked out left to right; a mirrored card is hit where it is drawn.
+    const QPointF point = layoutDirection() == Qt::RightToLeft ? QPointF(width() - drawnAt.x(), drawnAt.y()) : drawnAt;
     if (layout.icon.contains(point))
         return {Target::Kind::icon};
     if (m_editor)
@@ -494,8 +508,8 @@ QMenu *ExpandedItemCard::buildMoreMenu(QWidget *parent) const
                 action();
         });
     };
-    add(QStringLiteral("Archive"), m_callbacks.onArchive);
-    add(QStringLiteral("Delete"), m_callbacks.onDelete);
+    add(QCoreApplication::translate("ExpandedCard", "Archive"), m_callbacks.onArchive);
+    add(QCoreApplication::translate("ExpandedCard", "Delete"), m_callbacks.onDelete);
     // Delete on the focused card does the same (after asking); shown, not bound.
     QAction *remove = menu->actions().constLast();
     remove->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -524,11 +538,11 @@ QMenu *ExpandedItemCard::buildKeyboardMenu(QWidget *parent)
             entry->setShortcut(QKeySequence(Qt::Key_Space));
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Archive"), menu, [archive = m_callbacks.onArchive] {
+    menu->addAction(QCoreApplication::translate("ExpandedCard", "Archive"), menu, [archive = m_callbacks.onArchive] {
         if (archive)
             archive();
     });
-    QAction *remove = menu->addAction(QStringLiteral("Delete…"), menu,
+    QAction *remove = menu->addAction(QCoreApplication::translate("ExpandedCard", "Delete…"), menu,
                                       [card = QPointer<ExpandedItemCard>(this)] {
                                           if (card)
                                               card->askToDelete();
@@ -574,9 +588,9 @@ void ExpandedItemCard::contextMenuEvent(QContextMenuEvent *event)
 
 void ExpandedItemCard::askToDelete()
 {
-    const QString question =
-        QStringLiteral("Delete this %1?").arg(ItemRowText::kindWord(m_props.item.type).toLower());
-    ConfirmationSheet::ask(window(), {question, QStringLiteral("It cannot be brought back."), QStringLiteral("Delete")},
+    const QString question = ItemRowText::deleteQuestion(m_props.item.type);
+    ConfirmationSheet::ask(window(), {question, QCoreApplication::translate("ExpandedCard", "It cannot be brought back."),
+                                      QCoreApplication::translate("ExpandedCard", "Delete")},
                            [card = QPointer<ExpandedItemCard>(this)](bool remove) {
                                if (remove && card && card->m_callbacks.onDelete)
                                    card->m_callbacks.onDelete();

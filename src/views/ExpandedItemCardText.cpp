@@ -4,15 +4,17 @@
 #include "views/PlatformTexts.h"
 #include "views/UiWords.h"
 
+#include <QCoreApplication>
+
 namespace tallowmark::ExpandedItemCardText {
 
 QString kindLabel(const NoteRecord &item)
 {
     switch (item.type) {
-    case NoteType::note: return QStringLiteral("Note");
-    case NoteType::task: return item.completed ? QStringLiteral("Done Task") : QStringLiteral("Task");
-    case NoteType::link: return QStringLiteral("Link");
-    case NoteType::media: return QStringLiteral("Media");
+    case NoteType::note: return QCoreApplication::translate("ExpandedCard", "Note");
+    case NoteType::task: return item.completed ? QCoreApplication::translate("ExpandedCard", "Done Task") : QCoreApplication::translate("ExpandedCard", "Task");
+    case NoteType::link: return QCoreApplication::translate("ExpandedCard", "Link");
+    case NoteType::media: return QCoreApplication::translate("ExpandedCard", "Media");
     }
     return {};
 }
@@ -32,27 +34,27 @@ std::optional<QString> secondaryText(const NoteRecord &item, const std::optional
         if (attachment && attachment->width && attachment->height)
             return QString::number(*attachment->width) + QStringLiteral(" \u00D7 ")
                 + QString::number(*attachment->height);
-        return QStringLiteral("Image");
+        return QCoreApplication::translate("ExpandedCard", "Image");
     }
     return std::nullopt;
 }
 
 QList<ActionButton> actionButtons(const NoteRecord &item)
 {
-    const ActionButton pin{item.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), Action::togglePin};
-    const ActionButton edit{QStringLiteral("Edit"), Action::edit};
+    const ActionButton pin{item.pinned ? QCoreApplication::translate("ExpandedCard", "Unpin") : QCoreApplication::translate("ExpandedCard", "Pin"), Action::togglePin};
+    const ActionButton edit{QCoreApplication::translate("ExpandedCard", "Edit"), Action::edit};
     switch (item.type) {
     case NoteType::note: return {edit, pin};
     case NoteType::task:
-        return {{item.completed ? QStringLiteral("Mark Open") : QStringLiteral("Complete"), Action::toggleTask}, edit,
+        return {{item.completed ? QCoreApplication::translate("ExpandedCard", "Mark Open") : QCoreApplication::translate("ExpandedCard", "Complete"), Action::toggleTask}, edit,
                 pin};
     case NoteType::link:
-        return {{QStringLiteral("Open"), Action::openLink, true}, {UiWords::copyLink.toString(), Action::copyLink}, edit, pin};
+        return {{QCoreApplication::translate("ExpandedCard", "Open"), Action::openLink, true}, {UiWords::copyLink.toString(), Action::copyLink}, edit, pin};
     case NoteType::media:
-        return {{QStringLiteral("Preview"), Action::preview, true},
+        return {{QCoreApplication::translate("ExpandedCard", "Preview"), Action::preview, true},
                 {UiWords::copyImage.toString(), Action::copyImage},
                 {PlatformTexts::text(u"Reveal"), Action::reveal},
-                {QStringLiteral("Edit Caption"), Action::edit},
+                {QCoreApplication::translate("ExpandedCard", "Edit Caption"), Action::edit},
                 pin};
     }
     return {};

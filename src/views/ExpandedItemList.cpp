@@ -9,6 +9,7 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QScrollBar>
@@ -21,7 +22,7 @@ namespace View = Theme::ExpandedView;
 
 TextLabel::Props sectionTitle(const QString &title)
 {
-    return {title.toUpper(), Theme::font(View::sectionTitleFontSize, QFont::DemiBold), Theme::secondaryText, 1};
+    return {QCoreApplication::translate("ExpandedCard", title.toUtf8().constData()).toUpper(), Theme::font(View::sectionTitleFontSize, QFont::DemiBold), Theme::secondaryText, 1};
 }
 
 template <typename Function, typename... Arguments>
@@ -40,7 +41,7 @@ ExpandedItemList::ExpandedItemList(ImageCache &images, Props props, Callbacks ca
     , m_callbacks(std::move(callbacks))
     , m_content(new QWidget)
 {
-    setAccessibleName(QStringLiteral("Items"));
+    setAccessibleName(QCoreApplication::translate("ExpandedCard", "Items"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,5 +1,7 @@
 #include "views/ExpandedSections.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace tallowmark::ExpandedSections {
@@ -36,7 +38,7 @@ Content content(const Lists &lists)
     Content result;
     if (lists.isSearching) {
         if (lists.searchResults.isEmpty() && !lists.unreadable)
-            result.emptyState = {QStringLiteral("No matches here."), QStringLiteral("Try a different word or clear search.")};
+            result.emptyState = {QCoreApplication::translate("ExpandedCard", "No matches here."), QCoreApplication::translate("ExpandedCard", "Try a different word or clear search.")};
         else
             result.sections.append({searchResultsTitle, lists.searchResults});
         return result;
@@ -45,8 +47,8 @@ Content content(const Lists &lists)
         && lists.recentNoteItems.isEmpty() && lists.mediaItems.isEmpty()) {
         if (lists.unreadable)
             return result;
-        result.emptyState = {QStringLiteral("No memory here yet."),
-                             QStringLiteral("Add something you'll want to remember next time.")};
+        result.emptyState = {QCoreApplication::translate("ExpandedCard", "No memory here yet."),
+                             QCoreApplication::translate("ExpandedCard", "Add something you'll want to remember next time.")};
         return result;
     }
     if (!lists.pinnedItems.isEmpty())

@@ -23,12 +23,13 @@ struct ExpandedSection {
 // What the expanded card lists, and in which order. Pure functions.
 namespace ExpandedSections {
 
-inline const QString pinnedTitle = QStringLiteral("Pinned");
-inline const QString recentNotesTitle = QStringLiteral("Recent Notes");
-inline const QString openTasksTitle = QStringLiteral("Open Tasks");
-inline const QString linksTitle = QStringLiteral("Links");
-inline const QString mediaTitle = QStringLiteral("Media");
-inline const QString searchResultsTitle = QStringLiteral("Search Results");
+// English, as the sections are known by; shown in the user's language (the "ExpandedCard" catalogue).
+inline const QString pinnedTitle = QStringLiteral(QT_TRANSLATE_NOOP("ExpandedCard", "Pinned"));
+inline const QString recentNotesTitle = QStringLiteral(QT_TRANSLATE_NOOP("ExpandedCard", "Recent Notes"));
+inline const QString openTasksTitle = QStringLiteral(QT_TRANSLATE_NOOP("ExpandedCard", "Open Tasks"));
+inline const QString linksTitle = QStringLiteral(QT_TRANSLATE_NOOP("ExpandedCard", "Links"));
+inline const QString mediaTitle = QStringLiteral(QT_TRANSLATE_NOOP("ExpandedCard", "Media"));
+inline const QString searchResultsTitle = QStringLiteral(QT_TRANSLATE_NOOP("ExpandedCard", "Search Results"));
 
 struct Lists {
     QList<NoteRecord> pinnedItems;

@@ -6,6 +6,7 @@
 #include "views/Symbols.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
@@ -128,17 +129,17 @@ QMenu *OverlayCardOptionsMenu::buildMenu(QWidget *parent) const
                 action();
         });
     };
-    add(QStringLiteral("Expand / Show all"), m_callbacks.onExpand);
-    add(QStringLiteral("Search"), m_callbacks.onSearch);
-    add(QStringLiteral("Dashboard"), m_callbacks.onOpenDashboard);
+    add(QCoreApplication::translate("QuickCard", "Expand / Show all"), m_callbacks.onExpand);
+    add(QCoreApplication::translate("QuickCard", "Search"), m_callbacks.onSearch);
+    add(QCoreApplication::translate("QuickCard", "Dashboard"), m_callbacks.onOpenDashboard);
     if (m_props.canSaveCurrentPage)
-        add(QStringLiteral("Save current page"), m_callbacks.onSaveCurrentPage);
-    add(QStringLiteral("Settings"), m_callbacks.onShowSettings);
+        add(QCoreApplication::translate("QuickCard", "Save current page"), m_callbacks.onSaveCurrentPage);
+    add(QCoreApplication::translate("QuickCard", "Settings"), m_callbacks.onShowSettings);
     if (m_callbacks.isVerboseLoggingEnabled && m_callbacks.isVerboseLoggingEnabled())
-        add(QStringLiteral("Copy context key"), m_callbacks.onCopyContextKey);
+        add(QCoreApplication::translate("QuickCard", "Copy context key"), m_callbacks.onCopyContextKey);
     if (m_props.hasInput) {
         menu->addSeparator();
-        add(QStringLiteral("Clear input"), m_callbacks.onClearInput);
+        add(QCoreApplication::translate("QuickCard", "Clear input"), m_callbacks.onClearInput);
     }
     return menu;
 }

@@ -5,6 +5,7 @@
 #include "views/RelativeAgeFormatter.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace tallowmark::ItemRowText {
@@ -20,7 +21,7 @@ QString primaryText(const NoteRecord &item)
                 return **value;
         }
         return item.content;
-    case NoteType::media: return item.content.isEmpty() ? QStringLiteral("Image") : item.content;
+    case NoteType::media: return item.content.isEmpty() ? QCoreApplication::translate("Words", "Image") : item.content;
     }
     return item.content;
 }
@@ -46,13 +47,36 @@ bool contentIsAddress(const NoteRecord &item)
 
 QString archiveQuestion(NoteType type)
 {
-    return QStringLiteral("Archive this %1?").arg(kindWord(type).toLower());
+    // One sentence per kind: a language may inflect the article by the word.
+    switch (type) {
+    case NoteType::note: return QCoreApplication::translate("Words", "Archive this note?");
+    case NoteType::task: return QCoreApplication::translate("Words", "Archive this task?");
+    case NoteType::link: return QCoreApplication::translate("Words", "Archive this link?");
+    case NoteType::media: return QCoreApplication::translate("Words", "Archive this media?");
+    }
+    return {};
+}
+
+QString deleteQuestion(NoteType type)
+{
+    switch (type) {
+    case NoteType::note: return QCoreApplication::translate("Words", "Delete this note?");
+    case NoteType::task: return QCoreApplication::translate("Words", "Delete this task?");
+    case NoteType::link: return QCoreApplication::translate("Words", "Delete this link?");
+    case NoteType::media: return QCoreApplication::translate("Words", "Delete this media?");
+    }
+    return {};
 }
 
 QString kindWord(NoteType type)
 {
-    const QString word = rawValue(type);
-    return word.left(1).toUpper() + word.mid(1);
+    switch (type) {
+    case NoteType::note: return QCoreApplication::translate("Words", "Note");
+    case NoteType::task: return QCoreApplication::translate("Words", "Task");
+    case NoteType::link: return QCoreApplication::translate("Words", "Link");
+    case NoteType::media: return QCoreApplication::translate("Words", "Media");
+    }
+    return {};
 }
 
 QString metadataText(const NoteRecord &item, const QDateTime &now)

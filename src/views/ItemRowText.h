@@ -29,6 +29,8 @@ QString metadataText(const NoteRecord &item, const QDateTime &now);
 QString kindWord(NoteType type);
 // The question asked before archiving an item, the same in every window ("Archive this task?").
 QString archiveQuestion(NoteType type);
+// The same before deleting it ("Delete this task?").
+QString deleteQuestion(NoteType type);
 
 // How many lines the main text may take.
 int primaryMaxLines(NoteType type);

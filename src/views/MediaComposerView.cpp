@@ -7,6 +7,7 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,7 +20,7 @@ MediaCaptionTextView::MediaCaptionTextView(QWidget *parent)
 {
     using namespace Theme::MediaComposer;
     setVerticalInset(captionInset);
-    const QString placeholder = QStringLiteral("Add a caption…");
+    const QString placeholder = QCoreApplication::translate("QuickCard", "Add a caption…");
     setPlaceholder(placeholder, captionFontSize, placeholderTop, PlaceholderRule::whenBlank);
     // The placeholder is painted: named by it, as the note field is, a screen reader says what it is for.
     setAccessibleName(placeholder);
@@ -51,7 +52,7 @@ MediaComposerView::MediaComposerView(ImageCache &images, Props props, Callbacks 
     m_thumbnail = new MediaThumbnailView(images, {std::nullopt, m_props.pendingMedia.previewImage, thumbnailSize,
                                                   thumbnailCornerRadius},
                                          this);
-    auto *title = new TextLabel({QStringLiteral("Image ready to save"), Theme::font(titleFontSize, QFont::DemiBold),
+    auto *title = new TextLabel({QCoreApplication::translate("QuickCard", "Image ready to save"), Theme::font(titleFontSize, QFont::DemiBold),
                                  Theme::MediaComposer::title, 1},
                                 this);
     m_caption->setFixedHeight(int(captionHeight));

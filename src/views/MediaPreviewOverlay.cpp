@@ -9,6 +9,7 @@
 #include "views/Theme.h"
 #include "views/UiWords.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -129,7 +130,7 @@ MediaPreviewOverlay::MediaPreviewOverlay(ImageCache &previews, ImageCache &thumb
     m_copy = new CapsuleButton(borderedButton(UiWords::copyImage.toString(), false), {forward(&Callbacks::onCopy)}, m_sheet);
     m_reveal =
         new CapsuleButton(borderedButton(PlatformTexts::text(u"Reveal"), false), {forward(&Callbacks::onReveal)}, m_sheet);
-    m_close = new CapsuleButton(borderedButton(QStringLiteral("Close"), true), {forward(&Callbacks::onClose)}, m_sheet);
+    m_close = new CapsuleButton(borderedButton(QCoreApplication::translate("QuickCard", "Close"), true), {forward(&Callbacks::onClose)}, m_sheet);
     m_image = new FittedImage(previews, thumbnails, m_sheet);
     m_fallback = new MediaThumbnailView(thumbnails,
                                         {std::nullopt, std::nullopt, Preview::fallbackSize, Preview::fallbackRadius},
@@ -166,7 +167,7 @@ QSizeF MediaPreviewOverlay::displaySize(QSizeF imageSize)
 
 QString MediaPreviewOverlay::title(const NoteRecord &note)
 {
-    return note.content.isEmpty() ? QStringLiteral("Image") : note.content;
+    return note.content.isEmpty() ? QCoreApplication::translate("QuickCard", "Image") : note.content;
 }
 
 void MediaPreviewOverlay::apply(Props props)

@@ -10,6 +10,7 @@
 #include "views/Theme.h"
 #include "views/UiWords.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ protected:
         const double top = target.center().y() - (symbol + Panel::placeholderSpacing + textHeight) / 2;
         Symbols::paint(painter, QRectF(target.center().x() - symbol / 2, top, symbol, symbol), SymbolName::photo,
                        Panel::placeholderSymbol);
-        const QString caption = QStringLiteral("Preview unavailable");
+        const QString caption = QCoreApplication::translate("QuickCard", "Preview unavailable");
         const TextBlock line = TextBlock::singleLine(caption, text, target.width());
         line.paint(painter, QPointF(target.center().x() - line.width / 2, top + symbol + Panel::placeholderSpacing),
                    Theme::secondaryText);
@@ -187,8 +188,8 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     const std::pair<QString, std::function<void()> Callbacks::*> buttons[] = {
         {UiWords::copyImage.toString(), &Callbacks::onCopy},
         {PlatformTexts::text(u"Reveal"), &Callbacks::onReveal},
-        {QStringLiteral("Open"), &Callbacks::onOpen},
-        {QStringLiteral("Close"), &Callbacks::onClose},
+        {QCoreApplication::translate("QuickCard", "Open"), &Callbacks::onOpen},
+        {QCoreApplication::translate("QuickCard", "Close"), &Callbacks::onClose},
     };
     for (const auto &[title, member] : buttons) {
         auto *button = new CapsuleButton(actionButton(title, member == &Callbacks::onClose), {forward(member)}, this);
@@ -216,7 +217,7 @@ void MediaPreviewPanelView::apply(Props props)
 QString MediaPreviewPanelView::title(const NoteRecord &note)
 {
     const QString trimmed = note.content.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("Image") : trimmed;
+    return trimmed.isEmpty() ? QCoreApplication::translate("QuickCard", "Image") : trimmed;
 }
 
 QString MediaPreviewPanelView::metadataLine(const MediaItem &item, const QDateTime &now)

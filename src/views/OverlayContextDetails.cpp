@@ -6,6 +6,7 @@
 #include "views/ContextTitle.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
+#include "views/Translated.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -68,7 +69,7 @@ void OverlayContextDetails::refresh()
     m_title->apply({polishedContextTitle(m_props.title),
                     Theme::font(compact ? titleFontSizeCompact : titleFontSizeRegular, QFont::DemiBold),
                     Theme::primaryText, 1});
-    m_pill->apply({m_props.pillText, m_props.hasMultipleContextLayers, m_props.contextLayerOptions, compact});
+    m_pill->apply({translated("QuickCard", m_props.pillText), m_props.hasMultipleContextLayers, m_props.contextLayerOptions, compact});
 
     const bool showsAlternate = compact && m_props.alternateContextLayer.has_value();
     if (showsAlternate)

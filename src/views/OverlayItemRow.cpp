@@ -16,6 +16,7 @@
 #include "views/UiWords.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QMenu>
@@ -233,13 +234,24 @@ void OverlayItemRow::paintEvent(QPaintEvent *)
     Painting::strokeRounded(painter, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowStrokeCompact));
 
     const ItemRowLayout &layout = rowLayout();
-    OverlayItemIcon::paint(painter, layout.icon, item, m_props.attachment, true, m_images);
-    layout.primary.paint(painter, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
+    // Right to left, the row is mirrored whole: icon at the right, text set from its right edge.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    const auto place = [&](const QRectF &frame) {
+        return mirrored ? QRectF(width() - frame.right(), frame.top(), frame.width(), frame.height()) : frame;
+    };
+    const auto text = [&](const TextBlock &block, const QPointF &at, const QColor &color) {
+        if (mirrored)
+            block.paintRightAligned(painter, QPointF(width() - at.x(), at.y()), color);
+        else
+            block.paint(painter, at, color);
+    };
+    OverlayItemIcon::paint(painter, place(layout.icon), item, m_props.attachment, true, m_images);
+    text(layout.primary, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
     if (layout.comment)
-        layout.comment->paint(painter, layout.commentAt, Row::comment);
-    layout.metadata.paint(painter, layout.metadataAt, Row::metadata);
+        text(*layout.comment, layout.commentAt, Row::comment);
+    text(layout.metadata, layout.metadataAt, Row::metadata);
     if (layout.pin)
-        Symbols::paint(painter, *layout.pin, SymbolName::pinFill, Row::metadata);
+        Symbols::paint(painter, place(*layout.pin), SymbolName::pinFill, Row::metadata);
     if (KeyboardNavigation::ringsHere(this)) {
         painter.setOpacity(1);
         KeyboardNavigation::paintRingInside(painter, bounds, Row::cornerRadius);
@@ -249,9 +261,11 @@ void OverlayItemRow::paintEvent(QPaintEvent *)
 OverlayItemRow::Target OverlayItemRow::targetAt(const QPointF &point) const
 {
     const ItemRowLayout &layout = rowLayout();
-    if (layout.icon.contains(point))
+    // The layout is worked out left to right; a mirrored row is hit where it is drawn.
+    const QPointF at = layoutDirection() == Qt::RightToLeft ? QPointF(width() - point.x(), point.y()) : point;
+    if (layout.icon.contains(at))
         return Target::icon;
-    if (layout.textColumn.contains(point))
+    if (layout.textColumn.contains(at))
         return Target::text;
     return Target::none;
 }
@@ -296,38 +310,38 @@ QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
         }
     };
     const NoteRecord &item = m_props.item;
-    const QString pin = item.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    const QString pin = item.pinned ? QCoreApplication::translate("QuickCard", "Unpin") : QCoreApplication::translate("QuickCard", "Pin");
     switch (item.type) {
     case NoteType::note:
-        add(QStringLiteral("Edit"), m_callbacks.onSelect, Qt::Key_Return);
+        add(QCoreApplication::translate("QuickCard", "Edit"), m_callbacks.onSelect, Qt::Key_Return);
         add(pin, m_callbacks.onTogglePin);
         add(UiWords::copyText.toString(), m_callbacks.onCopyText);
         menu->addSeparator();
-        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
+        add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::task:
-        add(item.completed ? QStringLiteral("Reopen") : QStringLiteral("Complete"), m_callbacks.onToggleTask,
+        add(item.completed ? QCoreApplication::translate("QuickCard", "Reopen") : QCoreApplication::translate("QuickCard", "Complete"), m_callbacks.onToggleTask,
             Qt::Key_Space);
         add(pin, m_callbacks.onTogglePin);
         add(UiWords::copyText.toString(), m_callbacks.onCopyText);
         menu->addSeparator();
-        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
+        add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::link:
-        add(QStringLiteral("Open"), m_callbacks.onOpenLink, Qt::Key_Return);
+        add(QCoreApplication::translate("QuickCard", "Open"), m_callbacks.onOpenLink, Qt::Key_Return);
         add(UiWords::copyLink.toString(), m_callbacks.onCopyLink);
         add(pin, m_callbacks.onTogglePin);
         menu->addSeparator();
-        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
+        add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::media:
-        add(QStringLiteral("Preview"), m_callbacks.onOpenMediaPreview, Qt::Key_Return);
-        add(QStringLiteral("Open in Expanded View"), m_callbacks.onOpenMediaInExpanded);
+        add(QCoreApplication::translate("QuickCard", "Preview"), m_callbacks.onOpenMediaPreview, Qt::Key_Return);
+        add(QCoreApplication::translate("QuickCard", "Open in Expanded View"), m_callbacks.onOpenMediaInExpanded);
         add(UiWords::copyImage.toString(), m_callbacks.onCopyMedia);
         add(PlatformTexts::text(u"Reveal in Finder"), m_callbacks.onRevealMedia);
         menu->addSeparator();
         add(pin, m_callbacks.onTogglePin);
-        add(QStringLiteral("Archive"), m_callbacks.onArchive, Qt::Key_Delete);
+        add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     }
     return menu;
@@ -367,7 +381,7 @@ void OverlayItemRow::keyPressEvent(QKeyEvent *event)
 void OverlayItemRow::askToArchive()
 {
     const QString question = ItemRowText::archiveQuestion(m_props.item.type);
-    ConfirmationSheet::ask(window(), {question, ItemRowText::primaryText(m_props.item), QStringLiteral("Archive")},
+    ConfirmationSheet::ask(window(), {question, ItemRowText::primaryText(m_props.item), QCoreApplication::translate("QuickCard", "Archive")},
                            [row = QPointer<OverlayItemRow>(this)](bool archive) {
                                if (archive && row && row->m_callbacks.onArchive)
                                    row->m_callbacks.onArchive();

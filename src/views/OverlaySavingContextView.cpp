@@ -6,6 +6,7 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -75,7 +76,7 @@ std::optional<QImage> OverlaySavingContextView::switchContextIcon(const std::opt
 void OverlaySavingContextView::refresh()
 {
     using namespace Theme::SavingLine;
-    m_title->apply({QStringLiteral("Saving to ") + polishedContextTitle(m_props.title),
+    m_title->apply({QCoreApplication::translate("QuickCard", "Saving to %1").arg(polishedContextTitle(m_props.title)),
                     Theme::font(fontSize, QFont::Medium), text, 1});
 
     const bool showsSwitch = m_props.canSwitchToCurrentContext && m_props.switchContext.has_value();
@@ -85,14 +86,14 @@ void OverlaySavingContextView::refresh()
     const ResolvedContext &context = *m_props.switchContext;
     CapsuleButton::Props button;
     button.style = switchStyle();
-    button.helpText = QStringLiteral("Switch to ") + polishedContextTitle(context.displayTitle);
+    button.helpText = QCoreApplication::translate("QuickCard", "Switch to %1").arg(polishedContextTitle(context.displayTitle));
     if (m_props.compactSwitchButton) {
-        button.text = QStringLiteral("Switch to");
+        button.text = QCoreApplication::translate("QuickCard", "Switch to");
         button.trailingIcon = ContextIconView::Props{switchContextIcon(m_props.switchContext), context.displayTitle,
                                                      contextIconKind(context.contextType), switchIconSize};
         button.iconSpacing = switchIconSpacing;
     } else {
-        button.text = QStringLiteral("Switch to ") + polishedContextTitle(context.displayTitle);
+        button.text = QCoreApplication::translate("QuickCard", "Switch to %1").arg(polishedContextTitle(context.displayTitle));
     }
     m_switch->apply(std::move(button));
 }

@@ -4,6 +4,7 @@
 #include "views/TextLabel.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -44,10 +45,10 @@ void QuickCardEmptyState::refresh()
 QString QuickCardEmptyState::title(QuickCardTab tab)
 {
     switch (tab) {
-    case QuickCardTab::notes: return QStringLiteral("No notes here yet.");
-    case QuickCardTab::links: return QStringLiteral("No links saved here yet.");
-    case QuickCardTab::tasks: return QStringLiteral("No tasks here yet.");
-    case QuickCardTab::media: return QStringLiteral("No media here yet.");
+    case QuickCardTab::notes: return QCoreApplication::translate("QuickCard", "No notes here yet.");
+    case QuickCardTab::links: return QCoreApplication::translate("QuickCard", "No links saved here yet.");
+    case QuickCardTab::tasks: return QCoreApplication::translate("QuickCard", "No tasks here yet.");
+    case QuickCardTab::media: return QCoreApplication::translate("QuickCard", "No media here yet.");
     }
     return {};
 }
@@ -55,10 +56,10 @@ QString QuickCardEmptyState::title(QuickCardTab tab)
 QString QuickCardEmptyState::help(QuickCardTab tab)
 {
     switch (tab) {
-    case QuickCardTab::notes: return QStringLiteral("Write something you’ll want to remember next time.");
-    case QuickCardTab::links: return QStringLiteral("Paste a URL to save one.");
-    case QuickCardTab::tasks: return QStringLiteral("Use the Tasks tab to add one.");
-    case QuickCardTab::media: return QStringLiteral("Paste an image to save one.");
+    case QuickCardTab::notes: return QCoreApplication::translate("QuickCard", "Write something you’ll want to remember next time.");
+    case QuickCardTab::links: return QCoreApplication::translate("QuickCard", "Paste a URL to save one.");
+    case QuickCardTab::tasks: return QCoreApplication::translate("QuickCard", "Use the Tasks tab to add one.");
+    case QuickCardTab::media: return QCoreApplication::translate("QuickCard", "Paste an image to save one.");
     }
     return {};
 }

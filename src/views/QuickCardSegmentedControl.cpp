@@ -6,6 +6,7 @@
 #include "views/TextBlock.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,9 @@ double symbolSide()
     return Theme::symbolSide(Theme::Segmented::symbolFontSize);
 }
 
+// The least of the selected tab's label a short row keeps before "…".
+constexpr double minimumLabelRoom = 48;
+
 } // namespace
 
 QuickCardSegmentedControl::QuickCardSegmentedControl(Props props, Callbacks callbacks, QWidget *parent)
@@ -36,7 +40,9 @@ QuickCardSegmentedControl::QuickCardSegmentedControl(Props props, Callbacks call
 {
     AccessibleControls::install();
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // As wide as the labels need; where the row has less room, the tabs but the selected one show
+    // their symbol alone (compact()).
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
     // One stop of the Tab chain; the arrows move between the tabs.
     setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
@@ -68,16 +74,18 @@ void QuickCardSegmentedControl::apply(Props props)
         AccessibleControls::notifySelectedTabChanged(this, indexOf(previous), indexOf(m_props.selectedTab));
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
     setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
+    if (previous != m_props.selectedTab)
+        updateGeometry();
     update();
 }
 
 QString QuickCardSegmentedControl::label(QuickCardTab tab)
 {
     switch (tab) {
-    case QuickCardTab::notes: return QStringLiteral("Notes");
-    case QuickCardTab::links: return QStringLiteral("Links");
-    case QuickCardTab::tasks: return QStringLiteral("Tasks");
-    case QuickCardTab::media: return QStringLiteral("Media");
+    case QuickCardTab::notes: return QCoreApplication::translate("QuickCard", "Notes");
+    case QuickCardTab::links: return QCoreApplication::translate("QuickCard", "Links");
+    case QuickCardTab::tasks: return QCoreApplication::translate("QuickCard", "Tasks");
+    case QuickCardTab::media: return QCoreApplication::translate("QuickCard", "Media");
     }
     return {};
 }
@@ -99,6 +107,26 @@ double QuickCardSegmentedControl::buttonWidth(QuickCardTab tab) const
     return std::ceil(2 * buttonPaddingX + symbolSide() + labelSpacing + TextBlock::naturalWidth(label(tab), labelFont()));
 }
 
+double QuickCardSegmentedControl::shownWidth(QuickCardTab tab) const
+{
+    using namespace Theme::Segmented;
+    if (!compact())
+        return buttonWidth(tab);
+    const double symbolOnly = std::ceil(2 * buttonPaddingX + symbolSide());
+    if (tab != m_props.selectedTab)
+        return symbolOnly;
+    // The selected tab takes the room the others leave, its label elided when even that is short.
+    double others = 0;
+    for (const QuickCardTab each : allQuickCardTabs)
+        others += each == tab ? 0 : symbolOnly + spacing;
+    return std::clamp(width() - 2 * padding - others, symbolOnly, buttonWidth(tab));
+}
+
+bool QuickCardSegmentedControl::compact() const
+{
+    return width() < sizeHint().width();
+}
+
 double QuickCardSegmentedControl::buttonHeight() const
 {
     using namespace Theme::Segmented;
@@ -109,25 +137,39 @@ QRectF QuickCardSegmentedControl::tabRect(QuickCardTab tab) const
 {
     using namespace Theme::Segmented;
     double x = padding;
+    QRectF found;
     for (const QuickCardTab each : allQuickCardTabs) {
-        const double width = buttonWidth(each);
+        const double width = shownWidth(each);
         if (each == tab)
-            return {x, padding, width, buttonHeight()};
+            found = {x, padding, width, buttonHeight()};
         x += width + spacing;
     }
-    return {};
+    // Right to left the tabs run from the right edge.
+    if (layoutDirection() == Qt::RightToLeft && !found.isNull())
+        found.moveLeft(width() - found.right());
+    return found;
 }
 
 QSize QuickCardSegmentedControl::sizeHint() const
 {
     using namespace Theme::Segmented;
-    const QRectF last = tabRect(QuickCardTab::media);
-    return {int(std::ceil(last.right() + padding)), int(std::ceil(buttonHeight() + 2 * padding))};
+    double right = padding - spacing;
+    for (const QuickCardTab each : allQuickCardTabs)
+        right += spacing + buttonWidth(each);
+    return {int(std::ceil(right + padding)), int(std::ceil(buttonHeight() + 2 * padding))};
 }
 
 QSize QuickCardSegmentedControl::minimumSizeHint() const
 {
-    return sizeHint();
+    using namespace Theme::Segmented;
+    // Compact: the others their symbol alone, the selected tab with at least the start of its label.
+    const double symbolOnly = std::ceil(2 * buttonPaddingX + symbolSide());
+    double right = padding - spacing;
+    for (const QuickCardTab each : allQuickCardTabs) {
+        const double selected = std::min(buttonWidth(each), symbolOnly + labelSpacing + minimumLabelRoom);
+        right += spacing + (each == m_props.selectedTab ? selected : symbolOnly);
+    }
+    return {int(std::ceil(right + padding)), sizeHint().height()};
 }
 
 void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
@@ -135,7 +177,12 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
     using namespace Theme::Segmented;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
+    // Around the tabs as they are drawn (narrower than the control where it is compact and has room to spare).
+    const QRectF last = tabRect(allQuickCardTabs.back());
+    const double barHeight = sizeHint().height();
+    const QRectF bounds = layoutDirection() == Qt::RightToLeft
+        ? QRectF(last.left() - padding, 0, width() - last.left() + padding, barHeight)
+        : QRectF(0, 0, last.right() + padding, barHeight);
     Painting::fillRounded(painter, bounds, Painting::capsuleRadius(bounds), QColor(fill));
     Painting::strokeRounded(painter, bounds, Painting::capsuleRadius(bounds),
                             QColor(QuickCardSurfaceStyle::segmentOutline));
@@ -152,10 +199,19 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
         }
         const Tint color = selected ? Theme::primaryText : unselectedText;
         const double side = symbolSide();
-        const QRectF symbolRect(button.left() + buttonPaddingX, button.center().y() - side / 2, side, side);
+        const bool mirrored = layoutDirection() == Qt::RightToLeft;
+        const double symbolLeft = mirrored ? button.right() - buttonPaddingX - side : button.left() + buttonPaddingX;
+        const QRectF symbolRect(symbolLeft, button.center().y() - side / 2, side, side);
         Symbols::paint(painter, symbolRect, symbol(tab), color);
-        const TextBlock text = TextBlock::singleLine(label(tab), font, button.width());
-        text.paint(painter, QPointF(symbolRect.right() + labelSpacing, button.center().y() - text.height / 2), color);
+        const double labelRoom = button.width() - 2 * buttonPaddingX - side - labelSpacing;
+        if (labelRoom < 1)
+            continue;
+        const TextBlock text = TextBlock::singleLine(label(tab), font, labelRoom);
+        const double textTop = button.center().y() - text.height / 2;
+        if (mirrored)
+            text.paintRightAligned(painter, QPointF(symbolRect.left() - labelSpacing, textTop), color);
+        else
+            text.paint(painter, QPointF(symbolRect.right() + labelSpacing, textTop), color);
     }
 }
 
@@ -165,9 +221,16 @@ void QuickCardSegmentedControl::keyPressEvent(QKeyEvent *event)
     const auto at = std::find(tabs.begin(), tabs.end(), m_props.selectedTab);
     const qsizetype index = at == tabs.end() ? 0 : at - tabs.begin();
     qsizetype wanted = index;
+    // The arrow toward the next tab on screen: mirrored right to left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
     switch (event->key()) {
-    case Qt::Key_Left: wanted = std::max<qsizetype>(index - 1, 0); break;
-    case Qt::Key_Right: wanted = std::min<qsizetype>(index + 1, std::ssize(tabs) - 1); break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if ((event->key() == Qt::Key_Right) != mirrored)
+            wanted = std::min<qsizetype>(index + 1, std::ssize(tabs) - 1);
+        else
+            wanted = std::max<qsizetype>(index - 1, 0);
+        break;
     case Qt::Key_Home: wanted = 0; break;
     case Qt::Key_End: wanted = std::ssize(tabs) - 1; break;
     default: QWidget::keyPressEvent(event); return;

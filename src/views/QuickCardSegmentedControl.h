@@ -50,8 +50,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // With its label; shownWidth: as drawn at the control's width.
     double buttonWidth(QuickCardTab tab) const;
+    double shownWidth(QuickCardTab tab) const;
     double buttonHeight() const;
+    // Narrower than every label needs (a long language): the other tabs show their symbol alone.
+    bool compact() const;
 
     Props m_props;
     Callbacks m_callbacks;

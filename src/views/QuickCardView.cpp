@@ -20,7 +20,9 @@
 #include "views/Symbols.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
+#include "views/Translated.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -116,7 +118,7 @@ void QuickCardView::build()
     // Composer, then the status line.
     root->addSpacing(int(Card::composerTop));
     m_composer = new CardComposer(
-        m_images, {m_props.draftNote, m_props.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
+        m_images, {m_props.draftNote, translated("QuickCard", m_props.placeholder), Card::composerMinHeight, Card::composerMaxHeight,
                    m_props.inputFocusRequest, m_props.pendingMedia},
         {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
          [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
@@ -128,7 +130,7 @@ void QuickCardView::build()
     m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);
     root->addWidget(m_status);
     CapsuleButton::Props recover;
-    recover.text = QStringLiteral("Recover");
+    recover.text = QCoreApplication::translate("QuickCard", "Recover");
     recover.style = showAllStyle();
     m_recoverStore = new CapsuleButton(recover, {[this] { call(m_callbacks.onRecoverStore); }}, parent);
     m_recoverStore->setVisible(false);
@@ -140,7 +142,7 @@ void QuickCardView::build()
     tabRow->setSpacing(int(Card::tabRowSpacing));
     m_tabs = new QuickCardSegmentedControl({}, {[this](QuickCardTab tab) { call(m_callbacks.onSelectTab, tab); }}, parent);
     CapsuleButton::Props showAll;
-    showAll.text = QStringLiteral("Show all");
+    showAll.text = QCoreApplication::translate("QuickCard", "Show all");
     showAll.style = showAllStyle();
     m_showAll = new CapsuleButton(showAll, {[this] { call(m_callbacks.onExpand); }}, parent);
     tabRow->addWidget(m_tabs, 0, Qt::AlignVCenter);
@@ -158,7 +160,7 @@ void QuickCardView::build()
     root->addLayout(emptyBox);
 
     m_list = new QScrollArea(parent);
-    m_list->setAccessibleName(QStringLiteral("Items"));
+    m_list->setAccessibleName(QCoreApplication::translate("QuickCard", "Items"));
     m_list->setMinimumHeight(0);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -226,17 +228,17 @@ void QuickCardView::refresh()
                       p.hasMultipleContextLayers, p.alternateContextLayer, p.contextLayerOptions});
     m_options->apply({p.pendingMedia.has_value() || !p.draftNote.isEmpty(), p.canSaveCurrentPage});
     m_frontmostNoticeBox->setVisible(p.frontmostNotice.has_value());
-    m_frontmostNotice->apply({p.frontmostNotice.value_or(QString()), Theme::font(Card::noticeFontSize),
+    m_frontmostNotice->apply({translated("QuickCard", p.frontmostNotice.value_or(QString())), Theme::font(Card::noticeFontSize),
                               Card::noticeColor, 1});
 
-    m_composer->apply({p.draftNote, p.placeholder, Card::composerMinHeight, Card::composerMaxHeight,
+    m_composer->apply({p.draftNote, translated("QuickCard", p.placeholder), Card::composerMinHeight, Card::composerMaxHeight,
                        p.inputFocusRequest, p.pendingMedia});
 
     // The store's failure takes the status line's place while it is set.
     if (p.storageErrorMessage)
-        m_status->apply({p.storageErrorMessage, Card::storageErrorColor});
+        m_status->apply({translated("QuickCard", p.storageErrorMessage), Card::storageErrorColor});
     else
-        m_status->apply({p.saveStatusMessage, p.saveStatusColor});
+        m_status->apply({translated("QuickCard", p.saveStatusMessage), p.saveStatusColor});
     m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());
 
     m_tabs->apply({p.selectedTab, true});

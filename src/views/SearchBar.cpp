@@ -6,6 +6,7 @@
 #include "views/Symbols.h"
 #include "views/Theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -39,7 +40,7 @@ SearchBar::SearchBar(Props props, Callbacks callbacks, QWidget *parent)
     KeyboardNavigation::setRingRadius(this, cornerRadius);
 
     m_field->setFrame(false);
-    m_field->setPlaceholderText(QStringLiteral("Search this context..."));
+    m_field->setPlaceholderText(QCoreApplication::translate("QuickCard", "Search this context..."));
     m_field->setAccessibleName(m_field->placeholderText());
     m_field->setFont(Theme::font(fieldFontSize, QFont::Medium));
     m_field->setAttribute(Qt::WA_TranslucentBackground);

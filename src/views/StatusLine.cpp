@@ -113,11 +113,13 @@ void StatusLine::paintEvent(QPaintEvent *)
     const QRect area = contentsRect();
     const TextBlock text = TextBlock::layout(m_shownText, statusFont(), area.width(), maximumLines);
     const double slide = (1 - m_presence) * Theme::QuickCard::statusSlideDistance;
-    // Each line keeps to the trailing edge.
+    // Each line keeps to the trailing edge: the left one right to left.
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
     for (const TextBlock::Line &line : text.lines) {
         TextBlock one = text;
         one.lines = {line};
-        one.paint(painter, QPointF(area.right() + 1 - line.width + slide, area.top()), m_shownColor);
+        const double x = mirrored ? area.left() - slide : area.right() + 1 - line.width + slide;
+        one.paint(painter, QPointF(x, area.top()), m_shownColor);
     }
 }
 

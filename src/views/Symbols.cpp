@@ -5,6 +5,7 @@
 
 #include <QCache>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -104,15 +105,15 @@ void forgetKept()
 QString spokenName(QStringView name)
 {
     if (name == SymbolName::xmark)
-        return QStringLiteral("Close");
+        return QCoreApplication::translate("Words", "Close");
     if (name == SymbolName::xmarkCircleFill)
-        return QStringLiteral("Clear");
+        return QCoreApplication::translate("Words", "Clear");
     if (name == SymbolName::collapse)
-        return QStringLiteral("Collapse");
+        return QCoreApplication::translate("Words", "Collapse");
     if (name == SymbolName::magnifyingglass)
-        return QStringLiteral("Search");
+        return QCoreApplication::translate("Words", "Search");
     if (name == SymbolName::ellipsis)
-        return QStringLiteral("Options");
+        return QCoreApplication::translate("Words", "Options");
     return {};
 }
 

@@ -201,6 +201,15 @@ TextBlock TextBlock::singleLine(const QString &text, const QFont &font, double w
     return block;
 }
 
+void TextBlock::paintRightAligned(QPainter &painter, const QPointF &topRight, const QColor &color) const
+{
+    for (const Line &line : lines) {
+        TextBlock one = *this;
+        one.lines = {line};
+        one.paint(painter, QPointF(topRight.x() - line.width, topRight.y()), color);
+    }
+}
+
 void TextBlock::paint(QPainter &painter, const QPointF &topLeft, const QColor &color) const
 {
     painter.save();

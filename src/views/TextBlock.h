@@ -40,6 +40,8 @@ struct TextBlock {
     static double lineHeight(const QFont &font);
 
     void paint(QPainter &painter, const QPointF &topLeft, const QColor &color) const;
+    // Each line ending at topRight's x, as a right-to-left layout sets it.
+    void paintRightAligned(QPainter &painter, const QPointF &topRight, const QColor &color) const;
 };
 
 } // namespace tallowmark

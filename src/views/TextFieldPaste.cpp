@@ -2,6 +2,7 @@
 
 #include "views/ComposerRules.h"
 #include "views/PlainTextEditor.h"
+#include "views/Translated.h"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
@@ -62,29 +63,29 @@ void showEditMenu(QWidget &field, const QPoint &globalPosition, const std::funct
     if (auto *line = qobject_cast<QLineEdit *>(&field)) {
         const bool editable = !line->isReadOnly();
         const bool selected = line->hasSelectedText();
-        add(QStringLiteral("Undo"), QKeySequence::Undo, editable && line->isUndoAvailable(), [line] { line->undo(); });
-        add(QStringLiteral("Redo"), QKeySequence::Redo, editable && line->isRedoAvailable(), [line] { line->redo(); });
+        add(QCoreApplication::translate("Words", "Undo"), QKeySequence::Undo, editable && line->isUndoAvailable(), [line] { line->undo(); });
+        add(QCoreApplication::translate("Words", "Redo"), QKeySequence::Redo, editable && line->isRedoAvailable(), [line] { line->redo(); });
         menu->addSeparator();
-        add(QStringLiteral("Cut"), QKeySequence::Cut, editable && selected, [line] { line->cut(); });
-        add(QStringLiteral("Copy"), QKeySequence::Copy, selected, [line] { line->copy(); });
-        add(QStringLiteral("Paste"), QKeySequence::Paste, editable, paste);
-        add(QStringLiteral("Delete"), QKeySequence(), editable && selected, [line] { line->del(); });
+        add(QCoreApplication::translate("Words", "Cut"), QKeySequence::Cut, editable && selected, [line] { line->cut(); });
+        add(QCoreApplication::translate("Words", "Copy"), QKeySequence::Copy, selected, [line] { line->copy(); });
+        add(QCoreApplication::translate("Words", "Paste"), QKeySequence::Paste, editable, paste);
+        add(QCoreApplication::translate("Words", "Delete"), QKeySequence(), editable && selected, [line] { line->del(); });
         menu->addSeparator();
-        add(QStringLiteral("Select All"), QKeySequence::SelectAll, !line->text().isEmpty(), [line] { line->selectAll(); });
+        add(QCoreApplication::translate("Words", "Select All"), QKeySequence::SelectAll, !line->text().isEmpty(), [line] { line->selectAll(); });
     } else if (auto *edit = qobject_cast<QTextEdit *>(&field)) {
         const bool editable = !edit->isReadOnly();
         const bool selected = edit->textCursor().hasSelection();
         QTextDocument *document = edit->document();
-        add(QStringLiteral("Undo"), QKeySequence::Undo, editable && document->isUndoAvailable(), [edit] { edit->undo(); });
-        add(QStringLiteral("Redo"), QKeySequence::Redo, editable && document->isRedoAvailable(), [edit] { edit->redo(); });
+        add(QCoreApplication::translate("Words", "Undo"), QKeySequence::Undo, editable && document->isUndoAvailable(), [edit] { edit->undo(); });
+        add(QCoreApplication::translate("Words", "Redo"), QKeySequence::Redo, editable && document->isRedoAvailable(), [edit] { edit->redo(); });
         menu->addSeparator();
-        add(QStringLiteral("Cut"), QKeySequence::Cut, editable && selected, [edit] { edit->cut(); });
-        add(QStringLiteral("Copy"), QKeySequence::Copy, selected, [edit] { edit->copy(); });
-        add(QStringLiteral("Paste"), QKeySequence::Paste, editable, paste);
-        add(QStringLiteral("Delete"), QKeySequence(), editable && selected,
+        add(QCoreApplication::translate("Words", "Cut"), QKeySequence::Cut, editable && selected, [edit] { edit->cut(); });
+        add(QCoreApplication::translate("Words", "Copy"), QKeySequence::Copy, selected, [edit] { edit->copy(); });
+        add(QCoreApplication::translate("Words", "Paste"), QKeySequence::Paste, editable, paste);
+        add(QCoreApplication::translate("Words", "Delete"), QKeySequence(), editable && selected,
             [edit] { edit->textCursor().removeSelectedText(); });
         menu->addSeparator();
-        add(QStringLiteral("Select All"), QKeySequence::SelectAll, !document->isEmpty(), [edit] { edit->selectAll(); });
+        add(QCoreApplication::translate("Words", "Select All"), QKeySequence::SelectAll, !document->isEmpty(), [edit] { edit->selectAll(); });
     } else {
         delete menu;
         return;
@@ -160,9 +161,9 @@ void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const Q
                 if (editor && editor->refusePasteTooLong())
                     break;
                 if (onProblem)
-                    onProblem(tooLongSentence);
+                    onProblem(translated("Words", tooLongSentence));
                 else
-                    showTipUnder(*target, tooLongSentence);
+                    showTipUnder(*target, translated("Words", tooLongSentence));
                 break;
             }
             insertInto(*target, *contents.mimeData());
@@ -170,9 +171,9 @@ void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const Q
         case PasteboardContents::Outcome::empty: break;
         case PasteboardContents::Outcome::notAnswering:
             if (onProblem)
-                onProblem(notAnsweringSentence);
+                onProblem(translated("Words", notAnsweringSentence));
             else
-                showTipUnder(*target, notAnsweringSentence);
+                showTipUnder(*target, translated("Words", notAnsweringSentence));
             break;
         }
     });

@@ -19,10 +19,12 @@ namespace tallowmark {
 // app that does not answer in time is said in a sentence instead of freezing the window.
 class TextFieldPaste final : public QObject {
 public:
-    static inline const QString notAnsweringSentence = QStringLiteral("The app that copied is not answering.");
+    // In English, as tests know them; said in the user's language (the "Words" catalogue).
+    static inline const QString notAnsweringSentence =
+        QStringLiteral(QT_TRANSLATE_NOOP("Words", "The app that copied is not answering."));
     // A text longer than a field may take is left on the clipboard, never read whole.
     static inline const QString tooLongSentence =
-        QStringLiteral("Too long to paste: an item holds at most 100,000 characters.");
+        QStringLiteral(QT_TRANSLATE_NOOP("Words", "Too long to paste: an item holds at most 100,000 characters."));
 
     explicit TextFieldPaste(Pasteboard &pasteboard, QObject *parent = nullptr);
 

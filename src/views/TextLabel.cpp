@@ -89,7 +89,11 @@ void TextLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    block().paint(painter, QPointF(0, 0), m_props.color);
+    // Right to left, the lines start at the label's right edge.
+    if (layoutDirection() == Qt::RightToLeft)
+        block().paintRightAligned(painter, QPointF(width(), 0), m_props.color);
+    else
+        block().paint(painter, QPointF(0, 0), m_props.color);
 }
 
 void TextLabel::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
 #include <QStringView>
 
 // The words every window uses for one action or one state, so that an action has one name and a
@@ -8,27 +10,36 @@
 // names a macOS-only thing goes through PlatformTexts as well.
 namespace tallowmark::UiWords {
 
+// A word of the table: its English source, said in the user's language where it is shown.
+struct Word {
+    const char *source;
+
+    QString toString() const { return QCoreApplication::translate("Words", source); }
+    operator QString() const { return toString(); }
+};
+
 // Actions.
-inline constexpr QStringView copyText = u"Copy Text";
-inline constexpr QStringView copyLink = u"Copy Link";
-inline constexpr QStringView copyImage = u"Copy Image";
-inline constexpr QStringView openDashboard = u"Open Dashboard";
-inline constexpr QStringView showOnboarding = u"Show Onboarding";
-inline constexpr QStringView openSettings = u"Open Settings";
+inline constexpr Word copyText{QT_TRANSLATE_NOOP("Words", "Copy Text")};
+inline constexpr Word copyLink{QT_TRANSLATE_NOOP("Words", "Copy Link")};
+inline constexpr Word copyImage{QT_TRANSLATE_NOOP("Words", "Copy Image")};
+inline constexpr Word openDashboard{QT_TRANSLATE_NOOP("Words", "Open Dashboard")};
+inline constexpr Word showOnboarding{QT_TRANSLATE_NOOP("Words", "Show Onboarding")};
+inline constexpr Word openSettings{QT_TRANSLATE_NOOP("Words", "Open Settings")};
 // Window titles: nothing is granted on this desktop, the button checks again (PlatformTexts).
-inline constexpr QStringView enableAccessibility = u"Enable Accessibility";
-inline constexpr QStringView enableWebsiteNotes = u"Enable Website Notes";
-inline constexpr QStringView disableWebsiteNotes = u"Disable Website Notes";
-inline constexpr QStringView enableLaunchAtLogin = u"Enable";
+inline constexpr Word enableAccessibility{QT_TRANSLATE_NOOP("Words", "Enable Accessibility")};
+inline constexpr Word enableWebsiteNotes{QT_TRANSLATE_NOOP("Words", "Enable Website Notes")};
+inline constexpr Word disableWebsiteNotes{QT_TRANSLATE_NOOP("Words", "Disable Website Notes")};
+inline constexpr Word enableLaunchAtLogin{QT_TRANSLATE_NOOP("Words", "Enable")};
 
 // States of a permission or a setting.
-inline constexpr QStringView enabled = u"Enabled";
-inline constexpr QStringView notEnabled = u"Not enabled";
-inline constexpr QStringView needsSetup = u"Needs setup";
-inline constexpr QStringView unavailable = u"Unavailable";
-inline constexpr QStringView off = u"Off";
+inline constexpr Word enabled{QT_TRANSLATE_NOOP("Words", "Enabled")};
+inline constexpr Word notEnabled{QT_TRANSLATE_NOOP("Words", "Not enabled")};
+inline constexpr Word needsSetup{QT_TRANSLATE_NOOP("Words", "Needs setup")};
+inline constexpr Word unavailable{QT_TRANSLATE_NOOP("Words", "Unavailable")};
+inline constexpr Word off{QT_TRANSLATE_NOOP("Words", "Off")};
 
-// Between the facts of an item's details line ("Link • 2 hr. ago • example.com").
+// Between the facts of an item's details line ("Link • 2 hr. ago • example.com"): punctuation, the
+// same in every language.
 inline constexpr QStringView factSeparator = u" \u2022 ";
 
 } // namespace tallowmark::UiWords

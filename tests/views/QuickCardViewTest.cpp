@@ -1,6 +1,7 @@
 // The quick card as the user sees it and what a click calls.
 #include "ViewTestSupport.h"
 #include "core/UtcDateTime.h"
+#include "support/ScopedLanguage.h"
 
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
@@ -11,6 +12,8 @@
 #include "views/OverlayContextDetails.h"
 #include "views/OverlayItemRow.h"
 #include "views/OverlaySavingContextView.h"
+#include "views/ItemRowText.h"
+#include "views/MediaPreviewPanelView.h"
 #include "views/QuickCardEmptyState.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/CardComposer.h"
@@ -114,6 +117,35 @@ TEST_F(QuickCardViewTest, EmptyTabShowsItsEmptyStateAndShowAll)
     }
     EXPECT_EQ(QuickCardEmptyState::help(QuickCardTab::notes),
               QStringLiteral("Write something you’ll want to remember next time."));
+}
+
+// Under a German locale the card reads German, its ages and sizes written the German way.
+TEST_F(QuickCardViewTest, ReadsGermanWithGermanAgesAndSizes)
+{
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    QuickCardView::Props value = props();
+    value.placeholder = QStringLiteral("Write a note for this project...");
+    NoteRecord note = item(QStringLiteral("n1"), NoteType::note, QStringLiteral("Gießkanne reparieren"));
+    note.updatedAt = value.now.addSecs(-27);
+    value.recentItems = {note};
+    value.saveStatusMessage = QStringLiteral("Note saved");
+    QuickCardView &view = card(value);
+    EXPECT_EQ(QuickCardSegmentedControl::label(QuickCardTab::notes), QStringLiteral("Notizen"));
+    EXPECT_EQ(view.showAllButton()->props().text, QStringLiteral("Alle anzeigen"));
+    EXPECT_EQ(view.contextDetails()->pill()->accessibleName(), QStringLiteral("Projekt"));
+    EXPECT_EQ(view.composer()->textView()->accessibleName(), QStringLiteral("Notiz zu diesem Projekt schreiben …"));
+    EXPECT_EQ(view.statusLine()->shownText(), QStringLiteral("Notiz gespeichert"));
+    EXPECT_EQ(ItemRowText::metadataText(note, value.now), QStringLiteral("Notiz \u2022 vor 27 Sek."));
+
+    MediaItem image;
+    image.note = item(QStringLiteral("m1"), NoteType::media, QString());
+    image.note.updatedAt = value.now.addDays(-3);
+    image.attachment.width = 1920;
+    image.attachment.height = 1080;
+    image.attachment.fileSize = 1'536'000;
+    EXPECT_EQ(MediaPreviewPanelView::metadataLine(image, value.now),
+              QStringLiteral("1920 \u00D7 1080 \u2022 1,5 MB \u2022 vor 3 Tagen"));
+    EXPECT_EQ(MediaPreviewPanelView::title(image.note), QStringLiteral("Bild"));
 }
 
 TEST_F(QuickCardViewTest, StatusLineShowsTheStoreFailureFirst)
@@ -228,6 +260,32 @@ TEST_F(QuickCardViewTest, HeaderIconFallsBackToTheAppIconExceptForWebsites)
     view.apply(value);
     EXPECT_EQ(view.contextIcon()->props().image, icon(Qt::blue));
     EXPECT_FALSE(view.contextDetails()->subtitleLabel()->isVisibleTo(&view)); // the quick card shows no subtitle
+}
+
+// Right to left (-reverse) the card mirrors whole: the tabs run from the right, and a row's icon is
+// drawn, and hit, at its right end.
+TEST_F(QuickCardViewTest, RightToLeftTheTabsAndRowsAreMirrored)
+{
+    QuickCardView::Props value = props(QuickCardTab::tasks);
+    value.recentItems = {item(QStringLiteral("a"), NoteType::task, QStringLiteral("first"))};
+    value.cardSize = QSize(416, 338);
+    QuickCardView &view = card(value);
+    view.setLayoutDirection(Qt::RightToLeft);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 1);
+    OverlayItemRow *task = view.rows()[0];
+    const QRect icon = task->rowLayout().icon.toRect();
+    const QPoint drawnIcon(task->width() - icon.center().x(), icon.center().y());
+    QTest::mouseClick(task, Qt::LeftButton, {}, drawnIcon);
+    // Where the icon lies left to right, the mirrored row has the end of its text.
+    QTest::mouseClick(task, Qt::LeftButton, {}, icon.center());
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("toggle a"), QStringLiteral("select a")}));
+
+    auto *tabs = view.findChild<QuickCardSegmentedControl *>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_GT(tabs->tabRect(QuickCardTab::notes).left(), tabs->tabRect(QuickCardTab::media).right());
+    EXPECT_GE(tabs->tabRect(QuickCardTab::notes).right(), tabs->width() - 8);
 }
 
 TEST_F(QuickCardViewTest, RowsCarryTheirItemsAndAreKeptAcrossApply)
