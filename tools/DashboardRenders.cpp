@@ -20,6 +20,7 @@
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardSidebarListView.h"
 #include "dashboard/DashboardSidebarView.h"
+#include "dashboard/DashboardTr.h"
 #include "platform/Clock.h"
 #include "platform/FileManager.h"
 #include "platform/HttpClient.h"
@@ -423,7 +424,7 @@ bool renderDashboard(ImageCache &images, const QDir &out)
          },
          [](SampleDashboard &sample, DashboardRootView &root) {
              sample.controller.setSelection(DashboardSidebarSelection::media());
-             if (QAbstractButton *button = root.mediaPage().pane().button(QStringLiteral("Save Caption")))
+             if (QAbstractButton *button = root.mediaPage().pane().button(DashboardTr::tr("Save Caption")))
                  focusByKeyboard(*button);
          }},
         {QStringLiteral("dashboard-context-not-found"), full,

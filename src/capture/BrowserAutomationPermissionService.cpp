@@ -4,6 +4,7 @@
 #include "platform/ProcessWide.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <array>
@@ -37,8 +38,11 @@ std::optional<QString> probeDisplayName(const std::optional<QString> &bundleIden
 }
 
 // The Mac's wording names Safari and Arc, which this desktop has not.
-const QString unavailableMessage =
-    QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead.");
+QString unavailableMessage()
+{
+    return QCoreApplication::translate("Capture",
+                                       "Website detection unavailable. TallowMark will save to the browser app instead.");
+}
 
 } // namespace
 
@@ -92,17 +96,18 @@ bool BrowserAutomationPermissionService::isPermissionRelatedFailure(const Access
 
 QString BrowserAutomationPermissionService::openBrowserMessage()
 {
-    return QStringLiteral("Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
+    return QCoreApplication::translate("Capture", "Open Firefox, Chrome, Chromium, Brave, or Edge, then try again.");
 }
 
 QString BrowserAutomationPermissionService::restartMessage(const QString &browserName)
 {
-    return QStringLiteral("Restart ") + browserName + QStringLiteral(" to finish turning on website notes");
+    return QCoreApplication::translate("Capture", "Restart %1 to finish turning on website notes").arg(browserName);
 }
 
 QString BrowserAutomationPermissionService::switchExplanation()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "Capture",
         "Website notes turn on your desktop's accessibility switch, the one screen readers use, so that browsers "
         "tell TallowMark their active tab. The switch is for your whole session: other programs may use it too, "
         "and it stays on after a restart until you turn it off in Settings.");
@@ -117,18 +122,22 @@ std::optional<QString> BrowserAutomationPermissionService::userVisibleFailureMes
     case Kind::switchedOff:
         return std::nullopt;
     case Kind::busUnavailable:
-        return QStringLiteral("Website notes need the desktop's accessibility service (the at-spi2-core package).");
+        return QCoreApplication::translate("Capture",
+                                           "Website notes need the desktop's accessibility service (the at-spi2-core package).");
     case Kind::sandboxed:
-        return browserName + QStringLiteral(" runs in a Flatpak or Snap sandbox, which hides its tabs from TallowMark.");
+        return QCoreApplication::translate("Capture", "%1 runs in a Flatpak or Snap sandbox, which hides its tabs from TallowMark.")
+            .arg(browserName);
     case Kind::turnedOffByEnvironment:
-        return browserName + QStringLiteral(" was started with accessibility turned off, so TallowMark cannot read its tabs.");
+        return QCoreApplication::translate("Capture",
+                                           "%1 was started with accessibility turned off, so TallowMark cannot read its tabs.")
+            .arg(browserName);
     case Kind::noWindow:
     case Kind::pageNotReady:
     case Kind::timedOut:
     case Kind::failed:
         break;
     }
-    return unavailableMessage;
+    return unavailableMessage();
 }
 
 void BrowserAutomationPermissionService::setAvailable(bool available)

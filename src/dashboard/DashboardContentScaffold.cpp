@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 #include "views/Painting.h"
@@ -47,7 +48,7 @@ DashboardContentScaffold::DashboardContentScaffold(Props props, QWidget *parent)
     m_errorBand = new ErrorBand(this);
     m_errorText = new TextLabel({{}, Theme::font(errorFontSize, QFont::DemiBold), errorText, 0}, m_errorBand);
     CapsuleButton::Props recover;
-    recover.text = QStringLiteral("Recover");
+    recover.text = DashboardTr::tr("Recover");
     recover.style = {errorFontSize, QFont::DemiBold, errorText, recoverFill, recoverBorder, errorPadding, errorPadding / 3};
     m_recoverStore = new CapsuleButton(recover, {[this] {
                                            if (m_onRecoverStore)

@@ -5,6 +5,7 @@
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardPill.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 #include "views/Painting.h"
@@ -78,8 +79,8 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     m_field = new QLineEdit(fieldSurface);
     m_field->setFrame(false);
     m_field->setFont(Theme::font(renameFontSize, QFont::DemiBold));
-    m_field->setPlaceholderText(QStringLiteral("Context title"));
-    m_field->setAccessibleName(QStringLiteral("Context title"));
+    m_field->setPlaceholderText(DashboardTr::tr("Context title"));
+    m_field->setAccessibleName(DashboardTr::tr("Context title"));
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, QColor(Theme::primaryText));
@@ -87,8 +88,8 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     m_field->setPalette(palette);
     // Typing again takes the reason for a refused name away.
     connect(m_field, &QLineEdit::textEdited, this, [this] { showProblem({}); });
-    m_save = new DashboardButton(QStringLiteral("Save"), DashboardButton::Role::prominent, renaming);
-    m_cancel = new DashboardButton(QStringLiteral("Cancel"), DashboardButton::Role::bordered, renaming);
+    m_save = new DashboardButton(DashboardTr::tr("Save"), DashboardButton::Role::prominent, renaming);
+    m_cancel = new DashboardButton(DashboardTr::tr("Cancel"), DashboardButton::Role::bordered, renaming);
     connect(m_save, &QAbstractButton::clicked, this, &DashboardContextHeader::save);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { setRenaming(false); });
     m_problem = new TextLabel({{}, Theme::font(renameProblemFontSize, QFont::Medium), renameProblemText, 1}, renaming);
@@ -116,7 +117,7 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     m_modes->addWidget(viewing);
     m_modes->addWidget(renaming);
 
-    m_rename = new DashboardPillButton(QStringLiteral("Rename"), DashboardPillStyle::secondary, this);
+    m_rename = new DashboardPillButton(DashboardTr::tr("Rename"), DashboardPillStyle::secondary, this);
     connect(m_rename, &QAbstractButton::clicked, this, &DashboardContextHeader::startRenaming);
 
     auto *layout = new QHBoxLayout(this);

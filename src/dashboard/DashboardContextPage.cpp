@@ -1,6 +1,7 @@
 #include "dashboard/DashboardContextPage.h"
 
 #include "core/ContextTitle.h"
+#include "dashboard/DashboardTr.h"
 #include "views/RelativeAgeFormatter.h"
 
 #include <QStringList>
@@ -27,12 +28,12 @@ QString searchText(const NoteRecord &note)
 QString chipTitle(DashboardItemFilter filter)
 {
     switch (filter) {
-    case DashboardItemFilter::all: return QStringLiteral("All");
-    case DashboardItemFilter::notes: return QStringLiteral("Notes");
-    case DashboardItemFilter::tasks: return QStringLiteral("Tasks");
-    case DashboardItemFilter::links: return QStringLiteral("Links");
-    case DashboardItemFilter::media: return QStringLiteral("Media");
-    case DashboardItemFilter::pinned: return QStringLiteral("Pinned");
+    case DashboardItemFilter::all: return DashboardTr::tr("All");
+    case DashboardItemFilter::notes: return DashboardTr::tr("Notes");
+    case DashboardItemFilter::tasks: return DashboardTr::tr("Tasks");
+    case DashboardItemFilter::links: return DashboardTr::tr("Links");
+    case DashboardItemFilter::media: return DashboardTr::tr("Media");
+    case DashboardItemFilter::pinned: return DashboardTr::tr("Pinned");
     }
     return {};
 }
@@ -65,11 +66,11 @@ std::vector<DashboardItem> searched(const std::vector<DashboardItem> &items, con
 
 std::vector<DashboardItemSection> sections(const std::vector<DashboardItem> &items)
 {
-    DashboardItemSection pinned{QStringLiteral("Pinned"), {}};
-    DashboardItemSection openTasks{QStringLiteral("Open Tasks"), {}};
-    DashboardItemSection media{QStringLiteral("Media"), {}};
-    DashboardItemSection links{QStringLiteral("Links"), {}};
-    DashboardItemSection recentNotes{QStringLiteral("Recent Notes"), {}};
+    DashboardItemSection pinned{DashboardTr::tr("Pinned"), {}};
+    DashboardItemSection openTasks{DashboardTr::tr("Open Tasks"), {}};
+    DashboardItemSection media{DashboardTr::tr("Media"), {}};
+    DashboardItemSection links{DashboardTr::tr("Links"), {}};
+    DashboardItemSection recentNotes{DashboardTr::tr("Recent Notes"), {}};
     for (const DashboardItem &item : items) {
         const NoteRecord &note = item.note;
         if (note.pinned)
@@ -88,24 +89,24 @@ std::vector<DashboardItemSection> sections(const std::vector<DashboardItem> &ite
 
 QString subtitle(std::size_t itemCount, const std::optional<QDateTime> &lastSeenAt, const QDateTime &now)
 {
-    QString line = QString::number(itemCount) + (itemCount == 1 ? QStringLiteral(" memory") : QStringLiteral(" memories"));
-    if (lastSeenAt)
-        line += QStringLiteral(" \u00B7 Last seen ") + RelativeAgeFormatter::text(*lastSeenAt, now);
-    return line;
+    const QString count = DashboardTr::tr("%Ln memories", nullptr, int(itemCount));
+    if (!lastSeenAt)
+        return count;
+    return DashboardTr::tr("%1 · Last seen %2").arg(count, RelativeAgeFormatter::text(*lastSeenAt, now));
 }
 
 DashboardEmptyState emptyState(const QString &query, bool holdsItems)
 {
     if (query.isEmpty() && !holdsItems)
-        return {QStringLiteral("No memory here yet."),
-                QStringLiteral("Open TallowMark from this app, website, or project to add your first item.")};
-    return {QStringLiteral("No matching memory."), QStringLiteral("Try a different search or filter.")};
+        return {DashboardTr::tr("No memory here yet."),
+                DashboardTr::tr("Open TallowMark from this app, website, or project to add your first item.")};
+    return {DashboardTr::tr("No matching memory."), DashboardTr::tr("Try a different search or filter.")};
 }
 
 std::optional<QString> renameProblem(const QString &draftTitle)
 {
     if (draftTitle.trimmed().isEmpty())
-        return QStringLiteral("Enter a name for this context.");
+        return DashboardTr::tr("Enter a name for this context.");
     return std::nullopt;
 }
 

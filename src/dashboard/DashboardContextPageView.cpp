@@ -7,6 +7,7 @@
 #include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 
@@ -53,7 +54,7 @@ DashboardContextPageView::DashboardContextPageView(ImageCache &images, Dashboard
                                                   m_callbacks.onRename(*m_props.page.context, title);
                                           }},
                                           this);
-    m_search = new DashboardSearchView({{}, QStringLiteral("Search this context")},
+    m_search = new DashboardSearchView({{}, DashboardTr::tr("Search this context")},
                                        {[this](const QString &query) {
                                            if (m_callbacks.onSearchQueryChanged)
                                                m_callbacks.onSearchQueryChanged(query);

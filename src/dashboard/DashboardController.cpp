@@ -4,6 +4,7 @@
 #include "dashboard/DashboardContextPage.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
+#include "dashboard/DashboardTr.h"
 #include "store/ContextRepository.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
@@ -239,7 +240,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     const ChangeBatch batch(*this);
     if (!loaded) {
         const QString sentence = storeProblemSentence(loaded.error().problem)
-                                     .value_or(QStringLiteral("Local storage unavailable. Try restarting TallowMark."));
+                                     .value_or(DashboardTr::tr("Local storage unavailable. Try restarting TallowMark."));
         if (m_errorMessage != sentence) {
             m_errorMessage = sentence;
             markChanged();
@@ -426,13 +427,13 @@ void DashboardController::toggleTask(const DashboardItem &item)
     if (item.note.type != NoteType::task)
         return;
     runStoreAction([&] { m_notes.completeTask(item.id(), !item.note.completed); },
-                   QStringLiteral("Couldn’t update the task. Try again."), item.id());
+                   DashboardTr::tr("Couldn’t update the task. Try again."), item.id());
 }
 
 void DashboardController::togglePin(const DashboardItem &item)
 {
     runStoreAction([&] { m_notes.pinNote(item.id(), !item.note.pinned); },
-                   QStringLiteral("Couldn’t update the pin. Try again."), item.id());
+                   DashboardTr::tr("Couldn’t update the pin. Try again."), item.id());
 }
 
 void DashboardController::archiveItem(const DashboardItem &item)
@@ -443,7 +444,7 @@ void DashboardController::archiveItem(const DashboardItem &item)
             if (m_selectedItemId == item.id())
                 setSelectedItemId(std::nullopt);
         },
-        QStringLiteral("Couldn’t archive this item. Try again."), std::nullopt);
+        DashboardTr::tr("Couldn’t archive this item. Try again."), std::nullopt);
 }
 
 void DashboardController::updateItem(const DashboardItem &item, const QString &content)
@@ -457,7 +458,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
     const QString trimmed = content.trimmed();
     if (OutsideText::isBlank(trimmed) && item.note.type != NoteType::media)
         return;
-    runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, QStringLiteral("Couldn’t save changes. Try again."),
+    runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, DashboardTr::tr("Couldn’t save changes. Try again."),
                    item.id(), [&](const QString &description) {
                        log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description, TallowMarkDiagnosticsLevel::error);
                    });
@@ -466,7 +467,7 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
 void DashboardController::renamePageContext(const ContextRecord &context, const QString &title)
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
-                   QStringLiteral("Couldn’t rename this context. Try again."), std::nullopt);
+                   DashboardTr::tr("Couldn’t rename this context. Try again."), std::nullopt);
 }
 
 void DashboardController::copyContextName(const ContextRecord &context)

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardItem.h"
 
+#include "dashboard/DashboardTr.h"
 #include "store/RecordHashing.h"
 
 #include <QStringList>
@@ -19,12 +20,12 @@ size_t qHash(const DashboardContextSummary &summary, size_t seed)
 QString dashboardTypeTitle(const ContextRecord &context)
 {
     if (context.type == QLatin1String("project"))
-        return QStringLiteral("Project");
+        return DashboardTr::tr("Project");
     if (context.type == QLatin1String("browser_domain") || context.type == QLatin1String("browser_url"))
-        return QStringLiteral("Website");
+        return DashboardTr::tr("Website");
     if (context.type == QLatin1String("global"))
-        return QStringLiteral("Global");
-    return QStringLiteral("App");
+        return DashboardTr::tr("Global");
+    return DashboardTr::tr("App");
 }
 
 bool itemMatches(const DashboardItem &item, const QString &query)

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardItemCard.h"
 
 #include "core/ContextTitle.h"
+#include "dashboard/DashboardTr.h"
 #include "views/PlatformTexts.h"
 #include "views/UiWords.h"
 
@@ -24,7 +25,7 @@ QString primaryText(const NoteRecord &note)
         }
         return note.content;
     case NoteType::media:
-        return note.content.isEmpty() ? QStringLiteral("Image") : note.content;
+        return note.content.isEmpty() ? DashboardTr::tr("Image") : note.content;
     }
     return note.content;
 }
@@ -44,7 +45,7 @@ DashboardCardLeading leading(const NoteRecord &note)
 std::vector<DashboardCardPill> pills(NoteType type)
 {
     switch (type) {
-    case NoteType::link: return {{QStringLiteral("Open"), openLink, true}, {UiWords::copyLink.toString(), copyLink, false}};
+    case NoteType::link: return {{DashboardTr::tr("Open"), openLink, true}, {UiWords::copyLink.toString(), copyLink, false}};
     case NoteType::media:
         return {{UiWords::copyImage.toString(), copyMedia, true}, {PlatformTexts::text(u"Reveal"), revealMedia, false}};
     case NoteType::note:
@@ -56,9 +57,13 @@ std::vector<DashboardCardPill> pills(NoteType type)
 
 QString kindWord(NoteType type)
 {
-    QString word = rawValue(type);
-    word[0] = word[0].toUpper();
-    return word;
+    switch (type) {
+    case NoteType::note: return DashboardTr::tr("Note");
+    case NoteType::task: return DashboardTr::tr("Task");
+    case NoteType::link: return DashboardTr::tr("Link");
+    case NoteType::media: return DashboardTr::tr("Media", "the kind of one item");
+    }
+    return {};
 }
 
 } // namespace
@@ -143,32 +148,32 @@ std::optional<DashboardItemAction> actionForKey(const DashboardItem &item, QKeyC
 std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verboseLoggingEnabled)
 {
     const NoteRecord &note = item.note;
-    const DashboardMenuEntry pin{note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), togglePin};
+    const DashboardMenuEntry pin{note.pinned ? DashboardTr::tr("Unpin") : DashboardTr::tr("Pin"), togglePin};
     const DashboardMenuEntry divider{};
-    const DashboardMenuEntry archiveEntry{QStringLiteral("Archive"), archive};
+    const DashboardMenuEntry archiveEntry{DashboardTr::tr("Archive"), archive};
 
     std::vector<DashboardMenuEntry> entries;
     switch (note.type) {
     case NoteType::note:
-        entries = {{QStringLiteral("Edit"), select}, {UiWords::copyText.toString(), copyText}, pin, divider,
+        entries = {{DashboardTr::tr("Edit"), select}, {UiWords::copyText.toString(), copyText}, pin, divider,
                    archiveEntry};
         break;
     case NoteType::task:
-        entries = {{note.completed ? QStringLiteral("Mark Open") : QStringLiteral("Complete"), toggleTask}, pin,
+        entries = {{note.completed ? DashboardTr::tr("Mark Open") : DashboardTr::tr("Complete"), toggleTask}, pin,
                    divider, archiveEntry};
         break;
     case NoteType::link:
-        entries = {{QStringLiteral("Open"), openLink}, {UiWords::copyLink.toString(), copyLink},
-                   {QStringLiteral("Edit"), select}, pin, divider, archiveEntry};
+        entries = {{DashboardTr::tr("Open"), openLink}, {UiWords::copyLink.toString(), copyLink},
+                   {DashboardTr::tr("Edit"), select}, pin, divider, archiveEntry};
         break;
     case NoteType::media:
-        entries = {{QStringLiteral("Edit Caption"), select}, {UiWords::copyImage.toString(), copyMedia},
+        entries = {{DashboardTr::tr("Edit Caption"), select}, {UiWords::copyImage.toString(), copyMedia},
                    {QStringLiteral("Reveal in Finder"), revealMedia}, pin, divider, archiveEntry};
         break;
     }
     if (item.context && verboseLoggingEnabled) {
         entries.push_back(divider);
-        entries.push_back({QStringLiteral("Copy Context Key"), copyContextKey});
+        entries.push_back({DashboardTr::tr("Copy Context Key"), copyContextKey});
     }
     return entries;
 }

@@ -1,8 +1,10 @@
 #include "dashboard/DashboardItemCardPainter.h"
 
+#include "dashboard/DashboardMirror.h"
 #include "dashboard/DashboardPill.h"
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/ContextIconView.h"
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
@@ -98,7 +100,7 @@ std::vector<std::pair<QString, Tint>> facts(const DashboardCard &card, const QDa
     std::vector<std::pair<QString, Tint>> pieces{{card.kindWord, kindWord},
                                                  {RelativeAgeFormatter::text(card.updatedAt, now), fact}};
     if (card.pinned)
-        pieces.emplace_back(QStringLiteral("Pinned"), pinnedFact);
+        pieces.emplace_back(DashboardTr::tr("Pinned"), pinnedFact);
     if (card.contextTitle)
         pieces.emplace_back(*card.contextTitle, fact);
     if (card.domain)
@@ -133,8 +135,10 @@ void paintLeading(QPainter &painter, const DashboardCard &card, const QRectF &sq
     }
 }
 
+// The texts from the block's leading edge: the left one, or the right one in a right-to-left language.
 void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block, const QDateTime &now)
 {
+    const DashboardMirror mirror(block);
     const double primaryHeight = TextBlock::lineHeight(font(CardFont::primary));
     const double pinSide = Theme::symbolSide(pinFontSize);
     const double pinReserve = card.pinned ? primarySpacing + pinSide : 0;
@@ -142,18 +146,20 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
     const ShapedLine &primary =
         shapedLine(card.primaryText, CardFont::primary, std::max(0.0, block.width() - pinReserve));
     const QColor primaryColour = card.struckThrough ? Theme::secondaryText : Theme::primaryText;
-    drawLine(painter, primary, CardFont::primary, block.topLeft(), primaryColour);
+    drawLine(painter, primary, CardFont::primary, QPointF(mirror.textLeft(block.left(), primary.width), block.top()),
+             primaryColour);
     if (card.struckThrough) {
         // Drawn here: laid-out text places a font's own strike-out line wrongly.
         const QFontMetricsF metrics(font(CardFont::primary));
         const double y = block.top() + metrics.ascent() - metrics.strikeOutPos();
         painter.setPen(QPen(primaryColour, metrics.lineWidth()));
-        painter.drawLine(QPointF(block.left(), y), QPointF(block.left() + primary.width, y));
+        const double left = mirror.textLeft(block.left(), primary.width);
+        painter.drawLine(QPointF(left, y), QPointF(left + primary.width, y));
     }
     if (card.pinned) {
         const QRectF pin(block.left() + primary.width + primarySpacing, block.top() + (primaryHeight - pinSide) / 2,
                          pinSide, pinSide);
-        Symbols::paint(painter, pin, SymbolName::pinFill, QColor(Theme::secondaryText));
+        Symbols::paint(painter, mirror(pin), SymbolName::pinFill, QColor(Theme::secondaryText));
     }
 
     // Facts side by side, a dot between two; the last one that does not fit ends in "…", and
@@ -167,14 +173,14 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
             const ShapedLine &dot = shapedLine(separator, CardFont::facts, block.right() - x);
             if (dot.elided || x + dot.width + factsSpacing >= block.right())
                 break;
-            drawLine(painter, dot, CardFont::facts, QPointF(x, y), QColor(fact));
+            drawLine(painter, dot, CardFont::facts, QPointF(mirror.textLeft(x, dot.width), y), QColor(fact));
             x += dot.width + factsSpacing;
         }
         const double room = block.right() - x;
         if (room <= 0)
             break;
         const ShapedLine &piece = shapedLine(text, CardFont::facts, room);
-        drawLine(painter, piece, CardFont::facts, QPointF(x, y), QColor(tint));
+        drawLine(painter, piece, CardFont::facts, QPointF(mirror.textLeft(x, piece.width), y), QColor(tint));
         if (piece.elided)
             break;
         x += piece.width + factsSpacing;
@@ -224,6 +230,13 @@ DashboardCardGeometry geometry(const DashboardCard &card, const QRectF &body)
     const double textLeft = result.leading.right() + spacing;
     result.text = QRectF(textLeft, inner.center().y() - textHeight / 2, std::max(0.0, right - spacing - textLeft),
                          textHeight);
+    const DashboardMirror mirror(body);
+    if (mirror.isRightToLeft()) {
+        for (QRectF *part : {&result.leading, &result.menuButton, &result.text})
+            *part = mirror(*part);
+        for (QRectF &pill : result.pills)
+            pill = mirror(pill);
+    }
     return result;
 }
 
@@ -284,7 +297,8 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
 void paintHeading(QPainter &painter, const QString &title, const QRectF &rect)
 {
     painter.save();
-    drawLine(painter, shapedLine(title.toUpper(), CardFont::heading, rect.width()), CardFont::heading, rect.topLeft(),
+    const ShapedLine &line = shapedLine(title.toUpper(), CardFont::heading, rect.width());
+    drawLine(painter, line, CardFont::heading, QPointF(DashboardMirror(rect).textLeft(rect.left(), line.width), rect.top()),
              QColor(DashboardTheme::ItemList::heading));
     painter.restore();
 }

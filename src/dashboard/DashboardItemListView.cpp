@@ -3,6 +3,7 @@
 #include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/ImageCache.h"
 #include "views/InlineEditField.h"
 #include "views/KeyboardNavigation.h"
@@ -104,7 +105,7 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
     };
     rows.keyboardRow = [this] { return keyboardRow(); };
     DashboardAccessibleList::describe(*this, std::move(rows));
-    setAccessibleName(QStringLiteral("Items"));
+    setAccessibleName(DashboardTr::tr("Items"));
 
     // A thumbnail or favicon that finished decoding repaints the rows in view.
     connect(&m_images, &ImageCache::imageLoaded, viewport(), [this] { viewport()->update(); });
@@ -354,7 +355,7 @@ void DashboardItemListView::startEditing(const DashboardItem &item)
     m_editor = new InlineEditField({shown.note.content, body.height(), body.height()},
                                    {{}, [this] { stopEditing(true); }, [this] { stopEditing(false); }}, viewport());
     // Named as the action that opened it, as the expanded card's editor is.
-    m_editor->setAccessibleName(QStringLiteral("Edit"));
+    m_editor->setAccessibleName(DashboardTr::tr("Edit"));
     placeEditor();
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 #include "dashboard/DashboardButton.h"
 #include "dashboard/DashboardLabels.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/KeyboardNavigation.h"
 #include "views/MediaThumbnailView.h"
 #include "views/Painting.h"
@@ -49,7 +50,7 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     m_editor = new PlainTextEditor(editorFontSize, m_editorSurface);
     KeyboardNavigation::markRingFrame(m_editorSurface);
     KeyboardNavigation::setRingRadius(m_editorSurface, editorCornerRadius);
-    m_editor->setAccessibleName(QStringLiteral("Caption"));
+    m_editor->setAccessibleName(DashboardTr::tr("Caption"));
     m_editor->setFixedHeight(int(editorMinimumHeight));
     auto *editorLayout = new QVBoxLayout(m_editorSurface);
     const int inset = int(editorPadding);
@@ -73,17 +74,17 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
                 m_callbacks.onAction(which);
         };
     };
-    DashboardButton *save = makeButton(QStringLiteral("Save Caption"), Role::prominent, [this] {
+    DashboardButton *save = makeButton(DashboardTr::tr("Save Caption"), Role::prominent, [this] {
         if (m_callbacks.onSaveCaption)
             m_callbacks.onSaveCaption(m_editor->toPlainText());
     });
-    m_pin = makeButton(QStringLiteral("Pin"), Role::bordered, action(DashboardItemAction::togglePin));
+    m_pin = makeButton(DashboardTr::tr("Pin"), Role::bordered, action(DashboardItemAction::togglePin));
     DashboardButton *copy = makeButton(UiWords::copyImage.toString(), Role::bordered, action(DashboardItemAction::copyMedia));
     DashboardButton *reveal =
         makeButton(QStringLiteral("Reveal in Finder"), Role::bordered, action(DashboardItemAction::revealMedia));
     m_contextKey =
-        makeButton(QStringLiteral("Copy Context Key"), Role::bordered, action(DashboardItemAction::copyContextKey));
-    DashboardButton *archive = makeButton(QStringLiteral("Archive"), Role::destructive, action(DashboardItemAction::archive));
+        makeButton(DashboardTr::tr("Copy Context Key"), Role::bordered, action(DashboardItemAction::copyContextKey));
+    DashboardButton *archive = makeButton(DashboardTr::tr("Archive"), Role::destructive, action(DashboardItemAction::archive));
 
     const auto row = [](std::initializer_list<QWidget *> widgets) {
         auto *line = new QHBoxLayout;
@@ -116,9 +117,9 @@ void DashboardMediaDetailPane::apply(const Props &props)
     // The whole image, letterboxed: a wide picture is not cut to a square.
     m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius, true});
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    setLabelText(*m_updated, QStringLiteral("Updated ") + RelativeAgeFormatter::text(item.note.updatedAt, now));
-    setLabelText(*m_created, QStringLiteral("Created ") + RelativeAgeFormatter::text(item.note.createdAt, now));
-    const QString pinTitle = item.note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    setLabelText(*m_updated, DashboardTr::tr("Updated %1").arg(RelativeAgeFormatter::text(item.note.updatedAt, now)));
+    setLabelText(*m_created, DashboardTr::tr("Created %1").arg(RelativeAgeFormatter::text(item.note.createdAt, now)));
+    const QString pinTitle = item.note.pinned ? DashboardTr::tr("Unpin") : DashboardTr::tr("Pin");
     if (m_pin->text() != pinTitle) {
         m_pin->setText(pinTitle);
         m_pin->updateGeometry();

@@ -2,9 +2,11 @@
 
 #include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardItemCard.h"
+#include "dashboard/DashboardMirror.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/ImageCache.h"
 #include "views/KeyboardNavigation.h"
 #include "views/MediaThumbnailView.h"
@@ -56,13 +58,18 @@ void paintCard(QPainter &painter, const DashboardItem &item, const QRectF &card,
                               images);
 
     double y = thumbnail.bottom() + cardSpacing;
+    const DashboardMirror mirror(inner);
     const TextBlock caption =
         TextBlock::layout(DashboardMediaPage::cardCaption(item), captionFont(), inner.width(), captionMaxLines);
-    caption.paint(painter, QPointF(inner.left(), y), Theme::primaryText);
+    for (const TextBlock::Line &line : caption.lines) {
+        TextBlock one = caption;
+        one.lines = {line};
+        DashboardMirror::paint(painter, one, QPointF(mirror.textLeft(inner.left(), line.width), y), Theme::primaryText);
+    }
     y += caption.height + textSpacing;
 
-    TextBlock::singleLine(DashboardMediaPage::cardFacts(item, now), factsFont(), inner.width())
-        .paint(painter, QPointF(inner.left(), y), DashboardTheme::MediaGrid::fact);
+    const TextBlock facts = TextBlock::singleLine(DashboardMediaPage::cardFacts(item, now), factsFont(), inner.width());
+    DashboardMirror::paint(painter, facts, QPointF(mirror.textLeft(inner.left(), facts.width), y), DashboardTheme::MediaGrid::fact);
 }
 
 } // namespace
@@ -126,8 +133,9 @@ public:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         for (std::size_t column = 0; column < row->items.size(); ++column) {
             const DashboardItem &item = row->items[column];
-            const QRectF card(option.rect.left() + m_view.m_layout.cellLeft(int(column)), option.rect.top(),
-                              m_view.m_layout.cellWidth, cardHeight());
+            const QRectF card = DashboardMirror(QRectF(option.rect))(
+                QRectF(option.rect.left() + m_view.m_layout.cellLeft(int(column)), option.rect.top(),
+                       m_view.m_layout.cellWidth, cardHeight()));
             paintCard(*painter, item, card, item.id() == row->selectedItemId, now, m_view.m_images);
             if (KeyboardNavigation::ringsHere(&m_view) && m_view.keyboardIndex() >= 0
                 && m_view.m_items[std::size_t(m_view.keyboardIndex())].id() == item.id())
@@ -147,7 +155,7 @@ DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks cal
     , m_delegate(new Delegate(*this))
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + rowSpacing) / 4);
-    setAccessibleName(QStringLiteral("Media"));
+    setAccessibleName(DashboardTr::tr("Media"));
     // Read card by card, not line by line: each card is one image to hear and pick.
     DashboardAccessibleList::Rows cards;
     cards.press = [this](int index) {
@@ -218,7 +226,8 @@ QRectF DashboardMediaGridView::cardRectAt(int index) const
     const QRect line = visualRect(m_model.index(index / columns));
     if (!line.isValid())
         return {};
-    return QRectF(line.left() + m_layout.cellLeft(index % columns), line.top(), m_layout.cellWidth, cardHeight());
+    return DashboardMirror(QRectF(line))(
+        QRectF(line.left() + m_layout.cellLeft(index % columns), line.top(), m_layout.cellWidth, cardHeight()));
 }
 
 int DashboardMediaGridView::cardIndexAt(const QPoint &point) const
@@ -251,7 +260,10 @@ const DashboardItem *DashboardMediaGridView::itemAt(const QPoint &point) const
     if (!row)
         return nullptr;
     const QRect line = visualRect(index);
-    const int column = m_layout.columnAt(point.x() - line.left());
+    // Columns count from the leading edge: the right one in a right-to-left language.
+    const DashboardMirror mirror{QRectF(line)};
+    const double x = mirror.isRightToLeft() ? QRectF(line).right() - point.x() : point.x() - line.left();
+    const int column = m_layout.columnAt(x);
     if (column < 0 || std::size_t(column) >= row->items.size() || point.y() - line.top() >= cardHeight())
         return nullptr;
     return &row->items[std::size_t(column)];
@@ -329,7 +341,11 @@ void DashboardMediaGridView::keyPressEvent(QKeyEvent *event)
     if (index >= 0 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         const int lines = std::max(1, int(viewport()->height() / cardHeight()));
         int target = -1;
-        switch (event->key()) {
+        // The arrows move on screen: the next card stands to the left in a right-to-left language.
+        const int key = isRightToLeft() && event->key() == Qt::Key_Left ? Qt::Key_Right
+            : isRightToLeft() && event->key() == Qt::Key_Right          ? Qt::Key_Left
+                                                                        : event->key();
+        switch (key) {
         case Qt::Key_Left: target = std::max(index - 1, 0); break;
         case Qt::Key_Right: target = std::min(index + 1, count - 1); break;
         case Qt::Key_Up: target = index >= columns ? index - columns : index; break;
@@ -411,9 +427,9 @@ std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &ite
     };
     add(UiWords::copyImage.toString(), DashboardItemAction::copyMedia);
     add(QStringLiteral("Reveal in Finder"), DashboardItemAction::revealMedia);
-    add(item.note.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), DashboardItemAction::togglePin);
+    add(item.note.pinned ? DashboardTr::tr("Unpin") : DashboardTr::tr("Pin"), DashboardItemAction::togglePin);
     menu->addSeparator();
-    add(QStringLiteral("Archive"), DashboardItemAction::archive);
+    add(DashboardTr::tr("Archive"), DashboardItemAction::archive);
     return menu;
 }
 

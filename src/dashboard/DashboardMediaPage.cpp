@@ -2,6 +2,7 @@
 
 #include "core/ContextTitle.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/RelativeAgeFormatter.h"
 #include "views/UiWords.h"
 
@@ -14,21 +15,20 @@ namespace tallowmark::DashboardMediaPage {
 
 QString countLine(qint64 count)
 {
-    return QString::number(count) + QStringLiteral(" visual ") + (count == 1 ? QStringLiteral("memory") : QStringLiteral("memories"))
-        + QStringLiteral(" across your contexts");
+    return DashboardTr::tr("%Ln visual memories across your contexts", nullptr, int(count));
 }
 
 DashboardPage page(std::vector<DashboardItem> items, const QString &query)
 {
     DashboardPage page;
     page.kind = DashboardPageKind::media;
-    page.title = QStringLiteral("Media");
+    page.title = DashboardTr::tr("Media");
     page.subtitle = countLine(qint64(items.size()));
     if (items.empty()) {
         // Not trimmed: blanks alone choose the search wording.
         page.emptyState = query.isEmpty()
-            ? DashboardEmptyState{QStringLiteral("No media here yet."), QStringLiteral("Paste an image to save one.")}
-            : DashboardEmptyState{QStringLiteral("No matching media."), QStringLiteral("Try a different search term.")};
+            ? DashboardEmptyState{DashboardTr::tr("No media here yet."), DashboardTr::tr("Paste an image to save one.")}
+            : DashboardEmptyState{DashboardTr::tr("No matching media."), DashboardTr::tr("Try a different search term.")};
     }
     page.items = std::move(items);
     return page;
@@ -48,7 +48,7 @@ const DashboardItem *selectedItem(const std::vector<DashboardItem> &items, const
 
 QString cardCaption(const DashboardItem &item)
 {
-    return item.note.content.isEmpty() ? QStringLiteral("Image") : item.note.content;
+    return item.note.content.isEmpty() ? DashboardTr::tr("Image") : item.note.content;
 }
 
 QString cardFacts(const DashboardItem &item, const QDateTime &now)

@@ -2,6 +2,9 @@
 
 #include "dashboard/DashboardContextPage.h"
 #include "dashboard/DashboardMediaPage.h"
+#include "dashboard/DashboardTr.h"
+
+#include <QLocale>
 
 #include <algorithm>
 
@@ -20,17 +23,29 @@ std::vector<DashboardItem> ofKind(const std::vector<DashboardItem> &items, NoteT
     return kept;
 }
 
-QString counted(std::size_t count, const char *singular, const char *plural)
+// Counts are told in the locale's digits; the plural forms come from the catalogue, English too.
+QString memoriesLine(qint64 count)
 {
-    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? singular : plural);
+    return DashboardTr::tr("%Ln memories across your workspace", nullptr, int(count));
+}
+
+QString tasksLine(qint64 open, qint64 completed)
+{
+    const QLocale locale;
+    return DashboardTr::tr("%1 open · %2 completed").arg(locale.toString(open), locale.toString(completed));
+}
+
+QString linksLine(qint64 count)
+{
+    return DashboardTr::tr("%Ln saved links from your contexts", nullptr, int(count));
 }
 
 // The wording is chosen by whether the search text holds any character at all, blanks included.
-DashboardEmptyState emptyState(const QString &query, DashboardEmptyState noSearch, const char *noMatchTitle)
+DashboardEmptyState emptyState(const QString &query, DashboardEmptyState noSearch, const QString &noMatchTitle)
 {
     if (query.isEmpty())
         return noSearch;
-    return {QString::fromUtf8(noMatchTitle), QStringLiteral("Try a different search term.")};
+    return {noMatchTitle, DashboardTr::tr("Try a different search term.")};
 }
 
 // Where the dashboard loaded only the first part of what is stored, the count line of a page that
@@ -51,17 +66,15 @@ void countStoredItems(DashboardPage &page, const DashboardRouteInput &input)
     switch (page.kind) {
     case DashboardPageKind::allMemory:
         if (!searching)
-            page.subtitle = counted(std::size_t(stored->all()), "memory", "memories") + QStringLiteral(" across your workspace");
+            page.subtitle = memoriesLine(stored->all());
         break;
     case DashboardPageKind::tasks:
         if (!searching)
-            page.subtitle = QString::number(stored->openTasks) + QStringLiteral(" open \u00B7 ")
-                + QString::number(stored->completedTasks) + QStringLiteral(" completed");
+            page.subtitle = tasksLine(stored->openTasks, stored->completedTasks);
         break;
     case DashboardPageKind::links:
         if (!searching)
-            page.subtitle = QString::number(stored->links) + QStringLiteral(" saved ")
-                + QLatin1String(stored->links == 1 ? "link" : "links") + QStringLiteral(" from your contexts");
+            page.subtitle = linksLine(stored->links);
         break;
     case DashboardPageKind::media:
         if (!searching)
@@ -112,17 +125,17 @@ DashboardPage allMemory(std::vector<DashboardItem> items, const QString &query, 
 {
     DashboardPage page;
     page.kind = DashboardPageKind::allMemory;
-    page.title = QStringLiteral("All Memory");
-    page.subtitle = counted(items.size(), "memory", "memories") + QStringLiteral(" across your workspace");
+    page.title = DashboardTr::tr("All Memory");
+    page.subtitle = memoriesLine(qint64(items.size()));
     page.errorMessage = std::move(errorMessage);
     if (items.empty()) {
         page.emptyState = emptyState(
             query,
-            {QStringLiteral("No memory here yet."),
-             QStringLiteral("Open TallowMark from an app, website, or project to add your first item.")},
-            "No matching memory.");
+            {DashboardTr::tr("No memory here yet."),
+             DashboardTr::tr("Open TallowMark from an app, website, or project to add your first item.")},
+            DashboardTr::tr("No matching memory."));
     }
-    page.sections = {{QStringLiteral("Latest"), items}};
+    page.sections = {{DashboardTr::tr("Latest"), items}};
     page.items = std::move(items);
     return page;
 }
@@ -131,17 +144,16 @@ DashboardPage tasks(std::vector<DashboardItem> items, const QString &query)
 {
     DashboardPage page;
     page.kind = DashboardPageKind::tasks;
-    page.title = QStringLiteral("Tasks");
-    DashboardItemSection open{QStringLiteral("Open Tasks"), {}};
-    DashboardItemSection completed{QStringLiteral("Completed"), {}};
+    page.title = DashboardTr::tr("Tasks");
+    DashboardItemSection open{DashboardTr::tr("Open Tasks"), {}};
+    DashboardItemSection completed{DashboardTr::tr("Completed"), {}};
     for (const DashboardItem &item : items)
         (item.note.completed ? completed : open).items.push_back(item);
-    page.subtitle = QString::number(open.items.size()) + QStringLiteral(" open \u00B7 ")
-        + QString::number(completed.items.size()) + QStringLiteral(" completed");
+    page.subtitle = tasksLine(qint64(open.items.size()), qint64(completed.items.size()));
     if (items.empty()) {
         page.emptyState = emptyState(
-            query, {QStringLiteral("No tasks here yet."), QStringLiteral("Use the Tasks tab in TallowMark to add one.")},
-            "No matching tasks.");
+            query, {DashboardTr::tr("No tasks here yet."), DashboardTr::tr("Use the Tasks tab in TallowMark to add one.")},
+            DashboardTr::tr("No matching tasks."));
     }
     page.sections = {std::move(open), std::move(completed)};
     page.items = std::move(items);
@@ -153,15 +165,14 @@ DashboardPage links(std::vector<DashboardItem> items, const QString &query)
 {
     DashboardPage page;
     page.kind = DashboardPageKind::links;
-    page.title = QStringLiteral("Links");
-    page.subtitle = QString::number(items.size()) + QStringLiteral(" saved ")
-        + QLatin1String(items.size() == 1 ? "link" : "links") + QStringLiteral(" from your contexts");
+    page.title = DashboardTr::tr("Links");
+    page.subtitle = linksLine(qint64(items.size()));
     if (items.empty()) {
         page.emptyState = emptyState(
-            query, {QStringLiteral("No links saved here yet."), QStringLiteral("Paste a URL to save one.")},
-            "No matching links.");
+            query, {DashboardTr::tr("No links saved here yet."), DashboardTr::tr("Paste a URL to save one.")},
+            DashboardTr::tr("No matching links."));
     }
-    page.sections = {{QStringLiteral("Saved Links"), items}};
+    page.sections = {{DashboardTr::tr("Saved Links"), items}};
     page.items = std::move(items);
     page.liveActions = liveActions(DashboardSidebarSelection::Page::links);
     return page;
@@ -194,8 +205,8 @@ static DashboardPage routeLoaded(const DashboardRouteInput &input)
     if (!context || input.data.contextMemoryCounts.value(contextId, 0) <= 0) {
         DashboardPage page;
         page.kind = DashboardPageKind::contextNotFound;
-        page.emptyState = DashboardEmptyState{QStringLiteral("Context not found."),
-                                              QStringLiteral("Pick another place from the sidebar.")};
+        page.emptyState = DashboardEmptyState{DashboardTr::tr("Context not found."),
+                                              DashboardTr::tr("Pick another place from the sidebar.")};
         page.liveActions = {};
         return page;
     }

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardPaintedList.h"
 
+#include "dashboard/DashboardTr.h"
 #include "views/ConfirmationSheet.h"
 #include "views/ItemRowText.h"
 #include "views/KeyboardNavigation.h"
@@ -63,7 +64,7 @@ int rowForKey(int key, int row, int rowCount, int pageRows, const std::function<
 
 void askToArchive(QWidget &list, NoteType type, const QString &itemText, std::function<void()> archive)
 {
-    ConfirmationSheet::ask(list.window(), {ItemRowText::archiveQuestion(type), itemText.left(200), QStringLiteral("Archive")},
+    ConfirmationSheet::ask(list.window(), {ItemRowText::archiveQuestion(type), itemText.left(200), DashboardTr::tr("Archive")},
                            [view = QPointer<QWidget>(&list), archive = std::move(archive)](bool yes) {
                                if (yes && view && archive)
                                    archive();

@@ -3,9 +3,11 @@
 #include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardContextIcon.h"
 #include "dashboard/DashboardContextIcons.h"
+#include "dashboard/DashboardMirror.h"
 #include "dashboard/DashboardPaintedList.h"
 #include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "views/ContextIconView.h"
 #include "views/KeyboardNavigation.h"
 #include "views/MenuStyle.h"
@@ -85,12 +87,12 @@ void paintBadge(QPainter &painter, const QRectF &rect, const QString &text)
 {
     DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect), badgeFill, badgeStroke);
     const TextBlock block = TextBlock::singleLine(text, font(RowFont::badge), rect.width());
-    block.paint(painter, QPointF(rect.center().x() - block.width / 2, rect.center().y() - block.height / 2),
+    DashboardMirror::paint(painter, block, QPointF(rect.center().x() - block.width / 2, rect.center().y() - block.height / 2),
                 badgeText);
 }
 
 // Paints the row's surface and its badge; returns the room left between the leading edge and the
-// badge for the row's own content.
+// badge for the row's own content, laid out from the left (mirrored when painted).
 QRectF paintRowFrame(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered)
 {
     if (row.isSelected)
@@ -103,7 +105,7 @@ QRectF paintRowFrame(QPainter &painter, const DashboardSidebarRow &row, const QR
     const QSizeF badge = badgeSize(count);
     const QRectF badgeRect(inner.right() - badge.width(), inner.center().y() - badge.height() / 2, badge.width(),
                            badge.height());
-    paintBadge(painter, badgeRect, count);
+    paintBadge(painter, DashboardMirror(body)(badgeRect), count);
     const double gap = row.kind == Kind::context ? contextBadgeMinimumGap : badgeMinimumGap;
     return QRectF(inner.left(), inner.top(), std::max(0.0, badgeRect.left() - gap - inner.left()), inner.height());
 }
@@ -111,7 +113,9 @@ QRectF paintRowFrame(QPainter &painter, const DashboardSidebarRow &row, const QR
 void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered)
 {
     const QRectF content = paintRowFrame(painter, row, body, hovered);
-    const QRectF tile(content.left(), content.center().y() - utilityIconSide / 2, utilityIconSide, utilityIconSide);
+    const DashboardMirror mirror(body);
+    const QRectF tile = mirror(
+        QRectF(content.left(), content.center().y() - utilityIconSide / 2, utilityIconSide, utilityIconSide));
     Painting::fillRounded(painter, tile, utilityIconCornerRadius,
                           QColor(row.isSelected ? utilityIconSelectedFill : utilityIconFill));
     Painting::strokeRounded(painter, tile, utilityIconCornerRadius, QColor(utilityIconStroke));
@@ -119,24 +123,42 @@ void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QR
     Symbols::paint(painter,
                    QRectF(tile.center().x() - symbol / 2, tile.center().y() - symbol / 2, symbol, symbol),
                    row.symbolName, QColor(row.isSelected ? Theme::primaryText : Theme::secondaryText));
-    const double textLeft = tile.right() + rowSpacing;
+    const double textLeft = content.left() + utilityIconSide + rowSpacing;
     const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), std::max(0.0, content.right() - textLeft));
-    title.paint(painter, QPointF(textLeft, content.center().y() - title.height / 2), Theme::primaryText);
+    DashboardMirror::paint(painter, title, QPointF(mirror.textLeft(textLeft, title.width), content.center().y() - title.height / 2),
+                Theme::primaryText);
 }
 
 void paintContextRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered,
                      DashboardContextIcons &icons)
 {
     const QRectF content = paintRowFrame(painter, row, body, hovered);
+    const DashboardMirror mirror(body);
     const QRectF icon(content.left(), content.center().y() - contextIconSize / 2, contextIconSize, contextIconSize);
-    ContextIconView::paint(painter, icon, DashboardContextIcon::props(*row.context, contextIconSize, icons), false);
+    ContextIconView::paint(painter, mirror(icon), DashboardContextIcon::props(*row.context, contextIconSize, icons), false);
     const double textLeft = icon.right() + rowSpacing;
     const double width = std::max(0.0, content.right() - textLeft);
     const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), width);
     const TextBlock type = TextBlock::singleLine(row.subtitle, font(RowFont::type), width);
     const double top = content.center().y() - (title.height + contextTextSpacing + type.height) / 2;
-    title.paint(painter, QPointF(textLeft, top), Theme::primaryText);
-    type.paint(painter, QPointF(textLeft, top + title.height + contextTextSpacing), contextType);
+    DashboardMirror::paint(painter, title, QPointF(mirror.textLeft(textLeft, title.width), top), Theme::primaryText);
+    DashboardMirror::paint(painter, type, QPointF(mirror.textLeft(textLeft, type.width), top + title.height + contextTextSpacing),
+               contextType);
+}
+
+// Each line of a wrapped text from the leading edge of the room.
+void paintLines(QPainter &painter, const TextBlock &block, const QRectF &room, const QColor &colour)
+{
+    const DashboardMirror mirror(room);
+    if (!mirror.isRightToLeft()) {
+        DashboardMirror::paint(painter, block, room.topLeft(), colour);
+        return;
+    }
+    for (const TextBlock::Line &line : block.lines) {
+        TextBlock one = block;
+        one.lines = {line};
+        DashboardMirror::paint(painter, one, QPointF(mirror.textLeft(room.left(), line.width), room.top()), colour);
+    }
 }
 
 void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered,
@@ -147,13 +169,17 @@ void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &b
     switch (row.kind) {
     case Kind::utility: paintUtilityRow(painter, row, body, hovered); break;
     case Kind::context: paintContextRow(painter, row, body, hovered, icons); break;
-    case Kind::heading:
-        TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * headingPaddingX)
-            .paint(painter, QPointF(body.left() + headingPaddingX, body.top()), heading);
+    case Kind::heading: {
+        const TextBlock title =
+            TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * headingPaddingX);
+        DashboardMirror::paint(painter, title, QPointF(DashboardMirror(body).textLeft(body.left() + headingPaddingX, title.width), body.top()),
+                    heading);
         break;
+    }
     case Kind::hint:
-        TextBlock::layout(row.title, font(RowFont::hint), body.width() - 2 * hintPaddingX, hintMaxLines)
-            .paint(painter, QPointF(body.left() + hintPaddingX, body.top()), hint);
+        paintLines(painter,
+                   TextBlock::layout(row.title, font(RowFont::hint), body.width() - 2 * hintPaddingX, hintMaxLines),
+                   body.adjusted(hintPaddingX, 0, -hintPaddingX, 0), hint);
         break;
     }
     painter.restore();
@@ -252,7 +278,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
 {
     DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
     DashboardAccessibleList::describe(*this, {[this](int row) { pick(row); }, [this] { return keyboardRow(); }, {}});
-    setAccessibleName(QStringLiteral("Sections"));
+    setAccessibleName(DashboardTr::tr("Sections"));
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);
 

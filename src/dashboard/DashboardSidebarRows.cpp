@@ -1,7 +1,10 @@
 #include "dashboard/DashboardSidebarRows.h"
 
 #include "core/ContextTitle.h"
+#include "dashboard/DashboardTr.h"
 #include "views/Symbols.h"
+
+#include <QLocale>
 
 namespace tallowmark {
 
@@ -16,12 +19,12 @@ namespace {
 
 using Kind = DashboardSidebarRow::Kind;
 
-DashboardSidebarRow utilityRow(const char *title, QStringView symbol, qint64 count,
+DashboardSidebarRow utilityRow(const QString &title, QStringView symbol, qint64 count,
                                const DashboardSidebarSelection &target, const DashboardSidebarSelection &selection)
 {
     DashboardSidebarRow row;
     row.kind = Kind::utility;
-    row.title = QString::fromLatin1(title);
+    row.title = title;
     row.symbolName = symbol;
     row.count = count;
     row.target = target;
@@ -29,14 +32,14 @@ DashboardSidebarRow utilityRow(const char *title, QStringView symbol, qint64 cou
     return row;
 }
 
-void appendSection(std::vector<DashboardSidebarRow> &rows, const char *title,
+void appendSection(std::vector<DashboardSidebarRow> &rows, const QString &title,
                    const std::vector<DashboardContextSummary> &contexts, const DashboardSidebarSelection &selection)
 {
     if (contexts.empty())
         return;
     DashboardSidebarRow heading;
     heading.kind = Kind::heading;
-    heading.title = QString::fromLatin1(title);
+    heading.title = title;
     rows.push_back(std::move(heading));
     for (const DashboardContextSummary &summary : contexts) {
         DashboardSidebarRow row;
@@ -95,21 +98,21 @@ std::vector<DashboardSidebarRow> rows(const DashboardSidebarSelection &selection
                                       const DashboardUtilityCounts &counts)
 {
     std::vector<DashboardSidebarRow> result{
-        utilityRow("All Memory", SymbolName::trayFullFill, counts.allNotes, DashboardSidebarSelection::allNotes(),
+        utilityRow(DashboardTr::tr("All Memory"), SymbolName::trayFullFill, counts.allNotes, DashboardSidebarSelection::allNotes(),
                    selection),
-        utilityRow("Tasks", SymbolName::checkmarkCircleFill, counts.tasks, DashboardSidebarSelection::tasks(), selection),
-        utilityRow("Links", SymbolName::link, counts.links, DashboardSidebarSelection::links(), selection),
-        utilityRow("Media", SymbolName::photoOnRectangle, counts.media, DashboardSidebarSelection::media(), selection),
+        utilityRow(DashboardTr::tr("Tasks"), SymbolName::checkmarkCircleFill, counts.tasks, DashboardSidebarSelection::tasks(), selection),
+        utilityRow(DashboardTr::tr("Links"), SymbolName::link, counts.links, DashboardSidebarSelection::links(), selection),
+        utilityRow(DashboardTr::tr("Media"), SymbolName::photoOnRectangle, counts.media, DashboardSidebarSelection::media(), selection),
     };
     const DashboardSidebarSections sections = group(contexts);
-    appendSection(result, "Projects", sections.projects, selection);
-    appendSection(result, "Apps", sections.apps, selection);
-    appendSection(result, "Websites", sections.websites, selection);
-    appendSection(result, "Global", sections.globalContexts, selection);
+    appendSection(result, DashboardTr::tr("Projects"), sections.projects, selection);
+    appendSection(result, DashboardTr::tr("Apps"), sections.apps, selection);
+    appendSection(result, DashboardTr::tr("Websites"), sections.websites, selection);
+    appendSection(result, DashboardTr::tr("Global"), sections.globalContexts, selection);
     if (!sections.hasSavedContextSections() && counts.allNotes == 0) {
         DashboardSidebarRow hint;
         hint.kind = Kind::hint;
-        hint.title = QStringLiteral("Saved contexts will appear here after you add your first memory.");
+        hint.title = DashboardTr::tr("Saved contexts will appear here after you add your first memory.");
         result.push_back(std::move(hint));
     }
     return result;
@@ -119,7 +122,7 @@ DashboardSidebarCopyEntry copyEntry(const ContextRecord &context)
 {
     const bool website = context.type == QLatin1String("browser_domain") || context.type == QLatin1String("browser_url");
     DashboardSidebarCopyEntry entry;
-    entry.title = website ? QStringLiteral("Copy Website") : QStringLiteral("Copy Name");
+    entry.title = website ? DashboardTr::tr("Copy Website") : DashboardTr::tr("Copy Name");
     if (context.key.startsWith(QLatin1String("domain:")))
         entry.value = context.key.mid(7);
     else if (context.key.startsWith(QLatin1String("url:")))
@@ -131,7 +134,7 @@ DashboardSidebarCopyEntry copyEntry(const ContextRecord &context)
 
 QString badgeText(qint64 count)
 {
-    return QString::number(count);
+    return QLocale().toString(count);
 }
 
 } // namespace DashboardSidebarRows

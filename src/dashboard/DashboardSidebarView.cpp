@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
 #include "store/TallowMarkBrandAssets.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
@@ -34,7 +35,8 @@ protected:
         if (m_logo && !m_logo->isNull()) {
             const double scale = std::min(logoWidth / m_logo->width(), logoHeight / m_logo->height());
             const QSizeF size(m_logo->width() * scale, m_logo->height() * scale);
-            Painting::drawImageFit(painter, QRectF(QPointF(0, (logoHeight - size.height()) / 2), size), *m_logo);
+            const double left = isRightToLeft() ? logoWidth - size.width() : 0;
+            Painting::drawImageFit(painter, QRectF(QPointF(left, (logoHeight - size.height()) / 2), size), *m_logo);
             return;
         }
         painter.setFont(Theme::font(logoLetterFontSize, QFont::Bold));
@@ -55,8 +57,8 @@ public:
     {
         setFixedSize(int(settingsSide), int(settingsSide));
         setCursor(Qt::PointingHandCursor);
-        setToolTip(QStringLiteral("Open Settings"));
-        setAccessibleName(QStringLiteral("Open Settings"));
+        setToolTip(DashboardTr::tr("Open Settings"));
+        setAccessibleName(DashboardTr::tr("Open Settings"));
         setFocusPolicy(Qt::TabFocus);
     }
 
@@ -92,7 +94,7 @@ DashboardSidebarView::DashboardSidebarView(DashboardContextIcons &icons, Callbac
     topLine->addStretch(1);
     topLine->addWidget(m_settings, 0, Qt::AlignVCenter);
 
-    m_search = new DashboardSearchView({{}, QStringLiteral("Search all memory")},
+    m_search = new DashboardSearchView({{}, DashboardTr::tr("Search all memory")},
                                        {[this](const QString &query) {
                                            if (m_callbacks.onSearchQueryChanged)
                                                m_callbacks.onSearchQueryChanged(query);

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardWindow.h"
 
+#include "dashboard/DashboardTr.h"
 #include "dashboard/DashboardWindowFrame.h"
 #include "platform/UserDefaults.h"
 #include "views/KeyboardNavigation.h"
@@ -36,7 +37,7 @@ DashboardWindow::DashboardWindow(UserDefaults &settings, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_settings(settings)
 {
-    setWindowTitle(QStringLiteral("TallowMark Dashboard"));
+    setWindowTitle(DashboardTr::tr("TallowMark Dashboard"));
     setObjectName(QString::fromLatin1(DashboardWindowFrame::settingsKey));
     setMinimumSize(DashboardWindowFrame::minimumSize);
     // The backdrop lets the desktop show through while a compositor runs, and is opaque otherwise.

@@ -70,7 +70,7 @@ void OverlayWindowController::decodePendingMediaPreview(const ClipboardImagePayl
 
 void OverlayWindowController::refusePasteImageTooLargeFromView()
 {
-    showSaveStatus(ImageDecoding::tooLargeMessage, hintStatusColor());
+    showSaveStatus(ImageDecoding::tooLargeMessage(), hintStatusColor());
     log(QStringLiteral("paste refused; image too large"), TallowMarkDiagnosticsLevel::warning);
 }
 

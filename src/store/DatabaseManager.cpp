@@ -8,6 +8,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -296,11 +297,11 @@ DatabaseManager::Recovery DatabaseManager::recover()
     const std::lock_guard opening(m_openingMutex);
     const std::optional<QString> path = databaseURL();
     if (!path || !isDamaged())
-        throw TallowMarkDatabaseError::unavailable(QStringLiteral("There is no damaged database to recover."));
+        throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "There is no damaged database to recover."));
     const std::optional<QString> kept = keepDamagedCopy();
     if (!kept)
         throw TallowMarkDatabaseError::unavailable(
-            QStringLiteral("The damaged database could not be copied aside, so it was left as it is."));
+            QCoreApplication::translate("Store", "The damaged database could not be copied aside, so it was left as it is."));
     log(QStringLiteral("recovery started"), TallowMarkDiagnosticsLevel::warning);
     const QString building = recoveringPath(*path);
     if (!removeOwnRegularFile(building) || !removeOwnRegularFile(building + QStringLiteral("-journal")))
@@ -323,9 +324,9 @@ DatabaseManager::Recovery DatabaseManager::recover()
     const QString journal = *path + QStringLiteral("-journal");
     if (QFileInfo(journal).isFile()
         && std::rename(QFile::encodeName(journal).constData(), QFile::encodeName(*kept + QStringLiteral("-journal")).constData()) != 0)
-        throw TallowMarkDatabaseError::unavailable(QStringLiteral("The damaged database's journal could not be moved aside."));
+        throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "The damaged database's journal could not be moved aside."));
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(*path).constData()) != 0)
-        throw TallowMarkDatabaseError::unavailable(QStringLiteral("The new database could not take the damaged one's place."));
+        throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "The new database could not take the damaged one's place."));
     {
         const std::lock_guard lock(m_stateMutex);
         m_damagedCopyPath.reset();

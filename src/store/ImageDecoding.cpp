@@ -1,5 +1,6 @@
 #include "store/ImageDecoding.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QIODevice>
 
@@ -27,6 +28,11 @@ void allowImagesUpToTheMaximum()
 bool isWithinMaximum(QSize pixels)
 {
     return pixels.isValid() && qint64(pixels.width()) * qint64(pixels.height()) <= maximumPixels;
+}
+
+QString tooLargeMessage()
+{
+    return QCoreApplication::translate("Store", "Too large to paste: an image holds at most 250 megapixels.");
 }
 
 std::optional<QSize> headerSize(QIODevice &device)

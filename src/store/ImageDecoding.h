@@ -18,8 +18,7 @@ namespace ImageDecoding {
 
 // The most pixels an image may hold; a larger one is refused with the sentence below.
 inline constexpr qint64 maximumPixels = 250'000'000;
-inline const QString tooLargeMessage =
-    QStringLiteral("Too large to paste: an image holds at most 250 megapixels.");
+QString tooLargeMessage();
 
 // Lets Qt decode images up to the ceiling (at up to 8 bytes per pixel). Once per process; every
 // reader of stored or pasted images calls it before it reads.

@@ -3,6 +3,8 @@
 #include "platform/FileManager.h"
 #include "store/TallowMarkDatabaseError.h"
 
+#include <QCoreApplication>
+
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
@@ -40,27 +42,27 @@ StoreProblem storeProblemOf(const std::exception &error)
     return StoreProblem::other;
 }
 
-// Short enough for the card's one status line.
+// Short enough for the card's one status line; in the user's language.
 std::optional<QString> storeProblemSentence(StoreProblem problem)
 {
     switch (problem) {
     case StoreProblem::busy:
-        return QStringLiteral("Another program has the database locked. Try again soon.");
-    case StoreProblem::diskFull: return QStringLiteral("The disk is full. Free some space, then try again.");
+        return QCoreApplication::translate("Store", "Another program has the database locked. Try again soon.");
+    case StoreProblem::diskFull: return QCoreApplication::translate("Store", "The disk is full. Free some space, then try again.");
     case StoreProblem::readOnly:
-        return QStringLiteral("The data folder is read-only; nothing can be saved.");
+        return QCoreApplication::translate("Store", "The data folder is read-only; nothing can be saved.");
     case StoreProblem::readOnlyFile:
-        return QStringLiteral("The database file is read-only; nothing can be saved.");
+        return QCoreApplication::translate("Store", "The database file is read-only; nothing can be saved.");
     case StoreProblem::newerVersion:
-        return QStringLiteral("A newer TallowMark made this database; opened read-only.");
+        return QCoreApplication::translate("Store", "A newer TallowMark made this database; opened read-only.");
     case StoreProblem::notADatabase:
-        return QStringLiteral("tallowmark.sqlite is no TallowMark database; left untouched.");
+        return QCoreApplication::translate("Store", "tallowmark.sqlite is no TallowMark database; left untouched.");
     case StoreProblem::damaged:
-        return QStringLiteral("The database is damaged and no longer written; Recover builds a new one from what reads.");
+        return QCoreApplication::translate("Store", "The database is damaged and no longer written; Recover builds a new one from what reads.");
     case StoreProblem::missingFile:
-        return QStringLiteral("The database file was moved or deleted; put it back and restart TallowMark to save again.");
+        return QCoreApplication::translate("Store", "The database file was moved or deleted; put it back and restart TallowMark to save again.");
     case StoreProblem::missingFolder:
-        return QStringLiteral("The data folder was moved or deleted; put it back and restart TallowMark to save again.");
+        return QCoreApplication::translate("Store", "The data folder was moved or deleted; put it back and restart TallowMark to save again.");
     case StoreProblem::other: break;
     }
     return std::nullopt;

@@ -2,12 +2,25 @@
 
 #include "store/DatabaseManager.h"
 #include "store/MemoryChangeNotifier.h"
+#include "store/TallowMarkDatabaseError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 
 namespace tallowmark {
+
+namespace {
+
+// The store's own failures in the user's words; anything else as it describes itself.
+QString describedError(const std::exception &error)
+{
+    if (const auto *store = dynamic_cast<const TallowMarkDatabaseError *>(&error))
+        return store->errorDescription();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
 
 StoreRecoveryAction::StoreRecoveryAction(DatabaseManager &database, MemoryChangeNotifier &changes, QObject *parent)
     : QObject(parent)
@@ -30,9 +43,9 @@ bool StoreRecoveryAction::isOffered() const
 QString StoreRecoveryAction::recoveredSentence(qint64 rows, const QString &keptCopyPath)
 {
     const QString kept = QFileInfo(keptCopyPath).fileName();
-    return rows == 1 ? QStringLiteral("Recovered 1 record into a new database; the damaged one is kept as %1.").arg(kept)
-                     : QStringLiteral("Recovered %1 records into a new database; the damaged one is kept as %2.")
-                           .arg(QLocale().toString(rows), kept);
+    return QCoreApplication::translate("Store", "Recovered %Ln records into a new database; the damaged one is kept as %1.",
+                                       nullptr, int(rows))
+        .arg(kept);
 }
 
 void StoreRecoveryAction::start()
@@ -55,9 +68,9 @@ void StoreRecoveryAction::start()
                  try {
                      std::rethrow_exception(outcome.error());
                  } catch (const std::exception &error) {
-                     m_report = QStringLiteral("Recovery failed: ") + QString::fromUtf8(error.what());
+                     m_report = QCoreApplication::translate("Store", "Recovery failed: %1").arg(describedError(error));
                  } catch (...) {
-                     m_report = QStringLiteral("Recovery failed.");
+                     m_report = QCoreApplication::translate("Store", "Recovery failed.");
                  }
              }
              emit changed();

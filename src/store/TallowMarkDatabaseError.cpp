@@ -1,5 +1,7 @@
 #include "store/TallowMarkDatabaseError.h"
 
+#include <QCoreApplication>
+
 namespace tallowmark {
 
 namespace {
@@ -16,6 +18,14 @@ TallowMarkDatabaseError::TallowMarkDatabaseError(std::optional<QString> message,
     , m_message(std::move(message))
     , m_problem(problem)
 {
+}
+
+QString TallowMarkDatabaseError::errorDescription() const
+{
+    const QString unavailable = QCoreApplication::translate("Store", "Local storage unavailable.");
+    if (!m_message || m_message->isEmpty())
+        return unavailable;
+    return unavailable + QLatin1Char(' ') + *m_message;
 }
 
 TallowMarkDatabaseError TallowMarkDatabaseError::unavailable(std::optional<QString> message, StoreProblem problem)

@@ -18,8 +18,9 @@ public:
 
     const std::optional<QString> &message() const { return m_message; }
     StoreProblem problem() const { return m_problem; }
-    // "Local storage unavailable." alone, or followed by one blank and the message.
-    QString errorDescription() const { return QString::fromUtf8(what()); }
+    // "Local storage unavailable." alone, or followed by one blank and the message, in the user's
+    // language; what() keeps the English words for the log.
+    QString errorDescription() const;
 
 private:
     TallowMarkDatabaseError(std::optional<QString> message, StoreProblem problem);

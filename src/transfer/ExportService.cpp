@@ -18,6 +18,7 @@
 #include "transfer/TransferDestination.h"
 #include "transfer/TransferFileNames.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -194,7 +195,7 @@ void ExportService::exportJSONBackup(QObject *context, TransferProgressHandler p
                                      Completion<std::optional<TallowMarkExportResult>> completion)
 {
     const BackupPackageType &type = BackupPackageType::tallowmarkBackupPackage();
-    const FileDialogs::SaveRequest request{QStringLiteral("Export TallowMark Backup"),
+    const FileDialogs::SaveRequest request{QCoreApplication::translate("Transfer", "Export TallowMark Backup"),
                                            proposedBackupName(m_clock.now().toLocalTime().date()), type.extension,
                                            type.description, true};
     const std::optional<QString> destination = m_fileDialogs.chooseSaveLocation(request);
@@ -219,7 +220,7 @@ void ExportService::exportJSONBackup(const QString &destination, QObject *contex
 void ExportService::exportMarkdown(QObject *context, TransferProgressHandler progress,
                                    Completion<std::optional<TallowMarkExportResult>> completion)
 {
-    const FileDialogs::SaveRequest request{QStringLiteral("Export TallowMark Markdown"),
+    const FileDialogs::SaveRequest request{QCoreApplication::translate("Transfer", "Export TallowMark Markdown"),
                                            proposedMarkdownName(m_clock.now().toLocalTime().date()), QString(),
                                            QString(), true};
     const std::optional<QString> destination = m_fileDialogs.chooseSaveLocation(request);
@@ -262,14 +263,14 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
     }
 
     const auto kind = TallowMarkDataTransferProgress::Kind::exportJSONBackup;
-    const QString title = QStringLiteral("Exporting JSON backup");
+    const QString title = QCoreApplication::translate("Transfer", "Exporting JSON backup");
     TallowMarkDiagnostics::log(QStringLiteral("export started format=json destination=%1 contexts=%2 items=%3 attachments=%4")
                                    .arg(destination)
                                    .arg(snapshot.contexts.size())
                                    .arg(snapshot.notes.size())
                                    .arg(snapshot.attachments.size()),
                                exportLogPrefix, m_logger);
-    updateProgress(progress, kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total);
+    updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Preparing your local TallowMark backup…"), 0, total);
 
     try {
         TransferDestination::checkReplaceable(destination);
@@ -295,7 +296,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
             std::async(std::launch::async, [&bundle] { return bundle.encodedRecordArrays(); });
 
         qint64 completed = 0;
-        const QString copying = QStringLiteral("Copying media and thumbnails…");
+        const QString copying = QCoreApplication::translate("Transfer", "Copying media and thumbnails…");
         std::vector<TallowMarkBackupAttachmentRecord> entries = orderedParallelWork<TallowMarkBackupAttachmentRecord>(
             snapshot.attachments,
             std::function<TallowMarkBackupAttachmentRecord(const AttachmentRecord &)>(
@@ -317,7 +318,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         bundle.exportedAt = m_clock.now();
         TransferDestination::writeFileAtomically(
             staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), bundle.encodedPieces(parts));
-        updateProgress(progress, kind, title, QStringLiteral("Writing backup bundle…"), ++completed, total);
+        updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing backup bundle…"), ++completed, total);
 
         staging.moveToDestination();
 
@@ -366,7 +367,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
     const qint64 total = std::max<qint64>(1, static_cast<qint64>(contextsToExport.size()));
 
     const auto kind = TallowMarkDataTransferProgress::Kind::exportMarkdown;
-    const QString title = QStringLiteral("Exporting Markdown");
+    const QString title = QCoreApplication::translate("Transfer", "Exporting Markdown");
     TallowMarkDiagnostics::log(
         QStringLiteral("export started format=markdown destination=%1 contexts=%2 items=%3 attachments=%4")
             .arg(destination)
@@ -374,7 +375,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
             .arg(snapshot.notes.size())
             .arg(snapshot.attachments.size()),
         exportLogPrefix, m_logger);
-    updateProgress(progress, kind, title, QStringLiteral("Building grouped markdown files…"), 0, total);
+    updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Building grouped markdown files…"), 0, total);
 
     try {
         TransferDestination::checkReplaceable(destination);
@@ -396,7 +397,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
             const QString text = MarkdownExportFormat::markdownDocument(
                 *context, notesByContext.value(context->id), attachmentByNoteID, mediaDirectory, m_fileManager, &media);
             TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, text.toUtf8());
-            updateProgress(progress, kind, title, QStringLiteral("Writing ") + context->title + QStringLiteral("…"),
+            updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing %1…").arg(context->title),
                            ++written, total);
         }
 

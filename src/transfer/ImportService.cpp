@@ -14,6 +14,7 @@
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TallowMarkImportError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -259,7 +260,7 @@ void ImportService::importBackup(QObject *context, TransferProgressHandler progr
         if (!type->extension.isEmpty())
             extensions.append(type->extension);
     }
-    const FileDialogs::OpenRequest request{QStringLiteral("Import TallowMark Backup"), true, true, false, extensions};
+    const FileDialogs::OpenRequest request{QCoreApplication::translate("Transfer", "Import TallowMark Backup"), true, true, false, extensions};
     const std::optional<QString> source = m_fileDialogs.chooseItemToOpen(request);
     if (!source) {
         if (completion)
@@ -320,13 +321,13 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                    .arg(bundle.notes.size())
                                    .arg(bundle.attachments.size()),
                                importLogPrefix, m_logger);
-    const QString title = QStringLiteral("Importing backup");
+    const QString title = QCoreApplication::translate("Transfer", "Importing backup");
     qint64 completed = 0;
     const auto step = [&](const QString &detail) {
         if (progress)
             progress({TallowMarkDataTransferProgress::Kind::importBackup, title, detail, completed, stepTotal});
     };
-    step(QStringLiteral("Reading your TallowMark backup…"));
+    step(QCoreApplication::translate("Transfer", "Reading your TallowMark backup…"));
 
     TallowMarkImportSummary summary;
     try {
@@ -369,7 +370,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     projectIDs.insert(project.id, project.id);
                     ++summary.projectsImported;
                 }
-                handled(QStringLiteral("Importing projects…"));
+                handled(QCoreApplication::translate("Transfer", "Importing projects…"));
             }
 
             for (ContextRecord &context : bundle.contexts) {
@@ -385,7 +386,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     contextIDs.insert(context.id, context.id);
                     ++summary.contextsImported;
                 }
-                handled(QStringLiteral("Importing contexts…"));
+                handled(QCoreApplication::translate("Transfer", "Importing contexts…"));
             }
 
             for (NoteRecord &note : bundle.notes) {
@@ -401,7 +402,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     insertRecord(db, note, QStringLiteral("item"));
                     ++summary.notesImported;
                 }
-                handled(QStringLiteral("Importing notes…"));
+                handled(QCoreApplication::translate("Transfer", "Importing notes…"));
             }
 
             for (size_t index = 0; index < bundle.attachments.size(); ++index) {
@@ -417,12 +418,12 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                         && sameSecond(stored->createdAt, attachment.createdAt)
                         && sameSecond(stored->updatedAt, attachment.updatedAt);
                     ++(same ? summary.skippedDuplicates : summary.differingRecordsKept);
-                    handled(QStringLiteral("Importing media…"));
+                    handled(QCoreApplication::translate("Transfer", "Importing media…"));
                     continue;
                 }
                 if (!planned.filePath && !planned.refusal) {
                     ++summary.skippedDuplicates;
-                    handled(QStringLiteral("Importing media…"));
+                    handled(QCoreApplication::translate("Transfer", "Importing media…"));
                     continue;
                 }
                 std::optional<QString> refusal = planned.refusal;
@@ -434,7 +435,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 if (refusal) {
                     ++summary.skippedAttachments;
                     log(QStringLiteral("import left out an attachment attachmentId=%1 reason=%2").arg(attachment.id, *refusal));
-                    handled(QStringLiteral("Importing media…"));
+                    handled(QCoreApplication::translate("Transfer", "Importing media…"));
                     continue;
                 }
                 const AttachmentRecord record{attachment.id,
@@ -453,7 +454,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 if (planned.thumbnailPath)
                     committedFiles.append(*planned.thumbnailPath);
                 ++summary.attachmentsImported;
-                handled(QStringLiteral("Importing media…"));
+                handled(QCoreApplication::translate("Transfer", "Importing media…"));
             }
 
             for (TallowMarkContextProjectLinkRecord &link : bundle.contextProjectLinks) {
@@ -467,7 +468,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     insertRecord(db, link, QStringLiteral("project link"));
                     ++summary.contextProjectLinksImported;
                 }
-                handled(QStringLiteral("Linking projects…"));
+                handled(QCoreApplication::translate("Transfer", "Linking projects…"));
             }
         });
         staging->moveIn(committedFiles);

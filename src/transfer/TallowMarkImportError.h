@@ -6,7 +6,8 @@
 
 namespace tallowmark {
 
-// The import's own failures; what() is the sentence shown for them.
+// The import's own failures; errorDescription() is the sentence shown for them, in the user's
+// language, and what() the same sentence in English, for the log.
 class TallowMarkImportError final : public std::runtime_error {
 public:
     enum class Case {
@@ -37,15 +38,16 @@ public:
                                                   const QString &decodingError);
 
     Case errorCase() const { return m_case; }
-    QString errorDescription() const { return QString::fromUtf8(what()); }
+    QString errorDescription() const { return m_description; }
 
     bool operator==(const TallowMarkImportError &other) const { return m_case == other.m_case; }
 
 private:
     explicit TallowMarkImportError(Case errorCase);
-    TallowMarkImportError(Case errorCase, const QString &description);
+    TallowMarkImportError(Case errorCase, const QString &englishDescription, const QString &shownDescription);
 
     Case m_case;
+    QString m_description;
 };
 
 } // namespace tallowmark

@@ -3,6 +3,7 @@
 #include "platform/KeyCodeTable.h"
 #include "platform/linux/DesktopPortal.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
@@ -264,7 +265,8 @@ void PortalHotKeyCenter::bindShortcut()
 {
     const QString token = nextToken();
     const PortalShortcut shortcut{QString::fromLatin1(shortcutId),
-                                  {{QStringLiteral("description"), QStringLiteral("Open or close the TallowMark card")},
+                                  {{QStringLiteral("description"),
+                                    QCoreApplication::translate("Capture", "Open or close the TallowMark card")},
                                    {QStringLiteral("preferred_trigger"), m_trigger}}};
     const QVariantMap options{{QStringLiteral("handle_token"), token}};
     m_bindRequest = call(QStringLiteral("BindShortcuts"),
