@@ -176,7 +176,15 @@ public:
         const QRect local = m_descriptions->rect(m_row);
         return {list().viewport()->mapToGlobal(local.topLeft()), local.size()};
     }
-    QAccessible::Role role() const override { return isValid() ? roleOf(data(rowRole)) : QAccessible::NoRole; }
+    // A task reads as a check box, as the card's rows do: Qt before 6.5 does not pass "checkable" on,
+    // and readers tell a check box's state as it turns, not a list item's.
+    QAccessible::Role role() const override
+    {
+        if (!isValid())
+            return QAccessible::NoRole;
+        const QAccessible::Role described = roleOf(data(rowRole));
+        return described == QAccessible::ListItem && data(checkedRole).isValid() ? QAccessible::CheckBox : described;
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -186,7 +194,7 @@ public:
         }
         state.invisible = !list().isVisible();
         state.offscreen = !list().viewport()->rect().intersects(m_descriptions->rect(m_row));
-        if (role() == QAccessible::ListItem) {
+        if (isItem()) {
             state.selectable = true;
             state.focusable = true;
             state.selected = data(selectedRole).toBool();
@@ -206,16 +214,17 @@ public:
 
     QStringList actionNames() const override
     {
-        return isValid() && role() == QAccessible::ListItem ? QStringList{pressAction()} : QStringList{};
+        return isValid() && isItem() ? QStringList{pressAction()} : QStringList{};
     }
     void doAction(const QString &name) override
     {
-        if (name == pressAction() && isValid() && role() == QAccessible::ListItem && m_descriptions->rows().press)
+        if (name == pressAction() && isValid() && isItem() && m_descriptions->rows().press)
             m_descriptions->rows().press(m_row);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    bool isItem() const { return role() == QAccessible::ListItem || role() == QAccessible::CheckBox; }
     QListView &list() const { return m_descriptions->list(); }
     QVariant data(int role) const { return m_descriptions->data(m_row, role); }
     int keyboardRow() const

@@ -285,7 +285,8 @@ void DashboardItemListView::focusInEvent(QFocusEvent *event)
     if (row >= 0)
         scrollTo(m_model.index(row));
     viewport()->update();
-    DashboardAccessibleList::keyboardMoved(*this);
+    // After the list's own focus event, which Qt sends once this returns: a reader keeps the last.
+    QMetaObject::invokeMethod(this, [this] { DashboardAccessibleList::keyboardMoved(*this); }, Qt::QueuedConnection);
 }
 
 void DashboardItemListView::keyPressEvent(QKeyEvent *event)
@@ -369,12 +370,12 @@ void DashboardItemListView::stopEditing(bool commit)
     const QString id = std::exchange(m_editingItemId, QString());
     InlineEditField *editor = m_editor;
     m_editor = nullptr;
-    const bool hadFocus = editor->hasFocus();
+    // The keyboard comes back to the card it left, with its ring; first, so that hiding the editor
+    // does not pass the focus on to the next control in between.
+    if (editor->hasFocus())
+        KeyboardNavigation::focusByKeyboard(this);
     editor->hide();
     editor->deleteLater();
-    // The keyboard comes back to the card it left, with its ring.
-    if (hadFocus)
-        KeyboardNavigation::focusByKeyboard(this);
     const int row = m_model.rowOfItem(id);
     if (commit && row >= 0 && m_callbacks.onUpdate)
         m_callbacks.onUpdate(*m_model.row(row)->item, text);

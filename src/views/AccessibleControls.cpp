@@ -7,6 +7,7 @@
 #include "views/OverlayItemRow.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/RelativeAgeFormatter.h"
+#include "views/Symbols.h"
 #include "views/TextLabel.h"
 #include "views/ToggleSwitch.h"
 #include "views/UiWords.h"
@@ -228,11 +229,140 @@ public:
     }
 };
 
+// What the expanded card paints besides its header, in the order it is seen: its text, the buttons
+// of its action row ("Edit", "Pin"...), then its options menu. No widgets of their own, so
+// interfaces of their own; a reader reviewing the card line by line meets them there.
+class CardPartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CardPartAccessible(ExpandedItemCard &card, qsizetype index)
+        : m_card(&card)
+        , m_index(index)
+    {
+    }
+
+    // The parts shown now: none while the card edits (its editor stands there).
+    static qsizetype partCount(const ExpandedItemCard &card)
+    {
+        return card.editor() ? 0 : card.cardLayout().buttons.size() + 2;
+    }
+
+    bool isValid() const override { return m_card && m_index < partCount(*m_card); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_card ? m_card->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *focusChild() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_card); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        if (isText()) {
+            QString text = ItemRowText::primaryText(m_card->props().item);
+            if (const auto secondary = ExpandedItemCardText::secondaryText(m_card->props().item, m_card->props().attachment))
+                text += QLatin1Char('\n') + *secondary;
+            return text;
+        }
+        return isMenu() ? Symbols::spokenName(SymbolName::ellipsis) : button().button.title;
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const ExpandedItemCardLayout &layout = m_card->cardLayout();
+        const QRect local = (isText() ? layout.content : isMenu() ? layout.more : button().frame).toAlignedRect();
+        return {m_card->mapToGlobal(local.topLeft()), local.size()};
+    }
+    QAccessible::Role role() const override
+    {
+        return isText() ? QAccessible::StaticText : isMenu() ? QAccessible::ButtonMenu : QAccessible::Button;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !isValid() || !m_card->isVisible();
+        state.hasPopup = isMenu();
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface && !isText() ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (isText())
+            return {};
+        return {isMenu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString &name) override
+    {
+        if (isValid() && actionNames().contains(name))
+            m_card->pressActionButton(m_index - 1);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    bool isText() const { return m_index == 0; }
+    bool isMenu() const { return m_card && m_index == partCount(*m_card) - 1; }
+    const ExpandedItemCardLayout::Button &button() const { return m_card->cardLayout().buttons[m_index - 1]; }
+
+    QPointer<ExpandedItemCard> m_card;
+    qsizetype m_index;
+};
+
 class ExpandedItemCardAccessible final : public QAccessibleWidget {
 public:
     explicit ExpandedItemCardAccessible(ExpandedItemCard *card)
         : QAccessibleWidget(card, QAccessible::ListItem)
     {
+    }
+
+    ~ExpandedItemCardAccessible() override
+    {
+        for (const QAccessible::Id id : m_buttonIds) {
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    // The widgets it holds (the editor while editing), then what it paints.
+    int childCount() const override { return QAccessibleWidget::childCount() + paintedCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const qsizetype painted = index - widgets;
+        if (painted >= paintedCount())
+            return nullptr;
+        if (painted >= m_buttonIds.size())
+            m_buttonIds.resize(painted + 1);
+        QAccessible::Id &id = m_buttonIds[painted];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new CardPartAccessible(*static_cast<ExpandedItemCard *>(widget()), painted));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (qsizetype painted = 0; painted < qMin<qsizetype>(m_buttonIds.size(), paintedCount()); ++painted) {
+            if (m_buttonIds[painted] && QAccessible::accessibleInterface(m_buttonIds[painted]) == child)
+                return QAccessibleWidget::childCount() + int(painted);
+        }
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int index = QAccessibleWidget::childCount(); index < childCount(); ++index) {
+            QAccessibleInterface *button = child(index);
+            if (button && button->rect().contains(x, y))
+                return button;
+        }
+        return QAccessibleWidget::childAt(x, y);
     }
 
     QString text(QAccessible::Text t) const override
@@ -285,6 +415,14 @@ public:
             QCoreApplication::sendEvent(card, &menu);
         }
     }
+
+private:
+    int paintedCount() const
+    {
+        return int(CardPartAccessible::partCount(*static_cast<ExpandedItemCard *>(widget())));
+    }
+
+    mutable QList<QAccessible::Id> m_buttonIds;
 };
 
 // A capsule that is only a label (a status badge, a shortcut shown): read as text, not a button.
@@ -457,8 +595,15 @@ void AccessibleControls::markChoice(QAbstractButton *button, bool chosen)
         return;
     const bool told = button->property(selectedProperty).isValid();
     button->setProperty(selectedProperty, chosen);
-    if (told)
+    if (!told)
+        return;
+    // The choice left is told at once, the choice taken after the turn: readers keep only the latest
+    // change of a kind in a burst (Orca drops the earlier ones), and the latest must be the new choice
+    // whichever order its group was marked in.
+    if (!chosen)
         notifyCheckedChanged(button);
+    else
+        QMetaObject::invokeMethod(button, [button] { notifyCheckedChanged(button); }, Qt::QueuedConnection);
 }
 
 void AccessibleControls::notifyCheckedChanged(QWidget *widget)

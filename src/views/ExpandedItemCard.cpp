@@ -221,6 +221,12 @@ void ExpandedItemCard::activate(bool icon)
         run({icon ? Target::Kind::icon : Target::Kind::content});
 }
 
+void ExpandedItemCard::pressActionButton(qsizetype index)
+{
+    if (!m_editor)
+        run(index == cardLayout().buttons.size() ? Target{Target::Kind::more} : Target{Target::Kind::button, index});
+}
+
 const ExpandedItemCardLayout &ExpandedItemCard::layoutFor(int width) const
 {
     return m_layouts.at(width, [this](int laidOutWidth) {

@@ -100,6 +100,9 @@ public:
     QDateTime nowForReader() const;
     // Return (false) or Space (true) on the card: open or edit, a task's toggle.
     void activate(bool icon);
+    // A painted button of the action row by its index, the more menu past the last: a screen
+    // reader's press.
+    void pressActionButton(qsizetype index);
 
     // The text in the editor; empty while not editing.
     const QString &editText() const { return m_editText; }

@@ -254,11 +254,13 @@ TEST_F(DashboardSidebarAndPagesTest, AScreenReaderHearsHeadingsAndPressesRowsAsA
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&sidebar())->child(5)->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&sidebar())->child(0)->state().selected);
     DashboardItemListView &list = root().contextPage().content().list();
+    // A task reads as a check box.
+    const QAccessible::Role task = QAccessible::CheckBox;
     EXPECT_EQ(heard(list), (std::vector<Heard>{{QStringLiteral("Open Tasks"), heading, false, false, false},
-                                               {QStringLiteral("Send the notes"), item, false, true, true}}));
+                                               {QStringLiteral("Send the notes"), task, false, true, true}}));
     QAccessible::queryAccessibleInterface(&list)->child(1)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(heard(list)[1], (Heard{QStringLiteral("Send the notes"), item, true, true, true}));
+    EXPECT_EQ(heard(list)[1], (Heard{QStringLiteral("Send the notes"), task, true, true, true}));
 
     // The row the keyboard is on is the focused one while the list has the keyboard.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));

@@ -99,7 +99,11 @@ ScreenReaderSession::ScreenReaderSession()
     m_orca = std::make_unique<QProcess>();
     m_orca->setProcessEnvironment(environment);
     m_orca->setProgram(orca);
-    m_orca->setArguments({QStringLiteral("--replace")});
+    QStringList orcaArguments{QStringLiteral("--replace")};
+    // To see why Orca said nothing: its own account of every event, kept beside the spoken lines.
+    if (const QString debug = qEnvironmentVariable("TALLOWMARK_ORCA_DEBUG_FILE"); !debug.isEmpty())
+        orcaArguments << QStringLiteral("--debug-file=") + debug;
+    m_orca->setArguments(orcaArguments);
     m_orca->setStandardOutputFile(home + QStringLiteral("/orca.log"));
     m_orca->setStandardErrorFile(home + QStringLiteral("/orca.log"), QIODevice::Append);
     m_orca->start();
@@ -113,6 +117,12 @@ ScreenReaderSession::ScreenReaderSession()
 
 ScreenReaderSession::~ScreenReaderSession()
 {
+    // What Orca said in the whole run, for a person to read (TALLOWMARK_SPOKEN_LOG names the file).
+    if (const QString log = qEnvironmentVariable("TALLOWMARK_SPOKEN_LOG"); !log.isEmpty() && !m_spokenFile.isEmpty()) {
+        QFile file(log);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            file.write(allLines().join(QLatin1Char('\n')).toUtf8() + "\n----\n");
+    }
     if (m_orca && m_orca->state() != QProcess::NotRunning) {
         m_orca->terminate();
         if (!m_orca->waitForFinished(5000))
@@ -168,6 +178,19 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
             return;
         seen = allLines().size();
     }
+}
+
+bool ScreenReaderSession::pressKeys(const QStringList &keys)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    // The keys reach the window after this returns, through its event loop: nothing here waits on it.
+    if (!xdotool.waitForFinished(10000)) {
+        xdotool.kill();
+        xdotool.waitForFinished(2000);
+        return false;
+    }
+    return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
 int ScreenReaderSession::count(const QString &text) const

@@ -35,6 +35,10 @@ public:
     // How many utterances since the mark contain the text.
     int count(const QString &text) const;
 
+    // Presses keys (X key names, "Tab", "KP_Up") on the display as a person does, through the X
+    // server: the reader meets them as it meets a user's, with their key codes. True when sent.
+    static bool pressKeys(const QStringList &keys);
+
 private:
     ScreenReaderSession();
     QStringList allLines() const;

@@ -4,7 +4,9 @@
 #include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 #include "views/ConfirmationSheet.h"
+#include "views/ExpandedItemCard.h"
 #include "views/ImageCache.h"
+#include "views/ItemRowText.h"
 #include "views/KeyboardNavigation.h"
 #include "views/OverlayItemRow.h"
 #include "views/QuickCardSegmentedControl.h"
@@ -183,6 +185,76 @@ TEST_F(ExposedStatesTest, TheQuestionIsAnAlertNamedByIt)
     EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Archive this task?"));
     EXPECT_EQ(described->text(QAccessible::Description), QStringLiteral("Buy milk"));
     sheet->cancelButton().click();
+}
+
+TEST_F(ExposedStatesTest, AnExpandedCardsPaintedButtonsArePushButtonsAfterItsText)
+{
+    struct Case {
+        NoteType type;
+        bool pinned;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {NoteType::note, false, {QStringLiteral("Edit"), QStringLiteral("Pin")}},
+        {NoteType::task, true, {QStringLiteral("Complete"), QStringLiteral("Edit"), QStringLiteral("Unpin")}},
+        {NoteType::link, false, {QStringLiteral("Open"), QStringLiteral("Copy Link"), QStringLiteral("Edit"), QStringLiteral("Pin")}},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(ItemRowText::kindWord(each.type).toStdString());
+        NoteRecord record = item(QStringLiteral("1"), each.type,
+                                 each.type == NoteType::link ? QStringLiteral("https://example.org/a") : QStringLiteral("Sand the shelf"));
+        record.pinned = each.pinned;
+        QStringList pressed;
+        ExpandedItemCard::Callbacks callbacks;
+        callbacks.onSelect = [&] { pressed.append(QStringLiteral("select")); };
+        callbacks.onTogglePin = [&] { pressed.append(QStringLiteral("pin")); };
+        callbacks.onToggleTask = [&] { pressed.append(QStringLiteral("task")); };
+        ExpandedItemCard card(m_images, {record, std::nullopt, false, {}}, callbacks);
+        card.resize(420, card.heightForWidth(420));
+        card.show();
+        QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&card);
+        ASSERT_NE(described, nullptr);
+        // Its text, its buttons, then the options menu, each a child the card names as its own.
+        ASSERT_EQ(described->childCount(), each.buttons.size() + 2);
+        for (int index = 0; index < described->childCount(); ++index) {
+            QAccessibleInterface *part = described->child(index);
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(described->indexOfChild(part), index);
+            EXPECT_EQ(part->parent(), described);
+            EXPECT_FALSE(part->state().invisible);
+            EXPECT_TRUE(card.rect().translated(card.mapToGlobal(QPoint())).contains(part->rect())) << index;
+            EXPECT_EQ(described->childAt(part->rect().center().x(), part->rect().center().y()), part);
+            if (index == 0) {
+                EXPECT_EQ(part->role(), QAccessible::StaticText);
+                EXPECT_TRUE(part->text(QAccessible::Name).startsWith(ItemRowText::primaryText(record)));
+                EXPECT_EQ(part->actionInterface(), nullptr);
+                continue;
+            }
+            ASSERT_NE(part->actionInterface(), nullptr);
+            if (index == described->childCount() - 1) {
+                EXPECT_EQ(part->role(), QAccessible::ButtonMenu);
+                EXPECT_EQ(part->text(QAccessible::Name), QStringLiteral("Options"));
+            } else {
+                EXPECT_EQ(part->role(), QAccessible::Button);
+                EXPECT_EQ(part->text(QAccessible::Name), each.buttons[index - 1]);
+                EXPECT_EQ(part->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+            }
+        }
+        // Pressed as a click on them presses them.
+        const auto pressNamed = [&](const QString &name) {
+            for (int index = 0; index < described->childCount(); ++index) {
+                if (described->child(index)->text(QAccessible::Name) == name)
+                    described->child(index)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+        };
+        pressNamed(QStringLiteral("Edit"));
+        pressNamed(each.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
+        EXPECT_EQ(pressed, (QStringList{QStringLiteral("select"), QStringLiteral("pin")}));
+        // While the card edits, its editor stands where the buttons were.
+        card.apply({record, std::nullopt, true, {}});
+        for (int index = 0; index < described->childCount(); ++index)
+            EXPECT_TRUE(described->child(index)->object() != nullptr) << "only widgets: " << index;
+    }
 }
 
 TEST_F(ExposedStatesTest, ADecorativePictureHidesWhatItIsMadeOf)

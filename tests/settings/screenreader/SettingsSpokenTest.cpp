@@ -1,7 +1,9 @@
 // Settings walked by keyboard while Orca listens: a choice says its state, a switch its change.
 #include "settings/AppearanceSettingsView.h"
 #include "settings/SettingsChoiceButton.h"
+#include "settings/SettingsSlider.h"
 #include "settings/SettingsWindowFixture.h"
+#include "settings/TriggerSettingsView.h"
 #include "support/ScreenReaderSession.h"
 #include "views/KeyboardNavigation.h"
 
@@ -32,7 +34,8 @@ protected:
         session().mark();
         KeyboardNavigation::focusByKeyboard(&control);
         ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus(); }));
-        ASSERT_TRUE(session().waitFor(name, 20000)) << name.toStdString() << " in " << said();
+        // A page switched in brings many events: the reader may take long to reach the control.
+        ASSERT_TRUE(session().waitFor(name, 45000)) << name.toStdString() << " in " << said();
         session().waitForQuiet();
         session().mark();
     }
@@ -98,6 +101,48 @@ TEST_F(SettingsSpokenTest, AChoiceSaysItsStateAndASwitchSaysItsChangeOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return told() > 0; }, 20000)) << said();
     session().waitForQuiet();
     EXPECT_EQ(told(), 1) << said();
+}
+
+TEST_F(SettingsSpokenTest, SpaceOnAThemeSaysItIsSelectedAndASliderSaysItsNewValue)
+{
+    showWindow(SettingsSection::appearance);
+    auto &appearance = pageAt<AppearanceSettingsView>(SettingsSection::appearance);
+
+    // Space on the theme not chosen chooses it: "selected", once. (Whichever of the two it is: the
+    // one left is told first.)
+    SettingsChoiceButton *other = nullptr;
+    for (const QString &title : {QStringLiteral("Dark"), QStringLiteral("System")}) {
+        SettingsChoiceButton *choice = choiceTitled(appearance, title);
+        ASSERT_NE(choice, nullptr);
+        if (!choice->choiceProps().isSelected)
+            other = choice;
+    }
+    ASSERT_NE(other, nullptr);
+    reach(*other, QStringLiteral("not selected radio button"));
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("space")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->choiceProps().isSelected; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return linesSaying(QStringLiteral("selected"), QStringLiteral("not selected")) > 0; }, 30000))
+        << said();
+    session().waitForQuiet();
+    EXPECT_EQ(linesSaying(QStringLiteral("selected"), QStringLiteral("not selected")), 1) << said();
+
+    // A slider reached by the keyboard says its value; Right moves it a step, and the new value is said.
+    auto &triggers = pageAt<TriggerSettingsView>(SettingsSection::triggers);
+    SettingsSlider *slider = nullptr;
+    for (SettingsSlider *each : triggers.findChildren<SettingsSlider *>()) {
+        if (!slider && each->isEnabled() && each->props().value < each->props().maximum)
+            slider = each;
+    }
+    ASSERT_NE(slider, nullptr);
+    const auto spoken = [](double value) { return QString::number(value, 'f', 0); };
+    const double before = slider->props().value;
+    reach(*slider, QStringLiteral("slider"));
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Right")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->props().value != before; }, 10000));
+    const QString now = spoken(slider->props().value);
+    EXPECT_TRUE(session().waitFor(now, 30000)) << now.toStdString() << " in " << said();
+    session().waitForQuiet();
+    EXPECT_EQ(session().count(now), 1) << said();
 }
 
 } // namespace

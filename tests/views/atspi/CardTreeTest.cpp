@@ -101,6 +101,10 @@ TEST_F(CardTreeTest, TheExpandedCardReadsWhole)
     // Section titles are headings; a task card is done or open; each card tells its kind and age.
     AccessibleExpectations expectations{{QStringLiteral("Garden Shed"), QStringLiteral("RECENT NOTES")}, {}};
     expectations.checkables = {{QStringLiteral("Order the hinges"), false}};
+    // A card's painted buttons follow its text, each card's its own.
+    expectations.readingOrder = {QStringLiteral("Measure the door frame"), QStringLiteral("Edit"), QStringLiteral("Pin"),
+                                 QStringLiteral("Options"), QStringLiteral("Order the hinges"), QStringLiteral("Complete"),
+                                 QStringLiteral("Edit"), QStringLiteral("Pin"), QStringLiteral("Options")};
     const QList<AccessibleNode> nodes =
         expectWhole({QStringLiteral("Write a note for this project..."), QStringLiteral("Order the hinges")}, expectations);
     const auto card = std::ranges::find_if(nodes, [](const AccessibleNode &node) {
