@@ -322,8 +322,9 @@ int main(int argc, char **argv)
     const QProcessEnvironment native = GnomeTestSession::nativeEnvironment();
 
     std::vector<App> apps;
+    // A browser's first start on a loaded machine can take most of a minute.
     const auto startApp = [&](App app) {
-        if (!app.window->started() || !waitFront(front, app.titleStart, 30000)) {
+        if (!app.window->started() || !waitFront(front, app.titleStart, 90000)) {
             out << "gnome_focus_switch: " << app.name << " did not come in front; in front: "
                 << (front.activated() ? front.activated()->title : QStringLiteral("nothing")) << "\n";
             out.flush();
