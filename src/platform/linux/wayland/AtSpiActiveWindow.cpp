@@ -172,8 +172,6 @@ void AtSpiActiveWindow::connectAccessibilityBus(const QString &address)
     }
     bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("StateChanged"), {QStringLiteral("active")},
                 QString(), this, SLOT(stateEvent(QDBusMessage)));
-    bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("PropertyChange"),
-                {QStringLiteral("accessible-name")}, QString(), this, SLOT(nameEvent(QDBusMessage)));
     bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
                 SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
     registerEvents(true);
@@ -207,6 +205,7 @@ void AtSpiActiveWindow::disconnectAccessibilityBus()
         registerEvents(false);
     m_accessibilityBus.reset();
     QDBusConnection::disconnectFromBus(m_connectionName);
+    m_nameWatchKey.clear();
     m_frames.clear();
     m_processBySender.clear();
     m_settleTimer->stop();
@@ -408,7 +407,33 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
     if (!next && !m_published)
         return;
     m_published = std::move(next);
+    watchNameOf(m_published ? m_published->key : QString());
     emit activatedChanged();
+}
+
+void AtSpiActiveWindow::watchNameOf(const QString &key)
+{
+    // Name changes are heard from the window in front only: the shell's clock and every other
+    // window renaming itself would wake this program for nothing. A window's name is asked anew
+    // whenever it turns active.
+    if (key == m_nameWatchKey || !m_accessibilityBus)
+        return;
+    const QStringList nameOnly{QStringLiteral("accessible-name")};
+    if (!m_nameWatchKey.isEmpty()) {
+        m_accessibilityBus->disconnect(m_nameWatchKey.section(QLatin1Char('\n'), 0, 0), m_nameWatchKey.section(QLatin1Char('\n'), 1),
+                                       objectEventInterface, QStringLiteral("PropertyChange"), nameOnly, QString(), this,
+                                       SLOT(nameEvent(QDBusMessage)));
+    }
+    m_nameWatchKey = key;
+    if (key.isEmpty())
+        return;
+    const QString sender = key.section(QLatin1Char('\n'), 0, 0);
+    const QString path = key.section(QLatin1Char('\n'), 1);
+    m_accessibilityBus->connect(sender, path, objectEventInterface, QStringLiteral("PropertyChange"), nameOnly, QString(), this,
+                                SLOT(nameEvent(QDBusMessage)));
+    // A rename between the name asked at activation and the match above went unheard (a browser names
+    // its window after the page as it comes up): asked once more, after the match on the same connection.
+    askTitle(sender, path);
 }
 
 void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner)
