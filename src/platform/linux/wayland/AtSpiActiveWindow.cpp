@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 namespace tallowmark {
 
@@ -245,11 +246,14 @@ void AtSpiActiveWindow::nameEvent(const QDBusMessage &message)
     if (frame == m_frames.end())
         return;
     frame->title = eventText(message);
-    frame->titlePending = false;
+    const bool wasPending = std::exchange(frame->titlePending, false);
     if (m_published && m_published->key == frame.key() && m_published->toplevel.title != frame->title) {
         m_published->toplevel.title = frame->title;
         emit activatedTitleChanged();
     }
+    // The name asked for is known now: its answer will decide nothing, so this does.
+    if (wasPending)
+        decide();
 }
 
 void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path, bool active,
@@ -377,8 +381,12 @@ void AtSpiActiveWindow::decide()
     const QString sender = frontKey.section(QLatin1Char('\n'), 0, 0);
     const std::optional<qint32> process = m_processBySender.value(sender);
     // Decided once what it is, whose it is and what it is called are known (each answer decides again).
-    if (!front->isWindow || !process || front->titlePending)
+    // A window said it is active meanwhile: no wait for nothing in front runs out under it.
+    if (!front->isWindow || !process || front->titlePending) {
+        if (front->isWindow.value_or(false))
+            m_noneTimer->stop();
         return;
+    }
     if (*process <= 0 || m_ignoredProcesses.contains(*process)) {
         // Our own window (read as an X11 window) or an unknown process: the window in front is not
         // one this source tells.
