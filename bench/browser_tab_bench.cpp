@@ -78,7 +78,8 @@ void readActiveTab(benchmark::State &state, const RealBrowser &browser, quint32 
     }
     const ActiveAppContext app = frontmostBrowser();
     for (auto _ : state) {
-        const auto tab = reader->activeTabContext(app);
+        // Not const: Google Benchmark 1.9 (Debian 13) deprecates keeping a const value.
+        auto tab = reader->activeTabContext(app);
         if (!tab) {
             state.SkipWithError("a read failed");
             return;

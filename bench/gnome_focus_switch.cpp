@@ -2,10 +2,16 @@
 // own Alt+Tab, typed on the compositor's virtual keyboard, across a GTK 4 editor, a GTK 3 dialog,
 // Firefox ESR, Chromium (Wayland) and a Qt app, all started after the switch was turned on. For
 // each switch: whether the window that came in front is the one told, and the time from the key
-// that switched to the window told (the context is ready then: the rest is read on demand).
-// Then the listener's CPU over a minute with nothing changing (this process: nothing else runs in it).
+// that switched to the window told (the context is ready then: the rest is read on demand), beside
+// a bare listener in the same process (its own connection, only the activate event, nothing asked)
+// and, when the program is named, the program's own context line ("[TallowMarkActiveApp] ...") as it
+// reaches its output. Then the listener's CPU over a minute with nothing changing (this process:
+// nothing else runs in it) and, when named, the program's CPU and wake-ups over the same minute.
 //
-//   scripts/with-gnome-session <build>/bench/gnome_focus_switch [switches] [idle-seconds]
+//   scripts/with-gnome-session <build>/bench/gnome_focus_switch [switches] [idle-seconds] [program]
+//
+// program: <build>/src/app/tallowmark, started with a home of its own, past its first run, in
+// developer mode (its log tells each change of context).
 //
 // A Release build without sanitizers (see bench/CMakeLists.txt).
 #include "platform/linux/wayland/AtSpiActiveWindow.h"
@@ -13,9 +19,13 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +52,190 @@ double cpuMilliseconds()
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// On-CPU nanoseconds and context switches (wake-ups) of each thread of a process, by thread.
+QHash<QString, std::pair<double, double>> threadCounts(qint64 pid)
+{
+    QHash<QString, std::pair<double, double>> counts;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!schedstat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue;
+        double switches = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+        }
+        counts.insert(task, {schedstat.readAll().split(' ').value(0).toDouble(), switches});
+    }
+    return counts;
+}
+
+// What the threads alive at the end did since `before` (a thread started meanwhile: all of it).
+std::pair<double, double> countsSince(const QHash<QString, std::pair<double, double>> &before,
+                                      const QHash<QString, std::pair<double, double>> &after)
+{
+    double cpuNs = 0;
+    double switches = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const auto earlier = before.value(it.key());
+        cpuNs += it->first - earlier.first;
+        switches += it->second - earlier.second;
+    }
+    return {cpuNs, switches};
+}
+
+// The least a listener does: its own connection to the accessibility bus, the window activation
+// and the active state registered and matched, nothing asked of the window while it listens. The
+// time it hears a window of the app is the floor; the app is known afterwards by the sender's process.
+class BareListener final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BareListener(const QString &address)
+        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("bare-listener")))
+    {
+        m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Window"), QStringLiteral("Activate"), this,
+                      SLOT(activated(QDBusMessage)));
+        m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"),
+                      {QStringLiteral("active")}, QString(), this, SLOT(stateChanged(QDBusMessage)));
+        for (const char *event : {"window:activate", "object:state-changed:active"}) {
+            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
+                                                               QStringLiteral("/org/a11y/atspi/registry"),
+                                                               QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"));
+            call.setArguments({QString::fromLatin1(event)});
+            m_bus.asyncCall(call);
+        }
+    }
+
+    // The first time since `since` that a window of process `pid` said it is active, or -1.
+    qint64 heard(qint64 pid, qint64 since)
+    {
+        for (const auto &[at, sender] : m_heard) {
+            if (at >= since && processOf(sender) == pid)
+                return at;
+        }
+        return -1;
+    }
+
+    QElapsedTimer clock;
+
+private slots:
+    void activated(const QDBusMessage &message) { m_heard.append({clock.elapsed(), message.service()}); }
+    void stateChanged(const QDBusMessage &message)
+    {
+        if (message.arguments().value(1).toInt() != 0)
+            m_heard.append({clock.elapsed(), message.service()});
+    }
+
+private:
+    qint64 processOf(const QString &sender)
+    {
+        if (!m_processes.contains(sender)) {
+            const QDBusMessage answer = m_bus.call(QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
+                QStringLiteral("GetConnectionUnixProcessID")) << sender, QDBus::Block, 5000);
+            m_processes.insert(sender, answer.arguments().value(0).toLongLong());
+        }
+        return m_processes.value(sender);
+    }
+
+    QDBusConnection m_bus;
+    QList<std::pair<qint64, QString>> m_heard;
+    QHash<QString, qint64> m_processes;
+};
+
+// The program, with a home of its own past its first run; its context lines as they reach its output.
+class Program {
+public:
+    explicit Program(const QString &path)
+    {
+        QDir home(m_home.path());
+        for (const char *folder : {"config/com.tallowmark.app", "data", "cache", "state", "runtime"})
+            home.mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile defaults(home.filePath(QStringLiteral("config/com.tallowmark.app/defaults.json")));
+        defaults.open(QIODevice::WriteOnly);
+        defaults.write(R"({"tallowmark.onboarding.completed": true, "tallowmark.onboarding.completedVersion": "0.1.0",
+  "tallowmark.onboarding.completedScope": "com.tallowmark.app.development",
+  "tallowmark.settings.developerModeEnabled": true})");
+        defaults.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&m_process, &QProcess::readyRead, [this] {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                if (line.contains(QLatin1String("[TallowMarkActiveApp] appName=")))
+                    m_lines.append({clock->elapsed(), line.mid(line.indexOf(QLatin1String("appName=")))});
+            }
+        });
+        m_process.start(path, {});
+    }
+    ~Program()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    bool started() { return m_process.waitForStarted(10000); }
+    qint64 pid() const { return m_process.processId(); }
+    // The first context line since `since` naming the app the last one names (a switch's last word
+    // on the app in front, as first told), or none.
+    std::optional<std::pair<qint64, QString>> settledLine(qint64 since) const
+    {
+        if (m_lines.isEmpty() || m_lines.constLast().first < since)
+            return std::nullopt;
+        const QString app = appOf(m_lines.constLast().second);
+        for (const auto &each : m_lines) {
+            if (each.first >= since && appOf(each.second) == app)
+                return each;
+        }
+        return std::nullopt;
+    }
+    static QString appOf(const QString &line) { return line.section(QStringLiteral(" bundleIdentifier="), 0, 0); }
+    QStringList linesSince(qint64 since) const
+    {
+        QStringList lines;
+        for (const auto &each : m_lines) {
+            if (each.first >= since)
+                lines.append(QString::number(each.first - since) + QStringLiteral(" ms ") + each.second.section(QLatin1Char(' '), 0, 0));
+        }
+        return lines;
+    }
+
+    const QElapsedTimer *clock = nullptr;
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QList<std::pair<qint64, QString>> m_lines;
+};
+
+qint64 median(QList<qint64> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.value(values.size() / 2);
+}
+
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
 }
 
 struct App {
@@ -77,6 +271,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int switches = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;
     const int idleSeconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 60;
+    const QString programPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QTextStream out(stdout);
     if (!GnomeTestSession::canRun()) {
         out << "gnome_focus_switch: run inside scripts/with-gnome-session\n";
@@ -87,6 +282,20 @@ int main(int argc, char **argv)
     if (!QTest::qWaitFor([&] { return front.isListening(); }, 10000)) {
         out << "gnome_focus_switch: the accessibility service does not answer\n";
         return 1;
+    }
+
+    QDBusMessage addressCall = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                              QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+    BareListener bare(QDBusConnection::sessionBus().call(addressCall, QDBus::Block, 10000).arguments().value(0).toString());
+    bare.clock.start();
+    std::unique_ptr<Program> program;
+    if (!programPath.isEmpty()) {
+        program = std::make_unique<Program>(programPath);
+        program->clock = &bare.clock;
+        if (!program->started()) {
+            out << "gnome_focus_switch: " << programPath << " did not start\n";
+            return 1;
+        }
     }
 
     // The compositor's seat has a keyboard only once a virtual one has typed: without it, no window
@@ -113,8 +322,9 @@ int main(int argc, char **argv)
     const QProcessEnvironment native = GnomeTestSession::nativeEnvironment();
 
     std::vector<App> apps;
+    // A browser's first start on a loaded machine can take most of a minute.
     const auto startApp = [&](App app) {
-        if (!app.window->started() || !waitFront(front, app.titleStart, 30000)) {
+        if (!app.window->started() || !waitFront(front, app.titleStart, 90000)) {
             out << "gnome_focus_switch: " << app.name << " did not come in front; in front: "
                 << (front.activated() ? front.activated()->title : QStringLiteral("nothing")) << "\n";
             out.flush();
@@ -158,6 +368,10 @@ int main(int argc, char **argv)
         recent.push_back(i);
     int right = 0;
     QList<qint64> times;
+    QList<qint64> bareTimes;
+    QList<qint64> programTimes;
+    QList<qint64> programAfterBare;
+    const double loadBefore = loadAverage();
     for (int i = 0; i < switches; ++i) {
         const std::size_t expected = recent.back();
         QElapsedTimer sinceKey;
@@ -166,17 +380,38 @@ int main(int argc, char **argv)
             told.append(front.activated() ? front.activated()->title : QStringLiteral("(none)"));
         });
         sinceKey.start();
+        const qint64 key = bare.clock.elapsed();
         keyboard.altTab(int(apps.size()) - 1);
         const bool ok = waitFront(front, apps[expected].titleStart, 5000);
         const qint64 ms = sinceKey.elapsed();
         // Whatever else is told shortly after would be a wrong turn.
         QTest::qWait(400);
+        const qint64 bareAt = bare.heard(apps[expected].window->pid(), key);
+        if (bareAt >= 0)
+            bareTimes.append(bareAt - key);
+        QString programText;
+        if (program) {
+            static_cast<void>(QTest::qWaitFor([&] { return program->settledLine(key).has_value(); }, 3000));
+            QTest::qWait(200);
+            const auto line = program->settledLine(key);
+            if (line) {
+                programTimes.append(line->first - key);
+                if (bareAt >= 0)
+                    programAfterBare.append(line->first - bareAt);
+            }
+            programText = QStringLiteral("; bare ") + (bareAt >= 0 ? QString::number(bareAt - key) + QStringLiteral(" ms") : QStringLiteral("not heard"))
+                + QStringLiteral("; program ")
+                + (line ? QString::number(line->first - key) + QStringLiteral(" ms ") + Program::appOf(line->second) : QStringLiteral("no line"))
+                + QStringLiteral(" (lines: ") + program->linesSince(key).join(QStringLiteral(", ")) + QStringLiteral(")");
+        } else {
+            programText = QStringLiteral("; bare ") + (bareAt >= 0 ? QString::number(bareAt - key) + QStringLiteral(" ms") : QStringLiteral("not heard"));
+        }
         QObject::disconnect(record);
         const bool stayed = front.activated() && front.activated()->title.startsWith(apps[expected].titleStart);
         right += ok && stayed ? 1 : 0;
         times.append(ms);
         out << "switch " << (i + 1) << " to " << apps[expected].name << ": " << (ok && stayed ? "right" : "WRONG") << ", "
-            << ms << " ms after the key; told: " << told.join(QStringLiteral(" | ")) << "\n";
+            << ms << " ms after the key; told: " << told.join(QStringLiteral(" | ")) << programText << "\n";
         out.flush();
         // The shell's own order of recent apps decides the next one: the app that came in front
         // goes first, whichever it was.
@@ -191,14 +426,35 @@ int main(int argc, char **argv)
     std::sort(times.begin(), times.end());
     out << right << " of " << switches << " right; from the key: median " << times.value(times.size() / 2) << " ms, max "
         << times.value(times.size() - 1) << " ms\n";
+    out << "from the key, medians: bare listener " << median(bareTimes) << " ms (" << bareTimes.size() << " heard), this source "
+        << median(times) << " ms";
+    if (program)
+        out << ", the program's context line " << median(programTimes) << " ms (" << programTimes.size()
+            << " lines), the program after the bare listener " << median(programAfterBare) << " ms";
+    out << "; load " << loadBefore << " -> " << loadAverage() << "\n";
     out.flush();
 
     // A plain event loop: QTest's waits would wake on their own.
+    // The program is given the time a start and a switch may leave behind first.
+    if (program) {
+        QEventLoop settle;
+        QTimer::singleShot(5000, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
     const double before = cpuMilliseconds();
+    const auto programBefore = program ? threadCounts(program->pid()) : QHash<QString, std::pair<double, double>>{};
     QEventLoop idle;
     QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
     idle.exec();
     const double after = cpuMilliseconds();
     out << "idle: " << (after - before) << " ms CPU in " << idleSeconds << " s with the listener on and nothing changing\n";
+    if (program) {
+        const auto [cpuNs, switches] = countsSince(programBefore, threadCounts(program->pid()));
+        out << "program idle: " << cpuNs / 1e6 * 60 / idleSeconds << " ms CPU and " << switches * 60 / idleSeconds
+            << " wake-ups a minute, load " << loadAverage()
+            << "\n";
+    }
     return right == switches ? 0 : 1;
 }
+
+#include "gnome_focus_switch.moc"

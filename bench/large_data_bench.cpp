@@ -14,6 +14,7 @@
 #include "FixedOverlayContext.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
+#include "core/UtcDateTime.h"
 #include "overlay/FloatingPanel.h"
 #include "overlay/OverlayContextSource.h"
 #include "overlay/OverlayPanelRootView.h"
@@ -143,7 +144,7 @@ struct CardWorld {
         media = std::make_unique<MediaStorageService>(fileManager);
 
         // As an import or an older build stored them.
-        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime base = utcDateTime(QDate(2024, 1, 1), QTime(0, 0));
         const QString contextId = newRowId();
         manager->queue()->write([&](DatabaseConnection &db) {
             db.insert(ContextRecord{contextId, QStringLiteral("app"), lockedContext().contextKey, title,
@@ -302,7 +303,7 @@ double exportMarkdown(const std::function<QString(int)> &title)
     DatabaseManager manager(fileManager, Clock::system());
     if (!manager.queue())
         std::abort();
-    const QDateTime base(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime base = utcDateTime(QDate(2024, 1, 1), QTime(0, 0));
     manager.queue()->write([&](DatabaseConnection &db) {
         for (int i = 0; i < 20'000; ++i) {
             const QDateTime at = base.addSecs(i);

@@ -1,6 +1,7 @@
 // The states a screen reader reads on the card, and where the keyboard goes when a row it is on goes.
 #include "views/ViewTestSupport.h"
 
+#include "core/UtcDateTime.h"
 #include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 #include "views/ConfirmationSheet.h"
@@ -46,7 +47,7 @@ QuickCardView::Props cardWithTasks(QList<NoteRecord> items)
     props.placeholder = QStringLiteral("Add a task");
     props.selectedTab = QuickCardTab::tasks;
     props.recentItems = std::move(items);
-    props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+    props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
     return props;
 }
 
@@ -88,7 +89,7 @@ TEST_F(ExposedStatesTest, ATaskRowIsCheckedWhenDoneAndSaysWhenItTurns)
 {
     NoteRecord task = item(QStringLiteral("1"), NoteType::task, QStringLiteral("Buy milk"));
     NoteRecord note = item(QStringLiteral("2"), NoteType::note, QStringLiteral("A thought"));
-    OverlayItemRow row(m_images, {task, std::nullopt, QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC)}, {});
+    OverlayItemRow row(m_images, {task, std::nullopt, utcDateTime(QDate(2025, 1, 1), QTime(10, 5))}, {});
     OverlayItemRow noteRow(m_images, {note, std::nullopt, {}}, {});
     QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&row);
     ASSERT_NE(described, nullptr);
@@ -99,7 +100,7 @@ TEST_F(ExposedStatesTest, ATaskRowIsCheckedWhenDoneAndSaysWhenItTurns)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&noteRow)->role(), QAccessible::ListItem);
 
     task.completed = true;
-    row.apply({task, std::nullopt, QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC)});
+    row.apply({task, std::nullopt, utcDateTime(QDate(2025, 1, 1), QTime(10, 5))});
     EXPECT_TRUE(described->state().checked);
     EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Buy milk"));
     EXPECT_TRUE(described->text(QAccessible::Description).contains(QStringLiteral("5 min. ago")))

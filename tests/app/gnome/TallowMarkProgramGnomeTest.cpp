@@ -188,6 +188,7 @@ TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
         << "in front: " << inFront();
     // Read once the window took the page's title; a sanitizer build under load hears of it later.
     const QString pageRead = QStringLiteral("contextType=browserDomain contextKey=domain:127.0.0.1");
+    const QString pageReadByTheBrowser = QStringLiteral("finalContextKey=domain:127.0.0.1");
     ASSERT_TRUE(waitForLine(program, pageRead)) << logOf(program).toStdString();
 
     // The card reads the page afresh, within 150 ms: a Firefox busy for longer on a loaded machine
@@ -207,14 +208,17 @@ TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
             break;
         ASSERT_TRUE(lateReads() > lateBefore && attempt < 3)
             << "in front: " << inFront() << "\n" << logOf(program).toStdString();
+        const qsizetype readsBefore = logOf(program).count(pageReadByTheBrowser);
         ASSERT_EQ(toggleCard(), 0);
         ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), attempt)) << logOf(program).toStdString();
         // The page is read again once Firefox is back in front and its pause after the late read ends.
+        // The read says so itself: the context line is written only when the context changed, and the
+        // late read at the card's opening did not change the program's context.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return front->activated() && front->activated()->title.startsWith(QStringLiteral("Local notes page")); },
             20000))
             << "in front: " << inFront() << "\n" << logOf(program).toStdString();
-        ASSERT_TRUE(waitForLine(program, pageRead, attempt + 1))
+        ASSERT_TRUE(waitForLine(program, pageReadByTheBrowser, int(readsBefore) + 1))
             << "in front: " << inFront() << "\n" << logOf(program).toStdString();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));

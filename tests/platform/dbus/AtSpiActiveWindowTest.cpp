@@ -221,3 +221,36 @@ TEST_F(AtSpiActiveWindowTest, AnActiveStateCountsOnlyOnWindowsAndOnlyOfOtherProc
     activate(own, true);
     EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 200));
 }
+
+TEST_F(AtSpiActiveWindowTest, RenamesAreHeardFromTheWindowInFrontAsItChanges)
+{
+    const auto source = listeningSource();
+    const QString editor = m_peer.addApplication(application(QStringLiteral("Editor")));
+    const QString terminal = m_peer.addApplication(application(QStringLiteral("Terminal")));
+    QSignalSpy retitled(source.get(), &ActiveToplevelSource::activatedTitleChanged);
+    const auto rename = [&](const QString &app, const QString &name) {
+        m_peer.setName(app, framePath, name);
+        m_peer.sendEvent(app, framePath, objectEvents, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), 0, name);
+    };
+    const auto bringInFront = [&](const QString &app, const QString &other, const QString &title) {
+        activate(other, false);
+        activate(app, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == title; }));
+    };
+
+    // Each switch moves the hearing to the window in front; the one behind renames itself unheard
+    // and is asked its name when it comes back.
+    bringInFront(editor, terminal, QStringLiteral("Editor"));
+    rename(editor, QStringLiteral("Editor 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retitled.count() == 1; }));
+    bringInFront(terminal, editor, QStringLiteral("Terminal"));
+    rename(editor, QStringLiteral("Editor 3"));
+    rename(terminal, QStringLiteral("Terminal 2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retitled.count() == 2; }));
+    EXPECT_EQ(front(*source), QStringLiteral("Terminal 2"));
+    bringInFront(editor, terminal, QStringLiteral("Editor 3"));
+    rename(terminal, QStringLiteral("Terminal 3"));
+    rename(editor, QStringLiteral("Editor 4"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Editor 4"); }));
+    EXPECT_EQ(retitled.count(), 3);
+}

@@ -1,5 +1,6 @@
 // The quick card walked by keyboard while Orca listens: each change of state is spoken, once.
 #include "support/ScreenReaderSession.h"
+#include "core/UtcDateTime.h"
 #include "views/ConfirmationSheet.h"
 #include "views/ImageCache.h"
 #include "views/KeyboardNavigation.h"
@@ -36,7 +37,7 @@ private:
         props.placeholder = QStringLiteral("Add a task");
         props.selectedTab = m_tab;
         props.recentItems = m_tab == QuickCardTab::tasks ? m_tasks : QList<NoteRecord>{};
-        props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 20), Qt::UTC);
+        props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 20));
         return props;
     }
 

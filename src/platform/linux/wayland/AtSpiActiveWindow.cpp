@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <utility>
 
 namespace tallowmark {
 
@@ -172,8 +173,6 @@ void AtSpiActiveWindow::connectAccessibilityBus(const QString &address)
     }
     bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("StateChanged"), {QStringLiteral("active")},
                 QString(), this, SLOT(stateEvent(QDBusMessage)));
-    bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("PropertyChange"),
-                {QStringLiteral("accessible-name")}, QString(), this, SLOT(nameEvent(QDBusMessage)));
     bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
                 SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
     registerEvents(true);
@@ -207,6 +206,7 @@ void AtSpiActiveWindow::disconnectAccessibilityBus()
         registerEvents(false);
     m_accessibilityBus.reset();
     QDBusConnection::disconnectFromBus(m_connectionName);
+    m_nameWatchKey.clear();
     m_frames.clear();
     m_processBySender.clear();
     m_settleTimer->stop();
@@ -246,11 +246,14 @@ void AtSpiActiveWindow::nameEvent(const QDBusMessage &message)
     if (frame == m_frames.end())
         return;
     frame->title = eventText(message);
-    frame->titlePending = false;
+    const bool wasPending = std::exchange(frame->titlePending, false);
     if (m_published && m_published->key == frame.key() && m_published->toplevel.title != frame->title) {
         m_published->toplevel.title = frame->title;
         emit activatedTitleChanged();
     }
+    // The name asked for is known now: its answer will decide nothing, so this does.
+    if (wasPending)
+        decide();
 }
 
 void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path, bool active,
@@ -378,8 +381,12 @@ void AtSpiActiveWindow::decide()
     const QString sender = frontKey.section(QLatin1Char('\n'), 0, 0);
     const std::optional<qint32> process = m_processBySender.value(sender);
     // Decided once what it is, whose it is and what it is called are known (each answer decides again).
-    if (!front->isWindow || !process || front->titlePending)
+    // A window said it is active meanwhile: no wait for nothing in front runs out under it.
+    if (!front->isWindow || !process || front->titlePending) {
+        if (front->isWindow.value_or(false))
+            m_noneTimer->stop();
         return;
+    }
     if (*process <= 0 || m_ignoredProcesses.contains(*process)) {
         // Our own window (read as an X11 window) or an unknown process: the window in front is not
         // one this source tells.
@@ -408,7 +415,33 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
     if (!next && !m_published)
         return;
     m_published = std::move(next);
+    watchNameOf(m_published ? m_published->key : QString());
     emit activatedChanged();
+}
+
+void AtSpiActiveWindow::watchNameOf(const QString &key)
+{
+    // Name changes are heard from the window in front only: the shell's clock and every other
+    // window renaming itself would wake this program for nothing. A window's name is asked anew
+    // whenever it turns active.
+    if (key == m_nameWatchKey || !m_accessibilityBus)
+        return;
+    const QStringList nameOnly{QStringLiteral("accessible-name")};
+    if (!m_nameWatchKey.isEmpty()) {
+        m_accessibilityBus->disconnect(m_nameWatchKey.section(QLatin1Char('\n'), 0, 0), m_nameWatchKey.section(QLatin1Char('\n'), 1),
+                                       objectEventInterface, QStringLiteral("PropertyChange"), nameOnly, QString(), this,
+                                       SLOT(nameEvent(QDBusMessage)));
+    }
+    m_nameWatchKey = key;
+    if (key.isEmpty())
+        return;
+    const QString sender = key.section(QLatin1Char('\n'), 0, 0);
+    const QString path = key.section(QLatin1Char('\n'), 1);
+    m_accessibilityBus->connect(sender, path, objectEventInterface, QStringLiteral("PropertyChange"), nameOnly, QString(), this,
+                                SLOT(nameEvent(QDBusMessage)));
+    // A rename between the name asked at activation and the match above went unheard (a browser names
+    // its window after the page as it comes up): asked once more, after the match on the same connection.
+    askTitle(sender, path);
 }
 
 void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner)

@@ -87,6 +87,7 @@ private:
     void scheduleDecision();
     void decide();
     void publish(std::optional<Published> next);
+    void watchNameOf(const QString &key);
 
     QDBusConnection m_sessionBus;
     QSet<qint32> m_ignoredProcesses;
@@ -102,6 +103,8 @@ private:
     QTimer *m_settleTimer;
     QTimer *m_noneTimer;
     std::optional<Published> m_published;
+    // The window whose name changes are matched on the bus (sender and path), or empty.
+    QString m_nameWatchKey;
 };
 
 } // namespace tallowmark
