@@ -42,9 +42,11 @@ if(TALLOWMARK_SANITIZE)
   # fakes, tools, fuzz harnesses: tallowmark_mark_test_code) keeps AddressSanitizer, for its own memory
   # faults and the inline code of src/ it instantiates; UndefinedBehaviorSanitizer made those compiles
   # about 40 % dearer and looks at nothing the program runs.
+  # The code under test's flags stay as they were written before, so compiler caches keep their hits.
+  set(test_code "$<BOOL:$<TARGET_PROPERTY:TALLOWMARK_TEST_CODE>>")
   target_compile_options(project_options INTERFACE
-    -fsanitize=address -fno-omit-frame-pointer
-    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TALLOWMARK_TEST_CODE>>>:-fsanitize=undefined;-fno-sanitize-recover=undefined>")
+    "-fsanitize=$<IF:${test_code},address,address$<COMMA>undefined>" -fno-omit-frame-pointer
+    "$<$<NOT:${test_code}>:-fno-sanitize-recover=undefined>")
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
   # The sanitizers' static data points everywhere: as position-independent programs, each start spent
   # about a second applying millions of load-time relocations, once for every one of the test run's
