@@ -38,8 +38,15 @@ if(NOT TALLOWMARK_SANITIZE)
 endif()
 
 if(TALLOWMARK_SANITIZE)
+  # The code under test carries both sanitizers. Code that only drives and checks it (tests, their
+  # fakes, tools, fuzz harnesses: tallowmark_mark_test_code) keeps AddressSanitizer, for its own memory
+  # faults and the inline code of src/ it instantiates; UndefinedBehaviorSanitizer made those compiles
+  # about 40 % dearer and looks at nothing the program runs.
+  # The code under test's flags stay as they were written before, so compiler caches keep their hits.
+  set(test_code "$<BOOL:$<TARGET_PROPERTY:TALLOWMARK_TEST_CODE>>")
   target_compile_options(project_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    "-fsanitize=$<IF:${test_code},address,address$<COMMA>undefined>" -fno-omit-frame-pointer
+    "$<$<NOT:${test_code}>:-fno-sanitize-recover=undefined>")
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
   # The sanitizers' static data points everywhere: as position-independent programs, each start spent
   # about a second applying millions of load-time relocations, once for every one of the test run's
@@ -52,6 +59,19 @@ if(TALLOWMARK_SANITIZE)
     target_link_options(project_options INTERFACE -fuse-ld=lld)
   endif()
 endif()
+
+# tallowmark_mark_test_code(): every target made so far in the current folder is code that drives and
+# checks the program rather than the program (see the sanitizers above). Called at the end of a folder's
+# CMakeLists.txt, so targets added to it later are covered too.
+function(tallowmark_mark_test_code)
+  get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
+      set_property(TARGET ${target} PROPERTY TALLOWMARK_TEST_CODE ON)
+    endif()
+  endforeach()
+endfunction()
 
 # Most of a compile is spent reading the same Qt headers and instantiating the same templates again
 # for every source: a unity build compiles a batch of a target's sources as one. Names private to a
