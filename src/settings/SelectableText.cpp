@@ -2,6 +2,8 @@
 
 #include "views/SettingsTheme.h"
 
+#include <QEvent>
+
 namespace tallowmark {
 
 SelectableText::SelectableText(Props props, QWidget *parent)
@@ -15,7 +17,7 @@ SelectableText::SelectableText(Props props, QWidget *parent)
     // Selectable by the mouse, but no stop for the keyboard or a screen reader's focus: a
     // description is read with its row, not visited on its own.
     setFocusPolicy(Qt::NoFocus);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    alignToReadingStart();
     // A long word must not widen the page; it is cut at the edge instead.
     QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -29,6 +31,19 @@ void SelectableText::apply(Props props)
         return;
     m_props = std::move(props);
     refresh();
+}
+
+void SelectableText::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToReadingStart();
+}
+
+// A selectable label lays its text out without mirroring a leading alignment: the side is chosen here.
+void SelectableText::alignToReadingStart()
+{
+    setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop);
 }
 
 void SelectableText::refresh()

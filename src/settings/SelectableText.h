@@ -26,6 +26,8 @@ public:
     const Props &props() const { return m_props; }
 
 private:
+    void changeEvent(QEvent *event) override;
+    void alignToReadingStart();
     void refresh();
 
     Props m_props;

@@ -215,12 +215,21 @@ void OnboardingSecondaryButton::paintEvent(QPaintEvent *)
     const QColor textColor(pressed ? pressedText : Theme::SecondaryButton::text);
     QRectF textBounds = bounds;
     if (!m_symbolName.isEmpty()) {
-        // The symbol and the text stand together in the middle.
+        // The symbol and the text stand together in the middle, the symbol first. Right to left it
+        // leads from the right, drawn mirrored (a back arrow points right).
         const double side = Theme::symbolSide(fontSize);
-        const double left = (bounds.width() - sizeHint().width()) / 2 + paddingX;
-        Symbols::paint(painter, QRectF(left, (bounds.height() - side) / 2, side, side), m_symbolName, textColor);
-        textBounds.setLeft(left + symbolWidth());
-        textBounds.setRight(bounds.right() - (bounds.width() - sizeHint().width()) / 2 - paddingX);
+        const double inset = (bounds.width() - sizeHint().width()) / 2 + paddingX;
+        const bool mirrored = isRightToLeft();
+        const QRectF symbol(mirrored ? bounds.right() - inset - side : inset, (bounds.height() - side) / 2, side, side);
+        painter.save();
+        if (mirrored) {
+            painter.translate(2 * symbol.center().x(), 0);
+            painter.scale(-1, 1);
+        }
+        Symbols::paint(painter, symbol, m_symbolName, textColor);
+        painter.restore();
+        textBounds.setLeft(inset + (mirrored ? 0 : symbolWidth()));
+        textBounds.setRight(bounds.right() - inset - (mirrored ? symbolWidth() : 0));
     }
     painter.setFont(Theme::font(fontSize, QFont::Medium));
     painter.setPen(textColor);

@@ -217,6 +217,9 @@ void TextBlock::paint(QPainter &painter, const QPointF &topLeft, const QColor &c
     painter.setPen(color);
     for (const Line &line : lines) {
         const double baseline = topLeft.y() + line.baseline;
+        // A line reads in its own direction, whichever way the window is laid out ("5 memories" stays
+        // so in a right-to-left window).
+        painter.setLayoutDirection(line.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         if (!tabularFigures) {
             painter.drawText(QPointF(topLeft.x(), baseline), line.text);
             continue;

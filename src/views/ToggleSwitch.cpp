@@ -88,7 +88,9 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 
     const double knob = Style::height - 2 * Style::knobInset;
     const double travel = Style::width - 2 * Style::knobInset - knob;
-    const QRectF knobRect(track.left() + Style::knobInset + travel * m_knobPosition, track.top() + Style::knobInset,
+    // On is toward the end of the line: the right, or the left in a right-to-left layout.
+    const double towardOn = isRightToLeft() ? 1 - m_knobPosition : m_knobPosition;
+    const QRectF knobRect(track.left() + Style::knobInset + travel * towardOn, track.top() + Style::knobInset,
                           knob, knob);
     Painting::paintShadow(painter, knobRect, knob / 2, Style::knobShadow, 2, 1);
     Painting::fillRounded(painter, knobRect, knob / 2, QColor(Style::knob));

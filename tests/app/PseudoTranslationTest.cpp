@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tallowmark;
 
 namespace {
@@ -149,9 +151,12 @@ TEST(PseudoTranslatorTest, LongerAccentedWithPlaceholdersMnemonicsTagsAndKeysKep
     EXPECT_EQ(again, said);
 }
 
+namespace {
+
 // The windows with the pseudo-translation installed: a text cut off names the window's state and
-// where the text was drawn. Windows whose texts are not yet translated pass as English.
-TEST(PseudoTranslationTest, NoWindowCutsATextOff)
+// where the text was drawn. Windows whose texts are not yet translated pass as English. One test a
+// window, so that the test program's shards share them.
+void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &render, int atLeast)
 {
     Translations::remove();
     PseudoTranslator translator;
@@ -177,20 +182,46 @@ TEST(PseudoTranslationTest, NoWindowCutsATextOff)
             window.grab().save(QDir(renders).filePath(name + QStringLiteral(".png")));
     };
     QTemporaryDir out;
-    const QDir folder(out.path());
     ImageCache images;
-    renders::renderCardViews(images, folder);
-    renders::renderExpandedViews(images, folder);
-    renders::renderDashboard(images, folder);
-    renders::renderAppViews(images, folder);
-    renderSettingsViews(folder);
-    renderOnboardingViews(folder);
+    render(images, QDir(out.path()));
     renders::inspector() = nullptr;
 
     QCoreApplication::removeTranslator(&translator);
     Translations::install(QLocale::c());
     ViewEnvironment::setMotionEnabled(motion);
     ViewEnvironment::setTranslucentWindows(translucent);
-    EXPECT_GT(looked, 50);
+    EXPECT_GE(looked, atLeast);
     EXPECT_TRUE(cutOff.isEmpty()) << qPrintable(QStringLiteral("Texts cut off:") + cutOff);
+}
+
+} // namespace
+
+TEST(PseudoTranslationTest, TheCardCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderCardViews(images, folder); }, 10);
+}
+
+TEST(PseudoTranslationTest, TheExpandedCardCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderExpandedViews(images, folder); }, 3);
+}
+
+TEST(PseudoTranslationTest, TheDashboardCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderDashboard(images, folder); }, 10);
+}
+
+TEST(PseudoTranslationTest, TheTrayMenuAndQuitQuestionCutNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderAppViews(images, folder); }, 2);
+}
+
+TEST(PseudoTranslationTest, SettingsCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderSettingsViews(folder); }, 5);
+}
+
+TEST(PseudoTranslationTest, OnboardingCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderOnboardingViews(folder); }, 4);
 }
