@@ -1,6 +1,7 @@
 #include "views/ContextLayerRow.h"
 
 #include "views/ContextIconView.h"
+#include "views/Mirror.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
@@ -101,29 +102,20 @@ void ContextLayerRow::paintEvent(QPaintEvent *)
     icon.contextType = contextIconKind(m_option.contextType);
     icon.size = iconSide;
     // Right to left the row is mirrored: icon at the right, text from its left, the check at the left.
-    const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    const auto place = [&](const QRectF &frame) {
-        return mirrored ? QRectF(bounds.width() - frame.right(), frame.top(), frame.width(), frame.height()) : frame;
-    };
+    const Mirror mirror(layoutDirection() == Qt::RightToLeft, bounds.width());
     const QRectF iconRect(paddingX, bounds.center().y() - iconSide / 2, iconSide, iconSide);
-    ContextIconView::paint(painter, place(iconRect), icon, true);
+    ContextIconView::paint(painter, mirror.place(iconRect), icon, true);
 
     const RowText text = rowText(m_option, bounds.width());
     const double left = iconRect.right() + spacing;
     const double top = bounds.center().y() - text.height / 2;
-    const double subtitleTop = top + text.title.height + lineSpacing;
-    if (mirrored) {
-        text.title.paintRightAligned(painter, QPointF(bounds.width() - left, top), Theme::primaryText);
-        text.subtitle.paintRightAligned(painter, QPointF(bounds.width() - left, subtitleTop), Theme::secondaryText);
-    } else {
-        text.title.paint(painter, QPointF(left, top), Theme::primaryText);
-        text.subtitle.paint(painter, QPointF(left, subtitleTop), Theme::secondaryText);
-    }
+    mirror.paintText(painter, text.title, QPointF(left, top), Theme::primaryText);
+    mirror.paintText(painter, text.subtitle, QPointF(left, top + text.title.height + lineSpacing), Theme::secondaryText);
 
     if (m_option.isSelected) {
         const double side = checkSide();
         Symbols::paint(painter,
-                       place(QRectF(bounds.right() - paddingX - side, bounds.center().y() - side / 2, side, side)),
+                       mirror.place(QRectF(bounds.right() - paddingX - side, bounds.center().y() - side / 2, side, side)),
                        SymbolName::checkmark, Theme::systemBlue);
     }
 }

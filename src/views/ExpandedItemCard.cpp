@@ -12,6 +12,7 @@
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
 #include "views/MenuStyle.h"
+#include "views/Mirror.h"
 #include "views/OverlayItemRow.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/Painting.h"
@@ -371,54 +372,45 @@ void ExpandedItemCard::paintEvent(QPaintEvent *)
 
     const ExpandedItemCardLayout &layout = cardLayout();
     // Right to left, the card is mirrored whole: icon at the right, text set from its right edge.
-    const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    const auto place = [&](const QRectF &frame) {
-        return mirrored ? QRectF(width() - frame.right(), frame.top(), frame.width(), frame.height()) : frame;
-    };
-    const auto text = [&](const TextBlock &block, const QPointF &at, const QColor &color) {
-        if (mirrored)
-            block.paintRightAligned(painter, QPointF(width() - at.x(), at.y()), color);
-        else
-            block.paint(painter, at, color);
-    };
+    const Mirror mirror(layoutDirection() == Qt::RightToLeft, width());
     const auto pressedOpacity = [&](const Target &target) {
         painter.setOpacity(opacity * (m_pressed == target ? Card::pressedOpacity : 1.0));
     };
     pressedOpacity({Target::Kind::icon});
-    OverlayItemIcon::paint(painter, place(layout.icon), item, m_props.attachment, false, m_images);
+    OverlayItemIcon::paint(painter, mirror.place(layout.icon), item, m_props.attachment, false, m_images);
     painter.setOpacity(opacity);
-    text(layout.kind, layout.kindAt, Theme::secondaryText);
+    mirror.paintText(painter, layout.kind, layout.kindAt, Theme::secondaryText);
     if (layout.pin)
-        Symbols::paint(painter, place(*layout.pin), SymbolName::pinFill, Theme::secondaryText);
-    text(layout.age, layout.ageAt, Theme::secondaryText);
+        Symbols::paint(painter, mirror.place(*layout.pin), SymbolName::pinFill, Theme::secondaryText);
+    mirror.paintText(painter, layout.age, layout.ageAt, Theme::secondaryText);
     if (m_editor)
         return;
 
     pressedOpacity({Target::Kind::content});
     if (layout.thumbnail)
-        MediaThumbnailView::paint(painter, place(*layout.thumbnail),
+        MediaThumbnailView::paint(painter, mirror.place(*layout.thumbnail),
                                   {m_props.attachment, std::nullopt, Card::thumbnailSize, Card::thumbnailRadius},
                                   m_images);
     if (layout.favicon)
         ContextIconView::paint(
-            painter, place(*layout.favicon),
+            painter, mirror.place(*layout.favicon),
             LinkFaviconView::iconProps({item.domain, item.faviconPath, Card::faviconSize, Card::faviconRadius}, m_images),
             true);
-    text(layout.primary, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
+    mirror.paintText(painter, layout.primary, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
     if (layout.secondary)
-        text(*layout.secondary, layout.secondaryAt, Theme::secondaryText);
+        mirror.paintText(painter, *layout.secondary, layout.secondaryAt, Theme::secondaryText);
 
     for (qsizetype index = 0; index < layout.buttons.size(); ++index) {
         const ExpandedItemCardLayout::Button &button = layout.buttons[index];
         pressedOpacity({Target::Kind::button, index});
         const double textTop = button.frame.top() + (button.frame.height() - button.text.height) / 2;
-        text(button.text, QPointF(button.frame.left(), textTop),
-             button.button.accent ? Theme::systemBlue : Theme::secondaryText);
+        mirror.paintText(painter, button.text, QPointF(button.frame.left(), textTop),
+                         button.button.accent ? Theme::systemBlue : Theme::secondaryText);
     }
     pressedOpacity({Target::Kind::more});
     const double side = Card::moreSymbolSide;
     Symbols::paint(painter,
-                   place(QRectF(layout.more.center().x() - side / 2, layout.more.center().y() - side / 2, side, side)),
+                   mirror.place(QRectF(layout.more.center().x() - side / 2, layout.more.center().y() - side / 2, side, side)),
                    SymbolName::ellipsis, Theme::secondaryText);
 }
 

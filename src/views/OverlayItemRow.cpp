@@ -9,6 +9,7 @@
 #include "views/LinkFaviconView.h"
 #include "views/MediaThumbnailView.h"
 #include "views/MenuStyle.h"
+#include "views/Mirror.h"
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
 #include "views/Symbols.h"
@@ -235,23 +236,14 @@ void OverlayItemRow::paintEvent(QPaintEvent *)
 
     const ItemRowLayout &layout = rowLayout();
     // Right to left, the row is mirrored whole: icon at the right, text set from its right edge.
-    const bool mirrored = layoutDirection() == Qt::RightToLeft;
-    const auto place = [&](const QRectF &frame) {
-        return mirrored ? QRectF(width() - frame.right(), frame.top(), frame.width(), frame.height()) : frame;
-    };
-    const auto text = [&](const TextBlock &block, const QPointF &at, const QColor &color) {
-        if (mirrored)
-            block.paintRightAligned(painter, QPointF(width() - at.x(), at.y()), color);
-        else
-            block.paint(painter, at, color);
-    };
-    OverlayItemIcon::paint(painter, place(layout.icon), item, m_props.attachment, true, m_images);
-    text(layout.primary, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
+    const Mirror mirror(layoutDirection() == Qt::RightToLeft, width());
+    OverlayItemIcon::paint(painter, mirror.place(layout.icon), item, m_props.attachment, true, m_images);
+    mirror.paintText(painter, layout.primary, layout.primaryAt, item.completed ? Theme::secondaryText : Theme::primaryText);
     if (layout.comment)
-        text(*layout.comment, layout.commentAt, Row::comment);
-    text(layout.metadata, layout.metadataAt, Row::metadata);
+        mirror.paintText(painter, *layout.comment, layout.commentAt, Row::comment);
+    mirror.paintText(painter, layout.metadata, layout.metadataAt, Row::metadata);
     if (layout.pin)
-        Symbols::paint(painter, place(*layout.pin), SymbolName::pinFill, Row::metadata);
+        Symbols::paint(painter, mirror.place(*layout.pin), SymbolName::pinFill, Row::metadata);
     if (KeyboardNavigation::ringsHere(this)) {
         painter.setOpacity(1);
         KeyboardNavigation::paintRingInside(painter, bounds, Row::cornerRadius);
