@@ -399,7 +399,8 @@ void DashboardMediaGridView::contextMenuEvent(QContextMenuEvent *event)
         const DashboardItem item = m_items[std::size_t(index)];
         if (const auto menu = makeMenu(item)) {
             MenuStyle::openOnFirstEntry(*menu);
-            menu->exec(viewport()->mapToGlobal(cardRect(item.id()).bottomLeft().toPoint()));
+            const QRectF card = cardRect(item.id());
+            menu->exec(MenuStyle::placeUnder(*menu, *viewport(), card.left(), card.right(), card.bottom()));
         }
         return;
     }

@@ -357,7 +357,8 @@ void DashboardSidebarListView::contextMenuEvent(QContextMenuEvent *event)
         const int row = keyboardRow();
         if (const auto menu = makeMenu(row)) {
             MenuStyle::openOnFirstEntry(*menu);
-            menu->exec(viewport()->mapToGlobal(rowBody(row).bottomLeft().toPoint()));
+            const QRectF body = rowBody(row);
+            menu->exec(MenuStyle::placeUnder(*menu, *viewport(), body.left(), body.right(), body.bottom()));
         }
         return;
     }

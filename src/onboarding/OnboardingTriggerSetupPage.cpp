@@ -41,8 +41,9 @@ OnboardingTriggerSetupPage::OnboardingTriggerSetupPage(const OnboardingViewState
                                                 if (action->text() == m_cornerPill->props().text)
                                                     m_cornerMenu->setActiveAction(action);
                                             }
-                                            m_cornerMenu->popup(m_cornerPill->mapToGlobal(
-                                                QPoint(0, m_cornerPill->height())));
+                                            m_cornerMenu->popup(MenuStyle::placeUnder(
+                                                *m_cornerMenu, *m_cornerPill, 0, m_cornerPill->width(),
+                                                m_cornerPill->height()));
                                         }});
     // The switch and the corner are read with the row's subject.
     m_switch->setAccessibleName(OnboardingText::tr("Hot corner"));

@@ -599,7 +599,8 @@ void ExpandedItemCard::openMoreMenu()
 {
     QMenu *menu = buildMoreMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(mapToGlobal(cardLayout().more.bottomLeft().toPoint()));
+    const QRectF more = Mirror(isRightToLeft(), width()).place(cardLayout().more);
+    menu->popup(MenuStyle::placeUnder(*menu, *this, more.left(), more.right(), more.bottom()));
 }
 
 } // namespace tallowmark

@@ -148,7 +148,7 @@ void OverlayCardOptionsMenu::openMenu()
 {
     QMenu *menu = buildMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    menu->popup(MenuStyle::placeUnder(*menu, *this, 0, width(), height() + 4));
     if (KeyboardNavigation::focusRingTarget() == this)
         MenuStyle::openOnFirstEntry(*menu);
 }

@@ -3,6 +3,7 @@
 #include "views/Theme.h"
 
 #include <QMenu>
+#include <QPoint>
 #include <QPointer>
 #include <QTimer>
 
@@ -38,6 +39,13 @@ void openOnFirstEntry(QMenu &menu)
         if (first != entries.end())
             menu->setActiveAction(*first);
     });
+}
+
+QPoint placeUnder(const QMenu &menu, const QWidget &anchor, double left, double right, double y)
+{
+    if (!anchor.isRightToLeft())
+        return anchor.mapToGlobal(QPointF(left, y)).toPoint();
+    return anchor.mapToGlobal(QPointF(right, y)).toPoint() - QPoint(menu.sizeHint().width(), 0);
 }
 
 } // namespace tallowmark::MenuStyle

@@ -1,6 +1,8 @@
 #pragma once
 
 class QMenu;
+class QPoint;
+class QWidget;
 
 namespace tallowmark {
 
@@ -12,6 +14,10 @@ void apply(QMenu &menu);
 // A menu opened from the keyboard starts on its first entry, so a screen reader names it at once
 // and Return takes it. Called before or right after the menu pops up (also before exec()).
 void openOnFirstEntry(QMenu &menu);
+// Where a menu opened under a piece of `anchor` (from `left` to `right` at height `y`, in the anchor's
+// coordinates) pops up: its left edge under the piece's, or right to left its right edge under the
+// piece's right edge.
+QPoint placeUnder(const QMenu &menu, const QWidget &anchor, double left, double right, double y);
 
 } // namespace MenuStyle
 

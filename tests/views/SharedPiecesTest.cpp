@@ -8,6 +8,7 @@
 #include "views/ContextLayerRow.h"
 #include "views/ImageCache.h"
 #include "views/LinkFaviconView.h"
+#include "views/MenuStyle.h"
 #include "views/MediaThumbnailView.h"
 #include "views/OverlayContextDetails.h"
 #include "views/OverlayItemRow.h"
@@ -243,6 +244,21 @@ QStringList menuEntries(const OverlayItemRow &row)
     for (const QAction *action : menu->actions())
         result.append(action->isSeparator() ? QStringLiteral("---") : action->text());
     return result;
+}
+
+TEST(MenuStyleTest, AMenuOpensUnderItsAnchorFromTheLeadingEdge)
+{
+    QWidget anchor;
+    anchor.setGeometry(200, 100, 120, 30);
+    QMenu menu;
+    menu.addAction(QStringLiteral("A long enough entry"));
+    const int menuWidth = menu.sizeHint().width();
+    const QPoint origin = anchor.mapToGlobal(QPoint(0, 0));
+
+    EXPECT_EQ(MenuStyle::placeUnder(menu, anchor, 10, 90, 34), origin + QPoint(10, 34));
+    anchor.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(MenuStyle::placeUnder(menu, anchor, 10, 90, 34), origin + QPoint(90 - menuWidth, 34))
+        << "right to left, the menu's right edge stands under the piece's";
 }
 
 TEST(ItemRowTest, MenuFitsTheKind)
