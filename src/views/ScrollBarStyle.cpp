@@ -71,7 +71,9 @@ private:
     {
         const QRect port = m_area.viewport()->geometry();
         const int side = int(Theme::ScrollBar::width);
-        setGeometry(port.right() + 1 - side, port.top(), side, port.height());
+        // The trailing edge: the left one right to left.
+        const int left = m_area.isRightToLeft() ? port.left() : port.right() + 1 - side;
+        setGeometry(left, port.top(), side, port.height());
         setVisible(maximum() > minimum());
         raise();
     }

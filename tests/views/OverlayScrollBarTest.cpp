@@ -40,3 +40,24 @@ TEST(OverlayScrollBarTest, ShowsOnlyWhileTheContentOverflowsAndScrollsTheArea)
     QApplication::processEvents();
     EXPECT_FALSE(bar.isVisible()) << "content that fits shows no bar";
 }
+
+TEST(OverlayScrollBarTest, RightToLeftItStandsOverTheLeftEdge)
+{
+    QScrollArea area;
+    area.setLayoutDirection(Qt::RightToLeft);
+    area.setFrameShape(QFrame::NoFrame);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setWidgetResizable(true);
+    auto *content = new QWidget;
+    content->setMinimumHeight(900);
+    area.setWidget(content);
+    area.resize(300, 400);
+    ScrollBarStyle::overlay(area);
+    area.show();
+    QApplication::processEvents();
+
+    const QList<QScrollBar *> overlays = area.findChildren<QScrollBar *>(QStringLiteral("OverlayScrollBar"));
+    ASSERT_EQ(overlays.size(), 1);
+    EXPECT_TRUE(overlays.first()->isVisible());
+    EXPECT_EQ(overlays.first()->geometry().left(), area.viewport()->geometry().left());
+}
