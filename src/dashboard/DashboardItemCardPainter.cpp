@@ -297,7 +297,8 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
 void paintHeading(QPainter &painter, const QString &title, const QRectF &rect)
 {
     painter.save();
-    const ShapedLine &line = shapedLine(title.toUpper(), CardFont::heading, rect.width());
+    const QString upper = title.toUpper();
+    const ShapedLine &line = shapedLine(upper, CardFont::heading, rect.width());
     drawLine(painter, line, CardFont::heading, QPointF(DashboardMirror(rect).textLeft(rect.left(), line.width), rect.top()),
              QColor(DashboardTheme::ItemList::heading));
     painter.restore();

@@ -4,6 +4,7 @@
 #include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemCardText.h"
 #include "views/ItemRowText.h"
+#include "views/Mirror.h"
 #include "views/OverlayItemRow.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/RelativeAgeFormatter.h"
@@ -273,7 +274,9 @@ public:
         if (!isValid())
             return {};
         const ExpandedItemCardLayout &layout = m_card->cardLayout();
-        const QRect local = (isText() ? layout.content : isMenu() ? layout.more : button().frame).toAlignedRect();
+        const QRectF frame = isText() ? layout.content : isMenu() ? layout.more : button().frame;
+        // Where the card draws it: mirrored right to left.
+        const QRect local = Mirror(m_card->isRightToLeft(), m_card->width()).place(frame).toAlignedRect();
         return {m_card->mapToGlobal(local.topLeft()), local.size()};
     }
     QAccessible::Role role() const override

@@ -256,6 +256,19 @@ TEST_F(ExposedStatesTest, AnExpandedCardsPaintedButtonsArePushButtonsAfterItsTex
         for (int index = 0; index < described->childCount(); ++index)
             EXPECT_TRUE(described->child(index)->object() != nullptr) << "only widgets: " << index;
     }
+
+    // Right to left each part is where the card draws it: the options menu at the left end.
+    ExpandedItemCard mirrored(m_images, {item(QStringLiteral("2"), NoteType::note, QStringLiteral("Oil the hinge")), std::nullopt, false, {}},
+                              {});
+    mirrored.setLayoutDirection(Qt::RightToLeft);
+    mirrored.resize(420, mirrored.heightForWidth(420));
+    mirrored.show();
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&mirrored);
+    ASSERT_NE(described, nullptr);
+    QAccessibleInterface *menu = described->child(described->childCount() - 1);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_LT(menu->rect().center().x(), mirrored.mapToGlobal(mirrored.rect().center()).x());
+    EXPECT_EQ(described->childAt(menu->rect().center().x(), menu->rect().center().y()), menu);
 }
 
 TEST_F(ExposedStatesTest, ADecorativePictureHidesWhatItIsMadeOf)
