@@ -431,6 +431,10 @@
         <source>TallowMark Dashboard</source>
         <translation>TallowMark-Dashboard</translation>
     </message>
+    <message>
+        <source>Too long to edit: this item holds more than 100,000 characters. It is shown shortened.</source>
+        <translation>Zu lang zum Bearbeiten: Dieser Eintrag hat mehr als 100.000 Zeichen. Er wird gekürzt angezeigt.</translation>
+    </message>
 </context>
 <context>
     <name>ExpandedCard</name>

@@ -451,7 +451,8 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
 {
     if (item.note.isShortened()) {
         const ChangeBatch batch(*this);
-        m_errorMessage = QStringLiteral("Too long to edit: this item holds more than 100,000 characters. It is shown shortened.");
+        m_errorMessage =
+            DashboardTr::tr("Too long to edit: this item holds more than 100,000 characters. It is shown shortened.");
         markChanged();
         return;
     }

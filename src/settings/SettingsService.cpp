@@ -329,7 +329,7 @@ void SettingsService::revealDataFolder()
     log(QStringLiteral("data folder revealed path=") + folder);
 }
 
-void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label,
+void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, const QString &logLabel,
                                              const CacheSentences &sentences)
 {
     const std::optional<QString> path = dataFolderPath(folder);
@@ -341,12 +341,12 @@ void SettingsService::clearDirectoryContents(LocalDataFolders::Folder folder, co
         LocalDataFolders::emptyFolder(*path, m_fileManager);
     } catch (const std::exception &error) {
         reportFailure(sentences.failed);
-        log(QStringLiteral("cache clear failed label=%1 error=%2").arg(label, QString::fromUtf8(error.what())), TallowMarkDiagnosticsLevel::error);
+        log(QStringLiteral("cache clear failed label=%1 error=%2").arg(logLabel, QString::fromUtf8(error.what())), TallowMarkDiagnosticsLevel::error);
         return;
     }
     refreshStorageSummary();
     reportSuccess(sentences.cleared);
-    log(QStringLiteral("cache cleared label=%1 path=%2").arg(label, *path));
+    log(QStringLiteral("cache cleared label=%1 path=%2").arg(logLabel, *path));
 }
 
 void SettingsService::clearFaviconCache()

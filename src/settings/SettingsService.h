@@ -190,7 +190,8 @@ private:
         QString cleared;
     };
     // label: the cache's name in the log.
-    void clearDirectoryContents(LocalDataFolders::Folder folder, const QString &label, const CacheSentences &sentences);
+    // `logLabel` names the cache in the log only (English, as every log line); the user reads `sentences`.
+    void clearDirectoryContents(LocalDataFolders::Folder folder, const QString &logLabel, const CacheSentences &sentences);
     bool clearAllPersistedData(QString &error);
 
     template <typename Result>
