@@ -1,6 +1,7 @@
 // The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore): the store reads of
 // one load, the first load of the All Memory page (reads, derived rows, page and list model), the
-// same drawn in its window, a reload after one item changed, scrolling a list of 10,000 cards with
+// same drawn in its window and opened on a context's page, a reload after one item changed, the
+// dashboard's own actions, scrolling a list of 10,000 cards with
 // every frame painted, the sidebar of the 1,000 contexts drawn, and the Media page of 5,000 images
 // drawn and scrolled through with the thumbnails' memory against its bound (offscreen unless
 // QT_QPA_PLATFORM says otherwise).
@@ -282,6 +283,64 @@ void BM_FirstPageDrawn(benchmark::State &state)
     state.counters["main_thread_median_ms"] = mainThread[mainThread.size() / 2];
 }
 
+// The same opened straight on a context's page (the card's "open in dashboard", a second start):
+// the context of the newest item, whose rows lie among the first page's.
+void BM_ContextPageFirstPageDrawn(benchmark::State &state)
+{
+    const QString contextId = world().store.notes->getAllItems(1).front().contextId;
+    std::vector<double> mainThread;
+    for (auto _ : state) {
+        const double cpuStart = threadMilliseconds();
+        const auto controller = world().makeController();
+        controller->appear(DashboardSidebarSelection::context(contextId));
+        DashboardContextIcons contextIcons(world().appIcons);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
+        root.resize(1040, 700);
+        benchmark::DoNotOptimize(root.grab());
+        mainThread.push_back(threadMilliseconds() - cpuStart);
+        state.PauseTiming();
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
+    }
+    std::ranges::sort(mainThread);
+    state.counters["main_thread_median_ms"] = mainThread[mainThread.size() / 2];
+}
+
+// The dashboard's own actions while it is shown, from the click to the list showing the change:
+// pin or unpin, complete or reopen a task, edit a text, in turn. The worker's read of the rest
+// after it is not timed; the window thread's own processor time is kept apart.
+void BM_ActionShownFromDashboard(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    controller->appear(std::nullopt);
+    controller->waitForBackgroundLoad();
+    DashboardItemListModel model;
+    showPage(*controller, model);
+    std::vector<double> mainThread;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DashboardItem item = controller->dashboardItems()[(i * 37) % controller->dashboardItems().size()];
+        const std::size_t kind = i++ % 3;
+        state.ResumeTiming();
+        const double cpuStart = threadMilliseconds();
+        if (kind == 0)
+            controller->togglePin(item);
+        else if (kind == 1 && item.note.type == NoteType::task)
+            controller->toggleTask(item);
+        else
+            controller->updateItem(item, item.note.content + QLatin1Char('.'));
+        showPage(*controller, model);
+        mainThread.push_back(threadMilliseconds() - cpuStart);
+        state.PauseTiming();
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
+    }
+    std::ranges::sort(mainThread);
+    state.counters["main_thread_median_ms"] = mainThread[mainThread.size() / 2];
+    state.counters["main_thread_p90_ms"] = mainThread[mainThread.size() * 9 / 10];
+}
+
 // From the request to the whole load applied and drawn: the first page, then the rest taken in.
 void BM_WholeLoadDrawn(benchmark::State &state)
 {
@@ -549,6 +608,8 @@ BENCHMARK(BM_ArchiveFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PinWriteAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPageDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeLoadDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContextPageFirstPageDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActionShownFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -570,6 +631,12 @@ int main(int argc, char **argv)
                     (timings.seconds("BM_WholeLoadDrawn") - timings.seconds("BM_FirstPageDrawn")) * 1e3,
                     (timings.cpuSeconds("BM_WholeLoadDrawn") - timings.cpuSeconds("BM_FirstPageDrawn")) * 1e3,
                     qPrintable(machineLoad()));
+        std::printf("the dashboard's own action shown (pin, task, edit; rest read on the worker): %.1f ms wall, %.1f ms "
+                    "processor time (goal: under 20, as a reload after one change); context page opened, first page "
+                    "drawn: %.1f ms processor time (floor: at most 100, aim 50); machine load %s\n",
+                    timings.seconds("BM_ActionShownFromDashboard") * 1e3,
+                    timings.cpuSeconds("BM_ActionShownFromDashboard") * 1e3,
+                    timings.cpuSeconds("BM_ContextPageFirstPageDrawn") * 1e3, qPrintable(machineLoad()));
         std::printf("reload after a new item: %.1f ms\n",
                     timings.seconds("BM_ReloadAfterNewItem") * 1e3);
         const double pin = timings.seconds("BM_PinFromDashboard") * 1e3;

@@ -98,12 +98,7 @@ void DashboardController::appear(const std::optional<DashboardSidebarSelection> 
     m_shown = true;
     if (initialSelection)
         setSelection(*initialSelection);
-    // A context's page is read whole at once, as before; the other pages show their first rows
-    // and take in the rest from the worker after the first frame.
-    if (m_selection.isContext())
-        loadDashboardData();
-    else
-        loadFirstPage();
+    loadFirstPage();
 }
 
 void DashboardController::loadFirstPage()
@@ -116,13 +111,30 @@ void DashboardController::loadFirstPage()
     std::optional<QHash<QString, qint64>> carried;
     if (known && read.changes)
         carried = m_loader.carriedCounts(known->counts, known->at, *read.changes);
-    read.data = m_loader.loadFirstPage(std::move(carried), m_data.contextMemoryCounts, m_data.storedCounts);
+    const bool countsCarried = carried.has_value();
+    if (m_selection.isContext()) {
+        read.data = m_loader.loadContextFirstPage(m_selection.contextId, std::move(carried), m_data.contextMemoryCounts,
+                                                  m_data.storedCounts);
+        // A context without items falls back to All Memory, whose first page is read instead.
+        if (read.data && read.data->firstPageOnly
+            && !read.data->contextIsVisibleInDashboard(m_selection.contextId)) {
+            setSelection(DashboardSidebarSelection::allNotes());
+            loadFirstPage();
+            return;
+        }
+    } else {
+        read.data = m_loader.loadFirstPage(std::move(carried), m_data.contextMemoryCounts, m_data.storedCounts);
+    }
     if (read.data && m_selectedItemId)
         m_loader.readWhole(*read.data, *m_selectedItemId);
     if (!read.data || !read.data->firstPageOnly) {
         finishLoad(std::move(read));
         return;
     }
+    // A context's page holds its own count beside the others: carried, they all hold as of this
+    // read; else the worker counts them all again.
+    if (m_selection.isContext())
+        m_countsReadAt = countsCarried ? read.changes : std::nullopt;
     // The counts it holds are the last load's: the worker's read finds whether they still hold.
     applyLoad(std::move(read.data));
     loadInBackground();
@@ -233,6 +245,11 @@ void DashboardController::waitForBackgroundLoad()
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
     } while (!m_pool.waitForDone(0));
+}
+
+void DashboardController::waitForWorkerReads()
+{
+    m_pool.waitForDone();
 }
 
 void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded)
@@ -427,13 +444,22 @@ void DashboardController::toggleTask(const DashboardItem &item)
     if (item.note.type != NoteType::task)
         return;
     runStoreAction([&] { m_notes.completeTask(item.id(), !item.note.completed); },
-                   DashboardTr::tr("Couldn’t update the task. Try again."), item.id());
+                   DashboardTr::tr("Couldn’t update the task. Try again."), item.id(), {}, [&] {
+                       showChangedFlags(item.id());
+                       if (m_data.storedCounts) {
+                           NoteRepository::ItemCountsByKind &stored = *m_data.storedCounts;
+                           const qint64 move = item.note.completed ? -1 : 1;
+                           stored.completedTasks += move;
+                           stored.openTasks -= move;
+                       }
+                   });
 }
 
 void DashboardController::togglePin(const DashboardItem &item)
 {
     runStoreAction([&] { m_notes.pinNote(item.id(), !item.note.pinned); },
-                   DashboardTr::tr("Couldn’t update the pin. Try again."), item.id());
+                   DashboardTr::tr("Couldn’t update the pin. Try again."), item.id(), {},
+                   [&] { showChangedFlags(item.id()); });
 }
 
 void DashboardController::archiveItem(const DashboardItem &item)
@@ -444,7 +470,19 @@ void DashboardController::archiveItem(const DashboardItem &item)
             if (m_selectedItemId == item.id())
                 setSelectedItemId(std::nullopt);
         },
-        DashboardTr::tr("Couldn’t archive this item. Try again."), std::nullopt);
+        DashboardTr::tr("Couldn’t archive this item. Try again."), std::nullopt, {}, [&] {
+            NoteRecord archived = item.note;
+            archived.archivedAt = QDateTime::currentDateTimeUtc();
+            if (!m_data.placeChangedItem(std::move(archived)) || !m_data.storedCounts)
+                return;
+            NoteRepository::ItemCountsByKind &stored = *m_data.storedCounts;
+            switch (item.note.type) {
+            case NoteType::note: --stored.notes; break;
+            case NoteType::task: --(item.note.completed ? stored.completedTasks : stored.openTasks); break;
+            case NoteType::link: --stored.links; break;
+            case NoteType::media: --stored.media; break;
+            }
+        });
 }
 
 void DashboardController::updateItem(const DashboardItem &item, const QString &content)
@@ -459,16 +497,27 @@ void DashboardController::updateItem(const DashboardItem &item, const QString &c
     const QString trimmed = content.trimmed();
     if (OutsideText::isBlank(trimmed) && item.note.type != NoteType::media)
         return;
-    runStoreAction([&] { m_notes.updateNote(item.id(), trimmed); }, DashboardTr::tr("Couldn’t save changes. Try again."),
-                   item.id(), [&](const QString &description) {
-                       log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description, TallowMarkDiagnosticsLevel::error);
+    // The row read back by the write: whole, at most an item's length, as the editors want it.
+    std::optional<NoteRecord> stored;
+    runStoreAction([&] { stored = m_notes.updateNote(item.id(), trimmed); },
+                   DashboardTr::tr("Couldn’t save changes. Try again."), item.id(),
+                   [&](const QString &description) {
+                       log(QStringLiteral("update failed id=") + item.id() + QStringLiteral(" error=") + description,
+                           TallowMarkDiagnosticsLevel::error);
+                   },
+                   [&] {
+                       if (stored)
+                           m_data.placeChangedItem(std::move(*stored));
                    });
 }
 
 void DashboardController::renamePageContext(const ContextRecord &context, const QString &title)
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
-                   DashboardTr::tr("Couldn’t rename this context. Try again."), std::nullopt);
+                   DashboardTr::tr("Couldn’t rename this context. Try again."), std::nullopt, {}, [&] {
+                       if (const std::optional<ContextRecord> renamed = m_loader.context(context.id))
+                           m_data.replaceContext(*renamed);
+                   });
 }
 
 void DashboardController::copyContextName(const ContextRecord &context)
@@ -476,9 +525,24 @@ void DashboardController::copyContextName(const ContextRecord &context)
     m_handoff.copyContextName(context);
 }
 
+void DashboardController::showChangedFlags(const QString &itemId)
+{
+    std::optional<NoteRecord> changed = m_loader.listedItem(itemId);
+    if (!changed)
+        return;
+    // Its text did not change: a row read whole for the editors stays whole.
+    const auto loaded = std::ranges::find(m_data.items, itemId, &NoteRecord::id);
+    if (loaded != m_data.items.end() && !loaded->isShortened() && changed->isShortened()) {
+        changed->content = loaded->content;
+        changed->wholeContentBytes.reset();
+    }
+    m_data.placeChangedItem(std::move(*changed));
+}
+
 void DashboardController::runStoreAction(const std::function<void()> &write, const QString &failureSentence,
                                          const std::optional<QString> &selectAfterReload,
-                                         const std::function<void(const QString &)> &logFailure)
+                                         const std::function<void(const QString &)> &logFailure,
+                                         const std::function<void()> &showChange)
 {
     const ChangeBatch batch(*this);
     try {
@@ -493,10 +557,34 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
         }
         return;
     }
-    // This load also answers the change notification the write posted.
-    loadDashboardData();
+    // The write's own notification is answered here; a read started before the write is stale.
+    m_reloadQueued = false;
+    ++m_loadGeneration;
+    // What the write changed is shown at once, a read bounded by the one row; reading the whole
+    // again (counts, the rows around it, other contexts) grows with the store and is the worker's.
+    showChange();
+    carryCountsToNow();
+    m_dashboardItems = m_data.dashboardItems();
+    markChanged();
+    searchWholeTexts();
+    if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))
+        setSelection(DashboardSidebarSelection::allNotes());
     if (selectAfterReload)
         setSelectedItemId(selectAfterReload);
+    if (m_shown)
+        loadInBackground();
+}
+
+void DashboardController::carryCountsToNow()
+{
+    const std::optional<KnownCounts> known = knownCounts();
+    const std::optional<NoteRepository::StoreChanges> now = m_loader.storeChanges();
+    if (!known || !now)
+        return;
+    if (std::optional<QHash<QString, qint64>> carried = m_loader.carriedCounts(known->counts, known->at, *now)) {
+        m_data.contextMemoryCounts = std::move(*carried);
+        m_countsReadAt = now;
+    }
 }
 
 void DashboardController::setSelectedItemId(const std::optional<QString> &id)

@@ -105,6 +105,9 @@ public:
     // window stays responsive, and applies it, and for the whole-text search and copy of shortened
     // rows (tests and benchmarks).
     void waitForBackgroundLoad();
+    // Waits for the worker's reads to end without taking their answers in: they stay queued for
+    // this thread (tests of a late answer).
+    void waitForWorkerReads();
 
 signals:
     // Something a page shows changed; not emitted when a load brings back what was there.
@@ -147,10 +150,16 @@ private:
     void noteMemoryChanged();
     void markChanged();
     void setSelectedItemId(const std::optional<QString> &id);
-    // Runs one store write; on success reloads and, when asked, selects the item.
+    // Runs one store write; on success shows its change at once (`showChange` patches the loaded
+    // rows), reads the rest again on the worker and, when asked, selects the item.
     void runStoreAction(const std::function<void()> &write, const QString &failureSentence,
                         const std::optional<QString> &selectAfterReload,
-                        const std::function<void(const QString &)> &logFailure = {});
+                        const std::function<void(const QString &)> &logFailure,
+                        const std::function<void()> &showChange);
+    // The item's row read again after a write of its flags (pin, done), in its new place.
+    void showChangedFlags(const QString &itemId);
+    // The per-context counts carried over the writes since they were read, when they can be.
+    void carryCountsToNow();
     void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 

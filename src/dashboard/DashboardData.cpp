@@ -1,6 +1,39 @@
 #include "dashboard/DashboardData.h"
 
+#include <algorithm>
+
 namespace tallowmark {
+
+bool DashboardData::placeChangedItem(NoteRecord changed)
+{
+    const auto row = std::ranges::find(items, changed.id, &NoteRecord::id);
+    if (row == items.end())
+        return false;
+    if (changed.archivedAt) {
+        attachmentMap.remove(changed.id);
+        items.erase(row);
+        return true;
+    }
+    // First among its equals, as the newest write is in the store's order; then the list's order
+    // told at the moment of the write.
+    items.erase(row);
+    items.insert(items.begin(), changed);
+    const QDateTime writtenAt = changed.updatedAt;
+    NoteRepository::orderAsSeen(items, writtenAt, NoteRepository::OrderGroups::pinnedThenOpen);
+    return true;
+}
+
+bool DashboardData::replaceContext(const ContextRecord &changed)
+{
+    bool found = false;
+    for (ContextRecord &record : contexts) {
+        if (record.id == changed.id) {
+            record = changed;
+            found = true;
+        }
+    }
+    return found;
+}
 
 const ContextRecord *DashboardData::context(const QString &contextId) const
 {

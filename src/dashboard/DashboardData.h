@@ -30,6 +30,13 @@ struct DashboardData {
 
     bool operator==(const DashboardData &) const = default;
 
+    // The loaded row of an item written by the dashboard itself, replaced by `changed` and moved to
+    // its place in the list's order (as a load would list it), or taken out when it was archived.
+    // False when the item is not loaded. The rows around it stay as they are.
+    bool placeChangedItem(NoteRecord changed);
+    // The loaded context with the record's id replaced by it; false when it is not loaded.
+    bool replaceContext(const ContextRecord &changed);
+
     // The first loaded context with the id.
     const ContextRecord *context(const QString &contextId) const;
     // One row per loaded item, in order; an item whose context is not loaded keeps no context.

@@ -110,6 +110,59 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadFirs
     }
 }
 
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadContextFirstPage(
+    const QString &contextId, std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
+    std::optional<NoteRepository::ItemCountsByKind> stored)
+{
+    try {
+        // A store this small is read whole at the cost of a page.
+        if (m_notes.countActiveItems(firstPageLimit + 1) <= firstPageLimit)
+            return read(std::move(knownCounts));
+        DashboardData data;
+        data.contexts = m_contexts.contextsWithIds({contextId});
+        data.items = m_notes.getContextItemsAmongFirst(contextId, itemLimit, firstPageLimit);
+        // The page is told apart from "Context not found." by the context's own count.
+        data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : std::move(counts);
+        if (!knownCounts) {
+            const qint64 count = m_notes.getActiveItemCount(contextId);
+            if (count > 0)
+                data.contextMemoryCounts.insert(contextId, count);
+            else
+                data.contextMemoryCounts.remove(contextId);
+        }
+        QStringList ids;
+        for (const NoteRecord &note : data.items)
+            ids.append(note.id);
+        data.attachmentMap = m_attachments.attachmentsByNoteID(ids);
+        data.storedCounts = stored;
+        data.firstPageOnly = true;
+        return data;
+    } catch (const std::exception &error) {
+        return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});
+    }
+}
+
+std::optional<NoteRecord> DashboardDataLoader::listedItem(const QString &itemId)
+{
+    try {
+        return m_notes.listedItem(itemId);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ContextRecord> DashboardDataLoader::context(const QString &contextId)
+{
+    try {
+        std::vector<ContextRecord> found = m_contexts.contextsWithIds({contextId});
+        if (found.empty())
+            return std::nullopt;
+        return std::move(found.front());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts,
                                                                           std::optional<std::vector<NoteRecord>> items)
 {

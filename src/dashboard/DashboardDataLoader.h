@@ -43,6 +43,18 @@ public:
         std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
         std::optional<NoteRepository::ItemCountsByKind> stored);
 
+    // The same for a context's page: the context, its items among the first itemLimit (as a whole
+    // load lists them) up to firstPageLimit, their images and the context's own count beside
+    // `counts`; a read bounded by itemLimit. When every active item fits in a page, all of load().
+    std::expected<DashboardData, DashboardLoadFailure> loadContextFirstPage(
+        const QString &contextId, std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
+        std::optional<NoteRepository::ItemCountsByKind> stored);
+
+    // The listed row of one item as a load reads it, or nothing when it cannot be read.
+    std::optional<NoteRecord> listedItem(const QString &itemId);
+    // The stored context, or nothing when it cannot be read.
+    std::optional<ContextRecord> context(const QString &contextId);
+
     // Replaces the loaded row of the item by the whole one when its text was shortened and the
     // whole fits an item (ComposerRules::maximumItemTextLength); a longer one is not read. A read
     // bounded by that limit.

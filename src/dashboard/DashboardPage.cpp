@@ -1,6 +1,7 @@
 #include "dashboard/DashboardPage.h"
 
 #include "dashboard/DashboardContextPage.h"
+#include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardMediaPage.h"
 #include "dashboard/DashboardTr.h"
 
@@ -59,6 +60,14 @@ void countStoredItems(DashboardPage &page, const DashboardRouteInput &input)
         page.emptyState.reset();
         if (!stored)
             page.subtitle.clear();
+    }
+    if (input.data.firstPageOnly && page.kind == DashboardPageKind::context && page.context) {
+        // The context's own count is read with its first page; its rows may be only the first ones.
+        page.subtitle = DashboardContextPage::subtitle(
+            std::size_t(input.data.contextMemoryCounts.value(page.context->id, 0)), page.context->lastSeenAt, input.now);
+        if (std::ssize(page.items) >= DashboardDataLoader::firstPageLimit)
+            page.emptyState.reset();
+        return;
     }
     if (!stored)
         return;

@@ -389,6 +389,51 @@ std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
                       {limit}, OrderGroups::pinnedThenOpen);
 }
 
+std::optional<NoteRecord> NoteRepository::listedItem(const QString &noteId)
+{
+    std::vector<NoteRecord> rows = readListed(listed("SELECT * FROM notes WHERE id = ?"), {noteId});
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::vector<NoteRecord> NoteRepository::getContextItemsAmongFirst(const QString &contextId, qint64 among, qint64 limit)
+{
+    // The first rows are found by the list order's index alone, then each is looked up by its rowid
+    // ("+" keeps the context's own index out, which could walk every item of a large context).
+    return readAsSeen("SELECT * FROM notes\nWHERE +context_id = ? AND +archived_at IS NULL AND rowid IN (\n"
+                      "SELECT rowid FROM notes WHERE archived_at IS NULL\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC LIMIT ?)\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
+                      {contextId, among, limit}, OrderGroups::pinnedThenOpen);
+}
+
+qint64 NoteRepository::countActiveItems(qint64 upTo)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) {
+        return db.fetchInteger("SELECT COUNT(*) FROM (SELECT 1 FROM notes WHERE archived_at IS NULL LIMIT ?)", {upTo})
+            .value_or(0);
+    });
+}
+
+qint64 NoteRepository::getActiveItemCount(const QString &contextId)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) {
+        qint64 count = 0;
+        db.forEachRow("SELECT type, COUNT(*) AS item_count\nFROM notes\nWHERE archived_at IS NULL AND context_id = ?\n"
+                      "GROUP BY type",
+                      {contextId}, [&](const DatabaseRow &row) {
+                          // Counted as getActiveItemCountsByContext counts: the four kinds only.
+                          if (noteTypeFromRawValue(row.text(0)))
+                              count += row.integer(1);
+                          return true;
+                      });
+        return count;
+    });
+}
+
 QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
 {
     const auto queue = m_databaseManager.requireQueue();

@@ -81,6 +81,15 @@ public:
     std::vector<NoteRecord> getAllNotesForContext(const QString &contextId,
                                                   std::optional<qint64> limit = std::nullopt);
     std::vector<NoteRecord> getAllItems(qint64 limit);
+    // The listed row of one item, as getAllItems gives it; absent when no item has the id.
+    std::optional<NoteRecord> listedItem(const QString &noteId);
+    // The context's items among the first `among` of getAllItems, in that order, at most `limit`: a
+    // read bounded by `among`, however many items the store or the context holds.
+    std::vector<NoteRecord> getContextItemsAmongFirst(const QString &contextId, qint64 among, qint64 limit);
+    // Active items, counted up to `upTo` at most.
+    qint64 countActiveItems(qint64 upTo);
+    // The context's entry of getActiveItemCountsByContext (0 when it has none).
+    qint64 getActiveItemCount(const QString &contextId);
     // Contexts without active items have no entry.
     QHash<QString, qint64> getActiveItemCountsByContext();
     // Active items of every context by kind, tasks split by their done flag.

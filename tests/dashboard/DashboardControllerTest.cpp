@@ -236,9 +236,13 @@ TEST_F(DashboardControllerTest, PinningWritesLoadsOnceAndSelectsTheItem)
 
     m_controller.perform(DashboardItemAction::togglePin, row(older.id));
     drainPostedEvents();
+    EXPECT_EQ(loads.count(), 0) << "the pin is shown without reading the whole on the window thread";
+    EXPECT_EQ(changes.count(), 1);
+    m_controller.waitForBackgroundLoad();
+    drainPostedEvents();
 
     EXPECT_EQ(loads.count(), 1) << "the action's own load answers its change notification too";
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.count(), 1) << "the worker's read brings back what the pin showed";
     EXPECT_EQ(m_controller.selectedItemId(), older.id);
     EXPECT_EQ(m_controller.dashboardItems().front().id(), older.id) << "pinned items come first";
     EXPECT_TRUE(m_controller.dashboardItems().front().note.pinned);
@@ -258,6 +262,7 @@ TEST_F(DashboardControllerTest, EditsKeepTheCountsAddedAndArchivedItemsMoveThemA
         const QHash<QString, qint64> before = m_controller.data().contextMemoryCounts;
         action();
         drainPostedEvents();
+        m_controller.waitForBackgroundLoad();
         return m_controller.data().contextMemoryCounts.isSharedWith(before);
     };
     const auto count = [&] { return m_controller.data().contextMemoryCounts.value(m_context.id); };
@@ -398,9 +403,11 @@ TEST_F(DashboardControllerTest, RenamingTrimsInTheStoreIgnoresBlanksAndReloads)
 
     m_controller.renamePageContext(m_context, QStringLiteral("  Design Work "));
     EXPECT_EQ(m_controller.data().contexts.front().title, QStringLiteral("Design Work"));
+    m_controller.waitForBackgroundLoad();
     m_controller.renamePageContext(m_context, QStringLiteral("   "));
     EXPECT_EQ(m_controller.data().contexts.front().title, QStringLiteral("Design Work"));
-    EXPECT_EQ(loads.count(), 2);
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(loads.count(), 2) << "each rename reads the store again, on the worker";
     EXPECT_FALSE(m_controller.errorMessage());
 
     refuseWrites("contexts");
@@ -617,4 +624,179 @@ TEST_F(DashboardControllerTest, ALongTextIsListedShortenedAndSearchedCopiedAndEd
     EXPECT_TRUE(m_store.notes->note(longNote.id)->content == stored);
     m_controller.updateItem(row(editable.id), QStringLiteral("edited whole"));
     EXPECT_EQ(m_store.notes->note(editable.id)->content, QStringLiteral("edited whole"));
+}
+
+namespace {
+
+// Items written straight into the store, older than any the test adds, so many are quick to make.
+void insertOlderItems(TemporaryStore &store, int count, const char *type, int completed, const QString &contextId,
+                      const char *date = "2025-01-01 00:00:00.000")
+{
+    store.manager->requireQueue()->write([&](DatabaseConnection &db) {
+        for (int i = 0; i < count; ++i) {
+            db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                       "updated_at) VALUES (?, ?, ?, 'x', 'plain', 0, ?, ?, ?)",
+                       {newRowId(), contextId, QString::fromLatin1(type), qint64(completed), QString::fromLatin1(date),
+                        QString::fromLatin1(date)});
+        }
+    });
+}
+
+} // namespace
+
+// Opened on a context's page (the card's "open in dashboard", a second start), a large store shows
+// that context's first rows with its own count at once, as the whole load will list them, then the
+// whole from the worker.
+TEST_F(DashboardControllerTest, AContextPageOpenedDirectlyShowsItsFirstPageThenTheWhole)
+{
+    const ContextRecord other = m_store.makeContext(QStringLiteral("app:other"));
+    const ContextRecord beyond = m_store.makeContext(QStringLiteral("app:beyond"));
+    const ContextRecord empty = m_store.makeContext(QStringLiteral("app:empty"));
+    // Three items of `beyond` lie past the first 1000 that a load lists; its page lists none of them.
+    insertOlderItems(m_store, 3, "note", 0, beyond.id, "2024-01-01 00:00:00.000");
+    insertOlderItems(m_store, int(DashboardDataLoader::itemLimit), "note", 0, other.id);
+    const qint64 shownCount = DashboardDataLoader::firstPageLimit + 10;
+    for (qint64 i = 0; i < shownCount; ++i)
+        add("in the editor");
+    const NoteRecord newest = add("the newest task", NoteType::task);
+
+    const struct {
+        const char *name;
+        ContextRecord context;
+        std::size_t firstRows;
+        std::size_t wholeRows;
+        qint64 count;
+    } cases[] = {
+        {"more rows than a page", m_context, std::size_t(DashboardDataLoader::firstPageLimit), std::size_t(shownCount + 1),
+         shownCount + 1},
+        {"rows past the load's limit", beyond, 0, 0, 3},
+    };
+    for (const auto &page : cases) {
+        SCOPED_TRACE(page.name);
+        m_controller.disappear();
+        m_controller.releaseLoadedData();
+        QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+
+        m_controller.appear(DashboardSidebarSelection::context(page.context.id));
+        EXPECT_TRUE(m_controller.data().firstPageOnly);
+        EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::context(page.context.id));
+        EXPECT_EQ(m_controller.data().contexts.size(), 1u) << "only the page's context is read";
+        DashboardPage first = m_controller.currentPage();
+        ASSERT_EQ(first.kind, DashboardPageKind::context);
+        EXPECT_EQ(first.items.size(), page.firstRows);
+        EXPECT_EQ(first.subtitle.section(QStringLiteral(" · "), 0, 0), QStringLiteral("%1 memories").arg(page.count))
+            << "the context's own count, not the rows of its first page";
+        EXPECT_EQ(first.emptyState.has_value(), page.wholeRows == 0) << "no empty sentence while rows are to come";
+
+        m_controller.waitForBackgroundLoad();
+        EXPECT_FALSE(m_controller.data().firstPageOnly);
+        EXPECT_EQ(loads.count(), 2);
+        const DashboardPage whole = m_controller.currentPage();
+        ASSERT_EQ(whole.kind, DashboardPageKind::context);
+        EXPECT_EQ(whole.items.size(), page.wholeRows);
+        EXPECT_EQ(whole.subtitle, first.subtitle);
+        // The first page is the start of the whole, in the same order.
+        EXPECT_EQ(ids(whole.items).mid(0, qsizetype(page.firstRows)), ids(first.items));
+        EXPECT_EQ(m_controller.data().contextSummaries().size(), 3u);
+    }
+    EXPECT_EQ(m_controller.dashboardItems().front().id(), newest.id);
+
+    // A context without items falls back to All Memory, whose first page is shown.
+    m_controller.disappear();
+    m_controller.releaseLoadedData();
+    m_controller.appear(DashboardSidebarSelection::context(empty.id));
+    EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::allNotes());
+    EXPECT_TRUE(m_controller.data().firstPageOnly);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit));
+}
+
+// The dashboard's own actions show their change at once without reading the whole store on the
+// window thread: the row in its new place, the count lines and badges; the worker then reads the
+// rest, which brings in what the action pushed into the load's limit.
+TEST_F(DashboardControllerTest, AnActionUpdatesItsItemAndTheCountsAtOnceAndTheWorkerTheRest)
+{
+    const QString other = m_store.makeContext(QStringLiteral("app:other")).id;
+    insertOlderItems(m_store, int(DashboardDataLoader::itemLimit), "note", 0, other);
+    const NoteRecord task = add("a task", NoteType::task);
+    const NoteRecord older = add("an older note");
+    add("the newest note");
+    m_controller.appear(std::nullopt);
+    m_controller.waitForBackgroundLoad();
+    ASSERT_EQ(m_controller.currentPage().subtitle, QStringLiteral("1003 memories across your workspace"));
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    // What a load from scratch lists now.
+    const auto loadedNow = [&] { return ids(m_loader.load()->dashboardItems()); };
+
+    m_controller.togglePin(row(older.id));
+    EXPECT_EQ(loads.count(), 0) << "nothing whole is read on the window thread";
+    EXPECT_TRUE(row(older.id).note.pinned);
+    EXPECT_EQ(m_controller.selectedItemId(), older.id);
+    EXPECT_EQ(ids(m_controller.dashboardItems()), loadedNow()) << "the pinned row moved where a load puts it";
+
+    m_controller.setSelection(DashboardSidebarSelection::tasks());
+    m_controller.toggleTask(row(task.id));
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_TRUE(row(task.id).note.completed);
+    EXPECT_EQ(m_controller.currentPage().subtitle, QStringLiteral("0 open · 1 completed"));
+    // Completed after every open item, past the load's limit: shown last until the worker reads.
+    EXPECT_EQ(m_controller.dashboardItems().back().id(), task.id);
+    EXPECT_FALSE(loadedNow().contains(task.id));
+
+    m_controller.setSelection(DashboardSidebarSelection::context(m_context.id));
+    m_controller.archiveItem(row(task.id));
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit - 1));
+    EXPECT_EQ(m_controller.data().contextMemoryCounts.value(m_context.id), 2);
+    EXPECT_TRUE(m_controller.currentPage().subtitle.startsWith(QStringLiteral("2 memories")));
+    EXPECT_EQ(m_controller.data().storedCounts->all(), 1002);
+    const DashboardUtilityCounts badges =
+        DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(), m_controller.data().storedCounts);
+    EXPECT_EQ(badges, (DashboardUtilityCounts{1002, 0, 0, 0}));
+
+    m_controller.updateItem(row(older.id), QStringLiteral("  edited  "));
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(row(older.id).note.content, QStringLiteral("edited"));
+    EXPECT_EQ(m_controller.selectedItemId(), older.id);
+
+    m_controller.renamePageContext(m_context, QStringLiteral("Renamed"));
+    EXPECT_EQ(m_controller.currentPage().title, QStringLiteral("Renamed"));
+
+    // The worker's read: the whole as a load reads it, the row past the limit taken in.
+    m_controller.waitForBackgroundLoad();
+    EXPECT_GE(loads.count(), 1);
+    EXPECT_EQ(m_controller.data(), *m_loader.load());
+    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit));
+    EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::context(m_context.id));
+    EXPECT_EQ(m_controller.selectedItemId(), older.id);
+}
+
+// A read of the worker that began before an action answers after it: it is dropped, so the shown
+// change is never undone, and the read that follows the action shows both.
+TEST_F(DashboardControllerTest, AWorkerAnswerOlderThanAnActionIsDropped)
+{
+    const NoteRecord first = add("first");
+    const NoteRecord second = add("second");
+    m_controller.appear(std::nullopt);
+    m_controller.waitForBackgroundLoad();
+
+    m_store.notes->updateNote(second.id, QStringLiteral("edited in the card"));
+    drainPostedEvents(); // the reload for the card's edit reads on the worker
+    m_controller.waitForWorkerReads(); // it read the store before the pin; its answer waits
+    QSignalSpy loads(&m_controller, &DashboardController::loadFinished);
+    std::vector<bool> pinnedAsShown;
+    QObject::connect(&m_controller, &DashboardController::changed,
+                     [&] { pinnedAsShown.push_back(row(first.id).note.pinned); });
+
+    m_controller.togglePin(row(first.id));
+    EXPECT_TRUE(row(first.id).note.pinned);
+    m_controller.waitForBackgroundLoad();
+    drainPostedEvents();
+
+    EXPECT_EQ(std::ranges::count(pinnedAsShown, false), 0) << "the older answer never showed";
+    EXPECT_EQ(loads.count(), 1) << "only the read that followed the pin was taken in";
+    EXPECT_TRUE(row(first.id).note.pinned);
+    EXPECT_EQ(row(second.id).note.content, QStringLiteral("edited in the card"));
+    EXPECT_EQ(m_controller.selectedItemId(), first.id);
 }
