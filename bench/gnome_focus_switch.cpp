@@ -1,12 +1,13 @@
 // The window in front on GNOME, heard from the accessibility service: focus switches by the shell's
 // own Alt+Tab, typed on the compositor's virtual keyboard, across a GTK 4 editor, a GTK 3 dialog,
-// Firefox ESR, Chromium (Wayland) and a Qt app, all started after the switch was turned on. For
-// each switch: whether the window that came in front is the one told, and the time from the key
-// that switched to the window told (the context is ready then: the rest is read on demand), beside
-// a bare listener in the same process (its own connection, only the activate event, nothing asked)
-// and, when the program is named, the program's own context line ("[TallowMarkActiveApp] ...") as it
-// reaches its output. Then the listener's CPU over a minute with nothing changing (this process:
-// nothing else runs in it) and, when named, the program's CPU and wake-ups over the same minute.
+// Firefox ESR, Chromium (Wayland) and a Qt app, all started after the switch was turned on. Each
+// switch: Alt held, Tab pressed until the least recent app is selected, Return to take it, Alt let
+// go once the switch was measured. For each: whether the window that came in front is the one
+// selected, the time from Return to this source telling it, beside a bare listener in the same
+// process (its own connection, only the activate event and the active state, nothing asked; the
+// floor) and, when the program is named, the program's own context line ("[TallowMarkActiveApp]
+// ...") as it reaches its output. Then the listener's CPU over a minute with nothing changing (this
+// process: nothing else runs in it) and, when named, the program's CPU and wake-ups over that minute.
 //
 //   scripts/with-gnome-session <build>/bench/gnome_focus_switch [switches] [idle-seconds] [program]
 //
@@ -20,7 +21,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
+#include <QDBusReply>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QDir>
@@ -121,6 +124,16 @@ public:
         return -1;
     }
 
+    // The process of the first window heard saying it is active since `since`, or 0.
+    qint64 firstProcessSince(qint64 since)
+    {
+        for (const auto &[at, sender] : m_heard) {
+            if (at >= since)
+                return processOf(sender);
+        }
+        return 0;
+    }
+
     QElapsedTimer clock;
 
 private slots:
@@ -146,6 +159,56 @@ private:
     QDBusConnection m_bus;
     QList<std::pair<qint64, QString>> m_heard;
     QHash<QString, qint64> m_processes;
+};
+
+// Keys of a virtual keyboard of the compositor's (its remote desktop service), pressed and let go
+// one by one, so that Alt can stay held while a switch is measured.
+class SwitcherKeyboard {
+public:
+    static constexpr quint32 alt = 0xffe9; // Alt_L
+    static constexpr quint32 tab = 0xff09;
+    static constexpr quint32 enter = 0xff0d; // Return
+    static constexpr quint32 shift = 0xffe1; // Shift_L
+
+    SwitcherKeyboard()
+    {
+        const QDBusReply<QDBusObjectPath> session = QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(service(), QStringLiteral("/org/gnome/Mutter/RemoteDesktop"),
+                                           QStringLiteral("org.gnome.Mutter.RemoteDesktop"), QStringLiteral("CreateSession")),
+            QDBus::Block, 10000);
+        if (!session.isValid())
+            return;
+        m_session = session.value().path();
+        // The seat gains its keyboard with the device's first key: until then no window is given it.
+        m_valid = sessionCall(QStringLiteral("Start"), {}) && key(shift, true) && key(shift, false);
+    }
+    ~SwitcherKeyboard()
+    {
+        if (!m_session.isEmpty())
+            sessionCall(QStringLiteral("Stop"), {});
+    }
+    SwitcherKeyboard(const SwitcherKeyboard &) = delete;
+    SwitcherKeyboard &operator=(const SwitcherKeyboard &) = delete;
+
+    bool isValid() const { return m_valid; }
+    bool key(quint32 keysym, bool pressed)
+    {
+        return sessionCall(QStringLiteral("NotifyKeyboardKeysym"), {QVariant::fromValue(keysym), pressed});
+    }
+    bool tap(quint32 keysym) { return key(keysym, true) && key(keysym, false); }
+
+private:
+    static QString service() { return QStringLiteral("org.gnome.Mutter.RemoteDesktop"); }
+    bool sessionCall(const QString &method, const QVariantList &arguments)
+    {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(service(), m_session, QStringLiteral("org.gnome.Mutter.RemoteDesktop.Session"), method);
+        call.setArguments(arguments);
+        return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
+    }
+
+    QString m_session;
+    bool m_valid = false;
 };
 
 // The program, with a home of its own past its first run; its context lines as they reach its output.
@@ -286,7 +349,8 @@ int main(int argc, char **argv)
 
     QDBusMessage addressCall = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                               QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-    BareListener bare(QDBusConnection::sessionBus().call(addressCall, QDBus::Block, 10000).arguments().value(0).toString());
+    const QString accessibilityBus = QDBusConnection::sessionBus().call(addressCall, QDBus::Block, 10000).arguments().value(0).toString();
+    BareListener bare(accessibilityBus);
     bare.clock.start();
     std::unique_ptr<Program> program;
     if (!programPath.isEmpty()) {
@@ -300,7 +364,7 @@ int main(int argc, char **argv)
 
     // The compositor's seat has a keyboard only once a virtual one has typed: without it, no window
     // is ever given the keyboard.
-    GnomeVirtualKeyboard keyboard;
+    SwitcherKeyboard keyboard;
     if (!keyboard.isValid()) {
         out << "gnome_focus_switch: no virtual keyboard\n";
         return 1;
@@ -362,33 +426,73 @@ int main(int argc, char **argv)
     if (!started)
         return 1;
 
-    // Most recent first: Alt and Tab pressed n-1 times brings the least recent app in front.
+    const std::size_t count = apps.size();
+    const auto appOfProcess = [&](qint64 pid) -> std::optional<std::size_t> {
+        for (std::size_t a = 0; a < count; ++a) {
+            if (pid != 0 && apps[a].window->pid() == pid)
+                return a;
+        }
+        return std::nullopt;
+    };
+
+    // Most recent first: the shell's switcher lists apps in this order, so Tab pressed n-1 times with
+    // Alt held selects the least recent app. Return takes the selection while Alt is still held: the
+    // shell lets go of its switcher at the first key it handles after Alt went up on the seat, so a
+    // quick Alt+Tab typed in one go may switch before all its Tabs were seen (GNOME 48 does, often).
+    // The time is taken from Return; Alt goes up when the switch has been measured.
     std::vector<std::size_t> recent;
-    for (std::size_t i = apps.size(); i-- > 0;)
-        recent.push_back(i);
+    for (std::size_t a = count; a-- > 0;)
+        recent.push_back(a);
     int right = 0;
     QList<qint64> times;
     QList<qint64> bareTimes;
+    QList<double> ratios;
+    QList<double> gestureRatios;
+    QList<qint64> sourceAfterBare;
     QList<qint64> programTimes;
     QList<qint64> programAfterBare;
     const double loadBefore = loadAverage();
     for (int i = 0; i < switches; ++i) {
-        const std::size_t expected = recent.back();
-        QElapsedTimer sinceKey;
-        QStringList told;
+        const std::size_t target = recent.back();
+        const App &expected = apps[target];
+        QList<std::pair<qint64, QString>> told;
         const auto record = QObject::connect(&front, &ActiveToplevelSource::activatedChanged, [&] {
-            told.append(front.activated() ? front.activated()->title : QStringLiteral("(none)"));
+            told.append({bare.clock.elapsed(), front.activated() ? front.activated()->title : QStringLiteral("(none)")});
         });
-        sinceKey.start();
+        const qint64 pressed = bare.clock.elapsed();
+        bool typed = keyboard.key(SwitcherKeyboard::alt, true);
+        for (std::size_t tab = 1; tab < count; ++tab)
+            typed = typed && keyboard.tap(SwitcherKeyboard::tab);
         const qint64 key = bare.clock.elapsed();
-        keyboard.altTab(int(apps.size()) - 1);
-        const bool ok = waitFront(front, apps[expected].titleStart, 5000);
-        const qint64 ms = sinceKey.elapsed();
+        typed = typed && keyboard.tap(SwitcherKeyboard::enter);
+        const bool ok = typed && waitFront(front, expected.titleStart, 5000);
         // Whatever else is told shortly after would be a wrong turn.
         QTest::qWait(400);
-        const qint64 bareAt = bare.heard(apps[expected].window->pid(), key);
+        QObject::disconnect(record);
+        qint64 sourceAt = -1;
+        for (const auto &[at, title] : told) {
+            if (sourceAt < 0 && at >= key && title.startsWith(expected.titleStart))
+                sourceAt = at;
+        }
+        const qint64 bareAt = bare.heard(expected.window->pid(), key);
+        const bool stayed = front.activated() && front.activated()->title.startsWith(expected.titleStart);
+        const bool isRight = ok && stayed;
+        right += isRight ? 1 : 0;
+        if (sourceAt >= 0)
+            times.append(sourceAt - key);
         if (bareAt >= 0)
             bareTimes.append(bareAt - key);
+        QString ratioText;
+        if (isRight && sourceAt >= 0 && bareAt >= 0) {
+            const double ratio = double(sourceAt - key) / double(std::max<qint64>(1, bareAt - key));
+            ratios.append(ratio);
+            gestureRatios.append(double(sourceAt - pressed) / double(std::max<qint64>(1, bareAt - pressed)));
+            sourceAfterBare.append(sourceAt - bareAt);
+            ratioText = QStringLiteral(" (%1x; from Alt pressed %2 ms, %3x)")
+                            .arg(ratio, 0, 'f', 2)
+                            .arg(sourceAt - pressed)
+                            .arg(gestureRatios.constLast(), 0, 'f', 2);
+        }
         QString programText;
         if (program) {
             static_cast<void>(QTest::qWaitFor([&] { return program->settledLine(key).has_value(); }, 3000));
@@ -399,39 +503,50 @@ int main(int argc, char **argv)
                 if (bareAt >= 0)
                     programAfterBare.append(line->first - bareAt);
             }
-            programText = QStringLiteral("; bare ") + (bareAt >= 0 ? QString::number(bareAt - key) + QStringLiteral(" ms") : QStringLiteral("not heard"))
-                + QStringLiteral("; program ")
+            programText = QStringLiteral("; program ")
                 + (line ? QString::number(line->first - key) + QStringLiteral(" ms ") + Program::appOf(line->second) : QStringLiteral("no line"))
                 + QStringLiteral(" (lines: ") + program->linesSince(key).join(QStringLiteral(", ")) + QStringLiteral(")");
-        } else {
-            programText = QStringLiteral("; bare ") + (bareAt >= 0 ? QString::number(bareAt - key) + QStringLiteral(" ms") : QStringLiteral("not heard"));
         }
-        QObject::disconnect(record);
-        const bool stayed = front.activated() && front.activated()->title.startsWith(apps[expected].titleStart);
-        right += ok && stayed ? 1 : 0;
-        times.append(ms);
-        out << "switch " << (i + 1) << " to " << apps[expected].name << ": " << (ok && stayed ? "right" : "WRONG") << ", "
-            << ms << " ms after the key; told: " << told.join(QStringLiteral(" | ")) << programText << "\n";
+        QStringList toldText;
+        for (const auto &[at, title] : told)
+            toldText.append(QString::number(at - key) + QStringLiteral(" ms ") + title);
+        out << "switch " << (i + 1) << " to " << expected.name << ": " << (isRight ? "right" : "WRONG")
+            << (typed ? QString() : QStringLiteral(" (a key was refused)")) << "; after Return: bare "
+            << (bareAt >= 0 ? QString::number(bareAt - key) + QStringLiteral(" ms") : QStringLiteral("not heard")) << ", source "
+            << (sourceAt >= 0 ? QString::number(sourceAt - key) + QStringLiteral(" ms") : QStringLiteral("not told")) << ratioText
+            << "; told: " << toldText.join(QStringLiteral(" | ")) << programText << "\n";
         out.flush();
-        // The shell's own order of recent apps decides the next one: the app that came in front
-        // goes first, whichever it was.
-        std::size_t came = expected;
-        for (std::size_t a = 0; a < apps.size(); ++a) {
-            if (front.activated() && front.activated()->title.startsWith(apps[a].titleStart))
-                came = a;
-        }
+        keyboard.key(SwitcherKeyboard::alt, false);
+        // The shell's order of recent apps decides the next one: the app that came in front goes
+        // first, whichever it was (as the bare listener heard it).
+        const std::size_t came = bareAt >= 0 ? target : appOfProcess(bare.firstProcessSince(key)).value_or(target);
         recent.erase(std::find(recent.begin(), recent.end(), came));
         recent.insert(recent.begin(), came);
     }
-    std::sort(times.begin(), times.end());
-    out << right << " of " << switches << " right; from the key: median " << times.value(times.size() / 2) << " ms, max "
-        << times.value(times.size() - 1) << " ms\n";
-    out << "from the key, medians: bare listener " << median(bareTimes) << " ms (" << bareTimes.size() << " heard), this source "
-        << median(times) << " ms";
+    const auto quartiles = [](auto values) {
+        std::sort(values.begin(), values.end());
+        const auto at = [&](double q) {
+            return values.isEmpty() ? -1.0 : double(values.value(qsizetype(q * double(values.size() - 1) + 0.5)));
+        };
+        return QStringLiteral("median %1, quartiles %2-%3, range %4-%5")
+            .arg(at(0.5), 0, 'f', 2)
+            .arg(at(0.25), 0, 'f', 2)
+            .arg(at(0.75), 0, 'f', 2)
+            .arg(at(0), 0, 'f', 2)
+            .arg(at(1), 0, 'f', 2);
+    };
+    out << right << " of " << switches << " right\n";
+    out << "after Return, medians: bare listener " << median(bareTimes) << " ms (" << bareTimes.size() << " heard), this source "
+        << median(times) << " ms (" << times.size() << " told)";
     if (program)
         out << ", the program's context line " << median(programTimes) << " ms (" << programTimes.size()
             << " lines), the program after the bare listener " << median(programAfterBare) << " ms";
     out << "; load " << loadBefore << " -> " << loadAverage() << "\n";
+    out << "source / bare listener, per right switch (" << ratios.size() << "), from Return: " << quartiles(ratios)
+        << "; from Alt pressed (the whole Alt+Tab typed): " << quartiles(gestureRatios) << "\n";
+    out << "source after the bare listener, ms: " << quartiles(sourceAfterBare) << "\n";
+    if (program)
+        out << "program after the bare listener, ms (" << programAfterBare.size() << "): " << quartiles(programAfterBare) << "\n";
     out.flush();
 
     // A plain event loop: QTest's waits would wake on their own.
