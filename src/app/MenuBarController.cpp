@@ -74,9 +74,9 @@ QPixmap letterPixmap(int side)
     return pixmap;
 }
 
-// The status icon, drawn the first time a size of it is asked for. Drawing the six sizes cost more
-// than a twentieth of the whole start to the docked icon; the X11 tray asks for its size only when it
-// paints the icon it has taken in. Sizes are counted in device pixels, as an engine's are.
+// The status icon, drawn the first time a size of it is asked for: drawn in all six sizes up front it
+// held the icon's showing back, while the X11 tray asks for its one size only when it paints the icon
+// it has taken in. Sizes are counted in device pixels, as an engine's are.
 class DeferredIconEngine final : public QIconEngine {
 public:
     struct Drawing {
