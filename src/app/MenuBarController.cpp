@@ -10,10 +10,15 @@
 #include <QCursor>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPointer>
 
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace tallowmark {
 
@@ -69,6 +74,58 @@ QPixmap letterPixmap(int side)
     return pixmap;
 }
 
+// The status icon, drawn the first time a size of it is asked for: drawn in all six sizes up front it
+// held the icon's showing back, while the X11 tray asks for its one size only when it paints the icon
+// it has taken in. Sizes are counted in device pixels, as an engine's are.
+class DeferredIconEngine final : public QIconEngine {
+public:
+    struct Drawing {
+        std::function<QIcon()> draw;
+        std::optional<QIcon> icon;
+    };
+
+    explicit DeferredIconEngine(std::shared_ptr<Drawing> drawing)
+        : m_drawing(std::move(drawing))
+    {
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice *device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmap(size, mode, state).size();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("TallowMarkDeferredIcon"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(m_drawing); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_drawing->icon)
+            m_drawing->icon = std::exchange(m_drawing->draw, {})();
+        return *m_drawing->icon;
+    }
+
+    std::shared_ptr<Drawing> m_drawing;
+};
+
 } // namespace
 
 MenuBarController::MenuBarController(GlobalShortcutService &globalShortcutService, Callbacks callbacks, QObject *parent)
@@ -104,6 +161,19 @@ QIcon MenuBarController::statusItemIcon(bool *usedFallback)
     return icon;
 }
 
+QIcon MenuBarController::deferredStatusItemIcon(std::function<void(bool usedFallback)> onDrawn)
+{
+    auto drawing = std::make_shared<DeferredIconEngine::Drawing>();
+    drawing->draw = [onDrawn = std::move(onDrawn)] {
+        bool usedFallback = false;
+        QIcon icon = statusItemIcon(&usedFallback);
+        if (onDrawn)
+            onDrawn(usedFallback);
+        return icon;
+    };
+    return QIcon(new DeferredIconEngine(std::move(drawing)));
+}
+
 void MenuBarController::configureStatusItem()
 {
     log(QStringLiteral("creating status item"));
@@ -113,13 +183,15 @@ void MenuBarController::configureStatusItem()
             TallowMarkDiagnosticsLevel::error);
     }
 
-    bool usedFallback = false;
-    m_statusItem.setIcon(statusItemIcon(&usedFallback));
-    if (usedFallback) {
-        log(QStringLiteral("failed to load icon: using text fallback"), TallowMarkDiagnosticsLevel::error);
-    } else {
-        log(QStringLiteral("icon loaded"));
-    }
+    m_statusItem.setIcon(deferredStatusItemIcon([self = QPointer<MenuBarController>(this)](bool usedFallback) {
+        if (!self)
+            return;
+        if (usedFallback) {
+            self->log(QStringLiteral("failed to load icon: using text fallback"), TallowMarkDiagnosticsLevel::error);
+        } else {
+            self->log(QStringLiteral("icon loaded"));
+        }
+    }));
     m_statusItem.setToolTip(TallowMarkReleaseConfiguration::resolvedDisplayName());
     connect(&m_statusItem, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         handleStatusItemPress(reason, QGuiApplication::queryKeyboardModifiers());

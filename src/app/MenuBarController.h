@@ -54,6 +54,9 @@ public:
     // The glyph for the panel in a light tone with a dark rim, readable on light and dark panels;
     // the letter T when the glyph cannot be drawn.
     static QIcon statusItemIcon(bool *usedFallback = nullptr);
+    // The same icon, drawn when a size of it is first asked for (by the tray as it paints the docked
+    // icon), so that the drawing follows the dock; onDrawn then learns whether the letter stood in.
+    static QIcon deferredStatusItemIcon(std::function<void(bool usedFallback)> onDrawn = {});
 
 private:
     void configureStatusItem();

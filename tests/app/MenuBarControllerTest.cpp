@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -145,4 +146,55 @@ TEST_F(MenuBarControllerTest, AboutFollowsSettingsWhenTheProgramGivesIt)
                            QStringLiteral("Quit TallowMark")}));
     controller.statusMenu().actions().at(4)->trigger();
     EXPECT_EQ(m_calls, QStringList{QStringLiteral("about")});
+}
+
+// The icon is drawn when the tray first asks for a size of it, not as the controller is made, and
+// then looks exactly as the icon drawn up front: every size, mode and device pixel ratio the tray,
+// a high-density panel or a disabled look may ask for.
+TEST_F(MenuBarControllerTest, StatusIconIsDrawnWhenFirstAskedForAndLooksAsDrawnUpFront)
+{
+    const auto iconLoadedLines = [this] {
+        int lines = 0;
+        for (const RecordingSystemLog::Entry &entry : m_log.systemLog())
+            lines += entry.message.contains(QStringLiteral("icon loaded")) ? 1 : 0;
+        return lines;
+    };
+    // Developer mode, so that the line saying the icon was drawn is written.
+    m_defaults.installAsStandard();
+    m_defaults.setBool(QStringLiteral("tallowmark.settings.developerModeEnabled"), true);
+    MenuBarController controller(m_shortcuts, recordingCallbacks());
+    const QIcon icon = controller.statusItem().icon();
+    EXPECT_EQ(iconLoadedLines(), 0);
+    EXPECT_FALSE(icon.isNull());
+
+    const QIcon upFront = MenuBarController::statusItemIcon();
+    EXPECT_EQ(icon.availableSizes(), upFront.availableSizes());
+    EXPECT_EQ(iconLoadedLines(), 1);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+        for (const int side : {16, 20, 22, 24, 36, 64, 96}) {
+            for (const qreal ratio : {1.0, 2.0}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << ", side " << side << ", ratio " << ratio);
+                const QPixmap deferred = icon.pixmap(QSize(side, side), ratio, mode);
+                const QPixmap eager = upFront.pixmap(QSize(side, side), ratio, mode);
+                EXPECT_EQ(deferred.devicePixelRatio(), eager.devicePixelRatio());
+                EXPECT_EQ(deferred.toImage(), eager.toImage());
+                EXPECT_EQ(icon.actualSize(QSize(side, side), mode), upFront.actualSize(QSize(side, side), mode));
+            }
+        }
+        // As the X11 tray paints it: into its window's rectangle.
+        for (const qreal ratio : {1.0, 2.0}) {
+            QImage deferred(QSize(24, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
+            deferred.setDevicePixelRatio(ratio);
+            deferred.fill(Qt::transparent);
+            QImage eager = deferred;
+            QPainter deferredPainter(&deferred);
+            icon.paint(&deferredPainter, QRect(1, 1, 22, 22), Qt::AlignCenter, mode);
+            deferredPainter.end();
+            QPainter eagerPainter(&eager);
+            upFront.paint(&eagerPainter, QRect(1, 1, 22, 22), Qt::AlignCenter, mode);
+            eagerPainter.end();
+            EXPECT_EQ(deferred, eager) << "painted, mode " << mode << ", ratio " << ratio;
+        }
+    }
+    EXPECT_EQ(iconLoadedLines(), 1);
 }
