@@ -115,7 +115,7 @@ private:
     // A write that is neither in place nor an item move (a deletion): counts are read anew after it.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
-    // Listed rows of a statement of the listed form.
+    // Listed rows of a statement "SELECT * FROM notes..." (ListedNotes::read).
     std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments);
     enum class Rows { listed, whole };
     // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content.
