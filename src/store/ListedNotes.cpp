@@ -6,68 +6,92 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 namespace tallowmark::ListedNotes {
 
 namespace {
 
-// A row as the lists read it: every column but the content, which is read apart (ListedContentReader).
+// A row as the lists read it: every column but the texts read apart (ListedTextReader).
 struct ListedNote {
     static constexpr const char *databaseTableName = "notes";
-    static constexpr std::array<const char *, 17> databaseColumns{
-        "id",     "context_id", "project_id",   "type",   "title",     "content",     "format",     "url",
-        "domain", "link_title", "favicon_path", "pinned", "completed", "archived_at", "created_at", "updated_at",
-        "listed_rowid"};
+    static constexpr std::array<const char *, 18> databaseColumns{
+        "id",          "context_id",   "project_id", "type",      "title",       "content",
+        "format",      "url",          "domain",     "link_title", "favicon_path", "pinned",
+        "completed",   "archived_at",  "created_at", "updated_at", "listed_rowid", "listed_link_title_apart"};
 
     static ListedNote fromRow(const DatabaseRow &row)
     {
-        return {NoteRecord::fromRow(row), row.integer(int(NoteRecord::databaseColumns.size()))};
+        const int extra = int(NoteRecord::databaseColumns.size());
+        return {NoteRecord::fromRow(row), row.integer(extra), row.flag(extra + 1)};
     }
 
     NoteRecord record;
     qint64 rowid = 0;
+    // The page title is a text to be read apart (else it is as stored: absent, or not a text).
+    bool linkTitleApart = false;
 };
 
-// The columns of a listed row, to follow "SELECT ": an empty content in place of the stored one.
-const std::string listedColumns = [] {
+// A page title stored as a text (or bytes), whose type SQLite tells from the row's header alone.
+constexpr std::string_view linkTitleIsText = "typeof(link_title) IN ('text', 'blob')";
+
+// The columns of a listed row, to follow "SELECT ": an empty content in place of the stored one, and
+// the same for a page title when it too is read apart.
+std::string listedColumns(Texts texts)
+{
     std::string columns;
     for (const char *column : NoteRecord::databaseColumns) {
         if (!columns.empty())
             columns += ", ";
-        columns += std::string_view(column) == "content" ? std::string("'' AS content") : std::string(column);
+        const std::string_view name(column);
+        if (name == "content")
+            columns += "'' AS content";
+        else if (name == "link_title" && texts == Texts::contentAndLinkTitle)
+            columns += "CASE WHEN " + std::string(linkTitleIsText) + " THEN '' ELSE link_title END AS link_title";
+        else
+            columns += name;
     }
-    return columns + ", rowid AS listed_rowid";
-}();
-
-// A list statement: "SELECT * FROM notes..." without the rows' contents.
-std::string listed(std::string_view selectAll)
-{
-    constexpr std::string_view star = "SELECT * ";
-    return "SELECT " + listedColumns + " " + std::string(selectAll.substr(star.size()));
+    columns += ", rowid AS listed_rowid, ";
+    columns += texts == Texts::contentAndLinkTitle ? std::string(linkTitleIsText) : std::string("0");
+    return columns + " AS listed_link_title_apart";
 }
 
-// The first listedContentLength characters of a row's content, and its size when that is not all of
-// it. Read as a byte range of the stored value: SQLite's own functions (substr, length) would read a
-// value of megabytes whole, page after page, to give its start.
-class ListedContentReader {
+// A list statement: "SELECT * FROM notes..." without the texts read apart.
+std::string listed(std::string_view selectAll, Texts texts)
+{
+    constexpr std::string_view star = "SELECT * ";
+    return "SELECT " + listedColumns(texts) + " " + std::string(selectAll.substr(star.size()));
+}
+
+// The first listedContentLength characters of a row's text in one column, and its size when that is
+// not all of it. Read as a byte range of the stored value: SQLite's own functions (substr, length)
+// would read a value of megabytes whole, page after page, to give its start.
+class ListedTextReader {
 public:
-    explicit ListedContentReader(sqlite3 *database)
+    ListedTextReader(sqlite3 *database, const char *column)
         : m_database(database)
+        , m_column(column)
     {
     }
-    ~ListedContentReader()
+    ~ListedTextReader()
     {
         if (m_blob)
             sqlite3_blob_close(m_blob);
     }
-    ListedContentReader(const ListedContentReader &) = delete;
-    ListedContentReader &operator=(const ListedContentReader &) = delete;
+    ListedTextReader(const ListedTextReader &) = delete;
+    ListedTextReader &operator=(const ListedTextReader &) = delete;
 
-    void read(qint64 rowid, NoteRecord &record)
+    struct Start {
+        QString text;
+        // The whole text's size in UTF-8 bytes, when `text` is only its start.
+        std::optional<qint64> wholeBytes;
+    };
+
+    Start read(qint64 rowid)
     {
         const int opened = m_blob ? sqlite3_blob_reopen(m_blob, rowid)
-                                  : sqlite3_blob_open(m_database, "main", "notes", "content", rowid, 0, &m_blob);
+                                  : sqlite3_blob_open(m_database, "main", "notes", m_column, rowid, 0, &m_blob);
         if (opened != SQLITE_OK)
             throw DatabaseAccessError(std::string("could not read an item's text: ") + sqlite3_errstr(opened));
         const int bytes = sqlite3_blob_bytes(m_blob);
@@ -89,7 +113,8 @@ public:
                     start.truncate(lead - 1);
             }
         }
-        QString text = QString::fromUtf8(start);
+        Start read{QString::fromUtf8(start), std::nullopt};
+        QString &text = read.text;
         qsizetype characters = 0;
         qsizetype cut = 0;
         while (cut < text.size() && characters < NoteRecord::listedContentLength) {
@@ -98,26 +123,33 @@ public:
         }
         if (cut < text.size() || bytes > start.size()) {
             text.truncate(cut);
-            record.wholeContentBytes = bytes;
+            read.wholeBytes = bytes;
         }
-        record.content = std::move(text);
+        return read;
     }
 
 private:
     sqlite3 *m_database;
+    const char *m_column;
     sqlite3_blob *m_blob = nullptr;
 };
 
 } // namespace
 
-std::vector<NoteRecord> read(DatabaseConnection &db, std::string_view selectAll, const DatabaseArguments &arguments)
+std::vector<NoteRecord> read(DatabaseConnection &db, std::string_view selectAll, const DatabaseArguments &arguments,
+                             Texts texts)
 {
-    std::vector<ListedNote> rows = db.fetchAll<ListedNote>(listed(selectAll), arguments);
-    ListedContentReader contents(db.handle());
+    std::vector<ListedNote> rows = db.fetchAll<ListedNote>(listed(selectAll, texts), arguments);
+    ListedTextReader contents(db.handle(), "content");
+    ListedTextReader linkTitles(db.handle(), "link_title");
     std::vector<NoteRecord> records;
     records.reserve(rows.size());
     for (ListedNote &row : rows) {
-        contents.read(row.rowid, row.record);
+        ListedTextReader::Start content = contents.read(row.rowid);
+        row.record.content = std::move(content.text);
+        row.record.wholeContentBytes = content.wholeBytes;
+        if (row.linkTitleApart)
+            row.record.linkTitle = linkTitles.read(row.rowid).text;
         records.push_back(std::move(row.record));
     }
     return records;

@@ -178,10 +178,11 @@ std::vector<NoteRecord> NoteRepository::readAll(std::string_view sql, const Data
     return queue->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(sql, arguments); });
 }
 
-std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const DatabaseArguments &arguments)
+std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const DatabaseArguments &arguments,
+                                                   ListedNotes::Texts texts)
 {
     const auto queue = m_databaseManager.requireQueue();
-    return queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments); });
+    return queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments, texts); });
 }
 
 std::optional<NoteRecord> NoteRepository::note(const QString &noteId)
@@ -194,7 +195,12 @@ std::optional<NoteRecord> NoteRepository::note(const QString &noteId)
 std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const DatabaseArguments &arguments,
                                                   OrderGroups groups, Rows rows)
 {
-    std::vector<NoteRecord> items = rows == Rows::listed ? readListed(sql, arguments) : readAll(sql, arguments);
+    std::vector<NoteRecord> items;
+    switch (rows) {
+    case Rows::listed: items = readListed(sql, arguments, ListedNotes::Texts::contentAndLinkTitle); break;
+    case Rows::listedWithWholeLinkTitles: items = readListed(sql, arguments, ListedNotes::Texts::content); break;
+    case Rows::whole: items = readAll(sql, arguments); break;
+    }
     orderAsSeen(items, m_clock.now(), groups);
     return items;
 }
@@ -273,7 +279,7 @@ std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
 {
     return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {limit}, OrderGroups::pinnedThenOpen);
+                      {limit}, OrderGroups::pinnedThenOpen, Rows::listedWithWholeLinkTitles);
 }
 
 QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()
