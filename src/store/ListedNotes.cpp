@@ -13,33 +13,50 @@ namespace tallowmark::ListedNotes {
 
 namespace {
 
+// The texts besides the content that a card's row at most shows: an item's title, its site and its page
+// title. An import stores them as its package gives them, of any length.
+constexpr std::array<const char *, 3> shownTexts{"title", "domain", "link_title"};
+
 // A row as the lists read it: every column but the texts read apart (ListedTextReader).
 struct ListedNote {
     static constexpr const char *databaseTableName = "notes";
-    static constexpr std::array<const char *, 18> databaseColumns{
-        "id",          "context_id",   "project_id", "type",      "title",       "content",
-        "format",      "url",          "domain",     "link_title", "favicon_path", "pinned",
-        "completed",   "archived_at",  "created_at", "updated_at", "listed_rowid", "listed_link_title_apart"};
+    static constexpr std::array<const char *, 20> databaseColumns{
+        "id",          "context_id",   "project_id",   "type",        "title",
+        "content",     "format",       "url",          "domain",      "link_title",
+        "favicon_path", "pinned",      "completed",    "archived_at", "created_at",
+        "updated_at",  "listed_rowid", "listed_title_apart", "listed_domain_apart", "listed_link_title_apart"};
 
     static ListedNote fromRow(const DatabaseRow &row)
     {
         const int extra = int(NoteRecord::databaseColumns.size());
-        return {NoteRecord::fromRow(row), row.integer(extra), row.flag(extra + 1)};
+        ListedNote note{NoteRecord::fromRow(row), row.integer(extra), {}};
+        for (std::size_t text = 0; text < shownTexts.size(); ++text)
+            note.apart[text] = row.flag(extra + 1 + int(text));
+        return note;
     }
 
     NoteRecord record;
     qint64 rowid = 0;
-    // The page title is a text to be read apart (else it is as stored: absent, or not a text).
-    bool linkTitleApart = false;
+    // Which of shownTexts is a text to be read apart (else it is as stored: absent, or not a text).
+    std::array<bool, shownTexts.size()> apart{};
 };
 
-// A page title stored as a text (or bytes), whose type SQLite tells from the row's header alone.
-constexpr std::string_view linkTitleIsText = "typeof(link_title) IN ('text', 'blob')";
+// Whether a column holds a text (or bytes): SQLite tells the type from the row's header alone.
+std::string isText(std::string_view column)
+{
+    return "typeof(" + std::string(column) + ") IN ('text', 'blob')";
+}
+
+bool isShownText(std::string_view column)
+{
+    return std::ranges::find(shownTexts, column) != shownTexts.end();
+}
 
 // The columns of a listed row, to follow "SELECT ": an empty content in place of the stored one, and
-// the same for a page title when it too is read apart.
+// the same for the shown texts when they too are read apart.
 std::string listedColumns(Texts texts)
 {
+    const bool shownApart = texts == Texts::contentAndShownTexts;
     std::string columns;
     for (const char *column : NoteRecord::databaseColumns) {
         if (!columns.empty())
@@ -47,14 +64,15 @@ std::string listedColumns(Texts texts)
         const std::string_view name(column);
         if (name == "content")
             columns += "'' AS content";
-        else if (name == "link_title" && texts == Texts::contentAndLinkTitle)
-            columns += "CASE WHEN " + std::string(linkTitleIsText) + " THEN '' ELSE link_title END AS link_title";
+        else if (shownApart && isShownText(name))
+            columns += "CASE WHEN " + isText(name) + " THEN '' ELSE " + std::string(name) + " END AS " + std::string(name);
         else
             columns += name;
     }
-    columns += ", rowid AS listed_rowid, ";
-    columns += texts == Texts::contentAndLinkTitle ? std::string(linkTitleIsText) : std::string("0");
-    return columns + " AS listed_link_title_apart";
+    columns += ", rowid AS listed_rowid";
+    for (const char *column : shownTexts)
+        columns += ", " + (shownApart ? isText(column) : std::string("0")) + " AS listed_" + column + "_apart";
+    return columns;
 }
 
 // A list statement: "SELECT * FROM notes..." without the texts read apart.
@@ -141,15 +159,22 @@ std::vector<NoteRecord> read(DatabaseConnection &db, std::string_view selectAll,
 {
     std::vector<ListedNote> rows = db.fetchAll<ListedNote>(listed(selectAll, texts), arguments);
     ListedTextReader contents(db.handle(), "content");
-    ListedTextReader linkTitles(db.handle(), "link_title");
+    std::array<std::optional<ListedTextReader>, shownTexts.size()> shown;
     std::vector<NoteRecord> records;
     records.reserve(rows.size());
     for (ListedNote &row : rows) {
         ListedTextReader::Start content = contents.read(row.rowid);
         row.record.content = std::move(content.text);
         row.record.wholeContentBytes = content.wholeBytes;
-        if (row.linkTitleApart)
-            row.record.linkTitle = linkTitles.read(row.rowid).text;
+        const std::array<std::optional<QString> *, shownTexts.size()> fields{&row.record.title, &row.record.domain,
+                                                                             &row.record.linkTitle};
+        for (std::size_t text = 0; text < shownTexts.size(); ++text) {
+            if (!row.apart[text])
+                continue;
+            if (!shown[text])
+                shown[text].emplace(db.handle(), shownTexts[text]);
+            *fields[text] = shown[text]->read(row.rowid).text;
+        }
         records.push_back(std::move(row.record));
     }
     return records;

@@ -197,8 +197,8 @@ std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const D
 {
     std::vector<NoteRecord> items;
     switch (rows) {
-    case Rows::listed: items = readListed(sql, arguments, ListedNotes::Texts::contentAndLinkTitle); break;
-    case Rows::listedWithWholeLinkTitles: items = readListed(sql, arguments, ListedNotes::Texts::content); break;
+    case Rows::listed: items = readListed(sql, arguments, ListedNotes::Texts::contentAndShownTexts); break;
+    case Rows::listedContentOnly: items = readListed(sql, arguments, ListedNotes::Texts::content); break;
     case Rows::whole: items = readAll(sql, arguments); break;
     }
     orderAsSeen(items, m_clock.now(), groups);
@@ -279,7 +279,7 @@ std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
 {
     return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {limit}, OrderGroups::pinnedThenOpen, Rows::listedWithWholeLinkTitles);
+                      {limit}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
 }
 
 QHash<QString, qint64> NoteRepository::getActiveItemCountsByContext()

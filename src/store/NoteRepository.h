@@ -69,7 +69,8 @@ public:
 
     // The lists of the card and the dashboard and the search below give listed rows: a content longer
     // than NoteRecord::listedContentLength is shortened to it, its whole length kept beside it; the
-    // card's lists and search shorten a page title the same way (the dashboard's keep it whole).
+    // card's lists and search shorten an item's title, site and page title the same way (the
+    // dashboard's keep them whole).
     // The whole item, as stored (archived or not); absent when no item has the id.
     std::optional<NoteRecord> note(const QString &noteId);
 
@@ -120,10 +121,10 @@ private:
     // Listed rows of a statement "SELECT * FROM notes..." (ListedNotes::read).
     std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments,
                                        ListedNotes::Texts texts);
-    // The dashboard searches its rows' page titles itself: its rows hold them whole.
-    enum class Rows { listed, listedWithWholeLinkTitles, whole };
+    // The dashboard searches its rows' titles, sites and page titles itself: its rows hold them whole.
+    enum class Rows { listed, listedContentOnly, whole };
     // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content
-    // (and page title).
+    // (and title, site and page title).
     std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups,
                                        Rows rows = Rows::listed);
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader

@@ -436,7 +436,7 @@ TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
     }
 }
 
-TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongPageTitleAndTheDashboardsTheWholeOne)
+TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleAndTheDashboardsTheWholeOne)
 {
     const auto xs = [](qsizetype count) { return QString(count, QLatin1Char('x')); };
     const QString address = QStringLiteral("https://example.com/needle");
@@ -465,12 +465,11 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongPageTitleAndTheDashbo
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString context = m_store.makeContext(QStringLiteral("app:") + QString::fromLatin1(c.name)).id;
-        // As an import stores it: the page title as the package gave it.
+        // As an import stores it: title, site and page title as the package gave them.
         const QDateTime at = m_store.clock.now();
-        const NoteRecord link{newRowId(),  context,      std::nullopt,         NoteType::link, std::nullopt,
-                              address,     QStringLiteral("plain"), address, QStringLiteral("example.com"),
-                              c.stored,    std::nullopt, false,                false,          std::nullopt,
-                              at,          at};
+        const NoteRecord link{newRowId(), context,  std::nullopt, NoteType::link, c.stored,     address,
+                              QStringLiteral("plain"), address, c.stored,       c.stored,     std::nullopt,
+                              false,      false,    std::nullopt, at,             at};
         m_store.manager->queue()->write([&](DatabaseConnection &db) { db.insert(link); });
 
         std::vector<std::pair<const char *, std::vector<NoteRecord>>> lists;
@@ -483,9 +482,14 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongPageTitleAndTheDashbo
             SCOPED_TRACE(list);
             ASSERT_EQ(rows.size(), 1u);
             EXPECT_EQ(rows.front().id, link.id);
-            EXPECT_EQ(rows.front().linkTitle.has_value(), c.listed.has_value());
-            if (rows.front().linkTitle && c.listed) {
-                EXPECT_TRUE(*rows.front().linkTitle == *c.listed) << rows.front().linkTitle->size();
+            for (const auto &[field, text] : {std::pair{"title", rows.front().title},
+                                              std::pair{"site", rows.front().domain},
+                                              std::pair{"page title", rows.front().linkTitle}}) {
+                SCOPED_TRACE(field);
+                EXPECT_EQ(text.has_value(), c.listed.has_value());
+                if (text && c.listed) {
+                    EXPECT_TRUE(*text == *c.listed) << text->size();
+                }
             }
             EXPECT_TRUE(rows.front().content == address);
             EXPECT_EQ(rows.front().url, address);
@@ -498,7 +502,8 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongPageTitleAndTheDashbo
         const std::vector<NoteRecord> everything = m_store.notes->getAllItems(1000);
         const auto found = std::ranges::find(everything, link.id, &NoteRecord::id);
         ASSERT_NE(found, everything.end());
-        EXPECT_TRUE(found->linkTitle == c.stored) << "the dashboard searches its rows' page titles itself";
+        EXPECT_TRUE(found->title == c.stored && found->domain == c.stored && found->linkTitle == c.stored)
+            << "the dashboard searches its rows' titles, sites and page titles itself";
 
         sqlite3_int64 current = 0;
         sqlite3_int64 highest = 0;
