@@ -3,6 +3,8 @@
 //
 //   card-10mb      the quick card opened on a context holding a stored note of 10 MB, then switched to the
 //                  expanded card (lists read, views made and painted); floor: the same with a short note
+//   caption-10mb   the same with an image whose caption is 10 MB (the Media tab's list); floor: a short caption
+//   link-title-10mb  the same with a link whose page title is 10 MB (as an import may store it); floor: a short one
 //   long-title     a stored context title of "a" + 32,000 combining pairs (U+0301 U+0316): the card shown,
 //                  a note stored from it, and the controller ended (quit) right after an opening;
 //                  floor: the title "Locked"
@@ -103,7 +105,7 @@ Summary summary(std::vector<double> times)
 
 void printRow(const char *row, const char *what, const Summary &large, const Summary &floor)
 {
-    std::printf("%-13s %-34s %10.1f %10.1f   (median %.1f / %.1f, p90 %.1f / %.1f)  load %s\n", row, what, large.longest,
+    std::printf("%-16s %-34s %10.1f %10.1f   (median %.1f / %.1f, p90 %.1f / %.1f)  load %s\n", row, what, large.longest,
                 floor.longest, large.median, floor.median, large.p90, floor.p90, qPrintable(load()));
     std::fflush(stdout);
 }
@@ -128,7 +130,8 @@ struct CardWorld {
     std::unique_ptr<WidgetPanelFactory> panels;
     std::unique_ptr<OverlayWindowController> controller;
 
-    CardWorld(const QString &title, const QString &firstNote)
+    CardWorld(const QString &title, const QString &firstNote, const std::optional<QString> &caption = std::nullopt,
+              const std::optional<QString> &linkTitle = std::nullopt)
     {
         manager = std::make_unique<DatabaseManager>(fileManager, Clock::system());
         if (!manager->queue()) {
@@ -156,6 +159,23 @@ struct CardWorld {
                                      i == 19 ? firstNote : QStringLiteral("Note %1 with a few words to read").arg(i),
                                      QStringLiteral("plain"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                      false, false, std::nullopt, at, at});
+            }
+            if (caption) {
+                // An image row with its file row; the file itself is never read for a list.
+                const QDateTime at = base.addSecs(30);
+                const QString noteId = newRowId();
+                db.insert(NoteRecord{noteId, contextId, std::nullopt, NoteType::media, std::nullopt, *caption,
+                                     QStringLiteral("plain"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                     false, false, std::nullopt, at, at});
+                db.insert(AttachmentRecord{newRowId(), noteId, contextId, folder.filePath(QStringLiteral("image.png")),
+                                           std::nullopt, QStringLiteral("image/png"), 640, 480, 1024, at, at});
+            }
+            if (linkTitle) {
+                const QDateTime at = base.addSecs(31);
+                db.insert(NoteRecord{newRowId(), contextId, std::nullopt, NoteType::link, std::nullopt,
+                                     QStringLiteral("https://example.com/page"), QStringLiteral("plain"),
+                                     QStringLiteral("https://example.com/page"), QStringLiteral("example.com"),
+                                     *linkTitle, std::nullopt, false, false, std::nullopt, at, at});
             }
         });
         makeController();
@@ -249,6 +269,22 @@ void cardRow()
     CardWorld floor(QStringLiteral("Locked"), QStringLiteral("A short note"));
     printRow("card-10mb", "card opened (ms, longest)", openings(large, 6), openings(floor, 6));
     printRow("card-10mb", "expanded card shown", expandedSwitches(large, 4), expandedSwitches(floor, 4));
+}
+
+void captionRow()
+{
+    CardWorld large(QStringLiteral("Locked"), QStringLiteral("A short note"), tenMegabytes());
+    CardWorld floor(QStringLiteral("Locked"), QStringLiteral("A short note"), QStringLiteral("A short caption"));
+    printRow("caption-10mb", "card opened (ms, longest)", openings(large, 6), openings(floor, 6));
+    printRow("caption-10mb", "expanded card shown", expandedSwitches(large, 4), expandedSwitches(floor, 4));
+}
+
+void linkTitleRow()
+{
+    CardWorld large(QStringLiteral("Locked"), QStringLiteral("A short note"), std::nullopt, tenMegabytes());
+    CardWorld floor(QStringLiteral("Locked"), QStringLiteral("A short note"), std::nullopt, QStringLiteral("A page"));
+    printRow("link-title-10mb", "card opened (ms, longest)", openings(large, 6), openings(floor, 6));
+    printRow("link-title-10mb", "expanded card shown", expandedSwitches(large, 4), expandedSwitches(floor, 4));
 }
 
 QString combiningTitle()
@@ -395,12 +431,16 @@ int main(int argc, char **argv)
 
     QStringList rows = QCoreApplication::arguments().mid(1);
     if (rows.isEmpty())
-        rows = {QStringLiteral("card-10mb"), QStringLiteral("long-title"), QStringLiteral("export-names"),
-                QStringLiteral("keystroke")};
-    std::printf("%-13s %-34s %10s %10s\n", "row", "what", "large", "floor");
+        rows = {QStringLiteral("card-10mb"),  QStringLiteral("caption-10mb"), QStringLiteral("link-title-10mb"),
+                QStringLiteral("long-title"), QStringLiteral("export-names"), QStringLiteral("keystroke")};
+    std::printf("%-16s %-34s %10s %10s\n", "row", "what", "large", "floor");
     for (const QString &row : rows) {
         if (row == QLatin1String("card-10mb"))
             cardRow();
+        else if (row == QLatin1String("caption-10mb"))
+            captionRow();
+        else if (row == QLatin1String("link-title-10mb"))
+            linkTitleRow();
         else if (row == QLatin1String("long-title"))
             titleRow();
         else if (row == QLatin1String("export-names"))

@@ -6,6 +6,11 @@
 // (INCR, its header stating 200 MB), a small PNG (floor), PNGs of 50 and 200 megapixels (in parts), a
 // small BMP (floor) and a 20 megapixel BMP offered as the only type (in parts).
 //
+// The 100 MB property is put together on the program's reading window (named by the floor row's
+// request) before the clipboard is taken: an X server copies a property whole at every append, so
+// growing one to 100 MB takes it seconds, and an owner that did it at the request would miss the
+// program's answer deadline (1 s). At the request it is handed over at once (RotateProperties).
+//
 //   scripts/with-virtual-display build/release-check/bench/paste_cost build/release-check/src/app/tallowmark-app [row...]
 //
 // The images are made by the bench (gradients, deflated as they are written). Needs xdotool.
@@ -141,7 +146,14 @@ struct Offer {
     size_t size = 0;
     std::string data;
     bool incremental = false;
+    // Put together on the reader's window before the clipboard is taken, and handed over at the
+    // request at once (RotateProperties): the X server takes seconds to grow a property of 100 MB
+    // (every append copies it whole), far past the reader's answer deadline.
+    bool prebuilt = false;
 };
+
+// The window the program reads the clipboard into, as the first (floor) row's request named it.
+xcb_window_t g_readerWindow = 0;
 
 class Owner {
 public:
@@ -157,6 +169,8 @@ public:
         m_targets = atom(m_c, "TARGETS");
         m_target = atom(m_c, m_offer.target.c_str());
         m_incr = atom(m_c, "INCR");
+        if (m_offer.prebuilt)
+            prebuild();
         xcb_set_selection_owner(m_c, m_window, m_clipboard, XCB_CURRENT_TIME);
         xcb_flush(m_c);
         m_thread = std::thread([this] { run(); });
@@ -165,11 +179,42 @@ public:
     {
         m_stop = true;
         m_thread.join();
+        if (m_spare)
+            xcb_delete_property(m_c, g_readerWindow, m_spare);
         xcb_disconnect(m_c);
     }
     size_t sent() const { return m_sent; }
+    // Milliseconds the X server took to put the prebuilt property together; negative when it could not.
+    double prebuiltMs() const { return m_prebuiltMs; }
 
 private:
+    // The whole value under a spare name on the reader's window, in pieces near the largest request
+    // (BIG-REQUESTS: 4,194,303 units of 4 bytes, 16 MB), each checked.
+    void prebuild()
+    {
+        if (!g_readerWindow) {
+            m_prebuiltMs = -1;
+            return;
+        }
+        m_spare = atom(m_c, "PASTE_COST_PREBUILT");
+        const auto start = Clock::now();
+        for (size_t offset = 0; offset < m_offer.size; offset += 15 << 20) {
+            const std::string part = piece(offset, 15 << 20);
+            xcb_generic_error_t *error = xcb_request_check(
+                m_c, xcb_change_property_checked(m_c, offset == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
+                                                 g_readerWindow, m_spare, m_target, 8, uint32_t(part.size()),
+                                                 part.data()));
+            if (error) {
+                std::fprintf(stderr, "paste_cost: the X server refused a part at %zu MB (error %d)\n", offset >> 20,
+                             error->error_code);
+                std::free(error);
+                m_prebuiltMs = -1;
+                return;
+            }
+        }
+        m_prebuiltMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
     // The bytes from `offset`, at most `length`.
     std::string piece(size_t offset, size_t length) const
     {
@@ -227,10 +272,20 @@ private:
         notify.selection = request->selection;
         notify.target = request->target;
         notify.property = request->property;
+        if (request->target == m_target && !m_offer.prebuilt)
+            g_readerWindow = request->requestor;
         if (request->target == m_targets) {
             const xcb_atom_t offered[] = {m_targets, m_target};
             xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM, 32, 2,
                                 offered);
+        } else if (request->target == m_target && m_offer.prebuilt && m_prebuiltMs >= 0
+                   && request->requestor == g_readerWindow) {
+            // The requested property exists (empty), then trades values with the prebuilt one.
+            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, m_target, 8, 0,
+                                nullptr);
+            const xcb_atom_t traded[] = {request->property, m_spare};
+            xcb_rotate_properties(m_c, request->requestor, 2, 1, traded);
+            m_sent = m_offer.size;
         } else if (request->target == m_target && m_offer.incremental) {
             m_requestor = request->requestor;
             m_property = request->property;
@@ -264,6 +319,8 @@ private:
     xcb_atom_t m_clipboard = 0, m_targets = 0, m_target = 0, m_incr = 0;
     xcb_window_t m_requestor = 0;
     xcb_atom_t m_property = 0;
+    xcb_atom_t m_spare = 0;
+    double m_prebuiltMs = 0;
     std::atomic<size_t> m_sent{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
@@ -507,7 +564,7 @@ int main(int argc, char **argv)
                                                 "paste found nothing"};
     std::vector<Row> rows{
         {"text floor (11 B)", {"UTF8_STRING", 11, "hello world", false}, textMarkers, "ctrl+a BackSpace", true},
-        {"text 100 MB, one property", {"UTF8_STRING", 100'000'000, {}, false}, textMarkers, "ctrl+a BackSpace", false},
+        {"text 100 MB, one property", {"UTF8_STRING", 100'000'000, {}, false, true}, textMarkers, "ctrl+a BackSpace", false},
         {"text 200 MB in parts (INCR)", {"UTF8_STRING", 200'000'000, {}, true}, textMarkers, "ctrl+a BackSpace", false},
         {"png floor (100x80)", {"image/png", smallPng.size(), smallPng, false}, imageMarkers, "Escape", true},
         {"png 50 MP", {"image/png", png50.size(), png50, true}, imageMarkers, "Escape", false},
@@ -549,6 +606,15 @@ int main(int argc, char **argv)
             && std::none_of(only.begin(), only.end(), [&](const std::string &part) { return row.name.find(part) != std::string::npos; }))
             continue;
         Owner owner(row.offer);
+        if (row.offer.prebuilt) {
+            if (owner.prebuiltMs() < 0) {
+                std::printf("%-30s not run: no window of the program's to put the property on (the floor row names it)\n",
+                            row.name.c_str());
+                continue;
+            }
+            std::printf("%-30s (the X server put the property together in %.0f ms, before the clipboard was taken)\n",
+                        row.name.c_str(), owner.prebuiltMs());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const size_t from = logText().size();
         const double load = loadAverage();

@@ -1,5 +1,6 @@
 #include "store/AttachmentRepository.h"
 
+#include "store/ListedNotes.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -92,7 +93,8 @@ std::vector<MediaItem> AttachmentRepository::mediaItems(const std::optional<QStr
         sql += " LIMIT ?";
         arguments.emplace_back(*limit);
     }
-    const auto notes = queue->read([&](DatabaseConnection &db) { return db.fetchAll<NoteRecord>(sql, arguments); });
+    // Listed rows: a caption of megabytes costs the list its start only.
+    const auto notes = queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments); });
 
     QStringList ids;
     ids.reserve(static_cast<qsizetype>(notes.size()));

@@ -33,7 +33,8 @@ public:
     // without touching the store. Any number of ids: they are bound in chunks within one read.
     QHash<QString, AttachmentRecord> attachmentsByNoteID(const QStringList &noteIds);
     // Active media items that have an attachment, newest change first; all contexts when none is
-    // given. Items and attachments are read in two separate accesses.
+    // given. Items are listed rows (a long caption shortened, as NoteRepository's lists give them; the
+    // whole item is NoteRepository::note). Items and attachments are read in two separate accesses.
     std::vector<MediaItem> mediaItems(const std::optional<QString> &contextId = std::nullopt,
                                       std::optional<qint64> limit = std::nullopt);
 

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "store/DatabaseManager.h"
+#include "store/ListedNotes.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRecord.h"
 
@@ -67,7 +68,9 @@ public:
     static constexpr qint64 itemMovesKept = 256;
 
     // The lists of the card and the dashboard and the search below give listed rows: a content longer
-    // than NoteRecord::listedContentLength is shortened to it, its whole length kept beside it.
+    // than NoteRecord::listedContentLength is shortened to it, its whole length kept beside it; the
+    // card's lists and search shorten an item's title, site and page title the same way (the
+    // dashboard's keep them whole).
     // The whole item, as stored (archived or not); absent when no item has the id.
     std::optional<NoteRecord> note(const QString &noteId);
 
@@ -124,10 +127,13 @@ private:
     // A write that is neither in place nor an item move (a deletion): counts are read anew after it.
     void writeOne(std::string_view sql, const DatabaseArguments &arguments);
     std::vector<NoteRecord> readAll(std::string_view sql, const DatabaseArguments &arguments);
-    // Listed rows of a statement of the listed form.
-    std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments);
-    enum class Rows { listed, whole };
-    // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content.
+    // Listed rows of a statement "SELECT * FROM notes..." (ListedNotes::read).
+    std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments,
+                                       ListedNotes::Texts texts);
+    // The dashboard searches its rows' titles, sites and page titles itself: its rows hold them whole.
+    enum class Rows { listed, listedContentOnly, whole };
+    // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content
+    // (and title, site and page title).
     std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups,
                                        Rows rows = Rows::listed);
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader

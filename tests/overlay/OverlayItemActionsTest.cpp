@@ -27,6 +27,16 @@ protected:
         return item;
     }
 
+    NoteRecord addCaptionedImage(const QString &caption)
+    {
+        store.clock.advance(1);
+        const NoteRecord item = store.notes->createMedia(contextId, caption);
+        store.attachments->createAttachment(item.id, contextId, QStringLiteral("/tmp/image.png"), std::nullopt,
+                                            QStringLiteral("image/png"), 640, 480, 1024);
+        controller->loadItemsForCurrentDatabaseContext(false);
+        return item;
+    }
+
     const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
     QString contextId;
 };
@@ -305,6 +315,61 @@ TEST_F(OverlayItemActionsTest, ListedRowsOfLongTextsAreOpenedAndCopiedWhole)
         controller->copyItemTextFromView(row);
         ASSERT_TRUE(QTest::qWaitFor([&] { return pasteboard.text.has_value(); }));
         EXPECT_TRUE(*pasteboard.text == c.content) << "copied whole";
+        store.notes->archiveNote(stored.id);
+    }
+}
+
+TEST_F(OverlayItemActionsTest, ListedCaptionsOfImagesAreEditedWhole)
+{
+    const struct Case {
+        const char *name;
+        QString caption;
+        bool editable;
+    } cases[] = {
+        {"short", QStringLiteral("a caption"), true},
+        {"a little longer than a list shows", QString(NoteRecord::listedContentLength + 1, QLatin1Char('a')), true},
+        {"as long as an item may be", QString(ComposerRules::maximumItemTextLength, QLatin1Char('b')), true},
+        {"longer than an item may be", QString(ComposerRules::maximumItemTextLength + 1, QLatin1Char('z')), false},
+        {"ten megabytes", QString(10 * 1024 * 1024, QLatin1Char('c')), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->transition(OverlayMode::quickCard);
+        controller->setStorageErrorMessage(std::nullopt);
+        controller->setActiveInlineEditingItemID(std::nullopt);
+        const NoteRecord stored = addCaptionedImage(c.caption);
+        const bool shortened = c.caption.size() > NoteRecord::listedContentLength;
+        ASSERT_FALSE(controller->mediaItems().empty());
+        ASSERT_FALSE(controller->recentMediaItems().empty());
+        for (const auto &[list, row] : {std::pair{"media", controller->mediaItems().front().note},
+                                        std::pair{"the quick card's media tab", controller->recentMediaItems().front()}}) {
+            SCOPED_TRACE(list);
+            ASSERT_EQ(row.id, stored.id);
+            EXPECT_EQ(row.isShortened(), shortened);
+            EXPECT_LE(row.content.size(), NoteRecord::listedContentLength);
+        }
+
+        controller->transition(OverlayMode::expandedContext);
+        const auto listed = std::ranges::find(controller->mediaItems(), stored.id, &MediaItem::id);
+        ASSERT_NE(listed, controller->mediaItems().end());
+        controller->editItemInlineFromView(listed->note);
+        EXPECT_EQ(controller->activeInlineEditingItemID(), c.editable ? std::optional(stored.id) : std::nullopt);
+        EXPECT_EQ(controller->storageErrorMessage(),
+                  c.editable ? std::nullopt : std::optional(OverlayWindowController::itemTooLongToEditMessage));
+        const auto shown = std::ranges::find(controller->mediaItems(), stored.id, &MediaItem::id);
+        ASSERT_NE(shown, controller->mediaItems().end());
+        if (c.editable) {
+            EXPECT_TRUE(shown->note.content == c.caption) << "the caption editor opens on the whole caption";
+            EXPECT_FALSE(shown->note.isShortened());
+            const QString edited = c.caption + QStringLiteral(" edited");
+            if (edited.size() <= ComposerRules::maximumItemTextLength) {
+                EXPECT_TRUE(controller->updateItemFromView(shown->note, edited));
+                EXPECT_TRUE(store.notes->note(stored.id)->content == edited);
+            }
+        } else {
+            EXPECT_TRUE(shown->note.isShortened()) << "a caption too long to edit stays shortened";
+            EXPECT_TRUE(store.notes->note(stored.id)->content == c.caption) << "and stored as it was";
+        }
         store.notes->archiveNote(stored.id);
     }
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 using namespace tallowmark;
 
 namespace {
@@ -109,6 +111,62 @@ TEST_F(AttachmentRepositoryTest, IdListsBeyondTheArgumentLimitAreReadInChunks)
 
     EXPECT_EQ(m_store.attachments->attachmentsByNoteID(ids).size(), 40);
     EXPECT_EQ(m_store.attachments->mediaItems().size(), 40u);
+}
+
+TEST_F(AttachmentRepositoryTest, ImageListsReadTheStartOfALongCaptionAndTheItemReadsWhole)
+{
+    const auto xs = [](qsizetype count) { return QString(count, QLatin1Char('x')); };
+    const QString tail = QStringLiteral(" end");
+    const struct Case {
+        const char *name;
+        QString stored;
+        QString listed;
+        std::optional<qint64> wholeBytes;
+    } cases[] = {
+        {"no caption", QString(), QString(), std::nullopt},
+        {"as long as a list shows", xs(1996) + tail, xs(1996) + tail, std::nullopt},
+        {"a character longer", xs(1997) + tail, xs(1997) + QStringLiteral(" en"), 2001},
+        {"letters of two bytes", QString(3000, QChar(0x00e9)), QString(2000, QChar(0x00e9)), 6000},
+        {"eight megabytes", xs(8 * 1024 * 1024) + tail, xs(2000), 8 * 1024 * 1024 + 4},
+    };
+    // What SQLite holds at most while a read runs: a value read whole is held whole.
+    const auto heldWhile = [](const std::function<void()> &read) {
+        sqlite3_int64 current = 0;
+        sqlite3_int64 highest = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 1);
+        read();
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
+        return highest - current;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString context = m_store.makeContext(QStringLiteral("app:") + QString::fromLatin1(c.name)).id;
+        m_store.clock.advance(1);
+        const NoteRecord note = m_store.notes->createMedia(context, c.stored);
+        attach(note, "/a/image.png");
+
+        std::vector<MediaItem> listed;
+        const sqlite3_int64 listedHeld = heldWhile([&] { listed = m_store.attachments->mediaItems(context, 20); });
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed.front().note.id, note.id);
+        EXPECT_EQ(listed.front().attachment.noteId, note.id);
+        EXPECT_TRUE(listed.front().note.content == c.listed) << listed.front().note.content.size();
+        EXPECT_EQ(listed.front().note.wholeContentBytes, c.wholeBytes);
+
+        std::optional<NoteRecord> whole;
+        const sqlite3_int64 wholeHeld = heldWhile([&] { whole = m_store.notes->note(note.id); });
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(whole->content == c.stored);
+        EXPECT_FALSE(whole->isShortened());
+        // SQLite counts its memory unless built not to (SQLITE_DEFAULT_MEMSTATUS=0).
+        sqlite3_int64 current = 0;
+        sqlite3_int64 highest = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
+        if (c.stored.size() > 1024 * 1024 && current > 0) {
+            EXPECT_GT(wholeHeld, 8 * 1024 * 1024) << "the opened caption is read whole";
+            EXPECT_LT(listedHeld, 1024 * 1024) << "the list reads no more than its start";
+        }
+    }
 }
 
 TEST(AttachmentRepositoryUnavailableTest, EmptyIdListNeedsNoStore)

@@ -436,6 +436,85 @@ TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
     }
 }
 
+TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleAndTheDashboardsTheWholeOne)
+{
+    const auto xs = [](qsizetype count) { return QString(count, QLatin1Char('x')); };
+    const QString address = QStringLiteral("https://example.com/needle");
+    const struct Case {
+        const char *name;
+        std::optional<QString> stored;
+        std::optional<QString> listed;
+    } cases[] = {
+        {"none", std::nullopt, std::nullopt},
+        {"empty", QString(), QString()},
+        {"short", QStringLiteral("A page"), QStringLiteral("A page")},
+        {"as long as a list shows", xs(2000), xs(2000)},
+        {"a character longer", xs(2001), xs(2000)},
+        {"letters of two bytes", QString(3000, QChar(0x00e9)), QString(2000, QChar(0x00e9))},
+        {"eight megabytes", xs(8 * 1024 * 1024), xs(2000)},
+    };
+    // What SQLite holds at most while a read runs: a value read whole is held whole.
+    const auto heldWhile = [](const std::function<void()> &read) {
+        sqlite3_int64 current = 0;
+        sqlite3_int64 highest = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 1);
+        read();
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
+        return highest - current;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString context = m_store.makeContext(QStringLiteral("app:") + QString::fromLatin1(c.name)).id;
+        // As an import stores it: title, site and page title as the package gave them.
+        const QDateTime at = m_store.clock.now();
+        const NoteRecord link{newRowId(), context,  std::nullopt, NoteType::link, c.stored,     address,
+                              QStringLiteral("plain"), address, c.stored,       c.stored,     std::nullopt,
+                              false,      false,    std::nullopt, at,             at};
+        m_store.manager->queue()->write([&](DatabaseConnection &db) { db.insert(link); });
+
+        std::vector<std::pair<const char *, std::vector<NoteRecord>>> lists;
+        const sqlite3_int64 listedHeld = heldWhile([&] {
+            lists = {{"links", m_store.notes->getLinks(context, 20)},
+                     {"all of the context", m_store.notes->getAllNotesForContext(context)},
+                     {"search", m_store.notes->searchNotes(context, QStringLiteral("needle"))}};
+        });
+        for (const auto &[list, rows] : lists) {
+            SCOPED_TRACE(list);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows.front().id, link.id);
+            for (const auto &[field, text] : {std::pair{"title", rows.front().title},
+                                              std::pair{"site", rows.front().domain},
+                                              std::pair{"page title", rows.front().linkTitle}}) {
+                SCOPED_TRACE(field);
+                EXPECT_EQ(text.has_value(), c.listed.has_value());
+                if (text && c.listed) {
+                    EXPECT_TRUE(*text == *c.listed) << text->size();
+                }
+            }
+            EXPECT_TRUE(rows.front().content == address);
+            EXPECT_EQ(rows.front().url, address);
+        }
+
+        std::optional<NoteRecord> whole;
+        const sqlite3_int64 wholeHeld = heldWhile([&] { whole = m_store.notes->note(link.id); });
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(*whole == link);
+        const std::vector<NoteRecord> everything = m_store.notes->getAllItems(1000);
+        const auto found = std::ranges::find(everything, link.id, &NoteRecord::id);
+        ASSERT_NE(found, everything.end());
+        EXPECT_TRUE(found->title == c.stored && found->domain == c.stored && found->linkTitle == c.stored)
+            << "the dashboard searches its rows' titles, sites and page titles itself";
+
+        sqlite3_int64 current = 0;
+        sqlite3_int64 highest = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
+        if (c.stored && c.stored->size() > 1024 * 1024 && current > 0) {
+            EXPECT_GT(wholeHeld, 8 * 1024 * 1024) << "the item is read whole";
+            EXPECT_LT(listedHeld, 1024 * 1024) << "the card's lists read no more than the start";
+        }
+    }
+}
+
 TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemReadsWhole)
 {
     const QString emoji = QStringLiteral("\U0001F642");
