@@ -284,7 +284,7 @@ std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
 
 std::optional<NoteRecord> NoteRepository::listedItem(const QString &noteId)
 {
-    std::vector<NoteRecord> rows = readListed(listed("SELECT * FROM notes WHERE id = ?"), {noteId});
+    std::vector<NoteRecord> rows = readListed("SELECT * FROM notes WHERE id = ?", {noteId}, ListedNotes::Texts::content);
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
@@ -298,7 +298,7 @@ std::vector<NoteRecord> NoteRepository::getContextItemsAmongFirst(const QString 
                       "SELECT rowid FROM notes WHERE archived_at IS NULL\n"
                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC LIMIT ?)\n"
                       "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, among, limit}, OrderGroups::pinnedThenOpen);
+                      {contextId, among, limit}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
 }
 
 qint64 NoteRepository::countActiveItems(qint64 upTo)
