@@ -37,6 +37,9 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
     // The switch turned on or off changes what the browser in front is, though nothing on the desktop
     // moved.
     QObject::connect(&m_accessibility, &BrowserAccessibility::switchChanged, &m_retryContext, [this] {
+        // Pages read before the switch turned are not given after it, nor answers still under way.
+        m_answers.clear();
+        m_reading.reset();
         if (onRetryDue)
             onRetryDue();
     });
@@ -141,11 +144,12 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         return std::nullopt;
     }
 
-    const bool known = m_answer && m_answer->key == key && m_answer->processIdentifier == app.processIdentifier
-        && m_answer->windowTitle == window.title;
-    if (known && !m_answer->given && m_clock.monotonicNow() - m_answer->at < answerFreshFor) {
-        m_answer->given = true;
-        return m_answer->context;
+    const auto answer = m_answers.find(key);
+    const bool known = answer != m_answers.end() && answer->processIdentifier == app.processIdentifier
+        && answer->windowTitle == window.title;
+    if (known && !answer->given && m_clock.monotonicNow() - answer->at < answerFreshFor) {
+        answer->given = true;
+        return answer->context;
     }
     const bool beingRead = m_reading && m_reading->key == key && m_reading->processIdentifier == app.processIdentifier
         && m_reading->windowTitle == window.title;
@@ -153,8 +157,8 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         startRead(app, window, key, name, target->bundleIdentifier);
     if (!known)
         return std::nullopt;
-    m_answer->given = true;
-    return m_answer->context;
+    answer->given = true;
+    return answer->context;
 }
 
 void BrowserContextService::startRead(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
@@ -172,9 +176,8 @@ void BrowserContextService::startRead(const ActiveAppContext &app, const Browser
 
 void BrowserContextService::forget(const QString &key)
 {
-    if (!m_answer || m_answer->key != key)
+    if (!m_answers.remove(key))
         return;
-    m_answer.reset();
     // The page given before is no longer what the browser shows.
     if (onRetryDue)
         onRetryDue();
@@ -199,9 +202,10 @@ void BrowserContextService::answered(quint64 number, const ActiveAppContext &app
         forget(key);
         return;
     }
-    const bool same = m_answer && m_answer->key == key && m_answer->processIdentifier == app.processIdentifier
-        && m_answer->windowTitle == window.title && m_answer->context == *context;
-    m_answer = Answer{key, app.processIdentifier, window.title, *context, m_clock.monotonicNow(), false};
+    const auto earlier = m_answers.constFind(key);
+    const bool same = earlier != m_answers.cend() && earlier->processIdentifier == app.processIdentifier
+        && earlier->windowTitle == window.title && earlier->context == *context;
+    m_answers.insert(key, Answer{app.processIdentifier, window.title, *context, m_clock.monotonicNow(), false});
     if (!same && onRetryDue)
         onRetryDue();
 }

@@ -26,7 +26,7 @@ class WebsiteIconService;
 // page was not built yet, or whose answer came late, is asked again shortly a few times first.
 //
 // The main thread never waits for a browser: a call gives the page last read under the same window
-// (same process and title) and starts a read; an answer that tells another page than the one given
+// (same process and title, the browser's last window read) and starts a read; an answer that tells another page than the one given
 // asks for a refresh (onRetryDue), whose call then gives it. An answer to a read that a newer one
 // replaced is dropped.
 class BrowserContextService final : public BrowserTabReader {
@@ -81,7 +81,6 @@ private:
 
     // The page read under a window; what a call gives for the same window until it is read anew.
     struct Answer {
-        QString key;
         qint32 processIdentifier = 0;
         std::optional<QString> windowTitle;
         BrowserTabContext context;
@@ -133,7 +132,8 @@ private:
     QHash<QString, PageRetries> m_pageRetries;
     // The process of each browser that answered a read, by the browser's key.
     QHash<QString, qint32> m_answeredProcess;
-    std::optional<Answer> m_answer;
+    // The last page read of each browser, by the browser's key: a window come back to is its page at once.
+    QHash<QString, Answer> m_answers;
     // The read under way whose answer is wanted; an answer to any other is dropped.
     std::optional<Reading> m_reading;
     quint64 m_readsStarted = 0;

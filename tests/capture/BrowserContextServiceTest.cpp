@@ -358,8 +358,13 @@ TEST_F(BrowserContextServiceTest, TurningTheAccessibilitySwitchMakesTheBrowserIn
     // Nothing on the desktop moves when the switch turns: the live context must still follow it.
     int retries = 0;
     m_service.onRetryDue = [&] { ++retries; };
+    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
+    ASSERT_TRUE(read().has_value());
     m_accessibility.turnSwitch(false);
     EXPECT_EQ(retries, 1);
+    // The page read before is not given after it: the switch's refresh reads the browser as it is now.
+    m_accessibility.holdReads = true;
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.turnSwitch(false);
     EXPECT_EQ(retries, 1);
     m_accessibility.turnSwitch(true);
@@ -693,9 +698,12 @@ TEST_F(BrowserContextServiceTest, AWindowComeBackToIsGivenItsPageAtOnceAndAFaile
     m_accessibility.defaultTab = tab(QStringLiteral("https://docs.example.com/"), QStringLiteral("Docs"));
     ASSERT_TRUE(read().has_value());
 
-    // Another app in front, then the same window back: its page at once, read anew beside it.
+    // Another browser in front and read, then the same window back: its page at once, read anew beside it.
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://mozilla.example.org/"), QStringLiteral("Moz")));
+    const auto other = read(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->domain, QStringLiteral("mozilla.example.org"));
     m_accessibility.holdReads = true;
-    read(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
     m_clock.advance(5000);
     const qsizetype reads = m_accessibility.reads.size();
     auto given = m_service.activeTabContext(chromium);
