@@ -151,8 +151,9 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         answer->given = true;
         return answer->context;
     }
+    // A read whose answer never came (its reader stopped) does not keep the window from being read.
     const bool beingRead = m_reading && m_reading->key == key && m_reading->processIdentifier == app.processIdentifier
-        && m_reading->windowTitle == window.title;
+        && m_reading->windowTitle == window.title && m_clock.monotonicNow() - m_reading->startedAt < readAbandonedAfter;
     if (!beingRead)
         startRead(app, window, key, name, target->bundleIdentifier);
     if (!known)
@@ -167,7 +168,7 @@ void BrowserContextService::startRead(const ActiveAppContext &app, const Browser
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + bundleIdentifier.value_or(QStringLiteral("nil")));
     const quint64 number = ++m_readsStarted;
-    m_reading = Reading{number, key, app.processIdentifier, window.title};
+    m_reading = Reading{number, key, app.processIdentifier, window.title, m_clock.monotonicNow()};
     m_accessibility.readActiveTabLater(window, readDeadline, &m_retryContext,
                                        [this, number, app, window, key, name](BrowserAccessibility::TabAnswer tab) {
                                            answered(number, app, window, key, name, std::move(tab));

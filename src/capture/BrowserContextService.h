@@ -36,6 +36,8 @@ public:
     // An answer this young, not given yet, is given without asking the browser again: the refresh
     // the answer asked for is not another read.
     static constexpr std::chrono::milliseconds answerFreshFor{1000};
+    // A read not answered in this time (its reader stopped) no longer keeps the next call from asking again.
+    static constexpr std::chrono::milliseconds readAbandonedAfter{std::chrono::seconds(5)};
     static constexpr std::chrono::milliseconds failurePause{std::chrono::seconds(10)};
     // Browsers build a window's page tree only once asked (Chromium takes a few tenths of a
     // second, a browser that has just joined the service seconds on a loaded machine): a window
@@ -92,6 +94,7 @@ private:
         QString key;
         qint32 processIdentifier = 0;
         std::optional<QString> windowTitle;
+        std::chrono::steady_clock::time_point startedAt;
     };
 
     void startRead(const ActiveAppContext &app, const BrowserWindow &window, const QString &key, const QString &name,

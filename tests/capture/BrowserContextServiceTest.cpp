@@ -720,3 +720,21 @@ TEST_F(BrowserContextServiceTest, AWindowComeBackToIsGivenItsPageAtOnceAndAFaile
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
     EXPECT_EQ(m_accessibility.reads.size(), reads + 1);
 }
+
+TEST_F(BrowserContextServiceTest, AReadNeverAnsweredDoesNotKeepTheWindowFromBeingReadAgain)
+{
+    m_accessibility.holdReads = true;
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    m_clock.advance(BrowserContextService::readAbandonedAfter.count() - 1);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_EQ(m_accessibility.heldReads.size(), 1u);
+    m_clock.advance(1);
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    ASSERT_EQ(m_accessibility.heldReads.size(), 2u);
+    // The first one's answer, coming after all, is no longer wanted.
+    m_accessibility.answerHeld(0, tab(QStringLiteral("https://stale.example.com/"), QStringLiteral("Stale")));
+    m_accessibility.answerHeld(1, tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
+    const auto given = m_service.activeTabContext(chromium);
+    ASSERT_TRUE(given.has_value());
+    EXPECT_EQ(given->domain, QStringLiteral("example.com"));
+}
