@@ -289,6 +289,14 @@ void DashboardItemListView::focusInEvent(QFocusEvent *event)
     QMetaObject::invokeMethod(this, [this] { DashboardAccessibleList::keyboardMoved(*this); }, Qt::QueuedConnection);
 }
 
+QModelIndex DashboardItemListView::moveCursor(CursorAction, Qt::KeyboardModifiers)
+{
+    // The keys move the keyboard's own row (keyPressEvent). Qt's current row stays unset: taking
+    // the focus, the list would make its first row current and tell a reader that row, a heading,
+    // just before the one the keyboard is on.
+    return {};
+}
+
 void DashboardItemListView::keyPressEvent(QKeyEvent *event)
 {
     const int row = keyboardRow();
@@ -359,6 +367,8 @@ void DashboardItemListView::startEditing(const DashboardItem &item)
     m_editor->setAccessibleName(DashboardTr::tr("Edit"));
     placeEditor();
     m_editor->show();
+    // Told as it opens: its name, role and text.
+    DashboardAccessibleList::aboutToTakeFocus(*m_editor);
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
