@@ -314,6 +314,28 @@ private:
     }
 };
 
+// Nothing, held for a moment (aboutToTakeFocus).
+class Placeholder final : public QAccessibleInterface {
+public:
+    bool isValid() const override { return false; }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::NoRole; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+};
+
 QAccessibleInterface *describeList(const QString &, QObject *object)
 {
     if (auto *list = qobject_cast<QListView *>(object); list && descriptionsOf(list))
@@ -358,8 +380,15 @@ void aboutToTakeFocus(QWidget &widget)
     // events of an editor filled before it took the keyboard read as "focused" already, so the
     // reader moves to it quietly and its focus event is no news (Orca says nothing). Dropped,
     // those events name an object that is gone, and the focus names a new one, which is told.
-    if (QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&widget))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&widget);
+    if (!described)
+        return;
+    // Qt hands the number just freed out again at once: a placeholder holds the next one meanwhile,
+    // so that the new description gets a number of its own.
+    const QAccessible::Id placeholder = QAccessible::registerAccessibleInterface(new Placeholder);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    QAccessible::queryAccessibleInterface(&widget);
+    QAccessible::deleteAccessibleInterface(placeholder);
 }
 
 } // namespace tallowmark::DashboardAccessibleList
