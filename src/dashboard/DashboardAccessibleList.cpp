@@ -4,8 +4,8 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QListView>
-#include <QWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include <utility>
 #include <vector>
