@@ -33,12 +33,14 @@
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
 #include "store/StoreRecoveryAction.h"
+#include "views/InlineEditField.h"
 #include "views/PlainTextEditor.h"
 #include "views/PlatformTexts.h"
 #include "views/ViewEnvironment.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -246,6 +248,15 @@ void hoverRow(DashboardRootView &root, int row)
     QApplication::sendEvent(list.viewport(), &move);
 }
 
+// A key pressed on a widget as the keyboard sends it.
+void pressKey(QWidget &widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
 } // namespace
 
 bool renderDashboard(ImageCache &images, const QDir &out)
@@ -397,6 +408,22 @@ bool renderDashboard(ImageCache &images, const QDir &out)
          [](SampleDashboard &sample, DashboardRootView &root) {
              sample.controller.selectItem(sample.controller.dashboardItems().at(2));
              focusByKeyboard(root.itemPage().list());
+         }},
+        // Return on the focused card edits it where it stands; Escape gives the keyboard back to the card.
+        {QStringLiteral("dashboard-focus-list-editing"), full,
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.selectItem(sample.controller.dashboardItems().at(1));
+             focusByKeyboard(root.itemPage().list());
+             pressKey(root.itemPage().list(), Qt::Key_Return);
+         }},
+        {QStringLiteral("dashboard-focus-list-after-edit"), full,
+         [](SampleDashboard &sample, DashboardRootView &root) {
+             sample.controller.selectItem(sample.controller.dashboardItems().at(1));
+             DashboardItemListView &list = root.itemPage().list();
+             focusByKeyboard(list);
+             pressKey(list, Qt::Key_Return);
+             if (list.editor())
+                 pressKey(*list.editor(), Qt::Key_Escape);
          }},
         {QStringLiteral("dashboard-focus-media-grid"),
          [](SampleDashboard &sample) {

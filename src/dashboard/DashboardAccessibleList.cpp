@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QListView>
 #include <QPointer>
+#include <QWidget>
 
 #include <utility>
 #include <vector>
@@ -254,6 +255,8 @@ int RowDescriptions::indexOf(const QAccessibleInterface *described) const
     return row && row->belongsTo(this) && row->isValid() ? row->row() : -1;
 }
 
+// The rows, then the viewport while a widget stands on it (an editor over a row): the widget's
+// parent is the viewport, which is found in the tree only so.
 class ListAccessible final : public QAccessibleWidget {
 public:
     explicit ListAccessible(QListView *list)
@@ -264,23 +267,31 @@ public:
     int childCount() const override
     {
         const RowDescriptions *rows = descriptions();
-        return rows ? rows->rowCount() : 0;
+        return (rows ? rows->rowCount() : 0) + (viewportHoldsWidgets() ? 1 : 0);
     }
     QAccessibleInterface *child(int index) const override
     {
         RowDescriptions *rows = descriptions();
+        const int rowCount = rows ? rows->rowCount() : 0;
+        if (index == rowCount && viewportHoldsWidgets())
+            return QAccessible::queryAccessibleInterface(list()->viewport());
         return rows ? rows->row(index) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         const RowDescriptions *rows = descriptions();
+        if (child && child->object() == list()->viewport())
+            return viewportHoldsWidgets() ? (rows ? rows->rowCount() : 0) : -1;
         return rows ? rows->indexOf(child) : -1;
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
+        const QPoint point = list()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QWidget *standing = list()->viewport()->childAt(point);
+        if (standing && standing != list()->viewport())
+            return QAccessible::queryAccessibleInterface(list()->viewport());
         const RowDescriptions *rows = descriptions();
-        const auto *list = static_cast<QListView *>(widget());
-        return rows ? child(rows->at(list->viewport()->mapFromGlobal(QPoint(x, y)))) : nullptr;
+        return rows ? child(rows->at(point)) : nullptr;
     }
     QAccessibleInterface *focusChild() const override
     {
@@ -292,6 +303,37 @@ public:
 
 private:
     RowDescriptions *descriptions() const { return descriptionsOf(widget()); }
+    QListView *list() const { return static_cast<QListView *>(widget()); }
+    bool viewportHoldsWidgets() const
+    {
+        for (QObject *child : list()->viewport()->children()) {
+            if (auto *shown = qobject_cast<QWidget *>(child); shown && !shown->isWindow() && shown->isVisible())
+                return true;
+        }
+        return false;
+    }
+};
+
+// Nothing, held for a moment (aboutToTakeFocus).
+class Placeholder final : public QAccessibleInterface {
+public:
+    bool isValid() const override { return false; }
+    QObject *object() const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override { return nullptr; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::NoRole; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
 };
 
 QAccessibleInterface *describeList(const QString &, QObject *object)
@@ -330,6 +372,23 @@ void keyboardMoved(QListView &list)
         QAccessibleEvent event(described, QAccessible::Focus);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void aboutToTakeFocus(QWidget &widget)
+{
+    // A reader reads its events late and asks for states as they are then: the text and caret
+    // events of an editor filled before it took the keyboard read as "focused" already, so the
+    // reader moves to it quietly and its focus event is no news (Orca says nothing). Dropped,
+    // those events name an object that is gone, and the focus names a new one, which is told.
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&widget);
+    if (!described)
+        return;
+    // Qt hands the number just freed out again at once: a placeholder holds the next one meanwhile,
+    // so that the new description gets a number of its own.
+    const QAccessible::Id placeholder = QAccessible::registerAccessibleInterface(new Placeholder);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    QAccessible::queryAccessibleInterface(&widget);
+    QAccessible::deleteAccessibleInterface(placeholder);
 }
 
 } // namespace tallowmark::DashboardAccessibleList

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QListView;
+class QWidget;
 
 namespace tallowmark {
 
@@ -53,6 +54,11 @@ void describe(QListView &list, Rows rows);
 
 // Tells a screen reader the keyboard moved to another row of the focused list.
 void keyboardMoved(QListView &list);
+
+// A widget made and filled just now, about to take the keyboard (an editor opened over a row), is
+// told as a new object when it takes it: what it told before (its text set, its caret placed) is
+// dropped with the description it was told about.
+void aboutToTakeFocus(QWidget &widget);
 
 } // namespace DashboardAccessibleList
 

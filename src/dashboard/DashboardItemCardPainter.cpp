@@ -270,6 +270,10 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
         : state.hovered                  ? hoverStroke
                                          : DashboardTheme::stroke;
     DashboardSurfaces::paintRounded(painter, body, cornerRadius, fill, outline);
+    if (state.editing) {
+        painter.restore();
+        return;
+    }
 
     const DashboardCardGeometry parts = geometry(card, body);
     paintLeading(painter, card, parts.leading, images);

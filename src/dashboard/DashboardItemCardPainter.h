@@ -51,6 +51,8 @@ struct State {
     std::optional<int> pressedPill;
     // The moment the age is told against.
     QDateTime now;
+    // The card's editor stands over it: only its surface is drawn, under the editor's text.
+    bool editing = false;
 };
 
 void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body, const State &state,

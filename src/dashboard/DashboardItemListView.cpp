@@ -79,6 +79,7 @@ public:
             && m_view.m_pressed->hit.part == DashboardCardHit::Part::pill)
             state.pressedPill = m_view.m_pressed->hit.pillIndex;
         state.now = QDateTime::currentDateTimeUtc();
+        state.editing = m_view.m_editor && row->item && row->item->id() == m_view.m_editingItemId;
         DashboardItemCardPainter::paintCard(*painter, row->card, body, state, m_view.m_images);
         if (KeyboardNavigation::ringsHere(&m_view) && index.row() == m_view.keyboardRow())
             KeyboardNavigation::paintRingInside(*painter, body, DashboardTheme::ItemCard::cornerRadius);
@@ -289,6 +290,14 @@ void DashboardItemListView::focusInEvent(QFocusEvent *event)
     QMetaObject::invokeMethod(this, [this] { DashboardAccessibleList::keyboardMoved(*this); }, Qt::QueuedConnection);
 }
 
+QModelIndex DashboardItemListView::moveCursor(CursorAction, Qt::KeyboardModifiers)
+{
+    // The keys move the keyboard's own row (keyPressEvent). Qt's current row stays unset: taking
+    // the focus, the list would make its first row current and tell a reader that row, a heading,
+    // just before the one the keyboard is on.
+    return {};
+}
+
 void DashboardItemListView::keyPressEvent(QKeyEvent *event)
 {
     const int row = keyboardRow();
@@ -359,6 +368,9 @@ void DashboardItemListView::startEditing(const DashboardItem &item)
     m_editor->setAccessibleName(DashboardTr::tr("Edit"));
     placeEditor();
     m_editor->show();
+    updateRow(row);
+    // Told as it opens: its name, role and text.
+    DashboardAccessibleList::aboutToTakeFocus(*m_editor);
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -377,6 +389,7 @@ void DashboardItemListView::stopEditing(bool commit)
     editor->hide();
     editor->deleteLater();
     const int row = m_model.rowOfItem(id);
+    updateRow(row);
     if (commit && row >= 0 && m_callbacks.onUpdate)
         m_callbacks.onUpdate(*m_model.row(row)->item, text);
 }
