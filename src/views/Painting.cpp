@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 
 #include <cmath>
 #include <cstring>
@@ -281,8 +282,21 @@ void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
     painter.setWorldTransform(QTransform());
     painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.setOpacity(1);
-    for (const Copy::Piece &piece : copy->pieces)
-        painter.drawImage(origin + piece.at, piece.image);
+    // Under a clip of many rectangles (a shaped window) the engine fills spans from the image, several
+    // times slower than copying rows: copied one rectangle of the clip at a time instead.
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (painter.hasClipping() || system.rectCount() <= 1) {
+        for (const Copy::Piece &piece : copy->pieces)
+            painter.drawImage(origin + piece.at, piece.image);
+    } else {
+        for (const QRect &part : system) {
+            painter.setClipRect(part);
+            for (const Copy::Piece &piece : copy->pieces) {
+                if (part.intersects(QRect(origin + piece.at, piece.image.size())))
+                    painter.drawImage(origin + piece.at, piece.image);
+            }
+        }
+    }
     painter.restore();
     if (made) {
         const auto cost = std::max<qsizetype>(1, made->bytes / 1024);

@@ -152,6 +152,18 @@ TEST_F(CardBodyCopy, IsKeptAcrossPaintsAndDrawnAnewForEachLookSizeAndScale)
     EXPECT_EQ(paint(body, 1), 0) << "the same body is copied";
     EXPECT_EQ(last, first);
 
+    // Painted under a clip of many rectangles (a shaped window): the same pixels inside it, none outside.
+    const QRegion shape = QRegion(0, 0, 361, 437) - QRegion(40, 30, 200, 300) - QRegion(0, 0, 30, 30);
+    QImage clipped(body.size(), QImage::Format_ARGB32_Premultiplied);
+    clipped.fill(Qt::transparent);
+    body.render(&clipped, {}, shape, QWidget::DrawWindowBackground);
+    int wrong = 0;
+    for (int y = 0; y < clipped.height(); ++y) {
+        for (int x = 0; x < clipped.width(); ++x)
+            wrong += clipped.pixel(x, y) != (shape.contains(QPoint(x, y)) ? first.pixel(x, y) : 0u);
+    }
+    EXPECT_EQ(wrong, 0);
+
     ViewEnvironment::setTranslucentWindows(true);
     EXPECT_EQ(paint(body, 1), 1) << "another material, the rest as it was";
     EXPECT_NE(last, first);
