@@ -183,10 +183,23 @@ void ContextLayerAlternateIconButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(std::lerp(Look::opacityRest, Look::opacityHover, m_hoverProgress));
     const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
-    Painting::fillRounded(painter, bounds, Look::cornerRadius,
-                          QColor(white(std::lerp(Look::fillRest, Look::fillHover, m_hoverProgress))));
-    Painting::strokeRounded(painter, bounds, Look::cornerRadius,
-                            QColor(white(std::lerp(Look::strokeRest, Look::strokeHover, m_hoverProgress))));
+    const auto fill = [&](QPainter &layer) {
+        Painting::fillRounded(layer, bounds, Look::cornerRadius,
+                              QColor(white(std::lerp(Look::fillRest, Look::fillHover, m_hoverProgress))));
+    };
+    const auto stroke = [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds, Look::cornerRadius,
+                                QColor(white(std::lerp(Look::strokeRest, Look::strokeHover, m_hoverProgress))));
+    };
+    // At rest or hovered, copies; the steps of the fade between them are drawn as they come.
+    if (m_hoverProgress == 0 || m_hoverProgress == 1) {
+        const QString state = m_hoverProgress == 0 ? QStringLiteral("rest") : QStringLiteral("hover");
+        Painting::paintCached(painter, bounds, QStringLiteral("layer button fill ") + state, fill);
+        Painting::paintCached(painter, bounds, QStringLiteral("layer button stroke ") + state, stroke);
+    } else {
+        fill(painter);
+        stroke(painter);
+    }
     ContextIconView::Props icon;
     icon.image = m_layer.displayIcon;
     icon.fallbackTitle = m_layer.displayTitle;

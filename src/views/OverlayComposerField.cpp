@@ -207,8 +207,13 @@ void OverlayComposerField::paintEvent(QPaintEvent *)
     using namespace Theme::Composer;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::fillRounded(painter, rect(), cornerRadius, QColor(QuickCardSurfaceStyle::inputFill));
-    Painting::strokeRounded(painter, rect(), cornerRadius, QColor(QuickCardSurfaceStyle::inputStroke));
+    const QRectF bounds = rect();
+    Painting::paintCached(painter, bounds, QStringLiteral("composer fill"), [&](QPainter &layer) {
+        Painting::fillRounded(layer, bounds, cornerRadius, QColor(QuickCardSurfaceStyle::inputFill));
+    });
+    Painting::paintCached(painter, bounds, QStringLiteral("composer stroke"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds, cornerRadius, QColor(QuickCardSurfaceStyle::inputStroke));
+    });
 }
 
 void OverlayComposerField::resizeEvent(QResizeEvent *event)

@@ -34,11 +34,22 @@ void OverlayHostingContainerController::paintEvent(QPaintEvent *)
     // drawn only into the corners, it shows as a grey square. The window manager's own shadow, where
     // one is drawn, takes its place.
     const bool translucent = ViewEnvironment::translucentWindows();
-    const Tint material = Theme::materialFill(Material::hudWindow, translucent, ViewEnvironment::blurBehindWindows());
-    Painting::fillRounded(painter, body, cornerRadius, QColor(material));
-    Painting::fillRounded(painter, body, cornerRadius, QColor(effectBackground));
-    Painting::fillRounded(painter, body, cornerRadius, QColor(tint));
-    Painting::strokeRounded(painter, body, cornerRadius, QColor(border), borderWidth);
+    const Tint materialTint = Theme::materialFill(Material::hudWindow, translucent, ViewEnvironment::blurBehindWindows());
+    // One copy a layer: blended over whatever is behind (a window's backdrop when drawn into an image)
+    // one at a time, as drawn directly.
+    const QString material = QStringLiteral("card material ") + QString::number(QColor(materialTint).rgba64(), 16);
+    Painting::paintCached(painter, body, material, [&](QPainter &layer) {
+        Painting::fillRounded(layer, body, cornerRadius, QColor(materialTint));
+    });
+    Painting::paintCached(painter, body, QStringLiteral("card veil"), [&](QPainter &layer) {
+        Painting::fillRounded(layer, body, cornerRadius, QColor(effectBackground));
+    });
+    Painting::paintCached(painter, body, QStringLiteral("card tint"), [&](QPainter &layer) {
+        Painting::fillRounded(layer, body, cornerRadius, QColor(tint));
+    });
+    Painting::paintCached(painter, body, QStringLiteral("card border"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, body, cornerRadius, QColor(border), borderWidth);
+    });
 }
 
 QRegion OverlayHostingContainerController::bodyInWindow() const

@@ -231,8 +231,12 @@ void OverlayItemRow::paintEvent(QPaintEvent *)
     if (item.completed)
         painter.setOpacity(Row::completedOpacity);
     const QRectF bounds = rect();
-    Painting::fillRounded(painter, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowFillCompact));
-    Painting::strokeRounded(painter, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowStrokeCompact));
+    Painting::paintCached(painter, bounds, QStringLiteral("row fill"), [&](QPainter &layer) {
+        Painting::fillRounded(layer, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowFillCompact));
+    });
+    Painting::paintCached(painter, bounds, QStringLiteral("row stroke"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds, Row::cornerRadius, QColor(QuickCardSurfaceStyle::rowStrokeCompact));
+    });
 
     const ItemRowLayout &layout = rowLayout();
     // Right to left, the row is mirrored whole: icon at the right, text set from its right edge.

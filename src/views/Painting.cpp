@@ -3,10 +3,14 @@
 #include <QCache>
 #include <QImage>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tallowmark::Painting {
@@ -135,6 +139,174 @@ void paintShadow(QPainter &painter, const QRectF &shape, double cornerRadius, co
     const QRectF target(shape.left() - margin, shape.top() - margin + offsetY, shape.width() + 2 * margin,
                         shape.height() + 2 * margin);
     painter.drawPixmap(target, *shadow, QRectF(shadow->rect()));
+}
+
+namespace {
+
+// A drawing kept as the bands of device rows where it has pixels. A band of the same columns that
+// matches the one above shares its pixels, so a tall shape costs its corners, not its height.
+struct Copy {
+    struct Piece {
+        QPoint at;
+        QImage image;
+    };
+    std::vector<Piece> pieces;
+    qsizetype bytes = 0;
+};
+
+// Few enough rows that a copy under a clip of two rectangles a row stays one thread's work.
+constexpr int bandRows = 32;
+// Clear columns narrower than this between drawn ones stay in the piece: fewer, wider copies.
+constexpr int joinGap = 16;
+
+bool sameRows(const QImage &whole, QRect area, const QImage &piece)
+{
+    if (piece.size() != area.size())
+        return false;
+    const auto length = std::size_t(area.width()) * sizeof(QRgb);
+    for (int row = 0; row < area.height(); ++row) {
+        const auto *line = reinterpret_cast<const QRgb *>(whole.constScanLine(area.top() + row)) + area.left();
+        if (std::memcmp(line, piece.constScanLine(row), length) != 0)
+            return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Copy> cut(const QImage &whole)
+{
+    auto copy = std::make_unique<Copy>();
+    std::vector<Copy::Piece> above;
+    std::vector<bool> drawn(std::size_t(whole.width()));
+    for (int top = 0; top < whole.height(); top += bandRows) {
+        const int rows = std::min(bandRows, whole.height() - top);
+        std::fill(drawn.begin(), drawn.end(), false);
+        for (int row = top; row < top + rows; ++row) {
+            const auto *line = reinterpret_cast<const QRgb *>(whole.constScanLine(row));
+            for (int x = 0; x < whole.width(); ++x)
+                drawn[std::size_t(x)] = drawn[std::size_t(x)] || line[x] != 0;
+        }
+        std::vector<Copy::Piece> band;
+        int x = 0;
+        while (x < whole.width()) {
+            if (!drawn[std::size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            for (int next = end; next < whole.width() && next < end + joinGap; ++next) {
+                if (drawn[std::size_t(next)])
+                    end = next + 1;
+            }
+            const QRect area(x, top, end - x, rows);
+            Copy::Piece piece{area.topLeft(), {}};
+            for (const Copy::Piece &previous : above) {
+                if (previous.at.x() == area.left() && sameRows(whole, area, previous.image)) {
+                    piece.image = previous.image;
+                    break;
+                }
+            }
+            if (piece.image.isNull()) {
+                piece.image = whole.copy(area);
+                copy->bytes += piece.image.sizeInBytes();
+            }
+            band.push_back(piece);
+            x = end;
+        }
+        copy->pieces.insert(copy->pieces.end(), band.begin(), band.end());
+        above = std::move(band);
+    }
+    return copy;
+}
+
+bool copiesExactly(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    const QPaintDevice *device = painter.device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    if (device->devType() == QInternal::Image) {
+        const QImage::Format format = static_cast<const QImage *>(device)->format();
+        if (format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32)
+            return false;
+    }
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxScale && transform.m11() > 0 && transform.m22() > 0;
+}
+
+int drawings = 0;
+
+} // namespace
+
+void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
+                 const std::function<void(QPainter &)> &draw)
+{
+    if (rect.isEmpty())
+        return;
+    const QTransform transform = painter.deviceTransform();
+    const QRectF area = transform.mapRect(rect);
+    // Room around the shape: the engine's thin-line drawer clips its lines at the image's edge, and a
+    // line clipped there lands on other pixels than one drawn whole.
+    constexpr int room = 4;
+    const QPoint origin(int(std::floor(area.left())) - room, int(std::floor(area.top())) - room);
+    const QSize pixels(int(std::ceil(area.right())) + room - origin.x(), int(std::ceil(area.bottom())) + room - origin.y());
+    constexpr int largest = 8192;
+    if (!copiesExactly(painter) || pixels.width() > largest || pixels.height() > largest) {
+        draw(painter);
+        return;
+    }
+    const auto number = [](double value) { return QString::number(value, 'g', 12); };
+    const QString key = look + u'|' + number(area.width()) + u'x' + number(area.height()) + u'@' + number(area.left() - origin.x()) + u',' + number(area.top() - origin.y()) + u's'
+        + number(transform.m11()) + u',' + number(transform.m22()) + u'o' + number(painter.opacity()) + u'h'
+        + QString::number(int(painter.renderHints()));
+    // In kilobytes: the card's frames at a scale of 2 take a few hundred.
+    static QCache<QString, Copy> cache(16 * 1024);
+    Copy *copy = cache.object(key);
+    std::unique_ptr<Copy> made;
+    if (!copy) {
+        QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter layer(&whole);
+            layer.setRenderHints(painter.renderHints());
+            layer.setOpacity(painter.opacity());
+            layer.setTransform(transform * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            draw(layer);
+        }
+        ++drawings;
+        made = cut(whole);
+        copy = made.get();
+    }
+    painter.save();
+    // Device pixels, one to one: the engine copies rows instead of filling spans.
+    painter.setWorldTransform(QTransform());
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    painter.setOpacity(1);
+    // Under a clip of many rectangles (a shaped window) the engine fills spans from the image, several
+    // times slower than copying rows: copied one rectangle of the clip at a time instead.
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (painter.hasClipping() || system.rectCount() <= 1) {
+        for (const Copy::Piece &piece : copy->pieces)
+            painter.drawImage(origin + piece.at, piece.image);
+    } else {
+        for (const QRect &part : system) {
+            painter.setClipRect(part);
+            for (const Copy::Piece &piece : copy->pieces) {
+                if (part.intersects(QRect(origin + piece.at, piece.image.size())))
+                    painter.drawImage(origin + piece.at, piece.image);
+            }
+        }
+    }
+    painter.restore();
+    if (made) {
+        const auto cost = std::max<qsizetype>(1, made->bytes / 1024);
+        cache.insert(key, made.release(), cost);
+    }
+}
+
+int cachedDrawings()
+{
+    return drawings;
 }
 
 } // namespace tallowmark::Painting

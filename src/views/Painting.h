@@ -5,7 +5,10 @@
 #include <QBrush>
 #include <QRectF>
 
+#include <functional>
+
 class QPainter;
+class QString;
 
 // Shape drawing shared by the views: rounded rectangles and capsules filled and outlined the way
 // the designs draw them, and soft drop shadows. Main thread only (shadows are cached).
@@ -21,6 +24,16 @@ inline double capsuleRadius(const QRectF &rect) { return std::min(rect.width(), 
 // beyond the shape by about the radius plus the offset, so the painter must have room there.
 void paintShadow(QPainter &painter, const QRectF &shape, double cornerRadius, const Tint &color, double radius,
                  double offsetY);
+
+// Paints what `draw` paints within `rect` (over nothing, in the painter's coordinates) from a copy kept
+// per look: the raster engine hands a large antialiased shape to a pool of threads at every paint, a
+// copy at whole device pixels it does not. `look` names all that changes the drawing besides the size,
+// the scale, the place within a device pixel, the opacity and the render hints, which are added here.
+// Over nothing, drawn and copied match pixel for pixel; so one call per shape where shapes overlap.
+void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
+                 const std::function<void(QPainter &)> &draw);
+// How many copies paintCached has drawn anew since the start (tests see reuse by it).
+int cachedDrawings();
 
 } // namespace tallowmark::Painting
 

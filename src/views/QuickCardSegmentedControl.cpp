@@ -183,19 +183,27 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
     const QRectF bounds = layoutDirection() == Qt::RightToLeft
         ? QRectF(last.left() - padding, 0, width() - last.left() + padding, barHeight)
         : QRectF(0, 0, last.right() + padding, barHeight);
-    Painting::fillRounded(painter, bounds, Painting::capsuleRadius(bounds), QColor(fill));
-    Painting::strokeRounded(painter, bounds, Painting::capsuleRadius(bounds),
-                            QColor(QuickCardSurfaceStyle::segmentOutline));
+    Painting::paintCached(painter, bounds, QStringLiteral("segments fill"), [&](QPainter &layer) {
+        Painting::fillRounded(layer, bounds, Painting::capsuleRadius(bounds), QColor(fill));
+    });
+    Painting::paintCached(painter, bounds, QStringLiteral("segments stroke"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds, Painting::capsuleRadius(bounds),
+                                QColor(QuickCardSurfaceStyle::segmentOutline));
+    });
 
     const QFont font = labelFont();
     for (const QuickCardTab tab : allQuickCardTabs) {
         const QRectF button = tabRect(tab);
         const bool selected = tab == m_props.selectedTab;
         if (selected) {
-            Painting::fillRounded(painter, button, Painting::capsuleRadius(button),
-                                  QColor(QuickCardSurfaceStyle::segmentSelectedFill));
-            Painting::strokeRounded(painter, button, Painting::capsuleRadius(button),
-                                    QColor(QuickCardSurfaceStyle::segmentSelectedStroke));
+            Painting::paintCached(painter, button, QStringLiteral("segment fill"), [&](QPainter &layer) {
+                Painting::fillRounded(layer, button, Painting::capsuleRadius(button),
+                                      QColor(QuickCardSurfaceStyle::segmentSelectedFill));
+            });
+            Painting::paintCached(painter, button, QStringLiteral("segment stroke"), [&](QPainter &layer) {
+                Painting::strokeRounded(layer, button, Painting::capsuleRadius(button),
+                                        QColor(QuickCardSurfaceStyle::segmentSelectedStroke));
+            });
         }
         const Tint color = selected ? Theme::primaryText : unselectedText;
         const double side = symbolSide();

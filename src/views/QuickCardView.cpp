@@ -337,9 +337,13 @@ void QuickCardView::paintEvent(QPaintEvent *)
     outline.setColorAt(0, Card::outlineGradientStart);
     outline.setColorAt(0.5, Card::outlineGradientMiddle);
     outline.setColorAt(1, Card::outlineGradientEnd);
-    Painting::strokeRounded(painter, bounds, Card::outlineRadius, outline);
-    Painting::strokeRounded(painter, bounds.adjusted(1, 1, -1, -1), Card::outlineRadius - 1,
-                            QColor(Card::innerOutline));
+    Painting::paintCached(painter, bounds, QStringLiteral("card outline"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds, Card::outlineRadius, outline);
+    });
+    Painting::paintCached(painter, bounds, QStringLiteral("card inner outline"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds.adjusted(1, 1, -1, -1), Card::outlineRadius - 1,
+                                QColor(Card::innerOutline));
+    });
 }
 
 } // namespace tallowmark

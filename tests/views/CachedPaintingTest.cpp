@@ -1,0 +1,184 @@
+// Shapes painted from kept copies: the same pixels as drawn directly, and drawn anew only when the
+// look, the size or the scale changes.
+#include "ViewTestSupport.h"
+
+#include "views/OverlayHostingContainerController.h"
+#include "views/Painting.h"
+#include "views/Theme.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <functional>
+
+namespace tallowmark {
+namespace {
+
+struct Shape {
+    const char *name;
+    double lineWidth; // 0 for a fill
+    std::function<void(QPainter &, const QRectF &)> draw;
+};
+
+struct Apart {
+    int pixels = 0;
+    int most = 0; // the largest difference of one channel
+};
+
+Apart apart(const QImage &a, const QImage &b)
+{
+    Apart result;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *lineA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *lineB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = lineA[x];
+            const QRgb q = lineB[x];
+            if (p == q)
+                continue;
+            ++result.pixels;
+            result.most = std::max({result.most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return result;
+}
+
+TEST(CachedPaintingTest, CopiesMatchTheDirectDrawingPixelForPixel)
+{
+    const QList<Shape> shapes{
+        {"fill", 0, [](QPainter &p, const QRectF &r) { Painting::fillRounded(p, r, 12, QColor(255, 255, 255, 22)); }},
+        {"stroke", 1, [](QPainter &p, const QRectF &r) { Painting::strokeRounded(p, r, 12, QColor(255, 255, 255, 30)); }},
+        {"hairline", 0.75, [](QPainter &p, const QRectF &r) {
+             Painting::strokeRounded(p, r, 28, QColor(255, 255, 255, 40), 0.75);
+         }},
+        {"gradient outline", 1, [](QPainter &p, const QRectF &r) {
+             QLinearGradient outline(r.topLeft(), r.bottomRight());
+             outline.setColorAt(0, QColor(255, 255, 255, 36));
+             outline.setColorAt(0.5, QColor(255, 255, 255, 8));
+             outline.setColorAt(1, QColor(255, 255, 255, 24));
+             Painting::strokeRounded(p, r, 30, outline);
+         }},
+        {"capsule", 0, [](QPainter &p, const QRectF &r) {
+             Painting::fillRounded(p, r, Painting::capsuleRadius(r), QColor(20, 20, 20, 200));
+         }},
+    };
+    const QList<QColor> backgrounds{Qt::transparent, QColor(60, 20, 90, 120)};
+    const QList<QPointF> offsets{{0, 0}, {3.3, 5.6}};
+    int look = 0;
+    for (const double scale : {1.0, 1.25, 2.0}) {
+        for (const Shape &shape : shapes) {
+            for (const QColor &background : backgrounds) {
+                for (const QPointF offset : offsets) {
+                    for (const double opacity : {1.0, 0.55}) {
+                        SCOPED_TRACE(testing::Message() << shape.name << " at scale " << scale << ", over "
+                                                        << background.name(QColor::HexArgb).toStdString() << ", moved "
+                                                        << offset.x() << "," << offset.y() << ", opacity " << opacity);
+                        // Tall enough that its rows come in many bands, some alike.
+                        const QRectF rect(2, 1, 101.5, 150);
+                        const auto paint = [&](bool cached) {
+                            QImage image(QSize(112, 160) * scale, QImage::Format_ARGB32_Premultiplied);
+                            image.setDevicePixelRatio(scale);
+                            image.fill(background);
+                            QPainter painter(&image);
+                            painter.translate(offset);
+                            painter.setOpacity(opacity);
+                            if (cached) {
+                                const QString name = QString::number(look);
+                                Painting::paintCached(painter, rect, name, [&](QPainter &p) { shape.draw(p, rect); });
+                                // The second time from the copy.
+                                painter.end();
+                                image.fill(background);
+                                painter.begin(&image);
+                                painter.translate(offset);
+                                painter.setOpacity(opacity);
+                                Painting::paintCached(painter, rect, name, [&](QPainter &p) { shape.draw(p, rect); });
+                            } else {
+                                shape.draw(painter, rect);
+                            }
+                            return image;
+                        };
+                        const int before = Painting::cachedDrawings();
+                        const QImage direct = paint(false);
+                        const QImage copied = paint(true);
+                        EXPECT_EQ(Painting::cachedDrawings(), before + 1) << "drawn once, copied the second time";
+                        const Apart found = apart(direct, copied);
+                        // Lines of a device pixel or less: the engine's thin-line drawer blends the pixels
+                        // where its segments meet twice; over a background, the copy rounds them once
+                        // more. Anywhere else, and over nothing, the same pixels.
+                        const bool thin = shape.lineWidth > 0 && shape.lineWidth * scale <= 1;
+                        if (thin && background.alpha() > 0) {
+                            EXPECT_LE(found.most, 1);
+                            EXPECT_LE(found.pixels, 64) << "only where segments meet";
+                        } else {
+                            EXPECT_EQ(found.pixels, 0) << "most " << found.most;
+                        }
+                        ++look;
+                    }
+                }
+            }
+        }
+    }
+}
+
+class CardBodyCopy : public ViewTest {
+protected:
+    void TearDown() override { ViewEnvironment::setTranslucentWindows(false); }
+
+    // The drawings made anew by one paint of the body at the scale.
+    int paint(OverlayHostingContainerController &body, double scale)
+    {
+        QImage image(body.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        const int before = Painting::cachedDrawings();
+        body.render(&image, {}, {}, QWidget::DrawWindowBackground);
+        last = image;
+        return Painting::cachedDrawings() - before;
+    }
+
+    QImage last;
+};
+
+TEST_F(CardBodyCopy, IsKeptAcrossPaintsAndDrawnAnewForEachLookSizeAndScale)
+{
+    ViewEnvironment::setTranslucentWindows(false);
+    OverlayHostingContainerController body(new QWidget);
+    body.resize(361, 437);
+    // The material, the veil and the tint over it, the border.
+    constexpr int layers = 4;
+    EXPECT_EQ(paint(body, 1), layers);
+    const QImage first = last;
+    EXPECT_EQ(paint(body, 1), 0) << "the same body is copied";
+    EXPECT_EQ(last, first);
+
+    // Painted under a clip of many rectangles (a shaped window): the same pixels inside it, none outside.
+    const QRegion shape = QRegion(0, 0, 361, 437) - QRegion(40, 30, 200, 300) - QRegion(0, 0, 30, 30);
+    QImage clipped(body.size(), QImage::Format_ARGB32_Premultiplied);
+    clipped.fill(Qt::transparent);
+    body.render(&clipped, {}, shape, QWidget::DrawWindowBackground);
+    int wrong = 0;
+    for (int y = 0; y < clipped.height(); ++y) {
+        for (int x = 0; x < clipped.width(); ++x)
+            wrong += clipped.pixel(x, y) != (shape.contains(QPoint(x, y)) ? first.pixel(x, y) : 0u);
+    }
+    EXPECT_EQ(wrong, 0);
+
+    ViewEnvironment::setTranslucentWindows(true);
+    EXPECT_EQ(paint(body, 1), 1) << "another material, the rest as it was";
+    EXPECT_NE(last, first);
+    ViewEnvironment::setTranslucentWindows(false);
+    EXPECT_EQ(paint(body, 1), 0) << "the first look is still kept";
+    EXPECT_EQ(last, first);
+
+    EXPECT_EQ(paint(body, 2), layers) << "another scale";
+    EXPECT_EQ(paint(body, 2), 0);
+    EXPECT_EQ(paint(body, 1.5), layers);
+
+    body.resize(361, 520);
+    EXPECT_EQ(paint(body, 1), layers) << "another size";
+    EXPECT_EQ(paint(body, 1), 0);
+}
+
+} // namespace
+} // namespace tallowmark
