@@ -361,7 +361,7 @@ void DashboardItemListView::startEditing(const DashboardItem &item)
         return;
     m_editingItemId = item.id();
     scrollTo(m_model.index(row));
-    const QRectF body = cardBody(row);
+    const QRectF body = editorArea(row);
     m_editor = new InlineEditField({shown.note.content, body.height(), body.height()},
                                    {{}, [this] { stopEditing(true); }, [this] { stopEditing(false); }}, viewport());
     // Named as the action that opened it, as the expanded card's editor is.
@@ -403,7 +403,14 @@ void DashboardItemListView::placeEditor()
         stopEditing(false);
         return;
     }
-    m_editor->setGeometry(cardBody(row).toAlignedRect());
+    m_editor->setGeometry(editorArea(row).toAlignedRect());
+}
+
+QRectF DashboardItemListView::editorArea(int row) const
+{
+    // Within the card's padding, so the text being edited keeps off the card's edge.
+    using namespace DashboardTheme::ItemCard;
+    return cardBody(row).adjusted(paddingX, paddingY, -paddingX, -paddingY);
 }
 
 void DashboardItemListView::run(DashboardItemAction action, const DashboardItem &item)

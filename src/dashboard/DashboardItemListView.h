@@ -50,6 +50,7 @@ public:
     DashboardItemListModel &listModel() { return m_model; }
     // The body of the card in the row, in the list's viewport.
     QRectF cardBody(int row) const;
+    QRectF editorArea(int row) const;
     // The menu of the card in the row, as it opens (tests drive it).
     std::unique_ptr<QMenu> makeMenu(int row);
     // The editor open on a card (Edit, Return or F2 on a note or task), if any.
