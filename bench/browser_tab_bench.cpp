@@ -18,7 +18,6 @@
 #include "support/RealBrowser.h"
 
 #include <QDBusConnection>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -41,8 +40,6 @@ struct Browsers {
 
 Browsers *browsers = nullptr;
 BrowserContextService *reader = nullptr;
-BrowserAccessibility *tabAccessibility = nullptr;
-WindowList *windowList = nullptr;
 
 ActiveAppContext frontmostBrowser()
 {
@@ -80,26 +77,14 @@ void readActiveTab(benchmark::State &state, const RealBrowser &browser, quint32 
         return;
     }
     const ActiveAppContext app = frontmostBrowser();
-    BrowserWindow front{app.processIdentifier, std::nullopt, std::nullopt};
-    if (const auto focused = windowList->focusedWindow(app.processIdentifier)) {
-        front.title = focused->name;
-        front.frame = focused->frame;
-    }
     for (auto _ : state) {
-        // The program's read, away from its main thread, until the answer is back on it.
-        QEventLoop loop;
-        bool read = false;
-        tabAccessibility->readActiveTabLater(front, BrowserContextService::readDeadline, &loop,
-                                          [&](BrowserAccessibility::TabAnswer tab) {
-                                              read = tab.has_value();
-                                              loop.quit();
-                                          });
-        loop.exec();
-        if (!read) {
+        // Not const: Google Benchmark 1.9 (Debian 13) deprecates keeping a const value.
+        auto tab = reader->activeTabContext(app);
+        if (!tab) {
             state.SkipWithError("a read failed");
             return;
         }
-        benchmark::DoNotOptimize(read);
+        benchmark::DoNotOptimize(tab);
     }
 }
 
@@ -207,8 +192,6 @@ int main(int argc, char **argv)
     X11WindowList windows;
     BrowserContextService service(permission, icons, accessibility, windows, Clock::system());
     reader = &service;
-    tabAccessibility = &accessibility;
-    windowList = &windows;
 
     registerReads();
     bench::TimingReporter reporter;

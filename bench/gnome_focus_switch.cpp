@@ -274,8 +274,7 @@ public:
         QStringList lines;
         for (const auto &each : m_lines) {
             if (each.first >= since)
-                lines.append(QString::number(each.first - since) + QStringLiteral(" ms ") + each.second.section(QLatin1Char(' '), 0, 0)
-                             + QLatin1Char(' ') + each.second.section(QStringLiteral(" contextKey="), 1));
+                lines.append(QString::number(each.first - since) + QStringLiteral(" ms ") + each.second.section(QLatin1Char(' '), 0, 0));
         }
         return lines;
     }

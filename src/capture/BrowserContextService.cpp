@@ -37,9 +37,6 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
     // The switch turned on or off changes what the browser in front is, though nothing on the desktop
     // moved.
     QObject::connect(&m_accessibility, &BrowserAccessibility::switchChanged, &m_retryContext, [this] {
-        // Pages read before the switch turned are not given after it, nor answers still under way.
-        m_answers.clear();
-        m_reading.reset();
         if (onRetryDue)
             onRetryDue();
     });
@@ -143,81 +140,21 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
             + QStringLiteral(" reason=recent AppleScript failure throttled"));
         return std::nullopt;
     }
-
-    const auto answer = m_answers.find(key);
-    const bool known = answer != m_answers.end() && answer->processIdentifier == app.processIdentifier
-        && answer->windowTitle == window.title;
-    if (known && !answer->given && m_clock.monotonicNow() - answer->at < answerFreshFor) {
-        answer->given = true;
-        return answer->context;
-    }
-    // A read whose answer never came (its reader stopped) does not keep the window from being read.
-    const bool beingRead = m_reading && m_reading->key == key && m_reading->processIdentifier == app.processIdentifier
-        && m_reading->windowTitle == window.title && m_clock.monotonicNow() - m_reading->startedAt < readAbandonedAfter;
-    if (!beingRead)
-        startRead(app, window, key, name, target->bundleIdentifier);
-    if (!known)
-        return std::nullopt;
-    answer->given = true;
-    return answer->context;
-}
-
-void BrowserContextService::startRead(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
-                                      const QString &name, const std::optional<QString> &bundleIdentifier)
-{
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
-        + bundleIdentifier.value_or(QStringLiteral("nil")));
-    const quint64 number = ++m_readsStarted;
-    m_reading = Reading{number, key, app.processIdentifier, window.title, m_clock.monotonicNow()};
-    m_accessibility.readActiveTabLater(window, readDeadline, &m_retryContext,
-                                       [this, number, app, window, key, name](BrowserAccessibility::TabAnswer tab) {
-                                           answered(number, app, window, key, name, std::move(tab));
-                                       });
-}
+        + target->bundleIdentifier.value_or(QStringLiteral("nil")));
 
-void BrowserContextService::forget(const QString &key)
-{
-    if (!m_answers.remove(key))
-        return;
-    // The page given before is no longer what the browser shows.
-    if (onRetryDue)
-        onRetryDue();
-}
-
-void BrowserContextService::answered(quint64 number, const ActiveAppContext &app, const BrowserWindow &window,
-                                     const QString &key, const QString &name, BrowserAccessibility::TabAnswer tab)
-{
-    // A newer read replaced this one (another window came in front, or this one was renamed).
-    if (!m_reading || m_reading->number != number)
-        return;
-    m_reading.reset();
+    const auto tab = m_accessibility.readActiveTab(window, readDeadline);
     if (!tab) {
         recordReadFailure(app, window, key, name, tab.error());
-        forget(key);
-        return;
+        return std::nullopt;
     }
     m_pageRetries.remove(key);
     m_answeredProcess.insert(key, app.processIdentifier);
-    const std::optional<BrowserTabContext> context = pageContext(key, name, window, *tab);
-    if (!context) {
-        forget(key);
-        return;
-    }
-    const auto earlier = m_answers.constFind(key);
-    const bool same = earlier != m_answers.cend() && earlier->processIdentifier == app.processIdentifier
-        && earlier->windowTitle == window.title && earlier->context == *context;
-    m_answers.insert(key, Answer{app.processIdentifier, window.title, *context, m_clock.monotonicNow(), false});
-    if (!same && onRetryDue)
-        onRetryDue();
-}
 
-std::optional<BrowserTabContext> BrowserContextService::pageContext(const QString &key, const QString &name,
-                                                                    const BrowserWindow &window, const AccessibleTab &tab)
-{
-    const auto normalized = URLNormalizer::normalizeBrowserURL(tab.address);
+    const auto normalized = URLNormalizer::normalizeBrowserURL(tab->address);
     if (!normalized) {
         log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" rawURL=")
-            + TallowMarkDiagnostics::outside(CaptureLogRedaction::redactedText(tab.address))
+            + TallowMarkDiagnostics::outside(CaptureLogRedaction::redactedText(tab->address))
                 + QStringLiteral(" reason=unsupported or invalid URL"),
             TallowMarkDiagnosticsLevel::warning);
         return std::nullopt;
@@ -231,7 +168,7 @@ std::optional<BrowserTabContext> BrowserContextService::pageContext(const QStrin
     // A page without a name of its own (a PDF, or Firefox before it has named the page) is
     // called what its window is called. Either is the page's own text: shown in its own order, and
     // cut to a title's length before it names a stored context.
-    const QString title = shownPageTitle(tab.title);
+    const QString title = shownPageTitle(tab->title);
     if (!title.isEmpty())
         context.title = title;
     else if (window.title)

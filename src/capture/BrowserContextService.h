@@ -24,20 +24,10 @@ class WebsiteIconService;
 // Reads the URL and title of the frontmost browser's active tab through the desktop's
 // accessibility service. A browser whose read failed is not asked again for ten seconds; one whose
 // page was not built yet, or whose answer came late, is asked again shortly a few times first.
-//
-// The main thread never waits for a browser: a call gives the page last read under the same window
-// (same process and title, the browser's last window read) and starts a read; an answer that tells another page than the one given
-// asks for a refresh (onRetryDue), whose call then gives it. An answer to a read that a newer one
-// replaced is dropped.
 class BrowserContextService final : public BrowserTabReader {
 public:
-    // A browser that does not answer in this time is taken as late (or still building its page).
+    // A browser that does not answer never holds the main thread longer than this.
     static constexpr std::chrono::milliseconds readDeadline{150};
-    // An answer this young, not given yet, is given without asking the browser again: the refresh
-    // the answer asked for is not another read.
-    static constexpr std::chrono::milliseconds answerFreshFor{1000};
-    // A read not answered in this time (its reader stopped) no longer keeps the next call from asking again.
-    static constexpr std::chrono::milliseconds readAbandonedAfter{std::chrono::seconds(5)};
     static constexpr std::chrono::milliseconds failurePause{std::chrono::seconds(10)};
     // Browsers build a window's page tree only once asked (Chromium takes a few tenths of a
     // second, a browser that has just joined the service seconds on a loaded machine): a window
@@ -81,30 +71,6 @@ private:
         std::optional<QString> windowTitle;
     };
 
-    // The page read under a window; what a call gives for the same window until it is read anew.
-    struct Answer {
-        qint32 processIdentifier = 0;
-        std::optional<QString> windowTitle;
-        BrowserTabContext context;
-        std::chrono::steady_clock::time_point at;
-        bool given = false;
-    };
-    struct Reading {
-        quint64 number = 0;
-        QString key;
-        qint32 processIdentifier = 0;
-        std::optional<QString> windowTitle;
-        std::chrono::steady_clock::time_point startedAt;
-    };
-
-    void startRead(const ActiveAppContext &app, const BrowserWindow &window, const QString &key, const QString &name,
-                   const std::optional<QString> &bundleIdentifier);
-    void answered(quint64 number, const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
-                  const QString &name, BrowserAccessibility::TabAnswer tab);
-    // The page to give for the answer, or nothing (a page no note can be kept for).
-    std::optional<BrowserTabContext> pageContext(const QString &key, const QString &name, const BrowserWindow &window,
-                                                 const AccessibleTab &tab);
-    void forget(const QString &key);
     void recordReadFailure(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
                            const QString &name, AccessibleTabError error);
     // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
@@ -135,12 +101,7 @@ private:
     QHash<QString, PageRetries> m_pageRetries;
     // The process of each browser that answered a read, by the browser's key.
     QHash<QString, qint32> m_answeredProcess;
-    // The last page read of each browser, by the browser's key: a window come back to is its page at once.
-    QHash<QString, Answer> m_answers;
-    // The read under way whose answer is wanted; an answer to any other is dropped.
-    std::optional<Reading> m_reading;
-    quint64 m_readsStarted = 0;
-    // Drops the pending asks and answers when the service goes.
+    // Drops the pending asks when the service goes.
     QObject m_retryContext;
 };
 

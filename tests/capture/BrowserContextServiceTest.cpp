@@ -11,7 +11,6 @@
 #include "support/QtPrinters.h"
 #include "support/RecordingSystemLog.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,35 +74,13 @@ protected:
         return result;
     }
 
-    // What a refresh gives once the read it started is answered: the call gives what was read
-    // before and starts a read; an answer that tells another page asks for a refresh, whose call
-    // gives it. The refresh an answer asks for is this one's, not counted by the test.
-    std::optional<BrowserTabContext> read(const ActiveAppContext &browser = chromium)
-    {
-        int asked = 0;
-        const std::function<void()> earlier = m_service.onRetryDue;
-        m_service.onRetryDue = [&asked] { ++asked; };
-        const qsizetype reads = m_accessibility.reads.size();
-        std::optional<BrowserTabContext> given = m_service.activeTabContext(browser);
-        if (m_accessibility.reads.size() != reads) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-            // A failure takes back the page given: the refresh then gives the app, as `given` does.
-            if (asked > 0 && m_accessibility.lastAnswer && m_accessibility.lastAnswer->has_value())
-                given = m_service.activeTabContext(browser);
-            else if (asked > 0)
-                given.reset();
-        }
-        m_service.onRetryDue = earlier;
-        return given;
-    }
-
     // What Chromium's tab reads as under a window of the title.
     auto chromiumTabUnderWindowTitled(const QString &windowTitle)
     {
         WindowListEntry window;
         window.name = windowTitle;
         m_windows.focused.insert(browserPid, window);
-        return read();
+        return m_service.activeTabContext(chromium);
     }
 
     QTemporaryDir m_dir;
@@ -164,7 +141,7 @@ TEST_F(BrowserContextServiceTest, TheWindowInFrontIsReadWithinTheDeadline)
     window.frame = QRect(10, 10, 945, 1060);
     m_windows.focused.insert(browserPid, window);
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
-    ASSERT_TRUE(read().has_value());
+    ASSERT_TRUE(m_service.activeTabContext(chromium).has_value());
     ASSERT_EQ(m_accessibility.reads.size(), 1);
     EXPECT_EQ(m_accessibility.reads.first().processIdentifier, browserPid);
     EXPECT_EQ(m_accessibility.reads.first().title, QStringLiteral("Page One - Chromium"));
@@ -182,7 +159,7 @@ TEST_F(BrowserContextServiceTest, ReadTabBecomesAWebsiteWithItsCachedFavicon)
 
     m_accessibility.defaultTab = tab(QStringLiteral("https://user:pw@WWW.GitHub.com/org/repo?token=secret#readme"),
                                      QStringLiteral("  repo: the code  "));
-    const auto context = read(app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")));
+    const auto context = m_service.activeTabContext(app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")));
     ASSERT_TRUE(context.has_value());
     EXPECT_EQ(context->domain, QStringLiteral("github.com"));
     EXPECT_EQ(context->title, QStringLiteral("repo: the code"));
@@ -253,10 +230,10 @@ TEST_F(BrowserContextServiceTest, PageTitlesShowTheirCharactersInOrderAndAtMostA
 TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
 {
     m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
-    EXPECT_TRUE(read().has_value());
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.reads.clear();
     m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 1);
     EXPECT_EQ(lines().at(lines().size() - 2), QStringLiteral("AppleScript failure; browser=Chromium error=The browser answered with an error"));
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing"));
@@ -266,16 +243,16 @@ TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
               QStringLiteral("Website detection unavailable. TallowMark will save to the browser app instead."));
 
     m_clock.advance(9900);
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 1);
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
     // Another browser is not paused.
-    read(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
+    m_service.activeTabContext(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
     EXPECT_EQ(m_accessibility.reads.size(), 2);
 
     m_clock.advance(100);
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com"), QStringLiteral("Example"));
-    EXPECT_TRUE(read().has_value());
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 3);
     EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
 }
@@ -289,11 +266,11 @@ TEST_F(BrowserContextServiceTest, ALateAnswerHoldsTheBrowserBackOnlyUntilItIsAsk
     constexpr std::chrono::milliseconds firstDelay{10};
     m_service.setPageRetryDelay(firstDelay);
     m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
-    ASSERT_TRUE(read().has_value());
+    ASSERT_TRUE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.reads.clear();
 
     m_accessibility.tabAnswers.push_back(failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms")));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=read came late"));
     // Nothing is wrong as far as the user can tell: no failure is shown or logged as an error.
     EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
@@ -302,7 +279,7 @@ TEST_F(BrowserContextServiceTest, ALateAnswerHoldsTheBrowserBackOnlyUntilItIsAsk
 
     m_clock.advance(firstDelay.count());
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/docs"), QStringLiteral("Docs"));
-    const auto context = read();
+    const auto context = m_service.activeTabContext(chromium);
     ASSERT_TRUE(context.has_value());
     EXPECT_EQ(context->domain, QStringLiteral("example.com"));
     EXPECT_EQ(m_accessibility.reads.size(), 2);
@@ -313,15 +290,15 @@ TEST_F(BrowserContextServiceTest, ALateAnswerHoldsTheBrowserBackOnlyUntilItIsAsk
     std::chrono::milliseconds delay = firstDelay;
     for (int ask = 0; ask < BrowserContextService::pageRetries; ++ask) {
         SCOPED_TRACE(ask);
-        EXPECT_FALSE(read().has_value());
+        EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
         EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=read came late"));
         m_clock.advance(delay.count());
         delay *= 2;
     }
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing"));
     m_clock.advance(9000);
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
     EXPECT_EQ(m_accessibility.reads.size(), BrowserContextService::pageRetries + 1);
 }
@@ -329,14 +306,14 @@ TEST_F(BrowserContextServiceTest, ALateAnswerHoldsTheBrowserBackOnlyUntilItIsAsk
 TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
 {
     m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
-    EXPECT_FALSE(read().has_value());
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 1);
 
     ActiveAppContext restarted = chromium;
     restarted.processIdentifier = browserPid + 1;
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
-    EXPECT_TRUE(read(restarted).has_value());
+    EXPECT_TRUE(m_service.activeTabContext(restarted).has_value());
     EXPECT_EQ(m_accessibility.reads.last().processIdentifier, browserPid + 1);
 }
 
@@ -347,9 +324,9 @@ TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnd
     m_service.onRetryDue = [&] { ++retries; };
     m_service.setFailurePause(std::chrono::milliseconds(50));
     m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com"), QStringLiteral("Example")));
-    EXPECT_TRUE(read().has_value());
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return retries == 1; }));
 }
 
@@ -358,13 +335,8 @@ TEST_F(BrowserContextServiceTest, TurningTheAccessibilitySwitchMakesTheBrowserIn
     // Nothing on the desktop moves when the switch turns: the live context must still follow it.
     int retries = 0;
     m_service.onRetryDue = [&] { ++retries; };
-    m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
-    ASSERT_TRUE(read().has_value());
     m_accessibility.turnSwitch(false);
     EXPECT_EQ(retries, 1);
-    // The page read before is not given after it: the switch's refresh reads the browser as it is now.
-    m_accessibility.holdReads = true;
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.turnSwitch(false);
     EXPECT_EQ(retries, 1);
     m_accessibility.turnSwitch(true);
@@ -376,38 +348,38 @@ TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsReadAgainOnceAnApplicationJ
     int retries = 0;
     m_service.onRetryDue = [&] { ++retries; };
     m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
-    EXPECT_FALSE(read().has_value());
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 1);
 
     emit m_accessibility.applicationsChanged();
     EXPECT_EQ(retries, 1);
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com/"), QStringLiteral("Example"));
-    EXPECT_TRUE(read().has_value());
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 2);
 
     // A browser paused for another reason stays paused, and nothing is asked for.
     m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("scripted failure"));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     emit m_accessibility.applicationsChanged();
     EXPECT_EQ(retries, 1);
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 3);
 }
 
 TEST_F(BrowserContextServiceTest, ARefusedPageRecordsNothingAndSetsNoPause)
 {
     m_accessibility.defaultTab = tab(QStringLiteral("chrome://settings/"), QStringLiteral("Settings"));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium rawURL=chrome://settings/ reason=unsupported or invalid URL"));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 2);
     EXPECT_EQ(m_permission.statusText(), QStringLiteral("Optional"));
 }
 
 TEST_F(BrowserContextServiceTest, AnApplicationThatIsNoBrowserIsNotRead)
 {
-    EXPECT_FALSE(read(app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"))).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"))).has_value());
     EXPECT_TRUE(m_accessibility.reads.isEmpty());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Terminal reason=unsupported browser scripting"));
 }
@@ -440,13 +412,13 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltIsAskedForAgainAfterLongerAndLo
         std::chrono::milliseconds delay = firstDelay;
         for (int ask = 0; ask < BrowserContextService::pageRetries; ++ask) {
             SCOPED_TRACE(ask);
-            EXPECT_FALSE(read(browser).has_value());
+            EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
             EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=page not built yet"));
             EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
             EXPECT_TRUE(errorLines().isEmpty());
             // Asked again when the browser has had time to build it, not before.
             m_clock.advance(delay.count() - 1);
-            EXPECT_FALSE(read(browser).has_value());
+            EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
             EXPECT_EQ(m_accessibility.reads.size(), ask + 1);
             m_clock.advance(1);
             delay *= 2;
@@ -454,19 +426,19 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltIsAskedForAgainAfterLongerAndLo
         ASSERT_TRUE(QTest::qWaitFor([&] { return retries == BrowserContextService::pageRetries; }));
 
         // Still nothing: an ordinary failure with its ten-second pause.
-        EXPECT_FALSE(read(browser).has_value());
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_EQ(lines().at(lines().size() - 2),
                   QStringLiteral("AppleScript failure; browser=Chromium error=") + QString::fromLatin1(c.message));
         m_clock.advance(9000);
-        EXPECT_FALSE(read(browser).has_value());
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_EQ(m_accessibility.reads.size(), BrowserContextService::pageRetries + 1);
 
         // Read at last: the next page not built yet is asked for shortly again.
         m_clock.advance(1000);
         m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
-        EXPECT_TRUE(read(browser).has_value());
+        EXPECT_TRUE(m_service.activeTabContext(browser).has_value());
         m_accessibility.defaultTab = failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
-        EXPECT_FALSE(read(browser).has_value());
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=page not built yet"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return retries == BrowserContextService::pageRetries + 1; }));
         m_clock.advance(firstDelay.count());
@@ -501,18 +473,18 @@ TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTit
         window.name = QStringLiteral("Chromium");
         m_windows.focused.insert(browser.processIdentifier, window);
         // The process has answered once already, so a late answer is no page being built.
-        ASSERT_TRUE(read(browser).has_value());
+        ASSERT_TRUE(m_service.activeTabContext(browser).has_value());
         m_accessibility.reads.clear();
 
         m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
-        EXPECT_FALSE(read(browser).has_value());
-        EXPECT_FALSE(read(browser).has_value());
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_EQ(m_accessibility.reads.size(), 1);
 
         window.name = QStringLiteral("Local notes page - Chromium");
         m_windows.focused.insert(browser.processIdentifier, window);
         m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page"));
-        const auto context = read(browser);
+        const auto context = m_service.activeTabContext(browser);
         EXPECT_EQ(context.has_value(), c.readUnderNewTitle);
         EXPECT_EQ(m_accessibility.reads.size(), c.readUnderNewTitle ? 2 : 1);
         if (context) {
@@ -526,13 +498,13 @@ TEST_F(BrowserContextServiceTest, WithTheSwitchOffABrowserIsItsAppAndNothingIsWr
     m_permission.recordSuccess(QStringLiteral("Chromium"));
     m_log.clear();
     m_accessibility.defaultTab = failure(Kind::switchedOff, QStringLiteral("The accessibility switch is off"));
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=accessibility switch off"));
     EXPECT_FALSE(m_permission.browserURLAccessAvailable());
     EXPECT_FALSE(m_permission.lastFailureMessage().has_value());
     EXPECT_TRUE(errorLines().isEmpty());
     // Nothing to wait for: the next read asks again.
-    EXPECT_FALSE(read().has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 2);
 }
 
@@ -568,7 +540,6 @@ TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsToldApartForTheUser)
         browser.bundleURL = QUrl::fromLocalFile(c.desktopFile);
         m_accessibility.defaultTab = std::unexpected(c.error);
         EXPECT_FALSE(service.activeTabContext(browser).has_value());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         EXPECT_EQ(m_permission.lastFailureMessage(), c.failureMessage);
         EXPECT_EQ(m_permission.pendingApprovalMessage(), c.pendingMessage);
     }
@@ -578,7 +549,7 @@ TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges
 {
     const auto failEvery10Seconds = [&](int reads) {
         for (int i = 0; i < reads; ++i) {
-            EXPECT_FALSE(read().has_value());
+            EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
             m_clock.advance(10000);
         }
     };
@@ -597,144 +568,8 @@ TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges
     failEvery10Seconds(2);
     EXPECT_EQ(errorLines().size(), 6);
     m_accessibility.defaultTab = tab(QStringLiteral("https://example.com"), QStringLiteral("Example"));
-    EXPECT_TRUE(read().has_value());
+    EXPECT_TRUE(m_service.activeTabContext(chromium).has_value());
     m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));
     failEvery10Seconds(2);
     EXPECT_EQ(errorLines().size(), 9);
-}
-
-TEST_F(BrowserContextServiceTest, TheCallNeverWaitsForTheBrowserAndItsAnswerAsksForTheRefreshThatGivesIt)
-{
-    int refreshes = 0;
-    m_service.onRetryDue = [&] { ++refreshes; };
-    m_accessibility.holdReads = true;
-    WindowListEntry window;
-    window.name = QStringLiteral("Page One - Chromium");
-    m_windows.focused.insert(browserPid, window);
-
-    // Nothing read under this window yet: the app's context now, the page once the browser answers.
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    ASSERT_EQ(m_accessibility.heldReads.size(), 1u);
-    // Asked again before the answer: the same read is waited for, not another.
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(m_accessibility.heldReads.size(), 1u);
-    EXPECT_EQ(refreshes, 0);
-
-    m_accessibility.answerHeld(0, tab(QStringLiteral("https://example.com/one"), QStringLiteral("One")));
-    EXPECT_EQ(refreshes, 1);
-    auto given = m_service.activeTabContext(chromium);
-    ASSERT_TRUE(given.has_value());
-    EXPECT_EQ(given->domain, QStringLiteral("example.com"));
-    // The refresh the answer asked for is given the answer, not another read.
-    EXPECT_EQ(m_accessibility.heldReads.size(), 1u);
-
-    // Later calls give the page at once and read it anew; the same page asks for no refresh.
-    given = m_service.activeTabContext(chromium);
-    ASSERT_TRUE(given.has_value());
-    EXPECT_EQ(given->domain, QStringLiteral("example.com"));
-    ASSERT_EQ(m_accessibility.heldReads.size(), 2u);
-    m_accessibility.answerHeld(1, tab(QStringLiteral("https://example.com/one"), QStringLiteral("One")));
-    EXPECT_EQ(refreshes, 1);
-    // Another page under the same title does.
-    m_clock.advance(BrowserContextService::answerFreshFor.count());
-    ASSERT_TRUE(m_service.activeTabContext(chromium).has_value());
-    ASSERT_EQ(m_accessibility.heldReads.size(), 3u);
-    m_accessibility.answerHeld(2, tab(QStringLiteral("https://other.example.org/"), QStringLiteral("One")));
-    EXPECT_EQ(refreshes, 2);
-    given = m_service.activeTabContext(chromium);
-    ASSERT_TRUE(given.has_value());
-    EXPECT_EQ(given->domain, QStringLiteral("other.example.org"));
-}
-
-TEST_F(BrowserContextServiceTest, AnAnswerForAWindowLeftBehindIsDroppedInWhicheverOrderTheyCome)
-{
-    struct Case {
-        const char *label;
-        bool newerFirst;
-    };
-    for (const Case c : {Case{"the older answer comes last", true}, Case{"the older answer comes first", false}}) {
-        SCOPED_TRACE(c.label);
-        BrowserContextService service(m_permission, m_icons, m_accessibility, m_windows, m_clock);
-        int refreshes = 0;
-        service.onRetryDue = [&] { ++refreshes; };
-        m_accessibility.holdReads = true;
-        m_accessibility.heldReads.clear();
-        WindowListEntry window;
-        window.name = QStringLiteral("Old - Chromium");
-        m_windows.focused.insert(browserPid, window);
-        EXPECT_FALSE(service.activeTabContext(chromium).has_value());
-        // The window is renamed (another tab) before the browser answered.
-        window.name = QStringLiteral("New - Chromium");
-        m_windows.focused.insert(browserPid, window);
-        EXPECT_FALSE(service.activeTabContext(chromium).has_value());
-        ASSERT_EQ(m_accessibility.heldReads.size(), 2u);
-
-        const auto older = tab(QStringLiteral("https://old.example.com/"), QStringLiteral("Old"));
-        const auto newer = tab(QStringLiteral("https://new.example.com/"), QStringLiteral("New"));
-        if (c.newerFirst) {
-            m_accessibility.answerHeld(1, newer);
-            m_accessibility.answerHeld(0, older);
-        } else {
-            m_accessibility.answerHeld(0, older);
-            EXPECT_EQ(refreshes, 0);
-            m_accessibility.answerHeld(1, newer);
-        }
-        EXPECT_EQ(refreshes, 1);
-        const auto given = service.activeTabContext(chromium);
-        ASSERT_TRUE(given.has_value());
-        EXPECT_EQ(given->domain, QStringLiteral("new.example.com"));
-        // A late failure of the older read pauses nothing either.
-        EXPECT_FALSE(lines().join(QLatin1Char('\n')).contains(QLatin1String("old.example.com")));
-    }
-}
-
-TEST_F(BrowserContextServiceTest, AWindowComeBackToIsGivenItsPageAtOnceAndAFailedReadTakesItBack)
-{
-    int refreshes = 0;
-    m_service.onRetryDue = [&] { ++refreshes; };
-    WindowListEntry window;
-    window.name = QStringLiteral("Docs - Chromium");
-    m_windows.focused.insert(browserPid, window);
-    m_accessibility.defaultTab = tab(QStringLiteral("https://docs.example.com/"), QStringLiteral("Docs"));
-    ASSERT_TRUE(read().has_value());
-
-    // Another browser in front and read, then the same window back: its page at once, read anew beside it.
-    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://mozilla.example.org/"), QStringLiteral("Moz")));
-    const auto other = read(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
-    ASSERT_TRUE(other.has_value());
-    EXPECT_EQ(other->domain, QStringLiteral("mozilla.example.org"));
-    m_accessibility.holdReads = true;
-    m_clock.advance(5000);
-    const qsizetype reads = m_accessibility.reads.size();
-    auto given = m_service.activeTabContext(chromium);
-    ASSERT_TRUE(given.has_value());
-    EXPECT_EQ(given->domain, QStringLiteral("docs.example.com"));
-    EXPECT_EQ(m_accessibility.reads.size(), reads + 1);
-
-    // The browser fails that read: the page given is taken back at once, and the browser paused.
-    const int before = refreshes;
-    m_accessibility.answerHeld(m_accessibility.heldReads.size() - 1,
-                               failure(Kind::failed, QStringLiteral("The browser answered with an error")));
-    EXPECT_EQ(refreshes, before + 1);
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
-    EXPECT_EQ(m_accessibility.reads.size(), reads + 1);
-}
-
-TEST_F(BrowserContextServiceTest, AReadNeverAnsweredDoesNotKeepTheWindowFromBeingReadAgain)
-{
-    m_accessibility.holdReads = true;
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    m_clock.advance(BrowserContextService::readAbandonedAfter.count() - 1);
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    EXPECT_EQ(m_accessibility.heldReads.size(), 1u);
-    m_clock.advance(1);
-    EXPECT_FALSE(m_service.activeTabContext(chromium).has_value());
-    ASSERT_EQ(m_accessibility.heldReads.size(), 2u);
-    // The first one's answer, coming after all, is no longer wanted.
-    m_accessibility.answerHeld(0, tab(QStringLiteral("https://stale.example.com/"), QStringLiteral("Stale")));
-    m_accessibility.answerHeld(1, tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
-    const auto given = m_service.activeTabContext(chromium);
-    ASSERT_TRUE(given.has_value());
-    EXPECT_EQ(given->domain, QStringLiteral("example.com"));
 }
