@@ -93,15 +93,12 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadFirs
     try {
         DashboardData data;
         QStringList contextIds;
-        QStringList ids;
-        for (const NoteRecord &note : items) {
+        for (const NoteRecord &note : items)
             contextIds.append(note.contextId);
-            ids.append(note.id);
-        }
         data.contexts = m_contexts.contextsWithIds(contextIds);
+        data.attachmentMap = attachmentsOf(items);
         data.items = std::move(items);
         data.contextMemoryCounts = std::move(counts);
-        data.attachmentMap = m_attachments.attachmentsByNoteID(ids);
         data.storedCounts = stored;
         data.firstPageOnly = true;
         return data;
@@ -130,10 +127,7 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadCont
             else
                 data.contextMemoryCounts.remove(contextId);
         }
-        QStringList ids;
-        for (const NoteRecord &note : data.items)
-            ids.append(note.id);
-        data.attachmentMap = m_attachments.attachmentsByNoteID(ids);
+        data.attachmentMap = attachmentsOf(data.items);
         data.storedCounts = stored;
         data.firstPageOnly = true;
         return data;
@@ -163,6 +157,15 @@ std::optional<ContextRecord> DashboardDataLoader::context(const QString &context
     }
 }
 
+QHash<QString, AttachmentRecord> DashboardDataLoader::attachmentsOf(const std::vector<NoteRecord> &items)
+{
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(items.size()));
+    for (const NoteRecord &note : items)
+        ids.append(note.id);
+    return m_attachments.attachmentsByNoteID(ids);
+}
+
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts,
                                                                           std::optional<std::vector<NoteRecord>> items)
 {
@@ -171,11 +174,7 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std
         data.contexts = m_contexts.listContexts();
         data.items = items ? std::move(*items) : m_notes.getAllItems(itemLimit);
         data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : m_notes.getActiveItemCountsByContext();
-        QStringList ids;
-        ids.reserve(static_cast<qsizetype>(data.items.size()));
-        for (const NoteRecord &note : data.items)
-            ids.append(note.id);
-        data.attachmentMap = m_attachments.attachmentsByNoteID(ids);
+        data.attachmentMap = attachmentsOf(data.items);
         if (std::ssize(data.items) >= itemLimit)
             data.storedCounts = m_notes.getActiveItemCountsByKind();
         return data;

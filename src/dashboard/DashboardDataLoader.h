@@ -72,6 +72,8 @@ public:
 private:
     std::expected<DashboardData, DashboardLoadFailure> read(std::optional<QHash<QString, qint64>> knownCounts,
                                                             std::optional<std::vector<NoteRecord>> items = std::nullopt);
+    // The image of each of `items` that has one, by item id.
+    QHash<QString, AttachmentRecord> attachmentsOf(const std::vector<NoteRecord> &items);
 
     ContextRepository &m_contexts;
     NoteRepository &m_notes;

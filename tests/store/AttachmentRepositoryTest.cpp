@@ -1,12 +1,11 @@
 #include "store/RowId.h"
 #include "store/TallowMarkDatabaseError.h"
+#include "support/SqliteMemory.h"
 #include "support/TemporaryStore.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include <functional>
 
 using namespace tallowmark;
 
@@ -129,15 +128,6 @@ TEST_F(AttachmentRepositoryTest, ImageListsReadTheStartOfALongCaptionAndTheItemR
         {"letters of two bytes", QString(3000, QChar(0x00e9)), QString(2000, QChar(0x00e9)), 6000},
         {"eight megabytes", xs(8 * 1024 * 1024) + tail, xs(2000), 8 * 1024 * 1024 + 4},
     };
-    // What SQLite holds at most while a read runs: a value read whole is held whole.
-    const auto heldWhile = [](const std::function<void()> &read) {
-        sqlite3_int64 current = 0;
-        sqlite3_int64 highest = 0;
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 1);
-        read();
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
-        return highest - current;
-    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString context = m_store.makeContext(QStringLiteral("app:") + QString::fromLatin1(c.name)).id;
@@ -146,7 +136,7 @@ TEST_F(AttachmentRepositoryTest, ImageListsReadTheStartOfALongCaptionAndTheItemR
         attach(note, "/a/image.png");
 
         std::vector<MediaItem> listed;
-        const sqlite3_int64 listedHeld = heldWhile([&] { listed = m_store.attachments->mediaItems(context, 20); });
+        const sqlite3_int64 listedHeld = sqliteMemoryHeldWhile([&] { listed = m_store.attachments->mediaItems(context, 20); });
         ASSERT_EQ(listed.size(), 1u);
         EXPECT_EQ(listed.front().note.id, note.id);
         EXPECT_EQ(listed.front().attachment.noteId, note.id);
@@ -154,15 +144,11 @@ TEST_F(AttachmentRepositoryTest, ImageListsReadTheStartOfALongCaptionAndTheItemR
         EXPECT_EQ(listed.front().note.wholeContentBytes, c.wholeBytes);
 
         std::optional<NoteRecord> whole;
-        const sqlite3_int64 wholeHeld = heldWhile([&] { whole = m_store.notes->note(note.id); });
+        const sqlite3_int64 wholeHeld = sqliteMemoryHeldWhile([&] { whole = m_store.notes->note(note.id); });
         ASSERT_TRUE(whole);
         EXPECT_TRUE(whole->content == c.stored);
         EXPECT_FALSE(whole->isShortened());
-        // SQLite counts its memory unless built not to (SQLITE_DEFAULT_MEMSTATUS=0).
-        sqlite3_int64 current = 0;
-        sqlite3_int64 highest = 0;
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
-        if (c.stored.size() > 1024 * 1024 && current > 0) {
+        if (c.stored.size() > 1024 * 1024 && sqliteCountsMemory()) {
             EXPECT_GT(wholeHeld, 8 * 1024 * 1024) << "the opened caption is read whole";
             EXPECT_LT(listedHeld, 1024 * 1024) << "the list reads no more than its start";
         }

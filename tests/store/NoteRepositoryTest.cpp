@@ -4,6 +4,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/RecordingSystemLog.h"
+#include "support/SqliteMemory.h"
 #include "support/TemporaryStore.h"
 
 #include <QSignalSpy>
@@ -453,15 +454,6 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleA
         {"letters of two bytes", QString(3000, QChar(0x00e9)), QString(2000, QChar(0x00e9))},
         {"eight megabytes", xs(8 * 1024 * 1024), xs(2000)},
     };
-    // What SQLite holds at most while a read runs: a value read whole is held whole.
-    const auto heldWhile = [](const std::function<void()> &read) {
-        sqlite3_int64 current = 0;
-        sqlite3_int64 highest = 0;
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 1);
-        read();
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
-        return highest - current;
-    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString context = m_store.makeContext(QStringLiteral("app:") + QString::fromLatin1(c.name)).id;
@@ -473,7 +465,7 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleA
         m_store.manager->queue()->write([&](DatabaseConnection &db) { db.insert(link); });
 
         std::vector<std::pair<const char *, std::vector<NoteRecord>>> lists;
-        const sqlite3_int64 listedHeld = heldWhile([&] {
+        const sqlite3_int64 listedHeld = sqliteMemoryHeldWhile([&] {
             lists = {{"links", m_store.notes->getLinks(context, 20)},
                      {"all of the context", m_store.notes->getAllNotesForContext(context)},
                      {"search", m_store.notes->searchNotes(context, QStringLiteral("needle"))}};
@@ -496,7 +488,7 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleA
         }
 
         std::optional<NoteRecord> whole;
-        const sqlite3_int64 wholeHeld = heldWhile([&] { whole = m_store.notes->note(link.id); });
+        const sqlite3_int64 wholeHeld = sqliteMemoryHeldWhile([&] { whole = m_store.notes->note(link.id); });
         ASSERT_TRUE(whole);
         EXPECT_TRUE(*whole == link);
         const std::vector<NoteRecord> everything = m_store.notes->getAllItems(1000);
@@ -505,10 +497,7 @@ TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleA
         EXPECT_TRUE(found->title == c.stored && found->domain == c.stored && found->linkTitle == c.stored)
             << "the dashboard searches its rows' titles, sites and page titles itself";
 
-        sqlite3_int64 current = 0;
-        sqlite3_int64 highest = 0;
-        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
-        if (c.stored && c.stored->size() > 1024 * 1024 && current > 0) {
+        if (c.stored && c.stored->size() > 1024 * 1024 && sqliteCountsMemory()) {
             EXPECT_GT(wholeHeld, 8 * 1024 * 1024) << "the item is read whole";
             EXPECT_LT(listedHeld, 1024 * 1024) << "the card's lists read no more than the start";
         }
