@@ -174,6 +174,27 @@ TEST_F(AtSpiActiveWindowTest, AnAppsActivateAndDeactivatePairAsItLosesTheKeyboar
     }
 }
 
+TEST_F(AtSpiActiveWindowTest, AnotherAppsActivationIsToldWithoutWaitingForABurstToSettle)
+{
+    // A settle no switch here could wait out: only the app that just lost the keyboard waits for it.
+    AtSpiActiveWindow::Timing timing;
+    timing.settle = std::chrono::seconds(30);
+    const auto source = listeningSource({}, timing);
+    const QString qtApp = m_peer.addApplication(application(QStringLiteral("Qt app")));
+    const QString browser = m_peer.addApplication(application(QStringLiteral("Chromium")));
+
+    activate(qtApp, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Qt app"); }, 10000));
+    activate(qtApp, false);
+    activate(browser, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Chromium"); }, 10000));
+
+    // The app that lost the keyboard says it is active once more, then not: it never comes back.
+    activate(qtApp, true);
+    activate(qtApp, false);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Chromium"); }, 500));
+}
+
 TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFrontNeverTheEarlierApp)
 {
     const auto source = listeningSource();

@@ -74,8 +74,8 @@ AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> i
     m_settleTimer->setInterval(m_timing.settle);
     connect(m_settleTimer, &QTimer::timeout, this, &AtSpiActiveWindow::decide);
     m_noneTimer->setSingleShot(true);
-    // Counted from the deactivation: the settling before it is part of the wait.
-    m_noneTimer->setInterval(std::max(std::chrono::milliseconds(0), m_timing.noneAfter - m_timing.settle));
+    // A deactivation is decided at once: the wait starts with it.
+    m_noneTimer->setInterval(m_timing.noneAfter);
     connect(m_noneTimer, &QTimer::timeout, this, [this] { publish(std::nullopt); });
 
     if (!m_sessionBus.isConnected())
@@ -284,7 +284,18 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
         if (!frame.isWindow)
             askRole(sender, path);
     }
-    scheduleDecision();
+    if (active && mayBeLosingTheKeyboard(key))
+        scheduleDecision();
+    else
+        decide();
+}
+
+bool AtSpiActiveWindow::mayBeLosingTheKeyboard(const QString &key) const
+{
+    if (m_published && m_published->key == key)
+        return true;
+    return key == m_leftKey && m_leftAt.isValid()
+        && m_leftAt.elapsed() < std::chrono::milliseconds(m_timing.leftRecently).count();
 }
 
 void AtSpiActiveWindow::askProcess(const QString &sender)
@@ -414,6 +425,10 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
     }
     if (!next && !m_published)
         return;
+    if (m_published) {
+        m_leftKey = m_published->key;
+        m_leftAt.start();
+    }
     m_published = std::move(next);
     watchNameOf(m_published ? m_published->key : QString());
     emit activatedChanged();

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -32,8 +33,11 @@ class AtSpiActiveWindow final : public ActiveToplevelSource {
 public:
     struct Timing {
         // Events of one focus change come in a burst (an app losing the keyboard may send a pair of
-        // its own after the next app's activation): the window in front is decided once it settles.
+        // its own after the next app's activation): an activation of the window in front, or of the
+        // one that left the front within `leftRecently`, is decided once the burst settles. Any other
+        // window's activation is decided at once, as soon as whose it is and its name are known.
         std::chrono::milliseconds settle{20};
+        std::chrono::milliseconds leftRecently{1000};
         // After the window in front went inactive, how long another may take to say it is active
         // before no window is in front.
         std::chrono::milliseconds noneAfter{150};
@@ -85,6 +89,8 @@ private:
     void askRole(const QString &sender, const QString &path);
     void askTitle(const QString &sender, const QString &path);
     void scheduleDecision();
+    // Whether an activation of `key` may be the pair of an app that is losing the keyboard.
+    bool mayBeLosingTheKeyboard(const QString &key) const;
     void decide();
     void publish(std::optional<Published> next);
     void watchNameOf(const QString &key);
@@ -103,6 +109,9 @@ private:
     QTimer *m_settleTimer;
     QTimer *m_noneTimer;
     std::optional<Published> m_published;
+    // The window that was in front before the one published, and when it left.
+    QString m_leftKey;
+    QElapsedTimer m_leftAt;
     // The window whose name changes are matched on the bus (sender and path), or empty.
     QString m_nameWatchKey;
 };
