@@ -228,15 +228,18 @@ TEST_F(BrowserTabsTest, WebsiteContextsFollowTheActiveTabOfChromiumAndFirefox)
     // gives its app, as any failed read does, and is not asked again for a while. The trigger is
     // tried again once the browser has been read again, at most three times.
     const QString firefoxRead = QStringLiteral("AppleScript success; browser=Firefox ESR");
-    const QString late = QStringLiteral("did not answer within 150 ms");
+    // A read that ends late says so itself, or is found late only when its answer comes.
+    const auto lateReads = [this] {
+        return m_log.count(QStringLiteral("did not answer within 150 ms")) + m_log.count(QStringLiteral("reason=read came late"));
+    };
     OverlayContextCapture capture;
     for (int attempt = 1;; ++attempt) {
         const qsizetype readsBefore = m_log.count(firefoxRead);
-        const qsizetype lateBefore = m_log.count(late);
+        const qsizetype lateBefore = lateReads();
         capture = m_service->captureContextForTrigger(OverlayTriggerSource::globalShortcut);
         if (capture.lockedContext && capture.lockedContext->contextKey != QLatin1String("app:firefox-esr"))
             break;
-        ASSERT_TRUE(attempt < 3 && m_log.count(late) > lateBefore) << "attempt " << attempt;
+        ASSERT_TRUE(attempt < 3 && lateReads() > lateBefore) << "attempt " << attempt;
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_log.count(firefoxRead) > readsBefore; }, contextChangeMs));
     }
     ASSERT_TRUE(capture.lockedContext.has_value());
