@@ -111,11 +111,16 @@ public:
     }
     double readerCpuMilliseconds() const { return m_readerCpuNs / 1e6; }
 
-    // A line per thread alive at the end (a thread started meanwhile: all of it), most woken first,
-    // and the total.
+    // A line per thread seen while idle (one started meanwhile: all of it; one that ended: until its
+    // last reading, such as a pool's worker let go), most woken first.
     QStringList report(double seconds) const
     {
-        const auto last = m_samples.isEmpty() ? m_first : m_samples.constLast().second;
+        QHash<QString, std::pair<double, double>> last = m_first;
+        for (const auto &[at, counts] : m_samples) {
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                last.insert(it.key(), *it);
+        }
+        const auto atEnd = m_samples.isEmpty() ? m_first : m_samples.constLast().second;
         struct Row {
             QString task;
             double cpuNs;
@@ -143,8 +148,9 @@ public:
             }
             if (when.size() > 30)
                 when = when.mid(0, 30) << QStringLiteral("...");
-            lines.append(QStringLiteral("  thread %1 %2: %3 wake-ups and %4 ms CPU a minute%5")
-                             .arg(row.task, m_names.value(row.task, QStringLiteral("?")))
+            lines.append(QStringLiteral("  thread %1 %2%3: %4 wake-ups and %5 ms CPU a minute%6")
+                             .arg(row.task, m_names.value(row.task, QStringLiteral("?")),
+                                  atEnd.contains(row.task) ? QString() : QStringLiteral(" (ended)"))
                              .arg(row.switches * perMinute, 0, 'f', 1)
                              .arg(row.cpuNs / 1e6 * perMinute, 0, 'f', 3)
                              .arg(when.isEmpty() ? QString() : QStringLiteral("; woke in the second after ") + when.join(QStringLiteral(", "))));
