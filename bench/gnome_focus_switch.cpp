@@ -7,9 +7,13 @@
 // process (its own connection, only the activate event and the active state, nothing asked; the
 // floor) and, when the program is named, the program's own context line ("[TallowMarkActiveApp]
 // ...") as it reaches its output. Then the listener's CPU over a minute with nothing changing (this
-// process: nothing else runs in it) and, when named, the program's CPU and wake-ups over that minute.
+// process: nothing else runs in it) and, when named, the program's CPU and wake-ups over that minute,
+// in all and per thread, with the seconds each thread woke in.
 //
 //   scripts/with-gnome-session <build>/bench/gnome_focus_switch [switches] [idle-seconds] [program]
+//
+// switches 0: the apps are started, none is switched to, and the program idles with the last one in
+// front. GNOME_FOCUS_SWITCH_TRACE=<folder> traces the idle program (see below).
 //
 // program: <build>/src/app/tallowmark, started with a home of its own, past its first run, in
 // developer mode (its log tells each change of context).
@@ -37,27 +41,28 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace tallowmark;
 
 namespace {
 
-// utime + stime of this process, in milliseconds.
+// CPU time of this process (every thread, those ended too), in milliseconds.
 double cpuMilliseconds()
 {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6;
 }
 
 // On-CPU nanoseconds and context switches (wake-ups) of each thread of a process, by thread.
+// Plain reads of /proc: they never wake the threads read.
 QHash<QString, std::pair<double, double>> threadCounts(qint64 pid)
 {
     QHash<QString, std::pair<double, double>> counts;
@@ -76,6 +81,113 @@ QHash<QString, std::pair<double, double>> threadCounts(qint64 pid)
     }
     return counts;
 }
+
+QString threadName(qint64 pid, const QString &task)
+{
+    QFile comm(QStringLiteral("/proc/%1/task/%2/comm").arg(pid).arg(task));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll()).trimmed() : QStringLiteral("?");
+}
+
+// The program's threads read once a second while it idles, from a thread of this process's own (its
+// CPU is kept out of the listener's figure): each thread's wake-ups, CPU, and the seconds it woke in.
+class ThreadTimeline {
+public:
+    explicit ThreadTimeline(qint64 pid)
+        : m_pid(pid)
+        , m_first(threadCounts(pid))
+        , m_reader([this] { read(); })
+    {
+    }
+    ~ThreadTimeline() { stop(); }
+    ThreadTimeline(const ThreadTimeline &) = delete;
+    ThreadTimeline &operator=(const ThreadTimeline &) = delete;
+
+    void stop()
+    {
+        if (!m_reader.joinable())
+            return;
+        m_stop = true;
+        m_reader.join();
+    }
+    double readerCpuMilliseconds() const { return m_readerCpuNs / 1e6; }
+
+    // A line per thread seen while idle (one started meanwhile: all of it; one that ended: until its
+    // last reading, such as a pool's worker let go), most woken first.
+    QStringList report(double seconds) const
+    {
+        QHash<QString, std::pair<double, double>> last = m_first;
+        for (const auto &[at, counts] : m_samples) {
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                last.insert(it.key(), *it);
+        }
+        const auto atEnd = m_samples.isEmpty() ? m_first : m_samples.constLast().second;
+        struct Row {
+            QString task;
+            double cpuNs;
+            double switches;
+        };
+        QList<Row> rows;
+        for (auto it = last.cbegin(); it != last.cend(); ++it) {
+            const auto earlier = m_first.value(it.key());
+            rows.append({it.key(), it->first - earlier.first, it->second - earlier.second});
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+            return a.switches != b.switches ? a.switches > b.switches : a.task < b.task;
+        });
+        QStringList lines;
+        const double perMinute = 60.0 / seconds;
+        for (const Row &row : rows) {
+            QStringList when;
+            auto previous = m_first.value(row.task).second;
+            for (const auto &[at, counts] : m_samples) {
+                const double now = counts.value(row.task).second;
+                if (counts.contains(row.task) && now > previous) {
+                    when.append(QStringLiteral("%1 s").arg(at) + (now - previous > 1 ? QStringLiteral(" (%1)").arg(now - previous) : QString()));
+                    previous = now;
+                }
+            }
+            if (when.size() > 30)
+                when = when.mid(0, 30) << QStringLiteral("...");
+            lines.append(QStringLiteral("  thread %1 %2%3: %4 wake-ups and %5 ms CPU a minute%6")
+                             .arg(row.task, m_names.value(row.task, QStringLiteral("?")),
+                                  atEnd.contains(row.task) ? QString() : QStringLiteral(" (ended)"))
+                             .arg(row.switches * perMinute, 0, 'f', 1)
+                             .arg(row.cpuNs / 1e6 * perMinute, 0, 'f', 3)
+                             .arg(when.isEmpty() ? QString() : QStringLiteral("; woke in the second after ") + when.join(QStringLiteral(", "))));
+        }
+        return lines;
+    }
+
+private:
+    void read()
+    {
+        for (auto it = m_first.cbegin(); it != m_first.cend(); ++it)
+            m_names.insert(it.key(), threadName(m_pid, it.key()));
+        for (int second = 1; !m_stop; ++second) {
+            for (int tenth = 0; tenth < 10 && !m_stop; ++tenth)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (m_stop)
+                break;
+            auto counts = threadCounts(m_pid);
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (!m_names.contains(it.key()))
+                    m_names.insert(it.key(), threadName(m_pid, it.key()));
+            }
+            m_samples.append({second, std::move(counts)});
+        }
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        m_readerCpuNs = double(cpu.tv_sec) * 1e9 + double(cpu.tv_nsec);
+    }
+
+    const qint64 m_pid;
+    const QHash<QString, std::pair<double, double>> m_first;
+    QHash<QString, QString> m_names;
+    QList<std::pair<int, QHash<QString, std::pair<double, double>>>> m_samples;
+    std::atomic<bool> m_stop = false;
+    double m_readerCpuNs = 0;
+    std::thread m_reader;
+};
 
 // What the threads alive at the end did since `before` (a thread started meanwhile: all of it).
 std::pair<double, double> countsSince(const QHash<QString, std::pair<double, double>> &before,
@@ -239,6 +351,7 @@ public:
         QObject::connect(&m_process, &QProcess::readyRead, [this] {
             while (m_process.canReadLine()) {
                 const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_output.append({clock->elapsed(), line});
                 if (line.contains(QLatin1String("[TallowMarkActiveApp] appName=")))
                     m_lines.append({clock->elapsed(), line.mid(line.indexOf(QLatin1String("appName=")))});
             }
@@ -279,12 +392,24 @@ public:
         return lines;
     }
 
+    // What it wrote since `since` (its log tells what it did while idle).
+    QStringList outputSince(qint64 since) const
+    {
+        QStringList lines;
+        for (const auto &[at, line] : m_output) {
+            if (at >= since)
+                lines.append(QString::number(at - since) + QStringLiteral(" ms ") + line.left(300));
+        }
+        return lines;
+    }
+
     const QElapsedTimer *clock = nullptr;
 
 private:
     QTemporaryDir m_home;
     QProcess m_process;
     QList<std::pair<qint64, QString>> m_lines;
+    QList<std::pair<qint64, QString>> m_output;
 };
 
 qint64 median(QList<qint64> values)
@@ -556,19 +681,57 @@ int main(int argc, char **argv)
         QTimer::singleShot(5000, &settle, &QEventLoop::quit);
         settle.exec();
     }
+    // GNOME_FOCUS_SWITCH_TRACE=<folder>: what woke the program, for finding it, not for counting (a
+    // traced thread stops at each call): its calls (strace), and the accessibility bus's and the session
+    // bus's messages (dbus-monitor), while it idles.
+    const QString traceFolder = qEnvironmentVariable("GNOME_FOCUS_SWITCH_TRACE");
+    std::vector<std::unique_ptr<QProcess>> tracers;
+    if (program && !traceFolder.isEmpty()) {
+        QDir().mkpath(traceFolder);
+        const auto trace = [&](const QString &name, const QString &command, const QStringList &arguments) {
+            auto tracer = std::make_unique<QProcess>();
+            tracer->setStandardOutputFile(QDir(traceFolder).filePath(name));
+            tracer->setStandardErrorFile(QDir(traceFolder).filePath(name + QStringLiteral(".err")));
+            tracer->start(command, arguments);
+            tracers.push_back(std::move(tracer));
+        };
+        trace(QStringLiteral("strace"), QStringLiteral("strace"),
+              {QStringLiteral("-f"), QStringLiteral("-tt"), QStringLiteral("-s"), QStringLiteral("200"), QStringLiteral("-p"),
+               QString::number(program->pid())});
+        trace(QStringLiteral("a11y-bus"), QStringLiteral("dbus-monitor"), {QStringLiteral("--address"), accessibilityBus});
+        trace(QStringLiteral("session-bus"), QStringLiteral("dbus-monitor"), {QStringLiteral("--session")});
+        QEventLoop attach;
+        QTimer::singleShot(2000, &attach, &QEventLoop::quit);
+        attach.exec();
+        out << "traced into " << traceFolder << ": the wake-ups below count the tracer's stops too\n";
+    }
     const double before = cpuMilliseconds();
+    const double loadAtStart = loadAverage();
+    const qint64 idleFrom = bare.clock.elapsed();
     const auto programBefore = program ? threadCounts(program->pid()) : QHash<QString, std::pair<double, double>>{};
+    std::unique_ptr<ThreadTimeline> timeline = program ? std::make_unique<ThreadTimeline>(program->pid()) : nullptr;
     QEventLoop idle;
     QTimer::singleShot(idleSeconds * 1000, &idle, &QEventLoop::quit);
     idle.exec();
-    const double after = cpuMilliseconds();
+    if (timeline)
+        timeline->stop();
+    const double after = cpuMilliseconds() - (timeline ? timeline->readerCpuMilliseconds() : 0);
     out << "idle: " << (after - before) << " ms CPU in " << idleSeconds << " s with the listener on and nothing changing\n";
     if (program) {
         const auto [cpuNs, switches] = countsSince(programBefore, threadCounts(program->pid()));
         out << "program idle: " << cpuNs / 1e6 * 60 / idleSeconds << " ms CPU and " << switches * 60 / idleSeconds
-            << " wake-ups a minute, load " << loadAverage()
-            << "\n";
+            << " wake-ups a minute over " << idleSeconds << " s, load " << loadAtStart << " -> " << loadAverage() << "\n";
+        for (const QString &line : timeline->report(idleSeconds))
+            out << line << "\n";
+        const QStringList said = program->outputSince(idleFrom);
+        out << "program output while idle (" << said.size() << " lines)" << (said.isEmpty() ? "" : ":") << "\n";
+        for (const QString &line : said.mid(0, 40))
+            out << "  " << line << "\n";
     }
+    for (auto &tracer : tracers)
+        tracer->terminate();
+    for (auto &tracer : tracers)
+        tracer->waitForFinished(5000);
     return right == switches ? 0 : 1;
 }
 

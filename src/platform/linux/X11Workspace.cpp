@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QSet>
 
 namespace tallowmark {
@@ -56,12 +57,22 @@ QImage X11Workspace::themeIcon(const QString &iconName)
     auto it = m_themeIcons.constFind(iconName);
     if (it != m_themeIcons.cend())
         return *it;
-    QImage image;
-    if (QFileInfo(iconName).isAbsolute())
-        image = QImage(iconName);
-    else
-        image = QIcon::fromTheme(iconName).pixmap(themeIconSize, themeIconSize).toImage();
+    const QImage image = loadThemeIcon(iconName);
     m_themeIcons.insert(iconName, image);
+    return image;
+}
+
+QImage X11Workspace::loadThemeIcon(const QString &iconName)
+{
+    if (QFileInfo(iconName).isAbsolute())
+        return QImage(iconName);
+    // Qt keeps what an icon draws in its shared pixmap cache too, and trims that cache on a timer that
+    // wakes the program every 10 to 30 s for a minute or more. The caller keeps the image: with no room
+    // in that cache for the while, nothing is put there and no such timer starts.
+    const int cacheLimit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(0);
+    const QImage image = QIcon::fromTheme(iconName).pixmap(themeIconSize, themeIconSize).toImage();
+    QPixmapCache::setCacheLimit(cacheLimit);
     return image;
 }
 

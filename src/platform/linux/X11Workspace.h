@@ -18,6 +18,8 @@ class X11Workspace final : public Workspace {
 public:
     // The size an app's icon is asked of the icon theme in.
     static constexpr int themeIconSize = 128;
+    // An app's icon by its theme name or file path, at that size. Main thread only.
+    static QImage loadThemeIcon(const QString &iconName);
 
     explicit X11Workspace(QObject *parent = nullptr);
 

@@ -5,7 +5,6 @@
 #include "platform/linux/wayland/ActiveToplevelSource.h"
 
 #include <QFileInfo>
-#include <QIcon>
 
 namespace tallowmark {
 
@@ -78,9 +77,7 @@ QImage WaylandWorkspace::themeIcon(const QString &iconName)
         return {};
     if (const auto it = m_themeIcons.constFind(iconName); it != m_themeIcons.cend())
         return *it;
-    const QImage image = QFileInfo(iconName).isAbsolute()
-        ? QImage(iconName)
-        : QIcon::fromTheme(iconName).pixmap(X11Workspace::themeIconSize, X11Workspace::themeIconSize).toImage();
+    const QImage image = X11Workspace::loadThemeIcon(iconName);
     m_themeIcons.insert(iconName, image);
     return image;
 }
