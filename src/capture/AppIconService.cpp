@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
@@ -123,12 +124,28 @@ QImage AppIconService::makeLetterIcon(const QString &name)
 
 std::optional<QImage> AppIconService::normalizedCachedIcon(const QImage &image, const QString &key)
 {
+    const QString path = m_cacheDirectory.isEmpty() ? QString() : QDir(m_cacheDirectory).filePath(key + QStringLiteral(".png"));
+    if (const auto kept = m_normalized.constFind(key);
+        kept != m_normalized.cend() && kept->source == image && (path.isEmpty() || QFileInfo::exists(path)))
+        return kept->icon;
+    std::optional<QImage> icon = normalizedIcon(image, path, key);
+    // A few dozen apps at most; a long session's many are dropped together.
+    if (m_normalized.size() >= 64)
+        m_normalized.clear();
+    if (icon)
+        m_normalized.insert(key, {image, *icon});
+    else
+        m_normalized.remove(key);
+    return icon;
+}
+
+std::optional<QImage> AppIconService::normalizedIcon(const QImage &image, const QString &path, const QString &key)
+{
     const std::optional<QByteArray> png = pngData(image, QSize(iconSide, iconSide));
     if (!png)
         return std::nullopt;
-    if (m_cacheDirectory.isEmpty())
+    if (path.isEmpty())
         return QImage::fromData(*png, "PNG");
-    const QString path = QDir(m_cacheDirectory).filePath(key + QStringLiteral(".png"));
     QString error;
     try {
         m_fileManager.createDirectory(m_cacheDirectory);
