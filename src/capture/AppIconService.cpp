@@ -129,8 +129,9 @@ std::optional<QImage> AppIconService::normalizedCachedIcon(const QImage &image, 
         kept != m_normalized.cend() && kept->source == image && (path.isEmpty() || QFileInfo::exists(path)))
         return kept->icon;
     std::optional<QImage> icon = normalizedIcon(image, path, key);
-    // A few dozen apps at most; a long session's many are dropped together.
-    if (m_normalized.size() >= 64)
+    // The apps of a working day; a long session's many are dropped together (the icons stay shared
+    // with the apps' own while they are in use).
+    if (m_normalized.size() >= 16)
         m_normalized.clear();
     if (icon)
         m_normalized.insert(key, {image, *icon});
