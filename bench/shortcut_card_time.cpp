@@ -11,6 +11,7 @@
 //                                                  status 1 when a round timed out
 //
 // PID may be any program that opens a window on the shortcut, such as bench/shortcut_floor.
+// SHORTCUT_CARD_TIME_WAIT=<seconds> waits longer than 5 s for each step (a program under callgrind).
 
 #include "XcbSupport.h"
 
@@ -85,11 +86,18 @@ void type(const char *keys)
     }
 }
 
-// Reads events until `done` says so or 5 s pass; true when done.
+std::chrono::seconds stepWait()
+{
+    const char *seconds = std::getenv("SHORTCUT_CARD_TIME_WAIT");
+    const long value = seconds ? std::atol(seconds) : 0;
+    return std::chrono::seconds(value > 0 ? value : 5);
+}
+
+// Reads events until `done` says so or the step's wait passes; true when done.
 bool waitFor(const Desktop &desktop, const std::function<bool(xcb_generic_event_t *)> &done)
 {
     pollfd descriptor{xcb_get_file_descriptor(desktop.connection), POLLIN, 0};
-    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+    const Clock::time_point deadline = Clock::now() + stepWait();
     while (Clock::now() < deadline) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(desktop.connection)) {
             const bool finished = done(event);

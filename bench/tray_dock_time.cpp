@@ -4,6 +4,7 @@
 //
 //   tray_dock_time PROGRAM [ARGS...]   ->   "docked_ms=<milliseconds> pid=<pid>", status 0
 //                                            status 1 when nothing docked within 20 s
+//                                            (TRAY_DOCK_TIME_WAIT=<seconds> to wait longer)
 
 #include "XcbSupport.h"
 
@@ -57,7 +58,9 @@ int main(int argc, char **argv)
     }
 
     pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
-    const Clock::time_point deadline = started + std::chrono::seconds(20);
+    const char *wait = std::getenv("TRAY_DOCK_TIME_WAIT");
+    const long waitSeconds = wait && std::atol(wait) > 0 ? std::atol(wait) : 20;
+    const Clock::time_point deadline = started + std::chrono::seconds(waitSeconds);
     while (Clock::now() < deadline) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
             const bool reparented = (event->response_type & 0x7f) == XCB_REPARENT_NOTIFY;

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLinearGradient>
 #include <QPainter>
@@ -123,12 +124,29 @@ QImage AppIconService::makeLetterIcon(const QString &name)
 
 std::optional<QImage> AppIconService::normalizedCachedIcon(const QImage &image, const QString &key)
 {
+    const QString path = m_cacheDirectory.isEmpty() ? QString() : QDir(m_cacheDirectory).filePath(key + QStringLiteral(".png"));
+    if (const auto kept = m_normalized.constFind(key);
+        kept != m_normalized.cend() && kept->source == image && (path.isEmpty() || QFileInfo::exists(path)))
+        return kept->icon;
+    std::optional<QImage> icon = normalizedIcon(image, path, key);
+    // The apps of a working day; a long session's many are dropped together (the icons stay shared
+    // with the apps' own while they are in use).
+    if (m_normalized.size() >= 16)
+        m_normalized.clear();
+    if (icon)
+        m_normalized.insert(key, {image, *icon});
+    else
+        m_normalized.remove(key);
+    return icon;
+}
+
+std::optional<QImage> AppIconService::normalizedIcon(const QImage &image, const QString &path, const QString &key)
+{
     const std::optional<QByteArray> png = pngData(image, QSize(iconSide, iconSide));
     if (!png)
         return std::nullopt;
-    if (m_cacheDirectory.isEmpty())
+    if (path.isEmpty())
         return QImage::fromData(*png, "PNG");
-    const QString path = QDir(m_cacheDirectory).filePath(key + QStringLiteral(".png"));
     QString error;
     try {
         m_fileManager.createDirectory(m_cacheDirectory);

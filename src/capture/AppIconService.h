@@ -8,6 +8,7 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -45,6 +46,8 @@ public:
 
 private:
     std::optional<QImage> normalizedCachedIcon(const QImage &image, const QString &key);
+    // Scaled, saved under path (none: not saved) and read back as saved.
+    std::optional<QImage> normalizedIcon(const QImage &image, const QString &path, const QString &key);
     std::optional<QImage> sourceAppIcon(const ContextRecord &record);
     static std::optional<QString> websiteDomain(const ContextRecord &record);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
@@ -53,6 +56,13 @@ private:
     Workspace &m_workspace;
     WebsiteIconService &m_websiteIconService;
     QString m_cacheDirectory;
+    // The icon last normalised for each key and what it was made from: an app's icon, read again at
+    // every switch to it, is scaled, encoded and saved only when it changed.
+    struct Normalized {
+        QImage source;
+        QImage icon;
+    };
+    QHash<QString, Normalized> m_normalized;
     Logger m_logger{QStringLiteral("AppIcon")};
 };
 

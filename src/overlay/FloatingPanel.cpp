@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QEasingCurve>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -102,6 +104,8 @@ void FloatingPanel::orderFrontRegardless()
         // (showing whatever the server kept of an earlier showing): the panel stays clear until then.
         m_awaitingFirstFrame = true;
         m_firstFrameRepaintAsked = false;
+        m_exposedWhileAwaiting = false;
+        ++m_showingTurn;
         setWindowOpacity(0.0);
         m_firstFrameTimer->start();
         show();
@@ -186,11 +190,15 @@ bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()) {
         // Qt drops what changed while the window was unmapped and, once exposed, puts the frame of
-        // the previous showing back: once Qt has handled the exposure, the whole panel is painted anew.
+        // the previous showing back: once Qt has handled the exposure, the whole panel is painted anew,
+        // unless Qt's own handling of it already painted all of it (event()).
         if (event->type() == QEvent::Expose && m_awaitingFirstFrame && !m_firstFrameRepaintAsked) {
+            m_exposedWhileAwaiting = true;
             QMetaObject::invokeMethod(
                 this,
-                [this] {
+                [this, turn = m_showingTurn] {
+                    if (turn != m_showingTurn || m_firstFrameRepaintAsked || !m_awaitingFirstFrame)
+                        return;
                     m_firstFrameRepaintAsked = true;
                     update();
                 },
@@ -216,8 +224,25 @@ bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
 bool FloatingPanel::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Paint && m_awaitingFirstFrame && m_firstFrameRepaintAsked)
-        QMetaObject::invokeMethod(this, &FloatingPanel::revealFirstFrame, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint && m_awaitingFirstFrame) {
+        // The whole panel (what its shape keeps of it) painted after its exposure: every widget
+        // drew what it shows now, so that is the first frame; painting it all again would only
+        // cost the opening.
+        const QRegion whole = mask().isEmpty() ? QRegion(rect()) : mask() & rect();
+        if (m_exposedWhileAwaiting && !m_firstFrameRepaintAsked
+            && (whole - static_cast<QPaintEvent *>(event)->region()).isEmpty())
+            m_firstFrameRepaintAsked = true;
+        // Only for this showing: a panel hidden and shown again before this runs waits for its own frame.
+        if (m_firstFrameRepaintAsked) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, turn = m_showingTurn] {
+                    if (turn == m_showingTurn)
+                        revealFirstFrame();
+                },
+                Qt::QueuedConnection);
+        }
+    }
     if (event->type() == QEvent::WindowActivate && m_pendingKeyStatus)
         settleKeyStatus();
     else if (event->type() == QEvent::WindowDeactivate)

@@ -78,6 +78,9 @@ private:
     QTimer *m_firstFrameTimer = nullptr;
     bool m_awaitingFirstFrame = false;
     bool m_firstFrameRepaintAsked = false;
+    bool m_exposedWhileAwaiting = false;
+    // Counts the showings, so that what one showing queued does not act on the next.
+    quint64 m_showingTurn = 0;
     std::function<void(bool)> m_pendingKeyStatus;
 };
 

@@ -104,7 +104,34 @@ QStringView QuickCardSegmentedControl::symbol(QuickCardTab tab)
 double QuickCardSegmentedControl::buttonWidth(QuickCardTab tab) const
 {
     using namespace Theme::Segmented;
-    return std::ceil(2 * buttonPaddingX + symbolSide() + labelSpacing + TextBlock::naturalWidth(label(tab), labelFont()));
+    return std::ceil(2 * buttonPaddingX + symbolSide() + labelSpacing + labelWidth(tab));
+}
+
+double QuickCardSegmentedControl::labelWidth(QuickCardTab tab) const
+{
+    const QFont font = labelFont();
+    if (font != m_measuredFont) {
+        m_measuredFont = font;
+        m_measuredLabels = {};
+    }
+    MeasuredLabel &measured = m_measuredLabels[std::size_t(indexOf(tab))];
+    if (QString text = label(tab); measured.text.isNull() || text != measured.text) {
+        measured.width = TextBlock::naturalWidth(text, font);
+        measured.text = std::move(text);
+        measured.room = -1;
+    }
+    return measured.width;
+}
+
+const TextBlock &QuickCardSegmentedControl::labelLine(QuickCardTab tab, double room) const
+{
+    labelWidth(tab); // the font and text checked
+    MeasuredLabel &measured = m_measuredLabels[std::size_t(indexOf(tab))];
+    if (measured.room != room) {
+        measured.line = TextBlock::singleLine(measured.text, m_measuredFont, room);
+        measured.room = room;
+    }
+    return measured.line;
 }
 
 double QuickCardSegmentedControl::shownWidth(QuickCardTab tab) const
@@ -191,7 +218,6 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
                                 QColor(QuickCardSurfaceStyle::segmentOutline));
     });
 
-    const QFont font = labelFont();
     for (const QuickCardTab tab : allQuickCardTabs) {
         const QRectF button = tabRect(tab);
         const bool selected = tab == m_props.selectedTab;
@@ -214,7 +240,7 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
         const double labelRoom = button.width() - 2 * buttonPaddingX - side - labelSpacing;
         if (labelRoom < 1)
             continue;
-        const TextBlock text = TextBlock::singleLine(label(tab), font, labelRoom);
+        const TextBlock &text = labelLine(tab, labelRoom);
         const double textTop = button.center().y() - text.height / 2;
         if (mirrored)
             text.paintRightAligned(painter, QPointF(symbolRect.left() - labelSpacing, textTop), color);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/QuickCardTab.h"
+#include "views/TextBlock.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 namespace tallowmark {
@@ -57,9 +60,24 @@ private:
     // Narrower than every label needs (a long language): the other tabs show their symbol alone.
     bool compact() const;
 
+    // The labels' widths, measured again only when the font or a label changes: every tab's place
+    // needs them all, and measuring shapes the text anew.
+    double labelWidth(QuickCardTab tab) const;
+
     Props m_props;
     Callbacks m_callbacks;
     std::optional<QuickCardTab> m_pressed;
+    struct MeasuredLabel {
+        QString text;
+        double width = 0;
+        // As drawn in the room it had at the last paint.
+        double room = -1;
+        TextBlock line;
+    };
+    // The label laid out in the room, kept while room, font and text stay.
+    const TextBlock &labelLine(QuickCardTab tab, double room) const;
+    mutable QFont m_measuredFont;
+    mutable std::array<MeasuredLabel, allQuickCardTabs.size()> m_measuredLabels;
 };
 
 } // namespace tallowmark

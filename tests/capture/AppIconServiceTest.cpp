@@ -116,6 +116,30 @@ TEST_F(AppIconServiceTest, RunningIconIsRedrawnCachedAndReloaded)
     EXPECT_TRUE(lastLine().contains(QLatin1String("icon loaded from running app; key=bundle-com.apple.safari app=Safari")));
 }
 
+// Switching back to an app hands its icon again: the icon normalised before is kept, a changed icon
+// (or a cache file removed meanwhile) is drawn and saved anew.
+TEST_F(AppIconServiceTest, AnUnchangedRunningIconIsNotDrawnOrSavedAgain)
+{
+    const auto safari = [](QColor colour) {
+        return app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari"), solid(64, 32, colour));
+    };
+    const QString file = cacheFile(QStringLiteral("bundle-com.apple.safari"));
+    EXPECT_EQ(m_service.icon(safari(Qt::red)).pixelColor(64, 64), QColor(Qt::red));
+    ASSERT_TRUE(QFile::exists(file));
+    // Written again only if drawn again: a stale file left in its place shows whether it was.
+    QFile::remove(file);
+    ASSERT_TRUE(solid(128, 128, Qt::green).save(file, "PNG"));
+    EXPECT_EQ(m_service.icon(safari(Qt::red)).pixelColor(64, 64), QColor(Qt::red)) << "the kept icon";
+    EXPECT_EQ(QImage(file).pixelColor(64, 64), QColor(Qt::green)) << "not saved again";
+
+    EXPECT_EQ(m_service.icon(safari(Qt::blue)).pixelColor(64, 64), QColor(Qt::blue)) << "a changed icon";
+    EXPECT_EQ(QImage(file).pixelColor(64, 64), QColor(Qt::blue));
+
+    QFile::remove(file);
+    EXPECT_EQ(m_service.icon(safari(Qt::blue)).pixelColor(64, 64), QColor(Qt::blue));
+    EXPECT_TRUE(QFile::exists(file)) << "a removed cache file is saved again";
+}
+
 TEST_F(AppIconServiceTest, BundleIconThenCacheThenLetter)
 {
     const QString desktopFile = m_dir.filePath(QStringLiteral("editor.desktop"));

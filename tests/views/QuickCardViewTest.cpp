@@ -148,6 +148,24 @@ TEST_F(QuickCardViewTest, ReadsGermanWithGermanAgesAndSizes)
     EXPECT_EQ(MediaPreviewPanelView::title(image.note), QStringLiteral("Bild"));
 }
 
+// The tabs keep their labels' widths between paints: a switcher that measured English labels
+// measures again once the labels read German, as one made under German does.
+TEST_F(QuickCardViewTest, TheTabsMeasureTheirLabelsAgainWhenTheLanguageChanges)
+{
+    QuickCardSegmentedControl english({}, {});
+    const QSize inEnglish = english.sizeHint();
+    const QRectF mediaInEnglish = english.tabRect(QuickCardTab::media);
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    ASSERT_EQ(QuickCardSegmentedControl::label(QuickCardTab::notes), QStringLiteral("Notizen"));
+    QuickCardSegmentedControl fresh({}, {});
+    EXPECT_NE(fresh.sizeHint(), inEnglish);
+    EXPECT_EQ(english.sizeHint(), fresh.sizeHint());
+    english.resize(fresh.sizeHint());
+    fresh.resize(fresh.sizeHint());
+    EXPECT_EQ(english.tabRect(QuickCardTab::media), fresh.tabRect(QuickCardTab::media));
+    EXPECT_NE(english.tabRect(QuickCardTab::media), mediaInEnglish);
+}
+
 TEST_F(QuickCardViewTest, StatusLineShowsTheStoreFailureFirst)
 {
     QuickCardView::Props value = props();
