@@ -53,6 +53,14 @@ QString eventText(const QDBusMessage &message)
     return data.typeId() == QMetaType::QString ? boundedTitle(data.toString()) : QString();
 }
 
+// The name a window gives in its own activation, or empty where it gives none: GTK 4 sends "0" in
+// its place.
+QString activationName(const QDBusMessage &message)
+{
+    const QString name = eventText(message);
+    return name == QLatin1String("0") ? QString() : name;
+}
+
 } // namespace
 
 AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, QObject *parent)
@@ -227,7 +235,7 @@ void AtSpiActiveWindow::registerEvents(bool registering)
 void AtSpiActiveWindow::windowEvent(const QDBusMessage &message)
 {
     const bool active = message.member() == QLatin1String("Activate");
-    activeChanged(message.service(), message.path(), active, true, active ? eventText(message) : QString());
+    activeChanged(message.service(), message.path(), active, true, active ? activationName(message) : QString());
 }
 
 void AtSpiActiveWindow::stateEvent(const QDBusMessage &message)
@@ -276,10 +284,15 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
     frame.active = active;
     if (active) {
         frame.activatedAt = ++m_activations;
-        if (!titleHint.isEmpty())
+        if (titleHint.isEmpty()) {
+            // Its name may have changed while it was in the background, unheard.
+            askTitle(sender, path);
+        } else {
+            // Its activation names it as it is now: nothing to wait for, and a name asked for
+            // earlier is older.
             frame.title = titleHint;
-        // Its name may have changed while it was in the background, unheard.
-        askTitle(sender, path);
+            frame.titlePending = false;
+        }
         askProcess(sender);
         if (!frame.isWindow)
             askRole(sender, path);
@@ -425,6 +438,13 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
     }
     if (!next && !m_published)
         return;
+    if (next && m_published && next->toplevel == m_published->toplevel) {
+        // Another object of the same window says it is active (Firefox: its window, then its
+        // document's frame): nothing new to tell; its name is heard from the newer one.
+        m_published = std::move(next);
+        watchNameOf(m_published->key);
+        return;
+    }
     if (m_published) {
         m_leftKey = m_published->key;
         m_leftAt.start();
