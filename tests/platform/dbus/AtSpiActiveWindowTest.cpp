@@ -227,6 +227,31 @@ TEST_F(AtSpiActiveWindowTest, AWindowThatNamesItselfInItsActivationIsToldWithout
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Bench page - Mozilla Firefox"), QStringLiteral("main.cpp (~/my-project) - Text Editor")}));
 }
 
+TEST_F(AtSpiActiveWindowTest, TheLateHalfOfAPairNeverWinsEvenWhenItNamesTheWindow)
+{
+    AtSpiActiveWindow::Timing timing;
+    timing.callTimeout = std::chrono::seconds(30);
+    const auto source = listeningSource({}, timing);
+    // Qt names its window in its activation, and answers a question only after the events it sent
+    // before: here, not before the rest of its pair.
+    FakeAccessibilityPeer::Tree tree = application(QStringLiteral("Qt app"));
+    tree[framePath].silentMethods = {QStringLiteral("Get")};
+    const QString qtApp = m_peer.addApplication(tree);
+    const auto activateNamed = [&] {
+        m_peer.sendEvent(qtApp, framePath, windowEvents, QStringLiteral("Activate"), QString(), 0, QStringLiteral("Qt app"));
+    };
+    activateNamed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Qt app"); }, 10000));
+
+    // A window that tells nothing takes the keyboard; the Qt app's pair comes late, spread out.
+    activate(qtApp, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }, 10000));
+    activateNamed();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 300)) << "in front: " << front(*source).toStdString();
+    activate(qtApp, false);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 300)) << "in front: " << front(*source).toStdString();
+}
+
 TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFrontNeverTheEarlierApp)
 {
     const auto source = listeningSource();

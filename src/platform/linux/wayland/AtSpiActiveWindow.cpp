@@ -278,26 +278,30 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
         if (m_frames.size() >= maximumFrames)
             return;
     }
+    const bool mayBeAPair = active && mayBeLosingTheKeyboard(key);
     Frame &frame = m_frames[key];
     if (isWindow)
         frame.isWindow = isWindow;
     frame.active = active;
     if (active) {
         frame.activatedAt = ++m_activations;
-        if (titleHint.isEmpty()) {
-            // Its name may have changed while it was in the background, unheard.
+        if (!titleHint.isEmpty())
+            frame.title = titleHint;
+        if (titleHint.isEmpty() || mayBeAPair) {
+            // Its name may have changed while it was in the background, unheard. An app that is
+            // losing the keyboard answers only after the rest of its pair, which it sent first: the
+            // answer is awaited even when the activation names the window.
             askTitle(sender, path);
         } else {
-            // Its activation names it as it is now: nothing to wait for, and a name asked for
-            // earlier is older.
-            frame.title = titleHint;
+            // Its activation names it as it is now: nothing to wait for, and a name asked earlier
+            // is older.
             frame.titlePending = false;
         }
         askProcess(sender);
         if (!frame.isWindow)
             askRole(sender, path);
     }
-    if (active && mayBeLosingTheKeyboard(key))
+    if (mayBeAPair)
         scheduleDecision();
     else
         decide();
