@@ -45,6 +45,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -433,9 +434,36 @@ struct App {
     std::unique_ptr<GnomeTestWindow> window;
 };
 
+// Waits in a plain event loop, which handles each event as it arrives: the times taken here are the
+// times of arrival. QTest's waits sleep 10 ms between turns of the loop, so an answer asked for in one
+// turn (the source's name of the window) waited for the next, while the bare listener's event did not.
+// The condition is looked at every few milliseconds; that ends the wait only, and stamps nothing.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    look.start();
+    loop.exec();
+    return done();
+}
+
+void waitFor(int milliseconds)
+{
+    static_cast<void>(waitUntil([] { return false; }, milliseconds));
+}
+
 bool waitFront(AtSpiActiveWindow &front, const QString &titleStart, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return front.activated() && front.activated()->title.startsWith(titleStart); }, timeoutMs);
+    return waitUntil([&] { return front.activated() && front.activated()->title.startsWith(titleStart); }, timeoutMs);
 }
 
 int qtWindow(const QString &title)
@@ -513,7 +541,10 @@ int main(int argc, char **argv)
     std::vector<App> apps;
     // A browser's first start on a loaded machine can take most of a minute.
     const auto startApp = [&](App app) {
-        if (!app.window->started() || !waitFront(front, app.titleStart, 90000)) {
+        // QTest's wait, as before: with the plain loop here, the GTK 4 editor never came in front in
+        // three sessions out of three (not understood); nothing is timed here.
+        const auto cameInFront = [&] { return front.activated() && front.activated()->title.startsWith(app.titleStart); };
+        if (!app.window->started() || !QTest::qWaitFor(cameInFront, 90000)) {
             out << "gnome_focus_switch: " << app.name << " did not come in front; in front: "
                 << (front.activated() ? front.activated()->title : QStringLiteral("nothing")) << "\n";
             out.flush();
@@ -592,7 +623,7 @@ int main(int argc, char **argv)
         typed = typed && keyboard.tap(SwitcherKeyboard::enter);
         const bool ok = typed && waitFront(front, expected.titleStart, 5000);
         // Whatever else is told shortly after would be a wrong turn.
-        QTest::qWait(400);
+        waitFor(400);
         QObject::disconnect(record);
         qint64 sourceAt = -1;
         for (const auto &[at, title] : told) {
@@ -620,8 +651,8 @@ int main(int argc, char **argv)
         }
         QString programText;
         if (program) {
-            static_cast<void>(QTest::qWaitFor([&] { return program->settledLine(key).has_value(); }, 3000));
-            QTest::qWait(200);
+            static_cast<void>(waitUntil([&] { return program->settledLine(key).has_value(); }, 3000));
+            waitFor(200);
             const auto line = program->settledLine(key);
             if (line) {
                 programTimes.append(line->first - key);

@@ -17,6 +17,7 @@ const QString remoteDesktopService = QStringLiteral("org.gnome.Mutter.RemoteDesk
 constexpr quint32 altKeysym = 0xffe9; // Alt_L
 constexpr quint32 tabKeysym = 0xff09; // Tab
 constexpr quint32 shiftKeysym = 0xffe1; // Shift_L
+constexpr quint32 returnKeysym = 0xff0d; // Return
 
 } // namespace
 
@@ -132,15 +133,19 @@ bool GnomeVirtualKeyboard::key(quint32 keysym, bool pressed)
     return QDBusConnection::sessionBus().call(call, QDBus::Block, 10000).type() == QDBusMessage::ReplyMessage;
 }
 
-bool GnomeVirtualKeyboard::altTab(int times)
+bool GnomeVirtualKeyboard::altTab(int times, const std::function<bool()> &cameInFront)
 {
     if (!m_valid || !key(altKeysym, true))
         return false;
-    // A quick Alt+Tab switches at once, without waiting for the shell's switcher to show.
+    // The shell's switcher ends at the first key it handles once Alt is up on the seat, and the seat
+    // may be ahead of the keys the shell handled: Alt let go with the last Tab could end it before
+    // all Tabs were seen. Return takes the selection while Alt is held, after every Tab.
     bool sent = true;
     for (int i = 0; i < times; ++i)
         sent = sent && key(tabKeysym, true) && key(tabKeysym, false);
-    return key(altKeysym, false) && sent;
+    sent = sent && key(returnKeysym, true) && key(returnKeysym, false);
+    const bool came = sent && cameInFront();
+    return key(altKeysym, false) && came;
 }
 
 } // namespace tallowmark

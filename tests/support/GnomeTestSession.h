@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace tallowmark {
 
 // The headless GNOME Shell of scripts/with-gnome-session, as the tests see it.
@@ -54,8 +56,9 @@ public:
     ~GnomeVirtualKeyboard();
 
     bool isValid() const { return m_valid; }
-    // Alt held, Tab pressed `times` times, Alt let go: the app that many steps back comes in front.
-    bool altTab(int times = 1);
+    // Alt held, Tab pressed `times` times and Return while Alt is still held: the app that many steps
+    // back comes in front. Alt is let go once `cameInFront` (a wait) returned; returns what it did.
+    bool altTab(int times, const std::function<bool()> &cameInFront);
 
 private:
     bool key(quint32 keysym, bool pressed);

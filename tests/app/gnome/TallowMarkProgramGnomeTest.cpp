@@ -141,8 +141,7 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
     ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
 
     // Alt+Tab on the desktop's keyboard brings the Qt app back: the card's context follows.
-    ASSERT_TRUE(keyboard->altTab());
-    ASSERT_TRUE(waitUntilInFront(qtWindowTitle)) << "in front: " << inFront();
+    ASSERT_TRUE(keyboard->altTab(1, [&] { return waitUntilInFront(qtWindowTitle); })) << "in front: " << inFront();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] appName=qt-notes-window"), 2))
         << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectCardContext(program, QStringLiteral("app:qt-notes-window resolutionSource=frontmostReal"), 2));

@@ -195,6 +195,63 @@ TEST_F(AtSpiActiveWindowTest, AnotherAppsActivationIsToldWithoutWaitingForABurst
     EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Chromium"); }, 500));
 }
 
+TEST_F(AtSpiActiveWindowTest, AWindowThatNamesItselfInItsActivationIsToldWithoutWaitingForItsNameToBeAsked)
+{
+    AtSpiActiveWindow::Timing timing;
+    timing.callTimeout = std::chrono::seconds(30);
+    const auto source = listeningSource({}, timing);
+    QStringList seen;
+    QObject::connect(source.get(), &ActiveToplevelSource::activatedChanged, source.get(), [&] { seen.append(front(*source)); });
+
+    // Busy taking the keyboard, the browser answers no question about its window for now.
+    FakeAccessibilityPeer::Tree busy = application(QStringLiteral("Bench page - Mozilla Firefox"));
+    busy[framePath].silentMethods = {QStringLiteral("Get")};
+    const QString documentPath = QStringLiteral("/org/a11y/atspi/accessible/67");
+    busy.insert(documentPath, busy.value(framePath));
+    busy[documentPath].silentMethods.clear();
+    const QString browser = m_peer.addApplication(busy);
+    m_peer.sendEvent(browser, framePath, windowEvents, QStringLiteral("Activate"), QString(), 0,
+                     QStringLiteral("Bench page - Mozilla Firefox"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 10000));
+    EXPECT_EQ(front(*source), QStringLiteral("Bench page - Mozilla Firefox"));
+    EXPECT_EQ(source->activated()->processId, ourPid());
+    // Its document's frame says next that it is active, under the same name: nothing new to tell.
+    stateActive(browser, documentPath, true);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return seen.size() > 1; }, 300));
+
+    // GTK 4 sends "0" where the name would be: its window is told by the name it answers, never as "0".
+    const QString gtk4 = m_peer.addApplication(application(QStringLiteral("main.cpp (~/my-project) - Text Editor")));
+    stateActive(gtk4, framePath, true);
+    m_peer.sendEvent(gtk4, framePath, windowEvents, QStringLiteral("Activate"), QString(), 0, QStringLiteral("0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Bench page - Mozilla Firefox"); }, 10000));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Bench page - Mozilla Firefox"), QStringLiteral("main.cpp (~/my-project) - Text Editor")}));
+}
+
+TEST_F(AtSpiActiveWindowTest, TheLateHalfOfAPairNeverWinsEvenWhenItNamesTheWindow)
+{
+    AtSpiActiveWindow::Timing timing;
+    timing.callTimeout = std::chrono::seconds(30);
+    const auto source = listeningSource({}, timing);
+    // Qt names its window in its activation, and answers a question only after the events it sent
+    // before: here, not before the rest of its pair.
+    FakeAccessibilityPeer::Tree tree = application(QStringLiteral("Qt app"));
+    tree[framePath].silentMethods = {QStringLiteral("Get")};
+    const QString qtApp = m_peer.addApplication(tree);
+    const auto activateNamed = [&] {
+        m_peer.sendEvent(qtApp, framePath, windowEvents, QStringLiteral("Activate"), QString(), 0, QStringLiteral("Qt app"));
+    };
+    activateNamed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Qt app"); }, 10000));
+
+    // A window that tells nothing takes the keyboard; the Qt app's pair comes late, spread out.
+    activate(qtApp, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }, 10000));
+    activateNamed();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 300)) << "in front: " << front(*source).toStdString();
+    activate(qtApp, false);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 300)) << "in front: " << front(*source).toStdString();
+}
+
 TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFrontNeverTheEarlierApp)
 {
     const auto source = listeningSource();

@@ -53,6 +53,14 @@ QString eventText(const QDBusMessage &message)
     return data.typeId() == QMetaType::QString ? boundedTitle(data.toString()) : QString();
 }
 
+// The name a window gives in its own activation, or empty where it gives none: GTK 4 sends "0" in
+// its place.
+QString activationName(const QDBusMessage &message)
+{
+    const QString name = eventText(message);
+    return name == QLatin1String("0") ? QString() : name;
+}
+
 } // namespace
 
 AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, QObject *parent)
@@ -227,7 +235,7 @@ void AtSpiActiveWindow::registerEvents(bool registering)
 void AtSpiActiveWindow::windowEvent(const QDBusMessage &message)
 {
     const bool active = message.member() == QLatin1String("Activate");
-    activeChanged(message.service(), message.path(), active, true, active ? eventText(message) : QString());
+    activeChanged(message.service(), message.path(), active, true, active ? activationName(message) : QString());
 }
 
 void AtSpiActiveWindow::stateEvent(const QDBusMessage &message)
@@ -270,6 +278,7 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
         if (m_frames.size() >= maximumFrames)
             return;
     }
+    const bool mayBeAPair = active && mayBeLosingTheKeyboard(key);
     Frame &frame = m_frames[key];
     if (isWindow)
         frame.isWindow = isWindow;
@@ -278,13 +287,21 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
         frame.activatedAt = ++m_activations;
         if (!titleHint.isEmpty())
             frame.title = titleHint;
-        // Its name may have changed while it was in the background, unheard.
-        askTitle(sender, path);
+        if (titleHint.isEmpty() || mayBeAPair) {
+            // Its name may have changed while it was in the background, unheard. An app that is
+            // losing the keyboard answers only after the rest of its pair, which it sent first: the
+            // answer is awaited even when the activation names the window.
+            askTitle(sender, path);
+        } else {
+            // Its activation names it as it is now: nothing to wait for, and a name asked earlier
+            // is older.
+            frame.titlePending = false;
+        }
         askProcess(sender);
         if (!frame.isWindow)
             askRole(sender, path);
     }
-    if (active && mayBeLosingTheKeyboard(key))
+    if (mayBeAPair)
         scheduleDecision();
     else
         decide();
@@ -425,6 +442,13 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
     }
     if (!next && !m_published)
         return;
+    if (next && m_published && next->toplevel == m_published->toplevel) {
+        // Another object of the same window says it is active (Firefox: its window, then its
+        // document's frame): nothing new to tell; its name is heard from the newer one.
+        m_published = std::move(next);
+        watchNameOf(m_published->key);
+        return;
+    }
     if (m_published) {
         m_leftKey = m_published->key;
         m_leftAt.start();
