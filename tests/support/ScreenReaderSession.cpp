@@ -1,5 +1,7 @@
 #include "support/ScreenReaderSession.h"
 
+#include "support/AnsweringWait.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -163,7 +165,7 @@ void ScreenReaderSession::mark()
 
 bool ScreenReaderSession::waitFor(const QString &text, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return count(text) > 0; }, timeoutMs);
+    return waitAnswering([&] { return count(text) > 0; }, timeoutMs);
 }
 
 void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
@@ -174,7 +176,7 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
     // Each new line starts the quiet period again; a period without one ends the wait.
     while (total.elapsed() < timeoutMs) {
         const int left = int(qMin<qint64>(quietMs, timeoutMs - total.elapsed()));
-        if (!QTest::qWaitFor([&] { return allLines().size() != seen; }, left))
+        if (!waitAnswering([&] { return allLines().size() != seen; }, left))
             return;
         seen = allLines().size();
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace tallowmark {
+
+// Turns this thread's events until the condition holds, as QTest::qWaitFor does, but sleeps in the
+// event loop rather than in its 10 ms naps: a reader that calls into this process (a screen reader,
+// a tree read over AT-SPI) is answered as each call arrives, not up to 10 ms later, and a read of
+// a whole window makes thousands of calls. The condition is looked at after every event and at
+// least every 10 ms.
+template <typename Predicate>
+[[nodiscard]] bool waitAnswering(Predicate predicate, int timeoutMs = 5000)
+{
+    // Not a turn of the loop when it holds already: events could undo it.
+    if (predicate())
+        return true;
+    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    QTimer look;
+    look.start(10);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (predicate())
+            return true;
+    } while (!deadline.hasExpired());
+    return predicate();
+}
+
+} // namespace tallowmark
