@@ -1,6 +1,7 @@
 #include "support/AccessibleTree.h"
 
 #include "platform/linux/AtSpiCalls.h"
+#include "support/AnsweringWait.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -188,7 +189,7 @@ QList<AccessibleNode> readUntil(const QString &address, const QStringList &expec
             return reader.isConnected() ? reader.read() : QList<AccessibleNode>{};
         });
         // The bridge answers from this thread: keep it turning while the reader waits.
-        if (!QTest::qWaitFor([&] { return read.isFinished(); }, readBudgetMs))
+        if (!waitAnswering([&] { return read.isFinished(); }, readBudgetMs))
             return {};
         nodes = read.result();
         if (complete())

@@ -33,15 +33,22 @@ QByteArray generatedPng(quint32 width, quint32 height)
     appendChunk(png, "IHDR", header);
     z_stream stream{};
     deflateInit(&stream, 1);
-    QByteArray row(1 + qsizetype(width) * 3, '\0');
+    // Written through a plain pointer, the blue bands only when they move: a test builds images of
+    // a hundred million pixels in its unoptimised build.
+    std::vector<char> row(1 + std::size_t(width) * 3, '\0');
+    for (quint32 x = 0; x < width; ++x)
+        row[1 + x * 3] = char(x * 255 / width);
     QByteArray compressed;
     std::vector<unsigned char> buffer(1 << 16);
     for (quint32 y = 0; y < height; ++y) {
-        for (quint32 x = 0; x < width; ++x) {
-            row[1 + x * 3] = char(x * 255 / width);
-            row[2 + x * 3] = char(y * 255 / height);
-            row[3 + x * 3] = char((x / 97 + y / 89) * 37);
+        char *pixel = row.data() + 1;
+        const char green = char(y * 255 / height);
+        if (y == 0 || y / 89 != (y - 1) / 89) {
+            for (quint32 x = 0; x < width; ++x)
+                pixel[x * 3 + 2] = char((x / 97 + y / 89) * 37);
         }
+        for (quint32 x = 0; x < width; ++x)
+            pixel[x * 3 + 1] = green;
         stream.next_in = reinterpret_cast<Bytef *>(row.data());
         stream.avail_in = uInt(row.size());
         const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;

@@ -1,5 +1,7 @@
 #include "support/ScreenReaderSession.h"
 
+#include "support/AnsweringWait.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,8 +53,9 @@ ScreenReaderSession::ScreenReaderSession()
     }
     const QString orca = QStandardPaths::findExecutable(QStringLiteral("orca"));
     const QString dispatcher = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
-    if (orca.isEmpty() || dispatcher.isEmpty()) {
-        m_failure = QStringLiteral("orca and speech-dispatcher are not installed (scripts/setup --test)");
+    const QString pgrep = QStandardPaths::findExecutable(QStringLiteral("pgrep"));
+    if (orca.isEmpty() || dispatcher.isEmpty() || pgrep.isEmpty()) {
+        m_failure = QStringLiteral("orca, speech-dispatcher and pgrep are not installed (scripts/setup --test)");
         return;
     }
     const QString home = m_home.path();
@@ -71,7 +74,20 @@ ScreenReaderSession::ScreenReaderSession()
           QByteArray("GenericExecuteSynth \"printf '%s\\\\n' \\\"$DATA\\\" >> ") + m_spokenFile.toUtf8()
               + "\"\nGenericCmdDependency \"printf\"\nAddVoice \"en\" \"MALE1\" \"en\"\nDefaultVoice \"en\"\n");
 
+    // Orca refuses to start beside another Orca of the user, or with --replace ends it, found with
+    // `pgrep -u <user> -x orca`: here only one on this session's bus counts, so that tests on
+    // desktops of their own each have theirs.
+    const QString bin = home + QStringLiteral("/bin");
+    write(bin + QStringLiteral("/pgrep"),
+          "#!/bin/sh\n'" + pgrep.toUtf8() + "' \"$@\" | while read -r pid; do\n"
+          "  tr '\\0' '\\n' </proc/\"$pid\"/environ 2>/dev/null\\\n"
+          "    | grep -qxF \"DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS\" && echo \"$pid\"\n"
+          "done\nexit 0\n");
+    QFile::setPermissions(bin + QStringLiteral("/pgrep"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -163,7 +179,7 @@ void ScreenReaderSession::mark()
 
 bool ScreenReaderSession::waitFor(const QString &text, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] { return count(text) > 0; }, timeoutMs);
+    return waitAnswering([&] { return count(text) > 0; }, timeoutMs);
 }
 
 void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
@@ -174,7 +190,7 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
     // Each new line starts the quiet period again; a period without one ends the wait.
     while (total.elapsed() < timeoutMs) {
         const int left = int(qMin<qint64>(quietMs, timeoutMs - total.elapsed()));
-        if (!QTest::qWaitFor([&] { return allLines().size() != seen; }, left))
+        if (!waitAnswering([&] { return allLines().size() != seen; }, left))
             return;
         seen = allLines().size();
     }

@@ -180,14 +180,14 @@ bool X11TestClient::activate(quint32 window, int timeoutMs)
     return false;
 }
 
-quint32 X11TestClient::nameUnmanagedWindowActive()
+X11TestClient::NamedActive X11TestClient::nameUnmanagedWindowActive()
 {
     const quint32 previous = d->rootCardinal("_NET_ACTIVE_WINDOW");
     const xcb_window_t window = xcb_generate_id(d->connection);
     xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, -100, -100, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     nameActive(window);
-    return previous;
+    return {window, previous};
 }
 
 void X11TestClient::nameActive(quint32 window)

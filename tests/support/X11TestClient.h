@@ -41,9 +41,13 @@ public:
     // The window manager manages (reparents and maps) a new window; waits until it shows.
     bool waitUntilManaged(quint32 window, int timeoutMs = 10000);
     // Names a new unmapped 1x1 window without class or process as the active window on the root, as
-    // some Xwayland servers do while a native Wayland window has the keyboard. Returns the window
-    // named active before, to be named again with nameActive.
-    quint32 nameUnmanagedWindowActive();
+    // some Xwayland servers do while a native Wayland window has the keyboard. Returns that window
+    // and the one named active before, to be named again with nameActive.
+    struct NamedActive {
+        quint32 window = 0;
+        quint32 previous = 0;
+    };
+    NamedActive nameUnmanagedWindowActive();
     void nameActive(quint32 window);
     // Takes a key combination for the whole desktop, as another program's hot key would.
     bool grabKey(quint8 keycode, quint16 modifiers);

@@ -6,6 +6,7 @@
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowWorld.h"
+#include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "views/CapsuleButton.h"
 #include "views/InlineEditField.h"
@@ -50,7 +51,7 @@ protected:
     {
         m_dashboard = m_world.makeController();
         m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dashboard->window().isActiveWindow(); }, 10000));
+        ASSERT_TRUE(waitAnswering([&] { return m_dashboard->window().isActiveWindow(); }, 10000));
     }
 
     // A key as a person presses it, once what was said before is over and forgotten.
@@ -93,7 +94,7 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
     ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
     state().setSelection(DashboardSidebarSelection::context(m_project.id));
     DashboardContextPageView &page = root().contextPage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isVisible(); }, 10000));
+    ASSERT_TRUE(waitAnswering([&] { return page.isVisible(); }, 10000));
 
     // The filters are radio buttons: the one shown is selected, the next one is not.
     session().waitForQuiet();
@@ -111,7 +112,7 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
     for (int presses = 0; presses < 12 && QApplication::focusWidget() != &list; ++presses) {
         QWidget *before = QApplication::focusWidget();
         ASSERT_TRUE(press(QStringLiteral("Tab")));
-        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 10000);
+        (void)waitAnswering([&] { return QApplication::focusWidget() != before; }, 10000);
     }
     ASSERT_EQ(QApplication::focusWidget(), &list);
     EXPECT_TRUE(hears(QStringLiteral("Send the agenda"))) << said();
@@ -122,7 +123,7 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
 
     // Space completes the task: "checked", once.
     ASSERT_TRUE(press(QStringLiteral("space")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return linesSaying(QStringLiteral("checked"), QStringLiteral("not checked")) > 0; }, 30000))
+    EXPECT_TRUE(waitAnswering([&] { return linesSaying(QStringLiteral("checked"), QStringLiteral("not checked")) > 0; }, 30000))
         << said();
     quietAfterwards();
     EXPECT_EQ(linesSaying(QStringLiteral("checked"), QStringLiteral("not checked")), 1) << said();
@@ -141,7 +142,7 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
     for (const QString &key : {QStringLiteral("Return"), QStringLiteral("F2")}) {
         SCOPED_TRACE(key.toStdString());
         ASSERT_TRUE(press(key));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list.editor() && list.editor()->hasFocus(); }, 10000));
+        ASSERT_TRUE(waitAnswering([&] { return list.editor() && list.editor()->hasFocus(); }, 10000));
         EXPECT_TRUE(hears(QStringLiteral("Edit text"))) << said();
         EXPECT_TRUE(hears(QStringLiteral("Agenda for Monday"))) << said();
         quietAfterwards();
@@ -149,7 +150,7 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
         EXPECT_EQ(linesSaying(QStringLiteral("Agenda for Monday")), 1) << said();
 
         ASSERT_TRUE(press(QStringLiteral("Escape")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &list; }, 10000));
+        ASSERT_TRUE(waitAnswering([&] { return QApplication::focusWidget() == &list; }, 10000));
         EXPECT_EQ(KeyboardNavigation::focusRingTarget(), &list);
         EXPECT_TRUE(hears(QStringLiteral("Agenda for Monday"))) << said();
         quietAfterwards();

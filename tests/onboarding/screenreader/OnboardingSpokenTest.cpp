@@ -4,6 +4,7 @@
 #include "onboarding/OnboardingStepView.h"
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowController.h"
+#include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "views/KeyboardNavigation.h"
 
@@ -49,10 +50,14 @@ protected:
     {
         QStringList lines;
         for (int presses = 0; presses < 14 && !lines.join(u' ').contains(last); ++presses) {
-            if (!press(presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up")))
+            // The quiet that ended the line before is the quiet before the next key.
+            if (presses > 0)
+                session().mark();
+            if (!(presses == 0 ? press(QStringLiteral("Insert+KP_Home"))
+                               : ScreenReaderSession::pressKeys({QStringLiteral("KP_Page_Up")})))
                 break;
             // Under load the reader may take seconds to speak; past the last line it says nothing.
-            if (!QTest::qWaitFor([] { return !session().said().isEmpty(); }, 15000))
+            if (!waitAnswering([] { return !session().said().isEmpty(); }, 15000))
                 break;
             session().waitForQuiet();
             lines += session().said();
@@ -112,7 +117,7 @@ TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstration
         const OnboardingFlowStep step = page->step();
         session().mark();
         controller().flowController()->advance();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controller().view()->page()->step() != step; }, 10000));
+        ASSERT_TRUE(waitAnswering([&] { return controller().view()->page()->step() != step; }, 10000));
         // The reader has taken the new step in once it names the control the keyboard is on.
         ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
         session().waitForQuiet(1500, 30000);

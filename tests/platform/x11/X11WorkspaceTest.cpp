@@ -202,15 +202,15 @@ TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
     const quint32 editor = m_client.createActiveWindow({QStringLiteral("Draft"), QStringLiteral("testeditor"),
                                                         QStringLiteral("TestEditor"), {}, false, true});
     ASSERT_NE(editor, 0u);
-    const quint32 previous = m_client.nameUnmanagedWindowActive();
-    const bool named = QTest::qWaitFor([&] { return session->activeWindow() != previous; }, 10000);
-    const quint32 helper = session->activeWindow();
+    const X11TestClient::NamedActive helper = m_client.nameUnmanagedWindowActive();
+    // The helper itself: the window manager may still be telling of the editor's activation.
+    const bool named = QTest::qWaitFor([&] { return session->activeWindow() == helper.window; }, 10000);
     const auto frontmost = workspace.frontmostApplication();
     const auto focused = X11WindowList().focusedWindow(0);
     // The window manager's own idea of the window in front is put back for the tests after this one.
-    m_client.nameActive(previous);
+    m_client.nameActive(helper.previous);
     ASSERT_TRUE(named);
-    EXPECT_FALSE(session->clientWindows().contains(helper));
+    EXPECT_FALSE(session->clientWindows().contains(helper.window));
     EXPECT_FALSE(frontmost.has_value()) << frontmost->localizedName.toStdString();
     EXPECT_FALSE(focused.has_value()) << "its empty title is no window's of process 0";
     const auto back = frontmostOnceActive(workspace, editor, [](const RunningApplication &application) {

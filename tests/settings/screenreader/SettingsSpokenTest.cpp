@@ -4,6 +4,7 @@
 #include "settings/SettingsSlider.h"
 #include "settings/SettingsWindowFixture.h"
 #include "settings/TriggerSettingsView.h"
+#include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "views/KeyboardNavigation.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         session().mark();
         KeyboardNavigation::focusByKeyboard(&control);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return control.hasFocus(); }));
+        ASSERT_TRUE(waitAnswering([&] { return control.hasFocus(); }));
         // A page switched in brings many events: the reader may take long to reach the control.
         ASSERT_TRUE(session().waitFor(name, 45000)) << name.toStdString() << " in " << said();
         session().waitForQuiet();
@@ -94,11 +95,11 @@ TEST_F(SettingsSpokenTest, AChoiceSaysItsStateAndASwitchSaysItsChangeOnce)
     reach(motion, QStringLiteral("Reduce motion"));
     QTest::keyClick(&motion, Qt::Key_Space);
     // The bridge holds each key until the reader has seen it: what it does comes later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return motion.props().isOn != wasOn; }));
+    ASSERT_TRUE(waitAnswering([&] { return motion.props().isOn != wasOn; }));
     const auto told = [&] {
         return wasOn ? linesSaying(QStringLiteral("not checked")) : linesSaying(QStringLiteral("checked"), QStringLiteral("not checked"));
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return told() > 0; }, 20000)) << said();
+    EXPECT_TRUE(waitAnswering([&] { return told() > 0; }, 20000)) << said();
     session().waitForQuiet();
     EXPECT_EQ(told(), 1) << said();
 }
@@ -120,8 +121,8 @@ TEST_F(SettingsSpokenTest, SpaceOnAThemeSaysItIsSelectedAndASliderSaysItsNewValu
     ASSERT_NE(other, nullptr);
     reach(*other, QStringLiteral("not selected radio button"));
     ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("space")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->choiceProps().isSelected; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return linesSaying(QStringLiteral("selected"), QStringLiteral("not selected")) > 0; }, 30000))
+    ASSERT_TRUE(waitAnswering([&] { return other->choiceProps().isSelected; }, 10000));
+    EXPECT_TRUE(waitAnswering([&] { return linesSaying(QStringLiteral("selected"), QStringLiteral("not selected")) > 0; }, 30000))
         << said();
     session().waitForQuiet();
     EXPECT_EQ(linesSaying(QStringLiteral("selected"), QStringLiteral("not selected")), 1) << said();
@@ -138,7 +139,7 @@ TEST_F(SettingsSpokenTest, SpaceOnAThemeSaysItIsSelectedAndASliderSaysItsNewValu
     const double before = slider->props().value;
     reach(*slider, QStringLiteral("slider"));
     ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Right")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->props().value != before; }, 10000));
+    ASSERT_TRUE(waitAnswering([&] { return slider->props().value != before; }, 10000));
     const QString now = spoken(slider->props().value);
     EXPECT_TRUE(session().waitFor(now, 30000)) << now.toStdString() << " in " << said();
     session().waitForQuiet();

@@ -5,6 +5,7 @@
 #include "platform/linux/AtSpiCalls.h"
 #include "settings/GeneralSettingsView.h"
 #include "settings/SettingsView.h"
+#include "support/AnsweringWait.h"
 #include "support/QtPrinters.h"
 #include "views/ImageCache.h"
 #include "views/QuickCardView.h"
@@ -153,7 +154,7 @@ protected:
                 return reader.isConnected() ? reader.read() : QList<Node>{};
             });
             // The bridge answers from this thread: keep it turning while the reader waits.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return read.isFinished(); }, readBudgetMs));
+            EXPECT_TRUE(waitAnswering([&] { return read.isFinished(); }, readBudgetMs));
             nodes = read.result();
             if (complete())
                 return nodes;

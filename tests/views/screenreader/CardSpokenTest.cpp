@@ -1,4 +1,5 @@
 // The quick card walked by keyboard while Orca listens: each change of state is spoken, once.
+#include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "core/UtcDateTime.h"
 #include "views/ConfirmationSheet.h"
@@ -100,7 +101,7 @@ protected:
             session().mark();
             QWidget *before = QApplication::focusWidget();
             press(Qt::Key_Tab);
-            (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 5000);
+            (void)waitAnswering([&] { return QApplication::focusWidget() != before; }, 5000);
             if (auto *found = qobject_cast<Widget *>(QApplication::focusWidget()))
                 return found;
         }
@@ -148,14 +149,14 @@ TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
     session().waitForQuiet();
     session().mark();
     press(Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return row->props().item.completed; })) << "Space completes the task";
+    EXPECT_TRUE(waitAnswering([&] { return row->props().item.completed; })) << "Space completes the task";
     const auto checkedLines = [] {
         int found = 0;
         for (const QString &line : session().said())
             found += line.contains(QStringLiteral("checked")) && !line.contains(QStringLiteral("not checked"));
         return found;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return checkedLines() > 0; }, 10000)) << said();
+    EXPECT_TRUE(waitAnswering([&] { return checkedLines() > 0; }, 10000)) << said();
     session().waitForQuiet();
     EXPECT_EQ(checkedLines(), 1) << said();
 
@@ -167,8 +168,8 @@ TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasFocus(); }));
+    ASSERT_TRUE(waitAnswering([] { return QApplication::activePopupWidget() == nullptr; }));
+    ASSERT_TRUE(waitAnswering([&] { return row->hasFocus(); }));
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), row) << "the ring is back on the row";
 
     // Delete: the question is said as it opens; Return archives, and the next row is said.
@@ -176,13 +177,13 @@ TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
     session().mark();
     press(Qt::Key_Delete);
     EXPECT_TRUE(session().waitFor(QStringLiteral("Archive this task?"))) << said();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ConfirmationSheet::openOn(&card) != nullptr; }));
+    ASSERT_TRUE(waitAnswering([&] { return ConfirmationSheet::openOn(&card) != nullptr; }));
     session().waitForQuiet();
     EXPECT_EQ(session().count(QStringLiteral("Archive this task?")), 1) << said();
     session().mark();
     press(Qt::Key_Return);
     EXPECT_TRUE(session().waitFor(QStringLiteral("Call the plumber"))) << said();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 1; }));
+    ASSERT_TRUE(waitAnswering([&] { return card.rows().size() == 1; }));
     EXPECT_EQ(QApplication::focusWidget(), card.rows().first()) << "the keyboard stays in the list";
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.rows().first());
 }

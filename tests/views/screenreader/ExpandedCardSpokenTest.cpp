@@ -1,5 +1,6 @@
 // The expanded card walked by keyboard while Orca listens: sections, a card's facts and buttons, a
 // task's state, and where the keyboard stays when a card goes.
+#include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "views/ExpandedContextView.h"
 #include "views/ExpandedItemCard.h"
@@ -121,7 +122,7 @@ TEST_F(ExpandedCardSpokenTest, CardsTheirButtonsSectionsAndATasksStateAreSpokenA
     for (int presses = 0; presses < 12 && !qobject_cast<ExpandedItemCard *>(QApplication::focusWidget()); ++presses) {
         QWidget *before = QApplication::focusWidget();
         ASSERT_TRUE(press(QStringLiteral("Tab")));
-        (void)QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 10000);
+        (void)waitAnswering([&] { return QApplication::focusWidget() != before; }, 10000);
     }
     ASSERT_NE(qobject_cast<ExpandedItemCard *>(QApplication::focusWidget()), nullptr);
     EXPECT_TRUE(hears(QStringLiteral("Measure the door frame"))) << said();
@@ -133,7 +134,7 @@ TEST_F(ExpandedCardSpokenTest, CardsTheirButtonsSectionsAndATasksStateAreSpokenA
     QStringList reviewed;
     for (int lines = 0; lines < 5 && !reviewed.join(u' ').contains(QStringLiteral("OPEN TASKS")); ++lines) {
         ASSERT_TRUE(press(lines == 0 ? QStringLiteral("KP_Up") : QStringLiteral("KP_Page_Up")));
-        (void)QTest::qWaitFor([] { return !session().said().isEmpty(); }, 30000);
+        (void)waitAnswering([] { return !session().said().isEmpty(); }, 30000);
         session().waitForQuiet();
         reviewed += session().said();
     }
@@ -153,8 +154,8 @@ TEST_F(ExpandedCardSpokenTest, CardsTheirButtonsSectionsAndATasksStateAreSpokenA
 
     // Space completes it: "checked", once, and the keyboard stays on it.
     ASSERT_TRUE(press(QStringLiteral("space")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return task->props().item.completed; }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return linesSaying(QStringLiteral("checked"), QStringLiteral("not checked")) > 0; }, 30000))
+    EXPECT_TRUE(waitAnswering([&] { return task->props().item.completed; }, 10000));
+    EXPECT_TRUE(waitAnswering([&] { return linesSaying(QStringLiteral("checked"), QStringLiteral("not checked")) > 0; }, 30000))
         << said();
     session().waitForQuiet();
     EXPECT_EQ(linesSaying(QStringLiteral("checked"), QStringLiteral("not checked")), 1) << said();
@@ -169,12 +170,12 @@ TEST_F(ExpandedCardSpokenTest, CardsTheirButtonsSectionsAndATasksStateAreSpokenA
     for (int presses = 0; presses < 6 && !(menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Archive")); ++presses) {
         QAction *before = menu->activeAction();
         ASSERT_TRUE(press(QStringLiteral("Down")));
-        (void)QTest::qWaitFor([&] { return menu->activeAction() != before; }, 10000);
+        (void)waitAnswering([&] { return menu->activeAction() != before; }, 10000);
     }
     ASSERT_TRUE(menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Archive"));
     EXPECT_TRUE(hears(QStringLiteral("Archive"))) << said();
     ASSERT_TRUE(press(QStringLiteral("Return")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.itemList()->cards().size() == 2; }, 10000));
+    ASSERT_TRUE(waitAnswering([&] { return view.itemList()->cards().size() == 2; }, 10000));
     EXPECT_TRUE(hears(QStringLiteral("Sand the shelf"))) << said();
     auto *next = qobject_cast<ExpandedItemCard *>(QApplication::focusWidget());
     ASSERT_NE(next, nullptr) << "the keyboard stays in the list";
