@@ -20,6 +20,7 @@
 //
 // A Release build without sanitizers (see bench/CMakeLists.txt).
 #include "platform/linux/wayland/AtSpiActiveWindow.h"
+#include "support/AnsweringWait.h"
 #include "support/GnomeTestSession.h"
 
 #include <QApplication>
@@ -434,26 +435,12 @@ struct App {
     std::unique_ptr<GnomeTestWindow> window;
 };
 
-// Waits in a plain event loop, which handles each event as it arrives: the times taken here are the
+// The waits while a switch is measured handle each event as it arrives, so the times taken are the
 // times of arrival. QTest's waits sleep 10 ms between turns of the loop, so an answer asked for in one
 // turn (the source's name of the window) waited for the next, while the bare listener's event did not.
-// The condition is looked at every few milliseconds; that ends the wait only, and stamps nothing.
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer look;
-    look.setTimerType(Qt::PreciseTimer);
-    look.setInterval(5);
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    look.start();
-    loop.exec();
-    return done();
+    return waitAnswering(done, timeoutMs);
 }
 
 void waitFor(int milliseconds)
