@@ -141,13 +141,17 @@ TEST_F(ProgramUnderOtherProgramsX11Test, PasteFromAnAppThatStoppedAnsweringNever
          QStringLiteral("typed after")},
     };
     QStringList stored;
+    int saved = 0;
     int said = 0;
     for (const Paste &paste : pastes) {
         SCOPED_TRACE(paste.name);
         ASSERT_TRUE(xdotool(paste.xdotool));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), paste.note}));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        // Qt's own clipboard would hold the window for minutes here, a request after another.
+        // Qt's own clipboard would hold the window for minutes here, a request after another. The
+        // file is read once saved: a reader during the save could hold it past the window's wait.
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="), ++saved))
+            << logOf(program).toStdString();
         stored.append(QStringLiteral("note|") + paste.note + QStringLiteral("|project:my-app"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == stored; }, 10000))
             << storedItems().join(u'\n').toStdString() << logOf(program).toStdString();

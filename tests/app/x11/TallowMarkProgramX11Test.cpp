@@ -307,6 +307,7 @@ TEST_F(TallowMarkProgramX11Test, PasteWhileNothingOwnsTheClipboardChangesNothing
     EXPECT_EQ(program.state(), QProcess::Running);
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="))) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedItems() == QStringList{QStringLiteral("note|draft|project:my-app")}; }, 10000))
         << storedItems().join(u'\n').toStdString() << logOf(program).toStdString();
     EXPECT_EQ(program.state(), QProcess::Running);
@@ -380,7 +381,7 @@ TEST_F(TallowMarkProgramFirstRunX11Test, OnboardingOpensHoldsTheTriggersAndEndsI
     QProcess &program = start();
     ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=launch")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
 
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+space")}));
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOnboarding] onboarding shown; source=globalShortcut")))

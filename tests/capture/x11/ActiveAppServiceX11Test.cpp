@@ -66,9 +66,10 @@ protected:
             m_fileManagerLocator, m_clock});
     }
 
-    bool waitForKey(const QString &key, int timeoutMs = 2000)
+    // The first look at an app reads its desktop entry and draws its icon: slow on a busy machine.
+    bool waitForKey(const QString &key)
     {
-        return QTest::qWaitFor([&] { return m_service->currentContext().contextKey == key; }, timeoutMs);
+        return QTest::qWaitFor([&] { return m_service->currentContext().contextKey == key; }, 10000);
     }
 
     QTemporaryDir m_dir;

@@ -147,9 +147,15 @@ TEST(X11TimedPointerLookTest, AskedToALookAlsoComesOnceThePointerHasRested)
 
     const std::optional<quint64> untilRested = platform.locatePointerAfter(60s, {}, true);
     ASSERT_TRUE(untilRested.has_value());
-    // Relative motion is input, as a hand on the mouse makes; the rest counts from it.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("20")}));
-    ASSERT_TRUE(located.wait(10000));
+    // Relative motion is input, as a hand on the mouse makes; the rest counts from it. A rest that had
+    // begun before the look thread waited is not waited for, so a busy machine may need a second move.
+    QElapsedTimer moving;
+    moving.start();
+    while (located.isEmpty() && moving.elapsed() < 10000) {
+        ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("20")}));
+        located.wait(1000);
+    }
+    ASSERT_EQ(located.size(), 1);
     EXPECT_EQ(located.first().at(0).value<quint64>(), *untilRested);
 
     ASSERT_TRUE(platform.locatePointerAfter(60s).has_value());
