@@ -94,6 +94,15 @@ void DatabaseConnection::fail(int resultCode)
 
 DatabaseConnection::Lease DatabaseConnection::prepare(std::string_view sql)
 {
+    Lease lease = prepareOrReuse(sql);
+    // The lease resets (or finalizes) the statement as the refusal leaves.
+    if (m_refusesWrites && !sqlite3_stmt_readonly(lease.get()))
+        throw SQLite::Exception(sqlite3_errstr(SQLITE_READONLY), SQLITE_READONLY);
+    return lease;
+}
+
+DatabaseConnection::Lease DatabaseConnection::prepareOrReuse(std::string_view sql)
+{
     std::string key(sql);
     const auto found = m_statements.find(key);
     // A kept statement still stepping (the same text run again from inside its own row callback)

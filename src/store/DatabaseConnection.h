@@ -128,12 +128,18 @@ public:
     // Finalizes every kept statement (after schema changes, before closing).
     void clearStatementCache();
 
+    // While set (inside a read), a statement that would change the file is refused before it runs,
+    // with SQLITE_READONLY as SQLite refuses a write to a read-only file. A pragma would do the same
+    // but expire every kept statement each time it is switched.
+    void setRefusesWrites(bool refuses) { m_refusesWrites = refuses; }
+
 private:
     class Lease;
 
     void run(std::string_view sql, const DatabaseArguments &arguments, std::span<const char *const> recordColumns,
              const std::function<bool(const DatabaseRow &)> &onRow);
     Lease prepare(std::string_view sql);
+    Lease prepareOrReuse(std::string_view sql);
     void bind(sqlite3_stmt *statement, const DatabaseArguments &arguments);
     [[noreturn]] void fail(int resultCode);
     void skipRow(const char *table, const DatabaseRow &row, const DatabaseRowDecodingError &error);
@@ -144,6 +150,7 @@ private:
     SQLite::Database &m_database;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
     qint64 m_skippedRows = 0;
+    bool m_refusesWrites = false;
 };
 
 } // namespace tallowmark

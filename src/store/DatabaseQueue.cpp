@@ -196,13 +196,8 @@ void DatabaseQueue::begin(Mode mode)
 {
     switch (mode) {
     case Mode::read:
-        m_connection->execute("PRAGMA query_only = 1");
-        try {
-            m_connection->execute("BEGIN DEFERRED TRANSACTION");
-        } catch (...) {
-            m_connection->execute("PRAGMA query_only = 0");
-            throw;
-        }
+        m_connection->execute("BEGIN DEFERRED TRANSACTION");
+        m_connection->setRefusesWrites(true);
         break;
     case Mode::write:
         m_connection->execute("BEGIN IMMEDIATE TRANSACTION");
@@ -216,8 +211,8 @@ void DatabaseQueue::end(Mode mode)
 {
     switch (mode) {
     case Mode::read:
+        m_connection->setRefusesWrites(false);
         m_connection->execute("COMMIT TRANSACTION");
-        m_connection->execute("PRAGMA query_only = 0");
         break;
     case Mode::write:
         m_connection->execute("COMMIT TRANSACTION");
@@ -229,11 +224,10 @@ void DatabaseQueue::end(Mode mode)
 
 void DatabaseQueue::abort(Mode mode) noexcept
 {
+    m_connection->setRefusesWrites(false);
     sqlite3 *handle = m_connection->handle();
     if (mode != Mode::exclusive && !sqlite3_get_autocommit(handle))
         sqlite3_exec(handle, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr);
-    if (mode == Mode::read)
-        sqlite3_exec(handle, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
 }
 
 } // namespace tallowmark

@@ -87,8 +87,8 @@ public:
         return fn(db);
     }
 
-    // Runs fn(DatabaseConnection &) read-only ("PRAGMA query_only") inside one deferred transaction,
-    // so every statement of the block sees the same state. A write inside fails.
+    // Runs fn(DatabaseConnection &) inside one deferred transaction, so every statement of the block
+    // sees the same state. A statement that would write fails with SQLITE_READONLY before it runs.
     template <typename Fn>
     std::invoke_result_t<Fn, DatabaseConnection &> read(Fn &&fn)
     {

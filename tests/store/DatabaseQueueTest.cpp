@@ -2,6 +2,7 @@
 #include "store/DatabaseAccessError.h"
 #include "store/DatabaseDateFormat.h"
 #include "store/DatabaseQueue.h"
+#include "store/StoreProblem.h"
 
 #include <QDir>
 #include <QTimeZone>
@@ -49,6 +50,97 @@ TEST_F(DatabaseQueueTest, ReadRefusesWritesAndLeavesTheConnectionWritableAfterwa
     EXPECT_EQ(childCount(), 0);
     m_queue->write([](DatabaseConnection &db) { db.execute("INSERT INTO children (parent) VALUES ('p')"); });
     EXPECT_EQ(childCount(), 1);
+}
+
+// Every kind of write is refused inside a read before it changes anything, in the words a read-only
+// file gets, and the same statement still writes in a write afterwards.
+TEST_F(DatabaseQueueTest, EveryWritingStatementInsideAReadIsRefusedAsReadOnly)
+{
+    struct Case {
+        const char *name;
+        const char *sql;
+    };
+    const Case writes[] = {
+        {"insert", "INSERT INTO children (parent) VALUES ('p')"},
+        {"update", "UPDATE parents SET id = 'q'"},
+        {"delete", "DELETE FROM parents"},
+        {"create table", "CREATE TABLE more (id INTEGER)"},
+        {"create temporary table", "CREATE TEMP TABLE scratch (id INTEGER)"},
+        {"drop table", "DROP TABLE children"},
+        {"header field", "PRAGMA user_version = 7"},
+    };
+    for (const Case &write : writes) {
+        SCOPED_TRACE(write.name);
+        const DatabaseQueue::ChangeCounts before = m_queue->changeCounts();
+        bool readBefore = false;
+        try {
+            m_queue->read([&](DatabaseConnection &db) {
+                readBefore = db.fetchInteger("SELECT COUNT(*) FROM parents") == 1;
+                db.execute(write.sql);
+                ADD_FAILURE() << "written";
+            });
+            ADD_FAILURE() << "not refused";
+        } catch (const SQLite::Exception &error) {
+            EXPECT_EQ(error.getErrorCode(), SQLITE_READONLY);
+            EXPECT_EQ(storeProblemOf(error), StoreProblem::readOnly);
+        }
+        EXPECT_TRUE(readBefore);
+        EXPECT_EQ(m_queue->changeCounts(), before);
+        EXPECT_EQ(m_queue->read([](DatabaseConnection &db) {
+            return db.fetchText("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master"
+                                " UNION ALL SELECT name FROM sqlite_temp_master)");
+        }),
+                  QStringLiteral("parents,sqlite_autoindex_parents_1,children"));
+        EXPECT_EQ(m_queue->read([](DatabaseConnection &db) { return db.fetchInteger("PRAGMA user_version"); }), 0);
+    }
+    m_queue->write([&](DatabaseConnection &db) { db.execute(writes[0].sql); });
+    EXPECT_EQ(childCount(), 1);
+}
+
+// Reads run every kept statement as prepared: nothing they do expires one and makes SQLite compile
+// it again at its next run.
+TEST_F(DatabaseQueueTest, ReadsAndWritesKeepTheirStatementsPrepared)
+{
+    // What SetUp kept was compiled before its tables existed.
+    ASSERT_TRUE(m_queue->releaseCachedPages());
+    const auto recompiled = [this] {
+        return m_queue->read([](DatabaseConnection &db) {
+            QStringList texts;
+            for (sqlite3_stmt *statement = sqlite3_next_stmt(db.handle(), nullptr); statement;
+                 statement = sqlite3_next_stmt(db.handle(), statement)) {
+                if (sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_REPREPARE, 0) > 0)
+                    texts.append(QString::fromUtf8(sqlite3_sql(statement)));
+            }
+            return texts;
+        });
+    };
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(childCount(), round);
+        m_queue->write([](DatabaseConnection &db) { db.execute("INSERT INTO children (parent) VALUES ('p')"); });
+        EXPECT_THROW(m_queue->read([](DatabaseConnection &db) { db.execute("DELETE FROM children"); }), SQLite::Exception);
+    }
+    EXPECT_EQ(recompiled(), QStringList());
+}
+
+// A read holds no lock before its first statement, and from it on sees one state until it ends.
+TEST_F(DatabaseQueueTest, AReadIsOneDeferredTransaction)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(m_folder.path()).filePath(QStringLiteral("q.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+    const auto otherWrites = [other] {
+        return sqlite3_exec(other, "INSERT INTO children (parent) VALUES ('p')", nullptr, nullptr, nullptr);
+    };
+    const auto counts = m_queue->read([&](DatabaseConnection &db) {
+        EXPECT_FALSE(sqlite3_get_autocommit(db.handle()));
+        EXPECT_EQ(otherWrites(), SQLITE_OK) << "no lock taken yet";
+        const qint64 first = *db.fetchInteger("SELECT COUNT(*) FROM children");
+        EXPECT_NE(otherWrites(), SQLITE_OK) << "the read's state is held until it ends";
+        return std::pair(first, *db.fetchInteger("SELECT COUNT(*) FROM children"));
+    });
+    EXPECT_EQ(counts, std::pair(qint64(1), qint64(1)));
+    EXPECT_EQ(otherWrites(), SQLITE_OK);
+    EXPECT_EQ(childCount(), 2);
+    sqlite3_close(other);
 }
 
 TEST_F(DatabaseQueueTest, WriteIsOneTransactionRolledBackWhenTheBlockThrows)
