@@ -401,6 +401,22 @@ void FakeAccessibilityPeer::setName(const QString &busName, const QString &path,
         (*tree)[path].name = name;
 }
 
+void FakeAccessibilityPeer::setActive(const QString &busName, const QString &path, bool active)
+{
+    QMutexLocker lock(&d->mutex);
+    auto tree = d->trees.find(busName);
+    if (tree != d->trees.end() && tree->contains(path))
+        (*tree)[path].active = active;
+}
+
+void FakeAccessibilityPeer::setGarbledMethods(const QString &busName, const QString &path, const QStringList &methods)
+{
+    QMutexLocker lock(&d->mutex);
+    auto tree = d->trees.find(busName);
+    if (tree != d->trees.end() && tree->contains(path))
+        (*tree)[path].garbledMethods = methods;
+}
+
 QStringList FakeAccessibilityPeer::calls() const
 {
     QMutexLocker lock(&d->mutex);

@@ -59,6 +59,10 @@ public:
                    const QString &detail, int detail1, const QVariant &anyData);
     // Renames an object; nothing is announced.
     void setName(const QString &busName, const QString &path, const QString &name);
+    // Turns an object's active state; nothing is announced.
+    void setActive(const QString &busName, const QString &path, bool active);
+    // Which methods an object answers with a text where the protocol wants another type.
+    void setGarbledMethods(const QString &busName, const QString &path, const QStringList &methods);
 
     // A browser window shaped as Firefox ESR shows it: one ACTIVE frame, the address under DocURL.
     static Tree firefoxShaped(const QString &windowTitle, const QString &pageTitle, const QString &address);

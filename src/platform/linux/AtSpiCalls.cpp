@@ -108,6 +108,19 @@ QList<AtSpiReference> references(const QVariant &value, qsizetype limit)
     return referencesIn(value.value<QDBusArgument>(), limit);
 }
 
+std::optional<AtSpiReference> reference(const QVariant &value)
+{
+    if (!hasSignature(value, "(so)"))
+        return std::nullopt;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    QString service;
+    QDBusObjectPath path;
+    argument.beginStructure();
+    argument >> service >> path;
+    argument.endStructure();
+    return AtSpiReference{service, path.path()};
+}
+
 uint firstStateWord(const QVariant &value)
 {
     if (!hasSignature(value, "au"))

@@ -67,6 +67,8 @@ bool isTimeout(const QString &errorName);
 QVariant unwrapped(const QVariant &value);
 // a(so): children and applications.
 QList<AtSpiReference> references(const QVariant &value, qsizetype limit);
+// (so): one object, as an event names it.
+std::optional<AtSpiReference> reference(const QVariant &value);
 // au: the first word of a state set, where ACTIVE lives.
 uint firstStateWord(const QVariant &value);
 // a(ua(so)): the first target of the relation of that type.

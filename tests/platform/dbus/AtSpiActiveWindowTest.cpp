@@ -279,6 +279,55 @@ TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFr
     EXPECT_TRUE(QTest::qWaitFor([&] { return !source->activated().has_value(); }));
 }
 
+TEST_F(AtSpiActiveWindowTest, AnAppWhoseWindowTookTheKeyboardAsItJoinedIsToldThoughItSaysNothing)
+{
+    // A GTK app's bridge says nothing of a window that takes the keyboard before the bridge learns
+    // that anyone listens: the window is active as the app joins, or turns so just after.
+    const auto source = listeningSource();
+    QStringList seen;
+    QObject::connect(source.get(), &ActiveToplevelSource::activatedChanged, source.get(), [&] { seen.append(front(*source)); });
+
+    // Nothing is in front as it joins.
+    FakeAccessibilityPeer::Tree dialog = application(QStringLiteral("main.cpp - my-project - Visual Studio Code"));
+    dialog[framePath].active = true;
+    const QString first = m_peer.addApplication(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 10000));
+    EXPECT_EQ(front(*source), QStringLiteral("main.cpp - my-project - Visual Studio Code"));
+    EXPECT_EQ(source->activated()->processId, ourPid());
+
+    // Another app joins while that window is in front, then takes the keyboard from it unheard:
+    // only the window that lost it speaks.
+    const QString second = m_peer.addApplication(application(QStringLiteral("Text Editor")));
+    m_peer.setActive(second, framePath, true);
+    m_peer.setActive(first, framePath, false);
+    activate(first, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Text Editor"); }, 10000))
+        << "in front: " << front(*source).toStdString();
+    // Its own word afterwards changes nothing, and the first app's window, known inactive, never comes back.
+    activate(second, true);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Text Editor"); }, 300));
+    // Nothing may be in front while the joined app is asked; no other window is ever told.
+    seen.removeAll(QStringLiteral("none"));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("main.cpp - my-project - Visual Studio Code"), QStringLiteral("Text Editor")}));
+
+    // GTK 4 says its window is active as it joins, before it answers for the window: its role and
+    // name come back as no role and no name. It is told once the window in front goes.
+    FakeAccessibilityPeer::Tree early = application(QStringLiteral("notes.md (~/my-project) - Text Editor"));
+    early[framePath].garbledMethods = {QStringLiteral("GetRole"), QStringLiteral("Get")};
+    const QString third = m_peer.addApplication(early);
+    const auto rolesAsked = [&] { return m_peer.calls().count(QStringLiteral("org.a11y.atspi.Accessible.GetRole ") + framePath); };
+    const qsizetype rolesBefore = rolesAsked();
+    stateActive(third, framePath, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rolesAsked() > rolesBefore; }, 10000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Text Editor"); }, 300));
+    m_peer.setGarbledMethods(third, framePath, {});
+    m_peer.setActive(third, framePath, true);
+    m_peer.setActive(second, framePath, false);
+    activate(second, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("notes.md (~/my-project) - Text Editor"); }, 10000))
+        << "in front: " << front(*source).toStdString();
+}
+
 TEST_F(AtSpiActiveWindowTest, AnActiveStateCountsOnlyOnWindowsAndOnlyOfOtherProcesses)
 {
     {

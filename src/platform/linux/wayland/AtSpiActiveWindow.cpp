@@ -18,6 +18,8 @@ using namespace AtSpiCalls;
 namespace {
 
 const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
+// The desktop's root, whose children are the applications: the registry announces each that joins.
+const QString desktopRootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString registryInterface = QStringLiteral("org.a11y.atspi.Registry");
 const QString windowEventInterface = QStringLiteral("org.a11y.atspi.Event.Window");
 
@@ -35,6 +37,10 @@ bool isWindowRole(uint role)
 {
     return role == 2 || role == 16 || role == 20 || role == 23 || role == 69;
 }
+
+constexpr uint activeStateBit = 1u << 1;
+// An application's top-level windows asked at most when it joins.
+constexpr qsizetype maximumWindowsAsked = 64;
 
 // Names come from other programs: a window name this long is cut.
 constexpr qsizetype maximumTitleLength = 4096;
@@ -84,7 +90,10 @@ AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> i
     m_noneTimer->setSingleShot(true);
     // A deactivation is decided at once: the wait starts with it.
     m_noneTimer->setInterval(m_timing.noneAfter);
-    connect(m_noneTimer, &QTimer::timeout, this, [this] { publish(std::nullopt); });
+    connect(m_noneTimer, &QTimer::timeout, this, [this] {
+        publish(std::nullopt);
+        askRecentlyJoined();
+    });
 
     if (!m_sessionBus.isConnected())
         return;
@@ -183,6 +192,8 @@ void AtSpiActiveWindow::connectAccessibilityBus(const QString &address)
                 QString(), this, SLOT(stateEvent(QDBusMessage)));
     bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
                 SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
+    bus.connect(registryService, desktopRootPath, objectEventInterface, QStringLiteral("ChildrenChanged"), {QStringLiteral("add")},
+                QString(), this, SLOT(applicationJoined(QDBusMessage)));
     registerEvents(true);
     ignoreTheShell();
     emit activatedChanged(); // listening now
@@ -217,6 +228,7 @@ void AtSpiActiveWindow::disconnectAccessibilityBus()
     m_nameWatchKey.clear();
     m_frames.clear();
     m_processBySender.clear();
+    m_joined.clear();
     m_settleTimer->stop();
     m_noneTimer->stop();
 }
@@ -489,6 +501,7 @@ void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const
         return;
     // An application that quits says nothing of its windows.
     m_processBySender.remove(name);
+    m_joined.remove(name);
     const QString prefix = name + QLatin1Char('\n');
     bool forgot = false;
     for (auto it = m_frames.begin(); it != m_frames.end();) {
@@ -501,6 +514,88 @@ void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const
     }
     if (forgot)
         scheduleDecision();
+}
+
+void AtSpiActiveWindow::applicationJoined(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.value(0).toString() != QLatin1String("add"))
+        return;
+    const std::optional<AtSpiReference> application = reference(unwrapped(arguments.value(3)));
+    if (!application || !application->service.startsWith(QLatin1Char(':')) || application->path.isEmpty())
+        return;
+    for (auto it = m_joined.begin(); it != m_joined.end();)
+        it = it->since.hasExpired(m_timing.joinedRecently.count()) ? m_joined.erase(it) : std::next(it);
+    if (m_joined.size() >= maximumFrames && !m_joined.contains(application->service))
+        return;
+    Joined &joined = m_joined[application->service];
+    joined.rootPath = application->path;
+    joined.since.start();
+    // Its window may have taken the keyboard before it joined, unheard: asked now when no other
+    // window is in front, or the one in front has just gone.
+    if (!m_published || m_noneTimer->isActive())
+        askActiveWindowsOf(application->service, application->path);
+}
+
+void AtSpiActiveWindow::askRecentlyJoined()
+{
+    if (!m_accessibilityBus || m_published)
+        return;
+    for (auto it = m_joined.begin(); it != m_joined.end();) {
+        if (it->since.hasExpired(m_timing.joinedRecently.count())) {
+            it = m_joined.erase(it);
+            continue;
+        }
+        askActiveWindowsOf(it.key(), it->rootPath);
+        ++it;
+    }
+}
+
+void AtSpiActiveWindow::askActiveWindowsOf(const QString &sender, const QString &rootPath)
+{
+    // Events heard after the question are newer than its answer: an answer after any activation
+    // decides nothing.
+    const quint64 activations = m_activations;
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(
+        send(*m_accessibilityBus, sender, rootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, sender, activations] {
+        watcher->deleteLater();
+        if (watcher->isError() || !m_accessibilityBus || !m_joined.contains(sender) || activations != m_activations)
+            return;
+        const QList<AtSpiReference> windows = references(watcher->reply().arguments().value(0), maximumWindowsAsked);
+        for (const AtSpiReference &window : windows) {
+            if (window.service == sender && !window.path.isEmpty())
+                askWhetherActive(sender, window.path, activations);
+        }
+    });
+}
+
+void AtSpiActiveWindow::askWhetherActive(const QString &sender, const QString &path, quint64 activations)
+{
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(
+        send(*m_accessibilityBus, sender, path, accessibleInterface, QStringLiteral("GetState"), {}, deadline), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, sender, path, activations] {
+        watcher->deleteLater();
+        if (watcher->isError() || !m_accessibilityBus || !m_joined.contains(sender) || activations != m_activations)
+            return;
+        if ((firstStateWord(watcher->reply().arguments().value(0)) & activeStateBit) == 0)
+            return;
+        const auto frame = m_frames.find(keyOf(sender, path));
+        if (frame == m_frames.end()) {
+            activeChanged(sender, path, true, std::nullopt, QString());
+            return;
+        }
+        // Heard of already: its own word stands, unless it said it is active before it answered
+        // for the window (GTK 4 does, as it joins): an active top-level of the app is a window,
+        // whose name is asked again.
+        if (!frame->active || frame->isWindow != false)
+            return;
+        frame->isWindow = true;
+        askTitle(sender, path);
+        decide();
+    });
 }
 
 } // namespace tallowmark

@@ -24,7 +24,10 @@ namespace tallowmark {
 // and only to the few events it needs: window activation, the active state, a name change.
 // Each window's active state is kept, so that an app that sends an activate and deactivate pair
 // while it loses the keyboard never wins over the app that took it; when the active window goes
-// and no other says it is active within a short while, no window is in front. The window's
+// and no other says it is active within a short while, no window is in front. An app whose window
+// takes the keyboard as it joins the service may never say so (its bridge does not know yet that
+// anyone listens): while nothing else is in front, the apps that joined recently are asked once
+// whether one of their windows is active. The window's
 // process is its sender's on the accessibility bus. Nothing runs while nothing changes.
 // Main thread only.
 class AtSpiActiveWindow final : public ActiveToplevelSource {
@@ -43,6 +46,10 @@ public:
         std::chrono::milliseconds noneAfter{150};
         // Calls to another program's windows wait no longer than this.
         std::chrono::milliseconds callTimeout{500};
+        // An app that joined the accessibility service this recently may have taken the keyboard
+        // before it knew anyone listens, and said nothing: while nothing else is in front, its
+        // windows are asked whether one is active.
+        std::chrono::milliseconds joinedRecently{10000};
     };
 
     // ignoredProcesses: processes whose windows never count (this program's own, read as X11
@@ -61,6 +68,7 @@ private slots:
     void stateEvent(const QDBusMessage &message);
     void nameEvent(const QDBusMessage &message);
     void accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
+    void applicationJoined(const QDBusMessage &message);
 
 private:
     struct Frame {
@@ -70,6 +78,10 @@ private:
         std::optional<bool> isWindow;
         QString title;
         bool titlePending = false;
+    };
+    struct Joined {
+        QString rootPath;
+        QElapsedTimer since;
     };
     struct Published {
         QString key;
@@ -94,6 +106,9 @@ private:
     void decide();
     void publish(std::optional<Published> next);
     void watchNameOf(const QString &key);
+    void askRecentlyJoined();
+    void askActiveWindowsOf(const QString &sender, const QString &rootPath);
+    void askWhetherActive(const QString &sender, const QString &path, quint64 activations);
 
     QDBusConnection m_sessionBus;
     QSet<qint32> m_ignoredProcesses;
@@ -105,6 +120,7 @@ private:
 
     QHash<QString, Frame> m_frames; // by sender and path
     QHash<QString, std::optional<qint32>> m_processBySender; // nullopt while asked
+    QHash<QString, Joined> m_joined; // apps by sender, while they joined recently
     quint64 m_activations = 0;
     QTimer *m_settleTimer;
     QTimer *m_noneTimer;
