@@ -27,8 +27,8 @@ namespace tallowmark {
 // and no other says it is active within a short while, no window is in front. An app whose window
 // takes the keyboard as it joins the service may never say so (its bridge does not know yet that
 // anyone listens): while nothing else is in front, the apps that joined recently are asked once
-// whether one of their windows is active. The window's
-// process is its sender's on the accessibility bus. Nothing runs while nothing changes.
+// whether one of their windows is active. The window's process is its sender's on the
+// accessibility bus. Nothing runs while nothing changes.
 // Main thread only.
 class AtSpiActiveWindow final : public ActiveToplevelSource {
     Q_OBJECT
