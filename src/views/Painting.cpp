@@ -255,10 +255,16 @@ void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
         draw(painter);
         return;
     }
-    const auto number = [](double value) { return QString::number(value, 'g', 12); };
-    const QString key = look + u'|' + number(area.width()) + u'x' + number(area.height()) + u'@' + number(area.left() - origin.x()) + u',' + number(area.top() - origin.y()) + u's'
-        + number(transform.m11()) + u',' + number(transform.m22()) + u'o' + number(painter.opacity()) + u'h'
-        + QString::number(int(painter.renderHints()));
+    // The figures' own bits after the look: as exact as writing them out as text, which cost a quarter
+    // as much as the copies themselves at every paint.
+    const double figures[] = {area.width(), area.height(), area.left() - origin.x(), area.top() - origin.y(),
+                              transform.m11(), transform.m22(), painter.opacity(), double(int(painter.renderHints()))};
+    constexpr std::size_t figureBytes = sizeof(figures);
+    constexpr auto figureChars = qsizetype(figureBytes / sizeof(QChar));
+    QString key(look.size() + 1 + figureChars, Qt::Uninitialized);
+    std::memcpy(key.data(), look.constData(), std::size_t(look.size()) * sizeof(QChar));
+    key[look.size()] = u'|';
+    std::memcpy(key.data() + look.size() + 1, figures, sizeof(figures));
     // In kilobytes: the card's frames at a scale of 2 take a few hundred.
     static QCache<QString, Copy> cache(16 * 1024);
     Copy *copy = cache.object(key);
