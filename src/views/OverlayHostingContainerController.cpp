@@ -38,18 +38,16 @@ void OverlayHostingContainerController::paintEvent(QPaintEvent *)
     // One copy a layer: blended over whatever is behind (a window's backdrop when drawn into an image)
     // one at a time, as drawn directly.
     const QString material = QStringLiteral("card material ") + QString::number(QColor(materialTint).rgba64(), 16);
-    Painting::paintCached(painter, body, material, [&](QPainter &layer) {
-        Painting::fillRounded(layer, body, cornerRadius, QColor(materialTint));
-    });
-    Painting::paintCached(painter, body, QStringLiteral("card veil"), [&](QPainter &layer) {
-        Painting::fillRounded(layer, body, cornerRadius, QColor(effectBackground));
-    });
-    Painting::paintCached(painter, body, QStringLiteral("card tint"), [&](QPainter &layer) {
-        Painting::fillRounded(layer, body, cornerRadius, QColor(tint));
-    });
-    Painting::paintCached(painter, body, QStringLiteral("card border"), [&](QPainter &layer) {
-        Painting::strokeRounded(layer, body, cornerRadius, QColor(border), borderWidth);
-    });
+    Painting::paintCachedLayers(
+        painter, body,
+        {{material, [&](QPainter &layer) { Painting::fillRounded(layer, body, cornerRadius, QColor(materialTint)); }},
+         {QStringLiteral("card veil"),
+          [&](QPainter &layer) { Painting::fillRounded(layer, body, cornerRadius, QColor(effectBackground)); }},
+         {QStringLiteral("card tint"),
+          [&](QPainter &layer) { Painting::fillRounded(layer, body, cornerRadius, QColor(tint)); }},
+         {QStringLiteral("card border"), [&](QPainter &layer) {
+              Painting::strokeRounded(layer, body, cornerRadius, QColor(border), borderWidth);
+          }}});
 }
 
 QRegion OverlayHostingContainerController::bodyInWindow() const

@@ -241,7 +241,12 @@ int drawings = 0;
 void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
                  const std::function<void(QPainter &)> &draw)
 {
-    if (rect.isEmpty())
+    paintCachedLayers(painter, rect, {{look, draw}});
+}
+
+void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<CachedLayer> &layers)
+{
+    if (rect.isEmpty() || layers.empty())
         return;
     const QTransform transform = painter.deviceTransform();
     const QRectF area = transform.mapRect(rect);
@@ -252,30 +257,42 @@ void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
     const QSize pixels(int(std::ceil(area.right())) + room - origin.x(), int(std::ceil(area.bottom())) + room - origin.y());
     constexpr int largest = 8192;
     if (!copiesExactly(painter) || pixels.width() > largest || pixels.height() > largest) {
-        draw(painter);
+        for (const CachedLayer &layer : layers)
+            layer.draw(painter);
         return;
     }
-    const auto number = [](double value) { return QString::number(value, 'g', 12); };
-    const QString key = look + u'|' + number(area.width()) + u'x' + number(area.height()) + u'@' + number(area.left() - origin.x()) + u',' + number(area.top() - origin.y()) + u's'
-        + number(transform.m11()) + u',' + number(transform.m22()) + u'o' + number(painter.opacity()) + u'h'
-        + QString::number(int(painter.renderHints()));
+    // The figures' own bits after the look: as exact as writing them out as text, which cost a quarter
+    // as much as the copies themselves at every paint.
+    const double figures[] = {area.width(), area.height(), area.left() - origin.x(), area.top() - origin.y(),
+                              transform.m11(), transform.m22(), painter.opacity(), double(int(painter.renderHints()))};
+    constexpr std::size_t figureBytes = sizeof(figures);
+    constexpr auto figureChars = qsizetype(figureBytes / sizeof(QChar));
     // In kilobytes: the card's frames at a scale of 2 take a few hundred.
     static QCache<QString, Copy> cache(16 * 1024);
-    Copy *copy = cache.object(key);
-    std::unique_ptr<Copy> made;
-    if (!copy) {
+    std::vector<const Copy *> copies;
+    // Kept once all are drawn: putting one in the cache may push out another this paint uses.
+    std::vector<std::pair<QString, std::unique_ptr<Copy>>> made;
+    for (const CachedLayer &layer : layers) {
+        QString key(layer.look.size() + 1 + figureChars, Qt::Uninitialized);
+        std::memcpy(key.data(), layer.look.constData(), std::size_t(layer.look.size()) * sizeof(QChar));
+        key[layer.look.size()] = u'|';
+        std::memcpy(key.data() + layer.look.size() + 1, figures, sizeof(figures));
+        if (const Copy *kept = cache.object(key)) {
+            copies.push_back(kept);
+            continue;
+        }
         QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
         whole.fill(Qt::transparent);
         {
-            QPainter layer(&whole);
-            layer.setRenderHints(painter.renderHints());
-            layer.setOpacity(painter.opacity());
-            layer.setTransform(transform * QTransform::fromTranslate(-origin.x(), -origin.y()));
-            draw(layer);
+            QPainter drawn(&whole);
+            drawn.setRenderHints(painter.renderHints());
+            drawn.setOpacity(painter.opacity());
+            drawn.setTransform(transform * QTransform::fromTranslate(-origin.x(), -origin.y()));
+            layer.draw(drawn);
         }
         ++drawings;
-        made = cut(whole);
-        copy = made.get();
+        made.emplace_back(std::move(key), cut(whole));
+        copies.push_back(made.back().second.get());
     }
     painter.save();
     // Device pixels, one to one: the engine copies rows instead of filling spans.
@@ -283,24 +300,29 @@ void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
     painter.setWorldTransform(painter.deviceTransform().inverted());
     painter.setOpacity(1);
     // Under a clip of many rectangles (a shaped window) the engine fills spans from the image, several
-    // times slower than copying rows: copied one rectangle of the clip at a time instead.
+    // times slower than copying rows: copied one rectangle of the clip at a time instead, every layer
+    // within one rectangle (the rectangles do not overlap, so each pixel still gets its layers in turn).
     const QRegion system = painter.paintEngine()->systemClip();
     if (painter.hasClipping() || system.rectCount() <= 1) {
-        for (const Copy::Piece &piece : copy->pieces)
-            painter.drawImage(origin + piece.at, piece.image);
+        for (const Copy *copy : copies) {
+            for (const Copy::Piece &piece : copy->pieces)
+                painter.drawImage(origin + piece.at, piece.image);
+        }
     } else {
         for (const QRect &part : system) {
             painter.setClipRect(part);
-            for (const Copy::Piece &piece : copy->pieces) {
-                if (part.intersects(QRect(origin + piece.at, piece.image.size())))
-                    painter.drawImage(origin + piece.at, piece.image);
+            for (const Copy *copy : copies) {
+                for (const Copy::Piece &piece : copy->pieces) {
+                    if (part.intersects(QRect(origin + piece.at, piece.image.size())))
+                        painter.drawImage(origin + piece.at, piece.image);
+                }
             }
         }
     }
     painter.restore();
-    if (made) {
-        const auto cost = std::max<qsizetype>(1, made->bytes / 1024);
-        cache.insert(key, made.release(), cost);
+    for (auto &[key, copy] : made) {
+        const auto cost = std::max<qsizetype>(1, copy->bytes / 1024);
+        cache.insert(key, copy.release(), cost);
     }
 }
 

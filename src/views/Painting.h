@@ -4,11 +4,12 @@
 
 #include <QBrush>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
-class QString;
 
 // Shape drawing shared by the views: rounded rectangles and capsules filled and outlined the way
 // the designs draw them, and soft drop shadows. Main thread only (shadows are cached).
@@ -32,6 +33,13 @@ void paintShadow(QPainter &painter, const QRectF &shape, double cornerRadius, co
 // Over nothing, drawn and copied match pixel for pixel; so one call per shape where shapes overlap.
 void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
                  const std::function<void(QPainter &)> &draw);
+// Shapes drawn one over another in the same rectangle, each from its own copy as paintCached keeps
+// it, in the order given: under a shaped window's clip each rectangle of the clip is set once for all.
+struct CachedLayer {
+    QString look;
+    std::function<void(QPainter &)> draw;
+};
+void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<CachedLayer> &layers);
 // How many copies paintCached has drawn anew since the start (tests see reuse by it).
 int cachedDrawings();
 

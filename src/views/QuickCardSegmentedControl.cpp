@@ -134,10 +134,10 @@ const TextBlock &QuickCardSegmentedControl::labelLine(QuickCardTab tab, double r
     return measured.line;
 }
 
-double QuickCardSegmentedControl::shownWidth(QuickCardTab tab) const
+double QuickCardSegmentedControl::shownWidth(QuickCardTab tab, bool narrow) const
 {
     using namespace Theme::Segmented;
-    if (!compact())
+    if (!narrow)
         return buttonWidth(tab);
     const double symbolOnly = std::ceil(2 * buttonPaddingX + symbolSide());
     if (tab != m_props.selectedTab)
@@ -162,19 +162,26 @@ double QuickCardSegmentedControl::buttonHeight() const
 
 QRectF QuickCardSegmentedControl::tabRect(QuickCardTab tab) const
 {
+    return tabRects()[std::size_t(indexOf(tab))];
+}
+
+std::array<QRectF, allQuickCardTabs.size()> QuickCardSegmentedControl::tabRects() const
+{
     using namespace Theme::Segmented;
+    const bool narrow = compact();
+    const double height = buttonHeight();
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    std::array<QRectF, allQuickCardTabs.size()> rects;
     double x = padding;
-    QRectF found;
-    for (const QuickCardTab each : allQuickCardTabs) {
-        const double width = shownWidth(each);
-        if (each == tab)
-            found = {x, padding, width, buttonHeight()};
-        x += width + spacing;
+    for (std::size_t i = 0; i < allQuickCardTabs.size(); ++i) {
+        const double shown = shownWidth(allQuickCardTabs[i], narrow);
+        rects[i] = {x, padding, shown, height};
+        // Right to left the tabs run from the right edge.
+        if (mirrored)
+            rects[i].moveLeft(width() - rects[i].right());
+        x += shown + spacing;
     }
-    // Right to left the tabs run from the right edge.
-    if (layoutDirection() == Qt::RightToLeft && !found.isNull())
-        found.moveLeft(width() - found.right());
-    return found;
+    return rects;
 }
 
 QSize QuickCardSegmentedControl::sizeHint() const
@@ -205,7 +212,9 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // Around the tabs as they are drawn (narrower than the control where it is compact and has room to spare).
-    const QRectF last = tabRect(allQuickCardTabs.back());
+    // Placed once a paint: each place asks every label's width and whether the control is compact.
+    const auto buttons = tabRects();
+    const QRectF last = buttons.back();
     const double barHeight = sizeHint().height();
     const QRectF bounds = layoutDirection() == Qt::RightToLeft
         ? QRectF(last.left() - padding, 0, width() - last.left() + padding, barHeight)
@@ -218,8 +227,9 @@ void QuickCardSegmentedControl::paintEvent(QPaintEvent *)
                                 QColor(QuickCardSurfaceStyle::segmentOutline));
     });
 
-    for (const QuickCardTab tab : allQuickCardTabs) {
-        const QRectF button = tabRect(tab);
+    for (std::size_t i = 0; i < allQuickCardTabs.size(); ++i) {
+        const QuickCardTab tab = allQuickCardTabs[i];
+        const QRectF &button = buttons[i];
         const bool selected = tab == m_props.selectedTab;
         if (selected) {
             Painting::paintCached(painter, button, QStringLiteral("segment fill"), [&](QPainter &layer) {

@@ -53,9 +53,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // With its label; shownWidth: as drawn at the control's width.
+    // With its label; shownWidth: as drawn at the control's width, narrow being compact().
     double buttonWidth(QuickCardTab tab) const;
-    double shownWidth(QuickCardTab tab) const;
+    double shownWidth(QuickCardTab tab, bool narrow) const;
+    // Every tab's tabRect, placed in one pass.
+    std::array<QRectF, allQuickCardTabs.size()> tabRects() const;
     double buttonHeight() const;
     // Narrower than every label needs (a long language): the other tabs show their symbol alone.
     bool compact() const;

@@ -337,13 +337,14 @@ void QuickCardView::paintEvent(QPaintEvent *)
     outline.setColorAt(0, Card::outlineGradientStart);
     outline.setColorAt(0.5, Card::outlineGradientMiddle);
     outline.setColorAt(1, Card::outlineGradientEnd);
-    Painting::paintCached(painter, bounds, QStringLiteral("card outline"), [&](QPainter &layer) {
-        Painting::strokeRounded(layer, bounds, Card::outlineRadius, outline);
-    });
-    Painting::paintCached(painter, bounds, QStringLiteral("card inner outline"), [&](QPainter &layer) {
-        Painting::strokeRounded(layer, bounds.adjusted(1, 1, -1, -1), Card::outlineRadius - 1,
-                                QColor(Card::innerOutline));
-    });
+    Painting::paintCachedLayers(
+        painter, bounds,
+        {{QStringLiteral("card outline"),
+          [&](QPainter &layer) { Painting::strokeRounded(layer, bounds, Card::outlineRadius, outline); }},
+         {QStringLiteral("card inner outline"), [&](QPainter &layer) {
+              Painting::strokeRounded(layer, bounds.adjusted(1, 1, -1, -1), Card::outlineRadius - 1,
+                                      QColor(Card::innerOutline));
+          }}});
 }
 
 } // namespace tallowmark

@@ -1,11 +1,15 @@
 #include "views/TextBlock.h"
 
+#include <QCache>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tallowmark {
 
@@ -201,6 +205,73 @@ TextBlock TextBlock::singleLine(const QString &text, const QFont &font, double w
     return block;
 }
 
+namespace {
+
+// A line's text as shaped for a font, a device's resolution and a direction.
+struct ShapedKey {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    bool operator==(const ShapedKey &) const = default;
+};
+
+size_t qHash(const ShapedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, key.dpi, int(key.direction));
+}
+
+// The glyphs of the text as drawText would place them, the baseline at y 0.
+QList<QGlyphRun> shaped(const QString &text, const QFont &font, Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    // From x 0 in either direction, as drawText sets a line.
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
+        line.setPosition(QPointF(0, -line.ascent()));
+    }
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// drawText shapes its text at every call; the card draws the same lines at each opening, so their
+// glyphs are kept and only drawn.
+void drawShaped(QPainter &painter, const QPointF &baseline, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QFont &font = painter.font();
+    // drawGlyphRun places a struck-out or underlined line's stroke a pixel off drawText's.
+    if (font.strikeOut() || font.underline() || font.overline()) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    static QCache<ShapedKey, QList<QGlyphRun>> cache(2048);
+    ShapedKey key{text, font, painter.device() ? painter.device()->logicalDpiY() : 0,
+                  painter.layoutDirection()};
+    const QList<QGlyphRun> *runs = cache.object(key);
+    if (!runs) {
+        auto *made = new QList<QGlyphRun>(shaped(text, key.font, key.direction));
+        runs = made;
+        cache.insert(std::move(key), made);
+    }
+    // drawText starts a line at x cut to 1/64 of a pixel; the glyphs land on the same fractions of
+    // device pixels only from the same start (at a scale of 2 a glyph drawn a fraction off shows).
+    const QPointF start(std::trunc(baseline.x() * 64) / 64, baseline.y());
+    for (const QGlyphRun &run : *runs)
+        painter.drawGlyphRun(start, run);
+}
+
+} // namespace
+
 void TextBlock::paintRightAligned(QPainter &painter, const QPointF &topRight, const QColor &color) const
 {
     for (const Line &line : lines) {
@@ -221,11 +292,11 @@ void TextBlock::paint(QPainter &painter, const QPointF &topLeft, const QColor &c
         // so in a right-to-left window).
         painter.setLayoutDirection(line.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         if (!tabularFigures) {
-            painter.drawText(QPointF(topLeft.x(), baseline), line.text);
+            drawShaped(painter, QPointF(topLeft.x(), baseline), line.text);
             continue;
         }
         tabularRuns(line.text, QFontMetricsF(font), [&](const QString &piece, double x) {
-            painter.drawText(QPointF(topLeft.x() + x, baseline), piece);
+            drawShaped(painter, QPointF(topLeft.x() + x, baseline), piece);
         });
     }
     painter.restore();
