@@ -143,11 +143,11 @@ function(tallowmark_add_folder_library folder)
 endfunction()
 
 # moc follows every include of a class's header to expand macros, into the C++ library and the system
-# headers too: most of its time (about 1.8 of 2.6 CPU-s a header), and some 170 headers are moc'd in
-# each of the test run's three builds. The code it makes from this project's headers is the same
-# without them (every moc file compared, Qt 6.4 and 6.8), so automoc runs it through a wrapper that
-# leaves the compiler's own include folders out. tallowmark_moc_without_system_headers(): called once
-# every target exists.
+# headers too: about two thirds of its time (1.6 CPU-s a header, 0.6 without them), for some 170
+# headers in each of the test run's three builds. The code it makes from this project's headers is the
+# same without them (every moc file compared), so automoc runs it through a wrapper that leaves the
+# compiler's own include folders out. tallowmark_moc_without_system_headers(): called once every
+# target exists.
 function(tallowmark_moc_without_system_headers)
   get_target_property(moc Qt6::moc LOCATION)
   set(skipped)
