@@ -141,3 +141,33 @@ function(tallowmark_add_folder_library folder)
   target_link_libraries(${target} ${scope} ${ARG_LIBRARIES})
   tallowmark_check_layering(${folder} ${target})
 endfunction()
+
+# moc follows every include of a class's header to expand macros, into the C++ library and the system
+# headers too: about two thirds of its time (1.6 CPU-s a header, 0.6 without them), for some 170
+# headers in each of the test run's three builds. The code it makes from this project's headers is the
+# same without them (every moc file compared), so automoc runs it through a wrapper that leaves the
+# compiler's own include folders out. tallowmark_moc_without_system_headers(): called once every
+# target exists.
+function(tallowmark_moc_without_system_headers)
+  get_target_property(moc Qt6::moc LOCATION)
+  set(skipped)
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    string(APPEND skipped " '${dir}'")
+  endforeach()
+  set(wrapper "${PROJECT_BINARY_DIR}/moc-without-system-headers")
+  configure_file("${TALLOWMARK_CMAKE_DIR}/MocWithoutSystemHeaders.in" "${wrapper}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(folders "${PROJECT_SOURCE_DIR}")
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE "${wrapper}")
+      endif()
+    endforeach()
+    get_property(subfolders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+  endwhile()
+endfunction()

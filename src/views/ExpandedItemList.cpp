@@ -2,6 +2,7 @@
 
 #include "views/AccessibleControls.h"
 #include "views/ExpandedItemCard.h"
+#include "views/OptionalCall.h"
 #include "views/OverlaySavingContextView.h"
 #include "views/KeyboardNavigation.h"
 #include "views/RowListKeys.h"
@@ -23,14 +24,6 @@ namespace View = Theme::ExpandedView;
 TextLabel::Props sectionTitle(const QString &title)
 {
     return {QCoreApplication::translate("ExpandedCard", title.toUtf8().constData()).toUpper(), Theme::font(View::sectionTitleFontSize, QFont::DemiBold), Theme::secondaryText, 1};
-}
-
-template <typename Function, typename... Arguments>
-auto call(const Function &function, Arguments &&...arguments)
-{
-    if (function)
-        return function(std::forward<Arguments>(arguments)...);
-    return decltype(function(std::forward<Arguments>(arguments)...))();
 }
 
 } // namespace
