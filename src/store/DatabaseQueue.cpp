@@ -44,12 +44,16 @@ std::string ownerOnlyDatabasePath(const QString &path)
     return native.toStdString();
 }
 
+// Every use of the connection holds the queue (Hold) or comes before the queue is shared, so one
+// thread at a time uses it; SQLite's own lock around each call of it would only cost time.
+const int connectionWithoutLocking = SQLite::OPEN_NOMUTEX;
+
 } // namespace
 
 DatabaseQueue::DatabaseQueue(const QString &path)
     : m_path(path)
-    , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path),
-                                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
+    , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
+                                                                                    | connectionWithoutLocking))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
 {
     // A lock held for a moment by another program (a backup tool, a second copy starting) is
@@ -63,7 +67,7 @@ DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreP
     : m_path(path)
     , m_readOnlyReason(std::move(readOnlyReason))
     , m_readOnlyProblem(problem)
-    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY))
+    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | connectionWithoutLocking))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
 {
     sqlite3_busy_handler(m_database->getHandle(), &DatabaseQueue::waitWhileBusy, this);

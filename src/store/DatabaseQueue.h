@@ -25,7 +25,8 @@ namespace tallowmark {
 // The one connection to the database file, shared by every thread. Each access holds the
 // connection alone until it ends, so work queued by another thread waits its turn. An access
 // started inside another access of the same queue throws DatabaseAccessError instead of waiting
-// for itself.
+// for itself. The connection is opened without SQLite's own locking: nothing may use it (or its
+// handle) outside an access.
 class DatabaseQueue final {
 public:
     // How long an access waits for a lock another program holds on the file before it fails.
