@@ -85,6 +85,8 @@ ContextRecord ContextRepository::recordOpening(const ResolvedContext &context, c
     const QDateTime now = m_clock.now();
     std::optional<ProjectRepository::StoredProject> project;
     const StoredContext stored = queue->write([&](DatabaseConnection &writing) {
+        // The context's and the project's own rows only: the card's lists read before still hold.
+        queue->leavesItems(writing);
         return queue->countInPlace(writing, [&](DatabaseConnection &db) {
             StoredContext result = getOrCreateContext(db, context, now, newId);
             const QDateTime seen = m_clock.now();

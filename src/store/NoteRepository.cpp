@@ -185,6 +185,30 @@ std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const D
     return queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments, texts); });
 }
 
+std::vector<NoteRecord> NoteRepository::readListedKept(std::string_view sql, const DatabaseArguments &arguments)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) {
+        const DatabaseQueue::ItemsVersion version = queue->itemsVersion(db);
+        const auto same = [&](const KeptList &list) { return list.sql == sql && list.arguments == arguments; };
+        {
+            const std::lock_guard lock(m_keptListsMutex);
+            const auto kept = std::ranges::find_if(m_keptLists, same);
+            if (kept != m_keptLists.end() && kept->version == version)
+                return kept->rows;
+        }
+        std::vector<NoteRecord> rows = ListedNotes::read(db, sql, arguments, ListedNotes::Texts::contentAndShownTexts);
+        const std::lock_guard lock(m_keptListsMutex);
+        std::erase_if(m_keptLists, same);
+        if (rows.size() <= keptListRows) {
+            m_keptLists.push_front({std::string(sql), arguments, version, rows});
+            if (m_keptLists.size() > keptListCount)
+                m_keptLists.pop_back();
+        }
+        return rows;
+    });
+}
+
 std::optional<NoteRecord> NoteRepository::note(const QString &noteId)
 {
     const auto queue = m_databaseManager.requireQueue();
@@ -200,6 +224,7 @@ std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const D
     case Rows::listed: items = readListed(sql, arguments, ListedNotes::Texts::contentAndShownTexts); break;
     case Rows::listedContentOnly: items = readListed(sql, arguments, ListedNotes::Texts::content); break;
     case Rows::whole: items = readAll(sql, arguments); break;
+    case Rows::listedKept: items = readListedKept(sql, arguments); break;
     }
     orderAsSeen(items, m_clock.now(), groups);
     return items;
@@ -236,14 +261,14 @@ std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(const QString &contex
 {
     return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none);
+                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none, Rows::listedKept);
 }
 
 std::vector<NoteRecord> NoteRepository::getRecentTasks(const QString &contextId, qint64 limit)
 {
     return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst);
+                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst, Rows::listedKept);
 }
 
 std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId, std::optional<qint64> limit)
@@ -265,7 +290,7 @@ std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::
     // SQLite reads a negative limit as no limit.
     return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst);
+                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst, Rows::listedKept);
 }
 
 std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId, std::optional<qint64> limit)

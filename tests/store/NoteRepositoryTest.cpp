@@ -7,6 +7,7 @@
 #include "support/SqliteMemory.h"
 #include "support/TemporaryStore.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <SQLiteCpp/Exception.h>
@@ -561,4 +562,104 @@ TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemRea
         EXPECT_EQ(found->wholeContentBytes, c.wholeBytes);
     }
     EXPECT_FALSE(m_store.notes->note(QStringLiteral("no such id")).has_value());
+}
+
+// The card's lists are kept between openings: whatever changed the items in between, by this program or
+// another, the next opening lists them as a fresh read does; when nothing did, it reads no rows.
+TEST_F(NoteRepositoryTest, TheCardsListsShowEveryChangeMadeSinceTheLastOpeningAndReadNothingWithoutOne)
+{
+    const NoteRecord note = item("note");
+    const NoteRecord task = item("task", NoteType::task);
+    m_store.clock.advance(1);
+    const NoteRecord link = m_store.notes->createLink(m_context, QStringLiteral("link"), QStringLiteral("https://a.example/"),
+                                                      QStringLiteral("a.example"), QStringLiteral("A"), std::nullopt);
+    item("older note");
+    item("older task", NoteType::task);
+    const std::shared_ptr<DatabaseQueue> queue = m_store.manager->requireQueue();
+    // Another program's connection to the same file.
+    const auto outside = [&](const char *sql, const QString &id) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(m_store.databasePath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_text(statement, 1, id.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    };
+    // The dashboard's own repository on the same store.
+    NoteRepository dashboard(*m_store.manager, m_store.changes, m_store.clock);
+    const ResolvedContext opened = TemporaryStore::resolved(QStringLiteral("app:a"), QStringLiteral("A"));
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        bool readsAgain;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the context's opening recorded", [&] { m_store.contexts->recordOpening(opened, newRowId(), nullptr); }, false},
+        {"the clock moved on", [&] { m_store.clock.advance(90 * 1000); }, false},
+        {"a note written", [&] { item("new note"); }, true},
+        {"a task written", [&] { item("new task", NoteType::task); }, true},
+        {"a note edited", [&] { m_store.notes->updateNote(note.id, QStringLiteral("edited")); }, true},
+        {"a link's title fetched",
+         [&] { m_store.notes->updateLinkMetadata(link.id, QStringLiteral("Fetched"), QStringLiteral("/f.png")); }, true},
+        {"a link pinned", [&] { m_store.notes->pinNote(link.id, true); }, true},
+        {"a task done", [&] { m_store.notes->completeTask(task.id, true); }, true},
+        {"pinned on the dashboard", [&] { dashboard.pinNote(note.id, true); }, true},
+        {"a task archived on the dashboard", [&] { dashboard.archiveNote(task.id); }, true},
+        {"a note deleted", [&] { m_store.notes->deleteNote(note.id); }, true},
+        {"written through the queue itself",
+         [&] {
+             queue->write([&](DatabaseConnection &db) {
+                 db.execute("UPDATE notes SET content = 'queued' WHERE id = ?", {link.id});
+             });
+         },
+         true},
+        {"a write that failed",
+         [&] {
+             EXPECT_ANY_THROW(queue->write([&](DatabaseConnection &db) {
+                 db.execute("UPDATE notes SET content = 'rolled back' WHERE id = ?", {link.id});
+                 throw std::runtime_error("failed");
+             }));
+         },
+         true},
+        {"edited by another program", [&] { outside("UPDATE notes SET content = 'outside' WHERE id = ?", link.id); }, true},
+        {"archived by another program",
+         [&] { outside("UPDATE notes SET archived_at = '2001-01-01 00:00:00.000' WHERE id = ?", link.id); }, true},
+        {"added by another program",
+         [&] {
+             outside("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, updated_at) "
+                     "SELECT 'outside-item', ?, 'task', 'from outside', 'plain', 0, 0, "
+                     "'2999-01-01 00:00:00.000', '2999-01-01 00:00:00.000'",
+                     m_context);
+         },
+         true},
+    };
+    const auto lists = [&](NoteRepository &notes) {
+        return std::vector<std::vector<NoteRecord>>{notes.getRecentNotesOnly(m_context, 20),
+                                                    notes.getRecentTasks(m_context, 20), notes.getLinks(m_context, 20)};
+    };
+    const auto readsOfNotes = [](const QStringList &statements) {
+        return statements.filter(QStringLiteral("FROM notes")).size();
+    };
+    for (const auto &entry : cases) {
+        lists(*m_store.notes);
+        entry.change();
+        std::vector<std::vector<NoteRecord>> shown;
+        const QStringList statements = statementsRunBy(*queue, [&] { shown = lists(*m_store.notes); });
+        // A repository that has kept nothing reads them anew.
+        NoteRepository fresh(*m_store.manager, m_store.changes, m_store.clock);
+        const std::vector<std::vector<NoteRecord>> expected = lists(fresh);
+        const auto described = [](const std::vector<std::vector<NoteRecord>> &shownLists) {
+            QStringList described;
+            for (const std::vector<NoteRecord> &list : shownLists)
+                described.append(contents(list).join(QLatin1Char(',')));
+            return described.join(QLatin1String(" | ")).toStdString();
+        };
+        EXPECT_TRUE(shown == expected) << entry.name << ": " << described(shown) << " against " << described(expected);
+        EXPECT_EQ(readsOfNotes(statements), entry.readsAgain ? 3 : 0) << entry.name;
+    }
+    m_store.clock.advance(5000);
+    EXPECT_EQ(contents(m_store.notes->getRecentTasks(m_context, 20)).first(), QStringLiteral("from outside"));
 }
