@@ -7,8 +7,10 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <algorithm>
+#include <compare>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tallowmark {
 
@@ -232,29 +234,35 @@ std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const D
 
 void NoteRepository::orderAsSeen(std::vector<NoteRecord> &items, const QDateTime &now, OrderGroups groups)
 {
-    const auto group = [groups](const NoteRecord &item) {
+    // Each item's place is worked out once, not at every comparison of the sort.
+    struct Place {
+        int group = 0;
+        // The age a row shows, in whole seconds; a date after now shows none.
+        qint64 shownAge = 0;
+        bool future = false;
+        auto operator<=>(const Place &) const = default;
+    };
+    std::vector<std::pair<Place, std::size_t>> places;
+    places.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const NoteRecord &item = items[index];
         int rank = 0;
         if (int(groups) & int(OrderGroups::pinnedFirst))
             rank += item.pinned ? 0 : 2;
         if (int(groups) & int(OrderGroups::openFirst))
             rank += item.completed ? 1 : 0;
-        return rank;
-    };
-    // The age a row shows, in whole seconds; a date after now shows none.
-    const auto shownAge = [&now](const QDateTime &date) { return std::max<qint64>(date.secsTo(now), 0); };
-    std::stable_sort(items.begin(), items.end(), [&](const NoteRecord &a, const NoteRecord &b) {
-        if (group(a) != group(b))
-            return group(a) < group(b);
-        const qint64 ageA = shownAge(a.updatedAt);
-        const qint64 ageB = shownAge(b.updatedAt);
-        if (ageA != ageB)
-            return ageA < ageB;
-        const bool futureA = a.updatedAt > now;
-        const bool futureB = b.updatedAt > now;
-        if (futureA != futureB)
-            return futureB;
-        return false;
-    });
+        places.push_back({{rank, std::max<qint64>(item.updatedAt.secsTo(now), 0), item.updatedAt > now}, index});
+    }
+    const auto before = [](const auto &a, const auto &b) { return a.first < b.first; };
+    // The store's order is mostly already the one seen.
+    if (std::ranges::is_sorted(places, before))
+        return;
+    std::ranges::stable_sort(places, before);
+    std::vector<NoteRecord> ordered;
+    ordered.reserve(items.size());
+    for (const auto &[place, index] : places)
+        ordered.push_back(std::move(items[index]));
+    items = std::move(ordered);
 }
 
 std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(const QString &contextId, qint64 limit)

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <random>
 
 using namespace tallowmark;
 
@@ -662,4 +663,47 @@ TEST_F(NoteRepositoryTest, TheCardsListsShowEveryChangeMadeSinceTheLastOpeningAn
     }
     m_store.clock.advance(5000);
     EXPECT_EQ(contents(m_store.notes->getRecentTasks(m_context, 20)).first(), QStringLiteral("from outside"));
+}
+
+// The order as seen, against the rule written out as one comparison of two items: every mix of groups,
+// of dates in the past, within the same second as now and after now, and of ties the store's order keeps.
+TEST(NoteRepositoryOrder, ListsAreOrderedAsTheirAgesShowWithinTheirGroupsKeepingTheStoresOrderOfTies)
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'500, Qt::UTC);
+    const qint64 offsets[] = {-3'600'000, -61'000, -1'400, -999, -500, 0, 1, 400, 999, 1'000, 86'400'000};
+    using Groups = NoteRepository::OrderGroups;
+    const auto expected = [&](std::vector<NoteRecord> items, Groups groups) {
+        const auto group = [groups](const NoteRecord &item) {
+            return ((int(groups) & int(Groups::pinnedFirst)) && !item.pinned ? 2 : 0)
+                   + ((int(groups) & int(Groups::openFirst)) && item.completed ? 1 : 0);
+        };
+        const auto shownAge = [&](const QDateTime &date) { return std::max<qint64>(date.secsTo(now), 0); };
+        std::stable_sort(items.begin(), items.end(), [&](const NoteRecord &a, const NoteRecord &b) {
+            if (group(a) != group(b))
+                return group(a) < group(b);
+            if (shownAge(a.updatedAt) != shownAge(b.updatedAt))
+                return shownAge(a.updatedAt) < shownAge(b.updatedAt);
+            return a.updatedAt <= now && b.updatedAt > now;
+        });
+        return items;
+    };
+    std::mt19937 random(51);
+    for (const Groups groups : {Groups::none, Groups::pinnedFirst, Groups::openFirst, Groups::pinnedThenOpen}) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<NoteRecord> items(random() % 24);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                items[i].id = QString::number(i);
+                items[i].pinned = random() % 3 == 0;
+                items[i].completed = random() % 3 == 0;
+                items[i].updatedAt = now.addMSecs(offsets[random() % std::size(offsets)]);
+            }
+            // Half the rounds in the store's own order (newest first), half in any order.
+            if (round % 2 == 0)
+                std::stable_sort(items.begin(), items.end(),
+                                 [](const NoteRecord &a, const NoteRecord &b) { return a.updatedAt > b.updatedAt; });
+            std::vector<NoteRecord> ordered = items;
+            NoteRepository::orderAsSeen(ordered, now, groups);
+            ASSERT_EQ(ordered, expected(items, groups)) << "groups " << int(groups) << " round " << round;
+        }
+    }
 }
