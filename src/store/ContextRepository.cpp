@@ -60,8 +60,11 @@ ContextRecord ContextRepository::expectedContext(const ResolvedContext &context,
     return refreshed(stored, context, now, newId);
 }
 
-std::optional<ContextRecord> ContextRepository::storedRow(DatabaseConnection &db, const ResolvedContext &context)
+std::optional<ContextRecord> ContextRepository::storedRow(DatabaseConnection &db, const ResolvedContext &context,
+                                                         bool *carriedOver)
 {
+    if (carriedOver)
+        *carriedOver = false;
     if (auto stored = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ?", {context.contextKey}))
         return stored;
     // Only the app's own key is carried over, and only into a key no row has yet: two stored rows
@@ -73,8 +76,11 @@ std::optional<ContextRecord> ContextRepository::storedRow(DatabaseConnection &db
         return std::nullopt;
     auto former = db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE key = ? AND type = 'app'",
                                              {QStringLiteral("app:") + *app.formerBundleIdentifier});
-    if (former)
+    if (former) {
         former->key = context.contextKey;
+        if (carriedOver)
+            *carriedOver = true;
+    }
     return former;
 }
 
@@ -85,12 +91,28 @@ ContextRecord ContextRepository::recordOpening(const ResolvedContext &context, c
     const QDateTime now = m_clock.now();
     std::optional<ProjectRepository::StoredProject> project;
     const StoredContext stored = queue->write([&](DatabaseConnection &writing) {
+        // The context's and the project's own rows only: the card's lists read before still hold.
+        queue->leavesItems(writing);
         return queue->countInPlace(writing, [&](DatabaseConnection &db) {
-            StoredContext result = getOrCreateContext(db, context, now, newId);
+            // getOrCreateContext and updateLastSeen in one statement: the row as both would leave it.
+            bool carriedOver = false;
+            const std::optional<ContextRecord> storedBefore = storedRow(db, context, &carriedOver);
+            StoredContext result{refreshed(storedBefore, context, now, newId), !storedBefore};
             const QDateTime seen = m_clock.now();
-            updateLastSeen(db, result.record.id, seen);
             result.record.lastSeenAt = seen;
             result.record.updatedAt = seen;
+            if (!storedBefore) {
+                db.insert(result.record);
+            } else {
+                // Mostly only the times move: the rest of the row, and its key's index, are left alone.
+                ContextRecord timesMoved = *storedBefore;
+                timesMoved.lastSeenAt = seen;
+                timesMoved.updatedAt = seen;
+                if (!carriedOver && timesMoved == result.record)
+                    updateLastSeen(db, result.record.id, seen);
+                else
+                    db.update(result.record);
+            }
             if (projects) {
                 project = projects->getOrCreateProject(db, context.displayTitle);
                 projects->linkContextToProject(db, result.record.id, project->record.id);

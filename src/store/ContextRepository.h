@@ -60,7 +60,9 @@ private:
     // The stored row as a capture refreshes it, or a new row of the capture.
     // The row of the key, else the row an app's former key names (an app known by its program's
     // name before its desktop id was read), given the new key; nothing when neither is stored.
-    static std::optional<ContextRecord> storedRow(DatabaseConnection &db, const ResolvedContext &context);
+    // `carriedOver` tells which of the two it is.
+    static std::optional<ContextRecord> storedRow(DatabaseConnection &db, const ResolvedContext &context,
+                                                  bool *carriedOver = nullptr);
     static ContextRecord refreshed(const std::optional<ContextRecord> &stored, const ResolvedContext &context,
                                    const QDateTime &now, const QString &newId);
     static void updateLastSeen(DatabaseConnection &db, const QString &contextId, const QDateTime &now);

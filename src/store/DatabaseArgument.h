@@ -18,6 +18,7 @@ class DatabaseArgument {
 public:
     struct Blob {
         QByteArray bytes;
+        friend bool operator==(const Blob &, const Blob &) = default;
     };
     using Value = std::variant<std::monostate, qint64, double, QByteArray, Blob>;
 
@@ -39,6 +40,7 @@ public:
     }
 
     const Value &value() const { return m_value; }
+    friend bool operator==(const DatabaseArgument &, const DatabaseArgument &) = default;
 
 private:
     Value m_value;

@@ -44,13 +44,25 @@ std::string ownerOnlyDatabasePath(const QString &path)
     return native.toStdString();
 }
 
+// Every use of the connection holds the queue (Hold) or comes before the queue is shared, so one
+// thread at a time uses it; SQLite's own lock around each call of it would only cost time.
+const int connectionWithoutLocking = SQLite::OPEN_NOMUTEX;
+
+// Versions of different queues (a store opened again, or recovered) never compare equal.
+quint64 nextQueueSerial()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
 } // namespace
 
 DatabaseQueue::DatabaseQueue(const QString &path)
     : m_path(path)
-    , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path),
-                                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE))
+    , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
+                                                                                    | connectionWithoutLocking))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
+    , m_serial(nextQueueSerial())
 {
     // A lock held for a moment by another program (a backup tool, a second copy starting) is
     // waited out instead of failing the access at once; briefly on the thread that draws.
@@ -63,8 +75,9 @@ DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreP
     : m_path(path)
     , m_readOnlyReason(std::move(readOnlyReason))
     , m_readOnlyProblem(problem)
-    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY))
+    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | connectionWithoutLocking))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
+    , m_serial(nextQueueSerial())
 {
     sqlite3_busy_handler(m_database->getHandle(), &DatabaseQueue::waitWhileBusy, this);
     m_database->exec("PRAGMA foreign_keys = ON");
@@ -118,6 +131,12 @@ DatabaseQueue::ChangeCounts DatabaseQueue::changeCounts()
 {
     const Hold hold(*this);
     return {totalChanges(), m_inPlaceChanges};
+}
+
+DatabaseQueue::ItemsVersion DatabaseQueue::itemsVersion(DatabaseConnection &db)
+{
+    // SQLite counts what other connections commit to the file, whichever program they belong to.
+    return {m_serial, m_itemWrites, db.fetchInteger("PRAGMA data_version").value_or(0)};
 }
 
 bool DatabaseQueue::isWindowThread()
@@ -200,9 +219,11 @@ void DatabaseQueue::begin(Mode mode)
         m_connection->setRefusesWrites(true);
         break;
     case Mode::write:
+        m_writeLeavesItems = false;
         m_connection->execute("BEGIN IMMEDIATE TRANSACTION");
         break;
     case Mode::exclusive:
+        m_writeLeavesItems = false;
         break;
     }
 }
@@ -215,9 +236,11 @@ void DatabaseQueue::end(Mode mode)
         m_connection->execute("COMMIT TRANSACTION");
         break;
     case Mode::write:
-        m_connection->execute("COMMIT TRANSACTION");
-        break;
     case Mode::exclusive:
+        if (!m_writeLeavesItems)
+            ++m_itemWrites;
+        if (mode == Mode::write)
+            m_connection->execute("COMMIT TRANSACTION");
         break;
     }
 }
@@ -225,6 +248,9 @@ void DatabaseQueue::end(Mode mode)
 void DatabaseQueue::abort(Mode mode) noexcept
 {
     m_connection->setRefusesWrites(false);
+    // What it changed before it failed may have been committed in part (an exclusive access).
+    if (mode != Mode::read)
+        ++m_itemWrites;
     sqlite3 *handle = m_connection->handle();
     if (mode != Mode::exclusive && !sqlite3_get_autocommit(handle))
         sqlite3_exec(handle, "ROLLBACK TRANSACTION", nullptr, nullptr, nullptr);

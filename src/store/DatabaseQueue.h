@@ -25,7 +25,8 @@ namespace tallowmark {
 // The one connection to the database file, shared by every thread. Each access holds the
 // connection alone until it ends, so work queued by another thread waits its turn. An access
 // started inside another access of the same queue throws DatabaseAccessError instead of waiting
-// for itself.
+// for itself. The connection is opened without SQLite's own locking: nothing may use it (or its
+// handle) outside an access.
 class DatabaseQueue final {
 public:
     // How long an access waits for a lock another program holds on the file before it fails.
@@ -86,6 +87,22 @@ public:
         const CountInPlaceOnExit count{*this, before};
         return fn(db);
     }
+
+    // What a list read from the items (notes, attachments) depends on besides its statement and
+    // arguments. Equal versions mean that no write of this queue that may have touched an item ended
+    // between them, and that no other connection (another program) changed the file.
+    struct ItemsVersion {
+        quint64 queue = 0;
+        quint64 itemWrites = 0;
+        qint64 dataVersion = 0;
+        friend bool operator==(const ItemsVersion &, const ItemsVersion &) = default;
+    };
+    // Inside an access of this queue.
+    ItemsVersion itemsVersion(DatabaseConnection &db);
+    // Inside a write: declares that it changes no item (only a context's or a project's own rows), so
+    // lists read before it still hold after it. Any other write or exclusive access, committed or
+    // not, counts as one that may have.
+    void leavesItems(DatabaseConnection &) { m_writeLeavesItems = true; }
 
     // Runs fn(DatabaseConnection &) inside one deferred transaction, so every statement of the block
     // sees the same state. A statement that would write fails with SQLITE_READONLY before it runs.
@@ -189,6 +206,9 @@ private:
     std::function<void()> m_damageHandler;
     std::chrono::steady_clock::time_point m_busySince; // guarded by m_mutex
     qint64 m_inPlaceChanges = 0; // guarded by m_mutex
+    const quint64 m_serial;
+    quint64 m_itemWrites = 0; // guarded by m_mutex
+    bool m_writeLeavesItems = false; // guarded by m_mutex
 };
 
 } // namespace tallowmark

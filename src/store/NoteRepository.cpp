@@ -7,8 +7,10 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <algorithm>
+#include <compare>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tallowmark {
 
@@ -185,6 +187,30 @@ std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const D
     return queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments, texts); });
 }
 
+std::vector<NoteRecord> NoteRepository::readListedKept(std::string_view sql, const DatabaseArguments &arguments)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    return queue->read([&](DatabaseConnection &db) {
+        const DatabaseQueue::ItemsVersion version = queue->itemsVersion(db);
+        const auto same = [&](const KeptList &list) { return list.sql == sql && list.arguments == arguments; };
+        {
+            const std::lock_guard lock(m_keptListsMutex);
+            const auto kept = std::ranges::find_if(m_keptLists, same);
+            if (kept != m_keptLists.end() && kept->version == version)
+                return kept->rows;
+        }
+        std::vector<NoteRecord> rows = ListedNotes::read(db, sql, arguments, ListedNotes::Texts::contentAndShownTexts);
+        const std::lock_guard lock(m_keptListsMutex);
+        std::erase_if(m_keptLists, same);
+        if (rows.size() <= keptListRows) {
+            m_keptLists.push_front({std::string(sql), arguments, version, rows});
+            if (m_keptLists.size() > keptListCount)
+                m_keptLists.pop_back();
+        }
+        return rows;
+    });
+}
+
 std::optional<NoteRecord> NoteRepository::note(const QString &noteId)
 {
     const auto queue = m_databaseManager.requireQueue();
@@ -200,6 +226,7 @@ std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const D
     case Rows::listed: items = readListed(sql, arguments, ListedNotes::Texts::contentAndShownTexts); break;
     case Rows::listedContentOnly: items = readListed(sql, arguments, ListedNotes::Texts::content); break;
     case Rows::whole: items = readAll(sql, arguments); break;
+    case Rows::listedKept: items = readListedKept(sql, arguments); break;
     }
     orderAsSeen(items, m_clock.now(), groups);
     return items;
@@ -207,43 +234,49 @@ std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const D
 
 void NoteRepository::orderAsSeen(std::vector<NoteRecord> &items, const QDateTime &now, OrderGroups groups)
 {
-    const auto group = [groups](const NoteRecord &item) {
+    // Each item's place is worked out once, not at every comparison of the sort.
+    struct Place {
+        int group = 0;
+        // The age a row shows, in whole seconds; a date after now shows none.
+        qint64 shownAge = 0;
+        bool future = false;
+        auto operator<=>(const Place &) const = default;
+    };
+    std::vector<std::pair<Place, std::size_t>> places;
+    places.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const NoteRecord &item = items[index];
         int rank = 0;
         if (int(groups) & int(OrderGroups::pinnedFirst))
             rank += item.pinned ? 0 : 2;
         if (int(groups) & int(OrderGroups::openFirst))
             rank += item.completed ? 1 : 0;
-        return rank;
-    };
-    // The age a row shows, in whole seconds; a date after now shows none.
-    const auto shownAge = [&now](const QDateTime &date) { return std::max<qint64>(date.secsTo(now), 0); };
-    std::stable_sort(items.begin(), items.end(), [&](const NoteRecord &a, const NoteRecord &b) {
-        if (group(a) != group(b))
-            return group(a) < group(b);
-        const qint64 ageA = shownAge(a.updatedAt);
-        const qint64 ageB = shownAge(b.updatedAt);
-        if (ageA != ageB)
-            return ageA < ageB;
-        const bool futureA = a.updatedAt > now;
-        const bool futureB = b.updatedAt > now;
-        if (futureA != futureB)
-            return futureB;
-        return false;
-    });
+        places.push_back({{rank, std::max<qint64>(item.updatedAt.secsTo(now), 0), item.updatedAt > now}, index});
+    }
+    const auto before = [](const auto &a, const auto &b) { return a.first < b.first; };
+    // The store's order is mostly already the one seen.
+    if (std::ranges::is_sorted(places, before))
+        return;
+    std::ranges::stable_sort(places, before);
+    std::vector<NoteRecord> ordered;
+    ordered.reserve(items.size());
+    for (const auto &[place, index] : places)
+        ordered.push_back(std::move(items[index]));
+    items = std::move(ordered);
 }
 
 std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(const QString &contextId, qint64 limit)
 {
     return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none);
+                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none, Rows::listedKept);
 }
 
 std::vector<NoteRecord> NoteRepository::getRecentTasks(const QString &contextId, qint64 limit)
 {
     return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst);
+                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst, Rows::listedKept);
 }
 
 std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId, std::optional<qint64> limit)
@@ -265,7 +298,7 @@ std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::
     // SQLite reads a negative limit as no limit.
     return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst);
+                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst, Rows::listedKept);
 }
 
 std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId, std::optional<qint64> limit)

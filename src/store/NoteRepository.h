@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -131,11 +132,15 @@ private:
     std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments,
                                        ListedNotes::Texts texts);
     // The dashboard searches its rows' titles, sites and page titles itself: its rows hold them whole.
-    enum class Rows { listed, listedContentOnly, whole };
+    // `listedKept`: listed rows, kept (see KeptList).
+    enum class Rows { listed, listedContentOnly, whole, listedKept };
     // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content
     // (and title, site and page title).
     std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups,
                                        Rows rows = Rows::listed);
+    // Listed rows as readListed gives them, from the kept copy when nothing has changed the items since
+    // it was read.
+    std::vector<NoteRecord> readListedKept(std::string_view sql, const DatabaseArguments &arguments);
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
     // that sees the row written but not yet listed reads the counts anew.
     void noteItemMove(const QString &contextId, int change);
@@ -147,6 +152,19 @@ private:
     qint64 m_itemMoveCount = 0;
     const Clock &m_clock;
     Logger m_logger;
+    // The card's lists as last read, in the store's order, each with the items' version it was read
+    // at: an opening of the card finds its lists here as long as no write or other program has changed
+    // the items since. Short lists only, the latest few.
+    struct KeptList {
+        std::string sql;
+        DatabaseArguments arguments;
+        DatabaseQueue::ItemsVersion version;
+        std::vector<NoteRecord> rows;
+    };
+    static constexpr std::size_t keptListCount = 12;
+    static constexpr std::size_t keptListRows = 64;
+    std::mutex m_keptListsMutex;
+    std::deque<KeptList> m_keptLists; // the latest first
 };
 
 } // namespace tallowmark

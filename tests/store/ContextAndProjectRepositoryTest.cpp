@@ -258,3 +258,53 @@ TEST(ProjectRepositoryTest, OneProjectPerNormalizedNameAndOneLinkPerPair)
     EXPECT_EQ(links, 1);
     EXPECT_THROW(store.projects->linkContextToProject(context.id, QStringLiteral("missing")), SQLite::Exception);
 }
+
+namespace {
+
+// A clock a millisecond further on at each reading.
+class TickingClock final : public Clock {
+public:
+    QDateTime now() const override { return m_start.addMSecs(++m_readings); }
+    std::chrono::steady_clock::time_point monotonicNow() const override { return {}; }
+
+private:
+    QDateTime m_start = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    mutable qint64 m_readings = 0;
+};
+
+} // namespace
+
+// An opening stores a new row created when the opening began and seen when it was written, and
+// refreshes a known one the same way; what it returns is the row as stored.
+TEST_F(ContextRepositoryTest, AnOpeningStoresTheRowCreatedAtItsStartAndSeenAtItsWrite)
+{
+    const TickingClock clock;
+    ContextRepository contexts(*m_store.manager, clock);
+    ProjectRepository projects(*m_store.manager, clock);
+    const auto stored = [&](const QString &id) {
+        return m_store.manager->requireQueue()->read([&](DatabaseConnection &db) {
+            return *db.fetchOne<ContextRecord>("SELECT * FROM contexts WHERE id = ?", {id});
+        });
+    };
+    const QDateTime start = clock.now();
+    const ResolvedContext project =
+        TemporaryStore::resolved(QStringLiteral("project:mark"), QStringLiteral("Mark"), AppContextType::project);
+
+    const ContextRecord created = contexts.recordOpening(project, QStringLiteral("NEW"), &projects);
+    EXPECT_EQ(created.id, QStringLiteral("NEW"));
+    EXPECT_EQ(created, stored(created.id));
+    EXPECT_EQ(created.createdAt, start.addMSecs(1)) << "read as the opening began";
+    ASSERT_TRUE(created.lastSeenAt);
+    EXPECT_GT(*created.lastSeenAt, created.createdAt) << "read as it was written";
+    EXPECT_EQ(created.updatedAt, *created.lastSeenAt);
+
+    const ContextRecord again = contexts.recordOpening(project, QStringLiteral("OTHER"), &projects);
+    EXPECT_EQ(again.id, created.id);
+    EXPECT_EQ(again, stored(created.id));
+    EXPECT_EQ(again.createdAt, created.createdAt);
+    EXPECT_GT(*again.lastSeenAt, *created.lastSeenAt);
+    EXPECT_EQ(again.updatedAt, *again.lastSeenAt);
+    EXPECT_EQ(m_store.count("contexts"), 1);
+    EXPECT_EQ(m_store.count("projects"), 1);
+    EXPECT_EQ(m_store.count("context_project_links"), 1);
+}

@@ -7,6 +7,7 @@
 #include "support/SqliteMemory.h"
 #include "support/TemporaryStore.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <SQLiteCpp/Exception.h>
@@ -14,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <random>
 
 using namespace tallowmark;
 
@@ -561,4 +563,147 @@ TEST_F(NoteRepositoryTest, ListsReadTheStartOfALongTextAndItsLengthAndTheItemRea
         EXPECT_EQ(found->wholeContentBytes, c.wholeBytes);
     }
     EXPECT_FALSE(m_store.notes->note(QStringLiteral("no such id")).has_value());
+}
+
+// The card's lists are kept between openings: whatever changed the items in between, by this program or
+// another, the next opening lists them as a fresh read does; when nothing did, it reads no rows.
+TEST_F(NoteRepositoryTest, TheCardsListsShowEveryChangeMadeSinceTheLastOpeningAndReadNothingWithoutOne)
+{
+    const NoteRecord note = item("note");
+    const NoteRecord task = item("task", NoteType::task);
+    m_store.clock.advance(1);
+    const NoteRecord link = m_store.notes->createLink(m_context, QStringLiteral("link"), QStringLiteral("https://a.example/"),
+                                                      QStringLiteral("a.example"), QStringLiteral("A"), std::nullopt);
+    item("older note");
+    item("older task", NoteType::task);
+    const std::shared_ptr<DatabaseQueue> queue = m_store.manager->requireQueue();
+    // Another program's connection to the same file.
+    const auto outside = [&](const char *sql, const QString &id) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(m_store.databasePath()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt *statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_bind_text(statement, 1, id.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    };
+    // The dashboard's own repository on the same store.
+    NoteRepository dashboard(*m_store.manager, m_store.changes, m_store.clock);
+    const ResolvedContext opened = TemporaryStore::resolved(QStringLiteral("app:a"), QStringLiteral("A"));
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        bool readsAgain;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"the context's opening recorded", [&] { m_store.contexts->recordOpening(opened, newRowId(), nullptr); }, false},
+        {"the clock moved on", [&] { m_store.clock.advance(90 * 1000); }, false},
+        {"a note written", [&] { item("new note"); }, true},
+        {"a task written", [&] { item("new task", NoteType::task); }, true},
+        {"a note edited", [&] { m_store.notes->updateNote(note.id, QStringLiteral("edited")); }, true},
+        {"a link's title fetched",
+         [&] { m_store.notes->updateLinkMetadata(link.id, QStringLiteral("Fetched"), QStringLiteral("/f.png")); }, true},
+        {"a link pinned", [&] { m_store.notes->pinNote(link.id, true); }, true},
+        {"a task done", [&] { m_store.notes->completeTask(task.id, true); }, true},
+        {"pinned on the dashboard", [&] { dashboard.pinNote(note.id, true); }, true},
+        {"a task archived on the dashboard", [&] { dashboard.archiveNote(task.id); }, true},
+        {"a note deleted", [&] { m_store.notes->deleteNote(note.id); }, true},
+        {"written through the queue itself",
+         [&] {
+             queue->write([&](DatabaseConnection &db) {
+                 db.execute("UPDATE notes SET content = 'queued' WHERE id = ?", {link.id});
+             });
+         },
+         true},
+        {"a write that failed",
+         [&] {
+             EXPECT_ANY_THROW(queue->write([&](DatabaseConnection &db) {
+                 db.execute("UPDATE notes SET content = 'rolled back' WHERE id = ?", {link.id});
+                 throw std::runtime_error("failed");
+             }));
+         },
+         true},
+        {"edited by another program", [&] { outside("UPDATE notes SET content = 'outside' WHERE id = ?", link.id); }, true},
+        {"archived by another program",
+         [&] { outside("UPDATE notes SET archived_at = '2001-01-01 00:00:00.000' WHERE id = ?", link.id); }, true},
+        {"added by another program",
+         [&] {
+             outside("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, updated_at) "
+                     "SELECT 'outside-item', ?, 'task', 'from outside', 'plain', 0, 0, "
+                     "'2999-01-01 00:00:00.000', '2999-01-01 00:00:00.000'",
+                     m_context);
+         },
+         true},
+    };
+    const auto lists = [&](NoteRepository &notes) {
+        return std::vector<std::vector<NoteRecord>>{notes.getRecentNotesOnly(m_context, 20),
+                                                    notes.getRecentTasks(m_context, 20), notes.getLinks(m_context, 20)};
+    };
+    const auto readsOfNotes = [](const QStringList &statements) {
+        return statements.filter(QStringLiteral("FROM notes")).size();
+    };
+    for (const auto &entry : cases) {
+        lists(*m_store.notes);
+        entry.change();
+        std::vector<std::vector<NoteRecord>> shown;
+        const QStringList statements = statementsRunBy(*queue, [&] { shown = lists(*m_store.notes); });
+        // A repository that has kept nothing reads them anew.
+        NoteRepository fresh(*m_store.manager, m_store.changes, m_store.clock);
+        const std::vector<std::vector<NoteRecord>> expected = lists(fresh);
+        const auto described = [](const std::vector<std::vector<NoteRecord>> &shownLists) {
+            QStringList described;
+            for (const std::vector<NoteRecord> &list : shownLists)
+                described.append(contents(list).join(QLatin1Char(',')));
+            return described.join(QLatin1String(" | ")).toStdString();
+        };
+        EXPECT_TRUE(shown == expected) << entry.name << ": " << described(shown) << " against " << described(expected);
+        EXPECT_EQ(readsOfNotes(statements), entry.readsAgain ? 3 : 0) << entry.name;
+    }
+    m_store.clock.advance(5000);
+    EXPECT_EQ(contents(m_store.notes->getRecentTasks(m_context, 20)).first(), QStringLiteral("from outside"));
+}
+
+// The order as seen, against the rule written out as one comparison of two items: every mix of groups,
+// of dates in the past, within the same second as now and after now, and of ties the store's order keeps.
+TEST(NoteRepositoryOrder, ListsAreOrderedAsTheirAgesShowWithinTheirGroupsKeepingTheStoresOrderOfTies)
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'500, Qt::UTC);
+    const qint64 offsets[] = {-3'600'000, -61'000, -1'400, -999, -500, 0, 1, 400, 999, 1'000, 86'400'000};
+    using Groups = NoteRepository::OrderGroups;
+    const auto expected = [&](std::vector<NoteRecord> items, Groups groups) {
+        const auto group = [groups](const NoteRecord &item) {
+            return ((int(groups) & int(Groups::pinnedFirst)) && !item.pinned ? 2 : 0)
+                   + ((int(groups) & int(Groups::openFirst)) && item.completed ? 1 : 0);
+        };
+        const auto shownAge = [&](const QDateTime &date) { return std::max<qint64>(date.secsTo(now), 0); };
+        std::stable_sort(items.begin(), items.end(), [&](const NoteRecord &a, const NoteRecord &b) {
+            if (group(a) != group(b))
+                return group(a) < group(b);
+            if (shownAge(a.updatedAt) != shownAge(b.updatedAt))
+                return shownAge(a.updatedAt) < shownAge(b.updatedAt);
+            return a.updatedAt <= now && b.updatedAt > now;
+        });
+        return items;
+    };
+    std::mt19937 random(51);
+    for (const Groups groups : {Groups::none, Groups::pinnedFirst, Groups::openFirst, Groups::pinnedThenOpen}) {
+        for (int round = 0; round < 200; ++round) {
+            std::vector<NoteRecord> items(random() % 24);
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                items[i].id = QString::number(i);
+                items[i].pinned = random() % 3 == 0;
+                items[i].completed = random() % 3 == 0;
+                items[i].updatedAt = now.addMSecs(offsets[random() % std::size(offsets)]);
+            }
+            // Half the rounds in the store's own order (newest first), half in any order.
+            if (round % 2 == 0)
+                std::stable_sort(items.begin(), items.end(),
+                                 [](const NoteRecord &a, const NoteRecord &b) { return a.updatedAt > b.updatedAt; });
+            std::vector<NoteRecord> ordered = items;
+            NoteRepository::orderAsSeen(ordered, now, groups);
+            ASSERT_EQ(ordered, expected(items, groups)) << "groups " << int(groups) << " round " << round;
+        }
+    }
 }
