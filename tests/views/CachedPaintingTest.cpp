@@ -179,9 +179,10 @@ TEST(CachedPaintingTest, LayersCopiedAtOnceMatchEachCopiedInTurn)
         {"nothing opaque", {fill(QColor(20, 20, 20, 200), 14), stroke(QColor(255, 255, 255, 60), 14, 2)}},
     };
     const QList<QColor> backgrounds{Qt::transparent, QColor(60, 20, 90, 120), QColor(200, 180, 40)};
-    const QSize size(112, 160);
+    // Rows in several bands even at a scale of 1.
+    const QSize size(64, 104);
     const QList<QRegion> clips{QRegion(QRect(QPoint(0, 0), size)), QRegion(QRect(QPoint(0, 0), size), QRegion::Ellipse)
-                                                                         - QRegion(30, 40, 20, 50)};
+                                                                         - QRegion(20, 30, 12, 40)};
     int look = 0;
     for (const Case &c : cases) {
         for (const double scale : {1.0, 1.5, 2.0}) {
@@ -200,7 +201,7 @@ TEST(CachedPaintingTest, LayersCopiedAtOnceMatchEachCopiedInTurn)
                             view.name = QStringLiteral("stack ") + QString::number(look++);
                             view.offset = offset;
                             view.opacity = opacity;
-                            view.shape = QRectF(2, 1, 101.5, 150);
+                            view.shape = QRectF(2, 1, 57.5, 100);
                             const auto paint = [&](bool stacked) {
                                 view.stacked = stacked;
                                 QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
