@@ -88,7 +88,7 @@ void CapsuleButton::paintEvent(QPaintEvent *)
 
     const QFont font = Theme::font(style.fontSize, style.weight);
     const double iconWidth = m_props.trailingIcon ? m_props.iconSpacing + m_props.trailingIcon->size : 0;
-    const TextBlock text = TextBlock::singleLine(m_props.text, font, bounds.width() - 2 * style.paddingX - iconWidth);
+    const TextBlock &text = m_text.line(m_props.text, font, bounds.width() - 2 * style.paddingX - iconWidth);
     const double textTop = (bounds.height() - text.height) / 2;
     // Right to left: the text from the right edge, the trailing icon on its left.
     const bool mirrored = layoutDirection() == Qt::RightToLeft;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/ContextIconView.h"
+#include "views/TextBlock.h"
 #include "views/Tint.h"
 
 #include <QAbstractButton>
@@ -63,6 +64,7 @@ private:
 
     Props m_props;
     Callbacks m_callbacks;
+    KeptLine m_text;
 };
 
 } // namespace tallowmark

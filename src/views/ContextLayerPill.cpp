@@ -74,13 +74,18 @@ QSize ContextLayerPill::sizeHint() const
 {
     const Theme::LayerPillMetrics &m = metrics(m_props.compact);
     const QFont font = pillFont(m_props.compact);
+    if (m_measured && m_measured->text == m_props.pillText && m_measured->font == font
+        && m_measured->compact == m_props.compact && m_measured->clickable == m_props.isClickable)
+        return m_measured->size;
     double width = TextBlock::naturalWidth(m_props.pillText, font);
     double height = TextBlock::lineHeight(font);
     if (m_props.isClickable) {
         width += Theme::LayerPill::spacing + chevronSide(m_props.compact);
         height = std::max(height, chevronSide(m_props.compact));
     }
-    return {int(std::ceil(width + 2 * m.paddingX)), int(std::ceil(height + 2 * m.paddingY))};
+    const QSize size(int(std::ceil(width + 2 * m.paddingX)), int(std::ceil(height + 2 * m.paddingY)));
+    m_measured = Measured{m_props.pillText, font, m_props.compact, m_props.isClickable, size};
+    return size;
 }
 
 void ContextLayerPill::paintEvent(QPaintEvent *)
@@ -93,7 +98,7 @@ void ContextLayerPill::paintEvent(QPaintEvent *)
     Painting::fillRounded(painter, bounds, radius, QColor(white(m.fillOpacity)));
     Painting::strokeRounded(painter, bounds, radius,
                             QColor(white(m_props.isClickable ? m.strokeClickable : m.strokeStatic)));
-    const TextBlock text = TextBlock::singleLine(m_props.pillText, pillFont(m_props.compact), bounds.width());
+    const TextBlock &text = m_text.line(m_props.pillText, pillFont(m_props.compact), bounds.width());
     // Right to left: the text from the right edge, the chevron after it on its left.
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     const double textTop = (bounds.height() - text.height) / 2;

@@ -2,12 +2,14 @@
 
 #include "capture/ContextLayerOption.h"
 #include "views/ContextLayerPopover.h"
+#include "views/TextBlock.h"
 
 #include <QAbstractButton>
 #include <QList>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -55,6 +57,16 @@ private:
     Props m_props;
     Callbacks m_callbacks;
     QPointer<ContextLayerPopover> m_popover;
+    KeptLine m_text;
+    // The size measured for a text, kept while the text and the look stay (the paint asks for it too).
+    struct Measured {
+        QString text;
+        QFont font;
+        bool compact = false;
+        bool clickable = false;
+        QSize size;
+    };
+    mutable std::optional<Measured> m_measured;
 };
 
 // The icon-only button beside the compact pill that switches to the other layer in one click.

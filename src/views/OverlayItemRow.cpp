@@ -12,6 +12,7 @@
 #include "views/Mirror.h"
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
+#include "views/RelativeAgeFormatter.h"
 #include "views/Symbols.h"
 #include "views/Theme.h"
 #include "views/UiWords.h"
@@ -167,8 +168,9 @@ void OverlayItemRow::apply(Props props)
     const bool doneChanged = props.item.completed != m_props.item.completed && props.item.id == m_props.item.id;
     // A reload that leaves the row as it reads keeps its laid-out text: laying text out is the
     // costly part of a row.
+    // Of the row's texts only the age depends on now: compared as a figure, not as two texts made.
     if (props.item == m_props.item && props.attachment == m_props.attachment
-        && ItemRowText::metadataText(props.item, now) == ItemRowText::metadataText(m_props.item, m_now)) {
+        && RelativeAgeFormatter::age(props.item.updatedAt, now) == RelativeAgeFormatter::age(m_props.item.updatedAt, m_now)) {
         m_props = std::move(props);
         m_now = now;
         return;

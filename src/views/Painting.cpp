@@ -172,18 +172,29 @@ bool sameRows(const QImage &whole, QRect area, const QImage &piece)
     return true;
 }
 
-std::unique_ptr<Copy> cut(const QImage &whole)
+// Opaque: only columns drawn in every row of a band, kept without an alpha channel (the engine copies
+// such rows as they are, where it blends each pixel of an image with one), and never joined over a gap.
+enum class Cut { blended, opaque };
+
+std::unique_ptr<Copy> cut(const QImage &whole, Cut kind = Cut::blended)
 {
     auto copy = std::make_unique<Copy>();
     std::vector<Copy::Piece> above;
     std::vector<bool> drawn(std::size_t(whole.width()));
+    const bool opaque = kind == Cut::opaque;
+    const int gap = opaque ? 1 : joinGap;
     for (int top = 0; top < whole.height(); top += bandRows) {
         const int rows = std::min(bandRows, whole.height() - top);
-        std::fill(drawn.begin(), drawn.end(), false);
+        // Opaque: drawn in every row of the band; otherwise in any.
+        std::fill(drawn.begin(), drawn.end(), opaque);
         for (int row = top; row < top + rows; ++row) {
             const auto *line = reinterpret_cast<const QRgb *>(whole.constScanLine(row));
-            for (int x = 0; x < whole.width(); ++x)
-                drawn[std::size_t(x)] = drawn[std::size_t(x)] || line[x] != 0;
+            for (int x = 0; x < whole.width(); ++x) {
+                if (opaque)
+                    drawn[std::size_t(x)] = drawn[std::size_t(x)] && line[x] != 0;
+                else
+                    drawn[std::size_t(x)] = drawn[std::size_t(x)] || line[x] != 0;
+            }
         }
         std::vector<Copy::Piece> band;
         int x = 0;
@@ -193,7 +204,7 @@ std::unique_ptr<Copy> cut(const QImage &whole)
                 continue;
             }
             int end = x + 1;
-            for (int next = end; next < whole.width() && next < end + joinGap; ++next) {
+            for (int next = end; next < whole.width() && next < end + gap; ++next) {
                 if (drawn[std::size_t(next)])
                     end = next + 1;
             }
@@ -207,6 +218,8 @@ std::unique_ptr<Copy> cut(const QImage &whole)
             }
             if (piece.image.isNull()) {
                 piece.image = whole.copy(area);
+                if (opaque)
+                    piece.image = piece.image.convertToFormat(QImage::Format_RGB32);
                 copy->bytes += piece.image.sizeInBytes();
             }
             band.push_back(piece);
@@ -235,6 +248,72 @@ bool copiesExactly(const QPainter &painter)
 }
 
 int drawings = 0;
+
+QImage wholeOf(const Copy &copy, QSize pixels)
+{
+    QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    for (const Copy::Piece &piece : copy.pieces) {
+        const auto length = std::size_t(piece.image.width()) * sizeof(QRgb);
+        for (int row = 0; row < piece.image.height(); ++row) {
+            auto *line = reinterpret_cast<QRgb *>(whole.scanLine(piece.at.y() + row)) + piece.at.x();
+            std::memcpy(line, piece.image.constScanLine(row), length);
+        }
+    }
+    return whole;
+}
+
+// Layers kept as one, for the parts where one of them hides whatever is below it (the opaque material
+// of a window without a compositor): there the stack's pixels are the same over anything, and one
+// opaque copy stands for all the layers. Elsewhere each layer is still blended in turn.
+struct Stack {
+    std::vector<Copy> parts; // the opaque copy first, then each layer outside it
+    qsizetype bytes = 0;
+};
+
+std::unique_ptr<Stack> stacked(const std::vector<const Copy *> &layers, QSize pixels)
+{
+    std::vector<QImage> wholes;
+    for (const Copy *layer : layers)
+        wholes.push_back(wholeOf(*layer, pixels));
+    // Blended one over another as the copies are blended over the window.
+    QImage composed(pixels, QImage::Format_ARGB32_Premultiplied);
+    composed.fill(Qt::transparent);
+    {
+        QPainter painter(&composed);
+        for (const QImage &whole : wholes)
+            painter.drawImage(0, 0, whole);
+    }
+    QImage hidden(pixels, QImage::Format_ARGB32_Premultiplied);
+    hidden.fill(Qt::transparent);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(composed.constScanLine(y));
+        auto *to = reinterpret_cast<QRgb *>(hidden.scanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (qAlpha(from[x]) != 255)
+                continue;
+            for (const QImage &whole : wholes) {
+                if (qAlpha(reinterpret_cast<const QRgb *>(whole.constScanLine(y))[x]) == 255) {
+                    to[x] = from[x];
+                    break;
+                }
+            }
+        }
+    }
+    auto stack = std::make_unique<Stack>();
+    stack->parts.push_back(std::move(*cut(hidden, Cut::opaque)));
+    for (QImage &whole : wholes) {
+        for (const Copy::Piece &piece : stack->parts.front().pieces) {
+            const auto length = std::size_t(piece.image.width()) * sizeof(QRgb);
+            for (int row = 0; row < piece.image.height(); ++row)
+                std::memset(reinterpret_cast<QRgb *>(whole.scanLine(piece.at.y() + row)) + piece.at.x(), 0, length);
+        }
+        stack->parts.push_back(std::move(*cut(whole)));
+    }
+    for (const Copy &part : stack->parts)
+        stack->bytes += part.bytes;
+    return stack;
+}
 
 } // namespace
 
@@ -267,32 +346,60 @@ void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<
                               transform.m11(), transform.m22(), painter.opacity(), double(int(painter.renderHints()))};
     constexpr std::size_t figureBytes = sizeof(figures);
     constexpr auto figureChars = qsizetype(figureBytes / sizeof(QChar));
+    const auto keyOf = [&](const QString &looks) {
+        QString key(looks.size() + 1 + figureChars, Qt::Uninitialized);
+        std::memcpy(key.data(), looks.constData(), std::size_t(looks.size()) * sizeof(QChar));
+        key[looks.size()] = u'|';
+        std::memcpy(key.data() + looks.size() + 1, figures, sizeof(figures));
+        return key;
+    };
     // In kilobytes: the card's frames at a scale of 2 take a few hundred.
     static QCache<QString, Copy> cache(16 * 1024);
+    static QCache<QString, Stack> stacks(16 * 1024);
     std::vector<const Copy *> copies;
+    QString stackKey;
+    if (layers.size() > 1) {
+        QString looks;
+        for (const CachedLayer &layer : layers) {
+            // Each look after its length: no two lists of looks give the same text.
+            looks += QChar(char16_t(layer.look.size()));
+            looks += layer.look;
+        }
+        stackKey = keyOf(looks);
+        if (const Stack *kept = stacks.object(stackKey)) {
+            for (const Copy &part : kept->parts)
+                copies.push_back(&part);
+        }
+    }
     // Kept once all are drawn: putting one in the cache may push out another this paint uses.
     std::vector<std::pair<QString, std::unique_ptr<Copy>>> made;
-    for (const CachedLayer &layer : layers) {
-        QString key(layer.look.size() + 1 + figureChars, Qt::Uninitialized);
-        std::memcpy(key.data(), layer.look.constData(), std::size_t(layer.look.size()) * sizeof(QChar));
-        key[layer.look.size()] = u'|';
-        std::memcpy(key.data() + layer.look.size() + 1, figures, sizeof(figures));
-        if (const Copy *kept = cache.object(key)) {
-            copies.push_back(kept);
-            continue;
+    std::unique_ptr<Stack> madeStack;
+    if (copies.empty()) {
+        for (const CachedLayer &layer : layers) {
+            QString key = keyOf(layer.look);
+            if (const Copy *kept = cache.object(key)) {
+                copies.push_back(kept);
+                continue;
+            }
+            QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            {
+                QPainter drawn(&whole);
+                drawn.setRenderHints(painter.renderHints());
+                drawn.setOpacity(painter.opacity());
+                drawn.setTransform(transform * QTransform::fromTranslate(-origin.x(), -origin.y()));
+                layer.draw(drawn);
+            }
+            ++drawings;
+            made.emplace_back(std::move(key), cut(whole));
+            copies.push_back(made.back().second.get());
         }
-        QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
-        whole.fill(Qt::transparent);
-        {
-            QPainter drawn(&whole);
-            drawn.setRenderHints(painter.renderHints());
-            drawn.setOpacity(painter.opacity());
-            drawn.setTransform(transform * QTransform::fromTranslate(-origin.x(), -origin.y()));
-            layer.draw(drawn);
+        if (layers.size() > 1) {
+            madeStack = stacked(copies, pixels);
+            copies.clear();
+            for (const Copy &part : madeStack->parts)
+                copies.push_back(&part);
         }
-        ++drawings;
-        made.emplace_back(std::move(key), cut(whole));
-        copies.push_back(made.back().second.get());
     }
     painter.save();
     // Device pixels, one to one: the engine copies rows instead of filling spans.
@@ -323,6 +430,10 @@ void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<
     for (auto &[key, copy] : made) {
         const auto cost = std::max<qsizetype>(1, copy->bytes / 1024);
         cache.insert(key, copy.release(), cost);
+    }
+    if (madeStack) {
+        const auto cost = std::max<qsizetype>(1, madeStack->bytes / 1024);
+        stacks.insert(stackKey, madeStack.release(), cost);
     }
 }
 

@@ -35,6 +35,8 @@ void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
                  const std::function<void(QPainter &)> &draw);
 // Shapes drawn one over another in the same rectangle, each from its own copy as paintCached keeps
 // it, in the order given: under a shaped window's clip each rectangle of the clip is set once for all.
+// Where one of them is opaque, all of them are copied as one opaque copy made from them: the same
+// pixels over anything, one row copy instead of a blend per layer.
 struct CachedLayer {
     QString look;
     std::function<void(QPainter &)> draw;

@@ -34,7 +34,7 @@ constexpr std::array<Unit, 7> units{{
 
 } // namespace
 
-QString text(const QDateTime &date, const QDateTime &now)
+Age age(const QDateTime &date, const QDateTime &now)
 {
     if (!date.isValid() || !now.isValid())
         return {};
@@ -42,14 +42,25 @@ QString text(const QDateTime &date, const QDateTime &now)
     // "in 23 hr.", which no note can be.
     const qint64 magnitude = std::max<qint64>(date.secsTo(now), 0);
     if (magnitude < 1)
-        return QCoreApplication::translate("Ages", "now");
-    for (const Unit &unit : units) {
+        return {0, 0};
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        const Unit &unit = units[index];
         if (magnitude < unit.seconds)
             continue;
-        const qint64 count = std::min<qint64>(magnitude / unit.seconds, std::numeric_limits<int>::max());
-        return QCoreApplication::translate("Ages", unit.text, nullptr, int(count));
+        return {int(units.size() - index), std::min<qint64>(magnitude / unit.seconds, std::numeric_limits<int>::max())};
     }
-    return QCoreApplication::translate("Ages", "now");
+    return {0, 0};
+}
+
+QString text(const QDateTime &date, const QDateTime &now)
+{
+    const Age shown = age(date, now);
+    if (shown.unit < 0)
+        return {};
+    if (shown.unit == 0)
+        return QCoreApplication::translate("Ages", "now");
+    return QCoreApplication::translate("Ages", units[units.size() - std::size_t(shown.unit)].text, nullptr,
+                                       int(shown.count));
 }
 
 } // namespace tallowmark::RelativeAgeFormatter

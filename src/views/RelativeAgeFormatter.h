@@ -12,6 +12,14 @@ namespace RelativeAgeFormatter {
 
 QString text(const QDateTime &date, const QDateTime &now);
 
+// What text() shows, without making the text: equal ages read the same.
+struct Age {
+    int unit = -1; // -1: no age (a date missing), 0: now, then seconds, minutes, ... years
+    qint64 count = 0;
+    bool operator==(const Age &) const = default;
+};
+Age age(const QDateTime &date, const QDateTime &now);
+
 } // namespace RelativeAgeFormatter
 
 } // namespace tallowmark

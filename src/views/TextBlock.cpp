@@ -302,4 +302,15 @@ void TextBlock::paint(QPainter &painter, const QPointF &topLeft, const QColor &c
     painter.restore();
 }
 
+const TextBlock &KeptLine::line(const QString &text, const QFont &font, double width)
+{
+    if (width != m_width || text != m_text || font != m_font) {
+        m_line = TextBlock::singleLine(text, font, width);
+        m_text = text;
+        m_font = font;
+        m_width = width;
+    }
+    return m_line;
+}
+
 } // namespace tallowmark

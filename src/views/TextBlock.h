@@ -44,4 +44,17 @@ struct TextBlock {
     void paintRightAligned(QPainter &painter, const QPointF &topRight, const QColor &color) const;
 };
 
+// One line (TextBlock::singleLine) kept while its text, font and width stay: laying it out shapes the
+// text, which a paint of the same line need not do again.
+class KeptLine {
+public:
+    const TextBlock &line(const QString &text, const QFont &font, double width);
+
+private:
+    QString m_text;
+    QFont m_font;
+    double m_width = -1;
+    TextBlock m_line;
+};
+
 } // namespace tallowmark

@@ -121,6 +121,110 @@ TEST(CachedPaintingTest, CopiesMatchTheDirectDrawingPixelForPixel)
     }
 }
 
+// Paints its layers from kept copies: all at once, or each by itself in turn.
+class LayersView final : public QWidget {
+public:
+    using Draw = std::function<void(QPainter &, const QRectF &)>;
+
+    std::vector<Draw> layers;
+    QString name;
+    bool stacked = false;
+    QPointF offset;
+    double opacity = 1;
+    QRectF shape;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(offset);
+        painter.setOpacity(opacity);
+        std::vector<Painting::CachedLayer> cached;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            cached.push_back({name + QLatin1Char('/') + QString::number(i),
+                              [this, i](QPainter &p) { layers[i](p, shape); }});
+        }
+        if (stacked) {
+            Painting::paintCachedLayers(painter, shape, cached);
+        } else {
+            for (const Painting::CachedLayer &layer : cached)
+                Painting::paintCached(painter, shape, layer.look, layer.draw);
+        }
+    }
+};
+
+TEST(CachedPaintingTest, LayersCopiedAtOnceMatchEachCopiedInTurn)
+{
+    using Draw = LayersView::Draw;
+    const auto fill = [](QColor color, double radius, double inset = 0) -> Draw {
+        return [=](QPainter &p, const QRectF &r) {
+            Painting::fillRounded(p, r.adjusted(inset, inset, -inset, -inset), radius, color);
+        };
+    };
+    const auto stroke = [](QColor color, double radius, double width) -> Draw {
+        return [=](QPainter &p, const QRectF &r) { Painting::strokeRounded(p, r, radius, color, width); };
+    };
+    struct Case {
+        const char *name;
+        std::vector<Draw> layers;
+    };
+    const std::vector<Case> cases{
+        {"opaque material, veil, tint, border",
+         {fill(QColor(28, 28, 32), 20), fill(QColor(255, 255, 255, 20), 20), fill(QColor(10, 10, 60, 40), 20),
+          stroke(QColor(255, 255, 255, 50), 20, 1)}},
+        {"opaque in the middle, hairline over it",
+         {fill(QColor(255, 0, 0, 120), 12), fill(QColor(20, 20, 20), 12), stroke(QColor(255, 255, 255, 40), 12, 0.75)}},
+        {"opaque smaller than the layer below", {fill(QColor(0, 90, 0, 100), 16), fill(QColor(40, 40, 200), 8, 11.3)}},
+        {"nothing opaque", {fill(QColor(20, 20, 20, 200), 14), stroke(QColor(255, 255, 255, 60), 14, 2)}},
+    };
+    const QList<QColor> backgrounds{Qt::transparent, QColor(60, 20, 90, 120), QColor(200, 180, 40)};
+    // Rows in several bands even at a scale of 1.
+    const QSize size(64, 104);
+    const QList<QRegion> clips{QRegion(QRect(QPoint(0, 0), size)), QRegion(QRect(QPoint(0, 0), size), QRegion::Ellipse)
+                                                                         - QRegion(20, 30, 12, 40)};
+    int look = 0;
+    for (const Case &c : cases) {
+        for (const double scale : {1.0, 1.5, 2.0}) {
+            for (const QColor &background : backgrounds) {
+                for (const QPointF offset : {QPointF(0, 0), QPointF(3.3, 5.6)}) {
+                    // At a lower opacity nothing is opaque: as the last case.
+                    for (const double opacity : {1.0}) {
+                        for (int clip = 0; clip < clips.size(); ++clip) {
+                            SCOPED_TRACE(testing::Message()
+                                         << c.name << " at scale " << scale << ", over "
+                                         << background.name(QColor::HexArgb).toStdString() << ", moved " << offset.x()
+                                         << "," << offset.y() << ", opacity " << opacity << ", clip " << clip);
+                            LayersView view;
+                            view.resize(size);
+                            view.layers = c.layers;
+                            view.name = QStringLiteral("stack ") + QString::number(look++);
+                            view.offset = offset;
+                            view.opacity = opacity;
+                            view.shape = QRectF(2, 1, 57.5, 100);
+                            const auto paint = [&](bool stacked) {
+                                view.stacked = stacked;
+                                QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
+                                image.setDevicePixelRatio(scale);
+                                image.fill(background);
+                                view.render(&image, {}, clips[clip], {});
+                                return image;
+                            };
+                            const QImage stackedFirst = paint(true);
+                            const QImage stackedAgain = paint(true);
+                            const QImage inTurn = paint(false);
+                            const Apart first = apart(inTurn, stackedFirst);
+                            EXPECT_EQ(first.pixels, 0) << "most " << first.most;
+                            const Apart again = apart(inTurn, stackedAgain);
+                            EXPECT_EQ(again.pixels, 0) << "from the kept copy, most " << again.most;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 class CardBodyCopy : public ViewTest {
 protected:
     void TearDown() override { ViewEnvironment::setTranslucentWindows(false); }

@@ -282,6 +282,37 @@ TEST_F(QuickCardViewTest, HeaderIconFallsBackToTheAppIconExceptForWebsites)
 
 // Right to left (-reverse) the card mirrors whole: the tabs run from the right, and a row's icon is
 // drawn, and hit, at its right end.
+// A row applied again reads its age anew when the age it shows changes, and only then.
+TEST_F(QuickCardViewTest, ARowShowsItsAgeAnewWhenTheShownAgeChanges)
+{
+    QuickCardView::Props value = props();
+    NoteRecord note = item(QStringLiteral("n1"), NoteType::note, QStringLiteral("Oil the hinges"));
+    note.updatedAt = value.now.addSecs(-90);
+    value.recentItems = {note};
+    value.cardSize = QSize(416, 338);
+    QuickCardView &view = card(value);
+    view.show();
+    QApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 1);
+    const auto shownAge = [&] {
+        const TextBlock &metadata = view.rows()[0]->rowLayout().metadata;
+        return metadata.lines.isEmpty() ? QString() : metadata.lines.front().text;
+    };
+    EXPECT_EQ(shownAge(), QStringLiteral("Note \u2022 1 min. ago"));
+    const struct {
+        qint64 later; // seconds after the first opening
+        const char *shown;
+    } openings[] = {{20, "Note \u2022 1 min. ago"}, {30, "Note \u2022 2 min. ago"}, {3600, "Note \u2022 1 hr. ago"},
+                    {7200, "Note \u2022 2 hr. ago"}, {-200, "Note \u2022 now"}};
+    for (const auto &opening : openings) {
+        SCOPED_TRACE(opening.shown);
+        QuickCardView::Props again = value;
+        again.now = value.now.addSecs(opening.later);
+        view.apply(again);
+        EXPECT_EQ(shownAge(), QString::fromUtf8(opening.shown));
+    }
+}
+
 TEST_F(QuickCardViewTest, RightToLeftTheTabsAndRowsAreMirrored)
 {
     QuickCardView::Props value = props(QuickCardTab::tasks);

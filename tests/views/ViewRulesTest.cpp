@@ -80,6 +80,21 @@ TEST(FormatterTest, RelativeAge)
         SCOPED_TRACE(c.expected);
         EXPECT_EQ(RelativeAgeFormatter::text(now.addSecs(-c.secondsAgo), now), QString::fromUtf8(c.expected));
     }
+    // Two ages compare equal exactly when they read the same (rows compare them instead of texts).
+    QList<qint64> seconds{-5, 0, 1, 5, 59, 60, 61, 119, 120, 3599, 3600, 7199, 7200, 86399, 86400, 2 * 86400,
+                          7 * 86400, 14 * 86400, 2'629'745, 2'629'746, 2 * 2'629'746, 12 * 2'629'746,
+                          24 * 2'629'746};
+    for (const qint64 a : seconds) {
+        for (const qint64 b : seconds) {
+            const QDateTime first = now.addSecs(-a);
+            const QDateTime second = now.addSecs(-b);
+            EXPECT_EQ(RelativeAgeFormatter::age(first, now) == RelativeAgeFormatter::age(second, now),
+                      RelativeAgeFormatter::text(first, now) == RelativeAgeFormatter::text(second, now))
+                << a << " and " << b << " seconds ago";
+        }
+    }
+    EXPECT_EQ(RelativeAgeFormatter::age(QDateTime(), now), RelativeAgeFormatter::Age{});
+    EXPECT_NE(RelativeAgeFormatter::age(now, now), RelativeAgeFormatter::Age{});
 }
 
 TEST(FormatterTest, ByteCount)
