@@ -200,3 +200,5 @@ void DashboardContextHeader::showProblem(const QString &problem)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardContextHeader.cpp"

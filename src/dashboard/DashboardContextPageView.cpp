@@ -114,3 +114,5 @@ CapsuleButton &DashboardContextPageView::chip(DashboardItemFilter filter)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardContextPageView.cpp"

@@ -166,3 +166,5 @@ void DashboardMediaDetailPane::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardMediaDetailPane.cpp"

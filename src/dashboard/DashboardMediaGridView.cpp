@@ -435,3 +435,5 @@ std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &ite
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardMediaGridView.cpp"

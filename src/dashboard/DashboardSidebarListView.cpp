@@ -448,3 +448,5 @@ void DashboardSidebarListView::updateRow(int row)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardSidebarListView.cpp"

@@ -122,3 +122,5 @@ void DashboardSidebarView::apply(Props props)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardSidebarView.cpp"

@@ -197,3 +197,5 @@ QWidget *OnboardingIntroPage::localPrivacyContent()
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingIntroPage.cpp"

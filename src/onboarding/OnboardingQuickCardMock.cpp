@@ -195,3 +195,5 @@ void OnboardingQuickCardMock::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingQuickCardMock.cpp"

@@ -492,3 +492,5 @@ void OverlayWindowController::setListsUnreadable(bool unreadable)
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayWindowController.cpp"

@@ -152,3 +152,5 @@ void TallowMarkOverlayPanel::didResignKey()
 }
 
 } // namespace tallowmark
+
+#include "moc_TallowMarkOverlayPanel.cpp"

@@ -240,3 +240,5 @@ void ExportProgressView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ExportProgressView.cpp"

@@ -151,3 +151,5 @@ void HotCornerPicker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_HotCornerPicker.cpp"

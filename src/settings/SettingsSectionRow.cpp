@@ -108,3 +108,5 @@ void SettingsSectionRow::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSectionRow.cpp"

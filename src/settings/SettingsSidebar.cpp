@@ -72,3 +72,5 @@ void SettingsSidebar::refresh(bool animated)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSidebar.cpp"

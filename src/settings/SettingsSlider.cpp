@@ -197,3 +197,5 @@ void SettingsSlider::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSlider.cpp"

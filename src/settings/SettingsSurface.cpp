@@ -72,3 +72,5 @@ void SettingsSurface::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSurface.cpp"

@@ -120,3 +120,5 @@ void ShortcutRecorderChip::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ShortcutRecorderChip.cpp"

@@ -245,3 +245,5 @@ void TriggerSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_TriggerSettingsView.cpp"

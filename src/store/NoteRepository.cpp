@@ -392,3 +392,5 @@ std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, co
 }
 
 } // namespace tallowmark
+
+#include "moc_NoteRepository.cpp"

@@ -99,3 +99,5 @@ void CapsuleButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_CapsuleButton.cpp"

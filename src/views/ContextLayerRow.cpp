@@ -133,3 +133,5 @@ void ContextLayerRow::leaveEvent(QEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_ContextLayerRow.cpp"

@@ -148,3 +148,5 @@ void OverlayCardOptionsMenu::openMenu()
 }
 
 } // namespace tallowmark
+
+#include "moc_HeaderButtons.cpp"

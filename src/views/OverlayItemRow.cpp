@@ -385,3 +385,5 @@ void OverlayItemRow::askToArchive()
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayItemRow.cpp"

@@ -62,3 +62,5 @@ void SymbolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SymbolButton.cpp"
