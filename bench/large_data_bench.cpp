@@ -12,7 +12,8 @@
 //   keystroke      one typed character at the end of a 99,990-character paragraph in the composer (Arabic,
 //                  Devanagari, Latin), median, p90 and longest of 40; floor: the same at 1,000 characters
 //
-//   scripts/test (release check) builds it; QT_QPA_PLATFORM=offscreen build/release-check/bench/large_data_bench [rows...]
+//   built in build/release-check by hand (README, Contributing);
+//   QT_QPA_PLATFORM=offscreen build/release-check/bench/large_data_bench [rows...]
 #include "FixedOverlayContext.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"

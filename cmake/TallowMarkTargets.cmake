@@ -78,7 +78,7 @@ endfunction()
 # source (anonymous namespaces, using-directives, namespace aliases) then meet the batch's other
 # sources: a source whose private names clash with another's is named after COMPILED_ALONE.
 option(TALLOWMARK_UNITY_BUILD "Compile the sources of each target in batches" ON)
-set(TALLOWMARK_UNITY_BATCH_SIZE 16 CACHE STRING "Sources compiled as one in a unity build")
+set(TALLOWMARK_UNITY_BATCH_SIZE 32 CACHE STRING "Sources compiled as one in a unity build")
 
 # tallowmark_unity_build(<target> [COMPILED_ALONE source...])
 function(tallowmark_unity_build target)

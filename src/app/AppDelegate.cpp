@@ -337,3 +337,5 @@ void AppDelegate::quit()
 }
 
 } // namespace tallowmark
+
+#include "moc_AppDelegate.cpp"

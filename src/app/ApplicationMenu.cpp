@@ -34,3 +34,5 @@ void ApplicationMenu::attachTo(QWidget &widget)
 }
 
 } // namespace tallowmark
+
+#include "moc_ApplicationMenu.cpp"

@@ -262,3 +262,5 @@ void MenuBarController::log(const QString &message, std::optional<TallowMarkDiag
 }
 
 } // namespace tallowmark
+
+#include "moc_MenuBarController.cpp"

@@ -261,3 +261,5 @@ bool SingleInstance::takeOverAbandonedLock()
 }
 
 } // namespace tallowmark
+
+#include "moc_SingleInstance.cpp"

@@ -310,3 +310,5 @@ bool WindowCoordinator::hasVisibleKeyWindow()
 }
 
 } // namespace tallowmark
+
+#include "moc_WindowCoordinator.cpp"

@@ -293,3 +293,5 @@ void ActiveAppService::log(const QString &message, TallowMarkDiagnosticsLevel le
 }
 
 } // namespace tallowmark
+
+#include "moc_ActiveAppService.cpp"

@@ -310,3 +310,5 @@ void BrowserAutomationPermissionService::log(const QString &message, TallowMarkD
 }
 
 } // namespace tallowmark
+
+#include "moc_BrowserAutomationPermissionService.cpp"

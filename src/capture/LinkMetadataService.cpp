@@ -200,3 +200,5 @@ void LinkMetadataService::fetchOEmbedTitle(const QUrl &address, Completion<std::
 }
 
 } // namespace tallowmark
+
+#include "moc_LinkMetadataService.cpp"

@@ -171,3 +171,5 @@ void PermissionService::log(const QString &message, TallowMarkDiagnosticsLevel l
 }
 
 } // namespace tallowmark
+
+#include "moc_PermissionService.cpp"

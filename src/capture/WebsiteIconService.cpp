@@ -287,3 +287,5 @@ void WebsiteIconService::log(const QString &message, TallowMarkDiagnosticsLevel 
 }
 
 } // namespace tallowmark
+
+#include "moc_WebsiteIconService.cpp"

@@ -98,3 +98,5 @@ void WindowTitleService::log(const ActiveAppContext &app, const ActiveWindowCont
 }
 
 } // namespace tallowmark
+
+#include "moc_WindowTitleService.cpp"

@@ -57,3 +57,5 @@ void DashboardButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardButton.cpp"

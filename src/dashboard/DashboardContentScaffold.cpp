@@ -91,3 +91,5 @@ bool DashboardContentScaffold::showsErrorBand() const
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardContentScaffold.cpp"

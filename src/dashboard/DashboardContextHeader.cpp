@@ -21,7 +21,7 @@ namespace tallowmark {
 
 namespace {
 
-using namespace DashboardTheme::ContextPage;
+namespace ContextPage = DashboardTheme::ContextPage;
 
 // A faint rounded surface that shows where the new name is typed.
 class FieldSurface final : public QWidget {
@@ -33,8 +33,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        Painting::fillRounded(painter, QRectF(rect()), renameFieldCornerRadius, QColor(renameFieldFill));
-        Painting::strokeRounded(painter, QRectF(rect()), renameFieldCornerRadius, QColor(renameFieldStroke));
+        Painting::fillRounded(painter, QRectF(rect()), ContextPage::renameFieldCornerRadius, QColor(ContextPage::renameFieldFill));
+        Painting::strokeRounded(painter, QRectF(rect()), ContextPage::renameFieldCornerRadius, QColor(ContextPage::renameFieldStroke));
     }
 };
 
@@ -42,8 +42,8 @@ CapsuleButton::Props kindBadge(const QString &title)
 {
     CapsuleButton::Props props;
     props.text = title;
-    props.style = {badgeFontSize, QFont::DemiBold, Theme::secondaryText, badgeFill, std::nullopt, badgePaddingX,
-                   badgePaddingY};
+    props.style = {ContextPage::badgeFontSize, QFont::DemiBold, Theme::secondaryText, ContextPage::badgeFill, std::nullopt, ContextPage::badgePaddingX,
+                   ContextPage::badgePaddingY};
     props.interactive = false;
     return props;
 }
@@ -56,21 +56,21 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     , m_callbacks(std::move(callbacks))
 {
     m_icon = new ContextIconView(m_props.icon, this);
-    m_title = new TextLabel({m_props.title, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
+    m_title = new TextLabel({m_props.title, Theme::font(ContextPage::titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
     AccessibleControls::markHeading(m_title);
     m_kind = new CapsuleButton(kindBadge(m_props.kindTitle), {}, this);
-    m_subtitle = new TextLabel({m_props.subtitle, Theme::font(subtitleFontSize, QFont::Medium), subtitle, 1}, this);
+    m_subtitle = new TextLabel({m_props.subtitle, Theme::font(ContextPage::subtitleFontSize, QFont::Medium), ContextPage::subtitle, 1}, this);
 
     auto *viewing = new QWidget(this);
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(int(titleRowSpacing));
+    titleRow->setSpacing(int(ContextPage::titleRowSpacing));
     titleRow->addWidget(m_title, 0, Qt::AlignVCenter);
     titleRow->addWidget(m_kind, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     auto *viewingLayout = new QVBoxLayout(viewing);
     viewingLayout->setContentsMargins(0, 0, 0, 0);
-    viewingLayout->setSpacing(int(titleColumnSpacing));
+    viewingLayout->setSpacing(int(ContextPage::titleColumnSpacing));
     viewingLayout->addLayout(titleRow);
     viewingLayout->addWidget(m_subtitle);
 
@@ -78,7 +78,7 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     auto *fieldSurface = new FieldSurface(renaming);
     m_field = new QLineEdit(fieldSurface);
     m_field->setFrame(false);
-    m_field->setFont(Theme::font(renameFontSize, QFont::DemiBold));
+    m_field->setFont(Theme::font(ContextPage::renameFontSize, QFont::DemiBold));
     m_field->setPlaceholderText(DashboardTr::tr("Context title"));
     m_field->setAccessibleName(DashboardTr::tr("Context title"));
     QPalette palette = m_field->palette();
@@ -92,21 +92,21 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     m_cancel = new DashboardButton(DashboardTr::tr("Cancel"), DashboardButton::Role::bordered, renaming);
     connect(m_save, &QAbstractButton::clicked, this, &DashboardContextHeader::save);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { setRenaming(false); });
-    m_problem = new TextLabel({{}, Theme::font(renameProblemFontSize, QFont::Medium), renameProblemText, 1}, renaming);
+    m_problem = new TextLabel({{}, Theme::font(ContextPage::renameProblemFontSize, QFont::Medium), ContextPage::renameProblemText, 1}, renaming);
     m_problem->hide();
     auto *fieldLayout = new QHBoxLayout(fieldSurface);
-    fieldLayout->setContentsMargins(int(renameFieldPaddingX), int(renameFieldPaddingY), int(renameFieldPaddingX),
-                                    int(renameFieldPaddingY));
+    fieldLayout->setContentsMargins(int(ContextPage::renameFieldPaddingX), int(ContextPage::renameFieldPaddingY), int(ContextPage::renameFieldPaddingX),
+                                    int(ContextPage::renameFieldPaddingY));
     fieldLayout->addWidget(m_field);
     auto *fieldRow = new QHBoxLayout;
     fieldRow->setContentsMargins(0, 0, 0, 0);
-    fieldRow->setSpacing(int(renameRowSpacing));
+    fieldRow->setSpacing(int(ContextPage::renameRowSpacing));
     fieldRow->addWidget(fieldSurface, 1, Qt::AlignVCenter);
     fieldRow->addWidget(m_save, 0, Qt::AlignVCenter);
     fieldRow->addWidget(m_cancel, 0, Qt::AlignVCenter);
     auto *renamingLayout = new QVBoxLayout(renaming);
     renamingLayout->setContentsMargins(0, 0, 0, 0);
-    renamingLayout->setSpacing(int(titleColumnSpacing));
+    renamingLayout->setSpacing(int(ContextPage::titleColumnSpacing));
     renamingLayout->addStretch(1);
     renamingLayout->addLayout(fieldRow);
     renamingLayout->addWidget(m_problem);
@@ -122,7 +122,7 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(headerSpacing));
+    layout->setSpacing(int(ContextPage::headerSpacing));
     layout->addWidget(m_icon, 0, Qt::AlignVCenter);
     layout->addWidget(modes, 1, Qt::AlignVCenter);
     layout->addWidget(m_rename, 0, Qt::AlignVCenter);
@@ -200,3 +200,5 @@ void DashboardContextHeader::showProblem(const QString &problem)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardContextHeader.cpp"

@@ -104,3 +104,5 @@ void DashboardContextIcons::clear()
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardContextIcons.cpp"

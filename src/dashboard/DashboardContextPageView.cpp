@@ -18,26 +18,26 @@ namespace tallowmark {
 
 namespace {
 
-using namespace DashboardTheme::ContextPage;
+namespace ContextPage = DashboardTheme::ContextPage;
 
 CapsuleButton::Props chipProps(DashboardItemFilter filter, bool selected)
 {
     CapsuleButton::Props props;
     props.text = DashboardContextPage::chipTitle(filter);
-    props.style = {chipFontSize,
+    props.style = {ContextPage::chipFontSize,
                    QFont::DemiBold,
                    selected ? Theme::primaryText : Theme::secondaryText,
-                   selected ? DashboardTheme::selected : chipFill,
+                   selected ? DashboardTheme::selected : ContextPage::chipFill,
                    DashboardTheme::softStroke,
-                   chipPaddingX,
-                   chipPaddingY};
+                   ContextPage::chipPaddingX,
+                   ContextPage::chipPaddingY};
     return props;
 }
 
 DashboardContextHeader::Props headerProps(const DashboardPage &page, DashboardContextIcons &icons)
 {
     const ContextRecord context = page.context.value_or(ContextRecord{});
-    return {context, DashboardContextIcon::props(context, iconSize, icons), page.title, dashboardTypeTitle(context),
+    return {context, DashboardContextIcon::props(context, ContextPage::iconSize, icons), page.title, dashboardTypeTitle(context),
             page.subtitle};
 }
 
@@ -62,7 +62,7 @@ DashboardContextPageView::DashboardContextPageView(ImageCache &images, Dashboard
                                        this);
     auto *chips = new QHBoxLayout;
     chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(int(chipSpacing));
+    chips->setSpacing(int(ContextPage::chipSpacing));
     for (const DashboardItemFilter filter : allDashboardItemFilters) {
         auto *chip = new CapsuleButton(chipProps(filter, false), {[this, filter] {
                                            if (m_callbacks.onFilterChanged)
@@ -75,15 +75,15 @@ DashboardContextPageView::DashboardContextPageView(ImageCache &images, Dashboard
     }
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(0, 0, 0, 0);
-    searchRow->setSpacing(int(searchRowSpacing));
+    searchRow->setSpacing(int(ContextPage::searchRowSpacing));
     searchRow->addWidget(m_search, 1, Qt::AlignVCenter);
     searchRow->addLayout(chips);
 
     m_content = new DashboardItemContentView(images, m_callbacks.items, this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
-    layout->setSpacing(int(spacing));
+    layout->setContentsMargins(int(ContextPage::padding), int(ContextPage::padding), int(ContextPage::padding), int(ContextPage::padding));
+    layout->setSpacing(int(ContextPage::spacing));
     layout->addWidget(m_header);
     layout->addLayout(searchRow);
     layout->addWidget(m_content, 1);
@@ -114,3 +114,5 @@ CapsuleButton &DashboardContextPageView::chip(DashboardItemFilter filter)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardContextPageView.cpp"

@@ -651,3 +651,5 @@ void DashboardController::recoverStore()
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardController.cpp"

@@ -41,3 +41,5 @@ void DashboardEmptyStateView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardEmptyStateView.cpp"

@@ -106,3 +106,5 @@ void DashboardHandoffActions::waitForPendingWork()
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardHandoffActions.cpp"

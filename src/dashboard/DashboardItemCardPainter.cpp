@@ -27,7 +27,7 @@ namespace tallowmark::DashboardItemCardPainter {
 
 namespace {
 
-using namespace DashboardTheme::ItemCard;
+namespace ItemCard = DashboardTheme::ItemCard;
 
 // The fonts of a card; a shaped text remembers which one it was laid out in.
 enum class CardFont { primary, facts, heading, pill };
@@ -35,8 +35,8 @@ enum class CardFont { primary, facts, heading, pill };
 const QFont &font(CardFont which)
 {
     static const QFont fonts[] = {
-        Theme::font(primaryFontSize, QFont::Medium),
-        Theme::font(factsFontSize, QFont::Medium),
+        Theme::font(ItemCard::primaryFontSize, QFont::Medium),
+        Theme::font(ItemCard::factsFontSize, QFont::Medium),
         Theme::font(DashboardTheme::ItemList::headingFontSize, QFont::DemiBold),
         DashboardPill::font(),
     };
@@ -80,13 +80,13 @@ void drawLine(QPainter &painter, const ShapedLine &line, CardFont which, const Q
 double leadingSide(const DashboardCard &card)
 {
     switch (card.leading) {
-    case DashboardCardLeading::thumbnail: return thumbnailSize;
-    case DashboardCardLeading::favicon: return faviconSize;
+    case DashboardCardLeading::thumbnail: return ItemCard::thumbnailSize;
+    case DashboardCardLeading::favicon: return ItemCard::faviconSize;
     case DashboardCardLeading::noteSymbol:
     case DashboardCardLeading::openTaskSymbol:
     case DashboardCardLeading::completedTaskSymbol: break;
     }
-    return iconFrame;
+    return ItemCard::iconFrame;
 }
 
 QRectF centredSquare(const QRectF &frame, double side)
@@ -97,14 +97,14 @@ QRectF centredSquare(const QRectF &frame, double side)
 // The texts of the facts line, each with its colour, in order.
 std::vector<std::pair<QString, Tint>> facts(const DashboardCard &card, const QDateTime &now)
 {
-    std::vector<std::pair<QString, Tint>> pieces{{card.kindWord, kindWord},
-                                                 {RelativeAgeFormatter::text(card.updatedAt, now), fact}};
+    std::vector<std::pair<QString, Tint>> pieces{{card.kindWord, ItemCard::kindWord},
+                                                 {RelativeAgeFormatter::text(card.updatedAt, now), ItemCard::fact}};
     if (card.pinned)
-        pieces.emplace_back(DashboardTr::tr("Pinned"), pinnedFact);
+        pieces.emplace_back(DashboardTr::tr("Pinned"), ItemCard::pinnedFact);
     if (card.contextTitle)
-        pieces.emplace_back(*card.contextTitle, fact);
+        pieces.emplace_back(*card.contextTitle, ItemCard::fact);
     if (card.domain)
-        pieces.emplace_back(*card.domain, fact);
+        pieces.emplace_back(*card.domain, ItemCard::fact);
     return pieces;
 }
 
@@ -112,25 +112,25 @@ void paintLeading(QPainter &painter, const DashboardCard &card, const QRectF &sq
 {
     switch (card.leading) {
     case DashboardCardLeading::noteSymbol:
-        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(noteSymbolFontSize)), SymbolName::noteText,
-                       QColor(noteIcon));
+        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(ItemCard::noteSymbolFontSize)), SymbolName::noteText,
+                       QColor(ItemCard::noteIcon));
         return;
     case DashboardCardLeading::openTaskSymbol:
-        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(taskSymbolFontSize)), SymbolName::circle,
-                       QColor(openTaskIcon));
+        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(ItemCard::taskSymbolFontSize)), SymbolName::circle,
+                       QColor(ItemCard::openTaskIcon));
         return;
     case DashboardCardLeading::completedTaskSymbol:
-        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(taskSymbolFontSize)),
-                       SymbolName::checkmarkCircleFill, QColor(completedTaskIcon));
+        Symbols::paint(painter, centredSquare(square, Theme::symbolSide(ItemCard::taskSymbolFontSize)),
+                       SymbolName::checkmarkCircleFill, QColor(ItemCard::completedTaskIcon));
         return;
     case DashboardCardLeading::favicon: {
-        const LinkFaviconView::Props favicon{card.domain, card.faviconPath, faviconSize, 0};
+        const LinkFaviconView::Props favicon{card.domain, card.faviconPath, ItemCard::faviconSize, 0};
         ContextIconView::paint(painter, square, LinkFaviconView::iconProps(favicon, images), false);
         return;
     }
     case DashboardCardLeading::thumbnail:
         MediaThumbnailView::paint(painter, square,
-                                  {card.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius}, images);
+                                  {card.attachment, std::nullopt, ItemCard::thumbnailSize, ItemCard::thumbnailCornerRadius}, images);
         return;
     }
 }
@@ -140,8 +140,8 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
 {
     const DashboardMirror mirror(block);
     const double primaryHeight = TextBlock::lineHeight(font(CardFont::primary));
-    const double pinSide = Theme::symbolSide(pinFontSize);
-    const double pinReserve = card.pinned ? primarySpacing + pinSide : 0;
+    const double pinSide = Theme::symbolSide(ItemCard::pinFontSize);
+    const double pinReserve = card.pinned ? ItemCard::primarySpacing + pinSide : 0;
 
     const ShapedLine &primary =
         shapedLine(card.primaryText, CardFont::primary, std::max(0.0, block.width() - pinReserve));
@@ -157,7 +157,7 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
         painter.drawLine(QPointF(left, y), QPointF(left + primary.width, y));
     }
     if (card.pinned) {
-        const QRectF pin(block.left() + primary.width + primarySpacing, block.top() + (primaryHeight - pinSide) / 2,
+        const QRectF pin(block.left() + primary.width + ItemCard::primarySpacing, block.top() + (primaryHeight - pinSide) / 2,
                          pinSide, pinSide);
         Symbols::paint(painter, mirror(pin), SymbolName::pinFill, QColor(Theme::secondaryText));
     }
@@ -165,16 +165,16 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
     // Facts side by side, a dot between two; the last one that does not fit ends in "…", and
     // nothing follows it.
     double x = block.left();
-    const double y = block.top() + primaryHeight + textSpacing;
+    const double y = block.top() + primaryHeight + ItemCard::textSpacing;
     bool first = true;
     for (const auto &[text, tint] : facts(card, now)) {
         if (!std::exchange(first, false)) {
             static const QString separator = UiWords::factSeparator.trimmed().toString();
             const ShapedLine &dot = shapedLine(separator, CardFont::facts, block.right() - x);
-            if (dot.elided || x + dot.width + factsSpacing >= block.right())
+            if (dot.elided || x + dot.width + ItemCard::factsSpacing >= block.right())
                 break;
-            drawLine(painter, dot, CardFont::facts, QPointF(mirror.textLeft(x, dot.width), y), QColor(fact));
-            x += dot.width + factsSpacing;
+            drawLine(painter, dot, CardFont::facts, QPointF(mirror.textLeft(x, dot.width), y), QColor(ItemCard::fact));
+            x += dot.width + ItemCard::factsSpacing;
         }
         const double room = block.right() - x;
         if (room <= 0)
@@ -183,7 +183,7 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
         drawLine(painter, piece, CardFont::facts, QPointF(mirror.textLeft(x, piece.width), y), QColor(tint));
         if (piece.elided)
             break;
-        x += piece.width + factsSpacing;
+        x += piece.width + ItemCard::factsSpacing;
     }
 }
 
@@ -192,8 +192,8 @@ void paintText(QPainter &painter, const DashboardCard &card, const QRectF &block
 double cardHeight()
 {
     const double content =
-        TextBlock::lineHeight(font(CardFont::primary)) + textSpacing + TextBlock::lineHeight(font(CardFont::facts));
-    return std::max(minimumHeight, std::ceil(content + 2 * paddingY));
+        TextBlock::lineHeight(font(CardFont::primary)) + ItemCard::textSpacing + TextBlock::lineHeight(font(CardFont::facts));
+    return std::max(ItemCard::minimumHeight, std::ceil(content + 2 * ItemCard::paddingY));
 }
 
 double headingHeight()
@@ -205,20 +205,20 @@ DashboardCardGeometry geometry(const DashboardCard &card, const QRectF &body)
 {
     DashboardCardGeometry result;
     result.body = body;
-    const QRectF inner = body.adjusted(paddingX, paddingY, -paddingX, -paddingY);
+    const QRectF inner = body.adjusted(ItemCard::paddingX, ItemCard::paddingY, -ItemCard::paddingX, -ItemCard::paddingY);
 
     const double side = leadingSide(card);
     result.leading = QRectF(inner.left(), inner.center().y() - side / 2, side, side);
 
     // Trailing controls from the right edge: the menu button, then the pills before it.
     double right = inner.right();
-    result.menuButton = QRectF(right - menuButtonSide, inner.center().y() - menuButtonSide / 2, menuButtonSide,
-                               menuButtonSide);
+    result.menuButton = QRectF(right - ItemCard::menuButtonSide, inner.center().y() - ItemCard::menuButtonSide / 2, ItemCard::menuButtonSide,
+                               ItemCard::menuButtonSide);
     right = result.menuButton.left();
     std::vector<QRectF> pills;
     for (auto pill = card.pills.rbegin(); pill != card.pills.rend(); ++pill) {
         const QSizeF size = DashboardPill::size(pill->title);
-        right -= controlsSpacing;
+        right -= ItemCard::controlsSpacing;
         pills.insert(pills.begin(), QRectF(right - size.width(), inner.center().y() - size.height() / 2,
                                            size.width(), size.height()));
         right -= size.width();
@@ -226,9 +226,9 @@ DashboardCardGeometry geometry(const DashboardCard &card, const QRectF &body)
     result.pills = std::move(pills);
 
     const double textHeight =
-        TextBlock::lineHeight(font(CardFont::primary)) + textSpacing + TextBlock::lineHeight(font(CardFont::facts));
-    const double textLeft = result.leading.right() + spacing;
-    result.text = QRectF(textLeft, inner.center().y() - textHeight / 2, std::max(0.0, right - spacing - textLeft),
+        TextBlock::lineHeight(font(CardFont::primary)) + ItemCard::textSpacing + TextBlock::lineHeight(font(CardFont::facts));
+    const double textLeft = result.leading.right() + ItemCard::spacing;
+    result.text = QRectF(textLeft, inner.center().y() - textHeight / 2, std::max(0.0, right - ItemCard::spacing - textLeft),
                          textHeight);
     const DashboardMirror mirror(body);
     if (mirror.isRightToLeft()) {
@@ -267,9 +267,9 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
         : state.hovered               ? DashboardTheme::cardHover
                                       : DashboardTheme::card;
     const Tint outline = card.isSelected ? DashboardTheme::selectedStroke
-        : state.hovered                  ? hoverStroke
+        : state.hovered                  ? ItemCard::hoverStroke
                                          : DashboardTheme::stroke;
-    DashboardSurfaces::paintRounded(painter, body, cornerRadius, fill, outline);
+    DashboardSurfaces::paintRounded(painter, body, ItemCard::cornerRadius, fill, outline);
     if (state.editing) {
         painter.restore();
         return;
@@ -290,10 +290,10 @@ void paintCard(QPainter &painter, const DashboardCard &card, const QRectF &body,
                                  state.pressedPill == int(i));
         }
         if (active)
-            DashboardSurfaces::paintRounded(painter, parts.menuButton, menuButtonSide / 2, menuButtonCircle, Qt::transparent);
-        const QRectF ellipsis = centredSquare(parts.menuButton, Theme::symbolSide(ellipsisFontSize));
+            DashboardSurfaces::paintRounded(painter, parts.menuButton, ItemCard::menuButtonSide / 2, ItemCard::menuButtonCircle, Qt::transparent);
+        const QRectF ellipsis = centredSquare(parts.menuButton, Theme::symbolSide(ItemCard::ellipsisFontSize));
         Symbols::paint(painter, ellipsis, SymbolName::ellipsis,
-                       QColor(Theme::secondaryText.faded(active ? ellipsisActiveOpacity : ellipsisRestingOpacity)));
+                       QColor(Theme::secondaryText.faded(active ? ItemCard::ellipsisActiveOpacity : ItemCard::ellipsisRestingOpacity)));
     }
     painter.restore();
 }

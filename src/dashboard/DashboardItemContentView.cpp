@@ -47,3 +47,5 @@ bool DashboardItemContentView::showsEmptyState() const
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardItemContentView.cpp"

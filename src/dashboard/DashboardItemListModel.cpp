@@ -56,3 +56,5 @@ QString DashboardItemListModel::key(const Row &row) const
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardItemListModel.cpp"

@@ -486,3 +486,5 @@ void DashboardItemListView::updateRow(int row)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardItemListView.cpp"

@@ -26,3 +26,5 @@ void DashboardItemPageView::apply(const Props &props)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardItemPageView.cpp"

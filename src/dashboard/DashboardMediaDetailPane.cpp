@@ -24,7 +24,7 @@ namespace tallowmark {
 
 namespace {
 
-using namespace DashboardTheme::MediaPane;
+namespace MediaPane = DashboardTheme::MediaPane;
 using Role = DashboardButton::Role;
 
 } // namespace
@@ -35,25 +35,25 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     , m_callbacks(std::move(callbacks))
 {
     setFixedWidth(int(DashboardTheme::MediaPane::width));
-    m_title = new TextLabel({{}, Theme::font(titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
-    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, thumbnailSize, thumbnailCornerRadius, true}, this);
-    const QFont datesFont = Theme::font(datesFontSize, QFont::Medium);
-    m_updated = new TextLabel({{}, datesFont, dates, 1}, this);
-    m_created = new TextLabel({{}, datesFont, dates, 1}, this);
+    m_title = new TextLabel({{}, Theme::font(MediaPane::titleFontSize, QFont::DemiBold), Theme::primaryText, 1}, this);
+    m_thumbnail = new MediaThumbnailView(m_images, {std::nullopt, std::nullopt, MediaPane::thumbnailSize, MediaPane::thumbnailCornerRadius, true}, this);
+    const QFont datesFont = Theme::font(MediaPane::datesFontSize, QFont::Medium);
+    m_updated = new TextLabel({{}, datesFont, MediaPane::dates, 1}, this);
+    m_created = new TextLabel({{}, datesFont, MediaPane::dates, 1}, this);
     auto *datesColumn = new QVBoxLayout;
     datesColumn->setContentsMargins(0, 0, 0, 0);
-    datesColumn->setSpacing(int(datesSpacing));
+    datesColumn->setSpacing(int(MediaPane::datesSpacing));
     datesColumn->addWidget(m_updated);
     datesColumn->addWidget(m_created);
 
-    m_editorSurface = new DashboardGlassBackground({editorTint, editorCornerRadius, Material::ultraThin}, this);
-    m_editor = new PlainTextEditor(editorFontSize, m_editorSurface);
+    m_editorSurface = new DashboardGlassBackground({MediaPane::editorTint, MediaPane::editorCornerRadius, Material::ultraThin}, this);
+    m_editor = new PlainTextEditor(MediaPane::editorFontSize, m_editorSurface);
     KeyboardNavigation::markRingFrame(m_editorSurface);
-    KeyboardNavigation::setRingRadius(m_editorSurface, editorCornerRadius);
+    KeyboardNavigation::setRingRadius(m_editorSurface, MediaPane::editorCornerRadius);
     m_editor->setAccessibleName(DashboardTr::tr("Caption"));
-    m_editor->setFixedHeight(int(editorMinimumHeight));
+    m_editor->setFixedHeight(int(MediaPane::editorMinimumHeight));
     auto *editorLayout = new QVBoxLayout(m_editorSurface);
-    const int inset = int(editorPadding);
+    const int inset = int(MediaPane::editorPadding);
     editorLayout->setContentsMargins(inset, inset, inset, inset);
     editorLayout->addWidget(m_editor);
     // Return breaks the line; only the button saves.
@@ -89,7 +89,7 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     const auto row = [](std::initializer_list<QWidget *> widgets) {
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(int(buttonSpacing));
+        line->setSpacing(int(MediaPane::buttonSpacing));
         for (QWidget *widget : widgets)
             line->addWidget(widget, 0, Qt::AlignVCenter);
         line->addStretch(1);
@@ -97,8 +97,8 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     };
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
-    layout->setSpacing(int(spacing));
+    layout->setContentsMargins(int(MediaPane::padding), int(MediaPane::padding), int(MediaPane::padding), int(MediaPane::padding));
+    layout->setSpacing(int(MediaPane::spacing));
     layout->addWidget(m_title);
     layout->addWidget(m_thumbnail);
     layout->addLayout(datesColumn);
@@ -115,7 +115,7 @@ void DashboardMediaDetailPane::apply(const Props &props)
     setLabelText(*m_title, item.context ? polishedContextTitle(item.context->title) : QString());
     m_title->setVisible(item.context.has_value());
     // The whole image, letterboxed: a wide picture is not cut to a square.
-    m_thumbnail->apply({item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius, true});
+    m_thumbnail->apply({item.attachment, std::nullopt, MediaPane::thumbnailSize, MediaPane::thumbnailCornerRadius, true});
     const QDateTime now = QDateTime::currentDateTimeUtc();
     setLabelText(*m_updated, DashboardTr::tr("Updated %1").arg(RelativeAgeFormatter::text(item.note.updatedAt, now)));
     setLabelText(*m_created, DashboardTr::tr("Created %1").arg(RelativeAgeFormatter::text(item.note.createdAt, now)));
@@ -158,11 +158,13 @@ void DashboardMediaDetailPane::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    Painting::fillRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::card));
-    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(DashboardTheme::stroke));
+    Painting::fillRounded(painter, bounds, MediaPane::cornerRadius, QColor(DashboardTheme::card));
+    Painting::strokeRounded(painter, bounds, MediaPane::cornerRadius, QColor(DashboardTheme::stroke));
     // Under the editor's translucent surface, which lets it show.
-    Painting::strokeRounded(painter, QRectF(m_editorSurface->geometry()), editorCornerRadius,
+    Painting::strokeRounded(painter, QRectF(m_editorSurface->geometry()), MediaPane::editorCornerRadius,
                             QColor(DashboardTheme::softStroke));
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardMediaDetailPane.cpp"

@@ -31,42 +31,42 @@ namespace tallowmark {
 
 namespace {
 
-using namespace DashboardTheme::MediaGrid;
+namespace MediaGrid = DashboardTheme::MediaGrid;
 
 const QFont &captionFont()
 {
-    static const QFont font = Theme::font(captionFontSize, QFont::DemiBold);
+    static const QFont font = Theme::font(MediaGrid::captionFontSize, QFont::DemiBold);
     return font;
 }
 
 const QFont &factsFont()
 {
-    static const QFont font = Theme::font(factsFontSize, QFont::Medium);
+    static const QFont font = Theme::font(MediaGrid::factsFontSize, QFont::Medium);
     return font;
 }
 
 void paintCard(QPainter &painter, const DashboardItem &item, const QRectF &card, bool selected, const QDateTime &now,
                ImageCache &images)
 {
-    DashboardSurfaces::paintRounded(painter, card, cardCornerRadius,
+    DashboardSurfaces::paintRounded(painter, card, MediaGrid::cardCornerRadius,
                                     selected ? DashboardTheme::selected : DashboardTheme::card,
                                     selected ? DashboardTheme::selectedStroke : DashboardTheme::stroke);
-    const QRectF inner = card.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding);
+    const QRectF inner = card.adjusted(MediaGrid::cardPadding, MediaGrid::cardPadding, -MediaGrid::cardPadding, -MediaGrid::cardPadding);
     // The thumbnail in the middle of the card, which is wider than it; the texts stay leading.
-    const QRectF thumbnail(inner.center().x() - thumbnailSize / 2, inner.top(), thumbnailSize, thumbnailSize);
-    MediaThumbnailView::paint(painter, thumbnail, {item.attachment, std::nullopt, thumbnailSize, thumbnailCornerRadius},
+    const QRectF thumbnail(inner.center().x() - MediaGrid::thumbnailSize / 2, inner.top(), MediaGrid::thumbnailSize, MediaGrid::thumbnailSize);
+    MediaThumbnailView::paint(painter, thumbnail, {item.attachment, std::nullopt, MediaGrid::thumbnailSize, MediaGrid::thumbnailCornerRadius},
                               images);
 
-    double y = thumbnail.bottom() + cardSpacing;
+    double y = thumbnail.bottom() + MediaGrid::cardSpacing;
     const DashboardMirror mirror(inner);
     const TextBlock caption =
-        TextBlock::layout(DashboardMediaPage::cardCaption(item), captionFont(), inner.width(), captionMaxLines);
+        TextBlock::layout(DashboardMediaPage::cardCaption(item), captionFont(), inner.width(), MediaGrid::captionMaxLines);
     for (const TextBlock::Line &line : caption.lines) {
         TextBlock one = caption;
         one.lines = {line};
         DashboardMirror::paint(painter, one, QPointF(mirror.textLeft(inner.left(), line.width), y), Theme::primaryText);
     }
-    y += caption.height + textSpacing;
+    y += caption.height + MediaGrid::textSpacing;
 
     const TextBlock facts = TextBlock::singleLine(DashboardMediaPage::cardFacts(item, now), factsFont(), inner.width());
     DashboardMirror::paint(painter, facts, QPointF(mirror.textLeft(inner.left(), facts.width), y), DashboardTheme::MediaGrid::fact);
@@ -120,7 +120,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const bool last = index.row() == m_view.m_model.rowCount() - 1;
-        return QSize(0, int(std::ceil(cardHeight() + (last ? bottomPadding : rowSpacing))));
+        return QSize(0, int(std::ceil(cardHeight() + (last ? MediaGrid::bottomPadding : MediaGrid::rowSpacing))));
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -139,7 +139,7 @@ public:
             paintCard(*painter, item, card, item.id() == row->selectedItemId, now, m_view.m_images);
             if (KeyboardNavigation::ringsHere(&m_view) && m_view.keyboardIndex() >= 0
                 && m_view.m_items[std::size_t(m_view.keyboardIndex())].id() == item.id())
-                KeyboardNavigation::paintRingInside(*painter, card, cardCornerRadius);
+                KeyboardNavigation::paintRingInside(*painter, card, MediaGrid::cardCornerRadius);
         }
         painter->restore();
     }
@@ -154,7 +154,7 @@ DashboardMediaGridView::DashboardMediaGridView(ImageCache &images, Callbacks cal
     , m_callbacks(std::move(callbacks))
     , m_delegate(new Delegate(*this))
 {
-    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + rowSpacing) / 4);
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(cardHeight() + MediaGrid::rowSpacing) / 4);
     setAccessibleName(DashboardTr::tr("Media"));
     // Read card by card, not line by line: each card is one image to hear and pick.
     DashboardAccessibleList::Rows cards;
@@ -183,8 +183,8 @@ DashboardMediaGridView::~DashboardMediaGridView() = default;
 
 double DashboardMediaGridView::cardHeight()
 {
-    return std::ceil(2 * cardPadding + thumbnailSize + cardSpacing + captionMaxLines * TextBlock::lineHeight(captionFont())
-                     + textSpacing + TextBlock::lineHeight(factsFont()));
+    return std::ceil(2 * MediaGrid::cardPadding + MediaGrid::thumbnailSize + MediaGrid::cardSpacing + MediaGrid::captionMaxLines * TextBlock::lineHeight(captionFont())
+                     + MediaGrid::textSpacing + TextBlock::lineHeight(factsFont()));
 }
 
 void DashboardMediaGridView::apply(const std::vector<DashboardItem> &items, const QString &selectedItemId)
@@ -435,3 +435,5 @@ std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &ite
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardMediaGridView.cpp"

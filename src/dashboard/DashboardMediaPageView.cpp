@@ -104,3 +104,5 @@ bool DashboardMediaPageView::showsEmptyState() const
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardMediaPageView.cpp"

@@ -48,3 +48,5 @@ void DashboardNoticeBand::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardNoticeBand.cpp"

@@ -89,3 +89,5 @@ void DashboardPillButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardPill.cpp"

@@ -161,3 +161,5 @@ void DashboardRootView::focusSearch()
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardRootView.cpp"

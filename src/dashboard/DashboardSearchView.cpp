@@ -91,3 +91,5 @@ void DashboardSearchView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardSearchView.cpp"

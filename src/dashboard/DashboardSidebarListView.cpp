@@ -30,7 +30,7 @@ namespace tallowmark {
 
 namespace {
 
-using namespace DashboardTheme::Sidebar;
+namespace Sidebar = DashboardTheme::Sidebar;
 using Kind = DashboardSidebarRow::Kind;
 
 // The fonts of the column's rows.
@@ -39,9 +39,9 @@ enum class RowFont { title, type, heading, badge, hint };
 const QFont &font(RowFont which)
 {
     static const QFont fonts[] = {
-        Theme::font(rowTitleFontSize, QFont::Medium), Theme::font(contextTypeFontSize, QFont::Medium),
-        Theme::font(headingFontSize, QFont::DemiBold), Theme::font(badgeFontSize, QFont::DemiBold),
-        Theme::font(hintFontSize, QFont::Medium),
+        Theme::font(Sidebar::rowTitleFontSize, QFont::Medium), Theme::font(Sidebar::contextTypeFontSize, QFont::Medium),
+        Theme::font(Sidebar::headingFontSize, QFont::DemiBold), Theme::font(Sidebar::badgeFontSize, QFont::DemiBold),
+        Theme::font(Sidebar::hintFontSize, QFont::Medium),
     };
     return fonts[int(which)];
 }
@@ -50,16 +50,16 @@ double rowHeight(const DashboardSidebarRow &row, double width)
 {
     switch (row.kind) {
     case Kind::utility:
-        return std::max(utilityRowMinimumHeight,
-                        std::ceil(std::max(utilityIconSide, TextBlock::lineHeight(font(RowFont::title))) + 2 * rowPaddingY));
+        return std::max(Sidebar::utilityRowMinimumHeight,
+                        std::ceil(std::max(Sidebar::utilityIconSide, TextBlock::lineHeight(font(RowFont::title))) + 2 * Sidebar::rowPaddingY));
     case Kind::context:
-        return std::max(contextRowMinimumHeight,
-                        std::ceil(std::max(contextIconSize, TextBlock::lineHeight(font(RowFont::title)) + contextTextSpacing
+        return std::max(Sidebar::contextRowMinimumHeight,
+                        std::ceil(std::max(Sidebar::contextIconSize, TextBlock::lineHeight(font(RowFont::title)) + Sidebar::contextTextSpacing
                                                                 + TextBlock::lineHeight(font(RowFont::type)))
-                                  + 2 * rowPaddingY));
+                                  + 2 * Sidebar::rowPaddingY));
     case Kind::heading: return std::ceil(TextBlock::lineHeight(font(RowFont::heading)));
     case Kind::hint:
-        return std::ceil(TextBlock::layout(row.title, font(RowFont::hint), width - 2 * hintPaddingX, hintMaxLines).height);
+        return std::ceil(TextBlock::layout(row.title, font(RowFont::hint), width - 2 * Sidebar::hintPaddingX, Sidebar::hintMaxLines).height);
     }
     return 0;
 }
@@ -69,26 +69,26 @@ double rowHeight(const DashboardSidebarRow &row, double width)
 double gapAfter(const DashboardSidebarRow &row, const DashboardSidebarRow *next)
 {
     if (!next)
-        return contentPaddingBottom;
+        return Sidebar::contentPaddingBottom;
     if (row.kind == Kind::utility && next->kind == Kind::utility)
-        return utilitySpacing;
+        return Sidebar::utilitySpacing;
     if (next->kind == Kind::context)
-        return sectionRowSpacing;
-    return contentSpacing;
+        return Sidebar::sectionRowSpacing;
+    return Sidebar::contentSpacing;
 }
 
 QSizeF badgeSize(const QString &text)
 {
-    return {std::ceil(TextBlock::naturalWidth(text, font(RowFont::badge))) + 2 * badgePaddingX,
-            std::ceil(TextBlock::lineHeight(font(RowFont::badge))) + 2 * badgePaddingY};
+    return {std::ceil(TextBlock::naturalWidth(text, font(RowFont::badge))) + 2 * Sidebar::badgePaddingX,
+            std::ceil(TextBlock::lineHeight(font(RowFont::badge))) + 2 * Sidebar::badgePaddingY};
 }
 
 void paintBadge(QPainter &painter, const QRectF &rect, const QString &text)
 {
-    DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect), badgeFill, badgeStroke);
+    DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect), Sidebar::badgeFill, Sidebar::badgeStroke);
     const TextBlock block = TextBlock::singleLine(text, font(RowFont::badge), rect.width());
     DashboardMirror::paint(painter, block, QPointF(rect.center().x() - block.width / 2, rect.center().y() - block.height / 2),
-                badgeText);
+                Sidebar::badgeText);
 }
 
 // Paints the row's surface and its badge; returns the room left between the leading edge and the
@@ -96,17 +96,17 @@ void paintBadge(QPainter &painter, const QRectF &rect, const QString &text)
 QRectF paintRowFrame(QPainter &painter, const DashboardSidebarRow &row, const QRectF &body, bool hovered)
 {
     if (row.isSelected)
-        DashboardSurfaces::paintRounded(painter, body, rowCornerRadius, DashboardTheme::selected,
+        DashboardSurfaces::paintRounded(painter, body, Sidebar::rowCornerRadius, DashboardTheme::selected,
                                         DashboardTheme::softStroke);
     else if (hovered)
-        DashboardSurfaces::paintRounded(painter, body, rowCornerRadius, DashboardTheme::card, Qt::transparent);
-    const QRectF inner = body.adjusted(rowPaddingX, rowPaddingY, -rowPaddingX, -rowPaddingY);
+        DashboardSurfaces::paintRounded(painter, body, Sidebar::rowCornerRadius, DashboardTheme::card, Qt::transparent);
+    const QRectF inner = body.adjusted(Sidebar::rowPaddingX, Sidebar::rowPaddingY, -Sidebar::rowPaddingX, -Sidebar::rowPaddingY);
     const QString count = DashboardSidebarRows::badgeText(row.count);
     const QSizeF badge = badgeSize(count);
     const QRectF badgeRect(inner.right() - badge.width(), inner.center().y() - badge.height() / 2, badge.width(),
                            badge.height());
     paintBadge(painter, DashboardMirror(body)(badgeRect), count);
-    const double gap = row.kind == Kind::context ? contextBadgeMinimumGap : badgeMinimumGap;
+    const double gap = row.kind == Kind::context ? Sidebar::contextBadgeMinimumGap : Sidebar::badgeMinimumGap;
     return QRectF(inner.left(), inner.top(), std::max(0.0, badgeRect.left() - gap - inner.left()), inner.height());
 }
 
@@ -115,15 +115,15 @@ void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QR
     const QRectF content = paintRowFrame(painter, row, body, hovered);
     const DashboardMirror mirror(body);
     const QRectF tile = mirror(
-        QRectF(content.left(), content.center().y() - utilityIconSide / 2, utilityIconSide, utilityIconSide));
-    Painting::fillRounded(painter, tile, utilityIconCornerRadius,
-                          QColor(row.isSelected ? utilityIconSelectedFill : utilityIconFill));
-    Painting::strokeRounded(painter, tile, utilityIconCornerRadius, QColor(utilityIconStroke));
-    const double symbol = Theme::symbolSide(utilityIconSymbolFontSize);
+        QRectF(content.left(), content.center().y() - Sidebar::utilityIconSide / 2, Sidebar::utilityIconSide, Sidebar::utilityIconSide));
+    Painting::fillRounded(painter, tile, Sidebar::utilityIconCornerRadius,
+                          QColor(row.isSelected ? Sidebar::utilityIconSelectedFill : Sidebar::utilityIconFill));
+    Painting::strokeRounded(painter, tile, Sidebar::utilityIconCornerRadius, QColor(Sidebar::utilityIconStroke));
+    const double symbol = Theme::symbolSide(Sidebar::utilityIconSymbolFontSize);
     Symbols::paint(painter,
                    QRectF(tile.center().x() - symbol / 2, tile.center().y() - symbol / 2, symbol, symbol),
                    row.symbolName, QColor(row.isSelected ? Theme::primaryText : Theme::secondaryText));
-    const double textLeft = content.left() + utilityIconSide + rowSpacing;
+    const double textLeft = content.left() + Sidebar::utilityIconSide + Sidebar::rowSpacing;
     const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), std::max(0.0, content.right() - textLeft));
     DashboardMirror::paint(painter, title, QPointF(mirror.textLeft(textLeft, title.width), content.center().y() - title.height / 2),
                 Theme::primaryText);
@@ -134,16 +134,16 @@ void paintContextRow(QPainter &painter, const DashboardSidebarRow &row, const QR
 {
     const QRectF content = paintRowFrame(painter, row, body, hovered);
     const DashboardMirror mirror(body);
-    const QRectF icon(content.left(), content.center().y() - contextIconSize / 2, contextIconSize, contextIconSize);
-    ContextIconView::paint(painter, mirror(icon), DashboardContextIcon::props(*row.context, contextIconSize, icons), false);
-    const double textLeft = icon.right() + rowSpacing;
+    const QRectF icon(content.left(), content.center().y() - Sidebar::contextIconSize / 2, Sidebar::contextIconSize, Sidebar::contextIconSize);
+    ContextIconView::paint(painter, mirror(icon), DashboardContextIcon::props(*row.context, Sidebar::contextIconSize, icons), false);
+    const double textLeft = icon.right() + Sidebar::rowSpacing;
     const double width = std::max(0.0, content.right() - textLeft);
     const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), width);
     const TextBlock type = TextBlock::singleLine(row.subtitle, font(RowFont::type), width);
-    const double top = content.center().y() - (title.height + contextTextSpacing + type.height) / 2;
+    const double top = content.center().y() - (title.height + Sidebar::contextTextSpacing + type.height) / 2;
     DashboardMirror::paint(painter, title, QPointF(mirror.textLeft(textLeft, title.width), top), Theme::primaryText);
-    DashboardMirror::paint(painter, type, QPointF(mirror.textLeft(textLeft, type.width), top + title.height + contextTextSpacing),
-               contextType);
+    DashboardMirror::paint(painter, type, QPointF(mirror.textLeft(textLeft, type.width), top + title.height + Sidebar::contextTextSpacing),
+               Sidebar::contextType);
 }
 
 // Each line of a wrapped text from the leading edge of the room.
@@ -171,15 +171,15 @@ void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &b
     case Kind::context: paintContextRow(painter, row, body, hovered, icons); break;
     case Kind::heading: {
         const TextBlock title =
-            TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * headingPaddingX);
-        DashboardMirror::paint(painter, title, QPointF(DashboardMirror(body).textLeft(body.left() + headingPaddingX, title.width), body.top()),
-                    heading);
+            TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * Sidebar::headingPaddingX);
+        DashboardMirror::paint(painter, title, QPointF(DashboardMirror(body).textLeft(body.left() + Sidebar::headingPaddingX, title.width), body.top()),
+                    Sidebar::heading);
         break;
     }
     case Kind::hint:
         paintLines(painter,
-                   TextBlock::layout(row.title, font(RowFont::hint), body.width() - 2 * hintPaddingX, hintMaxLines),
-                   body.adjusted(hintPaddingX, 0, -hintPaddingX, 0), hint);
+                   TextBlock::layout(row.title, font(RowFont::hint), body.width() - 2 * Sidebar::hintPaddingX, Sidebar::hintMaxLines),
+                   body.adjusted(Sidebar::hintPaddingX, 0, -Sidebar::hintPaddingX, 0), Sidebar::hint);
         break;
     }
     painter.restore();
@@ -237,13 +237,13 @@ public:
     {
     }
 
-    double contentWidth() const { return std::max(0.0, m_view.viewport()->width() - 2 * contentPaddingX); }
+    double contentWidth() const { return std::max(0.0, m_view.viewport()->width() - 2 * Sidebar::contentPaddingX); }
 
     QRectF body(const QRect &rowRect, int row) const
     {
         const DashboardSidebarRow *found = m_view.m_model.row(row);
         const double height = found ? rowHeight(*found, contentWidth()) : 0;
-        return QRectF(rowRect.left() + contentPaddingX, rowRect.top(), contentWidth(), height);
+        return QRectF(rowRect.left() + Sidebar::contentPaddingX, rowRect.top(), contentWidth(), height);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
@@ -263,7 +263,7 @@ public:
         const QRectF rowBody = body(option.rect, index.row());
         paintRow(*painter, *row, rowBody, m_view.m_hoveredRow == index.row(), m_view.m_icons);
         if (KeyboardNavigation::ringsHere(&m_view) && index.row() == m_view.keyboardRow())
-            KeyboardNavigation::paintRingInside(*painter, rowBody, rowCornerRadius);
+            KeyboardNavigation::paintRingInside(*painter, rowBody, Sidebar::rowCornerRadius);
     }
 
 private:
@@ -276,7 +276,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     , m_callbacks(std::move(callbacks))
     , m_delegate(new Delegate(*this))
 {
-    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(contextRowMinimumHeight) / 2);
+    DashboardPaintedList::setUp(*this, m_model, *m_delegate, int(Sidebar::contextRowMinimumHeight) / 2);
     DashboardAccessibleList::describe(*this, {[this](int row) { pick(row); }, [this] { return keyboardRow(); }, {}});
     setAccessibleName(DashboardTr::tr("Sections"));
     // The hint wraps to the column's width.
@@ -401,7 +401,7 @@ void DashboardSidebarListView::keyPressEvent(QKeyEvent *event)
             const DashboardSidebarRow *found = m_model.row(each);
             return found && found->isPickable();
         };
-        const int page = std::max(1, int(viewport()->height() / contextRowMinimumHeight));
+        const int page = std::max(1, int(viewport()->height() / Sidebar::contextRowMinimumHeight));
         int target = DashboardPaintedList::rowForKey(event->key(), row, m_model.rowCount(), page, isPickable);
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
             target = row;
@@ -448,3 +448,5 @@ void DashboardSidebarListView::updateRow(int row)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardSidebarListView.cpp"

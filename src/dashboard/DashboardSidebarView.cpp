@@ -16,7 +16,7 @@ namespace tallowmark {
 
 namespace {
 
-using namespace DashboardTheme::Sidebar;
+namespace Sidebar = DashboardTheme::Sidebar;
 
 // The logo at the leading edge of its frame, kept in its proportions; the letter "T" without one.
 class SidebarBrandLogo final : public QWidget {
@@ -24,7 +24,7 @@ public:
     explicit SidebarBrandLogo(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedSize(int(logoWidth), int(logoHeight));
+        setFixedSize(int(Sidebar::logoWidth), int(Sidebar::logoHeight));
     }
 
 protected:
@@ -33,13 +33,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         if (m_logo && !m_logo->isNull()) {
-            const double scale = std::min(logoWidth / m_logo->width(), logoHeight / m_logo->height());
+            const double scale = std::min(Sidebar::logoWidth / m_logo->width(), Sidebar::logoHeight / m_logo->height());
             const QSizeF size(m_logo->width() * scale, m_logo->height() * scale);
-            const double left = isRightToLeft() ? logoWidth - size.width() : 0;
-            Painting::drawImageFit(painter, QRectF(QPointF(left, (logoHeight - size.height()) / 2), size), *m_logo);
+            const double left = isRightToLeft() ? Sidebar::logoWidth - size.width() : 0;
+            Painting::drawImageFit(painter, QRectF(QPointF(left, (Sidebar::logoHeight - size.height()) / 2), size), *m_logo);
             return;
         }
-        painter.setFont(Theme::font(logoLetterFontSize, QFont::Bold));
+        painter.setFont(Theme::font(Sidebar::logoLetterFontSize, QFont::Bold));
         painter.setPen(QColor(Theme::primaryText));
         painter.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("T"));
     }
@@ -55,7 +55,7 @@ public:
     explicit SettingsButton(QWidget *parent)
         : QAbstractButton(parent)
     {
-        setFixedSize(int(settingsSide), int(settingsSide));
+        setFixedSize(int(Sidebar::settingsSide), int(Sidebar::settingsSide));
         setCursor(Qt::PointingHandCursor);
         setToolTip(DashboardTr::tr("Open Settings"));
         setAccessibleName(DashboardTr::tr("Open Settings"));
@@ -68,11 +68,11 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF square(rect());
-        Painting::fillRounded(painter, square, settingsCornerRadius, QColor(settingsFill));
-        Painting::strokeRounded(painter, square, settingsCornerRadius, QColor(settingsStroke));
-        const double side = Theme::symbolSide(settingsSymbolFontSize);
+        Painting::fillRounded(painter, square, Sidebar::settingsCornerRadius, QColor(Sidebar::settingsFill));
+        Painting::strokeRounded(painter, square, Sidebar::settingsCornerRadius, QColor(Sidebar::settingsStroke));
+        const double side = Theme::symbolSide(Sidebar::settingsSymbolFontSize);
         Symbols::paint(painter, QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side),
-                       SymbolName::gearshape, QColor(settingsSymbol));
+                       SymbolName::gearshape, QColor(Sidebar::settingsSymbol));
     }
 };
 
@@ -90,7 +90,7 @@ DashboardSidebarView::DashboardSidebarView(DashboardContextIcons &icons, Callbac
     auto *topLine = new QHBoxLayout;
     topLine->setContentsMargins(0, 0, 0, 0);
     topLine->addWidget(new SidebarBrandLogo(this), 0, Qt::AlignVCenter);
-    topLine->addSpacing(int(topLineMinimumGap));
+    topLine->addSpacing(int(Sidebar::topLineMinimumGap));
     topLine->addStretch(1);
     topLine->addWidget(m_settings, 0, Qt::AlignVCenter);
 
@@ -101,8 +101,8 @@ DashboardSidebarView::DashboardSidebarView(DashboardContextIcons &icons, Callbac
                                        }},
                                        this);
     auto *header = new QVBoxLayout;
-    header->setContentsMargins(int(headerPaddingX), int(headerPaddingTop), int(headerPaddingX), 0);
-    header->setSpacing(int(headerSpacing));
+    header->setContentsMargins(int(Sidebar::headerPaddingX), int(Sidebar::headerPaddingTop), int(Sidebar::headerPaddingX), 0);
+    header->setSpacing(int(Sidebar::headerSpacing));
     header->addLayout(topLine);
     header->addWidget(m_search);
 
@@ -110,7 +110,7 @@ DashboardSidebarView::DashboardSidebarView(DashboardContextIcons &icons, Callbac
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(spacing));
+    layout->setSpacing(int(Sidebar::spacing));
     layout->addLayout(header);
     layout->addWidget(m_list, 1);
 }
@@ -122,3 +122,5 @@ void DashboardSidebarView::apply(Props props)
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardSidebarView.cpp"

@@ -118,3 +118,5 @@ void DashboardWindow::saveFrame()
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardWindow.cpp"

@@ -124,3 +124,5 @@ void DashboardWindowController::log(const QString &message, TallowMarkDiagnostic
 }
 
 } // namespace tallowmark
+
+#include "moc_DashboardWindowController.cpp"

@@ -113,3 +113,5 @@ void CompactPermissionRow::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_CompactPermissionRow.cpp"

@@ -30,3 +30,5 @@ HowItWorksRow::HowItWorksRow(const Props &props, QWidget *parent)
 }
 
 } // namespace tallowmark
+
+#include "moc_HowItWorksRow.cpp"

@@ -212,3 +212,5 @@ void OnboardingAnimatedIconStrip::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingAnimatedIconStrip.cpp"

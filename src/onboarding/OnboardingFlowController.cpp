@@ -280,3 +280,5 @@ void OnboardingFlowController::log(const QString &message, TallowMarkDiagnostics
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingFlowController.cpp"

@@ -24,7 +24,7 @@ namespace tallowmark {
 
 namespace {
 
-using namespace Theme::OnboardingPages;
+namespace OnboardingPages = Theme::OnboardingPages;
 
 // The sample card's soft shadow, for a card at the given place.
 class CardShadow final : public QWidget {
@@ -76,8 +76,8 @@ public:
     QSize sizeHint() const override
     {
         using namespace Theme::QuickCardMock;
-        return {int(Theme::OnboardingStep::columnPaddingX + mockWidth),
-                mockShadowRoom + cardHeight() + int(std::ceil(shadowRadius + shadowOffsetY))};
+        return {int(Theme::OnboardingStep::columnPaddingX + OnboardingPages::mockWidth),
+                OnboardingPages::mockShadowRoom + cardHeight() + int(std::ceil(shadowRadius + shadowOffsetY))};
     }
 
 protected:
@@ -88,20 +88,20 @@ protected:
         m_shadow->setGeometry(rect());
         m_shadow->setCard(card);
         // Centred on the card's height, as a background aligned leading is, then moved.
-        const double top = card.top() + (card.height() - stripHeight) / 2 + stripOffsetY;
-        m_strip->setGeometry(int(card.left() + stripOffsetX), int(std::round(top)), int(stripWidth), int(stripHeight));
+        const double top = card.top() + (card.height() - OnboardingPages::stripHeight) / 2 + OnboardingPages::stripOffsetY;
+        m_strip->setGeometry(int(card.left() + OnboardingPages::stripOffsetX), int(std::round(top)), int(OnboardingPages::stripWidth), int(OnboardingPages::stripHeight));
     }
 
 private:
     int cardHeight() const
     {
-        const int width = int(mockWidth);
+        const int width = int(OnboardingPages::mockWidth);
         return m_mock->hasHeightForWidth() ? m_mock->heightForWidth(width) : m_mock->sizeHint().height();
     }
 
     QRect cardRect() const
     {
-        return {int(Theme::OnboardingStep::columnPaddingX), mockShadowRoom, int(mockWidth), cardHeight()};
+        return {int(Theme::OnboardingStep::columnPaddingX), OnboardingPages::mockShadowRoom, int(OnboardingPages::mockWidth), cardHeight()};
     }
 
     OnboardingQuickCardMock *m_mock;
@@ -138,12 +138,12 @@ OnboardingIntroPage::OnboardingIntroPage(OnboardingFlowStep step, Workspace &wor
 QWidget *OnboardingIntroPage::welcomeContent(Workspace &workspace)
 {
     // The demonstration keeps room above the card for its shadow.
-    QVBoxLayout *column = contentColumn(welcomeSpacing - mockShadowRoom);
+    QVBoxLayout *column = contentColumn(OnboardingPages::welcomeSpacing - OnboardingPages::mockShadowRoom);
     QWidget *content = column->parentWidget();
     const int inset = int(Theme::OnboardingStep::columnPaddingX);
-    column->setContentsMargins(0, int(welcomeTop), 0, 0);
+    column->setContentsMargins(0, int(OnboardingPages::welcomeTop), 0, 0);
     auto *note = new TextLabel(OnboardingLabels::text(OnboardingText::tr("TallowMark follows the apps you work in."),
-                                                      welcomeNoteFontSize, QFont::Medium, welcomeNote),
+                                                      OnboardingPages::welcomeNoteFontSize, QFont::Medium, OnboardingPages::welcomeNote),
                                content);
     auto *noteRow = new QHBoxLayout;
     noteRow->setContentsMargins(inset, 0, inset, 0);
@@ -163,7 +163,7 @@ QWidget *OnboardingIntroPage::howItWorksContent()
     QVBoxLayout *column = contentColumn();
     QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
-    surface->setMaximumWidth(int(howItWorksMaximumWidth));
+    surface->setMaximumWidth(int(OnboardingPages::howItWorksMaximumWidth));
     surface->addRow(new HowItWorksRow({SymbolName::cursorarrowMotionlinesClick.toString(),
                                        OnboardingText::tr("Open TallowMark with the corner or shortcut"),
                                        OnboardingText::tr("A small card appears without pulling you out of the app you’re "
@@ -182,18 +182,20 @@ QWidget *OnboardingIntroPage::howItWorksContent()
 
 QWidget *OnboardingIntroPage::localPrivacyContent()
 {
-    QVBoxLayout *column = contentColumn(privacySpacing);
+    QVBoxLayout *column = contentColumn(OnboardingPages::privacySpacing);
     QWidget *content = column->parentWidget();
     auto *surface = new OnboardingSurface(content);
-    surface->setMaximumWidth(int(privacyMaximumWidth));
+    surface->setMaximumWidth(int(OnboardingPages::privacyMaximumWidth));
     for (const QString &text : {OnboardingText::tr("Stored locally"), OnboardingText::tr("No cloud sync in v1"),
                                 OnboardingText::tr("No AI processing in v1")})
         surface->addRow(new PrivacyBullet(text), Qt::AlignLeft);
     column->addWidget(surface);
     column->addWidget(new TextLabel(
-        OnboardingLabels::text(OnboardingText::tr("TallowMark is local-first."), noteFontSize, QFont::Normal, note), content));
+        OnboardingLabels::text(OnboardingText::tr("TallowMark is local-first."), OnboardingPages::noteFontSize, QFont::Normal, OnboardingPages::note), content));
     column->addStretch(1);
     return content;
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingIntroPage.cpp"

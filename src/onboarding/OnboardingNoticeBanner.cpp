@@ -42,3 +42,5 @@ void OnboardingNoticeBanner::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingNoticeBanner.cpp"

@@ -72,3 +72,5 @@ OnboardingPrimaryButton *OnboardingPage::continueButton(const OnboardingPageActi
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingPage.cpp"

@@ -66,3 +66,5 @@ void OnboardingPermissionsPage::apply(const OnboardingViewState &state)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingPermissionsPage.cpp"

@@ -18,7 +18,7 @@ namespace tallowmark {
 
 namespace {
 
-using namespace Theme::QuickCardMock;
+namespace QuickCardMock = Theme::QuickCardMock;
 
 // A rounded box filled and outlined, holding its content.
 class RoundedBox final : public QWidget {
@@ -52,7 +52,7 @@ ContextIconView::Props iconProps(const OnboardingQuickCardMock::Showcase &showca
 {
     const auto icon = icons.constFind(showcase.app.title);
     return {icon == icons.cend() ? std::nullopt : std::optional<QImage>(*icon), showcase.app.title,
-            ContextIconKind::app, iconSize};
+            ContextIconKind::app, QuickCardMock::iconSize};
 }
 
 } // namespace
@@ -66,29 +66,29 @@ OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *
     const Showcase &first = m_showcases.first();
 
     auto *card = new QVBoxLayout(this);
-    card->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
-    card->setSpacing(int(spacing));
+    card->setContentsMargins(int(QuickCardMock::padding), int(QuickCardMock::padding), int(QuickCardMock::padding), int(QuickCardMock::padding));
+    card->setSpacing(int(QuickCardMock::spacing));
 
     // Header: the app's icon, its name over "App", the hint chip.
     auto *header = new QHBoxLayout;
-    header->setSpacing(int(headerSpacing));
+    header->setSpacing(int(QuickCardMock::headerSpacing));
     m_icon = new ContextIconView(iconProps(first, m_contextIcons), this);
     header->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto *names = new QVBoxLayout;
-    names->setSpacing(int(nameSpacing));
-    m_name = new TextLabel(OnboardingLabels::text(first.app.title, nameFontSize, QFont::DemiBold, name), this);
+    names->setSpacing(int(QuickCardMock::nameSpacing));
+    m_name = new TextLabel(OnboardingLabels::text(first.app.title, QuickCardMock::nameFontSize, QFont::DemiBold, QuickCardMock::name), this);
     names->addWidget(m_name);
-    names->addWidget(new TextLabel(OnboardingLabels::text(OnboardingText::tr("App"), kindFontSize, QFont::Medium, kind), this));
+    names->addWidget(new TextLabel(OnboardingLabels::text(OnboardingText::tr("App"), QuickCardMock::kindFontSize, QFont::Medium, QuickCardMock::kind), this));
     header->addLayout(names, 1);
     header->addWidget(new QuickHintChip({OnboardingText::tr("Current app")}, this), 0, Qt::AlignVCenter);
     card->addLayout(header);
 
     // The composer, drawn: a box with its prompt.
-    auto *composer = new RoundedBox(composerRadius, composerFill, std::nullopt, this);
-    composer->setFixedHeight(int(composerHeight));
+    auto *composer = new RoundedBox(QuickCardMock::composerRadius, QuickCardMock::composerFill, std::nullopt, this);
+    composer->setFixedHeight(int(QuickCardMock::composerHeight));
     auto *composerLayout = new QHBoxLayout(composer);
-    composerLayout->setContentsMargins(int(composerPaddingLeft), 0, 0, 0);
-    m_composer = new TextLabel(OnboardingLabels::text(first.composerLine, composerFontSize, QFont::Normal, composerText),
+    composerLayout->setContentsMargins(int(QuickCardMock::composerPaddingLeft), 0, 0, 0);
+    m_composer = new TextLabel(OnboardingLabels::text(first.composerLine, QuickCardMock::composerFontSize, QFont::Normal, QuickCardMock::composerText),
                                composer);
     composerLayout->addWidget(m_composer, 1, Qt::AlignVCenter);
     card->addWidget(composer);
@@ -99,17 +99,17 @@ OnboardingQuickCardMock::OnboardingQuickCardMock(Workspace &workspace, QWidget *
     card->addWidget(tabs, 0, Qt::AlignLeft);
 
     // One saved item.
-    auto *item = new RoundedBox(itemRadius, itemFill, itemStroke, this);
+    auto *item = new RoundedBox(QuickCardMock::itemRadius, QuickCardMock::itemFill, QuickCardMock::itemStroke, this);
     auto *itemLayout = new QVBoxLayout(item);
-    itemLayout->setContentsMargins(int(itemPadding), int(itemPadding), int(itemPadding), int(itemPadding));
-    itemLayout->setSpacing(int(itemSpacing));
-    m_item = OnboardingLabels::wrapping(first.sampleItem, itemFontSize, QFont::Medium, itemText, item, itemMaxLines);
+    itemLayout->setContentsMargins(int(QuickCardMock::itemPadding), int(QuickCardMock::itemPadding), int(QuickCardMock::itemPadding), int(QuickCardMock::itemPadding));
+    itemLayout->setSpacing(int(QuickCardMock::itemSpacing));
+    m_item = OnboardingLabels::wrapping(first.sampleItem, QuickCardMock::itemFontSize, QFont::Medium, QuickCardMock::itemText, item, QuickCardMock::itemMaxLines);
     itemLayout->addWidget(m_item);
     itemLayout->addWidget(
-        new TextLabel(OnboardingLabels::text(OnboardingText::tr("Saved 2 hours ago"), ageFontSize, QFont::Normal, age), item));
+        new TextLabel(OnboardingLabels::text(OnboardingText::tr("Saved 2 hours ago"), QuickCardMock::ageFontSize, QFont::Normal, QuickCardMock::age), item));
     card->addWidget(item);
 
-    m_cycle.setInterval(showcaseMs);
+    m_cycle.setInterval(QuickCardMock::showcaseMs);
     // Motion turned off while the card is shown stops the cycle at its next step; turned back on,
     // the cycle starts again at the next show.
     connect(&m_cycle, &QTimer::timeout, this, [this] {
@@ -134,7 +134,7 @@ QList<OnboardingQuickCardMock::Showcase> OnboardingQuickCardMock::showcases()
 
 void OnboardingQuickCardMock::showNextShowcase()
 {
-    OnboardingCrossFade::start(this, changeMs);
+    OnboardingCrossFade::start(this, QuickCardMock::changeMs);
     m_showcaseIndex = (m_showcaseIndex + 1) % int(m_showcases.size());
     refresh();
     loadIconIfNeeded(activeShowcase());
@@ -154,9 +154,9 @@ void OnboardingQuickCardMock::refresh()
 {
     const Showcase &showcase = activeShowcase();
     m_icon->apply(iconProps(showcase, m_contextIcons));
-    m_name->apply(OnboardingLabels::text(showcase.app.title, nameFontSize, QFont::DemiBold, name));
-    m_composer->apply(OnboardingLabels::text(showcase.composerLine, composerFontSize, QFont::Normal, composerText));
-    m_item->apply(OnboardingLabels::text(showcase.sampleItem, itemFontSize, QFont::Medium, itemText, itemMaxLines));
+    m_name->apply(OnboardingLabels::text(showcase.app.title, QuickCardMock::nameFontSize, QFont::DemiBold, QuickCardMock::name));
+    m_composer->apply(OnboardingLabels::text(showcase.composerLine, QuickCardMock::composerFontSize, QFont::Normal, QuickCardMock::composerText));
+    m_item->apply(OnboardingLabels::text(showcase.sampleItem, QuickCardMock::itemFontSize, QFont::Medium, QuickCardMock::itemText, QuickCardMock::itemMaxLines));
 }
 
 void OnboardingQuickCardMock::showEvent(QShowEvent *event)
@@ -189,9 +189,11 @@ void OnboardingQuickCardMock::paintEvent(QPaintEvent *)
     const QRectF bounds = rect();
     // Without blur the glass would show the band of icons sharp through the card: the card takes
     // the material's solid colour instead.
-    Painting::fillRounded(painter, bounds, cornerRadius, QColor(Theme::materialFill(Material::ultraThin, false)));
-    Painting::fillRounded(painter, bounds, cornerRadius, QColor(tint));
-    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(outline), Theme::lineWidth);
+    Painting::fillRounded(painter, bounds, QuickCardMock::cornerRadius, QColor(Theme::materialFill(Material::ultraThin, false)));
+    Painting::fillRounded(painter, bounds, QuickCardMock::cornerRadius, QColor(QuickCardMock::tint));
+    Painting::strokeRounded(painter, bounds, QuickCardMock::cornerRadius, QColor(QuickCardMock::outline), Theme::lineWidth);
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingQuickCardMock.cpp"

@@ -76,3 +76,5 @@ void OnboardingReadyPage::apply(const OnboardingViewState &state)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingReadyPage.cpp"

@@ -183,3 +183,5 @@ void OnboardingProgressDots::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingStepView.cpp"

@@ -41,3 +41,5 @@ void OnboardingSurface::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingSurface.cpp"

@@ -46,3 +46,5 @@ void OnboardingSymbolBadge::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingSymbolBadge.cpp"

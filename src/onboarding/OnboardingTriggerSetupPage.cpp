@@ -87,3 +87,5 @@ void OnboardingTriggerSetupPage::apply(const OnboardingViewState &state)
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingTriggerSetupPage.cpp"

@@ -100,3 +100,5 @@ OnboardingPage *OnboardingView::makePage()
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingView.cpp"

@@ -222,3 +222,5 @@ void OnboardingWindowController::log(const QString &message, TallowMarkDiagnosti
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingWindowController.cpp"

@@ -94,3 +94,5 @@ void PermissionStatusPill::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_PermissionStatusPill.cpp"

@@ -27,3 +27,5 @@ PrivacyBullet::PrivacyBullet(const QString &text, QWidget *parent)
 }
 
 } // namespace tallowmark
+
+#include "moc_PrivacyBullet.cpp"

@@ -47,3 +47,5 @@ void ReadyInfoChip::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ReadyInfoChip.cpp"

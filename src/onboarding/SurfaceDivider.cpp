@@ -22,3 +22,5 @@ void SurfaceDivider::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SurfaceDivider.cpp"

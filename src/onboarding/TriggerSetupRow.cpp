@@ -31,3 +31,5 @@ TriggerSetupRow::TriggerSetupRow(const QString &title, const QString &detail, QW
 }
 
 } // namespace tallowmark
+
+#include "moc_TriggerSetupRow.cpp"

@@ -31,3 +31,5 @@ CapsuleButton::Props TriggerValuePill::capsule(const QString &text, bool interac
 }
 
 } // namespace tallowmark
+
+#include "moc_TriggerValuePill.cpp"

@@ -264,3 +264,5 @@ void FloatingPanel::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_FloatingPanel.cpp"

@@ -197,3 +197,5 @@ void GlobalShortcutService::log(const QString &message, TallowMarkDiagnosticsLev
 }
 
 } // namespace tallowmark
+
+#include "moc_GlobalShortcutService.cpp"

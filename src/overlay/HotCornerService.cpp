@@ -274,3 +274,5 @@ void HotCornerService::log(const QString &message, TallowMarkDiagnosticsLevel le
 }
 
 } // namespace tallowmark
+
+#include "moc_HotCornerService.cpp"

@@ -171,3 +171,5 @@ void OnboardingStateService::log(const QString &message, TallowMarkDiagnosticsLe
 }
 
 } // namespace tallowmark
+
+#include "moc_OnboardingStateService.cpp"

@@ -33,3 +33,5 @@ bool ActiveAppContextSource::isTallowMarkApp(const ActiveAppContext &app) const
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayContextSource.cpp"

@@ -407,3 +407,5 @@ QWidget *makeMediaPreviewPanelContent(MediaPreviewContent content)
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayPanelRootView.cpp"

@@ -20,11 +20,6 @@ bool isPlaceholder(const ResolvedContext &context)
     return context.contextKey == ResolvedContext::placeholder().contextKey;
 }
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 // The desktop's green as the card draws it (the views' systemGreen), at 85 %.
@@ -270,6 +265,7 @@ void OverlayWindowController::presentPanelAsKey(const ScreenGeometry &screen, qu
 void OverlayWindowController::logOverlayPresentation(const ScreenGeometry &screen)
 {
     using OverlayPlacementService::rectText;
+    using TallowMarkDiagnostics::boolText;
     log(QStringLiteral("mode=") + rawValue(m_mode) + QStringLiteral(" screenFrame=") + rectText(screen.frame.toRect())
         + QStringLiteral(" panelLevel=") + QString::number(static_cast<int>(m_panel->level()))
         + QStringLiteral(" visible=") + boolText(m_panel->isShown()) + QStringLiteral(" key=")
@@ -496,3 +492,5 @@ void OverlayWindowController::setListsUnreadable(bool unreadable)
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayWindowController.cpp"

@@ -31,3 +31,5 @@ void TallowMarkMediaPreviewPanel::mousePressEvent(QMouseEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_TallowMarkMediaPreviewPanel.cpp"

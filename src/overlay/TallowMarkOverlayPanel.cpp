@@ -29,11 +29,6 @@ constexpr StandardEdit standardEdits[] = {
     {PanelKeyAction::redo, "redo()", "redo:"},
 };
 
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 QString describe(const QWidget *widget)
 {
     if (!widget)
@@ -115,6 +110,7 @@ bool TallowMarkOverlayPanel::sendStandardEdit(PanelKeyAction action)
     if (action == PanelKeyAction::paste)
         handled = true;
 
+    using TallowMarkDiagnostics::boolText;
     TallowMarkDiagnostics::log(QStringLiteral("standard edit selector=") + QLatin1String(edit->name)
                                    + QStringLiteral(" keyWindow=") + boolText(isActiveWindow())
                                    + QStringLiteral(" firstResponder=") + describe(responder)
@@ -156,3 +152,5 @@ void TallowMarkOverlayPanel::didResignKey()
 }
 
 } // namespace tallowmark
+
+#include "moc_TallowMarkOverlayPanel.cpp"

@@ -11,3 +11,5 @@ BrowserAccessibility &BrowserAccessibility::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_BrowserAccessibility.cpp"

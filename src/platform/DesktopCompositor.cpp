@@ -11,3 +11,5 @@ DesktopCompositor &DesktopCompositor::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_DesktopCompositor.cpp"

@@ -21,3 +21,5 @@ HotKeyCenter &HotKeyCenter::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_HotKeyCenter.cpp"

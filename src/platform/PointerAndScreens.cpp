@@ -11,3 +11,5 @@ PointerAndScreens &PointerAndScreens::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_PointerAndScreens.cpp"

@@ -11,3 +11,5 @@ PointerMotionWatch &PointerMotionWatch::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_PointerMotionWatch.cpp"

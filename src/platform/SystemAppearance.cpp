@@ -14,3 +14,5 @@ SystemAppearance &SystemAppearance::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_SystemAppearance.cpp"

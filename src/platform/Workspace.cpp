@@ -29,3 +29,5 @@ Workspace &Workspace::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_Workspace.cpp"

@@ -80,3 +80,5 @@ void AboutSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_AboutSettingsView.cpp"

@@ -94,3 +94,5 @@ void AppearanceSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_AppearanceSettingsView.cpp"

@@ -197,3 +197,5 @@ void DataSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_DataSettingsView.cpp"

@@ -195,3 +195,5 @@ void DebugSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_DebugSettingsView.cpp"

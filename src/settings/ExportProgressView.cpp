@@ -18,7 +18,7 @@
 
 namespace tallowmark {
 
-using namespace Theme::TransferProgress;
+namespace TransferProgress = Theme::TransferProgress;
 
 // The kind's symbol on a small circle.
 class TransferProgressIcon final : public QWidget {
@@ -26,7 +26,7 @@ public:
     explicit TransferProgressIcon(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedSize(int(iconSide), int(iconSide));
+        setFixedSize(int(TransferProgress::iconSide), int(TransferProgress::iconSide));
     }
 
     void setSymbol(QStringView name)
@@ -43,10 +43,10 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(iconFill));
+        painter.setBrush(QColor(TransferProgress::iconFill));
         painter.drawEllipse(QRectF(rect()));
-        const double side = Theme::symbolSide(symbolFontSize);
-        Symbols::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), m_symbol, symbol);
+        const double side = Theme::symbolSide(TransferProgress::symbolFontSize);
+        Symbols::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), m_symbol, TransferProgress::symbol);
     }
 
 private:
@@ -59,7 +59,7 @@ public:
     explicit TransferProgressBar(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedHeight(int(barHeight));
+        setFixedHeight(int(TransferProgress::barHeight));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
@@ -78,12 +78,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF track(rect());
-        Painting::fillRounded(painter, track, Painting::capsuleRadius(track), QColor(barTrack));
+        Painting::fillRounded(painter, track, Painting::capsuleRadius(track), QColor(TransferProgress::barTrack));
         if (m_fraction <= 0)
             return;
         QRectF filled = track;
         filled.setWidth(std::max(track.height(), track.width() * m_fraction));
-        Painting::fillRounded(painter, filled, Painting::capsuleRadius(filled), QColor(indicator));
+        Painting::fillRounded(painter, filled, Painting::capsuleRadius(filled), QColor(TransferProgress::indicator));
     }
 
 private:
@@ -96,10 +96,10 @@ public:
     explicit TransferSpinner(QWidget *parent)
         : QWidget(parent)
     {
-        setFixedSize(int(spinnerSide), int(spinnerSide));
-        m_timer.setInterval(spinnerStepMs);
+        setFixedSize(int(TransferProgress::spinnerSide), int(TransferProgress::spinnerSide));
+        m_timer.setInterval(TransferProgress::spinnerStepMs);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_step = (m_step + 1) % spinnerSpokes;
+            m_step = (m_step + 1) % TransferProgress::spinnerSpokes;
             update();
         });
     }
@@ -116,15 +116,15 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(width() / 2.0, height() / 2.0);
-        const double radius = spinnerSide / 2;
-        for (int spoke = 0; spoke < spinnerSpokes; ++spoke) {
+        const double radius = TransferProgress::spinnerSide / 2;
+        for (int spoke = 0; spoke < TransferProgress::spinnerSpokes; ++spoke) {
             // The spoke at the step is the brightest; those behind it fade.
-            const int age = (m_step - spoke + spinnerSpokes) % spinnerSpokes;
-            QPen pen(QColor(indicator.faded(1.0 - 0.8 * age / spinnerSpokes)));
+            const int age = (m_step - spoke + TransferProgress::spinnerSpokes) % TransferProgress::spinnerSpokes;
+            QPen pen(QColor(TransferProgress::indicator.faded(1.0 - 0.8 * age / TransferProgress::spinnerSpokes)));
             pen.setWidthF(radius * 0.22);
             pen.setCapStyle(Qt::RoundCap);
             painter.setPen(pen);
-            const double angle = 2 * M_PI * spoke / spinnerSpokes;
+            const double angle = 2 * M_PI * spoke / TransferProgress::spinnerSpokes;
             const QPointF direction(std::sin(angle), -std::cos(angle));
             painter.drawLine(direction * radius * 0.45, direction * radius * 0.85);
         }
@@ -151,21 +151,21 @@ ExportProgressView::ExportProgressView(Props props, QWidget *parent)
 
     auto *determinate = new QVBoxLayout(m_determinate);
     determinate->setContentsMargins(0, 0, 0, 0);
-    determinate->setSpacing(int(barSpacing));
+    determinate->setSpacing(int(TransferProgress::barSpacing));
     determinate->addWidget(m_bar);
     determinate->addWidget(m_caption);
 
     auto *column = new QVBoxLayout;
-    column->setSpacing(int(columnSpacing));
+    column->setSpacing(int(TransferProgress::columnSpacing));
     column->addWidget(m_title);
     column->addWidget(m_detail);
-    column->addSpacing(int(indicatorTop));
+    column->addSpacing(int(TransferProgress::indicatorTop));
     column->addWidget(m_determinate);
     column->addWidget(m_spinner, 0, Qt::AlignLeft);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
-    row->setSpacing(int(spacing));
+    row->setContentsMargins(int(TransferProgress::paddingX), int(TransferProgress::paddingY), int(TransferProgress::paddingX), int(TransferProgress::paddingY));
+    row->setSpacing(int(TransferProgress::spacing));
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     row->addLayout(column, 1);
     refresh();
@@ -221,13 +221,13 @@ void ExportProgressView::refresh()
 {
     const TallowMarkDataTransferProgress &progress = m_props.progress;
     m_icon->setSymbol(symbolName(progress.kind));
-    m_title->apply({progress.title, Theme::font(titleFontSize, QFont::DemiBold), title, 0});
-    m_detail->apply({progress.detail, Theme::font(detailFontSize), detail, 0});
+    m_title->apply({progress.title, Theme::font(TransferProgress::titleFontSize, QFont::DemiBold), TransferProgress::title, 0});
+    m_detail->apply({progress.detail, Theme::font(TransferProgress::detailFontSize), TransferProgress::detail, 0});
     const std::optional<double> fraction = fractionCompleted(progress);
     m_determinate->setHidden(!fraction);
     m_spinner->setHidden(fraction.has_value());
     m_bar->setFraction(fraction.value_or(0));
-    m_caption->apply({fraction ? caption(progress) : QString(), Theme::font(captionFontSize, QFont::Medium),
+    m_caption->apply({fraction ? caption(progress) : QString(), Theme::font(TransferProgress::captionFontSize, QFont::Medium),
                       Theme::TransferProgress::caption, 1, true});
 }
 
@@ -235,8 +235,10 @@ void ExportProgressView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::fillRounded(painter, rect(), cornerRadius, QColor(fill));
-    Painting::strokeRounded(painter, rect(), cornerRadius, QColor(stroke));
+    Painting::fillRounded(painter, rect(), TransferProgress::cornerRadius, QColor(TransferProgress::fill));
+    Painting::strokeRounded(painter, rect(), TransferProgress::cornerRadius, QColor(TransferProgress::stroke));
 }
 
 } // namespace tallowmark
+
+#include "moc_ExportProgressView.cpp"

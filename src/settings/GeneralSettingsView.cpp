@@ -89,3 +89,5 @@ void GeneralSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_GeneralSettingsView.cpp"

@@ -14,7 +14,7 @@
 
 namespace tallowmark {
 
-namespace Style = Theme::CornerPicker;
+namespace PickerStyle = Theme::CornerPicker;
 
 namespace {
 
@@ -33,7 +33,7 @@ HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *pare
     setCursor(Qt::PointingHandCursor);
     // One stop for the keyboard; the arrows then choose the corner, as in a group of radio buttons.
     setFocusPolicy(Qt::TabFocus);
-    KeyboardNavigation::setRingRadius(this, Style::cornerRadius);
+    KeyboardNavigation::setRingRadius(this, PickerStyle::cornerRadius);
     setEnabled(m_props.isEnabled);
     setAccessibleDescription(label(m_props.selection));
 }
@@ -61,13 +61,13 @@ QString HotCornerPicker::label(HotCorner corner)
 
 double HotCornerPicker::buttonWidth()
 {
-    const QFontMetricsF metrics(Theme::font(Style::fontSize, QFont::DemiBold));
+    const QFontMetricsF metrics(Theme::font(PickerStyle::fontSize, QFont::DemiBold));
     double widest = 0;
     for (const auto &row : rows) {
         for (const HotCorner corner : row)
             widest = std::max(widest, metrics.horizontalAdvance(label(corner)));
     }
-    return std::max(Style::buttonWidth, std::ceil(widest + 2 * labelInset));
+    return std::max(PickerStyle::buttonWidth, std::ceil(widest + 2 * labelInset));
 }
 
 QRectF HotCornerPicker::buttonRect(HotCorner corner)
@@ -76,8 +76,8 @@ QRectF HotCornerPicker::buttonRect(HotCorner corner)
     for (std::size_t row = 0; row < rows.size(); ++row) {
         for (std::size_t column = 0; column < rows[row].size(); ++column) {
             if (rows[row][column] == corner)
-                return {double(column) * (width + Style::spacing), double(row) * (Style::buttonHeight + Style::spacing),
-                        width, Style::buttonHeight};
+                return {double(column) * (width + PickerStyle::spacing), double(row) * (PickerStyle::buttonHeight + PickerStyle::spacing),
+                        width, PickerStyle::buttonHeight};
         }
     }
     return {};
@@ -96,7 +96,7 @@ std::optional<HotCorner> HotCornerPicker::cornerAt(const QPointF &point) const
 
 QSize HotCornerPicker::sizeHint() const
 {
-    return {int(std::ceil(2 * buttonWidth() + Style::spacing)), int(std::ceil(2 * Style::buttonHeight + Style::spacing))};
+    return {int(std::ceil(2 * buttonWidth() + PickerStyle::spacing)), int(std::ceil(2 * PickerStyle::buttonHeight + PickerStyle::spacing))};
 }
 
 void HotCornerPicker::paintEvent(QPaintEvent *)
@@ -105,13 +105,13 @@ void HotCornerPicker::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_props.isEnabled)
         painter.setOpacity(Theme::settingsDisabledOpacity);
-    painter.setFont(Theme::font(Style::fontSize, QFont::DemiBold));
+    painter.setFont(Theme::font(PickerStyle::fontSize, QFont::DemiBold));
     for (const auto &row : rows) {
         for (const HotCorner corner : row) {
             const bool selected = corner == m_props.selection;
             const QRectF button = buttonRect(corner);
-            Painting::fillRounded(painter, button, Style::cornerRadius, QColor(selected ? Style::selectedFill : Style::fill));
-            painter.setPen(QColor(selected ? Style::selectedText : Style::text));
+            Painting::fillRounded(painter, button, PickerStyle::cornerRadius, QColor(selected ? PickerStyle::selectedFill : PickerStyle::fill));
+            painter.setPen(QColor(selected ? PickerStyle::selectedText : PickerStyle::text));
             painter.drawText(button, Qt::AlignCenter, label(corner));
         }
     }
@@ -151,3 +151,5 @@ void HotCornerPicker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_HotCornerPicker.cpp"

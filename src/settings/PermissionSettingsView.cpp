@@ -146,3 +146,5 @@ void PermissionSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_PermissionSettingsView.cpp"

@@ -60,3 +60,5 @@ void SelectableText::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_SelectableText.cpp"

@@ -39,3 +39,5 @@ CapsuleButton::Props SettingsChoiceButton::capsule(const Props &props)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsChoiceButton.cpp"

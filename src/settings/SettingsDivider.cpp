@@ -26,3 +26,5 @@ void SettingsDivider::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsDivider.cpp"

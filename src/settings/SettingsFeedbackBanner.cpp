@@ -61,3 +61,5 @@ void SettingsFeedbackBanner::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsFeedbackBanner.cpp"

@@ -48,3 +48,5 @@ void SettingsGroupTitle::apply(Props props)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsGroupTitle.cpp"

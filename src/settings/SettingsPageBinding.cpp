@@ -28,3 +28,5 @@ void SettingsPageBinding::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsPageBinding.cpp"

@@ -32,3 +32,5 @@ void SettingsPageHeader::apply(Props props)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsPageHeader.cpp"

@@ -81,3 +81,5 @@ QAbstractButton *SettingsPageView::secondaryButton(const QString &title, std::fu
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsPageView.cpp"

@@ -140,3 +140,5 @@ void SettingsPermissionCard::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsPermissionCard.cpp"

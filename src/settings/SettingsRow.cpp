@@ -95,3 +95,5 @@ void SettingsRow::nameAccessory()
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsRow.cpp"

@@ -15,7 +15,7 @@
 
 namespace tallowmark {
 
-namespace Style = Theme::Sidebar;
+namespace SidebarStyle = Theme::Sidebar;
 
 namespace {
 
@@ -37,7 +37,7 @@ SettingsSectionRow::SettingsSectionRow(Props props, Callbacks callbacks, QWidget
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
-    KeyboardNavigation::setRingRadius(this, Style::rowCornerRadius);
+    KeyboardNavigation::setRingRadius(this, SidebarStyle::rowCornerRadius);
     setCursor(Qt::PointingHandCursor);
     AccessibleControls::markPageTab(this, props.selected);
     setObjectName(rawValue(props.section));
@@ -76,10 +76,10 @@ void SettingsSectionRow::apply(Props props, bool animated)
 
 QSize SettingsSectionRow::sizeHint() const
 {
-    const QFont font = Theme::font(Style::rowTitleFontSize, QFont::Medium);
-    const double content = std::max(TextBlock::lineHeight(font), Theme::symbolSide(Style::rowSymbolFontSize));
-    const double width = Style::rowSymbolFrame + Style::rowSpacing + TextBlock::naturalWidth(text(), font);
-    return {int(std::ceil(width + 2 * Style::rowPaddingX)), int(std::ceil(content + 2 * Style::rowPaddingY))};
+    const QFont font = Theme::font(SidebarStyle::rowTitleFontSize, QFont::Medium);
+    const double content = std::max(TextBlock::lineHeight(font), Theme::symbolSide(SidebarStyle::rowSymbolFontSize));
+    const double width = SidebarStyle::rowSymbolFrame + SidebarStyle::rowSpacing + TextBlock::naturalWidth(text(), font);
+    return {int(std::ceil(width + 2 * SidebarStyle::rowPaddingX)), int(std::ceil(content + 2 * SidebarStyle::rowPaddingY))};
 }
 
 void SettingsSectionRow::paintEvent(QPaintEvent *)
@@ -87,7 +87,7 @@ void SettingsSectionRow::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
-    Painting::fillRounded(painter, bounds, Style::rowCornerRadius, QColor(Style::selectedFill.faded(m_highlight)));
+    Painting::fillRounded(painter, bounds, SidebarStyle::rowCornerRadius, QColor(SidebarStyle::selectedFill.faded(m_highlight)));
 
     // Laid out left to right, then mirrored whole when right to left: the symbol leads the title.
     const auto visual = [this](const QRectF &logical) {
@@ -95,16 +95,18 @@ void SettingsSectionRow::paintEvent(QPaintEvent *)
             ? QRectF(width() - logical.right(), logical.top(), logical.width(), logical.height())
             : logical;
     };
-    const double symbolSide = Theme::symbolSide(Style::rowSymbolFontSize);
-    const QRectF symbolFrame(Style::rowPaddingX, (height() - symbolSide) / 2, Style::rowSymbolFrame, symbolSide);
+    const double symbolSide = Theme::symbolSide(SidebarStyle::rowSymbolFontSize);
+    const QRectF symbolFrame(SidebarStyle::rowPaddingX, (height() - symbolSide) / 2, SidebarStyle::rowSymbolFrame, symbolSide);
     Symbols::paint(painter, visual(symbolFrame), settingsSectionSymbolName(m_props.section),
-                   QColor(mix(Style::symbol, Style::selectedSymbol, m_highlight)));
+                   QColor(mix(SidebarStyle::symbol, SidebarStyle::selectedSymbol, m_highlight)));
 
-    const double textLeft = symbolFrame.right() + Style::rowSpacing;
-    painter.setFont(Theme::font(Style::rowTitleFontSize, QFont::Medium));
-    painter.setPen(QColor(mix(Style::title, Style::selectedTitle, m_highlight)));
-    painter.drawText(visual(QRectF(textLeft, 0, width() - textLeft - Style::rowPaddingX, height())),
+    const double textLeft = symbolFrame.right() + SidebarStyle::rowSpacing;
+    painter.setFont(Theme::font(SidebarStyle::rowTitleFontSize, QFont::Medium));
+    painter.setPen(QColor(mix(SidebarStyle::title, SidebarStyle::selectedTitle, m_highlight)));
+    painter.drawText(visual(QRectF(textLeft, 0, width() - textLeft - SidebarStyle::rowPaddingX, height())),
                      Qt::AlignLeading | Qt::AlignVCenter, text());
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSectionRow.cpp"

@@ -639,3 +639,5 @@ void SettingsService::log(const QString &message, TallowMarkDiagnosticsLevel lev
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsService.cpp"

@@ -12,12 +12,12 @@
 
 namespace tallowmark {
 
-namespace Style = Theme::Sidebar;
+namespace SidebarStyle = Theme::Sidebar;
 
 SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
     , m_props(props)
-    , m_card(new SettingsSurface({props.surface, Style::cornerRadius, Style::padding, Style::spacing}, this))
+    , m_card(new SettingsSurface({props.surface, SidebarStyle::cornerRadius, SidebarStyle::padding, SidebarStyle::spacing}, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedWidth(int(Theme::SettingsFrame::sidebarWidth));
@@ -26,8 +26,8 @@ SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *pare
     outer->addWidget(m_card);
 
     QVBoxLayout *column = m_card->content();
-    auto *lockup = new TallowMarkBrandLockup({Style::lockupMarkSize, Style::lockupFontSize}, m_card);
-    lockup->setContentsMargins(0, 0, 0, int(Style::lockupBottom));
+    auto *lockup = new TallowMarkBrandLockup({SidebarStyle::lockupMarkSize, SidebarStyle::lockupFontSize}, m_card);
+    lockup->setContentsMargins(0, 0, 0, int(SidebarStyle::lockupBottom));
     column->addWidget(lockup);
 
     // The rows switch the page shown: a tab list to a screen reader.
@@ -36,7 +36,7 @@ SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *pare
     AccessibleControls::markPageTabList(tabs, SettingsText::tr("Settings pages"));
     auto *rows = new QVBoxLayout(tabs);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(int(Style::rowsSpacing));
+    rows->setSpacing(int(SidebarStyle::rowsSpacing));
     for (const SettingsSection section : visibleSettingsSections) {
         auto *row = new SettingsSectionRow({section, section == props.selectedSection}, {callbacks.onSelect}, tabs);
         rows->addWidget(row);
@@ -47,11 +47,11 @@ SettingsSidebar::SettingsSidebar(Props props, Callbacks callbacks, QWidget *pare
 
     auto *footer = new QVBoxLayout;
     footer->setContentsMargins(0, 0, 0, 0);
-    footer->setSpacing(int(Style::footerSpacing));
+    footer->setSpacing(int(SidebarStyle::footerSpacing));
     footer->addWidget(new TextLabel(
-        {SettingsText::tr("Local-first"), Theme::font(Style::footerFontSize, QFont::DemiBold), Style::footerTitle, 1}, m_card));
+        {SettingsText::tr("Local-first"), Theme::font(SidebarStyle::footerFontSize, QFont::DemiBold), SidebarStyle::footerTitle, 1}, m_card));
     footer->addWidget(new TextLabel({PlatformTexts::text(u"Your data stays on your Mac unless you export it."),
-                                     Theme::font(Style::footerFontSize), Style::footerText, 0},
+                                     Theme::font(SidebarStyle::footerFontSize), SidebarStyle::footerText, 0},
                                     m_card));
     column->addLayout(footer);
 }
@@ -72,3 +72,5 @@ void SettingsSidebar::refresh(bool animated)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSidebar.cpp"

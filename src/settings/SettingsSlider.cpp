@@ -15,7 +15,7 @@
 
 namespace tallowmark {
 
-namespace Style = Theme::Slider;
+namespace SliderStyle = Theme::Slider;
 
 namespace {
 
@@ -101,17 +101,17 @@ double SettingsSlider::stepped(double value, double minimum, double maximum, dou
 
 QSize SettingsSlider::sizeHint() const
 {
-    return {160, int(Style::height)};
+    return {160, int(SliderStyle::height)};
 }
 
 double SettingsSlider::trackLeft() const
 {
-    return Style::knobDiameter / 2;
+    return SliderStyle::knobDiameter / 2;
 }
 
 double SettingsSlider::trackWidth() const
 {
-    return std::max(1.0, width() - Style::knobDiameter);
+    return std::max(1.0, width() - SliderStyle::knobDiameter);
 }
 
 double SettingsSlider::valueAt(double x) const
@@ -138,19 +138,19 @@ void SettingsSlider::paintEvent(QPaintEvent *)
     const double span = m_props.maximum - m_props.minimum;
     const double fraction = span > 0 ? std::clamp((m_props.value - m_props.minimum) / span, 0.0, 1.0) : 0.0;
     const double centreY = height() / 2.0;
-    const QRectF track(trackLeft(), centreY - Style::trackHeight / 2, trackWidth(), Style::trackHeight);
-    const double radius = Style::trackHeight / 2;
-    Painting::fillRounded(painter, track, radius, QColor(Style::track));
+    const QRectF track(trackLeft(), centreY - SliderStyle::trackHeight / 2, trackWidth(), SliderStyle::trackHeight);
+    const double radius = SliderStyle::trackHeight / 2;
+    Painting::fillRounded(painter, track, radius, QColor(SliderStyle::track));
     // Filled from the start of the line: the right end when right to left.
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const double filled = fraction * track.width();
     const double knobX = rightToLeft ? track.right() - filled : track.left() + filled;
     Painting::fillRounded(painter, QRectF(rightToLeft ? knobX : track.left(), track.top(), filled, track.height()), radius,
-                          QColor(Style::filledTrack));
-    const double half = Style::knobDiameter / 2;
-    const QRectF knob(knobX - half, centreY - half, Style::knobDiameter, Style::knobDiameter);
-    Painting::paintShadow(painter, knob, half, Style::knobShadow, 2, 1);
-    Painting::fillRounded(painter, knob, half, QColor(Style::knob));
+                          QColor(SliderStyle::filledTrack));
+    const double half = SliderStyle::knobDiameter / 2;
+    const QRectF knob(knobX - half, centreY - half, SliderStyle::knobDiameter, SliderStyle::knobDiameter);
+    Painting::paintShadow(painter, knob, half, SliderStyle::knobShadow, 2, 1);
+    Painting::fillRounded(painter, knob, half, QColor(SliderStyle::knob));
 }
 
 void SettingsSlider::mousePressEvent(QMouseEvent *event)
@@ -197,3 +197,5 @@ void SettingsSlider::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSlider.cpp"

@@ -42,3 +42,5 @@ CapsuleButton::Props SettingsStatusBadge::capsule(const Props &props)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsStatusBadge.cpp"

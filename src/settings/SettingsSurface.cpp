@@ -9,12 +9,12 @@
 
 namespace tallowmark {
 
-namespace Card = Theme::SettingsCard;
+namespace CardStyle = Theme::SettingsCard;
 
 SettingsSurface::SettingsSurface(Props props, QWidget *parent)
     : QWidget(parent)
     , m_props(props)
-    , m_glass(new DashboardGlassBackground({Card::frostedTint, props.cornerRadius, Material::ultraThin}, this))
+    , m_glass(new DashboardGlassBackground({CardStyle::frostedTint, props.cornerRadius, Material::ultraThin}, this))
     , m_content(new QVBoxLayout(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -49,7 +49,7 @@ void SettingsSurface::refresh()
     const int padding = int(m_props.padding);
     m_content->setContentsMargins(padding, padding, padding, padding);
     m_content->setSpacing(int(m_props.spacing));
-    m_glass->apply({Card::frostedTint, m_props.cornerRadius, Material::ultraThin});
+    m_glass->apply({CardStyle::frostedTint, m_props.cornerRadius, Material::ultraThin});
     m_glass->setVisible(drawsGlass());
     update();
 }
@@ -60,8 +60,8 @@ void SettingsSurface::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     if (!drawsGlass())
-        Painting::fillRounded(painter, bounds, m_props.cornerRadius, QColor(Card::solidFill));
-    const Tint stroke = m_props.style.reduceTransparency ? Card::strokeReducedTransparency : Card::stroke;
+        Painting::fillRounded(painter, bounds, m_props.cornerRadius, QColor(CardStyle::solidFill));
+    const Tint stroke = m_props.style.reduceTransparency ? CardStyle::strokeReducedTransparency : CardStyle::stroke;
     Painting::strokeRounded(painter, bounds, m_props.cornerRadius, QColor(stroke));
 }
 
@@ -72,3 +72,5 @@ void SettingsSurface::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsSurface.cpp"

@@ -168,3 +168,5 @@ void SettingsView::setPage(QWidget *page)
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsView.cpp"

@@ -109,3 +109,5 @@ void SettingsWindowController::refreshView()
 }
 
 } // namespace tallowmark
+
+#include "moc_SettingsWindowController.cpp"

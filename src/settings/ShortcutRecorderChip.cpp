@@ -16,7 +16,7 @@
 
 namespace tallowmark {
 
-namespace Style = Theme::TriggerPage;
+namespace TriggerStyle = Theme::TriggerPage;
 
 ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWidget *parent)
     : QAbstractButton(parent)
@@ -26,7 +26,7 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    KeyboardNavigation::setRingRadius(this, Style::chipCornerRadius);
+    KeyboardNavigation::setRingRadius(this, TriggerStyle::chipCornerRadius);
     setCursor(Qt::PointingHandCursor);
     setText(label());
     connect(this, &QAbstractButton::clicked, this, [this] {
@@ -103,20 +103,22 @@ void ShortcutRecorderChip::keyPressEvent(QKeyEvent *event)
 
 QSize ShortcutRecorderChip::sizeHint() const
 {
-    const QFont font = Theme::font(Style::chipFontSize, QFont::DemiBold);
-    return {int(std::ceil(TextBlock::naturalWidth(label(), font) + 2 * Style::chipPaddingX)),
-            int(std::ceil(TextBlock::lineHeight(font) + 2 * Style::chipPaddingY))};
+    const QFont font = Theme::font(TriggerStyle::chipFontSize, QFont::DemiBold);
+    return {int(std::ceil(TextBlock::naturalWidth(label(), font) + 2 * TriggerStyle::chipPaddingX)),
+            int(std::ceil(TextBlock::lineHeight(font) + 2 * TriggerStyle::chipPaddingY))};
 }
 
 void ShortcutRecorderChip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::fillRounded(painter, rect(), Style::chipCornerRadius,
-                          QColor(m_props.recording ? Style::chipRecordingFill : Style::chipFill));
-    painter.setFont(Theme::font(Style::chipFontSize, QFont::DemiBold));
-    painter.setPen(QColor(Style::chipText));
+    Painting::fillRounded(painter, rect(), TriggerStyle::chipCornerRadius,
+                          QColor(m_props.recording ? TriggerStyle::chipRecordingFill : TriggerStyle::chipFill));
+    painter.setFont(Theme::font(TriggerStyle::chipFontSize, QFont::DemiBold));
+    painter.setPen(QColor(TriggerStyle::chipText));
     painter.drawText(rect(), Qt::AlignCenter, label());
 }
 
 } // namespace tallowmark
+
+#include "moc_ShortcutRecorderChip.cpp"

@@ -23,7 +23,7 @@
 namespace tallowmark {
 
 namespace Page = Theme::SettingsPage;
-namespace Style = Theme::TriggerPage;
+namespace TriggerStyle = Theme::TriggerPage;
 
 namespace {
 
@@ -44,7 +44,7 @@ SettingsSlider::Props sliderProps(double value, const SliderRange &range, bool e
 
 TextLabel::Props valueProps(const QString &text)
 {
-    return {text, Theme::font(Style::valueFontSize, QFont::DemiBold), Style::value, 1, true};
+    return {text, Theme::font(TriggerStyle::valueFontSize, QFont::DemiBold), TriggerStyle::value, 1, true};
 }
 
 // A slider writes whole numbers only.
@@ -131,7 +131,7 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
     auto *controls = new QWidget;
     auto *controlsRow = new QHBoxLayout(controls);
     controlsRow->setContentsMargins(0, 0, 0, 0);
-    controlsRow->setSpacing(int(Style::shortcutSpacing));
+    controlsRow->setSpacing(int(TriggerStyle::shortcutSpacing));
     controlsRow->addWidget(m_recorder, 0, Qt::AlignVCenter);
     controlsRow->addWidget(reset, 0, Qt::AlignVCenter);
     m_shortcutRow = new SettingsRow({SettingsText::tr("Current shortcut"), QString()}, controls, shortcutCard);
@@ -150,7 +150,7 @@ QWidget *TriggerSettingsView::sliderRow(const QString &title, const QString &det
     auto *row = new QWidget(m_hotCornerCard);
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(Style::sliderRowSpacing));
+    column->setSpacing(int(TriggerStyle::sliderRowSpacing));
     parts.value = new TextLabel(valueProps(QString()));
     column->addWidget(new SettingsRow({title, detail}, parts.value, row));
     parts.slider = new SettingsSlider({}, {[this, write = std::move(write)](double value) {
@@ -245,3 +245,5 @@ void TriggerSettingsView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_TriggerSettingsView.cpp"

@@ -337,3 +337,5 @@ DatabaseManager::Recovery DatabaseManager::recover()
 }
 
 } // namespace tallowmark
+
+#include "moc_DatabaseManager.cpp"

@@ -15,3 +15,5 @@ void MemoryChangeNotifier::post(QObject *object)
 }
 
 } // namespace tallowmark
+
+#include "moc_MemoryChangeNotifier.cpp"

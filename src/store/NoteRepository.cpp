@@ -425,3 +425,5 @@ std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, co
 }
 
 } // namespace tallowmark
+
+#include "moc_NoteRepository.cpp"

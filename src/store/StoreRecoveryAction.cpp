@@ -85,3 +85,5 @@ void StoreRecoveryAction::waitForDone()
 }
 
 } // namespace tallowmark
+
+#include "moc_StoreRecoveryAction.cpp"

@@ -41,6 +41,12 @@ QString outside(const QString &text);
 // The line as written: outside text kept (developer mode) or replaced by "<private>", marks removed.
 QString writtenText(const QString &message, bool showOutsideText);
 
+// A flag as the diagnostic lines write it.
+inline QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 } // namespace TallowMarkDiagnostics
 
 } // namespace tallowmark

@@ -237,3 +237,5 @@ void OnboardingSecondaryButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_BrandViews.cpp"

@@ -12,13 +12,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-// A plain button dims while held down, as the desktop's flat buttons do.
-constexpr double pressedOpacity = 0.7;
-
-} // namespace
-
 CapsuleButton::CapsuleButton(Props props, Callbacks callbacks, QWidget *parent)
     : QAbstractButton(parent)
     , m_callbacks(std::move(callbacks))
@@ -78,7 +71,7 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (m_props.interactive && isDown())
-        painter.setOpacity(pressedOpacity);
+        painter.setOpacity(Theme::pressedButtonOpacity);
     const Style &style = m_props.style;
     const QRectF bounds = rect();
     const double radius = Painting::capsuleRadius(bounds);
@@ -106,3 +99,5 @@ void CapsuleButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_CapsuleButton.cpp"

@@ -83,3 +83,5 @@ void CardComposer::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_CardComposer.cpp"

@@ -120,3 +120,5 @@ bool CardCrossFade::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_CardCrossFade.cpp"

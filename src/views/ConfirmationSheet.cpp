@@ -190,3 +190,5 @@ void ConfirmationSheet::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ConfirmationSheet.cpp"

@@ -163,3 +163,5 @@ void ContextIconView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ContextIconView.cpp"

@@ -243,3 +243,5 @@ void ContextLayerAlternateIconButton::setHovering(bool hovering)
 }
 
 } // namespace tallowmark
+
+#include "moc_ContextLayerPill.cpp"

@@ -127,3 +127,5 @@ void ContextLayerPopover::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ContextLayerPopover.cpp"

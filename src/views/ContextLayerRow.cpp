@@ -16,29 +16,27 @@ namespace tallowmark {
 namespace {
 
 namespace Look = Theme::LayerRow;
-using Look::checkFontSize, Look::lineSpacing, Look::paddingX, Look::paddingY, Look::spacing, Look::subtitleFontSize,
-    Look::titleFontSize;
 constexpr double iconSide = Look::iconSize;
 
 QFont titleFont()
 {
-    return Theme::font(titleFontSize, QFont::DemiBold);
+    return Theme::font(Look::titleFontSize, QFont::DemiBold);
 }
 
 QFont subtitleFont()
 {
-    return Theme::font(subtitleFontSize, QFont::Medium);
+    return Theme::font(Look::subtitleFontSize, QFont::Medium);
 }
 
 double checkSide()
 {
-    return Theme::symbolSide(checkFontSize);
+    return Theme::symbolSide(Look::checkFontSize);
 }
 
 // The text column's width inside a row of the given width (the check's room is kept free).
 double textWidth(double rowWidth)
 {
-    return rowWidth - 2 * paddingX - iconSide - spacing - spacing - checkSide();
+    return rowWidth - 2 * Look::paddingX - iconSide - Look::spacing - Look::spacing - checkSide();
 }
 
 struct RowText {
@@ -52,7 +50,7 @@ RowText rowText(const ContextLayerOption &option, double rowWidth)
     const double width = std::max(1.0, textWidth(rowWidth));
     RowText text{TextBlock::singleLine(option.displayTitle, titleFont(), width),
                  TextBlock::layout(option.displaySubtitle, subtitleFont(), width, 0), 0};
-    text.height = text.title.height + (text.subtitle.lines.isEmpty() ? 0 : lineSpacing + text.subtitle.height);
+    text.height = text.title.height + (text.subtitle.lines.isEmpty() ? 0 : Look::lineSpacing + text.subtitle.height);
     return text;
 }
 
@@ -85,7 +83,7 @@ QSize ContextLayerRow::sizeHint() const
 int ContextLayerRow::heightForWidth(int width) const
 {
     const RowText text = rowText(m_option, width);
-    return int(std::ceil(2 * paddingY + std::max(iconSide, text.height)));
+    return int(std::ceil(2 * Look::paddingY + std::max(iconSide, text.height)));
 }
 
 void ContextLayerRow::paintEvent(QPaintEvent *)
@@ -103,19 +101,19 @@ void ContextLayerRow::paintEvent(QPaintEvent *)
     icon.size = iconSide;
     // Right to left the row is mirrored: icon at the right, text from its left, the check at the left.
     const Mirror mirror(layoutDirection() == Qt::RightToLeft, bounds.width());
-    const QRectF iconRect(paddingX, bounds.center().y() - iconSide / 2, iconSide, iconSide);
+    const QRectF iconRect(Look::paddingX, bounds.center().y() - iconSide / 2, iconSide, iconSide);
     ContextIconView::paint(painter, mirror.place(iconRect), icon, true);
 
     const RowText text = rowText(m_option, bounds.width());
-    const double left = iconRect.right() + spacing;
+    const double left = iconRect.right() + Look::spacing;
     const double top = bounds.center().y() - text.height / 2;
     mirror.paintText(painter, text.title, QPointF(left, top), Theme::primaryText);
-    mirror.paintText(painter, text.subtitle, QPointF(left, top + text.title.height + lineSpacing), Theme::secondaryText);
+    mirror.paintText(painter, text.subtitle, QPointF(left, top + text.title.height + Look::lineSpacing), Theme::secondaryText);
 
     if (m_option.isSelected) {
         const double side = checkSide();
         Symbols::paint(painter,
-                       mirror.place(QRectF(bounds.right() - paddingX - side, bounds.center().y() - side / 2, side, side)),
+                       mirror.place(QRectF(bounds.right() - Look::paddingX - side, bounds.center().y() - side / 2, side, side)),
                        SymbolName::checkmark, Theme::systemBlue);
     }
 }
@@ -135,3 +133,5 @@ void ContextLayerRow::leaveEvent(QEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_ContextLayerRow.cpp"

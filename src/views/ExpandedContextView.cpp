@@ -292,3 +292,5 @@ void ExpandedContextView::showEvent(QShowEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_ExpandedContextView.cpp"

@@ -604,3 +604,5 @@ void ExpandedItemCard::openMoreMenu()
 }
 
 } // namespace tallowmark
+
+#include "moc_ExpandedItemCard.cpp"

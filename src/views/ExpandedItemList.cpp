@@ -332,3 +332,5 @@ std::optional<QString> ExpandedItemList::emptyStateTitle() const
 }
 
 } // namespace tallowmark
+
+#include "moc_ExpandedItemList.cpp"

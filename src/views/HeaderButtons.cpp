@@ -15,12 +15,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-constexpr double pressedOpacity = 0.7;
-
-} // namespace
-
 SquareButton::SquareButton(QWidget *parent)
     : QAbstractButton(parent)
 {
@@ -56,7 +50,7 @@ void SquareButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown())
-        painter.setOpacity(pressedOpacity);
+        painter.setOpacity(Theme::pressedButtonOpacity);
     const QRectF bounds = rect();
     Painting::fillRounded(painter, bounds, cornerRadius, QColor(m_look.fillIsMenu ? menuFill : actionFill));
     Painting::strokeRounded(painter, bounds, cornerRadius, QColor(stroke));
@@ -154,3 +148,5 @@ void OverlayCardOptionsMenu::openMenu()
 }
 
 } // namespace tallowmark
+
+#include "moc_HeaderButtons.cpp"

@@ -93,3 +93,5 @@ void ImageCache::waitForLoads()
 }
 
 } // namespace tallowmark
+
+#include "moc_ImageCache.cpp"

@@ -75,3 +75,5 @@ void InlineEditField::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_InlineEditField.cpp"

@@ -380,3 +380,5 @@ void KeyboardNavigation::repaintSelfRinged(QWidget *control)
 }
 
 } // namespace tallowmark
+
+#include "moc_KeyboardNavigation.cpp"

@@ -46,3 +46,5 @@ ContextIconView::Props LinkFaviconView::iconProps(const Props &props, ImageCache
 }
 
 } // namespace tallowmark
+
+#include "moc_LinkFaviconView.cpp"

@@ -116,3 +116,5 @@ void MediaComposerView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_MediaComposerView.cpp"

@@ -254,3 +254,5 @@ void MediaPreviewOverlay::showEvent(QShowEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_MediaPreviewOverlay.cpp"

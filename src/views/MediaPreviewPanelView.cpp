@@ -265,3 +265,5 @@ void MediaPreviewPanelView::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_MediaPreviewPanelView.cpp"

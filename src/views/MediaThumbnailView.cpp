@@ -106,3 +106,5 @@ void MediaThumbnailView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_MediaThumbnailView.cpp"

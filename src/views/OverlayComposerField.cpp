@@ -223,3 +223,5 @@ void OverlayComposerField::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayComposerField.cpp"

@@ -83,3 +83,5 @@ void OverlayContextDetails::refresh()
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayContextDetails.cpp"

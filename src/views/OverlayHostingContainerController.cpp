@@ -74,3 +74,5 @@ QRegion OverlayHostingContainerController::bodyInWindow() const
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayHostingContainerController.cpp"

@@ -387,3 +387,5 @@ void OverlayItemRow::askToArchive()
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlayItemRow.cpp"

@@ -189,3 +189,5 @@ void OverlaySurfaceCard::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_OverlaySavingContextView.cpp"

@@ -508,3 +508,5 @@ void PlainTextEditor::paintEvent(QPaintEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_PlainTextEditor.cpp"

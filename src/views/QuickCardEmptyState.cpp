@@ -73,3 +73,5 @@ void QuickCardEmptyState::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_QuickCardEmptyState.cpp"

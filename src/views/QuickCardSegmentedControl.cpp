@@ -317,3 +317,5 @@ void QuickCardSegmentedControl::mouseReleaseEvent(QMouseEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_QuickCardSegmentedControl.cpp"

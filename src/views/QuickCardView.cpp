@@ -348,3 +348,5 @@ void QuickCardView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_QuickCardView.cpp"

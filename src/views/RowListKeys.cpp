@@ -137,3 +137,5 @@ bool RowListKeys::eventFilter(QObject *watched, QEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_RowListKeys.cpp"

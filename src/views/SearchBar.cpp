@@ -106,3 +106,5 @@ void SearchBar::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SearchBar.cpp"

@@ -124,3 +124,5 @@ void StatusLine::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_StatusLine.cpp"

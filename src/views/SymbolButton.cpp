@@ -9,12 +9,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-constexpr double pressedOpacity = 0.7;
-
-} // namespace
-
 SymbolButton::SymbolButton(Props props, Callbacks callbacks, QWidget *parent)
     : QAbstractButton(parent)
     , m_callbacks(std::move(callbacks))
@@ -50,7 +44,7 @@ void SymbolButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (isDown())
-        painter.setOpacity(pressedOpacity);
+        painter.setOpacity(Theme::pressedButtonOpacity);
     const QRectF bounds = rect();
     if (m_props.circleFill) {
         painter.setPen(Qt::NoPen);
@@ -68,3 +62,5 @@ void SymbolButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SymbolButton.cpp"

@@ -44,3 +44,5 @@ void SymbolView::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_SymbolView.cpp"

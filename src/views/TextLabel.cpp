@@ -103,3 +103,5 @@ void TextLabel::resizeEvent(QResizeEvent *event)
 }
 
 } // namespace tallowmark
+
+#include "moc_TextLabel.cpp"

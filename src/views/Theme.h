@@ -42,6 +42,8 @@ inline constexpr Tint systemBlue = rgb8(10, 132, 255);
 inline constexpr Tint systemGreen = rgb8(48, 209, 88);
 inline constexpr Tint systemRed = rgb8(255, 69, 58);
 inline constexpr double lineWidth = 1.0;
+// A plain button dims while held down, as the desktop's flat buttons do.
+inline constexpr double pressedButtonOpacity = 0.7;
 
 // The UI font: Inter when installed, else the system sans; the size is in logical pixels and may be
 // fractional.

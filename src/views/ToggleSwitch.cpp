@@ -97,3 +97,5 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_ToggleSwitch.cpp"

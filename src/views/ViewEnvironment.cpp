@@ -51,3 +51,5 @@ Notifier &notifier()
 }
 
 } // namespace tallowmark::ViewEnvironment
+
+#include "moc_ViewEnvironment.cpp"

@@ -77,3 +77,5 @@ void DashboardGlassBackground::paintEvent(QPaintEvent *)
 }
 
 } // namespace tallowmark
+
+#include "moc_WindowBackdrop.cpp"

@@ -1,1 +1,3 @@
 #include "support/FakeBrowserAccessibility.h"
+
+#include "moc_FakeBrowserAccessibility.cpp"

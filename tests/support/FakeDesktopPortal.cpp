@@ -73,3 +73,5 @@ QDBusVariant FakeDesktopPortal::Read(const QString &group, const QString &key)
 }
 
 } // namespace tallowmark
+
+#include "moc_FakeDesktopPortal.cpp"

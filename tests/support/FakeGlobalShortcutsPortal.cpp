@@ -141,3 +141,5 @@ void FakeGlobalShortcutsPortal::releaseBindAnswers()
 }
 
 } // namespace tallowmark
+
+#include "moc_FakeGlobalShortcutsPortal.cpp"

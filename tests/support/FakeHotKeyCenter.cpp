@@ -1,1 +1,3 @@
 #include "support/FakeHotKeyCenter.h"
+
+#include "moc_FakeHotKeyCenter.cpp"

@@ -39,3 +39,5 @@ QList<QUrl> FakeHttpClient::requestedUrls() const
 }
 
 } // namespace tallowmark
+
+#include "moc_FakeHttpClient.cpp"

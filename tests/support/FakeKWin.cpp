@@ -192,3 +192,5 @@ void FakeKWin::tell(const QString &method, const QStringList &arguments)
 }
 
 } // namespace tallowmark
+
+#include "moc_FakeKWin.cpp"

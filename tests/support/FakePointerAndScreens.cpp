@@ -1,1 +1,3 @@
 #include "support/FakePointerAndScreens.h"
+
+#include "moc_FakePointerAndScreens.cpp"

@@ -1,1 +1,3 @@
 #include "support/FakePointerMotionWatch.h"
+
+#include "moc_FakePointerMotionWatch.cpp"

@@ -1,1 +1,3 @@
 #include "support/FakeWorkspace.h"
+
+#include "moc_FakeWorkspace.cpp"

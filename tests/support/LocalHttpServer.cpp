@@ -153,3 +153,5 @@ void LocalHttpServer::answer(QTcpSocket *socket, const QByteArray &head)
 }
 
 } // namespace tallowmark
+
+#include "moc_LocalHttpServer.cpp"

@@ -419,3 +419,5 @@ std::expected<void, AccessibleTabError> AtSpiBrowserAccessibility::probe(qint32 
 }
 
 } // namespace tallowmark
+
+#include "moc_AtSpiBrowserAccessibility.cpp"

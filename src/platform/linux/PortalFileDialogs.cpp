@@ -155,3 +155,5 @@ std::optional<std::optional<QString>> PortalFileDialogs::ask(const QString &meth
 }
 
 } // namespace tallowmark
+
+#include "moc_PortalFileDialogs.cpp"

@@ -98,3 +98,5 @@ void PortalSystemAppearance::take(const QString &group, const QString &key, cons
 }
 
 } // namespace tallowmark
+
+#include "moc_PortalSystemAppearance.cpp"

@@ -185,3 +185,5 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
 }
 
 } // namespace tallowmark
+
+#include "moc_QtHttpClient.cpp"

@@ -99,3 +99,5 @@ bool QtPointerAndScreens::followsPointerEverywhere() const
 }
 
 } // namespace tallowmark
+
+#include "moc_QtPointerAndScreens.cpp"

@@ -68,3 +68,5 @@ void UnixTerminationSignals::drain()
 }
 
 } // namespace tallowmark
+
+#include "moc_UnixTerminationSignals.cpp"

@@ -181,3 +181,5 @@ void X11DesktopCompositor::setBlurBehind(WId window, bool blur, const QRegion &r
 }
 
 } // namespace tallowmark
+
+#include "moc_X11DesktopCompositor.cpp"

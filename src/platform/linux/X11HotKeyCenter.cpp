@@ -260,3 +260,5 @@ bool X11HotKeyCenter::nativeEventFilter(const QByteArray &eventType, void *messa
 }
 
 } // namespace tallowmark
+
+#include "moc_X11HotKeyCenter.cpp"

@@ -197,3 +197,5 @@ void X11PointerMotionWatch::readEvents()
 }
 
 } // namespace tallowmark
+
+#include "moc_X11PointerMotionWatch.cpp"

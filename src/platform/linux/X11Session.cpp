@@ -399,3 +399,5 @@ std::optional<QRect> X11Session::frame(quint32 window)
 }
 
 } // namespace tallowmark
+
+#include "moc_X11Session.cpp"

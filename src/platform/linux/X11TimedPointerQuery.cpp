@@ -222,3 +222,5 @@ std::optional<QPoint> X11TimedPointerQuery::lookAfter(std::chrono::milliseconds 
 }
 
 } // namespace tallowmark
+
+#include "moc_X11TimedPointerQuery.cpp"

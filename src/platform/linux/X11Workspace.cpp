@@ -196,3 +196,5 @@ void X11Workspace::revealFile(const QString &path)
 }
 
 } // namespace tallowmark
+
+#include "moc_X11Workspace.cpp"

@@ -36,3 +36,5 @@ ActiveToplevelSource *ActiveToplevelSource::shared()
 }
 
 } // namespace tallowmark
+
+#include "moc_ActiveToplevelSource.cpp"

@@ -599,3 +599,5 @@ void AtSpiActiveWindow::askWhetherActive(const QString &sender, const QString &p
 }
 
 } // namespace tallowmark
+
+#include "moc_AtSpiActiveWindow.cpp"

@@ -288,3 +288,5 @@ void KWinActiveWindow::kwinOwnerChanged(const QString &oldOwner, const QString &
 }
 
 } // namespace tallowmark
+
+#include "moc_KWinActiveWindow.cpp"

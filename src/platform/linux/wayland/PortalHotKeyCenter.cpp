@@ -299,3 +299,5 @@ void PortalHotKeyCenter::activated(const QDBusMessage &message)
 }
 
 } // namespace tallowmark
+
+#include "moc_PortalHotKeyCenter.cpp"

@@ -236,3 +236,5 @@ int WaylandToplevels::count() const
 }
 
 } // namespace tallowmark
+
+#include "moc_WaylandToplevels.cpp"

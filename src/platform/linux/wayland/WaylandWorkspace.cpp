@@ -160,3 +160,5 @@ void WaylandWorkspace::revealFile(const QString &path)
 }
 
 } // namespace tallowmark
+
+#include "moc_WaylandWorkspace.cpp"
