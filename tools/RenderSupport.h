@@ -97,15 +97,21 @@ private:
     mutable Engine m_engine;
 };
 
+// Runs the widget's painting as a grab does, keeping no pixels.
+inline void paintAsGrabbed(QWidget &widget)
+{
+    PaintingOnlyDevice device(widget);
+    widget.render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+}
+
 // Shows the widget and lets images decode and layouts settle before it is grabbed: each round
-// paints it as a grab does, so that the images it shows are asked for, and waits for them.
+// paints it, so that the images it shows are asked for, and waits for them.
 inline void settle(QWidget &widget, ImageCache &images)
 {
     widget.show();
     for (int round = 0; round < 4; ++round) {
         QApplication::processEvents();
-        PaintingOnlyDevice device(widget);
-        widget.render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+        paintAsGrabbed(widget);
         images.waitForLoads();
         QApplication::processEvents();
     }
