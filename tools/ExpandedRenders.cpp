@@ -64,7 +64,7 @@ bool save(QWidget &widget, ImageCache &images, ImageCache &previews, const QDir 
     widget.show();
     for (int round = 0; round < 5; ++round) {
         QApplication::processEvents();
-        widget.grab();
+        renders::paintAsGrabbed(widget);
         images.waitForLoads();
         previews.waitForLoads();
         QApplication::processEvents();

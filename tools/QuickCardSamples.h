@@ -5,7 +5,11 @@
 #include "core/UtcDateTime.h"
 #include "views/QuickCardView.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QLinearGradient>
@@ -131,6 +135,20 @@ inline QString pictureFile(const QDir &folder, const QString &name, QSize size, 
     const QString path = folder.filePath(name);
     if (QFile::exists(path))
         return path;
+    // Encoded once for each picture: the renders make a store of their own for each case and write
+    // the same pictures into each.
+    static QHash<QString, QByteArray> encoded;
+    const QByteArray format = QFileInfo(name).suffix().toLatin1();
+    const QString key = QStringLiteral("%1x%2 %3 %4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(sky.name(QColor::HexArgb), QString::fromLatin1(format));
+    if (const auto known = encoded.constFind(key); known != encoded.constEnd()) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(*known);
+        return path;
+    }
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -144,7 +162,14 @@ inline QString pictureFile(const QDir &folder, const QString &name, QSize size, 
     painter.setBrush(QColor(40, 120, 70));
     painter.drawEllipse(QPointF(size.width() * 0.3, size.height() * 1.1), size.width() * 0.6, size.height() * 0.5);
     painter.end();
-    image.save(path);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    if (image.save(&bytes, format.constData())) {
+        encoded.insert(key, bytes.data());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes.data());
+    }
     return path;
 }
 

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,13 +20,98 @@
 
 namespace tallowmark::renders {
 
-// Shows the widget and lets images decode and layouts settle before it is grabbed.
+// A device that paints nothing: the window's widgets run their painting as for a grab, and what
+// painting sets going (an image asked for, a layout measured) starts, without the pixels' cost (a
+// grab of a window is megabytes filled several times over, most of a test that renders many).
+class PaintingOnlyDevice final : public QPaintDevice {
+public:
+    explicit PaintingOnlyDevice(const QWidget &widget)
+        : m_widget(widget)
+    {
+    }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_widget.width();
+        case PdmHeight:
+            return m_widget.height();
+        case PdmWidthMM:
+            return m_widget.widthMM();
+        case PdmHeightMM:
+            return m_widget.heightMM();
+        case PdmNumColors:
+            return m_widget.colorCount();
+        case PdmDepth:
+            return m_widget.depth();
+        case PdmDpiX:
+            return m_widget.logicalDpiX();
+        case PdmDpiY:
+            return m_widget.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_widget.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_widget.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(m_widget.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(m_widget.devicePixelRatioF() * devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine final : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        Type type() const override { return QPaintEngine::User; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawEllipse(const QRect &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawPoints(const QPoint *, int) override {}
+    };
+
+    const QWidget &m_widget;
+    mutable Engine m_engine;
+};
+
+// Runs the widget's painting as a grab does, keeping no pixels.
+inline void paintAsGrabbed(QWidget &widget)
+{
+    PaintingOnlyDevice device(widget);
+    widget.render(&device, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+}
+
+// Shows the widget and lets images decode and layouts settle before it is grabbed: each round
+// paints it, so that the images it shows are asked for, and waits for them.
 inline void settle(QWidget &widget, ImageCache &images)
 {
     widget.show();
     for (int round = 0; round < 4; ++round) {
         QApplication::processEvents();
-        widget.grab();
+        paintAsGrabbed(widget);
         images.waitForLoads();
         QApplication::processEvents();
     }
