@@ -109,6 +109,10 @@ void FloatingPanel::orderFrontRegardless()
         setWindowOpacity(0.0);
         m_firstFrameTimer->start();
         show();
+        // Each widget shown asks for its paint in a posted event. Handled now, before the window
+        // system's exposure, those asks are painted with it; handled after it, they paint the whole
+        // panel once more.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     }
     raise();
     m_windowSystem.applyLevel(*this, m_level);
