@@ -11,12 +11,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-const char *const watchedProperty = "tallowmarkRowListKeys";
-
-} // namespace
-
 RowListKeys::RowListKeys(QScrollArea &scrollArea, std::function<QList<QWidget *>()> rows)
     : QObject(&scrollArea)
     , m_scrollArea(scrollArea)
@@ -46,11 +40,14 @@ void RowListKeys::refresh()
 {
     const QList<QWidget *> rows = m_rows();
     for (QWidget *row : rows) {
-        if (!row->property(watchedProperty).toBool()) {
-            row->setProperty(watchedProperty, true);
+        QPointer<QWidget> &watched = m_watched[row];
+        if (!watched) {
+            watched = row;
             row->installEventFilter(this);
         }
     }
+    if (m_watched.size() > 2 * rows.size())
+        m_watched.removeIf([](const auto &entry) { return entry.value().isNull(); });
     m_known.clear();
     for (QWidget *row : rows)
         m_known.append(row);

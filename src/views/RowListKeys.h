@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,9 @@ private:
     std::function<QList<QWidget *>()> m_rows;
     QPointer<QWidget> m_tabStop;
     QPointer<QWidget> m_fallback;
+    // The rows watched so far, by address; a row deleted leaves a null pointer behind, so that a new
+    // row made at its address is watched too.
+    QHash<const QWidget *, QPointer<QWidget>> m_watched;
     // The rows as they stood at the last refresh, to find the neighbours of a row that left.
     QList<QPointer<QWidget>> m_known;
 };
