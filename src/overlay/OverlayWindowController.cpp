@@ -264,6 +264,9 @@ void OverlayWindowController::presentPanelAsKey(const ScreenGeometry &screen, qu
 
 void OverlayWindowController::logOverlayPresentation(const ScreenGeometry &screen)
 {
+    // A verbose line, dropped unless developer mode is on: its frames are written out only then.
+    if (!TallowMarkDiagnostics::isVerboseLoggingEnabled())
+        return;
     using OverlayPlacementService::rectText;
     using TallowMarkDiagnostics::boolText;
     log(QStringLiteral("mode=") + rawValue(m_mode) + QStringLiteral(" screenFrame=") + rectText(screen.frame.toRect())

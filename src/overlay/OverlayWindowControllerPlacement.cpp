@@ -45,6 +45,9 @@ OverlayPlacement OverlayWindowController::overlayPlacement(OverlayMode mode, con
     placement.finalFrame = Placement::clampedFrame(placement.requestedFrame, area, Placement::edgeInset);
     placement.clamped = placement.finalFrame != placement.requestedFrame;
 
+    // Verbose lines, dropped unless developer mode is on: their frames are written out only then.
+    if (!TallowMarkDiagnostics::isVerboseLoggingEnabled())
+        return placement;
     const QString prefix = QStringLiteral("[TallowMarkPlacement]");
     TallowMarkDiagnostics::log(
         QStringLiteral("source=") + rawValue(source) + QStringLiteral(" mode=") + rawValue(mode)
