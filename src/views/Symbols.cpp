@@ -4,6 +4,7 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QCache>
+#include <QHashFunctions>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
@@ -27,9 +28,25 @@ QCache<QString, CachedRenderer> &renderers()
     return kept;
 }
 
-QCache<QString, QPixmap> &pixmaps()
+// A drawn symbol: its name, side in pixels, colour and the screen's pixel ratio. Compared as values,
+// not written out as text, as it is looked up at every paint.
+struct SymbolPixmapKey {
+    QString name;
+    int pixels = 0;
+    QRgba64 color;
+    double devicePixelRatio = 1;
+
+    friend bool operator==(const SymbolPixmapKey &, const SymbolPixmapKey &) = default;
+};
+
+size_t qHash(const SymbolPixmapKey &key, size_t seed = 0)
 {
-    static QCache<QString, QPixmap> kept(512);
+    return qHashMulti(seed, key.name, key.pixels, quint64(key.color), key.devicePixelRatio);
+}
+
+QCache<SymbolPixmapKey, QPixmap> &pixmaps()
+{
+    static QCache<SymbolPixmapKey, QPixmap> kept(512);
     return kept;
 }
 
@@ -60,8 +77,7 @@ QString resourcePath(QStringView name)
 QPixmap pixmap(QStringView name, double side, const QColor &color, double devicePixelRatio)
 {
     const int pixels = std::max(1, int(std::ceil(side * devicePixelRatio)));
-    const QString key = name.toString() + QLatin1Char('|') + QString::number(pixels) + QLatin1Char('|')
-        + QString::number(color.rgba64(), 16) + QLatin1Char('|') + QString::number(devicePixelRatio);
+    const SymbolPixmapKey key{name.toString(), pixels, color.rgba64(), devicePixelRatio};
     if (const QPixmap *cached = pixmaps().object(key))
         return *cached;
 
