@@ -285,7 +285,12 @@ QString ProjectContextResolver::projectSlug(const QString &name)
         if (pendingDash && !slug.isEmpty())
             slug.append(QLatin1Char('-'));
         pendingDash = false;
-        slug.append(QString::fromUcs4(&scalar, 1));
+        if (QChar::requiresSurrogates(scalar)) {
+            slug.append(QChar(QChar::highSurrogate(scalar)));
+            slug.append(QChar(QChar::lowSurrogate(scalar)));
+        } else {
+            slug.append(QChar(scalar));
+        }
     }
     if (slug.isEmpty())
         return QStringLiteral("unknown-project");
