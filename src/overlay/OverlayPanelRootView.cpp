@@ -126,7 +126,8 @@ void OverlayPanelRootView::scheduleRebuild()
 // laid-out text instead of dropping them at the hide and making them anew at the key press.
 void OverlayPanelRootView::rebuildIfShown()
 {
-    if (isVisible())
+    // Nothing to do where a rebuild since the ask (the showing's own) has drawn the latest state.
+    if (m_rebuildPending && isVisible())
         rebuild();
 }
 
