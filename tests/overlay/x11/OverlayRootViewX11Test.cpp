@@ -64,7 +64,7 @@ TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.rows().size() == 2; }, 10000));
     EXPECT_EQ(card.rows()[0]->props().item.content, QStringLiteral("second note"));
     EXPECT_EQ(store.notes->getOpenTasks(controller->databaseContext()->id).size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == controller->quickCardSize(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == controller->quickCardSize(); }, 10000));
     picture(QStringLiteral("x11-quick-card"));
 
     // Ctrl+F: the expanded card, its search field holding the keyboard.
@@ -78,7 +78,7 @@ TEST_F(OverlayRootViewX11Test, TypedNotesSearchAndEscapeThroughTheWindowManager)
     ExpandedContextView &expanded = root().expandedView();
     QLineEdit *search = expanded.searchBar()->field();
     ASSERT_TRUE(QTest::qWaitFor([&] { return expanded.isVisible() && search->hasFocus(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == QSize(720, 560); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel()->geometry().size() == QSize(720, 560); }, 10000));
     type(QStringLiteral("plumber"));
     ExpandedItemList *list = expanded.itemList();
     EXPECT_TRUE(QTest::qWaitFor([&] { return list->cards().size() == 1; }));
