@@ -4,10 +4,10 @@
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QCache>
-#include <QHashFunctions>
 #include <QColor>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHashFunctions>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
