@@ -491,6 +491,16 @@ void PlainTextEditor::pasteFrom(const QMimeData &source)
     ensureCursorVisible();
 }
 
+// QWidget's own focus-in repaints the whole editor, for a focus frame this frameless editor does not
+// draw, and with it every layer of the card under it; the caret asks for its own few pixels.
+void PlainTextEditor::focusInEvent(QFocusEvent *event)
+{
+    const bool updatesWereDisabled = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTextEdit::focusInEvent(event);
+    setAttribute(Qt::WA_UpdatesDisabled, updatesWereDisabled);
+}
+
 void PlainTextEditor::paintEvent(QPaintEvent *event)
 {
     QTextEdit::paintEvent(event);

@@ -77,6 +77,7 @@ protected:
     void handleKey(QKeyEvent *event, const std::function<void()> *callback);
 
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     // Plain text only, and nothing at all from a clipboard that nobody owns: Qt 6.4's own insertion
