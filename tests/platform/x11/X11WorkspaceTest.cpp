@@ -5,6 +5,7 @@
 #include "support/X11TestClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -203,8 +204,21 @@ TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
                                                         QStringLiteral("TestEditor"), {}, false, true});
     ASSERT_NE(editor, 0u);
     const X11TestClient::NamedActive helper = m_client.nameUnmanagedWindowActive();
-    // The helper itself: the window manager may still be telling of the editor's activation.
-    const bool named = QTest::qWaitFor([&] { return session->activeWindow() == helper.window; }, 10000);
+    // The helper itself. The window manager may still be telling of the editor's activation, and on a
+    // busy machine it does so after the helper was named: the helper is named again each second.
+    QElapsedTimer sinceNamed;
+    sinceNamed.start();
+    const bool named = QTest::qWaitFor(
+        [&] {
+            if (session->activeWindow() == helper.window)
+                return true;
+            if (sinceNamed.elapsed() >= 1000) {
+                m_client.nameActive(helper.window);
+                sinceNamed.restart();
+            }
+            return false;
+        },
+        10000);
     const auto frontmost = workspace.frontmostApplication();
     const auto focused = X11WindowList().focusedWindow(0);
     // The window manager's own idea of the window in front is put back for the tests after this one.
