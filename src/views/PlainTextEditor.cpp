@@ -510,11 +510,8 @@ void PlainTextEditor::paintEvent(QPaintEvent *event)
     const QFont placeholderFont = Theme::font(m_placeholderFontSize);
     const double top =
         m_placeholderTop.value_or(m_inset + (lineHeight() - TextBlock::lineHeight(placeholderFont)) / 2);
-    const double width = viewport()->width();
-    PlaceholderLine &kept = m_placeholderLine;
-    if (kept.width != width || kept.text != m_placeholder || kept.font != placeholderFont)
-        kept = {m_placeholder, placeholderFont, width, TextBlock::singleLine(m_placeholder, placeholderFont, width)};
-    kept.line.paint(painter, QPointF(0, top), Theme::secondaryText);
+    m_placeholderLine.line(m_placeholder, placeholderFont, viewport()->width())
+        .paint(painter, QPointF(0, top), Theme::secondaryText);
 }
 
 } // namespace tallowmark

@@ -100,14 +100,8 @@ private:
     bool deleteAcrossPieces(QKeyEvent *event);
 
     QString m_placeholder;
-    // The placeholder as laid out at the last paint, kept while its text, font and width stay.
-    struct PlaceholderLine {
-        QString text;
-        QFont font;
-        double width = -1;
-        TextBlock line;
-    };
-    PlaceholderLine m_placeholderLine;
+    // The placeholder as laid out at the last paint.
+    KeptLine m_placeholderLine;
     double m_placeholderFontSize = 0;
     std::optional<double> m_placeholderTop;
     PlaceholderRule m_placeholderRule = PlaceholderRule::whenEmpty;
