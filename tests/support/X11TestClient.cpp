@@ -6,6 +6,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -48,6 +49,39 @@ struct X11TestClient::Private {
         const bool result = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         return result;
+    }
+
+    bool inClientList(xcb_window_t window) const
+    {
+        const auto cookie = xcb_get_property(connection, 0, screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 65536);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+        bool found = false;
+        if (reply) {
+            const auto *first = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            const auto *last = first + xcb_get_property_value_length(reply) / 4;
+            found = std::find(first, last, window) != last;
+        }
+        std::free(reply);
+        return found;
+    }
+
+    xcb_window_t windowManager() const
+    {
+        const QByteArray name = "WM_S" + QByteArray::number(screenNumber);
+        auto *reply = xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom(name.constData())),
+                                                    nullptr);
+        const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(reply);
+        return owner;
+    }
+
+    // What a test that waited in vain for the window manager needs to tell a slow one from none.
+    void warnOfWindowManager(const char *waitedFor, xcb_window_t window) const
+    {
+        qWarning("X11TestClient: waited in vain for %s of window 0x%x: window manager 0x%x, viewable %d, listed %d, "
+                 "active window 0x%x",
+                 waitedFor, window, windowManager(), viewable(window), inClientList(window),
+                 rootCardinal("_NET_ACTIVE_WINDOW"));
     }
 };
 
@@ -151,6 +185,7 @@ bool X11TestClient::waitUntilManaged(quint32 window, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
+    d->warnOfWindowManager("the mapping", window);
     return false;
 }
 
@@ -165,18 +200,25 @@ bool X11TestClient::activate(quint32 window, int timeoutMs)
     event.type = d->atom("_NET_ACTIVE_WINDOW");
     event.data.data32[0] = 2; // from a pager: honoured without focus-stealing checks
     event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(d->connection, 0, d->screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
-    xcb_flush(d->connection);
     QElapsedTimer timer;
     timer.start();
+    // Asked again each second, as a user would click again, so that one request lost on a loaded desktop
+    // does not fail a test.
+    qint64 askedAt = -1000;
     while (timer.elapsed() < timeoutMs) {
+        if (timer.elapsed() - askedAt >= 1000) {
+            xcb_send_event(d->connection, 0, d->screen->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char *>(&event));
+            xcb_flush(d->connection);
+            askedAt = timer.elapsed();
+        }
         if (d->rootCardinal("_NET_ACTIVE_WINDOW") == window)
             return true;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }
+    d->warnOfWindowManager("the activation", window);
     return false;
 }
 

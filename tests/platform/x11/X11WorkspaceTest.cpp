@@ -108,12 +108,12 @@ TEST_F(X11WorkspaceTest, TheIconOfAClosedWindowIsLetGoWhenTheWindowsAreListed)
     const quint32 editor = m_client.createWindow({QStringLiteral("Test Editor"), QStringLiteral("testeditor"),
                                                   QStringLiteral("TestEditor"), solidIcon(32, qRgb(255, 0, 0)), false});
     ASSERT_TRUE(m_client.waitUntilManaged(editor));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return X11Session::shared()->clientWindows().contains(editor); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return X11Session::shared()->clientWindows().contains(editor); }, 10000));
     ASSERT_EQ(workspace.runningApplications(QStringLiteral("tallowmark-test-editor")).size(), 1);
     ASSERT_TRUE(workspace.keepsIconOf(editor));
 
     m_client.destroyWindow(editor);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Session::shared()->clientWindows().contains(editor); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !X11Session::shared()->clientWindows().contains(editor); }, 10000));
     EXPECT_TRUE(workspace.runningApplications(QStringLiteral("tallowmark-test-editor")).isEmpty());
     EXPECT_FALSE(workspace.keepsIconOf(editor));
 }
