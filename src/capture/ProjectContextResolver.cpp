@@ -285,12 +285,7 @@ QString ProjectContextResolver::projectSlug(const QString &name)
         if (pendingDash && !slug.isEmpty())
             slug.append(QLatin1Char('-'));
         pendingDash = false;
-        if (QChar::requiresSurrogates(scalar)) {
-            slug.append(QChar(QChar::highSurrogate(scalar)));
-            slug.append(QChar(QChar::lowSurrogate(scalar)));
-        } else {
-            slug.append(QChar(scalar));
-        }
+        slug.append(QChar::fromUcs4(scalar));
     }
     if (slug.isEmpty())
         return QStringLiteral("unknown-project");
