@@ -76,33 +76,28 @@ endfunction()
 # Most of a compile is spent reading the same Qt headers and instantiating the same templates again
 # for every source: a unity build compiles a batch of a target's sources as one. Names private to a
 # source (anonymous namespaces, using-directives, namespace aliases) then meet the batch's other
-# sources: a source whose private names clash with another's is named after COMPILED_ALONE.
+# sources: private names that clash are renamed, as a source compiled alone costs a whole reading of
+# the Qt and test headers again (7-8 CPU-s a test source).
 option(TALLOWMARK_UNITY_BUILD "Compile the sources of each target in batches" ON)
 set(TALLOWMARK_UNITY_BATCH_SIZE 32 CACHE STRING "Sources compiled as one in a unity build")
 
-# tallowmark_unity_build(<target> [COMPILED_ALONE source...])
+# tallowmark_unity_build(<target>)
 function(tallowmark_unity_build target)
   if(NOT TALLOWMARK_UNITY_BUILD)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "COMPILED_ALONE" ${ARGN})
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALLOWMARK_UNITY_BATCH_SIZE})
   # A batch includes its sources as headers are included: GCC then takes a source's own class
   # with a member of an anonymous-namespace type for a header's, which it is not.
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-  if(ARG_COMPILED_ALONE)
-    set_source_files_properties(${ARG_COMPILED_ALONE} TARGET_DIRECTORY ${target}
-      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endif()
 endfunction()
 
-# tallowmark_add_folder_library(<folder> [DEPENDS folder...] [LIBRARIES target...] [PRIVATE_LIBRARIES target...]
-#                               [COMPILED_ALONE source...])
+# tallowmark_add_folder_library(<folder> [DEPENDS folder...] [LIBRARIES target...] [PRIVATE_LIBRARIES target...])
 # Builds src/<folder>/**/*.cpp into the static library tallowmark_<folder>. DEPENDS names the folders
 # linked (all that the layering table lets it reach, when left out); LIBRARIES are those its headers
 # use, PRIVATE_LIBRARIES those only its sources use. Every include is checked against the layering table.
 function(tallowmark_add_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES;PRIVATE_LIBRARIES;COMPILED_ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBRARIES;PRIVATE_LIBRARIES" ${ARGN})
   tallowmark_reachable_folders(${folder} reachable)
   if(NOT DEFINED ARG_DEPENDS)
     set(ARG_DEPENDS)
@@ -126,8 +121,7 @@ function(tallowmark_add_folder_library folder)
     # Text from ASCII literals says which encoding it means (QStringLiteral, QLatin1String, u"...").
     target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_LIBRARIES})
-    list(TRANSFORM ARG_COMPILED_ALONE PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
-    tallowmark_unity_build(${target} COMPILED_ALONE ${ARG_COMPILED_ALONE})
+    tallowmark_unity_build(${target})
   else()
     # A folder of headers only (value types) still takes part in the link graph.
     add_library(${target} INTERFACE)

@@ -89,7 +89,7 @@ OnboardingViewState state(OnboardingFlowStep step, const OnboardingPermissionFac
     return result;
 }
 
-QList<OnboardingCase> cases()
+QList<OnboardingCase> onboardingCases()
 {
     using Step = OnboardingFlowStep;
     OnboardingPermissionFacts allOn;
@@ -163,7 +163,7 @@ bool renderOnboardingViews(const QDir &out)
     bool ok = true;
     for (const bool translucent : {true, false}) {
         ViewEnvironment::setTranslucentWindows(translucent);
-        for (const OnboardingCase &c : cases()) {
+        for (const OnboardingCase &c : onboardingCases()) {
             if (!translucent && !c.opaqueToo)
                 continue;
             auto *view = new OnboardingView(workspace, c.state, {});

@@ -141,7 +141,7 @@ DebugSettingsView::Props debug(bool everything)
     return props;
 }
 
-QList<SettingsCase> cases()
+QList<SettingsCase> settingsCases()
 {
     QList<SettingsCase> result;
     result.append({QStringLiteral("settings-general"), frame(SettingsSection::general),
@@ -350,7 +350,7 @@ bool renderSettingsViews(const QDir &out)
     bool ok = save(symbols, out, QStringLiteral("settings-symbols"));
     for (const bool translucent : {true, false}) {
         ViewEnvironment::setTranslucentWindows(translucent);
-        for (const SettingsCase &c : cases()) {
+        for (const SettingsCase &c : settingsCases()) {
             auto *view = new SettingsView(c.frame, {});
             view->setPage(c.page());
             if (c.then)

@@ -7,28 +7,28 @@ using namespace tallowmark;
 
 namespace {
 
-using Step = OnboardingStateService::Step;
+using OnboardingStep = OnboardingStateService::Step;
 using State = OverlayPresentationState;
 
-struct Case {
+struct RoutingCase {
     const char *name;
     bool onboardingVisible;
-    std::optional<Step> step;
+    std::optional<OnboardingStep> step;
     State state;
     bool toggles;
     TriggerAction expected;
 };
 
-const Case cases[] = {
+const RoutingCase routingCases[] = {
     // The onboarding window on screen before its last step takes every trigger.
-    {"onboarding at welcome, card closed", true, Step::welcome, State::closed, false, TriggerAction::bringOnboardingForward},
+    {"onboarding at welcome, card closed", true, OnboardingStep::welcome, State::closed, false, TriggerAction::bringOnboardingForward},
     {"onboarding before its view set a step", true, std::nullopt, State::openQuickCard, true, TriggerAction::bringOnboardingForward},
-    {"onboarding at trigger setup, card open", true, Step::triggerSetup, State::openExpanded, true, TriggerAction::bringOnboardingForward},
+    {"onboarding at trigger setup, card open", true, OnboardingStep::triggerSetup, State::openExpanded, true, TriggerAction::bringOnboardingForward},
     // At its ready step triggers go through.
-    {"onboarding ready, card closed", true, Step::ready, State::closed, false, TriggerAction::captureAndOpen},
-    {"onboarding ready, card open, toggling", true, Step::ready, State::openQuickCard, true, TriggerAction::hideOverlay},
+    {"onboarding ready, card closed", true, OnboardingStep::ready, State::closed, false, TriggerAction::captureAndOpen},
+    {"onboarding ready, card open, toggling", true, OnboardingStep::ready, State::openQuickCard, true, TriggerAction::hideOverlay},
     // A step left over from a window no longer on screen counts for nothing.
-    {"onboarding hidden at welcome", false, Step::welcome, State::closed, false, TriggerAction::captureAndOpen},
+    {"onboarding hidden at welcome", false, OnboardingStep::welcome, State::closed, false, TriggerAction::captureAndOpen},
     {"closed, toggling", false, std::nullopt, State::closed, true, TriggerAction::captureAndOpen},
     {"closed, not toggling", false, std::nullopt, State::closed, false, TriggerAction::captureAndOpen},
     {"quick card open, toggling", false, std::nullopt, State::openQuickCard, true, TriggerAction::hideOverlay},
@@ -45,7 +45,7 @@ const Case cases[] = {
 
 TEST(TriggerRoutingTest, OnboardingGateThenPresentationStateDecide)
 {
-    for (const Case &row : cases) {
+    for (const RoutingCase &row : routingCases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(routeTrigger({row.onboardingVisible, row.step, row.state, row.toggles}), row.expected);
     }

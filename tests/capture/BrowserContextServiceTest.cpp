@@ -24,7 +24,7 @@ namespace {
 
 constexpr qint32 browserPid = 321;
 
-ActiveAppContext app(const QString &name, std::optional<QString> bundleIdentifier)
+ActiveAppContext browserApp(const QString &name, std::optional<QString> bundleIdentifier)
 {
     ActiveAppContext context;
     context.appName = name;
@@ -43,7 +43,7 @@ FakeBrowserAccessibility::TabAnswer failure(Kind kind, const QString &message)
     return std::unexpected(FakeBrowserAccessibility::failure(kind, message));
 }
 
-const ActiveAppContext chromium = app(QStringLiteral("Chromium"), QStringLiteral("chromium"));
+const ActiveAppContext chromium = browserApp(QStringLiteral("Chromium"), QStringLiteral("chromium"));
 
 class BrowserContextServiceTest : public testing::Test {
 protected:
@@ -107,20 +107,20 @@ TEST_F(BrowserContextServiceTest, BrowserTargetsFollowTheTable)
         std::optional<QString> applicationName; // absent: not read
     };
     const Case cases[] = {
-        {"Safari by identifier, own letter case", app(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")), QStringLiteral("Safari")},
-        {"Chrome", app(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")), QStringLiteral("Google Chrome")},
-        {"Arc", app(QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")), QStringLiteral("Arc")},
-        {"Linux Firefox ESR", app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")), QStringLiteral("Firefox ESR")},
-        {"Firefox, readable here", app(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox")), QStringLiteral("Firefox")},
-        {"Linux Chromium", app(QStringLiteral("Chromium Web Browser"), QStringLiteral("chromium")), QStringLiteral("Chromium")},
-        {"a Chrome by name keeps its name", app(QStringLiteral("Google Chrome Dev"), QStringLiteral("google-chrome-unstable")),
+        {"Safari by identifier, own letter case", browserApp(QStringLiteral("Safari"), QStringLiteral("com.apple.Safari")), QStringLiteral("Safari")},
+        {"Chrome", browserApp(QStringLiteral("Google Chrome"), QStringLiteral("com.google.Chrome")), QStringLiteral("Google Chrome")},
+        {"Arc", browserApp(QStringLiteral("Arc"), QStringLiteral("company.thebrowser.Browser")), QStringLiteral("Arc")},
+        {"Linux Firefox ESR", browserApp(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")), QStringLiteral("Firefox ESR")},
+        {"Firefox, readable here", browserApp(QStringLiteral("Firefox"), QStringLiteral("org.mozilla.firefox")), QStringLiteral("Firefox")},
+        {"Linux Chromium", browserApp(QStringLiteral("Chromium Web Browser"), QStringLiteral("chromium")), QStringLiteral("Chromium")},
+        {"a Chrome by name keeps its name", browserApp(QStringLiteral("Google Chrome Dev"), QStringLiteral("google-chrome-unstable")),
          QStringLiteral("Google Chrome Dev")},
-        {"a Firefox by name", app(QStringLiteral("Firefox Developer Edition"), QStringLiteral("firefox-developer-edition")),
+        {"a Firefox by name", browserApp(QStringLiteral("Firefox Developer Edition"), QStringLiteral("firefox-developer-edition")),
          QStringLiteral("Firefox Developer Edition")},
-        {"Arc by name", app(QStringLiteral("Arc"), std::nullopt), QStringLiteral("Arc")},
-        {"arc inside a word is no browser", app(QStringLiteral("Archive Utility"), std::nullopt), std::nullopt},
-        {"safari by name", app(QStringLiteral("Safari Technology Preview"), QStringLiteral("x")), QStringLiteral("Safari")},
-        {"no row", app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), std::nullopt},
+        {"Arc by name", browserApp(QStringLiteral("Arc"), std::nullopt), QStringLiteral("Arc")},
+        {"arc inside a word is no browser", browserApp(QStringLiteral("Archive Utility"), std::nullopt), std::nullopt},
+        {"safari by name", browserApp(QStringLiteral("Safari Technology Preview"), QStringLiteral("x")), QStringLiteral("Safari")},
+        {"no row", browserApp(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal")), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -159,7 +159,7 @@ TEST_F(BrowserContextServiceTest, ReadTabBecomesAWebsiteWithItsCachedFavicon)
 
     m_accessibility.defaultTab = tab(QStringLiteral("https://user:pw@WWW.GitHub.com/org/repo?token=secret#readme"),
                                      QStringLiteral("  repo: the code  "));
-    const auto context = m_service.activeTabContext(app(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")));
+    const auto context = m_service.activeTabContext(browserApp(QStringLiteral("Google Chrome"), QStringLiteral("google-chrome")));
     ASSERT_TRUE(context.has_value());
     EXPECT_EQ(context->domain, QStringLiteral("github.com"));
     EXPECT_EQ(context->title, QStringLiteral("repo: the code"));
@@ -247,7 +247,7 @@ TEST_F(BrowserContextServiceTest, AFailedReadPausesThatBrowserForTenSeconds)
     EXPECT_EQ(m_accessibility.reads.size(), 1);
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
     // Another browser is not paused.
-    m_service.activeTabContext(app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
+    m_service.activeTabContext(browserApp(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr")));
     EXPECT_EQ(m_accessibility.reads.size(), 2);
 
     m_clock.advance(100);
@@ -379,7 +379,7 @@ TEST_F(BrowserContextServiceTest, ARefusedPageRecordsNothingAndSetsNoPause)
 
 TEST_F(BrowserContextServiceTest, AnApplicationThatIsNoBrowserIsNotRead)
 {
-    EXPECT_FALSE(m_service.activeTabContext(app(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"))).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(browserApp(QStringLiteral("Terminal"), QStringLiteral("org.gnome.Terminal"))).has_value());
     EXPECT_TRUE(m_accessibility.reads.isEmpty());
     EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Terminal reason=unsupported browser scripting"));
 }

@@ -17,7 +17,7 @@ using namespace tallowmark;
 
 namespace {
 
-const QString requestedKey = PermissionService::accessibilityRequestedKey.name();
+const QString trustRequestedKey = PermissionService::accessibilityRequestedKey.name();
 
 class PermissionServiceTest : public testing::Test {
 protected:
@@ -58,7 +58,7 @@ TEST_F(PermissionServiceTest, StatusTextsFollowTheTwoFlags)
     EXPECT_EQ(service->accessibilityStatusText(), QStringLiteral("Not enabled"));
     EXPECT_FALSE(service->accessibilityRecoveryText().has_value());
 
-    m_defaults.setBool(requestedKey, true);
+    m_defaults.setBool(trustRequestedKey, true);
     auto requested = make();
     EXPECT_EQ(requested->accessibilityStatusText(), QStringLiteral("Finish in System Settings"));
     EXPECT_EQ(requested->accessibilityRecoveryText(),
@@ -72,13 +72,13 @@ TEST_F(PermissionServiceTest, StatusTextsFollowTheTwoFlags)
 
 TEST_F(PermissionServiceTest, StoredFlagOfAnotherTypeReadsAsFalseAndFormerKeyIsTakenOver)
 {
-    m_defaults.setString(requestedKey, QStringLiteral("true"));
+    m_defaults.setString(trustRequestedKey, QStringLiteral("true"));
     EXPECT_FALSE(make()->hasRequestedAccessibilityPermission());
 
-    m_defaults.removeObject(requestedKey);
+    m_defaults.removeObject(trustRequestedKey);
     m_defaults.setBool(LegacyProductMigration::accessibilityRequestedKey(), true);
     EXPECT_TRUE(make()->hasRequestedAccessibilityPermission());
-    EXPECT_TRUE(m_defaults.boolValue(requestedKey));
+    EXPECT_TRUE(m_defaults.boolValue(trustRequestedKey));
 }
 
 TEST_F(PermissionServiceTest, FreshInstallAlreadyTrustedMarksTheRequestOnFirstCheck)
@@ -89,7 +89,7 @@ TEST_F(PermissionServiceTest, FreshInstallAlreadyTrustedMarksTheRequestOnFirstCh
     QSignalSpy granted(service.get(), &PermissionService::accessibilityGrantedChanged);
     EXPECT_TRUE(service->checkAccessibilityPermission(false));
     EXPECT_TRUE(service->hasRequestedAccessibilityPermission());
-    EXPECT_EQ(m_defaults.object(requestedKey), QVariant(true));
+    EXPECT_EQ(m_defaults.object(trustRequestedKey), QVariant(true));
     // Observers hear of every check, changed or not.
     service->checkAccessibilityPermission(false);
     EXPECT_EQ(granted.count(), 2);
@@ -177,7 +177,7 @@ TEST_F(PermissionServiceTest, RefreshPollsOnlyWhileRequestedAndNotTrusted)
     auto service = make();
     service->refreshAccessibilityPermission();
     EXPECT_FALSE(service->isPolling());
-    m_defaults.setBool(requestedKey, true);
+    m_defaults.setBool(trustRequestedKey, true);
     auto requested = make();
     requested->refreshAccessibilityPermission();
     EXPECT_TRUE(requested->isPolling());

@@ -10,10 +10,10 @@ namespace tallowmark {
 
 namespace {
 
-const QString connectionName = QStringLiteral("fake-global-shortcuts-portal");
-const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString shortcutsConnectionName = QStringLiteral("fake-global-shortcuts-portal");
+const QString shortcutsService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString shortcutsPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
 // The portal's object paths name the caller: its unique name without the colon, dots as underscores.
 QString senderPart(QString sender)
@@ -30,15 +30,15 @@ FakeGlobalShortcutsPortal::FakeGlobalShortcutsPortal(uint bindResponse)
     qDBusRegisterMetaType<QList<PortalShortcut>>();
     m_thread.start();
     moveToThread(&m_thread);
-    QDBusConnection bus = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), connectionName);
+    QDBusConnection bus = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), shortcutsConnectionName);
     m_valid = bus.isConnected()
-        && bus.registerObject(path, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
-        && bus.interface()->registerService(service).value() == QDBusConnectionInterface::ServiceRegistered;
+        && bus.registerObject(shortcutsPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties)
+        && bus.interface()->registerService(shortcutsService).value() == QDBusConnectionInterface::ServiceRegistered;
 }
 
 FakeGlobalShortcutsPortal::~FakeGlobalShortcutsPortal()
 {
-    QDBusConnection::disconnectFromBus(connectionName);
+    QDBusConnection::disconnectFromBus(shortcutsConnectionName);
     m_thread.quit();
     m_thread.wait();
 }
@@ -78,7 +78,7 @@ QDBusObjectPath FakeGlobalShortcutsPortal::answer(const QVariantMap &options, ui
         }
     }
     QMetaObject::invokeMethod(
-        this, [signal] { QDBusConnection(connectionName).send(signal); }, Qt::QueuedConnection);
+        this, [signal] { QDBusConnection(shortcutsConnectionName).send(signal); }, Qt::QueuedConnection);
     return QDBusObjectPath(request);
 }
 
@@ -110,10 +110,10 @@ QDBusObjectPath FakeGlobalShortcutsPortal::BindShortcuts(const QDBusObjectPath &
 
 void FakeGlobalShortcutsPortal::press(const QString &id, const QString &session)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(path, interface, QStringLiteral("Activated"));
+    QDBusMessage signal = QDBusMessage::createSignal(shortcutsPath, shortcutsInterface, QStringLiteral("Activated"));
     signal << QVariant::fromValue(QDBusObjectPath(session.isEmpty() ? sessionHandle() : session)) << id
            << qulonglong(1234) << QVariantMap();
-    QDBusConnection(connectionName).send(signal);
+    QDBusConnection(shortcutsConnectionName).send(signal);
 }
 
 void FakeGlobalShortcutsPortal::setBindResponse(uint response)
@@ -137,7 +137,7 @@ void FakeGlobalShortcutsPortal::releaseBindAnswers()
         held.swap(m_held);
     }
     for (const QDBusMessage &signal : held)
-        QDBusConnection(connectionName).send(signal);
+        QDBusConnection(shortcutsConnectionName).send(signal);
 }
 
 } // namespace tallowmark

@@ -13,7 +13,7 @@ namespace tallowmark {
 
 namespace {
 
-const QString connectionName = QStringLiteral("fake-kwin");
+const QString kwinConnectionName = QStringLiteral("fake-kwin");
 
 } // namespace
 
@@ -23,7 +23,7 @@ FakeKWin::FakeKWin(Layout layout, Window active)
 {
     m_thread.start();
     moveToThread(&m_thread);
-    QDBusConnection bus = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), connectionName);
+    QDBusConnection bus = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), kwinConnectionName);
     m_valid = bus.isConnected() && bus.registerObject(QStringLiteral("/Scripting"), this, QDBusConnection::ExportAllSlots)
         && bus.interface()->registerService(QStringLiteral("org.kde.KWin")).value()
             == QDBusConnectionInterface::ServiceRegistered;
@@ -31,7 +31,7 @@ FakeKWin::FakeKWin(Layout layout, Window active)
 
 FakeKWin::~FakeKWin()
 {
-    QDBusConnection::disconnectFromBus(connectionName);
+    QDBusConnection::disconnectFromBus(kwinConnectionName);
     m_thread.quit();
     m_thread.wait();
 }
@@ -90,7 +90,7 @@ int FakeKWin::loadScript(const QString &path, const QString &pluginName)
     const int id = m_nextId++;
     const QString objectPath = m_layout == Layout::plasma6 ? QStringLiteral("/Scripting/Script%1").arg(id)
                                                            : QStringLiteral("/%1").arg(id);
-    QDBusConnection(connectionName).registerObject(objectPath, new FakeKWinScript(*this, id, this),
+    QDBusConnection(kwinConnectionName).registerObject(objectPath, new FakeKWinScript(*this, id, this),
                                                    QDBusConnection::ExportAllSlots);
     return id;
 }
@@ -126,7 +126,7 @@ void FakeKWin::answerStalled()
     QMutexLocker locker(&m_mutex);
     m_stalls = false;
     for (const QDBusMessage &question : std::exchange(m_stalled, {}))
-        QDBusConnection(connectionName).send(question.createReply(QVariant(false)));
+        QDBusConnection(kwinConnectionName).send(question.createReply(QVariant(false)));
 }
 
 int FakeKWin::unanswered() const
@@ -188,7 +188,7 @@ void FakeKWin::tell(const QString &method, const QStringList &arguments)
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
     for (const QString &argument : arguments)
         call << argument;
-    QDBusConnection(connectionName).send(call);
+    QDBusConnection(kwinConnectionName).send(call);
 }
 
 } // namespace tallowmark

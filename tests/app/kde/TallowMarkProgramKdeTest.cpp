@@ -12,7 +12,7 @@ using namespace tallowmark;
 
 namespace {
 
-const QString editorTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
+const QString editorWindowTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
 
 // The program itself in the headless KDE Plasma session of scripts/with-kde-session, started as the
 // session starts a user's programs (on its session bus, no QT_QPA_PLATFORM), in a home of the
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TallowMarkProgramKdeTest, KWinTellsTheNativeEditorInFrontAndANoteLandsOnItsProject)
 {
-    NativeTestWindow editor(QStringLiteral("code"), editorTitle);
+    NativeTestWindow editor(QStringLiteral("code"), editorWindowTitle);
     ASSERT_TRUE(editor.started());
 
     QProcess &program = start(environment());

@@ -25,7 +25,7 @@ using namespace tallowmark;
 
 namespace {
 
-const QString editorTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
+const QString editorWindowTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
 
 // The program itself in the headless sway of scripts/with-wayland-session, started as the session
 // starts a user's programs (no QT_QPA_PLATFORM, no session bus: no shortcuts portal either), in a
@@ -97,9 +97,9 @@ protected:
 
 TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnItsProject)
 {
-    WaylandTestWindow editor(QStringLiteral("code"), editorTitle);
+    WaylandTestWindow editor(QStringLiteral("code"), editorWindowTitle);
     ASSERT_TRUE(editor.started());
-    ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QStringLiteral("code"), editorTitle));
+    ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QStringLiteral("code"), editorWindowTitle));
     // A pointer for the session from the start, resting over the editor: the programs that will
     // see it (Xwayland) have taken it up long before it moves over the card.
     WaylandVirtualPointer pointer;

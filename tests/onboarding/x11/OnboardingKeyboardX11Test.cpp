@@ -19,7 +19,7 @@
 namespace tallowmark {
 namespace {
 
-bool key(const char *name)
+bool typeKey(const char *name)
 {
     return xdotool({QStringLiteral("key"), QString::fromLatin1(name)});
 }
@@ -43,7 +43,7 @@ protected:
     QWidget *moveFocus(const char *name)
     {
         QWidget *before = QApplication::focusWidget();
-        EXPECT_TRUE(key(name));
+        EXPECT_TRUE(typeKey(name));
         const bool moved =
             QTest::qWaitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget() != before; }, 2000);
         return moved ? QApplication::focusWidget() : before;
@@ -106,7 +106,7 @@ TEST_F(OnboardingKeyboardX11Test, TabReachesEveryControlOfEveryStepAndReturnGoes
         QAbstractButton *next = KeyboardNavigation::defaultButton(&window);
         ASSERT_NE(next, nullptr);
         ASSERT_TRUE(tabTo(next));
-        ASSERT_TRUE(key("Return"));
+        ASSERT_TRUE(typeKey("Return"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return page()->step() != step; }));
     }
     ASSERT_EQ(page()->step(), OnboardingFlowStep::ready);
@@ -126,9 +126,9 @@ TEST_F(OnboardingKeyboardX11Test, TheHotCornerSwitchAndItsCornerByKeyboard)
     ASSERT_NE(toggle, nullptr);
     ASSERT_TRUE(tabTo(toggle));
     ASSERT_TRUE(hotCorner.settings().enabled);
-    ASSERT_TRUE(key("space"));
+    ASSERT_TRUE(typeKey("space"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hotCorner.settings().enabled; }));
-    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(typeKey("Return"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hotCorner.settings().enabled; }));
 
     // The corner: the next stop, read as it is set now; Return opens the menu at that corner.
@@ -139,7 +139,7 @@ TEST_F(OnboardingKeyboardX11Test, TheHotCornerSwitchAndItsCornerByKeyboard)
     }
     ASSERT_NE(corner, nullptr);
     ASSERT_EQ(moveFocus("Tab"), corner);
-    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(typeKey("Return"));
     QMenu *menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -147,8 +147,8 @@ TEST_F(OnboardingKeyboardX11Test, TheHotCornerSwitchAndItsCornerByKeyboard)
     }));
     ASSERT_NE(menu->activeAction(), nullptr);
     EXPECT_EQ(menu->activeAction()->text(), QStringLiteral("Bottom Right"));
-    ASSERT_TRUE(key("Down"));
-    ASSERT_TRUE(key("Return"));
+    ASSERT_TRUE(typeKey("Down"));
+    ASSERT_TRUE(typeKey("Return"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hotCorner.settings().corner == HotCorner::bottomLeft; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return corner->text() == QStringLiteral("Bottom Left"); }));
 }

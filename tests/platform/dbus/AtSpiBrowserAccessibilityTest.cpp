@@ -25,14 +25,14 @@ constexpr std::chrono::milliseconds generousDeadline{5000};
 const QString pageOne = QStringLiteral("http://127.0.0.1:8765/one.html");
 const QString pageTwo = QStringLiteral("http://127.0.0.1:8765/two.html");
 
-qint32 ourPid()
+qint32 thisProcessPid()
 {
     return qint32(QCoreApplication::applicationPid());
 }
 
 BrowserWindow window(const QString &title, std::optional<QRect> frame = std::nullopt)
 {
-    return BrowserWindow{ourPid(), title, frame};
+    return BrowserWindow{thisProcessPid(), title, frame};
 }
 
 const char *kindName(Kind kind)
@@ -134,7 +134,7 @@ TEST_F(AtSpiWithPeerTest, TheWindowInFrontIsFoundByActiveStateAndTitleThenTitleT
     EXPECT_EQ(tab->address, pageTwo);
 
     // No title to go by: the window's place on the screen.
-    tab = m_reader.readActiveTab(BrowserWindow{ourPid(), std::nullopt, QRect(10, 10, 945, 1060)}, generousDeadline);
+    tab = m_reader.readActiveTab(BrowserWindow{thisProcessPid(), std::nullopt, QRect(10, 10, 945, 1060)}, generousDeadline);
     ASSERT_TRUE(tab.has_value()) << outcome(tab);
     EXPECT_EQ(tab->address, pageOne);
 
@@ -222,9 +222,9 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
     EXPECT_TRUE(m_reader.isAvailable());
     EXPECT_TRUE(m_reader.isSwitchOn());
-    EXPECT_TRUE(m_reader.probe(ourPid(), generousDeadline).has_value());
+    EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value());
 
-    const auto stranger = m_reader.probe(ourPid() + 100000, generousDeadline);
+    const auto stranger = m_reader.probe(thisProcessPid() + 100000, generousDeadline);
     ASSERT_FALSE(stranger.has_value());
     EXPECT_EQ(stranger.error().kind, Kind::notJoined);
 
@@ -249,7 +249,7 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
 TEST_F(AtSpiWithPeerTest, ABrowserThatJoinsOrLeavesLaterIsAnnounced)
 {
     // Nothing has joined yet: the first ask finds no one, and listens from then on.
-    const auto before = m_reader.probe(ourPid(), generousDeadline);
+    const auto before = m_reader.probe(thisProcessPid(), generousDeadline);
     ASSERT_FALSE(before.has_value());
     EXPECT_EQ(before.error().kind, Kind::notJoined);
 
@@ -257,11 +257,11 @@ TEST_F(AtSpiWithPeerTest, ABrowserThatJoinsOrLeavesLaterIsAnnounced)
     const QString browser = m_peer.addApplication(
         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
     ASSERT_TRUE(changed.wait());
-    EXPECT_TRUE(m_reader.probe(ourPid(), generousDeadline).has_value()) << "joined";
+    EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value()) << "joined";
 
     m_peer.removeApplication(browser);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.size() == 2; }));
-    const auto after = m_reader.probe(ourPid(), generousDeadline);
+    const auto after = m_reader.probe(thisProcessPid(), generousDeadline);
     ASSERT_FALSE(after.has_value());
     EXPECT_EQ(after.error().kind, Kind::notJoined);
 }
@@ -340,7 +340,7 @@ TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)
         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
     EXPECT_TRUE(m_reader.isAvailable());
     EXPECT_FALSE(m_reader.isSwitchOn());
-    const auto off = m_reader.probe(ourPid(), generousDeadline);
+    const auto off = m_reader.probe(thisProcessPid(), generousDeadline);
     ASSERT_FALSE(off.has_value());
     EXPECT_EQ(off.error().kind, Kind::switchedOff);
 
@@ -349,5 +349,5 @@ TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)
     EXPECT_TRUE(peer.isSwitchOn());
     ASSERT_EQ(turned.size(), 1);
     EXPECT_EQ(turned.first().first(), QVariant(true));
-    EXPECT_TRUE(m_reader.probe(ourPid(), generousDeadline).has_value());
+    EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value());
 }
