@@ -79,14 +79,24 @@ endfunction()
 # sources: private names that clash are renamed, as a source compiled alone costs a whole reading of
 # the Qt and test headers again (7-8 CPU-s a test source).
 option(TALLOWMARK_UNITY_BUILD "Compile the sources of each target in batches" ON)
-set(TALLOWMARK_UNITY_BATCH_SIZE 32 CACHE STRING "Sources compiled as one in a unity build")
+set(TALLOWMARK_UNITY_BATCH_MAX 40 CACHE STRING "Most sources compiled as one in a unity build")
 
-# tallowmark_unity_build(<target>)
+# tallowmark_unity_build(<target>): called once the target has its sources. As few batches as the
+# largest size allows, of even sizes: a batch of a few sources left over costs nearly a whole reading
+# of the headers for little code.
 function(tallowmark_unity_build target)
   if(NOT TALLOWMARK_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALLOWMARK_UNITY_BATCH_SIZE})
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  set(size ${TALLOWMARK_UNITY_BATCH_MAX})
+  if(count GREATER 0)
+    math(EXPR batches "(${count} + ${size} - 1) / ${size}")
+    math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   # A batch includes its sources as headers are included: GCC then takes a source's own class
   # with a member of an anonymous-namespace type for a header's, which it is not.
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)

@@ -19,7 +19,7 @@ const QString kdeKey = QStringLiteral("AnimationDurationFactor");
 
 // Read answers with the value inside a second variant (portals before version 2 did, later ones
 // still do for their sake); D-Bus itself bounds the nesting.
-QVariant unwrapped(QVariant value)
+QVariant unwrappedAll(QVariant value)
 {
     while (value.userType() == qMetaTypeId<QDBusVariant>())
         value = qvariant_cast<QDBusVariant>(value).variant();
@@ -82,7 +82,7 @@ void PortalSystemAppearance::settingChanged(const QString &group, const QString 
 void PortalSystemAppearance::take(const QString &group, const QString &key, const QVariant &answer)
 {
     const bool before = reducesMotion();
-    const QVariant value = unwrapped(answer);
+    const QVariant value = unwrappedAll(answer);
     if (group == gnomeGroup && key == gnomeKey) {
         if (value.typeId() != QMetaType::Bool)
             return;

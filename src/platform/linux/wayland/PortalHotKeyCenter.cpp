@@ -19,7 +19,7 @@ namespace tallowmark {
 namespace {
 
 const QString shortcutsInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString requestInterface = QStringLiteral("org.freedesktop.portal.Request");
+const QString hotKeyRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 // Asked once at start: a portal that does not answer by then is treated as missing.
 constexpr int availabilityTimeoutMs = 2000;
 
@@ -200,7 +200,7 @@ QString PortalHotKeyCenter::call(const QString &method, const QList<QVariant> &a
 {
     // Listened to before the call, so that an answer cannot come before we listen.
     const QString path = requestPath(token);
-    m_bus.connect(portalService, path, requestInterface, QStringLiteral("Response"), this, responseSlot);
+    m_bus.connect(portalService, path, hotKeyRequestInterface, QStringLiteral("Response"), this, responseSlot);
     QDBusMessage message = QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
     message.setArguments(arguments);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
@@ -208,7 +208,7 @@ QString PortalHotKeyCenter::call(const QString &method, const QList<QVariant> &a
         done->deleteLater();
         if (!done->isError())
             return;
-        m_bus.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), this, responseSlot);
+        m_bus.disconnect(portalService, path, hotKeyRequestInterface, QStringLiteral("Response"), this, responseSlot);
         callFailed(path);
     });
     return path;
@@ -243,7 +243,7 @@ void PortalHotKeyCenter::createSession()
 
 void PortalHotKeyCenter::sessionResponse(const QDBusMessage &message)
 {
-    m_bus.disconnect(portalService, message.path(), requestInterface, QStringLiteral("Response"), this,
+    m_bus.disconnect(portalService, message.path(), hotKeyRequestInterface, QStringLiteral("Response"), this,
                      SLOT(sessionResponse(QDBusMessage)));
     if (message.path() != m_sessionRequest)
         return;
@@ -277,7 +277,7 @@ void PortalHotKeyCenter::bindShortcut()
 
 void PortalHotKeyCenter::bindResponse(const QDBusMessage &message)
 {
-    m_bus.disconnect(portalService, message.path(), requestInterface, QStringLiteral("Response"), this,
+    m_bus.disconnect(portalService, message.path(), hotKeyRequestInterface, QStringLiteral("Response"), this,
                      SLOT(bindResponse(QDBusMessage)));
     // Only the latest binding counts: the answer to a combination changed since is dropped.
     if (message.path() != m_bindRequest)
