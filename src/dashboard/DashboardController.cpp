@@ -225,17 +225,21 @@ void DashboardController::loadInBackground()
     m_backgroundLoadRunning = true;
     const quint64 generation = m_loadGeneration;
     DashboardDataLoader &loader = m_loader;
-    QtConcurrent::run(&m_pool, [&loader, known = knownCounts(), selected = m_selectedItemId] {
-        return readStore(loader, known, selected);
-    })
-        .then(this, [this, generation](StoreRead read) {
-            m_backgroundLoadRunning = false;
-            // A load of the main thread since then read a newer store.
-            if (generation == m_loadGeneration && m_shown)
-                finishLoad(std::move(read));
-            if (std::exchange(m_backgroundLoadAgain, false) && m_shown)
-                loadInBackground();
-        });
+    // The answer is always posted: Qt 6.4 runs a continuation at once when the read ended before it
+    // was attached, which put the whole store in place of the first page before it was ever drawn.
+    m_pool.start([this, &loader, known = knownCounts(), selected = m_selectedItemId, generation] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, read = readStore(loader, known, selected)]() mutable {
+                m_backgroundLoadRunning = false;
+                // A load of the main thread since then read a newer store.
+                if (generation == m_loadGeneration && m_shown)
+                    finishLoad(std::move(read));
+                if (std::exchange(m_backgroundLoadAgain, false) && m_shown)
+                    loadInBackground();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DashboardController::waitForBackgroundLoad()

@@ -539,6 +539,8 @@ TEST_F(DashboardControllerTest, ALargeStoreShowsItsFirstPageAtOnceAndTakesInTheR
         add("later");
 
     m_controller.appear(std::nullopt);
+    // The worker's answer comes in a later turn, also when it is read before the window thread goes on.
+    m_controller.waitForWorkerReads();
     // The first page: the newest rows and their contexts, no empty sentence, no counts of its own.
     EXPECT_TRUE(m_controller.data().firstPageOnly);
     EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit));
