@@ -3,6 +3,7 @@
 #include "platform/linux/XcbReply.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -24,6 +25,13 @@ constexpr quint32 maximumIconSide = 256;
 // _NET_WM_ICON may hold many sizes; a few MiB covers any sane set.
 constexpr uint32_t maximumIconLongs = 4 * 1024 * 1024 / 4;
 
+// Whether an event was made after the server had answered the request of this sequence number: an
+// event carries the low 16 bits of the last request of ours the server had taken by then.
+bool madeAfter(const xcb_property_notify_event_t &event, unsigned int requestSequence)
+{
+    return int16_t(uint16_t(event.sequence - uint16_t(requestSequence))) >= 0;
+}
+
 } // namespace
 
 struct X11Session::Private {
@@ -40,6 +48,14 @@ struct X11Session::Private {
     bool titlePending = false;
     // Whether the window manager announces the active window, until another one takes over.
     std::optional<bool> supportsActiveWindow;
+    // What the server answered in this turn of the event loop. One capture asks for the window in
+    // front, the client list and that window's facts several times over (for its app, then for its
+    // title), and each answer is a wait for the server; within one turn they are one reading.
+    std::optional<Front> front;
+    // The sequence number of the request that read it: what changed after that is told by events.
+    unsigned int frontSequence = 0;
+    QHash<xcb_window_t, X11WindowFacts> facts;
+    bool forgetPosted = false;
 
     ~Private()
     {
@@ -180,16 +196,22 @@ void X11Session::readEvents()
     while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
         if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
-            if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW)
+            if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW) {
                 activated = true;
-            else if (notify->window == d->root
-                     && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
+                if (madeAfter(*notify, d->frontSequence))
+                    d->front.reset();
+            } else if (notify->window == d->root
+                       && (notify->atom == d->ewmh._NET_CLIENT_LIST_STACKING || notify->atom == d->ewmh._NET_CLIENT_LIST)) {
+                if (madeAfter(*notify, d->frontSequence))
+                    d->front.reset();
+            } else if (notify->window == d->root
+                       && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
                 d->supportsActiveWindow.reset();
                 managerChanged = true;
-            }
-            else if (notify->window == d->titleWindow && d->titleWindow != 0
-                     && (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME))
+            } else if (notify->window == d->titleWindow && d->titleWindow != 0
+                       && (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME)) {
                 retitled = true;
+            }
         }
         std::free(event);
     }
@@ -201,8 +223,10 @@ void X11Session::readEvents()
         d->activationPending = true;
         QTimer::singleShot(0, this, [this] {
             d->activationPending = false;
+            // Queued ahead of whatever the listeners queue in turn: they find the window in front
+            // already read in the same turn, and the title already watched.
             if (d->followsTitle)
-                watchTitleOf(activeWindow());
+                QMetaObject::invokeMethod(this, [this] { watchTitleOf(activeWindow()); }, Qt::QueuedConnection);
             emit activeWindowChanged();
         });
     }
@@ -260,22 +284,51 @@ bool X11Session::supportsActiveWindow()
 
 quint32 X11Session::activeWindow()
 {
-    const PropertyReply active = d->reply(d->request(d->root, d->ewmh._NET_ACTIVE_WINDOW));
-    readEvents();
-    return Private::cardinal(active).value_or(0);
+    return front().activeWindow;
 }
 
 QList<quint32> X11Session::clientWindows()
 {
-    PropertyReply list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST_STACKING, 65536));
+    return front().clientWindows;
+}
+
+// Both are asked for in one wait: whoever wants the one wants the other in the same turn.
+X11Session::Front X11Session::front()
+{
+    // A change the server told of since the reading ends it: the events waiting are read first.
+    readEvents();
+    if (d->front)
+        return *d->front;
+    const auto activeCookie = d->request(d->root, d->ewmh._NET_ACTIVE_WINDOW);
+    const auto stackingCookie = d->request(d->root, d->ewmh._NET_CLIENT_LIST_STACKING, 65536);
+    const PropertyReply active = d->reply(activeCookie);
+    PropertyReply list = d->reply(stackingCookie);
     if (!list)
         list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST, 65536));
+    const Front front{Private::cardinal(active).value_or(0), Private::cardinals(list)};
+    d->front = front;
+    d->frontSequence = activeCookie.sequence;
+    forgetAtNextTurn();
     readEvents();
-    return Private::cardinals(list);
+    return front;
+}
+
+void X11Session::forgetAtNextTurn()
+{
+    if (d->forgetPosted)
+        return;
+    d->forgetPosted = true;
+    QMetaObject::invokeMethod(this, [this] {
+        d->forgetPosted = false;
+        d->front.reset();
+        d->facts.clear();
+    }, Qt::QueuedConnection);
 }
 
 X11WindowFacts X11Session::facts(quint32 window)
 {
+    if (const auto known = d->facts.constFind(window); known != d->facts.cend())
+        return *known;
     const auto pidCookie = d->request(window, d->ewmh._NET_WM_PID);
     const auto classCookie = d->request(window, XCB_ATOM_WM_CLASS);
     const auto gtkCookie = d->request(window, d->gtkApplicationId);
@@ -292,6 +345,8 @@ X11WindowFacts X11Session::facts(quint32 window)
         facts.wmClassClass = QString::fromLatin1(parts.value(1));
     facts.gtkApplicationId = d->text(d->reply(gtkCookie));
     facts.kdeDesktopFile = d->text(d->reply(kdeCookie));
+    d->facts.insert(window, facts);
+    forgetAtNextTurn();
     readEvents();
     return facts;
 }

@@ -22,7 +22,9 @@ struct X11WindowPlacement {
 };
 
 // Our own connection to the X server, shared by the X11 platform objects. Its events (the root
-// window's active-window changes) are read through the Qt event loop.
+// window's active-window changes) are read through the Qt event loop. The window in front and the
+// client list are read once in a turn of that loop, or again once the server tells of their change;
+// a window's facts once in a turn.
 class X11Session final : public QObject {
     Q_OBJECT
 
@@ -59,8 +61,14 @@ signals:
     void activeWindowTitleChanged();
 
 private:
+    struct Front {
+        quint32 activeWindow = 0;
+        QList<quint32> clientWindows;
+    };
     struct Private;
     explicit X11Session(std::unique_ptr<Private> d);
+    Front front();
+    void forgetAtNextTurn();
     void readEvents();
     void watchTitleOf(quint32 window);
 

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,30 @@ protected:
             return frontmost && isExpected(*frontmost);
         }, 10000));
         return frontmost;
+    }
+
+    // The window manager may still be telling of an earlier activation, and on a busy machine it does
+    // so after the window was named active: the window is named again each second until the session
+    // reads it in front. Without the event loop turning meanwhile, only what the server tells the
+    // session can end an earlier reading.
+    bool namedActiveUntilRead(X11Session &session, quint32 window, bool turnTheLoop = true)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QElapsedTimer sinceNamed;
+        sinceNamed.start();
+        while (waited.elapsed() < 10000) {
+            if (session.activeWindow() == window)
+                return true;
+            if (sinceNamed.elapsed() >= 1000) {
+                m_client.nameActive(window);
+                sinceNamed.restart();
+            }
+            if (turnTheLoop)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        return false;
     }
 
     X11TestClient m_client;
@@ -204,23 +229,16 @@ TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
                                                         QStringLiteral("TestEditor"), {}, false, true});
     ASSERT_NE(editor, 0u);
     const X11TestClient::NamedActive helper = m_client.nameUnmanagedWindowActive();
-    // The helper itself. The window manager may still be telling of the editor's activation, and on a
-    // busy machine it does so after the helper was named: the helper is named again each second.
-    QElapsedTimer sinceNamed;
-    sinceNamed.start();
-    const bool named = QTest::qWaitFor(
-        [&] {
-            if (session->activeWindow() == helper.window)
-                return true;
-            if (sinceNamed.elapsed() >= 1000) {
-                m_client.nameActive(helper.window);
-                sinceNamed.restart();
-            }
-            return false;
-        },
-        10000);
-    const auto frontmost = workspace.frontmostApplication();
-    const auto focused = X11WindowList().focusedWindow(0);
+    bool named = false;
+    std::optional<RunningApplication> frontmost;
+    std::optional<WindowListEntry> focused;
+    // The window manager may name its own choice again between the reads: they are made again then.
+    for (int attempt = 0; attempt < 5 && !named; ++attempt) {
+        named = namedActiveUntilRead(*session, helper.window);
+        frontmost = workspace.frontmostApplication();
+        focused = X11WindowList().focusedWindow(0);
+        named = named && session->activeWindow() == helper.window;
+    }
     // The window manager's own idea of the window in front is put back for the tests after this one.
     m_client.nameActive(helper.previous);
     ASSERT_TRUE(named);
@@ -232,6 +250,21 @@ TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
     });
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
+}
+
+TEST_F(X11WorkspaceTest, AChangeOfTheWindowInFrontIsReadBeforeTheLoopTurnsAgain)
+{
+    X11Session *session = X11Session::shared();
+    ASSERT_NE(session, nullptr);
+    const quint32 editor = m_client.createActiveWindow({QStringLiteral("Draft"), QStringLiteral("testeditor"),
+                                                        QStringLiteral("TestEditor"), {}, false, true});
+    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->activeWindow() == editor; }, 10000));
+
+    const X11TestClient::NamedActive helper = m_client.nameUnmanagedWindowActive();
+    const bool read = namedActiveUntilRead(*session, helper.window, false);
+    m_client.nameActive(helper.previous);
+    EXPECT_TRUE(read);
 }
 
 TEST_F(X11WorkspaceTest, AnEwmhWindowManagerMakesWindowTitlesReadable)
