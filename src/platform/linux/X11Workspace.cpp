@@ -8,9 +8,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmapCache>
 #include <QSet>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tallowmark {
 
@@ -24,6 +28,21 @@ X11AppIdentity::OwnProcess ownProcess()
     const InfoDictionary &info = InfoDictionary::main();
     return {qint32(QCoreApplication::applicationPid()), info.bundleIdentifier(),
             info.value(QStringLiteral("CFBundleDisplayName")).toString(), info.bundlePath()};
+}
+
+// A window of this process is known without asking the server for its facts: the card, the
+// dashboard and the settings come to the front often, and each question is a wait.
+std::optional<X11WindowFacts> factsOfOwnWindow(quint32 window)
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const bool own = std::any_of(windows.cbegin(), windows.cend(), [window](const QWindow *candidate) {
+        return candidate->handle() != nullptr && candidate->winId() == window;
+    });
+    if (!own)
+        return std::nullopt;
+    X11WindowFacts facts;
+    facts.pid = qint32(QCoreApplication::applicationPid());
+    return facts;
 }
 
 } // namespace
@@ -122,7 +141,8 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
         return std::nullopt;
     // A window manager that keeps no client list cannot say a window is not among its clients.
     const QList<quint32> clients = m_session->clientWindows();
-    const X11WindowFacts facts = m_session->facts(window);
+    const std::optional<X11WindowFacts> own = factsOfOwnWindow(window);
+    const X11WindowFacts facts = own ? *own : m_session->facts(window);
     if (!X11AppIdentity::namesApplication(facts, clients.isEmpty() || clients.contains(window)))
         return std::nullopt;
     return applicationOfWindow(window, facts);
