@@ -1,8 +1,10 @@
 // Starts a program and reports how long it took until its tray icon docked: the moment the tray took
-// a window of the program's process in (the window is reparented away from the root). Leaves the
-// program running for the caller to measure further and stop.
+// a window of the program's process in (the window is reparented away from the root), and the CPU the
+// process had used by then (every thread's, those ended included), which a busy machine stretches far
+// less than the wait. Leaves the program running for the caller to measure further and stop.
 //
-//   tray_dock_time PROGRAM [ARGS...]   ->   "docked_ms=<milliseconds> pid=<pid>", status 0
+//   tray_dock_time PROGRAM [ARGS...]   ->   "docked_ms=<milliseconds> pid=<pid>"
+//                                            "cpu_at_dock_ms=<milliseconds>", status 0
 //                                            status 1 when nothing docked within 20 s
 //                                            (TRAY_DOCK_TIME_WAIT=<seconds> to wait longer)
 
@@ -11,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +28,16 @@ using benchxcb::atom;
 long windowPid(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t pidAtom)
 {
     return static_cast<long>(benchxcb::cardinal(connection, window, pidAtom, XCB_ATOM_CARDINAL));
+}
+
+// The process's CPU time so far, or a negative number where it cannot be read.
+double cpuMilliseconds(pid_t pid)
+{
+    clockid_t clock = 0;
+    timespec used{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return double(used.tv_sec) * 1000.0 + double(used.tv_nsec) / 1e6;
 }
 
 } // namespace
@@ -69,7 +82,10 @@ int main(int argc, char **argv)
             std::free(event);
             if (docked) {
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+                const double cpu = cpuMilliseconds(pid);
                 std::printf("docked_ms=%.1f pid=%d\n", ms, static_cast<int>(pid));
+                if (cpu >= 0)
+                    std::printf("cpu_at_dock_ms=%.1f\n", cpu);
                 std::fflush(stdout);
                 xcb_disconnect(connection);
                 return 0;
