@@ -6,27 +6,16 @@
 #include <QCache>
 #include <QColor>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHashFunctions>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
 
 namespace tallowmark::Symbols {
 
 namespace {
-
-struct CachedRenderer {
-    QSvgRenderer renderer;
-};
-
-QCache<QString, CachedRenderer> &renderers()
-{
-    static QCache<QString, CachedRenderer> kept(64);
-    return kept;
-}
 
 // A drawn symbol: its name, side in pixels, colour and the screen's pixel ratio. Compared as values,
 // not written out as text, as it is looked up at every paint.
@@ -50,21 +39,21 @@ QCache<SymbolPixmapKey, QPixmap> &pixmaps()
     return kept;
 }
 
-QSvgRenderer *renderer(QStringView name)
+// Read through Qt's SVG image plugin, which loads the SVG library at the first symbol drawn rather
+// than at start, ahead of the tray icon. The drawing fills the whole square, as the symbols are square.
+QImage drawing(QStringView name, int pixels)
 {
-    const QString key = name.toString();
-    if (CachedRenderer *cached = renderers().object(key))
-        return &cached->renderer;
-    auto *entry = new CachedRenderer;
-    if (!entry->renderer.load(resourcePath(name))) {
-        delete entry;
+    QImageReader reader(resourcePath(name));
+    reader.setScaledSize(QSize(pixels, pixels));
+    QImage image = reader.read();
+    if (image.isNull()) {
         static const Logger logger(QStringLiteral("Views"));
-        TallowMarkDiagnostics::log(QStringLiteral("symbol unavailable name=") + key, QStringLiteral("[TallowMarkViews]"),
-                                   logger, TallowMarkDiagnosticsLevel::error);
-        return nullptr;
+        TallowMarkDiagnostics::log(QStringLiteral("symbol unavailable name=") + name.toString() + QStringLiteral(" (")
+                                       + reader.errorString() + QLatin1Char(')'),
+                                   QStringLiteral("[TallowMarkViews]"), logger, TallowMarkDiagnosticsLevel::error);
+        return {};
     }
-    renderers().insert(key, entry);
-    return &entry->renderer;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -81,16 +70,12 @@ QPixmap pixmap(QStringView name, double side, const QColor &color, double device
     if (const QPixmap *cached = pixmaps().object(key))
         return *cached;
 
-    QSvgRenderer *svg = renderer(name);
-    if (!svg)
+    QImage image = drawing(name, pixels);
+    if (image.isNull())
         return {};
-    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        svg->render(&painter, QRectF(0, 0, pixels, pixels));
         // Tint: keep the drawing's coverage, take the colour.
+        QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), color);
     }
@@ -115,7 +100,6 @@ void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor
 void forgetKept()
 {
     pixmaps().clear();
-    renderers().clear();
 }
 
 QString spokenName(QStringView name)

@@ -73,7 +73,7 @@ QString resourcePath(QStringView name);
 // pixmap for a name without its file.
 QPixmap pixmap(QStringView name, double side, const QColor &color, double devicePixelRatio);
 
-// Lets go of the pixmaps and drawings kept; the next ones are drawn again.
+// Lets go of the pixmaps kept; the next ones are drawn again.
 void forgetKept();
 
 // Centred in the rectangle, as large as its shorter side.
