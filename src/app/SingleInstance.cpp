@@ -6,35 +6,78 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QSocketNotifier>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace tallowmark {
 
 namespace {
 
 // The one request a later start makes, and the answer that it was taken.
-constexpr QByteArrayView showRequest = "show\n";
+constexpr std::string_view showRequest = "show\n";
 // Desktops that lend no global shortcut run `tallowmark --toggle-card` from a key of their own.
-constexpr QByteArrayView toggleCardRequest = "toggle-card\n";
-constexpr QByteArrayView acceptedAnswer = "ok\n";
-// A request is one short line; anything longer is not ours.
-constexpr qint64 requestLimit = 64;
+constexpr std::string_view toggleCardRequest = "toggle-card\n";
+constexpr std::string_view acceptedAnswer = InstanceRequest::acceptedAnswer;
+constexpr qsizetype requestLimit = qsizetype(InstanceRequest::lineLimit);
+// As many later starts as may knock at once before the kernel turns them away for a while.
+constexpr int listenBacklog = 50;
 constexpr int retryPauseMs = 50;
-constexpr int stoppedCheckMs = 100;
 // A lock file younger than this may belong to a start that is writing it right now.
 constexpr qint64 lockSettleMs = 2000;
-// Listening again after the server closed: first soon, then less and less often.
+// Listening again after the socket was closed: first soon, then less and less often.
 constexpr int listenAgainFirstMs = 100;
 constexpr int listenAgainLastMs = 5000;
 
+QString lastSystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
 } // namespace
+
+// A later start's connection, read until its one line is in. Its owner closes it, also from within
+// its notifier's call (the notifier is switched off first), and deletes it later.
+class SingleInstance::Connection final : public QObject {
+public:
+    Connection(int socket, SingleInstance &instance)
+        : QObject(&instance)
+        , m_socket(socket)
+        , m_readable(socket, QSocketNotifier::Read)
+    {
+        connect(&m_readable, &QSocketNotifier::activated, this, [this, &instance] { instance.read(*this); });
+        QTimer::singleShot(idleLimit, this, [this, &instance] { instance.hangUp(*this); });
+    }
+    ~Connection() override { close(); }
+
+    int socket() const { return m_socket; }
+    void close()
+    {
+        if (m_socket < 0)
+            return;
+        m_readable.setEnabled(false);
+        ::close(m_socket);
+        m_socket = -1;
+    }
+
+    QByteArray received;
+
+private:
+    int m_socket;
+    QSocketNotifier m_readable;
+};
 
 SingleInstance::SingleInstance(const QString &folder, QObject *parent)
     : QObject(parent)
@@ -45,24 +88,20 @@ SingleInstance::SingleInstance(const QString &folder, QObject *parent)
     m_lock.setStaleLockTime(std::chrono::milliseconds::zero());
     m_listenAgain.setSingleShot(true);
     connect(&m_listenAgain, &QTimer::timeout, this, [this] {
-        if (m_closing || m_server.isListening())
+        if (m_closing || isListening())
             return;
         if (startListening())
             return;
         m_listenAgainDelayMs = std::min(m_listenAgainDelayMs * 2, listenAgainLastMs);
         m_listenAgain.start(m_listenAgainDelayMs);
     });
-    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
 }
 
 SingleInstance::~SingleInstance()
 {
     m_closing = true;
-    for (QLocalSocket *connection : std::exchange(m_connections, {})) {
-        disconnect(connection, nullptr, this, nullptr);
-        delete connection;
-    }
-    m_server.close();
+    qDeleteAll(std::exchange(m_connections, {}));
+    stopListening();
 }
 
 QString SingleInstance::lockPath() const
@@ -91,10 +130,10 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience
             m_errorText = QStringLiteral("cannot create the instance lock ") + lockPath();
             return Outcome::failed;
         }
-        const HandOver handed = handOver(showRequest);
-        if (handed == HandOver::taken)
+        const InstanceRequest::Outcome handed = handOver(showRequest);
+        if (handed == InstanceRequest::Outcome::taken)
             return Outcome::handedOver;
-        if (handed == HandOver::stopped || lockHolderIsStopped()) {
+        if (handed == InstanceRequest::Outcome::stopped || lockHolderIsStopped()) {
             m_errorText = QStringLiteral("the running TallowMark is stopped (it holds ") + lockPath()
                 + QStringLiteral("); let it continue or end it, then start again");
             return Outcome::notResponding;
@@ -112,7 +151,7 @@ SingleInstance::Outcome SingleInstance::claim(std::chrono::milliseconds patience
 bool SingleInstance::listen()
 {
     if (!startListening()) {
-        m_errorText = QStringLiteral("cannot listen on ") + socketPath() + QStringLiteral(": ") + m_server.errorString();
+        m_errorText = QStringLiteral("cannot listen on ") + socketPath() + QStringLiteral(": ") + m_listenError;
         m_lock.unlock();
         return false;
     }
@@ -121,26 +160,48 @@ bool SingleInstance::listen()
 
 bool SingleInstance::startListening()
 {
-    // A socket file left by a program that was killed; the lock says nobody listens on it.
-    QLocalServer::removeServer(socketPath());
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(socketPath()))
+    const QByteArray path = QFile::encodeName(socketPath());
+    sockaddr_un address{};
+    if (std::size_t(path.size()) >= sizeof address.sun_path) {
+        m_listenError = QStringLiteral("the path is too long for a socket");
         return false;
-    watchForClosing();
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    // A socket file left by a program that was killed; the lock says nobody listens on it.
+    ::unlink(path.constData());
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Only the user may connect: the file is closed to others before anyone can connect to it.
+    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener, listenBacklog) != 0) {
+        m_listenError = lastSystemError();
+        if (listener >= 0)
+            ::close(listener);
+        return false;
+    }
+    m_listener = listener;
+    m_listenerNotifier = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(m_listenerNotifier, &QSocketNotifier::activated, this, &SingleInstance::takeConnections);
     return true;
 }
 
-// QLocalServer closes itself for good when accepting a connection fails (no file descriptor left)
-// and says nothing; the socket notifier it drops then is the one sign of it.
-void SingleInstance::watchForClosing()
+void SingleInstance::stopListening()
 {
-    for (QSocketNotifier *notifier : m_server.findChildren<QSocketNotifier *>(Qt::FindDirectChildrenOnly))
-        connect(notifier, &QObject::destroyed, this, &SingleInstance::listenAgainSoon, Qt::QueuedConnection);
+    if (m_listener < 0)
+        return;
+    // Also called from within the notifier's own call: it is switched off now and deleted later.
+    m_listenerNotifier->setEnabled(false);
+    m_listenerNotifier->deleteLater();
+    m_listenerNotifier = nullptr;
+    ::close(m_listener);
+    m_listener = -1;
+    // Nobody listens on it now.
+    ::unlink(QFile::encodeName(socketPath()).constData());
 }
 
 void SingleInstance::listenAgainSoon()
 {
-    if (m_closing || m_server.isListening() || m_listenAgain.isActive())
+    if (m_closing || isListening() || m_listenAgain.isActive())
         return;
     m_listenAgainDelayMs = listenAgainFirstMs;
     m_listenAgain.start(m_listenAgainDelayMs);
@@ -148,53 +209,69 @@ void SingleInstance::listenAgainSoon()
 
 void SingleInstance::takeConnections()
 {
-    while (m_server.isListening() && m_server.hasPendingConnections()) {
-        QLocalSocket *connection = m_server.nextPendingConnection();
+    while (isListening()) {
+        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (socket < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return;
+            // No file descriptor left, for one: the socket would wake at once for the same connection
+            // again, so it is closed and opened again soon.
+            stopListening();
+            listenAgainSoon();
+            return;
+        }
         if (m_connections.size() >= connectionLimit) {
             // The oldest has had the longest to say something.
-            QLocalSocket *oldest = m_connections.takeFirst();
-            oldest->abort();
-            oldest->deleteLater();
+            hangUp(*m_connections.first());
         }
-        m_connections.append(connection);
-        connect(connection, &QObject::destroyed, this, [this, connection] { m_connections.removeOne(connection); });
-        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-        // A sender that hung up before its request was read: the request is still told of, as dropped.
-        connect(connection, &QLocalSocket::disconnected, this, [this, connection] {
-            if (connection->canReadLine())
-                answer(connection);
-        });
-        connect(connection, &QLocalSocket::readyRead, this, [this, connection] { answer(connection); });
-        QTimer::singleShot(idleLimit, connection, [connection] {
-            connection->abort();
-            connection->deleteLater();
-        });
-        if (connection->bytesAvailable() > 0)
-            answer(connection);
+        m_connections.append(new Connection(socket, *this));
     }
 }
 
-void SingleInstance::answer(QLocalSocket *connection)
+void SingleInstance::read(Connection &connection)
 {
-    if (!connection->canReadLine() && connection->bytesAvailable() < requestLimit)
+    char buffer[requestLimit];
+    const ssize_t count = ::recv(connection.socket(), buffer, std::size_t(requestLimit - connection.received.size()), 0);
+    if (count < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    const QByteArray request = connection->readLine(requestLimit + 1);
-    const bool known = request == showRequest.toByteArray() || request == toggleCardRequest.toByteArray();
-    if (known
-        && (connection->state() != QLocalSocket::ConnectedState
-            || InstancePeer::hasHungUp(int(connection->socketDescriptor())))) {
-        emit staleRequestDropped(request.trimmed());
-    } else if (request == showRequest.toByteArray()) {
-        connection->write(acceptedAnswer.data(), acceptedAnswer.size());
-        connection->flush();
-        emit anotherStartRequested();
-    } else if (request == toggleCardRequest.toByteArray()) {
-        connection->write(acceptedAnswer.data(), acceptedAnswer.size());
-        connection->flush();
-        emit cardToggleRequested();
+    // Gone before its line was in, or failed: nothing to answer.
+    if (count <= 0) {
+        hangUp(connection);
+        return;
     }
-    // Anything else is not ours: no answer.
-    connection->disconnectFromServer();
+    connection.received.append(buffer, count);
+    const qsizetype lineEnd = connection.received.indexOf('\n');
+    if (lineEnd >= 0)
+        answer(connection, connection.received.left(lineEnd + 1));
+    else if (connection.received.size() >= requestLimit)
+        answer(connection, connection.received);
+}
+
+void SingleInstance::answer(Connection &connection, const QByteArray &request)
+{
+    const bool show = request == QByteArrayView(showRequest);
+    const bool toggleCard = request == QByteArrayView(toggleCardRequest);
+    // A sender that hung up once its request was written had stopped waiting for it.
+    const bool stale = (show || toggleCard) && InstancePeer::hasHungUp(connection.socket());
+    if ((show || toggleCard) && !stale)
+        ::send(connection.socket(), acceptedAnswer.data(), acceptedAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    // Anything else is not ours: no answer. Hung up before the signal, whose receiver may take long.
+    hangUp(connection);
+    if (stale)
+        emit staleRequestDropped(request.trimmed());
+    else if (show)
+        emit anotherStartRequested();
+    else if (toggleCard)
+        emit cardToggleRequested();
+}
+
+void SingleInstance::hangUp(Connection &connection)
+{
+    m_connections.removeOne(&connection);
+    connection.close();
+    connection.deleteLater();
 }
 
 SingleInstance::Outcome SingleInstance::requestCardToggle()
@@ -202,41 +279,20 @@ SingleInstance::Outcome SingleInstance::requestCardToggle()
     if (m_folder.isEmpty())
         return Outcome::failed;
     switch (handOver(toggleCardRequest)) {
-    case HandOver::taken:
+    case InstanceRequest::Outcome::taken:
         return Outcome::handedOver;
-    case HandOver::stopped:
+    case InstanceRequest::Outcome::stopped:
+    case InstanceRequest::Outcome::noAnswer:
         return Outcome::notResponding;
-    case HandOver::noAnswer:
-        return Outcome::notResponding;
-    case HandOver::absent:
+    case InstanceRequest::Outcome::absent:
         break;
     }
     return Outcome::failed;
 }
 
-// A stopped program's socket still takes connections in the kernel's name; its answer never comes,
-// so the wait looks at the program in short steps. Leaving withdraws the request (see answer()).
-SingleInstance::HandOver SingleInstance::handOver(QByteArrayView request)
+InstanceRequest::Outcome SingleInstance::handOver(std::string_view request)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(int(answerWait.count())))
-        return HandOver::absent;
-    const pid_t program = InstancePeer::ofSocket(int(socket.socketDescriptor()));
-    socket.write(request.data(), request.size());
-    socket.flush();
-    QByteArray reply;
-    QElapsedTimer waited;
-    waited.start();
-    while (!reply.contains('\n') && reply.size() < requestLimit && waited.elapsed() < answerWait.count()) {
-        if (InstancePeer::isStopped(program))
-            return HandOver::stopped;
-        if (socket.waitForReadyRead(stoppedCheckMs))
-            reply += socket.readAll();
-        else if (socket.state() != QLocalSocket::ConnectedState)
-            break;
-    }
-    return reply == acceptedAnswer.toByteArray() ? HandOver::taken : HandOver::noAnswer;
+    return InstanceRequest::send(QFile::encodeName(socketPath()).toStdString(), request, answerWait);
 }
 
 bool SingleInstance::lockHolderIsStopped() const

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/linux/InstanceRequest.h"
+
 #include <QList>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
+#include <string_view>
+
+class QSocketNotifier;
 
 namespace tallowmark {
 
@@ -16,7 +20,8 @@ namespace tallowmark {
 // over that socket and ends. Two starts at once cannot both win the lock, and the lock of a program
 // that was killed, or one left empty or unreadable, is taken over. The socket stays open for the
 // whole run: a client that says nothing is hung up on, the oldest one when too many are open, and a
-// server that closed itself (its accept failed) listens again.
+// socket that could not take a connection (no file descriptor left) is opened again. Plain sockets
+// rather than Qt's network module, whose libraries took a tenth of the start to the tray icon.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -51,7 +56,7 @@ public:
     // How long a later start waits for the running program's answer; a stopped one is given up on
     // at once.
     static constexpr std::chrono::milliseconds answerWait{2000};
-    bool isListening() const { return m_server.isListening(); }
+    bool isListening() const { return m_listener >= 0; }
 
     const QString &errorText() const { return m_errorText; }
     QString lockPath() const;
@@ -67,21 +72,27 @@ signals:
     void staleRequestDropped(const QByteArray &request);
 
 private:
+    class Connection;
+
     bool listen();
     bool startListening();
-    void watchForClosing();
+    void stopListening();
     void listenAgainSoon();
     void takeConnections();
-    enum class HandOver { taken, absent, noAnswer, stopped };
-    HandOver handOver(QByteArrayView request);
+    void read(Connection &connection);
+    void answer(Connection &connection, const QByteArray &request);
+    void hangUp(Connection &connection);
+    InstanceRequest::Outcome handOver(std::string_view request);
     bool lockHolderIsStopped() const;
     bool takeOverAbandonedLock();
-    void answer(QLocalSocket *connection);
 
     QString m_folder;
     QLockFile m_lock;
-    QLocalServer m_server;
-    QList<QLocalSocket *> m_connections;
+    int m_listener = -1;
+    QSocketNotifier *m_listenerNotifier = nullptr; // a child, while listening
+    QString m_listenError;
+    // Oldest first.
+    QList<Connection *> m_connections;
     QTimer m_listenAgain;
     int m_listenAgainDelayMs = 0;
     bool m_closing = false;

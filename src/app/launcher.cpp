@@ -5,86 +5,47 @@
 // ../libexec/tallowmark once installed, run in this same process with the same arguments.
 
 #include "platform/linux/DesktopNotice.h"
-#include "platform/linux/InstancePeer.h"
+#include "platform/linux/InstanceRequest.h"
 #include "platform/linux/RuntimeFolder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 using tallowmark::DesktopNotice;
-using tallowmark::InstancePeer;
+using tallowmark::InstanceRequest;
 using tallowmark::RuntimeFolder;
 
 constexpr std::string_view toggleCardRequest = "toggle-card\n";
-constexpr std::string_view acceptedAnswer = "ok\n";
 // The program answers when its event loop next turns; one busy starting up or loading its store can
 // take seconds, and it is running all the same. A stopped one is told at once.
-constexpr int answerWaitMs = 15000;
-constexpr int stoppedCheckMs = 100;
-constexpr std::size_t answerLimit = 64;
+constexpr std::chrono::seconds answerWait{15};
 
 enum class Toggle { taken, notRunning, notResponding };
-
-// Waits for the answer in short steps, giving up on a program that is stopped. Hanging up then also
-// withdraws the request: the program drops what its sender no longer waits for.
-Toggle awaitAnswer(int socket)
-{
-    const pid_t program = InstancePeer::ofSocket(socket);
-    std::string answer;
-    char buffer[answerLimit];
-    for (int waited = 0; waited < answerWaitMs; waited += stoppedCheckMs) {
-        if (InstancePeer::isStopped(program))
-            return Toggle::notResponding;
-        pollfd entry{socket, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, stoppedCheckMs);
-        if (ready < 0 && errno != EINTR)
-            return Toggle::notResponding;
-        if (ready <= 0)
-            continue;
-        const ssize_t count = ::recv(socket, buffer, sizeof buffer, 0);
-        if (count <= 0)
-            break;
-        answer.append(buffer, std::size_t(count));
-        if (answer.find('\n') != std::string::npos || answer.size() >= answerLimit)
-            break;
-    }
-    return answer == acceptedAnswer ? Toggle::taken : Toggle::notResponding;
-}
 
 Toggle toggleCard()
 {
     const RuntimeFolder::Choice runtime = RuntimeFolder::find(RuntimeFolder::Places::fromEnvironment());
     if (runtime.folder.empty())
         return Toggle::notRunning;
-    const std::string path = runtime.folder + "/" + RuntimeFolder::socketName;
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path)
+    switch (InstanceRequest::send(runtime.folder + "/" + RuntimeFolder::socketName, toggleCardRequest, answerWait)) {
+    case InstanceRequest::Outcome::taken:
+        return Toggle::taken;
+    case InstanceRequest::Outcome::absent:
         return Toggle::notRunning;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), path.size());
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0)
-        return Toggle::notRunning;
-    Toggle result = Toggle::notRunning;
-    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
-        result = ::send(socket, toggleCardRequest.data(), toggleCardRequest.size(), MSG_NOSIGNAL)
-                == ssize_t(toggleCardRequest.size())
-            ? awaitAnswer(socket)
-            : Toggle::notResponding;
+    case InstanceRequest::Outcome::noAnswer:
+    case InstanceRequest::Outcome::stopped:
+        break;
     }
-    ::close(socket);
-    return result;
+    return Toggle::notResponding;
 }
 
 // On stderr, and in a notice on the desktop when no terminal shows it (a desktop's key ran this).
