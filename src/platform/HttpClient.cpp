@@ -1,19 +1,13 @@
 #include "platform/HttpClient.h"
 
 #include "platform/ProcessWide.h"
-#include "platform/linux/QtHttpClient.h"
+#include "platform/linux/LoadedHttpClient.h"
 
 namespace tallowmark {
 
-bool HttpClient::isFetchableScheme(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 HttpClient &HttpClient::shared()
 {
-    return processWide<HttpClient>([] { return new QtHttpClient; });
+    return processWide<HttpClient>([] { return new LoadedHttpClient(LoadedHttpClient::besideTheProgram()); });
 }
 
 } // namespace tallowmark

@@ -71,7 +71,12 @@ public:
     // Call on the main thread.
     virtual void get(const HttpRequest &request, QObject *context, Completion completion) = 0;
 
-    static bool isFetchableScheme(const QUrl &url);
+    // Inline: the network module beside the program asks it too, and links nothing of ours.
+    static bool isFetchableScheme(const QUrl &url)
+    {
+        const QString scheme = url.scheme().toLower();
+        return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    }
 
     // The process-wide client, made on first use on the main thread.
     static HttpClient &shared();

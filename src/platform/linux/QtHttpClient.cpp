@@ -186,4 +186,9 @@ void QtHttpClient::get(const HttpRequest &request, QObject *context, Completion 
 
 } // namespace tallowmark
 
+tallowmark::HttpClient *tallowmark_make_http_client()
+{
+    return new tallowmark::QtHttpClient;
+}
+
 #include "moc_QtHttpClient.cpp"

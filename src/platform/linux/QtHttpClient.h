@@ -22,3 +22,7 @@ private:
 };
 
 } // namespace tallowmark
+
+// The client is a module of its own beside the program (LoadedHttpClient loads it at the first
+// request), made through this function.
+extern "C" Q_DECL_EXPORT tallowmark::HttpClient *tallowmark_make_http_client();
