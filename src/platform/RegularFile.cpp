@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/linux/FileDescriptor.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -38,18 +40,6 @@ constexpr qint64 chunkBytes = qint64(1) << 20;
                    .arg(QLocale::c().formattedDataSize(maximumBytes, 0, QLocale::DataSizeIecFormat)));
 }
 
-class Descriptor final {
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    ~Descriptor() { ::close(m_descriptor); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 } // namespace
 
 QByteArray read(const QString &path, qint64 maximumBytes)
@@ -68,7 +58,7 @@ QByteArray read(const QString &path, qint64 maximumBytes)
             failNotRegular(path);
         failWithError(path, errno);
     }
-    const Descriptor file(descriptor);
+    const FileDescriptor file(descriptor);
     if (::fstat(file.get(), &status) != 0)
         failWithError(path, errno);
     if (!S_ISREG(status.st_mode))

@@ -1,8 +1,10 @@
+#include "platform/linux/LoadedHttpClient.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/LocalHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,22 +30,25 @@ protected:
     }
 
     // Runs the request to its end; nothing when the completion never came.
-    std::optional<HttpResult> fetch(const HttpRequest &request)
+    std::optional<HttpResult> fetch(const HttpRequest &request, HttpClient &client)
     {
         std::optional<HttpResult> result;
         QEventLoop loop;
         QTimer::singleShot(10s, &loop, &QEventLoop::quit);
-        m_client.get(request, &loop, [&](HttpResult answer) {
+        client.get(request, &loop, [&](HttpResult answer) {
             result = std::move(answer);
             loop.quit();
         });
+        m_completedDuringGet = result.has_value();
         if (!result)
             loop.exec();
         return result;
     }
+    std::optional<HttpResult> fetch(const HttpRequest &request) { return fetch(request, m_client); }
 
     LocalHttpServer m_server;
     QtHttpClient m_client;
+    bool m_completedDuringGet = false;
 };
 
 } // namespace
@@ -241,4 +246,32 @@ TEST_F(QtHttpClientTest, CompletionComesLaterAndNeverAfterItsContextIsGone)
     ASSERT_TRUE(later && later->has_value());
     EXPECT_FALSE(calledDuringGet);
     EXPECT_EQ(calls, 0);
+}
+
+// The program's client is this one, in the module it loads at its first request.
+TEST_F(QtHttpClientTest, TheProgramLoadsThisClientFromItsModuleAtTheFirstRequest)
+{
+    m_server.setResponse(QStringLiteral("/icon"), LocalHttpServer::Response::withBody("image/png", "png bytes"));
+    LoadedHttpClient loaded(QStringLiteral(TALLOWMARK_HTTP_MODULE));
+
+    const auto result = fetch(request(QStringLiteral("/icon")), loaded);
+    ASSERT_TRUE(result && result->has_value());
+    EXPECT_FALSE(m_completedDuringGet);
+    EXPECT_EQ((*result)->statusCode, 200);
+    EXPECT_EQ((*result)->body, QByteArray("png bytes"));
+}
+
+TEST_F(QtHttpClientTest, WithoutTheModuleEveryRequestFailsLaterAsANetworkError)
+{
+    const QTemporaryDir empty;
+    LoadedHttpClient missing(empty.filePath(QStringLiteral("tallowmark-http.so")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const auto result = fetch(request(QStringLiteral("/icon")), missing);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(m_completedDuringGet);
+        ASSERT_FALSE(result->has_value());
+        EXPECT_EQ(result->error(), HttpError::network);
+    }
+    EXPECT_TRUE(m_server.requests().empty());
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/InstanceRequest.h"
 
+#include "platform/linux/FileDescriptor.h"
 #include "platform/linux/InstancePeer.h"
 
 #include <cerrno>
@@ -19,25 +20,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds connectRetryPause{10};
 constexpr int stoppedCheckMs = 100;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool connectWithin(int socket, const std::string &path, std::chrono::milliseconds wait)
 {
@@ -91,7 +73,7 @@ InstanceRequest::Outcome awaitAnswer(int socket, std::chrono::milliseconds wait)
 InstanceRequest::Outcome InstanceRequest::send(const std::string &socketPath, std::string_view request,
                                                std::chrono::milliseconds wait)
 {
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0 || !connectWithin(socket.get(), socketPath, wait))
         return Outcome::absent;
     // A request of a few bytes fits in a new connection's buffer at once.

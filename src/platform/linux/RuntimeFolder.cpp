@@ -1,5 +1,7 @@
 #include "platform/linux/RuntimeFolder.h"
 
+#include "platform/linux/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,25 +56,6 @@ bool makePrivateFolders(const std::string &path)
             return true;
     }
 }
-
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 std::string readAll(int fd)
 {
