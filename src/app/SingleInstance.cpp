@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <sys/socket.h>
@@ -40,11 +41,6 @@ constexpr qint64 lockSettleMs = 2000;
 // Listening again after the socket was closed: first soon, then less and less often.
 constexpr int listenAgainFirstMs = 100;
 constexpr int listenAgainLastMs = 5000;
-
-QString lastSystemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 } // namespace
 
@@ -161,20 +157,18 @@ bool SingleInstance::listen()
 bool SingleInstance::startListening()
 {
     const QByteArray path = QFile::encodeName(socketPath());
-    sockaddr_un address{};
-    if (std::size_t(path.size()) >= sizeof address.sun_path) {
+    const std::optional<sockaddr_un> address = InstanceRequest::addressOf(path.toStdString());
+    if (!address) {
         m_listenError = QStringLiteral("the path is too long for a socket");
         return false;
     }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     // A socket file left by a program that was killed; the lock says nobody listens on it.
     ::unlink(path.constData());
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // Only the user may connect: the file is closed to others before anyone can connect to it.
-    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+    if (listener < 0 || ::bind(listener, reinterpret_cast<const sockaddr *>(&*address), sizeof *address) != 0
         || ::chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || ::listen(listener, listenBacklog) != 0) {
-        m_listenError = lastSystemError();
+        m_listenError = QString::fromLocal8Bit(std::strerror(errno));
         if (listener >= 0)
             ::close(listener);
         return false;

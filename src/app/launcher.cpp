@@ -29,23 +29,13 @@ constexpr std::string_view toggleCardRequest = "toggle-card\n";
 // take seconds, and it is running all the same. A stopped one is told at once.
 constexpr std::chrono::seconds answerWait{15};
 
-enum class Toggle { taken, notRunning, notResponding };
-
-Toggle toggleCard()
+// Without a runtime folder no program runs: absent.
+InstanceRequest::Outcome toggleCard()
 {
     const RuntimeFolder::Choice runtime = RuntimeFolder::find(RuntimeFolder::Places::fromEnvironment());
     if (runtime.folder.empty())
-        return Toggle::notRunning;
-    switch (InstanceRequest::send(runtime.folder + "/" + RuntimeFolder::socketName, toggleCardRequest, answerWait)) {
-    case InstanceRequest::Outcome::taken:
-        return Toggle::taken;
-    case InstanceRequest::Outcome::absent:
-        return Toggle::notRunning;
-    case InstanceRequest::Outcome::noAnswer:
-    case InstanceRequest::Outcome::stopped:
-        break;
-    }
-    return Toggle::notResponding;
+        return InstanceRequest::Outcome::absent;
+    return InstanceRequest::send(runtime.folder + "/" + RuntimeFolder::socketName, toggleCardRequest, answerWait);
 }
 
 // On stderr, and in a notice on the desktop when no terminal shows it (a desktop's key ran this).
@@ -74,12 +64,13 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--toggle-card") == 0) {
             switch (toggleCard()) {
-            case Toggle::taken:
+            case InstanceRequest::Outcome::taken:
                 return 0;
-            case Toggle::notResponding:
+            case InstanceRequest::Outcome::noAnswer:
+            case InstanceRequest::Outcome::stopped:
                 return tell("TallowMark is not responding",
                             "the running TallowMark did not answer, so the card was not toggled.");
-            case Toggle::notRunning:
+            case InstanceRequest::Outcome::absent:
                 break;
             }
             return tell("TallowMark is not running", "there is no card to toggle; start TallowMark first.");

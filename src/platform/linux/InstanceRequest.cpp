@@ -23,15 +23,13 @@ constexpr int stoppedCheckMs = 100;
 
 bool connectWithin(int socket, const std::string &path, std::chrono::milliseconds wait)
 {
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path)
+    const std::optional<sockaddr_un> address = InstanceRequest::addressOf(path);
+    if (!address)
         return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), path.size());
     const Clock::time_point deadline = Clock::now() + wait;
     // The socket does not block: a full listen queue (the program is busy taking other connections)
     // is tried again until the wait is up, never waited on without end.
-    while (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    while (::connect(socket, reinterpret_cast<const sockaddr *>(&*address), sizeof *address) != 0) {
         if (errno != EAGAIN || Clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(connectRetryPause);
@@ -69,6 +67,16 @@ InstanceRequest::Outcome awaitAnswer(int socket, std::chrono::milliseconds wait)
 }
 
 } // namespace
+
+std::optional<sockaddr_un> InstanceRequest::addressOf(std::string_view path)
+{
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+        return std::nullopt;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    return address;
+}
 
 InstanceRequest::Outcome InstanceRequest::send(const std::string &socketPath, std::string_view request,
                                                std::chrono::milliseconds wait)

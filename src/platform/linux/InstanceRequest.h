@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/un.h>
 
 namespace tallowmark {
 
@@ -25,6 +28,10 @@ public:
     // again for the answer. Hanging up unanswered withdraws the request: the program drops what
     // its sender no longer waits for.
     static Outcome send(const std::string &socketPath, std::string_view request, std::chrono::milliseconds wait);
+
+    // The address of the socket file at `path`, for the program's listening and a request's knock;
+    // nothing when the path is too long for one.
+    static std::optional<sockaddr_un> addressOf(std::string_view path);
 
     static constexpr std::string_view acceptedAnswer = "ok\n";
     // A request or answer is one short line; anything longer is not ours.
