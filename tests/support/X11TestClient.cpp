@@ -119,9 +119,9 @@ qint32 X11TestClient::pid() const
     return qint32(d->owner.processId());
 }
 
-quint32 X11TestClient::createWindow(const WindowOptions &options)
+quint32 X11TestClient::createWindow(const WindowOptions &options, quint32 reusedId)
 {
-    const xcb_window_t window = xcb_generate_id(d->connection);
+    const xcb_window_t window = reusedId != 0 ? reusedId : xcb_generate_id(d->connection);
     const uint32_t values[] = {d->screen->white_pixel, XCB_EVENT_MASK_PROPERTY_CHANGE};
     xcb_create_window(d->connection, XCB_COPY_FROM_PARENT, window, d->screen->root, 100, 100, 400, 300, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, d->screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);

@@ -252,11 +252,11 @@ void X11Session::watchTitleOf(quint32 window)
     // The root's own mask (active-window changes) is never touched here.
     if (window == d->root)
         window = 0;
-    if (window == d->titleWindow)
-        return;
     // Another client's window: the event mask set here is this connection's own and leaves the
     // window's other listeners alone. A window already gone only earns an error event, dropped.
-    if (d->titleWindow != 0) {
+    // The window watched already is asked again: named active anew, it may be a new window under the
+    // id of a closed one, as a new client is often given a closed client's ids.
+    if (d->titleWindow != 0 && d->titleWindow != window) {
         const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
         xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
     }

@@ -203,6 +203,42 @@ TEST_F(X11WorkspaceTest, WindowListReadsTitlesAndLayers)
     EXPECT_EQ(list.windows(m_client.pid()).size(), 2);
 }
 
+// The title in front is followed, also on a new window that has a closed one's id.
+TEST_F(X11WorkspaceTest, TheTitleInFrontIsFollowedAlsoUnderAClosedWindowsId)
+{
+    X11Session *session = X11Session::shared();
+    X11Workspace workspace;
+    QSignalSpy activations(&workspace, &Workspace::applicationActivated);
+    QSignalSpy retitled(&workspace, &Workspace::frontmostWindowTitleChanged);
+    // Changed again until told: the window is watched once the loop turned after its activation.
+    const auto followsChangeTo = [&](quint32 window, const QString &title) {
+        retitled.clear();
+        return QTest::qWaitFor([&] {
+            m_client.setTitle(window, title);
+            return QTest::qWaitFor([&] { return !retitled.isEmpty(); }, 200);
+        }, 10000);
+    };
+    const quint32 closed = m_client.createActiveWindow({QStringLiteral("Notes – one"), QStringLiteral("writer"),
+                                                        QStringLiteral("Writer"), {}, false});
+    ASSERT_NE(closed, 0u);
+    ASSERT_TRUE(namedActiveUntilRead(*session, closed));
+    ASSERT_TRUE(followsChangeTo(closed, QStringLiteral("Notes – two")));
+
+    // The closed window stays named active for a while, as some window managers leave it; then a new
+    // window comes under its id.
+    m_client.destroyWindow(closed);
+    activations.clear();
+    m_client.nameActive(closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000));
+    QTest::qWait(100); // the loop turns: the window named active is watched
+    const quint32 reopened = m_client.createWindow({QStringLiteral("Other – one"), QStringLiteral("writer"),
+                                                    QStringLiteral("Writer"), {}, false}, closed);
+    ASSERT_TRUE(m_client.waitUntilManaged(reopened));
+    ASSERT_TRUE(m_client.activate(reopened));
+    ASSERT_TRUE(namedActiveUntilRead(*session, reopened));
+    EXPECT_TRUE(followsChangeTo(reopened, QStringLiteral("Other – two")));
+}
+
 TEST_F(X11WorkspaceTest, WindowsThatNameNoProcessStillGiveTheirTitle)
 {
     X11Workspace workspace;
