@@ -230,7 +230,11 @@ TEST_F(X11WorkspaceTest, TheTitleInFrontIsFollowedAlsoUnderAClosedWindowsId)
     activations.clear();
     m_client.nameActive(closed);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000));
-    QTest::qWait(100); // the loop turns: the window named active is watched
+    // The watch of the window named active was queued ahead of the activation's signal: a call queued
+    // now runs after it.
+    bool watched = false;
+    QMetaObject::invokeMethod(&workspace, [&watched] { watched = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched; }, 10000));
     const quint32 reopened = m_client.createWindow({QStringLiteral("Other – one"), QStringLiteral("writer"),
                                                     QStringLiteral("Writer"), {}, false}, closed);
     ASSERT_TRUE(m_client.waitUntilManaged(reopened));
