@@ -352,13 +352,10 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
     QHash<QString, std::vector<NoteRecord>> notesByContext;
     for (const NoteRecord &note : snapshot.notes)
         notesByContext[note.contextId].push_back(note);
-    // Ascending creation order, so the newest attachment of an item is the one kept.
-    QHash<QString, AttachmentRecord> attachmentByNoteID;
-    for (const AttachmentRecord &attachment : snapshot.attachments) {
-        const auto existing = attachmentByNoteID.constFind(attachment.noteId);
-        if (existing == attachmentByNoteID.constEnd() || existing->createdAt <= attachment.createdAt)
-            attachmentByNoteID.insert(attachment.noteId, attachment);
-    }
+    // In ascending creation order: an item's images appear oldest first.
+    QHash<QString, std::vector<AttachmentRecord>> attachmentsByNoteID;
+    for (const AttachmentRecord &attachment : snapshot.attachments)
+        attachmentsByNoteID[attachment.noteId].push_back(attachment);
     std::vector<const ContextRecord *> contextsToExport;
     for (const ContextRecord &context : snapshot.contexts) {
         if (notesByContext.contains(context.id))
@@ -395,7 +392,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
             m_fileManager.createDirectory(folder);
             const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
             const QString text = MarkdownExportFormat::markdownDocument(
-                *context, notesByContext.value(context->id), attachmentByNoteID, mediaDirectory, m_fileManager, &media);
+                *context, notesByContext.value(context->id), attachmentsByNoteID, mediaDirectory, m_fileManager, &media);
             TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, text.toUtf8());
             updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing %1…").arg(context->title),
                            ++written, total);

@@ -49,8 +49,8 @@ std::optional<QString> domainForContext(const ContextRecord &context)
 }
 
 QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
-                         const QHash<QString, AttachmentRecord> &attachmentByNoteID, const QString &mediaDirectory,
-                         const FileManager &fileManager, MediaCounts *counts)
+                         const QHash<QString, std::vector<AttachmentRecord>> &attachmentsByNoteID,
+                         const QString &mediaDirectory, const FileManager &fileManager, MediaCounts *counts)
 {
     std::vector<const NoteRecord *> plainNotes, tasks, links, media;
     for (const NoteRecord &note : notes) {
@@ -113,31 +113,33 @@ QString markdownDocument(const ContextRecord &context, const std::vector<NoteRec
     if (!media.empty()) {
         lines << QStringLiteral("## Media");
         for (const NoteRecord *item : media) {
-            const auto attachment = attachmentByNoteID.constFind(item->id);
-            const QString name = attachment == attachmentByNoteID.constEnd()
-                ? QString()
-                : TransferFileNames::bundleAssetName(context.id + QLatin1Char('-') + attachment->id,
-                                                     attachment->filePath,
-                                                     TransferFileNames::mimeExtension(attachment->mimeType));
-            // Ids from an older backup that are no plain file names, or make too long a name, get no copy.
-            if (attachment != attachmentByNoteID.constEnd() && BackupPackagePaths::isSafeIdentifier(context.id)
-                && BackupPackagePaths::isSafeIdentifier(attachment->id) && TransferFileNames::fitsFileName(name)
-                && TransferDestination::isFile(attachment->filePath)) {
-                TransferDestination::copyItemIfPresent(attachment->filePath,
-                                                       mediaDirectory + QLatin1Char('/') + name, fileManager);
+            const std::vector<AttachmentRecord> attachments = attachmentsByNoteID.value(item->id);
+            const auto unavailable = [&] {
+                if (counts)
+                    ++counts->missing;
+                lines << (item->content.isEmpty() ? QStringLiteral("- Media file unavailable")
+                                                  : QStringLiteral("- ") + item->content
+                                                        + QStringLiteral(" (media file unavailable)"));
+            };
+            if (attachments.empty())
+                unavailable();
+            for (const AttachmentRecord &attachment : attachments) {
+                const QString name = TransferFileNames::bundleAssetName(
+                    context.id + QLatin1Char('-') + attachment.id, attachment.filePath,
+                    TransferFileNames::mimeExtension(attachment.mimeType));
+                // Ids from an older backup that are no plain file names, or make too long a name, get no copy.
+                if (!BackupPackagePaths::isSafeIdentifier(context.id) || !BackupPackagePaths::isSafeIdentifier(attachment.id)
+                    || !TransferFileNames::fitsFileName(name) || !TransferDestination::isFile(attachment.filePath)) {
+                    unavailable();
+                    continue;
+                }
+                TransferDestination::copyItemIfPresent(attachment.filePath, mediaDirectory + QLatin1Char('/') + name,
+                                                       fileManager);
                 QString alternative = item->content.isEmpty() ? context.title : item->content;
                 alternative.replace(QLatin1String("]"), QLatin1String("\\]"));
                 lines << QStringLiteral("![") + alternative + QStringLiteral("](../Media/") + name + QStringLiteral(")");
                 if (counts)
                     ++counts->copied;
-                continue;
-            }
-            if (counts)
-                ++counts->missing;
-            if (!item->content.isEmpty()) {
-                lines << QStringLiteral("- ") + item->content + QStringLiteral(" (media file unavailable)");
-            } else {
-                lines << QStringLiteral("- Media file unavailable");
             }
         }
         lines << QString();

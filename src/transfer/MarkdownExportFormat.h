@@ -25,17 +25,19 @@ QString folderName(const QString &storedType);
 // The rest of a "domain:" or "url:" key (may be empty), else nothing.
 std::optional<QString> domainForContext(const ContextRecord &context);
 
-// Media items whose image was copied, and those whose image was found nowhere.
+// Images copied, and images (or media items without any) found nowhere.
 struct MediaCounts {
     qint64 copied = 0;
     qint64 missing = 0;
 };
 
-// The file's text. Only items without an archive time appear. Each media item whose image file
-// exists is copied into `mediaDirectory` as "<context id>-<attachment id>.<ext>" (a failed copy
-// throws); the others get an "unavailable" line. Both are added to `counts` when given.
+// The file's text. Only items without an archive time appear. Every image of a media item (in the
+// order of `attachmentsByNoteID`) whose file exists is copied into `mediaDirectory` as
+// "<context id>-<attachment id>.<ext>" (a failed copy throws); every other image, and an item
+// without any, gets an "unavailable" line. Both are added to `counts` when given.
 QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
-                         const QHash<QString, AttachmentRecord> &attachmentByNoteID, const QString &mediaDirectory,
+                         const QHash<QString, std::vector<AttachmentRecord>> &attachmentsByNoteID,
+                         const QString &mediaDirectory,
                          const FileManager &fileManager, MediaCounts *counts = nullptr);
 
 } // namespace MarkdownExportFormat

@@ -78,7 +78,7 @@ TEST_F(MarkdownExportTest, WritesGroupedDocumentsWithMediaBesideThem)
     writeFile(m_store.support(QStringLiteral("Attachments/old.png")), "older");
     writeFile(m_store.support(QStringLiteral("Attachments/new.JPG")), "newer");
     writeFile(m_store.support(QStringLiteral("Attachments/plain")), "gif");
-    // Two attachments of m1: the newer one is used.
+    // Two attachments of m1: both images are written, the older first.
     m_store.insert(attachment(QStringLiteral("a1"), QStringLiteral("m1"), QStringLiteral("W1"),
                               m_store.support(QStringLiteral("Attachments/old.png")), std::nullopt, QStringLiteral("image/png"),
                               at(1, 10, 20)));
@@ -95,13 +95,14 @@ TEST_F(MarkdownExportTest, WritesGroupedDocumentsWithMediaBesideThem)
     const QString destination = out(QStringLiteral("Export"));
     const TallowMarkExportResult result = m_service.exportMarkdownSync(destination, m_progress.handler());
 
-    // Two images copied; the lost file and the item without an image are counted apart.
-    EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 2, 0, 2}));
+    // Three images copied; the lost file and the item without an image are counted apart.
+    EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 3, 0, 2}));
     EXPECT_EQ(tree(destination),
               (QStringList{QStringLiteral("Apps/"), QStringLiteral("Apps/Everywhere.md"), QStringLiteral("Media/"),
-                           QStringLiteral("Media/W1-a2.JPG"), QStringLiteral("Media/W1-a3.gif"), QStringLiteral("Projects/"),
+                           QStringLiteral("Media/W1-a1.png"), QStringLiteral("Media/W1-a2.JPG"), QStringLiteral("Media/W1-a3.gif"), QStringLiteral("Projects/"),
                            QStringLiteral("Projects/Proj.md"), QStringLiteral("Websites/"),
                            QStringLiteral("Websites/Example.md"), QStringLiteral("Websites/Page.md")}));
+    EXPECT_EQ(readFile(destination + QStringLiteral("/Media/W1-a1.png")), QByteArray("older"));
     EXPECT_EQ(readFile(destination + QStringLiteral("/Media/W1-a2.JPG")), QByteArray("newer"));
 
     EXPECT_EQ(readFile(destination + QStringLiteral("/Websites/Example.md")),
@@ -123,6 +124,7 @@ TEST_F(MarkdownExportTest, WritesGroupedDocumentsWithMediaBesideThem)
                          "- example.org\n"
                          "\n"
                          "## Media\n"
+                         "![Shot [1\\]](../Media/W1-a1.png)\n"
                          "![Shot [1\\]](../Media/W1-a2.JPG)\n"
                          "![Example](../Media/W1-a3.gif)\n"
                          "- Lost (media file unavailable)\n"
