@@ -44,19 +44,11 @@ AppServices::AppServices()
     , exporter(database, fileManager, fileDialogs, transfers, clock)
     , importer(database, fileManager, fileDialogs, transfers)
 {
-    // A killed image save left partial files, unnamed files or an item without its image. Cleared
-    // before anything can save, so no save of this run is mistaken for a leftover. A store that may
-    // not be written is left as it is.
-    if (const std::shared_ptr<DatabaseQueue> queue = database.queue(); queue && !database.problem()) {
-        try {
-            MediaLeftoverSweep::sweep(*queue, fileManager, clock);
-        } catch (const std::exception &) {
-            // Tried again at the next start.
-        }
-    }
     // SQLite's own check of the whole file, off the thread that draws: a damaged store stops taking
     // writes before more of them go where no read finds them.
-    // Then the images of a data folder restored under another home are found where they lie now.
+    // Then the images of a data folder restored under another home are found where they lie now,
+    // and what a killed image save left is cleared: only on a store found whole, and under the
+    // data folder's lock, so that no save (of this run or another program's) is taken for a leftover.
     transfers.start([this](const std::stop_token &) {
         database.checkForDamage();
         const std::shared_ptr<DatabaseQueue> queue = database.queue();
@@ -65,7 +57,8 @@ AppServices::AppServices()
         try {
             const qint64 moved = AttachmentFileLocation::rebaseMovedPaths(
                 *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager));
-            if (moved > 0)
+            const std::optional<MediaLeftoverSweep::Result> swept = MediaLeftoverSweep::sweep(*queue, fileManager, clock);
+            if (moved > 0 || (swept && swept->itemsRecovered > 0))
                 QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
         } catch (const std::exception &) {
             // Tried again at the next start; the exports find the images by name meanwhile.

@@ -18,6 +18,7 @@
 #include "store/AttachmentRecord.h"
 #include "store/ClipboardImagePayload.h"
 #include "store/ContextRecord.h"
+#include "store/DataFolderLock.h"
 #include "store/KeptDraftFile.h"
 #include "store/MediaItem.h"
 #include "store/NoteRecord.h"
@@ -489,6 +490,8 @@ private:
         // Where a failure after a hide keeps the image and its caption.
         QString contextKey;
         QString caption;
+        // The data folder, held until the save is done or undone.
+        std::shared_ptr<const DataFolderLock> dataFolder;
     };
     void continueMediaSave(const MediaSave &save, const StoredMediaFile &file);
     void finishMediaSave(const MediaSave &save);

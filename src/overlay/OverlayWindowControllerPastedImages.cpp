@@ -95,8 +95,9 @@ void OverlayWindowController::savePendingMedia()
     }
 
     MediaSave save{*m_pendingMedia, m_databaseContext->id, {}, m_cardSession, visibleOverlayContext().contextKey,
-                   m_draftNote.trimmed()};
+                   m_draftNote.trimmed(), {}};
     try {
+        save.dataFolder = m_mediaStorageService.holdDataFolderForSave();
         save.item = m_noteRepository.createMedia(save.contextId, save.caption);
     } catch (const std::exception &error) {
         failMediaSave(save, error);

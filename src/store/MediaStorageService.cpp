@@ -5,6 +5,7 @@
 #include "platform/RegularFile.h"
 #include "store/ClipboardImageService.h"
 #include "store/ImageDecoding.h"
+#include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
@@ -225,6 +226,20 @@ std::optional<qint64> MediaStorageService::fileSize(const QString &path)
     if (error)
         return std::nullopt;
     return qint64(size);
+}
+
+std::shared_ptr<const DataFolderLock> MediaStorageService::holdDataFolderForSave() const
+{
+    QString folder;
+    try {
+        folder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+    auto lock = std::make_shared<const DataFolderLock>(folder, DataFolderLock::Mode::shared);
+    if (lock->state() == DataFolderLock::State::busy)
+        throw TallowMarkDatabaseError::unavailable(std::nullopt, StoreProblem::busy);
+    return lock;
 }
 
 void MediaStorageService::removeFileIfPresent(const QString &path) const

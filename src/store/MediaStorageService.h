@@ -2,6 +2,7 @@
 
 #include "platform/FileManager.h"
 #include "store/ClipboardImagePayload.h"
+#include "store/DataFolderLock.h"
 #include "store/StoredMediaFile.h"
 
 #include <QFuture>
@@ -10,6 +11,7 @@
 #include <QThreadPool>
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 namespace tallowmark {
@@ -31,6 +33,12 @@ public:
     // (QFuture::then with a context object). Fails with FileManagerError or TallowMarkDatabaseError,
     // having removed whatever it had written. Virtual so that tests can finish the work by hand.
     virtual QFuture<StoredMediaFile> storeImage(const ClipboardImagePayload &payload, const QString &noteId);
+
+    // Holds the data folder shared for one save, from its item row until its attachment row is
+    // written or the save is undone, so that no leftover sweep (of another program on the folder)
+    // runs meanwhile. Throws a busy TallowMarkDatabaseError while a sweep holds it; a folder that
+    // cannot be locked holds nothing, and the save's own writes tell what is wrong.
+    std::shared_ptr<const DataFolderLock> holdDataFolderForSave() const;
 
     // Removes a regular file that lies inside "Attachments" or "Thumbnails"; nothing there is no
     // error. Anything else is refused with a log line and FileManagerError.

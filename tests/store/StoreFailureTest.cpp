@@ -2,6 +2,7 @@
 // no database at all, and rows that cannot be decoded.
 #include "store/DatabaseManager.h"
 #include "store/DatabaseMigrator.h"
+#include "store/DataFolderLock.h"
 #include "store/MediaLeftoverSweep.h"
 #include "store/Migrations.h"
 #include "store/RowId.h"
@@ -388,7 +389,8 @@ TEST_F(StoreFailureTest, ARowThatCannotBeDecodedIsSkippedAndLogged)
     EXPECT_FALSE(lines.front().contains(QStringLiteral("far future"))) << "no item text in the log";
 }
 
-// A media save killed half-way, in each of its stages, and a data folder with files of its own.
+// A media save killed half-way, in each of its stages, and a data folder with files of its own:
+// what no row names is moved aside where the user sees it, never deleted, and no item goes.
 TEST_F(StoreFailureTest, TheStartUpSweepClearsWhatAKilledImageSaveLeft)
 {
     TemporaryStore store;
@@ -402,9 +404,15 @@ TEST_F(StoreFailureTest, TheStartUpSweepClearsWhatAKilledImageSaveLeft)
         image.fill(Qt::red);
         ASSERT_TRUE(image.save(path, "PNG"));
     };
+    const auto writeBytes = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
 
-    // Killed after the item, before its files: nothing to show, the item goes.
-    const NoteRecord noFiles = store.notes->createMedia(context.id, QStringLiteral("lost"));
+    // Killed after the item, before its files: the item and its caption stay, as an import's item
+    // whose image was missing does.
+    store.notes->createMedia(context.id, QStringLiteral("lost"));
     // Killed after the files, before the attachment row: the image is whole, the item comes back.
     const NoteRecord filesWritten = store.notes->createMedia(context.id, QStringLiteral("whole"));
     writeImage(attachments + QLatin1Char('/') + filesWritten.id + QStringLiteral(".png"));
@@ -417,17 +425,14 @@ TEST_F(StoreFailureTest, TheStartUpSweepClearsWhatAKilledImageSaveLeft)
                                             + QStringLiteral(".png"),
                                         std::nullopt, QStringLiteral("image/png"), 12, 8, 100);
     // Killed inside a write, and a file of an item that is gone.
-    for (const QString &path : {attachments + QStringLiteral("/.tmp-1234"), thumbnails + QStringLiteral("/.tmp-5678"),
-                                attachments + QStringLiteral("/ORPHAN.png")}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(1000, 'x'));
-    }
+    writeBytes(attachments + QStringLiteral("/.tmp-1234"), QByteArray(1000, 'x'));
+    writeBytes(thumbnails + QStringLiteral("/.tmp-5678"), QByteArray(1000, 'y'));
+    writeBytes(attachments + QStringLiteral("/ORPHAN.png"), "first");
 
-    const MediaLeftoverSweep::Result result =
+    const std::optional<MediaLeftoverSweep::Result> result =
         MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock);
 
-    EXPECT_EQ(result, (MediaLeftoverSweep::Result{2, 1, 1, 1}));
+    EXPECT_EQ(result, (MediaLeftoverSweep::Result{2, 1, 1}));
     std::vector<QString> listed;
     for (const MediaItem &item : store.attachments->mediaItems(context.id))
         listed.push_back(item.note.content);
@@ -439,16 +444,60 @@ TEST_F(StoreFailureTest, TheStartUpSweepClearsWhatAKilledImageSaveLeft)
     EXPECT_EQ(recovered->width, 12);
     EXPECT_EQ(recovered->height, 8);
     EXPECT_TRUE(recovered->thumbnailPath);
-    EXPECT_EQ(store.count("notes"), 2);
+    EXPECT_EQ(store.count("notes"), 3) << "an item without its image is no leftover";
     QStringList left = QDir(attachments).entryList(QDir::Files | QDir::Hidden);
     left.sort();
     QStringList expected{filesWritten.id + QStringLiteral(".png"), finished.id + QStringLiteral(".png")};
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(QDir(thumbnails).entryList(QDir::Files | QDir::Hidden), QStringList{filesWritten.id + QStringLiteral(".png")});
-    (void)noFiles;
+    const QString removed = store.support(QStringLiteral("Removed Media/")
+                                          + store.clock.now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(QDir(removed + QStringLiteral("/Attachments")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("ORPHAN.png"), QStringLiteral("tmp-1234")}));
+    EXPECT_EQ(QDir(removed + QStringLiteral("/Thumbnails")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("tmp-5678")});
 
-    // A second start finds nothing left.
+    // A later leftover of the same name lies beside the first, which stays as it was.
+    writeBytes(attachments + QStringLiteral("/ORPHAN.png"), "second");
+    EXPECT_EQ(MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock),
+              (MediaLeftoverSweep::Result{0, 1, 0}));
+    QFile first(removed + QStringLiteral("/Attachments/ORPHAN.png"));
+    QFile second(removed + QStringLiteral("/Attachments/ORPHAN 2.png"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("first"));
+    EXPECT_EQ(second.readAll(), QByteArray("second"));
+
+    // A later start finds nothing left.
     EXPECT_EQ(MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock),
               MediaLeftoverSweep::Result{});
+}
+
+// A save of another program on the same data folder holds it: its file, not named by a row yet, is
+// no leftover. Nor is anything while another store file lies beside the live one.
+TEST_F(StoreFailureTest, TheStartUpSweepLeavesTheFolderAloneWhileASaveOrAnotherStoreMayNameItsFiles)
+{
+    TemporaryStore store;
+    const QString attachments = store.support(QStringLiteral("Attachments"));
+    QDir().mkpath(attachments);
+    QFile saving(attachments + QStringLiteral("/BEING-SAVED.png"));
+    ASSERT_TRUE(saving.open(QIODevice::WriteOnly));
+    saving.close();
+    {
+        const DataFolderLock otherProgramsSave(store.support(), DataFolderLock::Mode::shared);
+        ASSERT_TRUE(otherProgramsSave.isHeld());
+        EXPECT_EQ(MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock), std::nullopt);
+        EXPECT_TRUE(saving.exists());
+    }
+    for (const QString &otherStore : {QStringLiteral("tallowmark.sqlite.damaged-2026-01-01-000000"),
+                                      QStringLiteral("tallowmark.sqlite.recovering")}) {
+        SCOPED_TRACE(otherStore.toStdString());
+        QFile file(store.support(otherStore));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        EXPECT_EQ(MediaLeftoverSweep::sweep(*store.manager->requireQueue(), store.fileManager, store.clock), std::nullopt);
+        EXPECT_TRUE(saving.exists());
+        file.remove();
+    }
 }
