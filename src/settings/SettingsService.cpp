@@ -38,7 +38,7 @@ QString skippedRowsSentence(qint64 skipped)
     return SettingsText::tr(" %Ln stored rows could not be read and were left out.", nullptr, int(skipped));
 }
 
-// An export never counts an image it did not write: those found nowhere are said apart.
+// An export or import never counts an image it did not write: those found nowhere are said apart.
 QString missingImagesSentence(qint64 missing)
 {
     if (missing <= 0)
@@ -564,7 +564,7 @@ void SettingsService::importBackup()
                        ? SettingsText::tr(" Left out %1 attachments that were not usable images.")
                              .arg(QLocale().toString(summary.skippedAttachments))
                        : QString())
-                + differingRecordsSentence(summary.differingRecordsKept));
+                + missingImagesSentence(summary.missingImages) + differingRecordsSentence(summary.differingRecordsKept));
             endDataTransfer();
             log(QStringLiteral("backup import completed contexts=%1 notes=%2 attachments=%3 skipped=%4")
                     .arg(summary.contextsImported)

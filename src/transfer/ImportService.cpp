@@ -2,6 +2,7 @@
 
 #include "core/OutsideText.h"
 #include "store/AttachmentRecord.h"
+#include "store/DataFolderLock.h"
 #include "store/DatabaseManager.h"
 #include "store/MediaStorageService.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -105,7 +106,7 @@ std::optional<QString> refusalOf(const PackageFile &file)
 }
 
 // A file an attachment names in the package: opened, or refused with the reason, or neither when the
-// attachment names none or nothing is at that name (then it is skipped as a duplicate is).
+// attachment names none or nothing is at that name (then its image is missing).
 struct PackageFileLookup {
     std::unique_ptr<PackageFile> file;
     std::optional<QString> refusal;
@@ -338,10 +339,14 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
 
         // Files first, outside the write: the store stays free for everyone else meanwhile.
         std::optional<ImportStaging> staging;
+        // Held from the staged copies until they lie in place, so that no leftover sweep of another
+        // program on the folder takes them for leftovers meanwhile.
+        std::optional<DataFolderLock> heldFolder;
         writingTheDataFolder([&] {
             m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::attachmentsFolderName));
             m_fileManager.createDirectory(dataFolder + QLatin1Char('/') + QLatin1String(MediaStorageService::thumbnailsFolderName));
             ImportStaging::removeLeftovers(dataFolder, *queue, m_fileManager);
+            heldFolder.emplace(dataFolder, DataFolderLock::Mode::shared, DataFolderLock::Wait::yes);
             staging.emplace(dataFolder, m_fileManager);
         });
         // Left-out attachments are worth a warning whether or not the developer mode is on.
@@ -421,8 +426,10 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     handled(QCoreApplication::translate("Transfer", "Importing media…"));
                     continue;
                 }
+                // The item stays, caption and all; only its image is not there to take in.
                 if (!planned.filePath && !planned.refusal) {
-                    ++summary.skippedDuplicates;
+                    ++summary.missingImages;
+                    log(QStringLiteral("import found no image for an attachment attachmentId=") + attachment.id);
                     handled(QCoreApplication::translate("Transfer", "Importing media…"));
                     continue;
                 }
@@ -487,6 +494,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             .arg(summary.notesImported)
             .arg(summary.attachmentsImported)
             .arg(summary.skippedDuplicates)
+            + (summary.missingImages > 0 ? QStringLiteral(" missingImages=%1").arg(summary.missingImages) : QString())
             + (summary.skippedAttachments > 0 ? QStringLiteral(" skippedAttachments=%1").arg(summary.skippedAttachments)
                                               : QString())
             + (summary.differingRecordsKept > 0

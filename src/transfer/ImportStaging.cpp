@@ -1,6 +1,7 @@
 #include "transfer/ImportStaging.h"
 
 #include "platform/Logger.h"
+#include "store/DataFolderLock.h"
 #include "store/DatabaseQueue.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "transfer/TallowMarkImportError.h"
@@ -136,6 +137,10 @@ void ImportStaging::moveIn(const QStringList &finalPaths)
 
 void ImportStaging::removeLeftovers(const QString &dataFolder, DatabaseQueue &queue, const FileManager &fileManager)
 {
+    // Another program's import on the same folder holds it meanwhile: its staging is no leftover.
+    const DataFolderLock alone(dataFolder, DataFolderLock::Mode::exclusive);
+    if (!alone.isHeld())
+        return;
     const QString root = stagingRoot(dataFolder);
     QStringList leftovers;
     {

@@ -18,6 +18,8 @@ struct TallowMarkImportSummary {
     // Items and attachments whose id is stored with other content: the stored one is kept, the
     // backup's is not taken in, and neither is a duplicate of the other.
     qint64 differingRecordsKept = 0;
+    // Attachments whose image the package does not hold: their items come in with their captions.
+    qint64 missingImages = 0;
 
     bool operator==(const TallowMarkImportSummary &) const = default;
 };

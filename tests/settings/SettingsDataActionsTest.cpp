@@ -386,6 +386,7 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
     // One of each is said in the singular (the English catalogue's plural forms).
     const TallowMarkExportResult oneOfEach{QStringLiteral("/tmp/out"), 1, 1, 1, 1, 1};
     const TallowMarkImportSummary oneDiffering{0, 0, 0, 0, 0, 0, 0, 1};
+    const TallowMarkImportSummary imagesMissing{1, 3, 0, 0, 0, 0, 0, 0, 3};
     struct Case {
         std::function<void()> start;
         std::function<void(HandDrivenTransfers::Call &)> finish;
@@ -424,6 +425,10 @@ TEST_F(SettingsDataActionsTest, EachTransferEndsInItsOwnSentenceAndLogLine)
          "Imported 0 contexts, 0 notes, and 0 attachments. Skipped 0 duplicates. 1 record has the id of a stored one "
          "but other content; the stored one was kept.",
          false, "backup import completed contexts=0 notes=0 attachments=0 skipped=0"},
+        {[&] { settings.importBackup(); },
+         [&](auto &call) { call.importCompletion(std::optional<TallowMarkImportSummary>(imagesMissing)); },
+         "Imported 1 contexts, 3 notes, and 0 attachments. Skipped 0 duplicates. 3 images were missing.", false,
+         "backup import completed contexts=1 notes=3 attachments=0 skipped=0"},
         {[&] { settings.importBackup(); },
          [&](auto &call) { call.importCompletion(std::optional<TallowMarkImportSummary>(differing)); },
          "Imported 0 contexts, 0 notes, and 0 attachments. Skipped 1 duplicates. 3 records have the id of a stored "

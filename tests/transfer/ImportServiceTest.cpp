@@ -1,5 +1,7 @@
 #include "TransferFixtures.h"
 
+#include "store/MediaLeftoverSweep.h"
+
 #include "store/TallowMarkDatabaseError.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordingSystemLog.h"
@@ -312,7 +314,8 @@ TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)
                                          mediaBundle(5, QStringLiteral("attachments/one.png"), QStringLiteral("thumbnails/one.png")),
                                          {{QStringLiteral("attachments/one.png"), image("image")}, {QStringLiteral("thumbnails/one.png"), image("thumb")}});
 
-    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 5, 1, 0, 0, 4}));
+    // The other four entries find no image of their own: missing, not duplicates.
+    EXPECT_EQ(import(package), (TallowMarkImportSummary{1, 5, 1, 0, 0, 0, 0, 0, 4}));
 
     EXPECT_EQ(storedFiles(), (QStringList{QStringLiteral("one.png"), QStringLiteral("one.png")})) << "one image, one thumbnail";
     const auto attachments = m_target.all<AttachmentRecord>("SELECT * FROM attachments");
@@ -990,4 +993,26 @@ TEST_F(ImportServiceTest, ARecordThatDoesNotReadIsNamedWithWhatIsWrong)
         }
         EXPECT_EQ(rowCount(), 0);
     }
+}
+
+// A backup whose image files are gone: its items come in with their captions, the images are
+// counted as missing (not as duplicates), and a later start's sweep keeps the items.
+TEST_F(ImportServiceTest, ItemsWhoseImagesAreMissingComeInWithTheirCaptionsAndStay)
+{
+    TallowMarkExportBundle bundle = mediaBundle(3, QStringLiteral("attachments/gone.png"), std::nullopt);
+    for (int i = 0; i < 3; ++i)
+        bundle.notes[size_t(i)].content = QStringLiteral("caption %1").arg(i);
+    bundle.attachments[2].bundleFilePath.reset();
+    const QString package = writePackage(QStringLiteral("no-images"), bundle);
+
+    const TallowMarkImportSummary summary = import(package);
+
+    EXPECT_EQ(summary, (TallowMarkImportSummary{1, 3, 0, 0, 0, 0, 0, 0, 3}));
+    for (int start = 0; start < 2; ++start)
+        MediaLeftoverSweep::sweep(*m_target.manager->requireQueue(), m_target.fileManager, m_target.clock);
+    QStringList captions;
+    for (const NoteRecord &item : m_target.notes->getAllItems(10))
+        captions.append(item.content);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("caption 0"), QStringLiteral("caption 1"), QStringLiteral("caption 2")}));
 }

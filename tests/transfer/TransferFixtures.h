@@ -41,7 +41,8 @@ inline void PrintTo(const TallowMarkImportSummary &summary, std::ostream *os)
 {
     *os << "{contexts=" << summary.contextsImported << ", notes=" << summary.notesImported
         << ", attachments=" << summary.attachmentsImported << ", projects=" << summary.projectsImported
-        << ", links=" << summary.contextProjectLinksImported << ", skipped=" << summary.skippedDuplicates << "}";
+        << ", links=" << summary.contextProjectLinksImported << ", skipped=" << summary.skippedDuplicates << ", left out=" << summary.skippedAttachments
+        << ", differing=" << summary.differingRecordsKept << ", missing images=" << summary.missingImages << "}";
 }
 
 inline void PrintTo(const TallowMarkDataTransferProgress &step, std::ostream *os)
