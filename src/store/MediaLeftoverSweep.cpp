@@ -182,7 +182,10 @@ std::optional<Result> sweep(DatabaseQueue &queue, FileManager &fileManager, cons
         }
     }
 
-    if (result != Result{})
+    if (result == Result{})
+        TallowMarkDiagnostics::log(QStringLiteral("start-up sweep found nothing to move"),
+                                   QStringLiteral("[TallowMarkMediaStorage]"), logger);
+    else
         TallowMarkDiagnostics::log(QStringLiteral("start-up sweep temporaryFilesMoved=%1 unnamedFilesMoved=%2 "
                                                   "itemsRecovered=%3 movedTo=%4")
                                        .arg(result.temporaryFilesMoved)
