@@ -1,6 +1,7 @@
 #include "OverlayControllerFixture.h"
 
 #include "store/ClipboardImageService.h"
+#include "store/DataFolderLock.h"
 #include "store/DatabaseConnection.h"
 #include "store/DatabaseQueue.h"
 #include "support/MediaImageFixtures.h"
@@ -250,4 +251,34 @@ TEST_F(OverlayPastedImagesTest, AClipboardOfferingOnlyBmpIsDecodedOnWorkersAndSt
     EXPECT_EQ(filesIn("Attachments"), QStringList{item.id + QStringLiteral(".png")});
     EXPECT_EQ(controller->mediaAttachmentsByNoteID().value(item.id).mimeType, QStringLiteral("image/png"));
     EXPECT_EQ(controller->mediaAttachmentsByNoteID().value(item.id).width, 600);
+}
+
+// Two programs on one data folder: while an image saves (its file written, its row not yet), the
+// other program's start-up sweep cannot hold the folder; while that sweep holds it, Return saves
+// nothing and keeps the image, and the next Return saves it.
+TEST_F(OverlayPastedImagesTest, AnImageSaveAndAnotherProgramsSweepNeverOverlap)
+{
+    const QString dataFolder = QFileInfo(mediaFolder("Attachments")).absolutePath();
+    media.holdStores = true;
+    ASSERT_TRUE(open(editor, editor));
+    controller->handlePasteImageFromView(payload());
+    controller->saveDraftFromView();
+    ASSERT_EQ(media.held.size(), 1u);
+    EXPECT_FALSE(DataFolderLock(dataFolder, DataFolderLock::Mode::exclusive).isHeld());
+    media.release(0);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+    EXPECT_TRUE(DataFolderLock(dataFolder, DataFolderLock::Mode::exclusive).isHeld()) << "the finished save lets go";
+
+    media.holdStores = false;
+    controller->handlePasteImageFromView(payload());
+    {
+        const DataFolderLock otherProgramsSweep(dataFolder, DataFolderLock::Mode::exclusive);
+        ASSERT_TRUE(otherProgramsSweep.isHeld());
+        controller->saveDraftFromView();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 1);
+        EXPECT_TRUE(controller->pendingMedia());
+    }
+    controller->saveDraftFromView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("SELECT COUNT(*) FROM attachments") == 2; }));
+    EXPECT_EQ(filesIn("Attachments").size(), 2);
 }
