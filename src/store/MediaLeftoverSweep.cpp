@@ -110,8 +110,9 @@ bool moveAside(const fs::path &file, const QString &folder, const FileManager &f
 
 std::optional<QString> reasonToLeaveAlone(const QString &dataFolder)
 {
-    const QStringList otherStores = QDir(dataFolder).entryList(
-        {QStringLiteral("*.sqlite.damaged-*"), QStringLiteral("*.sqlite.recovering*")}, QDir::Files | QDir::System | QDir::Hidden);
+    const QStringList otherStores =
+        QDir(dataFolder).entryList({QStringLiteral("*.sqlite.damaged-*"), QStringLiteral("*.sqlite.recovering*")},
+                                   QDir::Files | QDir::System | QDir::Hidden);
     if (!otherStores.isEmpty())
         return QStringLiteral("another store file may name images file=") + otherStores.front();
     return std::nullopt;

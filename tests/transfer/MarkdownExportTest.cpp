@@ -99,7 +99,8 @@ TEST_F(MarkdownExportTest, WritesGroupedDocumentsWithMediaBesideThem)
     EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 3, 0, 2}));
     EXPECT_EQ(tree(destination),
               (QStringList{QStringLiteral("Apps/"), QStringLiteral("Apps/Everywhere.md"), QStringLiteral("Media/"),
-                           QStringLiteral("Media/W1-a1.png"), QStringLiteral("Media/W1-a2.JPG"), QStringLiteral("Media/W1-a3.gif"), QStringLiteral("Projects/"),
+                           QStringLiteral("Media/W1-a1.png"), QStringLiteral("Media/W1-a2.JPG"),
+                           QStringLiteral("Media/W1-a3.gif"), QStringLiteral("Projects/"),
                            QStringLiteral("Projects/Proj.md"), QStringLiteral("Websites/"),
                            QStringLiteral("Websites/Example.md"), QStringLiteral("Websites/Page.md")}));
     EXPECT_EQ(readFile(destination + QStringLiteral("/Media/W1-a1.png")), QByteArray("older"));
