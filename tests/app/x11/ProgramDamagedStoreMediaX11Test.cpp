@@ -44,7 +44,8 @@ protected:
     QString dataHome() const { return home.filePath(QStringLiteral("data")); }
     QString folder() const { return QDir(dataHome()).filePath(QStringLiteral("TallowMark")); }
 
-    // Notes over a few pages, media items with their images and thumbnails.
+    // Notes over a few pages, media items with their images and thumbnails (named apart from the
+    // items, as an import names them).
     void makeStore()
     {
         {
@@ -64,8 +65,8 @@ protected:
                        .arg(QString(400, QLatin1Char('x')));
         }
         for (int index = 0; index < imageCount; ++index) {
-            const QString image = QDir(folder()).filePath(QStringLiteral("Attachments/n%1.png").arg(index));
-            const QString thumbnail = QDir(folder()).filePath(QStringLiteral("Thumbnails/n%1.png").arg(index));
+            const QString image = QDir(folder()).filePath(QStringLiteral("Attachments/image-%1.png").arg(index));
+            const QString thumbnail = QDir(folder()).filePath(QStringLiteral("Thumbnails/image-%1.png").arg(index));
             for (const QString &path : {image, thumbnail}) {
                 QFile file(path);
                 ASSERT_TRUE(file.open(QIODevice::WriteOnly));
