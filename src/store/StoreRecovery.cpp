@@ -1,14 +1,22 @@
 #include "store/StoreRecovery.h"
 
 #include "store/DatabaseQueue.h"
+#include "store/TallowMarkDatabaseError.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QtEndian>
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
-#include <limits>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace tallowmark {
 
@@ -16,9 +24,6 @@ namespace {
 
 // The tables of the store, parents before the rows that refer to them.
 constexpr const char *tables[] = {"projects", "contexts", "notes", "attachments", "context_project_links"};
-
-// A gap of unreadable row ids wider than this is not tried id by id: a damaged page holds far fewer rows.
-constexpr qint64 widestGapTriedRowByRow = 4096;
 
 struct Connection {
     sqlite3 *db = nullptr;
@@ -30,10 +35,14 @@ struct Statement {
     ~Statement() { sqlite3_finalize(statement); }
 };
 
+// Opens the file itself read-only. Links in the folders above it are followed (a linked home or data
+// folder is common); a link in the file's own place is refused, as it may point at any file.
 void openReadOnly(Connection &connection, const QString &path)
 {
-    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection.db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (QFileInfo(path).isSymLink())
+        throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate(
+            "Store", "The database file is a link to another file, so it was not opened: %1").arg(path));
+    const int result = sqlite3_open_v2(QFile::encodeName(path).constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
     if (result != SQLITE_OK)
         throw SQLite::Exception(connection.db, result);
 }
@@ -50,130 +59,447 @@ QStringList columnsOf(sqlite3 *db, const char *table)
     return columns;
 }
 
+// The index SQLite keeps for a table's text primary key: every row's key beside its row id.
+QString primaryKeyIndexOf(sqlite3 *db, const char *table)
+{
+    Statement list;
+    const std::string sql = std::string("SELECT name FROM pragma_index_list('") + table + "') WHERE origin = 'pk'";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &list.statement, nullptr) != SQLITE_OK || sqlite3_step(list.statement) != SQLITE_ROW)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.statement, 0)));
+}
+
 QString quoted(const QString &name)
 {
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// Copies the rows of one table from `source` into `target`, walking the row ids in order.
+// One value of a row read straight from a page of the file.
+struct FieldValue {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;
+};
+
+// A row of a table's leaf page, as the file holds it.
+struct PageRow {
+    qint64 rowid = 0;
+    QList<FieldValue> fields;
+};
+
+// Reads a b-tree file page by page, without SQLite: the rows of table leaf pages that no path
+// through the tree reaches any more (a damaged interior page, a lost root) are still there.
+class PageFile {
+public:
+    explicit PageFile(const QString &path)
+        : m_file(path)
+    {
+        if (QFileInfo(path).isSymLink() || !m_file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray header = m_file.read(100);
+        if (header.size() < 100 || !header.startsWith("SQLite format 3"))
+            return;
+        const int size = (quint8(header.at(16)) << 8) | quint8(header.at(17));
+        m_pageSize = size == 1 ? 65536 : size;
+        if (m_pageSize < 512 || m_pageSize > 65536 || (m_pageSize & (m_pageSize - 1)) != 0) {
+            m_pageSize = 0;
+            return;
+        }
+        m_usable = m_pageSize - quint8(header.at(20));
+        m_pageCount = m_file.size() / m_pageSize;
+    }
+
+    bool isReadable() const { return m_pageSize > 0 && m_usable >= 480; }
+    qint64 pageCount() const { return m_pageCount; }
+
+    // Calls found(row) for every row that reads whole from page `number` when it is a table leaf.
+    template <typename Found>
+    void forEachRow(qint64 number, Found &&found)
+    {
+        const QByteArray page = read(number);
+        const int start = number == 1 ? 100 : 0;
+        if (page.size() != m_pageSize || quint8(page.at(start)) != 0x0d)
+            return;
+        const int cells = (quint8(page.at(start + 3)) << 8) | quint8(page.at(start + 4));
+        for (int cell = 0; cell < cells; ++cell) {
+            const int pointerAt = start + 8 + 2 * cell;
+            if (pointerAt + 2 > m_usable)
+                return;
+            const int offset = (quint8(page.at(pointerAt)) << 8) | quint8(page.at(pointerAt + 1));
+            if (std::optional<PageRow> row = rowAt(page, offset))
+                found(*row);
+        }
+    }
+
+private:
+    QByteArray read(qint64 number)
+    {
+        if (number < 1 || number > m_pageCount || !m_file.seek((number - 1) * m_pageSize))
+            return {};
+        return m_file.read(m_pageSize);
+    }
+
+    static bool varint(const QByteArray &bytes, int &at, int end, qint64 &value)
+    {
+        quint64 result = 0;
+        for (int index = 0; index < 9; ++index) {
+            if (at >= end)
+                return false;
+            const quint8 byte = quint8(bytes.at(at++));
+            if (index == 8) {
+                result = (result << 8) | byte;
+                break;
+            }
+            result = (result << 7) | (byte & 0x7f);
+            if (!(byte & 0x80))
+                break;
+        }
+        value = qint64(result);
+        return true;
+    }
+
+    std::optional<PageRow> rowAt(const QByteArray &page, int offset)
+    {
+        int at = offset;
+        qint64 payloadSize = 0;
+        PageRow row;
+        if (offset < 8 || !varint(page, at, m_usable, payloadSize) || !varint(page, at, m_usable, row.rowid)
+            || payloadSize < 1 || payloadSize > 1000000000)
+            return std::nullopt;
+        // How much of the payload lies on the page itself, as the file format fixes it.
+        const qint64 maxLocal = m_usable - 35;
+        const qint64 minLocal = (qint64(m_usable) - 12) * 32 / 255 - 23;
+        qint64 local = payloadSize;
+        if (payloadSize > maxLocal) {
+            const qint64 surplus = minLocal + (payloadSize - minLocal) % (m_usable - 4);
+            local = surplus <= maxLocal ? surplus : minLocal;
+        }
+        if (at + local > m_usable)
+            return std::nullopt;
+        QByteArray payload = page.mid(at, int(local));
+        if (local < payloadSize) {
+            if (at + local + 4 > m_usable)
+                return std::nullopt;
+            qint64 next = qint64(qFromBigEndian<quint32>(page.constData() + at + local));
+            for (qint64 pages = 0; payload.size() < payloadSize; ++pages) {
+                const QByteArray overflow = read(next);
+                if (overflow.size() != m_pageSize || pages > m_pageCount)
+                    return std::nullopt;
+                next = qint64(qFromBigEndian<quint32>(overflow.constData()));
+                payload += overflow.mid(4, int(qMin<qint64>(m_usable - 4, payloadSize - payload.size())));
+            }
+        }
+        if (!decodeRecord(payload, row.fields))
+            return std::nullopt;
+        return row;
+    }
+
+    static bool decodeRecord(const QByteArray &payload, QList<FieldValue> &fields)
+    {
+        int at = 0;
+        qint64 headerSize = 0;
+        if (!varint(payload, at, int(payload.size()), headerSize) || headerSize < at || headerSize > payload.size())
+            return false;
+        QList<qint64> types;
+        while (at < headerSize) {
+            qint64 type = 0;
+            if (!varint(payload, at, int(headerSize), type) || type == 10 || type == 11 || type < 0)
+                return false;
+            types.append(type);
+        }
+        qint64 body = headerSize;
+        for (const qint64 type : types) {
+            static constexpr int integerWidths[] = {0, 1, 2, 3, 4, 6, 8};
+            FieldValue value;
+            qint64 width = 0;
+            if (type == 0) {
+                value.type = SQLITE_NULL;
+            } else if (type <= 6) {
+                width = integerWidths[type];
+                value.type = SQLITE_INTEGER;
+            } else if (type == 7) {
+                width = 8;
+                value.type = SQLITE_FLOAT;
+            } else if (type == 8 || type == 9) {
+                value.type = SQLITE_INTEGER;
+                value.integer = type - 8;
+            } else {
+                width = (type - 12) / 2;
+                value.type = type % 2 == 0 ? SQLITE_BLOB : SQLITE_TEXT;
+            }
+            if (body + width > payload.size())
+                return false;
+            if (value.type == SQLITE_INTEGER && width > 0) {
+                qint64 number = qint8(payload.at(int(body))); // sign from the first byte
+                for (qint64 index = 1; index < width; ++index)
+                    number = (number << 8) | quint8(payload.at(int(body + index)));
+                value.integer = number;
+            } else if (value.type == SQLITE_FLOAT) {
+                const quint64 bits = qFromBigEndian<quint64>(payload.constData() + body);
+                std::memcpy(&value.real, &bits, sizeof value.real);
+            } else if (value.type == SQLITE_TEXT || value.type == SQLITE_BLOB) {
+                value.bytes = payload.mid(int(body), int(width));
+            }
+            body += width;
+            fields.append(value);
+        }
+        return true;
+    }
+
+    QFile m_file;
+    int m_pageSize = 0;
+    int m_usable = 0;
+    qint64 m_pageCount = 0;
+};
+
+// Copies the rows of one table from `source` into `target`: what whole scans read in both
+// directions, then each row the table's key index names that they missed, then (fed by the page
+// reader) the rows that no path through the tree reaches but the key index vouches for.
 class TableCopy {
 public:
     TableCopy(sqlite3 *source, sqlite3 *target, const char *table)
         : m_source(source)
         , m_target(target)
+        , m_table(QString::fromLatin1(table))
     {
-        QStringList columns = columnsOf(target, table);
-        const QStringList present = columnsOf(source, table);
-        columns.removeIf([&](const QString &column) { return !present.contains(column); });
-        if (columns.isEmpty())
+        const QStringList targetColumns = columnsOf(target, table);
+        m_sourceColumns = columnsOf(source, table);
+        for (int index = 0; index < m_sourceColumns.size(); ++index) {
+            if (targetColumns.contains(m_sourceColumns.at(index)))
+                m_common.append(index);
+        }
+        m_keyField = int(m_sourceColumns.indexOf(QStringLiteral("id")));
+        if (m_common.isEmpty())
             return;
         QStringList quotedColumns;
-        for (const QString &column : columns)
-            quotedColumns.append(quoted(column));
-        const QString list = quotedColumns.join(QLatin1Char(','));
-        const QString name = quoted(QString::fromLatin1(table));
-        m_columnCount = int(columns.size());
-        const QByteArray after =
-            QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid > ? ORDER BY rowid").arg(list, name).toUtf8();
-        const QByteArray at = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(list, name).toUtf8();
-        const QByteArray next = QStringLiteral("SELECT rowid FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 1").arg(name).toUtf8();
-        QStringList marks;
-        for (int index = 0; index < m_columnCount; ++index)
-            marks.append(QStringLiteral("?"));
-        const QByteArray insert =
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(name, list, marks.join(QLatin1Char(','))).toUtf8();
-        if (sqlite3_prepare_v2(source, after.constData(), -1, &m_after.statement, nullptr) != SQLITE_OK
-            || sqlite3_prepare_v2(source, at.constData(), -1, &m_at.statement, nullptr) != SQLITE_OK
-            || sqlite3_prepare_v2(source, next.constData(), -1, &m_next.statement, nullptr) != SQLITE_OK
-            || sqlite3_prepare_v2(target, insert.constData(), -1, &m_insert.statement, nullptr) != SQLITE_OK)
+        for (const int index : std::as_const(m_common))
+            quotedColumns.append(quoted(m_sourceColumns.at(index)));
+        m_columnList = quotedColumns.join(QLatin1Char(','));
+        m_columnCount = int(m_common.size());
+        const QString name = quoted(m_table);
+        const QByteArray at = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(m_columnList, name).toUtf8();
+        if (sqlite3_prepare_v2(source, at.constData(), -1, &m_at.statement, nullptr) != SQLITE_OK
+            || !(m_insert = insertStatement(int(m_sourceColumns.size()))))
             m_columnCount = 0;
     }
 
-    qint64 run()
+    TableCopy(const TableCopy &) = delete;
+    TableCopy &operator=(const TableCopy &) = delete;
+
+    const QString &table() const { return m_table; }
+
+    // Everything SQLite itself still reads of the table.
+    void readThroughTheTree()
     {
         if (m_columnCount == 0)
-            return 0;
-        qint64 last = std::numeric_limits<qint64>::min();
-        for (;;) {
-            if (readFrom(last))
-                return m_copied;
-            // The rows after `last` fail to read: find the next one that reads, then try the ids
-            // between one by one.
-            const std::optional<qint64> next = nextReadableAfter(last);
-            if (!next)
-                return m_copied;
-            if (*next - last <= widestGapTriedRowByRow) {
-                for (qint64 id = last + 1; id < *next; ++id)
-                    readOne(id);
-            }
-            last = *next - 1;
+            return;
+        readKeyIndex();
+        const QString name = quoted(m_table);
+        for (const char *order : {"ASC", "DESC"}) {
+            Statement scan;
+            const QByteArray sql = QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY rowid %3")
+                                       .arg(m_columnList, name, QLatin1String(order))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
+                continue;
+            while (sqlite3_step(scan.statement) == SQLITE_ROW)
+                copy(scan.statement);
         }
+        // Rows the scans could not reach but a path through the tree to each one still finds.
+        for (auto row = m_keys.cbegin(); row != m_keys.cend(); ++row) {
+            if (m_seen.contains(row.key()))
+                continue;
+            sqlite3_reset(m_at.statement);
+            sqlite3_bind_int64(m_at.statement, 1, row.key());
+            if (sqlite3_step(m_at.statement) == SQLITE_ROW)
+                copy(m_at.statement);
+        }
+    }
+
+    // A row found on a page: copied when the key index holds its key under its row id, so that a
+    // row of another table, or an old row whose page was let go, never comes back as this one.
+    void offer(const PageRow &row)
+    {
+        if (m_columnCount == 0 || m_keyField < 0 || m_seen.contains(row.rowid) || row.fields.size() > m_sourceColumns.size()
+            || row.fields.size() <= m_keyField)
+            return;
+        const auto key = m_keys.constFind(row.rowid);
+        const FieldValue &field = row.fields.at(m_keyField);
+        if (key == m_keys.cend() || field.type != SQLITE_TEXT || field.bytes != *key)
+            return;
+        m_seen.insert(row.rowid);
+        // A row written before a column was added lacks it: the new store's default stands in.
+        sqlite3_stmt *insert = insertStatement(int(row.fields.size()));
+        if (!insert)
+            return;
+        int mark = 0;
+        for (const int index : std::as_const(m_common)) {
+            if (index >= row.fields.size())
+                continue;
+            const FieldValue &value = row.fields.at(index);
+            ++mark;
+            switch (value.type) {
+            case SQLITE_INTEGER: sqlite3_bind_int64(insert, mark, value.integer); break;
+            case SQLITE_FLOAT: sqlite3_bind_double(insert, mark, value.real); break;
+            case SQLITE_TEXT: sqlite3_bind_text(insert, mark, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT); break;
+            case SQLITE_BLOB: sqlite3_bind_blob(insert, mark, value.bytes.constData(), int(value.bytes.size()), SQLITE_TRANSIENT); break;
+            default: sqlite3_bind_null(insert, mark); break;
+            }
+        }
+        step(insert);
+    }
+
+    StoreRecovery::TableOutcome outcome() const
+    {
+        QSet<qint64> known = m_seen;
+        for (auto row = m_keys.cbegin(); row != m_keys.cend(); ++row)
+            known.insert(row.key());
+        return {m_table, m_copied, qint64(known.size()) - m_copied};
     }
 
 private:
-    // Copies rows after `last` in order; true when the table's end was reached, false when a
-    // read failed (`last` then holds the last row read).
-    bool readFrom(qint64 &last)
+    // The key of every row the key index still reads, by row id, read in both directions.
+    void readKeyIndex()
     {
-        sqlite3_reset(m_after.statement);
-        sqlite3_bind_int64(m_after.statement, 1, last);
-        for (;;) {
-            const int result = sqlite3_step(m_after.statement);
-            if (result == SQLITE_DONE)
-                return true;
-            if (result != SQLITE_ROW)
-                return false;
-            last = sqlite3_column_int64(m_after.statement, 0);
-            copy(m_after.statement);
+        const QString index = primaryKeyIndexOf(m_source, m_table.toUtf8().constData());
+        if (index.isEmpty() || m_keyField < 0)
+            return;
+        for (const char *order : {"ASC", "DESC"}) {
+            Statement scan;
+            const QByteArray sql = QStringLiteral("SELECT rowid,id FROM %1 INDEXED BY %2 ORDER BY id %3")
+                                       .arg(quoted(m_table), quoted(index), QLatin1String(order))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
+                return;
+            while (sqlite3_step(scan.statement) == SQLITE_ROW) {
+                if (sqlite3_column_type(scan.statement, 1) != SQLITE_TEXT)
+                    continue;
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(scan.statement, 1));
+                m_keys.insert(sqlite3_column_int64(scan.statement, 0), QByteArray(text, sqlite3_column_bytes(scan.statement, 1)));
+            }
         }
     }
 
-    void readOne(qint64 id)
+    // The insert of the columns a row of `fields` values holds; kept for reuse.
+    sqlite3_stmt *insertStatement(int fields)
     {
-        sqlite3_reset(m_at.statement);
-        sqlite3_bind_int64(m_at.statement, 1, id);
-        if (sqlite3_step(m_at.statement) == SQLITE_ROW)
-            copy(m_at.statement);
-    }
-
-    // The first row id past `last` whose row can be found, probing ever further ahead; nothing when
-    // the table ends (or every probe fails).
-    std::optional<qint64> nextReadableAfter(qint64 last)
-    {
-        constexpr qint64 largest = std::numeric_limits<qint64>::max();
-        for (qint64 step = 1; last <= largest - step; step = step > largest / 2 ? largest : step * 2) {
-            sqlite3_reset(m_next.statement);
-            sqlite3_bind_int64(m_next.statement, 1, last + step);
-            const int result = sqlite3_step(m_next.statement);
-            if (result == SQLITE_ROW)
-                return sqlite3_column_int64(m_next.statement, 0);
-            if (result == SQLITE_DONE || step == largest)
-                return std::nullopt;
+        auto &kept = m_inserts[fields];
+        if (kept)
+            return kept->statement;
+        QStringList columns;
+        QStringList marks;
+        for (const int index : std::as_const(m_common)) {
+            if (index < fields) {
+                columns.append(quoted(m_sourceColumns.at(index)));
+                marks.append(QStringLiteral("?"));
+            }
         }
-        return std::nullopt;
+        if (columns.isEmpty())
+            return nullptr;
+        kept = std::make_unique<Statement>();
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoted(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(m_target, sql.constData(), -1, &kept->statement, nullptr) != SQLITE_OK)
+            return nullptr;
+        return kept->statement;
     }
 
     void copy(sqlite3_stmt *row)
     {
-        sqlite3_reset(m_insert.statement);
-        sqlite3_clear_bindings(m_insert.statement);
+        const qint64 rowid = sqlite3_column_int64(row, 0);
+        if (m_seen.contains(rowid))
+            return;
+        m_seen.insert(rowid);
         for (int index = 0; index < m_columnCount; ++index)
-            sqlite3_bind_value(m_insert.statement, index + 1, sqlite3_column_value(row, index + 1));
-        // A row the store refuses (a reference to a row that was lost, a value out of its rules) is
-        // left out; the others go on.
-        if (sqlite3_step(m_insert.statement) == SQLITE_DONE)
+            sqlite3_bind_value(m_insert, index + 1, sqlite3_column_value(row, index + 1));
+        step(m_insert);
+    }
+
+    void step(sqlite3_stmt *insert)
+    {
+        // A row the store refuses (a value out of its rules, a key twice) is left out and counted so;
+        // a reference to a lost row is mended once every table is in (see mendLostReferences).
+        if (sqlite3_step(insert) == SQLITE_DONE)
             ++m_copied;
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
     }
 
     sqlite3 *m_source;
     sqlite3 *m_target;
+    QString m_table;
+    QStringList m_sourceColumns;
+    // Indexes into m_sourceColumns of the columns the new store has too.
+    QList<int> m_common;
+    QString m_columnList;
+    int m_keyField = -1;
     int m_columnCount = 0;
-    Statement m_after;
     Statement m_at;
-    Statement m_next;
-    Statement m_insert;
+    sqlite3_stmt *m_insert = nullptr;
+    std::map<int, std::unique_ptr<Statement>> m_inserts;
+    QHash<qint64, QByteArray> m_keys;
+    QSet<qint64> m_seen;
     qint64 m_copied = 0;
 };
+
+// Rows whose parent row was lost still come back: an image whose item was lost gets an empty media
+// item of its own, an item whose context was lost a stand-in context; a lost project is let go of,
+// as deleting it would. Returns how many stand-ins were made.
+qint64 mendLostReferences(sqlite3 *target)
+{
+    const QByteArray title = QCoreApplication::translate("Store", "Recovered").toUtf8();
+    qint64 made = 0;
+    auto run = [&](const char *sql, bool counts) {
+        Statement statement;
+        if (sqlite3_prepare_v2(target, sql, -1, &statement.statement, nullptr) != SQLITE_OK)
+            return;
+        sqlite3_bind_text(statement.statement, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(statement.statement) == SQLITE_DONE && counts)
+            made += sqlite3_changes(target);
+    };
+    run("DELETE FROM context_project_links WHERE context_id NOT IN (SELECT id FROM contexts) "
+        "OR project_id NOT IN (SELECT id FROM projects)", false);
+    run("UPDATE notes SET project_id = NULL WHERE project_id IS NOT NULL AND project_id NOT IN (SELECT id FROM projects)", false);
+    run("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
+        "SELECT note_id, min(context_id), 'media', '', min(created_at), max(updated_at) FROM attachments "
+        "WHERE note_id NOT IN (SELECT id FROM notes) GROUP BY note_id", true);
+    run("INSERT INTO contexts (id, type, key, title, created_at, updated_at) "
+        "SELECT context_id, 'app', 'recovered:' || context_id, ?1, min(created_at), max(updated_at) FROM "
+        "(SELECT context_id, created_at, updated_at FROM notes UNION ALL SELECT context_id, created_at, updated_at FROM attachments) "
+        "WHERE context_id NOT IN (SELECT id FROM contexts) GROUP BY context_id", true);
+    return made;
+}
+
+// What still refers to a row that is not there after the mending (a stand-in refused): left out, so
+// the new store holds to its own rules.
+QHash<QString, qint64> dropBrokenReferences(sqlite3 *target)
+{
+    QHash<QString, qint64> dropped;
+    for (;;) {
+        QList<QPair<QString, qint64>> broken;
+        {
+            Statement check;
+            if (sqlite3_prepare_v2(target, "PRAGMA foreign_key_check", -1, &check.statement, nullptr) != SQLITE_OK)
+                return dropped;
+            while (sqlite3_step(check.statement) == SQLITE_ROW)
+                broken.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check.statement, 0))),
+                               sqlite3_column_int64(check.statement, 1)});
+        }
+        if (broken.isEmpty())
+            return dropped;
+        for (const auto &[table, rowid] : std::as_const(broken)) {
+            Statement remove;
+            const QByteArray sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table)).toUtf8();
+            if (sqlite3_prepare_v2(target, sql.constData(), -1, &remove.statement, nullptr) != SQLITE_OK)
+                return dropped;
+            sqlite3_bind_int64(remove.statement, 1, rowid);
+            if (sqlite3_step(remove.statement) == SQLITE_DONE)
+                dropped[table] += sqlite3_changes(target);
+        }
+    }
+}
 
 } // namespace
 
@@ -279,7 +605,7 @@ bool StoreRecovery::copyWithRebuiltHeader(const QString &damagedPath, const QStr
     return false;
 }
 
-qint64 StoreRecovery::copyReadableRows(const QString &damagedPath, DatabaseQueue &target)
+StoreRecovery::Outcome StoreRecovery::copyReadableRows(const QString &damagedPath, DatabaseQueue &target)
 {
     Connection source;
     openReadOnly(source, damagedPath);
@@ -287,10 +613,34 @@ qint64 StoreRecovery::copyReadableRows(const QString &damagedPath, DatabaseQueue
     // connection stays read-only.
     sqlite3_exec(source.db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
     return target.write([&](DatabaseConnection &db) {
-        qint64 copied = 0;
-        for (const char *table : tables)
-            copied += TableCopy(source.db, db.handle(), table).run();
-        return copied;
+        // A row whose parent was lost is taken in all the same and mended before the end.
+        sqlite3_exec(db.handle(), "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
+        std::vector<std::unique_ptr<TableCopy>> copies;
+        for (const char *table : tables) {
+            copies.push_back(std::make_unique<TableCopy>(source.db, db.handle(), table));
+            copies.back()->readThroughTheTree();
+        }
+        PageFile pages(damagedPath);
+        if (pages.isReadable()) {
+            for (qint64 page = 1; page <= pages.pageCount(); ++page) {
+                pages.forEachRow(page, [&](const PageRow &row) {
+                    for (const auto &copy : copies)
+                        copy->offer(row);
+                });
+            }
+        }
+        Outcome outcome;
+        outcome.standIns = mendLostReferences(db.handle());
+        const QHash<QString, qint64> dropped = dropBrokenReferences(db.handle());
+        for (const auto &copy : copies) {
+            TableOutcome table = copy->outcome();
+            const qint64 left = dropped.value(table.table);
+            table.recovered -= left;
+            table.lost += left;
+            outcome.recovered += table.recovered;
+            outcome.tables.append(table);
+        }
+        return outcome;
     });
 }
 
