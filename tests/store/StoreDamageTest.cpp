@@ -59,7 +59,9 @@ public:
     }
 
     // A store of one context, many notes (spread over many pages) and a few images, closed again.
-    void makeStore(int notes = noteCount, int attachments = attachmentCount)
+    // With `interleaved`, the images belong to notes spread over the table, each stored right after its
+    // note, so the two tables' pages mix.
+    void makeStore(int notes = noteCount, int attachments = attachmentCount, bool interleaved = false)
     {
         {
             DatabaseManager first(m_base.path(), m_clock);
@@ -71,6 +73,18 @@ public:
         sqlite3_exec(db, "BEGIN; INSERT INTO contexts (id, type, key, title, created_at, updated_at) VALUES "
                          "('c', 'app', 'app:x', 'X', '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000')",
                      nullptr, nullptr, nullptr);
+        const auto attach = [&](int index) {
+            QFile image(attachmentPath(index));
+            EXPECT_TRUE(image.open(QIODevice::WriteOnly));
+            image.write("\x89PNG image bytes");
+            const QByteArray sql = QStringLiteral("INSERT INTO attachments (id, note_id, context_id, file_path, mime_type, "
+                                                  "created_at, updated_at) VALUES ('a%1', 'n%1', 'c', '%2', 'image/png', "
+                                                  "'2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000')")
+                                       .arg(index)
+                                       .arg(attachmentPath(index))
+                                       .toUtf8();
+            EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        };
         for (int index = 0; index < notes; ++index) {
             const QByteArray sql = QStringLiteral("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
                                                   "VALUES ('n%1', 'c', 'note', 'marker-%1 %2', '2026-01-01 00:00:00.000', "
@@ -79,19 +93,12 @@ public:
                                        .arg(QString(200, QLatin1Char('x')))
                                        .toUtf8();
             ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            // Spread over the notes, each image named after its note.
+            if (interleaved && index % (notes / attachments) == 0 && index / (notes / attachments) < attachments)
+                attach(index);
         }
-        for (int index = 0; index < attachments; ++index) {
-            QFile image(attachmentPath(index));
-            ASSERT_TRUE(image.open(QIODevice::WriteOnly));
-            image.write("\x89PNG image bytes");
-            const QByteArray sql = QStringLiteral("INSERT INTO attachments (id, note_id, context_id, file_path, mime_type, "
-                                                  "created_at, updated_at) VALUES ('a%1', 'n%1', 'c', '%2', 'image/png', "
-                                                  "'2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000')")
-                                       .arg(index)
-                                       .arg(attachmentPath(index))
-                                       .toUtf8();
-            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        }
+        for (int index = 0; index < attachments && !interleaved; ++index)
+            attach(index);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -130,6 +137,8 @@ public:
         QMap<QString, QStringList> rows;
         sqlite3 *db = nullptr;
         sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // As a user with SQLite's shell would: a file shorter than its header says is read all the same.
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
         const auto read = [&](const QByteArray &sql, std::optional<qint64> rowid = std::nullopt) {
             sqlite3_stmt *statement = nullptr;
             if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
@@ -316,22 +325,25 @@ TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
         const char *name;
         int notes;
         int attachments;
+        bool interleaved;
         std::function<void(StoreDamageTest &)> damage;
-        // Rows no SELECT reads whole but whose pages are there (and whose key the index still holds).
-        int notesBeyondSelects;
+        // Rows back in all where no SELECT reads them whole but their pages are there and the key
+        // index still holds their keys; -1 where only what SELECTs read is asked for.
+        int notesBack;
+        int imagesBack;
         bool everyNoteKnown = true;
     };
     const Case cases[] = {
-        {"root page of a small notes table", 25, 8, [](StoreDamageTest &t) { t.damageRootPageOf("notes"); }, 25},
-        {"root page of a large notes table", 3000, 38, [](StoreDamageTest &t) { t.damageRootPageOf("notes"); }, 3000},
-        {"root page of the images", 400, 38, [](StoreDamageTest &t) { t.damageRootPageOf("attachments"); }, 0},
-        {"a page in the middle of the notes", 3000, 38, [](StoreDamageTest &t) { t.damagePageHolding("marker-1500 "); }, 0},
-        {"truncated to half", 3000, 38, [](StoreDamageTest &t) { t.truncateToHalf(); }, 0, false},
+        {"root page of a small notes table", 25, 8, false, [](StoreDamageTest &t) { t.damageRootPageOf("notes"); }, 25, 8},
+        {"root page of a large notes table", 3000, 38, true, [](StoreDamageTest &t) { t.damageRootPageOf("notes"); }, 3000, 38},
+        {"root page of the images", 400, 38, false, [](StoreDamageTest &t) { t.damageRootPageOf("attachments"); }, 400, 38},
+        {"a page in the middle of the notes", 3000, 38, true, [](StoreDamageTest &t) { t.damagePageHolding("marker-1500 "); }, -1, 38},
+        {"truncated to half", 3000, 38, true, [](StoreDamageTest &t) { t.truncateToHalf(); }, -1, -1, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(folder()).removeRecursively();
-        makeStore(c.notes, c.attachments);
+        makeStore(c.notes, c.attachments, c.interleaved);
         c.damage(*this);
         const QString attachments = QDir(folder()).filePath(QStringLiteral("Attachments"));
         const qint64 imagesBefore = filesIn(attachments);
@@ -350,8 +362,11 @@ TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
             for (auto row = readable[table].cbegin(); row != readable[table].cend(); ++row)
                 EXPECT_EQ(back.value(row.key()), row.value()) << "row " << row.key().toStdString() << " was not brought back";
         }
-        if (c.notesBeyondSelects > 0) {
-            EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), c.notesBeyondSelects);
+        if (c.notesBack >= 0) {
+            EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), c.notesBack);
+        }
+        if (c.imagesBack >= 0) {
+            EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM attachments"), c.imagesBack);
         }
         EXPECT_EQ(filesIn(attachments), imagesBefore);
         // The closing note counts table by table.
