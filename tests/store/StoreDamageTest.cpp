@@ -483,3 +483,42 @@ TEST_F(StoreDamageTest, NotesSavedAfterDamageAppearedComeBackAfterRecover)
         EXPECT_EQ(countRows(databasePath(), sql.constData()), 1) << text.toStdString() << " was said saved and is lost";
     }
 }
+
+// A store in write-ahead-log mode keeps its latest rows in the log beside it: the copy aside takes
+// the log along, and Recover brings those rows back too.
+TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
+{
+    makeStore();
+    const QString log = databasePath() + QStringLiteral("-wal");
+    const QString held = QDir(m_base.path()).filePath(QStringLiteral("held"));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+        for (int index = 0; index < 50; ++index) {
+            const QByteArray sql = QStringLiteral("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
+                                                  "VALUES ('w%1', 'c', 'note', 'logged-%1', '2026-01-01 00:00:00.000', "
+                                                  "'2026-01-01 00:00:00.000')")
+                                       .arg(index)
+                                       .toUtf8();
+            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        // The file and its log as a program that stopped short of folding the log in leaves them.
+        ASSERT_TRUE(QFile::copy(databasePath(), held) && QFile::copy(log, held + QStringLiteral("-wal")));
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(QFile::remove(databasePath()));
+    ASSERT_TRUE(QFile::rename(held, databasePath()) && QFile::rename(held + QStringLiteral("-wal"), log));
+    damagePageHolding("marker-100 ");
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    manager.checkForDamage();
+    ASSERT_TRUE(manager.isDamaged());
+    manager.waitForDamagedCopy();
+    ASSERT_TRUE(manager.damagedCopyPath());
+    EXPECT_TRUE(QFileInfo::exists(*manager.damagedCopyPath() + QStringLiteral("-wal")));
+    manager.recover();
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 50);
+    EXPECT_GT(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount / 2);
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the damaged file's log was left for the new file";
+}
