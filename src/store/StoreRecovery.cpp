@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QtEndian>
 
@@ -501,6 +502,33 @@ QHash<QString, qint64> dropBrokenReferences(sqlite3 *target)
     }
 }
 
+void removeScratchCopy(const QString &path)
+{
+    for (const QLatin1String suffix : {QLatin1String(""), QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")})
+        QFile::remove(path + suffix);
+}
+
+// Copies a file and the write-ahead log beside it to `copyPath` and folds the log into the copy;
+// false (nothing left behind) when there is no log. The file and its log are not written.
+bool foldedLogCopy(const QString &path, const QString &copyPath)
+{
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    if (!log.isFile() || log.isSymLink() || log.size() == 0)
+        return false;
+    removeScratchCopy(copyPath);
+    if (!QFile::copy(path, copyPath) || !QFile::copy(log.filePath(), copyPath + QStringLiteral("-wal"))) {
+        removeScratchCopy(copyPath);
+        return false;
+    }
+    Connection connection;
+    if (sqlite3_open_v2(QFile::encodeName(copyPath).constData(), &connection.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_exec(connection.db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        // Folded as far as it goes: a damaged page may stop it, the pages before are in.
+        sqlite3_exec(connection.db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QString> StoreRecovery::damageFound(const QString &path)
@@ -620,7 +648,15 @@ StoreRecovery::Outcome StoreRecovery::copyReadableRows(const QString &damagedPat
             copies.push_back(std::make_unique<TableCopy>(source.db, db.handle(), table));
             copies.back()->readThroughTheTree();
         }
-        PageFile pages(damagedPath);
+        // The latest pages of a file in write-ahead-log mode lie in its log: a scratch copy with the
+        // log folded in is what the pages are read from.
+        const QString scratch = damagedPath + QStringLiteral(".pages");
+        const bool folded = foldedLogCopy(damagedPath, scratch);
+        const auto removeScratch = qScopeGuard([&] {
+            if (folded)
+                removeScratchCopy(scratch);
+        });
+        PageFile pages(folded ? scratch : damagedPath);
         if (pages.isReadable()) {
             for (qint64 page = 1; page <= pages.pageCount(); ++page) {
                 pages.forEachRow(page, [&](const PageRow &row) {

@@ -495,7 +495,7 @@ TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
-        for (int index = 0; index < 50; ++index) {
+        for (int index = 0; index < 10; ++index) {
             const QByteArray sql = QStringLiteral("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
                                                   "VALUES ('w%1', 'c', 'note', 'logged-%1', '2026-01-01 00:00:00.000', "
                                                   "'2026-01-01 00:00:00.000')")
@@ -509,7 +509,8 @@ TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
     }
     ASSERT_TRUE(QFile::remove(databasePath()));
     ASSERT_TRUE(QFile::rename(held, databasePath()) && QFile::rename(held + QStringLiteral("-wal"), log));
-    damagePageHolding("marker-100 ");
+    // The table's first page in the file itself: its rows, the logged ones too, no longer read through it.
+    damageRootPageOf("notes");
 
     DatabaseManager manager(m_base.path(), m_clock);
     manager.checkForDamage();
@@ -518,7 +519,7 @@ TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
     ASSERT_TRUE(manager.damagedCopyPath());
     EXPECT_TRUE(QFileInfo::exists(*manager.damagedCopyPath() + QStringLiteral("-wal")));
     manager.recover();
-    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 50);
-    EXPECT_GT(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount / 2);
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount);
     EXPECT_FALSE(QFileInfo::exists(log)) << "the damaged file's log was left for the new file";
 }
