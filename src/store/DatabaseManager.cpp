@@ -358,6 +358,14 @@ DatabaseManager::Recovery DatabaseManager::recover()
     const QString building = recoveringPath(*path);
     if (!removeOwnRegularFile(building) || !removeOwnRegularFile(building + QStringLiteral("-journal")))
         throw TallowMarkDatabaseError::unavailable(QStringLiteral("A file in the way of the new database could not be moved."));
+    // A recovery that fails leaves no half-built store behind.
+    bool placed = false;
+    const auto removeUnplaced = qScopeGuard([&] {
+        if (!placed) {
+            removeOwnRegularFile(building);
+            removeOwnRegularFile(building + QStringLiteral("-journal"));
+        }
+    });
     StoreRecovery::Outcome recovered;
     {
         DatabaseQueue fresh(building);
@@ -386,6 +394,7 @@ DatabaseManager::Recovery DatabaseManager::recover()
     }
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(*path).constData()) != 0)
         throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "The new database could not take the damaged one's place."));
+    placed = true;
     {
         const std::lock_guard lock(m_stateMutex);
         m_damagedCopyPath.reset();
