@@ -2230,8 +2230,8 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation>Wiederherstellung fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>%1: %2 back.</source>
-        <translation>%1: %2 gerettet.</translation>
+        <source>Every record found in the damaged database came back.</source>
+        <translation>Jeder in der beschädigten Datenbank gefundene Datensatz wurde gerettet.</translation>
     </message>
     <message>
         <source>%1: %2 back, %3 could not be read.</source>

@@ -63,17 +63,15 @@ QString StoreRecoveryAction::recoveredSentence(const DatabaseManager::Recovery &
                               "Store", "Recovered %Ln records into a new database; the damaged one is kept as %1.", nullptr,
                               int(recovery.recoveredRows))
                               .arg(kept)};
+    // Only the tables that lost rows are named, so the note stays short where all came back.
     const QLocale locale;
     for (const StoreRecovery::TableOutcome &table : recovery.tables) {
-        if (table.recovered == 0 && table.lost == 0)
-            continue;
-        const QString name = tableName(table.table);
-        if (table.lost == 0)
-            sentences.append(QCoreApplication::translate("Store", "%1: %2 back.").arg(name, locale.toString(table.recovered)));
-        else
+        if (table.lost > 0)
             sentences.append(QCoreApplication::translate("Store", "%1: %2 back, %3 could not be read.")
-                                 .arg(name, locale.toString(table.recovered), locale.toString(table.lost)));
+                                 .arg(tableName(table.table), locale.toString(table.recovered), locale.toString(table.lost)));
     }
+    if (std::ranges::none_of(recovery.tables, [](const StoreRecovery::TableOutcome &table) { return table.lost > 0; }))
+        sentences.append(QCoreApplication::translate("Store", "Every record found in the damaged database came back."));
     if (recovery.standIns > 0)
         sentences.append(QCoreApplication::translate(
             "Store", "%Ln stand-ins were made for lost items and contexts that kept records still refer to.", nullptr,

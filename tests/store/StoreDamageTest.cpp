@@ -376,6 +376,10 @@ TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
         if (c.everyNoteKnown) {
             EXPECT_EQ(notes->recovered + notes->lost, c.notes) << "every note is counted, back or lost";
         }
+        if (c.notesBack == c.notes && c.imagesBack == c.attachments) {
+            EXPECT_THAT(StoreRecoveryAction::recoveredSentence(recovery).toStdString(),
+                        testing::HasSubstr("Every record found in the damaged database came back."));
+        }
     }
 }
 
@@ -393,8 +397,11 @@ TEST_F(StoreDamageTest, AnImageWhoseItemWasLostComesBackUnderAStandIn)
     // The first notes share the damaged page: each of their images gets an item of its own.
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE id IN ('n0', 'n1', 'n2') AND type = 'media' AND content = ''"), 3);
     EXPECT_EQ(recovery.standIns, 3);
-    EXPECT_THAT(StoreRecoveryAction::recoveredSentence(recovery).toStdString(),
-                testing::HasSubstr("could not be read"));
+    // The closing note names the table that lost rows, with both counts.
+    const std::string sentence = StoreRecoveryAction::recoveredSentence(recovery).toStdString();
+    EXPECT_THAT(sentence, testing::HasSubstr("Memories: 386 back, 14 could not be read."));
+    EXPECT_THAT(sentence, testing::Not(testing::HasSubstr("Images:")));
+    EXPECT_THAT(sentence, testing::HasSubstr("3 stand-ins were made"));
 }
 
 // A linked home, data folder or parent is followed by the check and by Recover; a link in the
