@@ -14,7 +14,9 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,6 +70,11 @@ QString primaryKeyIndexOf(sqlite3 *db, const char *table)
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &list.statement, nullptr) != SQLITE_OK || sqlite3_step(list.statement) != SQLITE_ROW)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.statement, 0)));
+}
+
+QString quotedText(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
 QString quoted(const QString &name)
@@ -307,15 +314,16 @@ public:
             while (sqlite3_step(scan.statement) == SQLITE_ROW)
                 copy(scan.statement);
         }
-        // Rows the scans could not reach but a path through the tree to each one still finds.
-        for (auto row = m_keys.cbegin(); row != m_keys.cend(); ++row) {
-            if (m_seen.contains(row.key()))
-                continue;
-            sqlite3_reset(m_at.statement);
-            sqlite3_bind_int64(m_at.statement, 1, row.key());
-            if (sqlite3_step(m_at.statement) == SQLITE_ROW)
-                copy(m_at.statement);
+        // Rows the scans could not reach but a path through the tree to each one still finds: those
+        // any index of the table names, then those found by probing the gaps between the rows read.
+        QSet<qint64> listed = rowidsListedByIndexes();
+        for (auto row = m_keys.cbegin(); row != m_keys.cend(); ++row)
+            listed.insert(row.key());
+        for (const qint64 rowid : std::as_const(listed)) {
+            if (!m_seen.contains(rowid))
+                readAt(rowid);
         }
+        probeGaps();
     }
 
     // A row found on a page: copied when the key index holds its key under its row id, so that a
@@ -360,6 +368,117 @@ public:
     }
 
 private:
+    // Row ids every index of the table still lists, each read in both directions.
+    QSet<qint64> rowidsListedByIndexes()
+    {
+        QSet<qint64> rowids;
+        QStringList indexes;
+        {
+            Statement list;
+            const QByteArray sql = QStringLiteral("SELECT name FROM pragma_index_list(%1)").arg(quotedText(m_table)).toUtf8();
+            if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &list.statement, nullptr) != SQLITE_OK)
+                return rowids;
+            while (sqlite3_step(list.statement) == SQLITE_ROW)
+                indexes.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.statement, 0))));
+        }
+        for (const QString &index : std::as_const(indexes)) {
+            for (const char *order : {"ASC", "DESC"}) {
+                Statement scan;
+                const QByteArray sql = QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY rowid %3")
+                                           .arg(quoted(m_table), quoted(index), QLatin1String(order))
+                                           .toUtf8();
+                if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
+                    break;
+                while (sqlite3_step(scan.statement) == SQLITE_ROW)
+                    rowids.insert(sqlite3_column_int64(scan.statement, 0));
+            }
+        }
+        return rowids;
+    }
+
+    bool readAt(qint64 rowid)
+    {
+        sqlite3_reset(m_at.statement);
+        sqlite3_bind_int64(m_at.statement, 1, rowid);
+        if (sqlite3_step(m_at.statement) != SQLITE_ROW)
+            return false;
+        copy(m_at.statement);
+        return true;
+    }
+
+    struct Run {
+        // The last row id read, nothing when none was.
+        std::optional<qint64> last;
+        // The reading stopped at a row it could not read, short of its bound.
+        bool failed = false;
+    };
+
+    // Reads from `from` on, upwards or downwards, until a read fails or passes `bound`.
+    Run readRun(qint64 from, qint64 bound, bool upwards)
+    {
+        Statement &run = upwards ? m_runUp : m_runDown;
+        if (!run.statement) {
+            const QByteArray sql = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid %3 ? ORDER BY rowid %4")
+                                       .arg(m_columnList, quoted(m_table), QLatin1String(upwards ? ">=" : "<="),
+                                            QLatin1String(upwards ? "ASC" : "DESC"))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &run.statement, nullptr) != SQLITE_OK)
+                return {std::nullopt, true};
+        }
+        sqlite3_reset(run.statement);
+        sqlite3_bind_int64(run.statement, 1, from);
+        Run outcome;
+        for (;;) {
+            const int result = sqlite3_step(run.statement);
+            if (result == SQLITE_DONE)
+                return outcome;
+            if (result != SQLITE_ROW) {
+                outcome.failed = true;
+                return outcome;
+            }
+            const qint64 rowid = sqlite3_column_int64(run.statement, 0);
+            if (upwards ? rowid > bound : rowid < bound)
+                return outcome;
+            outcome.last = rowid;
+            copy(run.statement);
+        }
+    }
+
+    // The row ids between the rows read are probed in halves, each probe reading both ways from its
+    // middle, so the rows between two unreadable stretches come back too. A side that reads to its
+    // end is done; a side that fails is probed again. Bounded, so a large table with many gaps
+    // costs a moment at most.
+    void probeGaps()
+    {
+        if (m_seen.isEmpty())
+            return;
+        QList<qint64> read(m_seen.cbegin(), m_seen.cend());
+        std::sort(read.begin(), read.end());
+        QList<std::pair<qint64, qint64>> gaps; // bounds not included
+        if (read.front() > 1)
+            gaps.append({0, read.front()});
+        for (qsizetype index = 1; index < read.size(); ++index) {
+            if (read.at(index) > read.at(index - 1) + 1)
+                gaps.append({read.at(index - 1), read.at(index)});
+        }
+        if (read.back() < std::numeric_limits<qint64>::max())
+            gaps.append({read.back(), std::numeric_limits<qint64>::max()});
+        for (int budget = 1 << 16; !gaps.isEmpty() && budget > 0; --budget) {
+            const auto [low, high] = gaps.takeLast();
+            // Counted without a sign, so ids far apart do not overflow.
+            const quint64 width = quint64(high) - quint64(low);
+            if (width < 2)
+                continue;
+            const qint64 middle = low + qint64(width / 2);
+            const Run up = readRun(middle, high - 1, true);
+            if (up.failed)
+                gaps.append({up.last.value_or(middle), high});
+            const Run down = readRun(middle - 1, low + 1, false);
+            if (down.failed)
+                gaps.append({low, down.last.value_or(middle - 1)});
+        }
+    }
+
     // The key of every row the key index still reads, by row id, read in both directions.
     void readKeyIndex()
     {
@@ -438,6 +557,8 @@ private:
     int m_keyField = -1;
     int m_columnCount = 0;
     Statement m_at;
+    Statement m_runUp;
+    Statement m_runDown;
     sqlite3_stmt *m_insert = nullptr;
     std::map<int, std::unique_ptr<Statement>> m_inserts;
     QHash<qint64, QByteArray> m_keys;

@@ -130,9 +130,32 @@ public:
         file.write(QByteArray(16, '\xa5'));
     }
 
+    // The same over the first page of every index of a table: no index lists its rows any more.
+    void damageIndexesOf(const char *table)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *roots = nullptr;
+        QList<qint64> pages;
+        const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = '") + table + "'";
+        sqlite3_prepare_v2(db, sql.constData(), -1, &roots, nullptr);
+        while (sqlite3_step(roots) == SQLITE_ROW)
+            pages.append(sqlite3_column_int64(roots, 0));
+        sqlite3_finalize(roots);
+        sqlite3_close(db);
+        ASSERT_FALSE(pages.isEmpty());
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        for (const qint64 page : pages) {
+            file.seek((page - 1) * 4096);
+            file.write(QByteArray(16, '\xa5'));
+        }
+    }
+
     // Every row (its id and all its values) that plain SELECTs still read on the file: whole scans
-    // either way, and a look-up of each row id the table's indexes still list.
-    static QMap<QString, QStringList> plainlyReadable(const QString &path, const char *table)
+    // either way, and a look-up of each row id the table's indexes still list or that lies below
+    // `largestRowid`.
+    static QMap<QString, QStringList> plainlyReadable(const QString &path, const char *table, qint64 largestRowid = 0)
     {
         QMap<QString, QStringList> rows;
         sqlite3 *db = nullptr;
@@ -167,6 +190,8 @@ public:
                 listed.append(sqlite3_column_int64(ids, 0));
         }
         sqlite3_finalize(ids);
+        for (qint64 rowid = 1; rowid <= largestRowid; ++rowid)
+            listed.append(rowid);
         for (const qint64 rowid : listed)
             read("SELECT * FROM " + name + " WHERE rowid = ?", rowid);
         sqlite3_close(db);
@@ -339,6 +364,13 @@ TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
         {"root page of the images", 400, 38, false, [](StoreDamageTest &t) { t.damageRootPageOf("attachments"); }, 400, 38},
         {"a page in the middle of the notes", 3000, 38, true, [](StoreDamageTest &t) { t.damagePageHolding("marker-1500 "); }, -1, 38},
         {"truncated to half", 3000, 38, true, [](StoreDamageTest &t) { t.truncateToHalf(); }, -1, -1, false},
+        {"two pages of the notes and every index of theirs", 3000, 38, true,
+         [](StoreDamageTest &t) {
+             t.damagePageHolding("marker-1000 ");
+             t.damagePageHolding("marker-2000 ");
+             t.damageIndexesOf("notes");
+         },
+         -1, 38, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -349,7 +381,7 @@ TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
         const qint64 imagesBefore = filesIn(attachments);
         std::map<std::string, QMap<QString, QStringList>> readable;
         for (const char *table : {"contexts", "notes", "attachments"})
-            readable[table] = plainlyReadable(databasePath(), table);
+            readable[table] = plainlyReadable(databasePath(), table, c.notes + c.attachments);
 
         DatabaseManager manager(m_base.path(), m_clock);
         manager.checkForDamage();
