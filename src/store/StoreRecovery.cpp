@@ -1,5 +1,6 @@
 #include "store/StoreRecovery.h"
 
+#include "store/DatabasePageFile.h"
 #include "store/DatabaseQueue.h"
 #include "store/TallowMarkDatabaseError.h"
 
@@ -9,13 +10,11 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QSet>
-#include <QtEndian>
 
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -82,188 +81,10 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// One value of a row read straight from a page of the file.
-struct FieldValue {
-    int type = SQLITE_NULL;
-    qint64 integer = 0;
-    double real = 0;
-    QByteArray bytes;
-};
-
-// A row of a table's leaf page, as the file holds it.
-struct PageRow {
-    qint64 rowid = 0;
-    QList<FieldValue> fields;
-};
-
-// Reads a b-tree file page by page, without SQLite: the rows of table leaf pages that no path
-// through the tree reaches any more (a damaged interior page, a lost root) are still there.
-class PageFile {
-public:
-    explicit PageFile(const QString &path)
-        : m_file(path)
-    {
-        if (QFileInfo(path).isSymLink() || !m_file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray header = m_file.read(100);
-        if (header.size() < 100 || !header.startsWith("SQLite format 3"))
-            return;
-        const int size = (quint8(header.at(16)) << 8) | quint8(header.at(17));
-        m_pageSize = size == 1 ? 65536 : size;
-        if (m_pageSize < 512 || m_pageSize > 65536 || (m_pageSize & (m_pageSize - 1)) != 0) {
-            m_pageSize = 0;
-            return;
-        }
-        m_usable = m_pageSize - quint8(header.at(20));
-        m_pageCount = m_file.size() / m_pageSize;
-    }
-
-    bool isReadable() const { return m_pageSize > 0 && m_usable >= 480; }
-    qint64 pageCount() const { return m_pageCount; }
-
-    // Calls found(row) for every row that reads whole from page `number` when it is a table leaf.
-    template <typename Found>
-    void forEachRow(qint64 number, Found &&found)
-    {
-        const QByteArray page = read(number);
-        const int start = number == 1 ? 100 : 0;
-        if (page.size() != m_pageSize || quint8(page.at(start)) != 0x0d)
-            return;
-        const int cells = (quint8(page.at(start + 3)) << 8) | quint8(page.at(start + 4));
-        for (int cell = 0; cell < cells; ++cell) {
-            const int pointerAt = start + 8 + 2 * cell;
-            if (pointerAt + 2 > m_usable)
-                return;
-            const int offset = (quint8(page.at(pointerAt)) << 8) | quint8(page.at(pointerAt + 1));
-            if (std::optional<PageRow> row = rowAt(page, offset))
-                found(*row);
-        }
-    }
-
-private:
-    QByteArray read(qint64 number)
-    {
-        if (number < 1 || number > m_pageCount || !m_file.seek((number - 1) * m_pageSize))
-            return {};
-        return m_file.read(m_pageSize);
-    }
-
-    static bool varint(const QByteArray &bytes, int &at, int end, qint64 &value)
-    {
-        quint64 result = 0;
-        for (int index = 0; index < 9; ++index) {
-            if (at >= end)
-                return false;
-            const quint8 byte = quint8(bytes.at(at++));
-            if (index == 8) {
-                result = (result << 8) | byte;
-                break;
-            }
-            result = (result << 7) | (byte & 0x7f);
-            if (!(byte & 0x80))
-                break;
-        }
-        value = qint64(result);
-        return true;
-    }
-
-    std::optional<PageRow> rowAt(const QByteArray &page, int offset)
-    {
-        int at = offset;
-        qint64 payloadSize = 0;
-        PageRow row;
-        if (offset < 8 || !varint(page, at, m_usable, payloadSize) || !varint(page, at, m_usable, row.rowid)
-            || payloadSize < 1 || payloadSize > 1000000000)
-            return std::nullopt;
-        // How much of the payload lies on the page itself, as the file format fixes it.
-        const qint64 maxLocal = m_usable - 35;
-        const qint64 minLocal = (qint64(m_usable) - 12) * 32 / 255 - 23;
-        qint64 local = payloadSize;
-        if (payloadSize > maxLocal) {
-            const qint64 surplus = minLocal + (payloadSize - minLocal) % (m_usable - 4);
-            local = surplus <= maxLocal ? surplus : minLocal;
-        }
-        if (at + local > m_usable)
-            return std::nullopt;
-        QByteArray payload = page.mid(at, int(local));
-        if (local < payloadSize) {
-            if (at + local + 4 > m_usable)
-                return std::nullopt;
-            qint64 next = qint64(qFromBigEndian<quint32>(page.constData() + at + local));
-            for (qint64 pages = 0; payload.size() < payloadSize; ++pages) {
-                const QByteArray overflow = read(next);
-                if (overflow.size() != m_pageSize || pages > m_pageCount)
-                    return std::nullopt;
-                next = qint64(qFromBigEndian<quint32>(overflow.constData()));
-                payload += overflow.mid(4, int(qMin<qint64>(m_usable - 4, payloadSize - payload.size())));
-            }
-        }
-        if (!decodeRecord(payload, row.fields))
-            return std::nullopt;
-        return row;
-    }
-
-    static bool decodeRecord(const QByteArray &payload, QList<FieldValue> &fields)
-    {
-        int at = 0;
-        qint64 headerSize = 0;
-        if (!varint(payload, at, int(payload.size()), headerSize) || headerSize < at || headerSize > payload.size())
-            return false;
-        QList<qint64> types;
-        while (at < headerSize) {
-            qint64 type = 0;
-            if (!varint(payload, at, int(headerSize), type) || type == 10 || type == 11 || type < 0)
-                return false;
-            types.append(type);
-        }
-        qint64 body = headerSize;
-        for (const qint64 type : types) {
-            static constexpr int integerWidths[] = {0, 1, 2, 3, 4, 6, 8};
-            FieldValue value;
-            qint64 width = 0;
-            if (type == 0) {
-                value.type = SQLITE_NULL;
-            } else if (type <= 6) {
-                width = integerWidths[type];
-                value.type = SQLITE_INTEGER;
-            } else if (type == 7) {
-                width = 8;
-                value.type = SQLITE_FLOAT;
-            } else if (type == 8 || type == 9) {
-                value.type = SQLITE_INTEGER;
-                value.integer = type - 8;
-            } else {
-                width = (type - 12) / 2;
-                value.type = type % 2 == 0 ? SQLITE_BLOB : SQLITE_TEXT;
-            }
-            if (body + width > payload.size())
-                return false;
-            if (value.type == SQLITE_INTEGER && width > 0) {
-                qint64 number = qint8(payload.at(int(body))); // sign from the first byte
-                for (qint64 index = 1; index < width; ++index)
-                    number = (number << 8) | quint8(payload.at(int(body + index)));
-                value.integer = number;
-            } else if (value.type == SQLITE_FLOAT) {
-                const quint64 bits = qFromBigEndian<quint64>(payload.constData() + body);
-                std::memcpy(&value.real, &bits, sizeof value.real);
-            } else if (value.type == SQLITE_TEXT || value.type == SQLITE_BLOB) {
-                value.bytes = payload.mid(int(body), int(width));
-            }
-            body += width;
-            fields.append(value);
-        }
-        return true;
-    }
-
-    QFile m_file;
-    int m_pageSize = 0;
-    int m_usable = 0;
-    qint64 m_pageCount = 0;
-};
-
 // Copies the rows of one table from `source` into `target`: what whole scans read in both
-// directions, then each row the table's key index names that they missed, then (fed by the page
-// reader) the rows that no path through the tree reaches but the key index vouches for.
+// directions, each row any index of the table names that they missed, the rows found by probing the
+// gaps between, then (fed by the page reader) the rows that no path through the tree reaches but the
+// key index vouches for.
 class TableCopy {
 public:
     TableCopy(sqlite3 *source, sqlite3 *target, const char *table)
@@ -777,7 +598,7 @@ StoreRecovery::Outcome StoreRecovery::copyReadableRows(const QString &damagedPat
             if (folded)
                 removeScratchCopy(scratch);
         });
-        PageFile pages(folded ? scratch : damagedPath);
+        DatabasePageFile pages(folded ? scratch : damagedPath);
         if (pages.isReadable()) {
             for (qint64 page = 1; page <= pages.pageCount(); ++page) {
                 pages.forEachRow(page, [&](const PageRow &row) {
