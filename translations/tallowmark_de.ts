@@ -2230,6 +2230,49 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation>Wiederherstellung fehlgeschlagen.</translation>
     </message>
     <message>
+        <source>Every record found in the damaged database came back.</source>
+        <translation>Jeder in der beschädigten Datenbank gefundene Datensatz wurde gerettet.</translation>
+    </message>
+    <message>
+        <source>%1: %2 back, %3 could not be read.</source>
+        <translation>%1: %2 gerettet, %3 nicht mehr lesbar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln stand-ins were made for lost items and contexts that kept records still refer to.</source>
+        <translation>
+            <numerusform>%Ln Platzhalter wurde für einen verlorenen Eintrag oder Kontext angelegt, auf den gerettete Datensätze verweisen.</numerusform>
+            <numerusform>%Ln Platzhalter wurden für verlorene Einträge und Kontexte angelegt, auf die gerettete Datensätze verweisen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Memories</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>Contexts</source>
+        <translation>Kontexte</translation>
+    </message>
+    <message>
+        <source>Projects</source>
+        <translation>Projekte</translation>
+    </message>
+    <message>
+        <source>Project links</source>
+        <translation>Projektverknüpfungen</translation>
+    </message>
+    <message>
+        <source>Recovered</source>
+        <translation>Gerettet</translation>
+    </message>
+    <message>
+        <source>The database file is a link to another file, so it was not opened: %1</source>
+        <translation>Die Datenbankdatei ist ein Verweis auf eine andere Datei und wurde deshalb nicht geöffnet: %1</translation>
+    </message>
+    <message>
         <source>Local storage unavailable.</source>
         <translation>Lokaler Speicher nicht verfügbar.</translation>
     </message>

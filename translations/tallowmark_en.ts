@@ -127,5 +127,12 @@
             <numerusform>Recovered %Ln records into a new database; the damaged one is kept as %1.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln stand-ins were made for lost items and contexts that kept records still refer to.</source>
+        <translation>
+            <numerusform>%Ln stand-in was made for a lost item or context that kept records still refer to.</numerusform>
+            <numerusform>%Ln stand-ins were made for lost items and contexts that kept records still refer to.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

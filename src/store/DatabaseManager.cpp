@@ -34,6 +34,47 @@ QString recoveringPath(const QString &databasePath)
     return databasePath + QStringLiteral(".recovering");
 }
 
+// The files SQLite keeps beside a database that belong to its content.
+constexpr QLatin1String sideFileSuffixes[] = {QLatin1String("-journal"), QLatin1String("-wal")};
+
+// Whether two files hold the same bytes; two missing files count as the same.
+bool sameContent(const QString &first, const QString &second)
+{
+    QFile one(first);
+    QFile two(second);
+    const bool oneThere = one.open(QIODevice::ReadOnly);
+    const bool twoThere = two.open(QIODevice::ReadOnly);
+    if (!oneThere || !twoThere)
+        return oneThere == twoThere && !QFileInfo::exists(first) && !QFileInfo::exists(second);
+    if (one.size() != two.size())
+        return false;
+    while (!one.atEnd()) {
+        const QByteArray chunk = one.read(1 << 20);
+        if (chunk.isEmpty() || chunk != two.read(chunk.size()))
+            return false;
+    }
+    return true;
+}
+
+// A copy kept aside earlier whose bytes (with its journal and log) are the damaged file's now.
+std::optional<QString> earlierCopyOf(const QString &databasePath)
+{
+    const QFileInfo database(databasePath);
+    const QFileInfoList copies = database.dir().entryInfoList({database.fileName() + QStringLiteral(".damaged-*")},
+                                                              QDir::Files | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &copy : copies) {
+        const QString name = copy.filePath();
+        if (name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
+            || name.endsWith(QLatin1String("-shm")) || copy.size() != database.size())
+            continue;
+        if (sameContent(name, databasePath)
+            && std::ranges::all_of(sideFileSuffixes,
+                                   [&](QLatin1String suffix) { return sameContent(name + suffix, databasePath + suffix); }))
+            return name;
+    }
+    return std::nullopt;
+}
+
 bool removeOwnRegularFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -254,14 +295,25 @@ std::optional<QString> DatabaseManager::keepDamagedCopy()
     const std::optional<QString> path = databaseURL();
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
+    // The same damage found at another start is kept once: an earlier copy of these very bytes serves.
+    if (const std::optional<QString> earlier = earlierCopyOf(*path)) {
+        log(QStringLiteral("damaged database already copied aside path=") + *earlier, TallowMarkDiagnosticsLevel::warning);
+        const std::lock_guard lock(m_stateMutex);
+        m_damagedCopyPath = earlier;
+        return earlier;
+    }
     const QString stamp = m_clock.now().toUTC().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     QString copy = *path + QStringLiteral(".damaged-") + stamp;
-    for (int suffix = 2; QFileInfo::exists(copy) || QFileInfo::exists(copy + QStringLiteral("-journal")); ++suffix)
+    const auto taken = [](const QString &name) {
+        return std::ranges::any_of(sideFileSuffixes, [&](QLatin1String suffix) { return QFileInfo::exists(name + suffix); });
+    };
+    for (int suffix = 2; QFileInfo::exists(copy) || taken(copy); ++suffix)
         copy = *path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(suffix);
-    // A journal left beside the file belongs to it: it goes along, under the copy's name.
-    const QString journal = *path + QStringLiteral("-journal");
-    const bool copied = QFile::copy(*path, copy)
-        && (!QFileInfo(journal).isFile() || QFile::copy(journal, copy + QStringLiteral("-journal")));
+    // A journal or write-ahead log left beside the file belongs to it: it goes along, under the copy's name.
+    const bool copied = QFile::copy(*path, copy) && std::ranges::all_of(sideFileSuffixes, [&](QLatin1String suffix) {
+        const QString side = *path + suffix;
+        return !QFileInfo(side).isFile() || QFile::copy(side, copy + suffix);
+    });
     if (!copied) {
         log(QStringLiteral("damaged database could not be copied aside path=") + copy, TallowMarkDiagnosticsLevel::error);
         return std::nullopt;
@@ -306,7 +358,15 @@ DatabaseManager::Recovery DatabaseManager::recover()
     const QString building = recoveringPath(*path);
     if (!removeOwnRegularFile(building) || !removeOwnRegularFile(building + QStringLiteral("-journal")))
         throw TallowMarkDatabaseError::unavailable(QStringLiteral("A file in the way of the new database could not be moved."));
-    qint64 recovered = 0;
+    // A recovery that fails leaves no half-built store behind.
+    bool placed = false;
+    const auto removeUnplaced = qScopeGuard([&] {
+        if (!placed) {
+            removeOwnRegularFile(building);
+            removeOwnRegularFile(building + QStringLiteral("-journal"));
+        }
+    });
+    StoreRecovery::Outcome recovered;
     {
         DatabaseQueue fresh(building);
         fresh.setWaitsStopped(m_waitsStopped);
@@ -320,20 +380,35 @@ DatabaseManager::Recovery DatabaseManager::recover()
         });
         recovered = StoreRecovery::copyReadableRows(readThroughRepair ? repaired : *kept, fresh);
     }
-    // The damaged file's journal would be played back into the new file: it goes beside its copy.
-    const QString journal = *path + QStringLiteral("-journal");
-    if (QFileInfo(journal).isFile()
-        && std::rename(QFile::encodeName(journal).constData(), QFile::encodeName(*kept + QStringLiteral("-journal")).constData()) != 0)
-        throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "The damaged database's journal could not be moved aside."));
+    // The damaged file's journal or write-ahead log would be played back into the new file: each goes
+    // beside its copy (under a numbered name when the copy holds one already).
+    for (const QLatin1String suffix : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+        const QString side = *path + suffix;
+        if (!QFileInfo(side).isFile())
+            continue;
+        QString aside = *kept + suffix;
+        for (int number = 2; QFileInfo::exists(aside); ++number)
+            aside = *kept + suffix + QLatin1Char('.') + QString::number(number);
+        if (std::rename(QFile::encodeName(side).constData(), QFile::encodeName(aside).constData()) != 0)
+            throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "The damaged database's journal could not be moved aside."));
+    }
     if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(*path).constData()) != 0)
         throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "The new database could not take the damaged one's place."));
+    placed = true;
     {
         const std::lock_guard lock(m_stateMutex);
         m_damagedCopyPath.reset();
     }
-    log(QStringLiteral("recovery completed rows=%1 keptCopy=%2").arg(recovered).arg(*kept), TallowMarkDiagnosticsLevel::warning);
+    QString tally;
+    for (const StoreRecovery::TableOutcome &table : std::as_const(recovered.tables))
+        tally += QStringLiteral(" %1=%2/%3").arg(table.table).arg(table.recovered).arg(table.recovered + table.lost);
+    log(QStringLiteral("recovery completed rows=%1 standIns=%2%3 keptCopy=%4")
+            .arg(recovered.recovered)
+            .arg(recovered.standIns)
+            .arg(tally, *kept),
+        TallowMarkDiagnosticsLevel::warning);
     open();
-    return {recovered, *kept};
+    return {recovered.recovered, *kept, recovered.tables, recovered.standIns};
 }
 
 } // namespace tallowmark

@@ -5,6 +5,7 @@
 #include "platform/Logger.h"
 #include "store/DatabaseQueue.h"
 #include "store/StoreProblem.h"
+#include "store/StoreRecovery.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
@@ -77,6 +78,9 @@ public:
     struct Recovery {
         qint64 recoveredRows = 0;
         QString keptCopyPath;
+        // Table by table, what came back and what could not.
+        QList<StoreRecovery::TableOutcome> tables;
+        qint64 standIns = 0;
     };
     // Off the thread that draws, on a damaged store: builds a new store from every row that can be
     // read, keeps the damaged file aside (nothing is deleted; the images stay where they are),
@@ -95,7 +99,8 @@ private:
     std::shared_ptr<DatabaseQueue> openQueue(const QString &path, std::optional<StoreProblem> &problem);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
     void markDamaged(const QString &reason);
-    // Copies the damaged file aside once; the copy's path, nothing when it could not be made.
+    // Copies the damaged file aside once (a copy kept by an earlier start of the same damaged file
+    // serves again); the copy's path, nothing when it could not be made.
     std::optional<QString> keepDamagedCopy();
 
     FileManager &m_fileManager;

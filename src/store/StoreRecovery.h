@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -26,11 +27,27 @@ bool looksLikeADamagedDatabase(const QString &path);
 // rebuilt header makes the pages readable.
 bool copyWithRebuiltHeader(const QString &damagedPath, const QString &copyPath);
 
+// What came back of one table: `recovered` rows are in the new store; `lost` rows were known to be
+// there (by a read, or by the table's key index) but could not be read whole or were refused.
+struct TableOutcome {
+    QString table;
+    qint64 recovered = 0;
+    qint64 lost = 0;
+};
+
+struct Outcome {
+    qint64 recovered = 0;
+    // Stand-in rows made for rows that were lost but are still referred to (an image's item).
+    qint64 standIns = 0;
+    QList<TableOutcome> tables;
+};
+
 // Copies every row of the store's tables that can still be read from `damagedPath` into `target`,
-// an empty store with the current schema, row by row: a row or a stretch of rows that fails to read
-// is passed over and the reading goes on after it; a row the target refuses (its context lost, say)
-// is left out. Returns how many rows were copied.
-qint64 copyReadableRows(const QString &damagedPath, DatabaseQueue &target);
+// an empty store with the current schema: whole scans in both directions, each row the table's key
+// index names, and the rows of leaf pages that no path through the damaged tree reaches any more
+// (taken only where the key index vouches for them). A row whose parent row was lost comes back
+// with a stand-in parent; a row the target refuses is left out and counted as lost.
+Outcome copyReadableRows(const QString &damagedPath, DatabaseQueue &target);
 
 } // namespace StoreRecovery
 

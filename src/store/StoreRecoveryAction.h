@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DatabaseManager.h"
 #include "store/StoreWorker.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 namespace tallowmark {
 
-class DatabaseManager;
 class MemoryChangeNotifier;
 
 // The "Recover" action the card and the dashboard offer beside a damaged store's sentence: one
@@ -33,7 +33,8 @@ public:
     // Waits for a running recovery and delivers its outcome (tests).
     void waitForDone();
 
-    static QString recoveredSentence(qint64 rows, const QString &keptCopyPath);
+    // What came back and what could not, table by table.
+    static QString recoveredSentence(const DatabaseManager::Recovery &recovery);
 
 signals:
     // The offer or the running state changed.

@@ -379,3 +379,52 @@ TEST_F(OverlayStoreFailuresTest, AStoreTakenAwayWhileRunningIsSaidAsMovedOrDelet
         controller->clearDraft();
     }
 }
+
+// Damage that appears under the running program: the notes saved after it, and every note there
+// before, are in the store that Recover builds.
+TEST_F(OverlayStoreFailuresTest, NotesSavedIntoAStoreDamagedUnderThemComeBackAfterRecover)
+{
+    StoreRecoveryAction recovery(*store.manager, store.changes);
+    controller->setStoreRecovery(&recovery);
+    ASSERT_TRUE(open(editor, editor));
+    controller->setDraftNote(QStringLiteral("the first note"));
+    controller->saveDraftFromView();
+    store.manager->requireQueue()->write([](DatabaseConnection &db) {
+        for (int index = 0; index < 300; ++index)
+            db.execute("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) SELECT ?, context_id, "
+                       "'note', ?, created_at, updated_at FROM notes WHERE content = 'the first note'",
+                       {DatabaseArgument(QStringLiteral("older-%1").arg(index)),
+                        DatabaseArgument(QStringLiteral("older note %1 ").arg(index) + QString(200, QLatin1Char('x')))});
+    });
+    const qint64 before = count("SELECT COUNT(*) FROM notes");
+    ASSERT_EQ(before, 301);
+
+    // 16 bytes of the notes table's first page go bad on the disk.
+    {
+        const qint64 root = count("SELECT rootpage FROM sqlite_master WHERE name = 'notes'");
+        QFile file(*store.manager->databaseURL());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((root - 1) * 4096);
+        file.write(QByteArray(16, '\xa5'));
+    }
+    QStringList typed{QStringLiteral("typed after the damage, one"), QStringLiteral("typed after the damage, two")};
+    QStringList kept;
+    for (const QString &text : std::as_const(typed)) {
+        controller->setDraftNote(text);
+        controller->saveDraftFromView();
+        // Saved, or refused with the text kept as a draft.
+        if (controller->storageErrorMessage())
+            EXPECT_EQ(controller->draftNote(), text);
+        else
+            kept.append(text);
+    }
+    store.manager->checkForDamage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->offersStoreRecovery(); }));
+    controller->recoverStoreFromView();
+    recovery.waitForDone();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->offersStoreRecovery() && recovery.report(); }));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM notes WHERE content LIKE 'older note %' OR content = 'the first note'"), before);
+    for (const QString &text : std::as_const(kept))
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM notes WHERE content = '%1'").arg(text).toUtf8().constData()), 1)
+            << text.toStdString() << " was saved and is lost";
+}

@@ -4,6 +4,7 @@
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRepository.h"
 #include "store/StoreRecovery.h"
+#include "store/StoreRecoveryAction.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "support/ManualClock.h"
 #include "support/VerboseLogCapture.h"
@@ -11,12 +12,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
 
 using namespace tallowmark;
 
@@ -55,7 +59,9 @@ public:
     }
 
     // A store of one context, many notes (spread over many pages) and a few images, closed again.
-    void makeStore()
+    // With `interleaved`, the images belong to notes spread over the table, each stored right after its
+    // note, so the two tables' pages mix.
+    void makeStore(int notes = noteCount, int attachments = attachmentCount, bool interleaved = false)
     {
         {
             DatabaseManager first(m_base.path(), m_clock);
@@ -67,18 +73,9 @@ public:
         sqlite3_exec(db, "BEGIN; INSERT INTO contexts (id, type, key, title, created_at, updated_at) VALUES "
                          "('c', 'app', 'app:x', 'X', '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000')",
                      nullptr, nullptr, nullptr);
-        for (int index = 0; index < noteCount; ++index) {
-            const QByteArray sql = QStringLiteral("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
-                                                  "VALUES ('n%1', 'c', 'note', 'marker-%1 %2', '2026-01-01 00:00:00.000', "
-                                                  "'2026-01-01 00:00:00.000')")
-                                       .arg(index)
-                                       .arg(QString(200, QLatin1Char('x')))
-                                       .toUtf8();
-            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
-        }
-        for (int index = 0; index < attachmentCount; ++index) {
+        const auto attach = [&](int index) {
             QFile image(attachmentPath(index));
-            ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+            EXPECT_TRUE(image.open(QIODevice::WriteOnly));
             image.write("\x89PNG image bytes");
             const QByteArray sql = QStringLiteral("INSERT INTO attachments (id, note_id, context_id, file_path, mime_type, "
                                                   "created_at, updated_at) VALUES ('a%1', 'n%1', 'c', '%2', 'image/png', "
@@ -86,8 +83,22 @@ public:
                                        .arg(index)
                                        .arg(attachmentPath(index))
                                        .toUtf8();
+            EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        };
+        for (int index = 0; index < notes; ++index) {
+            const QByteArray sql = QStringLiteral("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
+                                                  "VALUES ('n%1', 'c', 'note', 'marker-%1 %2', '2026-01-01 00:00:00.000', "
+                                                  "'2026-01-01 00:00:00.000')")
+                                       .arg(index)
+                                       .arg(QString(200, QLatin1Char('x')))
+                                       .toUtf8();
             ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            // Spread over the notes, each image named after its note.
+            if (interleaved && index % (notes / attachments) == 0 && index / (notes / attachments) < attachments)
+                attach(index);
         }
+        for (int index = 0; index < attachments && !interleaved; ++index)
+            attach(index);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -105,6 +116,91 @@ public:
         ASSERT_GT(pageStart, 0);
         file.seek(pageStart);
         file.write(QByteArray(16, '\xa5'));
+    }
+
+    // The same over the start of a table's first (root) page: no path through the table's tree is left.
+    void damageRootPageOf(const char *table)
+    {
+        const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_master WHERE name = '") + table + "'";
+        const qint64 root = countRows(databasePath(), sql.constData());
+        ASSERT_GT(root, 1);
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((root - 1) * 4096);
+        file.write(QByteArray(16, '\xa5'));
+    }
+
+    // The same over the first page of every index of a table: no index lists its rows any more.
+    void damageIndexesOf(const char *table)
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(databasePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *roots = nullptr;
+        QList<qint64> pages;
+        const QByteArray sql = QByteArray("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = '") + table + "'";
+        sqlite3_prepare_v2(db, sql.constData(), -1, &roots, nullptr);
+        while (sqlite3_step(roots) == SQLITE_ROW)
+            pages.append(sqlite3_column_int64(roots, 0));
+        sqlite3_finalize(roots);
+        sqlite3_close(db);
+        ASSERT_FALSE(pages.isEmpty());
+        QFile file(databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        for (const qint64 page : pages) {
+            file.seek((page - 1) * 4096);
+            file.write(QByteArray(16, '\xa5'));
+        }
+    }
+
+    // Every row (its id and all its values) that plain SELECTs still read on the file: whole scans
+    // either way, and a look-up of each row id the table's indexes still list or that lies below
+    // `largestRowid`.
+    static QMap<QString, QStringList> plainlyReadable(const QString &path, const char *table, qint64 largestRowid = 0)
+    {
+        QMap<QString, QStringList> rows;
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        // As a user with SQLite's shell would: a file shorter than its header says is read all the same.
+        sqlite3_exec(db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+        const auto read = [&](const QByteArray &sql, std::optional<qint64> rowid = std::nullopt) {
+            sqlite3_stmt *statement = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+                if (rowid)
+                    sqlite3_bind_int64(statement, 1, *rowid);
+                while (sqlite3_step(statement) == SQLITE_ROW) {
+                    QStringList values;
+                    for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                        if (qstrcmp(sqlite3_column_name(statement, column), "rowid") != 0)
+                            values.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column))));
+                    }
+                    rows.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))), values);
+                }
+            }
+            sqlite3_finalize(statement);
+        };
+        const QByteArray name(table);
+        read("SELECT * FROM " + name + " ORDER BY rowid");
+        read("SELECT * FROM " + name + " ORDER BY rowid DESC");
+        QList<qint64> listed;
+        sqlite3_stmt *ids = nullptr;
+        if (sqlite3_prepare_v2(db, ("SELECT rowid FROM " + name + " INDEXED BY sqlite_autoindex_" + name + "_1").constData(), -1,
+                               &ids, nullptr)
+            == SQLITE_OK) {
+            while (sqlite3_step(ids) == SQLITE_ROW)
+                listed.append(sqlite3_column_int64(ids, 0));
+        }
+        sqlite3_finalize(ids);
+        for (qint64 rowid = 1; rowid <= largestRowid; ++rowid)
+            listed.append(rowid);
+        for (const qint64 rowid : listed)
+            read("SELECT * FROM " + name + " WHERE rowid = ?", rowid);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    static qint64 filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files).size();
     }
 
     void zeroHeader()
@@ -244,4 +340,225 @@ TEST_F(StoreDamageTest, AStoreThatCannotOpenForDamageIsToldAsDamagedAndRecovered
         EXPECT_GE(recovery.recoveredRows, back);
         EXPECT_EQ(digest(recovery.keptCopyPath), damagedBytes);
     }
+}
+
+// Recover brings back every row that plain SELECTs still read on the damaged file, whichever way the
+// damage cut the tables' trees; the images stay where they are.
+TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
+{
+    struct Case {
+        const char *name;
+        int notes;
+        int attachments;
+        bool interleaved;
+        std::function<void(StoreDamageTest &)> damage;
+        // Rows back in all where no SELECT reads them whole but their pages are there and the key
+        // index still holds their keys; -1 where only what SELECTs read is asked for.
+        int notesBack;
+        int imagesBack;
+        bool everyNoteKnown = true;
+    };
+    const Case cases[] = {
+        {"root page of a small notes table", 25, 8, false, [](StoreDamageTest &t) { t.damageRootPageOf("notes"); }, 25, 8},
+        {"root page of a large notes table", 3000, 38, true, [](StoreDamageTest &t) { t.damageRootPageOf("notes"); }, 3000, 38},
+        {"root page of the images", 400, 38, false, [](StoreDamageTest &t) { t.damageRootPageOf("attachments"); }, 400, 38},
+        {"a page in the middle of the notes", 3000, 38, true, [](StoreDamageTest &t) { t.damagePageHolding("marker-1500 "); }, -1, 38},
+        {"truncated to half", 3000, 38, true, [](StoreDamageTest &t) { t.truncateToHalf(); }, -1, -1, false},
+        {"two pages of the notes and every index of theirs", 3000, 38, true,
+         [](StoreDamageTest &t) {
+             t.damagePageHolding("marker-1000 ");
+             t.damagePageHolding("marker-2000 ");
+             t.damageIndexesOf("notes");
+         },
+         -1, 38, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        makeStore(c.notes, c.attachments, c.interleaved);
+        c.damage(*this);
+        const QString attachments = QDir(folder()).filePath(QStringLiteral("Attachments"));
+        const qint64 imagesBefore = filesIn(attachments);
+        std::map<std::string, QMap<QString, QStringList>> readable;
+        for (const char *table : {"contexts", "notes", "attachments"})
+            readable[table] = plainlyReadable(databasePath(), table, c.notes + c.attachments);
+
+        DatabaseManager manager(m_base.path(), m_clock);
+        manager.checkForDamage();
+        ASSERT_TRUE(manager.isDamaged());
+        const DatabaseManager::Recovery recovery = manager.recover();
+        ASSERT_FALSE(manager.problem());
+        for (const char *table : {"contexts", "notes", "attachments"}) {
+            SCOPED_TRACE(table);
+            const QMap<QString, QStringList> back = plainlyReadable(databasePath(), table);
+            for (auto row = readable[table].cbegin(); row != readable[table].cend(); ++row)
+                EXPECT_EQ(back.value(row.key()), row.value()) << "row " << row.key().toStdString() << " was not brought back";
+        }
+        if (c.notesBack >= 0) {
+            EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), c.notesBack);
+        }
+        if (c.imagesBack >= 0) {
+            EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM attachments"), c.imagesBack);
+        }
+        EXPECT_EQ(filesIn(attachments), imagesBefore);
+        // The closing note counts table by table.
+        const auto notes = std::ranges::find(recovery.tables, QStringLiteral("notes"), &StoreRecovery::TableOutcome::table);
+        ASSERT_NE(notes, recovery.tables.end());
+        EXPECT_EQ(notes->recovered, countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"));
+        if (c.everyNoteKnown) {
+            EXPECT_EQ(notes->recovered + notes->lost, c.notes) << "every note is counted, back or lost";
+        }
+        if (c.notesBack == c.notes && c.imagesBack == c.attachments) {
+            EXPECT_THAT(StoreRecoveryAction::recoveredSentence(recovery).toStdString(),
+                        testing::HasSubstr("Every record found in the damaged database came back."));
+        }
+    }
+}
+
+// An image whose item was lost comes back with an empty media item of its own, so nothing that reads
+// is refused for a lost parent, and the item's image is not left unnamed.
+TEST_F(StoreDamageTest, AnImageWhoseItemWasLostComesBackUnderAStandIn)
+{
+    makeStore(400, 3);
+    damagePageHolding("marker-1 ");
+    DatabaseManager manager(m_base.path(), m_clock);
+    manager.checkForDamage();
+    ASSERT_TRUE(manager.isDamaged());
+    const DatabaseManager::Recovery recovery = manager.recover();
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM attachments"), 3);
+    // The first notes share the damaged page: each of their images gets an item of its own.
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE id IN ('n0', 'n1', 'n2') AND type = 'media' AND content = ''"), 3);
+    EXPECT_EQ(recovery.standIns, 3);
+    // The closing note names the table that lost rows, with both counts.
+    const std::string sentence = StoreRecoveryAction::recoveredSentence(recovery).toStdString();
+    EXPECT_THAT(sentence, testing::HasSubstr("Memories: 386 back, 14 could not be read."));
+    EXPECT_THAT(sentence, testing::Not(testing::HasSubstr("Images:")));
+    EXPECT_THAT(sentence, testing::HasSubstr("3 stand-ins were made"));
+}
+
+// A linked home, data folder or parent is followed by the check and by Recover; a link in the
+// store file's own place is refused, and said so.
+TEST_F(StoreDamageTest, LinksAboveTheDataFolderAreFollowedALinkedStoreFileIsRefused)
+{
+    QTemporaryDir links;
+    const QString linkedBase = QDir(links.path()).filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QFile::link(m_base.path(), linkedBase));
+    makeStore();
+    damagePageHolding("marker-200 ");
+    {
+        DatabaseManager manager(linkedBase, m_clock);
+        manager.checkForDamage();
+        ASSERT_TRUE(manager.isDamaged());
+        EXPECT_NO_THROW(manager.recover());
+        EXPECT_FALSE(manager.problem());
+        EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral(".recovering")));
+        EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-399 %'"), 1);
+    }
+    const QString elsewhere = QDir(links.path()).filePath(QStringLiteral("elsewhere.sqlite"));
+    ASSERT_TRUE(QFile::rename(databasePath(), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, databasePath()));
+    try {
+        StoreRecovery::damageFound(databasePath());
+        ADD_FAILURE() << "a linked store file was opened";
+    } catch (const std::exception &error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("link"));
+    }
+}
+
+// A store found damaged at several starts, never recovered, is copied aside once.
+TEST_F(StoreDamageTest, TheSameDamageIsCopiedAsideOnceOverManyStarts)
+{
+    makeStore();
+    damagePageHolding("marker-200 ");
+    for (int start = 0; start < 3; ++start) {
+        DatabaseManager manager(m_base.path(), m_clock);
+        manager.checkForDamage();
+        ASSERT_TRUE(manager.isDamaged());
+        manager.waitForDamagedCopy();
+        EXPECT_EQ(manager.damagedCopyPath(), QDir(folder()).filePath(keptCopies().value(0)));
+        m_clock.advance(60 * 60 * 1000);
+    }
+    EXPECT_EQ(keptCopies().size(), 1);
+    // Damage that changed is new damage: kept again.
+    damagePageHolding("marker-100 ");
+    DatabaseManager manager(m_base.path(), m_clock);
+    manager.checkForDamage();
+    manager.waitForDamagedCopy();
+    EXPECT_EQ(keptCopies().size(), 2);
+}
+
+// Damage that appears under a running program: the notes there before and the notes said saved
+// after it all come back at Recover; a save the damage stops is refused as damage (the card then
+// keeps the text as a draft).
+TEST_F(StoreDamageTest, NotesSavedAfterDamageAppearedComeBackAfterRecover)
+{
+    makeStore();
+    QStringList saved;
+    {
+        DatabaseManager manager(m_base.path(), m_clock);
+        MemoryChangeNotifier changes;
+        NoteRepository notes(manager, changes, m_clock);
+        // The running program has read its notes, so their pages sit in its cache.
+        manager.requireQueue()->read(
+            [](DatabaseConnection &db) { db.execute("SELECT count(*) FROM notes WHERE content LIKE 'nothing%'"); });
+        damageRootPageOf("notes");
+        for (const QString &text : {QStringLiteral("first after the damage"), QStringLiteral("second after the damage")}) {
+            try {
+                notes.createNote(QStringLiteral("c"), text, NoteType::note);
+                saved.append(text);
+            } catch (const TallowMarkDatabaseError &error) {
+                EXPECT_EQ(error.problem(), StoreProblem::damaged);
+            }
+        }
+        manager.waitForDamagedCopy();
+    }
+    DatabaseManager manager(m_base.path(), m_clock);
+    manager.checkForDamage();
+    ASSERT_TRUE(manager.isDamaged());
+    manager.recover();
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount);
+    for (const QString &text : std::as_const(saved)) {
+        const QByteArray sql = "SELECT count(*) FROM notes WHERE content = '" + text.toUtf8() + "'";
+        EXPECT_EQ(countRows(databasePath(), sql.constData()), 1) << text.toStdString() << " was said saved and is lost";
+    }
+}
+
+// A store in write-ahead-log mode keeps its latest rows in the log beside it: the copy aside takes
+// the log along, and Recover brings those rows back too.
+TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
+{
+    makeStore();
+    const QString log = databasePath() + QStringLiteral("-wal");
+    const QString held = QDir(m_base.path()).filePath(QStringLiteral("held"));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(databasePath()).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+        for (int index = 0; index < 10; ++index) {
+            const QByteArray sql = QStringLiteral("INSERT INTO notes (id, context_id, type, content, created_at, updated_at) "
+                                                  "VALUES ('w%1', 'c', 'note', 'logged-%1', '2026-01-01 00:00:00.000', "
+                                                  "'2026-01-01 00:00:00.000')")
+                                       .arg(index)
+                                       .toUtf8();
+            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        // The file and its log as a program that stopped short of folding the log in leaves them.
+        ASSERT_TRUE(QFile::copy(databasePath(), held) && QFile::copy(log, held + QStringLiteral("-wal")));
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(QFile::remove(databasePath()));
+    ASSERT_TRUE(QFile::rename(held, databasePath()) && QFile::rename(held + QStringLiteral("-wal"), log));
+    // The table's first page in the file itself: its rows, the logged ones too, no longer read through it.
+    damageRootPageOf("notes");
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    manager.checkForDamage();
+    ASSERT_TRUE(manager.isDamaged());
+    manager.waitForDamagedCopy();
+    ASSERT_TRUE(manager.damagedCopyPath());
+    EXPECT_TRUE(QFileInfo::exists(*manager.damagedCopyPath() + QStringLiteral("-wal")));
+    manager.recover();
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount);
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the damaged file's log was left for the new file";
 }
