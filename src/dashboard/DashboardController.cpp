@@ -335,8 +335,10 @@ void DashboardController::readSelectedList()
             }
         }
     } catch (const std::exception &error) {
-        // The worker's read says what failed.
+        // The rows loaded stay, narrowed to the page as before; the worker's read says what failed.
         log(QStringLiteral("list read failed error=") + QString::fromUtf8(error.what()), TallowMarkDiagnosticsLevel::error);
+        loadInBackground();
+        return;
     }
     // The badges counted the rows of All Memory while they were every stored item.
     if (!m_data.storedCounts && !m_data.firstPageOnly)
