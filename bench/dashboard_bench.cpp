@@ -404,6 +404,48 @@ void BM_ReopenKeepingTheContent(benchmark::State &state)
     }
 }
 
+// A store of 100,000 items whose 3,000 tasks are all among the oldest 9,000, in one context: the
+// first page of the Tasks page and of that context's page, read as the window thread reads them, with
+// the kind order index and without it (dropped for the second half of the run).
+struct OldTasksStore {
+    QTemporaryDir folder;
+    MemoryChangeNotifier changes;
+    DatabaseManager manager{folder.path(), Clock::system()};
+    NoteRepository notes{manager, changes, Clock::system()};
+
+    OldTasksStore()
+    {
+        const QDateTime base = utcDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        const QString project = newRowId();
+        const QString other = newRowId();
+        manager.queue()->write([&](DatabaseConnection &db) {
+            for (const QString &id : {project, other})
+                db.execute("INSERT INTO contexts (id, type, key, title, created_at, updated_at) VALUES (?, 'app', ?, ?, ?, ?)",
+                           {id, QStringLiteral("app:") + id, id, base, base});
+            for (int i = 0; i < 100'000; ++i) {
+                const bool inProject = i < 9'000;
+                const QDateTime at = base.addSecs(i);
+                db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                           "updated_at) VALUES (?, ?, ?, ?, 'plain', 0, 0, ?, ?)",
+                           {newRowId(), inProject ? project : other,
+                            QString::fromLatin1(inProject && i % 3 == 0 ? "task" : "note"),
+                            QStringLiteral("Item %1 with a few more words to read").arg(i), at, at});
+            }
+        });
+    }
+};
+
+void BM_OldTasksFirstPage(benchmark::State &state)
+{
+    static OldTasksStore store;
+    const bool indexed = state.range(0) != 0;
+    if (!indexed)
+        store.manager.queue()->write([](DatabaseConnection &db) { db.execute("DROP INDEX IF EXISTS idx_notes_kind_active_order"); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.notes.getItemsOfType(NoteType::task, DashboardDataLoader::firstPageLimit + 1));
+    state.SetLabel(indexed ? "kind order index" : "without the kind order index");
+}
+
 // The window thread while the dashboard opens and fills, as a second start opens it: from the request
 // to the whole list taken in, drawn, and the context icons looked up. A 1 ms timer marks each return
 // to the event loop; the longest stretch between two returns is the longest slice (wall time, and the
@@ -781,6 +823,7 @@ BENCHMARK(BM_ContextPageFirstPageDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActionShownFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldTasksFirstPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpeningParts)->Unit(benchmark::kMillisecond)->Iterations(5);
