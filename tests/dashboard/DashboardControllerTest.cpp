@@ -856,6 +856,20 @@ TEST_F(DashboardControllerTest, AContextWhoseItemsAreTheOldestOfALargeStoreLists
     EXPECT_EQ(ids(m_controller.currentPage().items), projectIds) << "every row of the context, newest first";
     EXPECT_FALSE(m_controller.data().moreRows);
 
+    // The searches read their own rows too; these lie past the first thousand of their lists.
+    const QString query = QStringLiteral("Item 17");
+    const auto matching = [&](const QStringList &newestFirst, int every) {
+        QStringList found;
+        for (int i = contextItems - 1; i >= 0; --i) {
+            if (i % every == 0 && QStringLiteral("item %1").arg(i).contains(query, Qt::CaseInsensitive))
+                found.append(newestFirst[(contextItems - 1 - i) / every]);
+        }
+        return found;
+    };
+    m_controller.setContextSearchQuery(query);
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.currentPage().items), matching(projectIds, 1));
+
     m_controller.setSelection(DashboardSidebarSelection::tasks());
     EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, DashboardDataLoader::firstPageLimit));
     m_controller.waitForBackgroundLoad();
@@ -864,6 +878,13 @@ TEST_F(DashboardControllerTest, AContextWhoseItemsAreTheOldestOfALargeStoreLists
     m_controller.showMore();
     m_controller.waitForBackgroundLoad();
     EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, 2 * DashboardDataLoader::itemLimit));
+
+    m_controller.setGlobalSearchQuery(query);
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.currentPage().items), matching(taskIds, 3));
+    m_controller.setGlobalSearchQuery({});
+    EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, DashboardDataLoader::firstPageLimit))
+        << "a cleared search shows the list's first rows at once";
 }
 
 // A store damaged on one page of its items still reads the rest: the dashboard lists what reads,
