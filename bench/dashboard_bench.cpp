@@ -34,6 +34,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -402,6 +404,215 @@ void BM_ReopenKeepingTheContent(benchmark::State &state)
     }
 }
 
+// A store of 100,000 items whose 3,000 tasks are all among the oldest 9,000, in one context: the
+// first page of the Tasks page and of that context's page, read as the window thread reads them, with
+// the kind order index and without it (dropped for the second half of the run).
+struct OldTasksStore {
+    QTemporaryDir folder;
+    MemoryChangeNotifier changes;
+    DatabaseManager manager{folder.path(), Clock::system()};
+    NoteRepository notes{manager, changes, Clock::system()};
+
+    OldTasksStore()
+    {
+        const QDateTime base = utcDateTime(QDate(2020, 1, 1), QTime(0, 0));
+        const QString project = newRowId();
+        const QString other = newRowId();
+        manager.queue()->write([&](DatabaseConnection &db) {
+            for (const QString &id : {project, other})
+                db.execute("INSERT INTO contexts (id, type, key, title, created_at, updated_at) VALUES (?, 'app', ?, ?, ?, ?)",
+                           {id, QStringLiteral("app:") + id, id, base, base});
+            for (int i = 0; i < 100'000; ++i) {
+                const bool inProject = i < 9'000;
+                const QDateTime at = base.addSecs(i);
+                db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                           "updated_at) VALUES (?, ?, ?, ?, 'plain', 0, 0, ?, ?)",
+                           {newRowId(), inProject ? project : other,
+                            QString::fromLatin1(inProject && i % 3 == 0 ? "task" : "note"),
+                            QStringLiteral("Item %1 with a few more words to read").arg(i), at, at});
+            }
+        });
+    }
+};
+
+void BM_OldTasksFirstPage(benchmark::State &state)
+{
+    static OldTasksStore store;
+    const bool indexed = state.range(0) != 0;
+    if (!indexed)
+        store.manager.queue()->write([](DatabaseConnection &db) { db.execute("DROP INDEX IF EXISTS idx_notes_kind_active_order"); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.notes.getItemsOfType(NoteType::task, DashboardDataLoader::firstPageLimit + 1));
+    state.SetLabel(indexed ? "kind order index" : "without the kind order index");
+}
+
+// The window thread while the dashboard opens and fills, as a second start opens it: from the request
+// to the whole list taken in, drawn, and the context icons looked up. A 1 ms timer marks each return
+// to the event loop; the longest stretch between two returns is the longest slice (wall time, and the
+// window thread's own processor time within it), beside the window thread's processor time in all.
+struct OpeningSlices {
+    double longestWallMs = 0;
+    double longestCpuMs = 0;
+    double cpuMs = 0;
+};
+
+OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
+{
+    OpeningSlices slices;
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuStart = threadMilliseconds();
+    double lastWall = 0;
+    double lastCpu = cpuStart;
+    const auto mark = [&] {
+        const double nowWall = double(wall.nsecsElapsed()) / 1e6;
+        const double nowCpu = threadMilliseconds();
+        slices.longestWallMs = std::max(slices.longestWallMs, nowWall - lastWall);
+        slices.longestCpuMs = std::max(slices.longestCpuMs, nowCpu - lastCpu);
+        lastWall = nowWall;
+        lastCpu = nowCpu;
+    };
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, mark);
+    probe.start();
+    bool filled = false;
+    {
+        const auto controller = world().makeController();
+        QObject::connect(controller.get(), &DashboardController::loadFinished,
+                         [&] { filled = filled || !controller->data().firstPageOnly; });
+        DashboardContextIcons contextIcons(world().appIcons);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
+        root.resize(1040, 700);
+        controller->appear(page);
+        root.show();
+        // Each pass of the loop draws what changed; the window is drawn last once the whole is in.
+        QEventLoop loop;
+        QTimer until;
+        QObject::connect(&until, &QTimer::timeout, [&] {
+            if (filled)
+                loop.quit();
+        });
+        until.start(5);
+        loop.exec();
+        // The icons of the sidebar's contexts come as they are looked up.
+        until.stop();
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+        mark();
+        slices.cpuMs = threadMilliseconds() - cpuStart;
+        root.hide();
+    }
+    return slices;
+}
+
+void openingSlices(benchmark::State &state, const std::optional<DashboardSidebarSelection> &page)
+{
+    std::vector<double> longestWall;
+    std::vector<double> longestCpu;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        world().store.manager->queue()->releaseCachedPages();
+        DashboardWindowController::forgetDrawingCaches();
+        const OpeningSlices slices = openOnce(page);
+        longestWall.push_back(slices.longestWallMs);
+        longestCpu.push_back(slices.longestCpuMs);
+        cpu.push_back(slices.cpuMs);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    state.counters["longest_slice_wall_ms"] = median(longestWall);
+    state.counters["longest_slice_cpu_ms"] = median(longestCpu);
+    state.counters["main_thread_cpu_ms"] = median(cpu);
+}
+
+void BM_OpeningSlicesAllMemory(benchmark::State &state)
+{
+    openingSlices(state, std::nullopt);
+}
+
+// Opened straight on a context's page (the card's "open in dashboard").
+void BM_OpeningSlicesContextPage(benchmark::State &state)
+{
+    openingSlices(state, DashboardSidebarSelection::context(world().store.context(0)));
+}
+
+// The window thread's parts of an opening, each as one slice: the first page read, the window built
+// and drawn, the worker's whole taken in (with the window's refresh it starts), and the window drawn
+// again. The worker's read itself is not timed.
+void BM_OpeningParts(benchmark::State &state)
+{
+    std::vector<double> firstPage, built, takenIn, drawn;
+    for (auto _ : state) {
+        world().store.manager->queue()->releaseCachedPages();
+        DashboardWindowController::forgetDrawingCaches();
+        double at = threadMilliseconds();
+        const auto lap = [&](std::vector<double> &into) {
+            const double now = threadMilliseconds();
+            into.push_back(now - at);
+            at = now;
+        };
+        const auto controller = world().makeController();
+        DashboardContextIcons contextIcons(world().appIcons);
+        DashboardRootView root(*controller, world().images, contextIcons, [] {});
+        root.resize(1040, 700);
+        controller->appear(std::nullopt);
+        lap(firstPage);
+        benchmark::DoNotOptimize(root.grab());
+        lap(built);
+        state.PauseTiming();
+        controller->waitForWorkerReads();
+        state.ResumeTiming();
+        at = threadMilliseconds();
+        QCoreApplication::sendPostedEvents(controller.get());
+        lap(takenIn);
+        benchmark::DoNotOptimize(root.grab());
+        lap(drawn);
+        state.PauseTiming();
+        controller->waitForBackgroundLoad();
+        state.ResumeTiming();
+    }
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    state.counters["first_page_ms"] = median(firstPage);
+    state.counters["built_drawn_ms"] = median(built);
+    state.counters["whole_taken_in_ms"] = median(takenIn);
+    state.counters["drawn_again_ms"] = median(drawn);
+}
+
+// A plain click on an All Memory row of the shown page, to the page drawn again: the longest slice.
+void BM_ClickAllMemoryRow(benchmark::State &state)
+{
+    const auto controller = world().makeController();
+    DashboardContextIcons contextIcons(world().appIcons);
+    DashboardRootView root(*controller, world().images, contextIcons, [] {});
+    root.resize(1040, 700);
+    controller->appear(std::nullopt);
+    root.show();
+    controller->waitForBackgroundLoad();
+    QCoreApplication::processEvents();
+    std::vector<double> mainThread;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const DashboardItem item = controller->dashboardItems()[(i++ * 37) % controller->dashboardItems().size()];
+        state.ResumeTiming();
+        const double cpuStart = threadMilliseconds();
+        controller->perform(DashboardItemAction::select, item);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(root.grab());
+        mainThread.push_back(threadMilliseconds() - cpuStart);
+    }
+    std::ranges::sort(mainThread);
+    state.counters["main_thread_median_ms"] = mainThread[mainThread.size() / 2];
+    state.counters["main_thread_max_ms"] = mainThread.back();
+}
+
 // Rows as the item list gets them: the first 10,000 active items with their contexts and images.
 std::vector<DashboardItem> tenThousandItems()
 {
@@ -612,6 +823,11 @@ BENCHMARK(BM_ContextPageFirstPageDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActionShownFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OldTasksFirstPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpeningParts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClickAllMemoryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SidebarFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MediaPageFirstPaint)->Unit(benchmark::kMillisecond);

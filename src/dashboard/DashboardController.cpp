@@ -97,7 +97,7 @@ void DashboardController::appear(const std::optional<DashboardSidebarSelection> 
     const ChangeBatch batch(*this);
     m_shown = true;
     if (initialSelection)
-        setSelection(*initialSelection);
+        changeSelection(*initialSelection);
     loadFirstPage();
 }
 
@@ -112,18 +112,13 @@ void DashboardController::loadFirstPage()
     if (known && read.changes)
         carried = m_loader.carriedCounts(known->counts, known->at, *read.changes);
     const bool countsCarried = carried.has_value();
-    if (m_selection.isContext()) {
-        read.data = m_loader.loadContextFirstPage(m_selection.contextId, std::move(carried), m_data.contextMemoryCounts,
-                                                  m_data.storedCounts);
-        // A context without items falls back to All Memory, whose first page is read instead.
-        if (read.data && read.data->firstPageOnly
-            && !read.data->contextIsVisibleInDashboard(m_selection.contextId)) {
-            setSelection(DashboardSidebarSelection::allNotes());
-            loadFirstPage();
-            return;
-        }
-    } else {
-        read.data = m_loader.loadFirstPage(std::move(carried), m_data.contextMemoryCounts, m_data.storedCounts);
+    read.data = m_loader.loadFirstPage(m_selection, std::move(carried), m_data.contextMemoryCounts, m_data.storedCounts);
+    // A context without items falls back to All Memory, whose first page is read instead.
+    if (m_selection.isContext() && read.data && read.data->firstPageOnly
+        && !read.data->contextIsVisibleInDashboard(m_selection.contextId)) {
+        changeSelection(DashboardSidebarSelection::allNotes());
+        loadFirstPage();
+        return;
     }
     if (read.data && m_selectedItemId)
         m_loader.readWhole(*read.data, *m_selectedItemId);
@@ -180,7 +175,9 @@ void DashboardController::noteMemoryChanged()
 
 DashboardController::StoreRead DashboardController::readStore(DashboardDataLoader &loader,
                                                               const std::optional<KnownCounts> &known,
-                                                              const std::optional<QString> &selectedItemId)
+                                                              const std::optional<QString> &selectedItemId,
+                                                              const DashboardSidebarSelection &list, qint64 rowLimit,
+                                                              const QString &search)
 {
     // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
     StoreRead read;
@@ -189,7 +186,7 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
     std::optional<QHash<QString, qint64>> carried;
     if (known && read.changes)
         carried = loader.carriedCounts(known->counts, known->at, *read.changes);
-    read.data = carried ? loader.load(std::move(*carried)) : loader.load();
+    read.data = loader.load(list, rowLimit, std::move(carried), search);
     if (read.data && selectedItemId)
         loader.readWhole(*read.data, *selectedItemId);
     return read;
@@ -213,7 +210,7 @@ void DashboardController::loadDashboardData()
     // Answers every notification so far, and makes a reload still running on the worker stale.
     m_reloadQueued = false;
     ++m_loadGeneration;
-    finishLoad(readStore(m_loader, knownCounts(), m_selectedItemId));
+    finishLoad(readStore(m_loader, knownCounts(), m_selectedItemId, m_selection, m_rowLimit, listSearch()));
 }
 
 void DashboardController::loadInBackground()
@@ -227,10 +224,11 @@ void DashboardController::loadInBackground()
     DashboardDataLoader &loader = m_loader;
     // The answer is always posted: Qt 6.4 runs a continuation at once when the read ended before it
     // was attached, which put the whole store in place of the first page before it was ever drawn.
-    m_pool.start([this, &loader, known = knownCounts(), selected = m_selectedItemId, generation] {
+    m_pool.start([this, &loader, known = knownCounts(), selected = m_selectedItemId, list = m_selection,
+                  rowLimit = m_rowLimit, search = listSearch(), generation] {
         QMetaObject::invokeMethod(
             this,
-            [this, generation, read = readStore(loader, known, selected)]() mutable {
+            [this, generation, read = readStore(loader, known, selected, list, rowLimit, search)]() mutable {
                 m_backgroundLoadRunning = false;
                 // A load of the main thread since then read a newer store.
                 if (generation == m_loadGeneration && m_shown)
@@ -298,15 +296,73 @@ void DashboardController::setNotice(const std::optional<QString> &notice)
 
 void DashboardController::setSelection(const DashboardSidebarSelection &selection)
 {
+    const ChangeBatch batch(*this);
+    if (changeSelection(selection) && m_shown && m_data.list != m_selection)
+        readSelectedList();
+}
+
+bool DashboardController::changeSelection(const DashboardSidebarSelection &selection)
+{
     if (selection == m_selection)
-        return;
+        return false;
     const ChangeBatch batch(*this);
     m_selection = selection;
+    m_rowLimit = DashboardDataLoader::itemLimit;
     m_selectedItemId.reset();
     m_contextSearchQuery.clear();
     m_contextFilter = DashboardItemFilter::all;
     markChanged();
     searchWholeTexts();
+    return true;
+}
+
+void DashboardController::readSelectedList()
+{
+    // A read of the worker for the list shown before is stale now.
+    m_reloadQueued = false;
+    ++m_loadGeneration;
+    std::vector<NoteRecord> rows;
+    QHash<QString, AttachmentRecord> attachments;
+    std::vector<ContextRecord> contexts;
+    try {
+        // A page of rows, read by the list's index: a cost that does not grow with the store.
+        rows = m_loader.listRows(m_selection, DashboardDataLoader::firstPageLimit + 1);
+        attachments = m_loader.attachmentsOf(rows);
+        for (const NoteRecord &row : rows) {
+            if (!m_data.context(row.contextId) && std::ranges::find(contexts, row.contextId, &ContextRecord::id) == contexts.end()) {
+                if (std::optional<ContextRecord> context = m_loader.context(row.contextId))
+                    contexts.push_back(std::move(*context));
+            }
+        }
+    } catch (const std::exception &error) {
+        // The rows loaded stay, narrowed to the page as before; the worker's read says what failed.
+        log(QStringLiteral("list read failed error=") + QString::fromUtf8(error.what()), TallowMarkDiagnosticsLevel::error);
+        loadInBackground();
+        return;
+    }
+    // The badges counted the rows of All Memory while they were every stored item.
+    if (!m_data.storedCounts && !m_data.firstPageOnly)
+        m_data.storedCounts = countsByKind(m_data.items);
+    m_data.list = m_selection;
+    m_data.search.clear();
+    m_data.moreRows = std::ssize(rows) > DashboardDataLoader::firstPageLimit;
+    if (m_data.moreRows)
+        rows.pop_back();
+    m_data.items = std::move(rows);
+    m_data.attachmentMap = std::move(attachments);
+    std::ranges::move(contexts, std::back_inserter(m_data.contexts));
+    m_dashboardItems = m_data.dashboardItems();
+    markChanged();
+    loadInBackground();
+}
+
+void DashboardController::showMore()
+{
+    // Asked once per page: the rows asked for are still being read while fewer are loaded.
+    if (!m_shown || !m_data.moreRows || m_data.list != m_selection || std::ssize(m_data.items) < m_rowLimit)
+        return;
+    m_rowLimit += DashboardDataLoader::itemLimit;
+    loadInBackground();
 }
 
 void DashboardController::setGlobalSearchQuery(const QString &query)
@@ -317,6 +373,7 @@ void DashboardController::setGlobalSearchQuery(const QString &query)
     m_globalSearchQuery = query;
     markChanged();
     searchWholeTexts();
+    searchChanged();
 }
 
 void DashboardController::setContextSearchQuery(const QString &query)
@@ -327,6 +384,30 @@ void DashboardController::setContextSearchQuery(const QString &query)
     m_contextSearchQuery = query;
     markChanged();
     searchWholeTexts();
+    searchChanged();
+}
+
+QString DashboardController::listSearch() const
+{
+    return (m_selection.isContext() ? m_contextSearchQuery : m_globalSearchQuery).trimmed();
+}
+
+void DashboardController::searchChanged()
+{
+    const QString search = listSearch();
+    const bool listLoaded = !m_data.firstPageOnly && m_data.list == m_selection;
+    if (!m_shown || (listLoaded && search == m_data.search))
+        return;
+    m_rowLimit = DashboardDataLoader::itemLimit;
+    // The rows shown meanwhile are the loaded ones the search narrows; a cleared search shows the
+    // list's own first rows at once.
+    if (search.isEmpty() && listLoaded) {
+        readSelectedList();
+        return;
+    }
+    m_reloadQueued = false;
+    ++m_loadGeneration;
+    loadInBackground();
 }
 
 void DashboardController::setContextFilter(DashboardItemFilter filter)

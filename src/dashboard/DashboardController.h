@@ -73,8 +73,11 @@ public:
     // drops a load under way. The page, the searches, the filter and the per-context counts stay.
     void releaseLoadedData();
 
-    // A different page clears the selected item, the context search and the context filter.
+    // A different page clears the selected item, the context search and the context filter; shown,
+    // it reads the page's own list: its first rows at once, the rest on the worker.
     void setSelection(const DashboardSidebarSelection &selection);
+    // The list shown was scrolled to its end: its next rows are read on the worker.
+    void showMore();
     void setGlobalSearchQuery(const QString &query);
     void setContextSearchQuery(const QString &query);
     void setContextFilter(DashboardItemFilter filter);
@@ -132,7 +135,8 @@ private:
     // Reads the counts again only when they cannot be carried over from `known`; the selected item,
     // when there is one, is read whole (the editors open on it).
     static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known,
-                               const std::optional<QString> &selectedItemId);
+                               const std::optional<QString> &selectedItemId, const DashboardSidebarSelection &list,
+                               qint64 rowLimit, const QString &search);
     // Rows whose text was shortened are searched by their whole texts on the worker.
     struct WholeTextMatches {
         QSet<QString> global;
@@ -145,6 +149,16 @@ private:
     void finishLoad(StoreRead read);
     // The first page at once (a read that does not grow with the store), the rest on the worker.
     void loadFirstPage();
+    // The selection's state alone: the page, with the selected item, search and filter cleared.
+    bool changeSelection(const DashboardSidebarSelection &selection);
+    // The selected page's list in place of the one loaded: its first rows now, the rest on the worker.
+    void readSelectedList();
+    // The search the selected list is read for: the global one on a utility page, the context's
+    // own on a context's page; trimmed.
+    QString listSearch() const;
+    // A search changed: the list's matching rows are read on the worker, the whole list again at
+    // once when the search was cleared.
+    void searchChanged();
     void loadInBackground();
 
     void noteMemoryChanged();
@@ -173,6 +187,8 @@ private:
     DashboardData m_data;
     std::vector<DashboardItem> m_dashboardItems;
     DashboardSidebarSelection m_selection;
+    // How many rows of the selected list are read: a page more each time its end is reached.
+    qint64 m_rowLimit = DashboardDataLoader::itemLimit;
     std::optional<QString> m_selectedItemId;
     QString m_globalSearchQuery;
     QString m_contextSearchQuery;

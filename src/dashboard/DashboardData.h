@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/DashboardItem.h"
+#include "dashboard/DashboardSidebarSelection.h"
 #include "store/NoteRepository.h"
 
 #include <QHash>
@@ -15,14 +16,22 @@ namespace tallowmark {
 struct DashboardData {
     // Every stored context, most recently seen first.
     std::vector<ContextRecord> contexts;
-    // Up to the load limit of items that are not archived, in the store's order.
+    // The first rows of one list, in the store's order: All Memory's, one kind's, or one context's
+    // active items; each page's list is read on its own, however old its rows are.
     std::vector<NoteRecord> items;
+    // The list `items` are of (a context's page, a kind's page, All Memory).
+    DashboardSidebarSelection list;
+    // The search `items` match, trimmed (the global one on a utility page, the context's own on a
+    // context's page); blank for the whole list.
+    QString search;
+    // The list holds more rows than `items`: the next page is read when asked for.
+    bool moreRows = false;
     // Context id to the number of its items that are not archived, over the whole store.
     QHash<QString, qint64> contextMemoryCounts;
     // Item id to its newest image, for the loaded items.
     QHash<QString, AttachmentRecord> attachmentMap;
-    // The store's counts by kind, read when `items` holds only the first part of what is stored, so
-    // count lines say what is stored rather than how many were loaded.
+    // The store's counts by kind, read when `items` is not the whole store (another list, or only
+    // its first part), so count lines say what is stored rather than how many were loaded.
     std::optional<NoteRepository::ItemCountsByKind> storedCounts;
     // Only the first items, their contexts and images, read so that the window shows at once; the
     // rest, with the counts, is being read. The counts held meanwhile are those of the last load.

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardDataLoader.h"
 
+#include "dashboard/DashboardContextPage.h"
 #include "store/AttachmentRepository.h"
 #include "store/ContextRepository.h"
 #include "store/NoteRepository.h"
@@ -22,12 +23,66 @@ DashboardDataLoader::DashboardDataLoader(ContextRepository &contexts, NoteReposi
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load()
 {
-    return read(std::nullopt);
+    return read(DashboardSidebarSelection::allNotes(), itemLimit, std::nullopt);
 }
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(QHash<QString, qint64> knownCounts)
 {
-    return read(std::move(knownCounts));
+    return read(DashboardSidebarSelection::allNotes(), itemLimit, std::move(knownCounts));
+}
+
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(
+    const DashboardSidebarSelection &list, qint64 rowLimit, std::optional<QHash<QString, qint64>> knownCounts,
+    const QString &search)
+{
+    return read(list, rowLimit, std::move(knownCounts), std::nullopt, search);
+}
+
+std::vector<NoteRecord> DashboardDataLoader::listRows(const DashboardSidebarSelection &list, qint64 limit, qint64 offset)
+{
+    switch (list.page) {
+    case DashboardSidebarSelection::Page::allNotes: break;
+    case DashboardSidebarSelection::Page::tasks: return m_notes.getItemsOfType(NoteType::task, limit, offset);
+    case DashboardSidebarSelection::Page::links: return m_notes.getItemsOfType(NoteType::link, limit, offset);
+    case DashboardSidebarSelection::Page::media: return m_notes.getItemsOfType(NoteType::media, limit, offset);
+    case DashboardSidebarSelection::Page::context: return m_notes.getContextItems(list.contextId, limit, offset);
+    }
+    return m_notes.getAllItems(limit, offset);
+}
+
+std::vector<NoteRecord> DashboardDataLoader::matchingRows(const DashboardSidebarSelection &list, qint64 limit,
+                                                          const QString &search,
+                                                          const std::vector<ContextRecord> &contexts)
+{
+    QHash<QString, const ContextRecord *> contextMap;
+    for (const ContextRecord &record : contexts)
+        contextMap.emplace(record.id, &record);
+    std::vector<NoteRecord> kept;
+    for (qint64 offset = 0;; offset += itemLimit) {
+        std::vector<NoteRecord> rows = listRows(list, itemLimit, offset);
+        const QHash<QString, AttachmentRecord> images = attachmentsOf(rows);
+        for (NoteRecord &row : rows) {
+            DashboardItem item{row, std::nullopt, std::nullopt};
+            if (const ContextRecord *record = contextMap.value(row.contextId))
+                item.context = *record;
+            if (const auto image = images.constFind(row.id); image != images.cend())
+                item.attachment = *image;
+            // One whole text at a time, never kept.
+            if (row.isShortened()) {
+                if (std::optional<NoteRecord> whole = m_notes.note(row.id))
+                    item.note = std::move(*whole);
+            }
+            const bool matches = list.isContext() ? DashboardContextPage::matchesSearch(item.note, search)
+                                                  : itemMatches(item, search);
+            if (matches) {
+                kept.push_back(std::move(row));
+                if (std::ssize(kept) >= limit)
+                    return kept;
+            }
+        }
+        if (std::ssize(rows) < itemLimit)
+            return kept;
+    }
 }
 
 void DashboardDataLoader::readWhole(DashboardData &data, const QString &itemId)
@@ -77,57 +132,44 @@ std::optional<QHash<QString, qint64>> DashboardDataLoader::carriedCounts(QHash<Q
 }
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadFirstPage(
-    std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
-    std::optional<NoteRepository::ItemCountsByKind> stored)
+    const DashboardSidebarSelection &list, std::optional<QHash<QString, qint64>> knownCounts,
+    QHash<QString, qint64> counts, std::optional<NoteRepository::ItemCountsByKind> stored)
 {
-    std::vector<NoteRecord> items;
     try {
-        items = m_notes.getAllItems(firstPageLimit + 1);
-    } catch (const std::exception &error) {
-        return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});
-    }
-    // A store this small is read whole at the cost of a page.
-    if (std::ssize(items) <= firstPageLimit)
-        return read(std::move(knownCounts), std::move(items));
-    items.pop_back();
-    try {
+        std::vector<NoteRecord> items = listRows(list, firstPageLimit + 1);
+        // A store this small is read whole at the cost of a page.
+        const bool allListed = list == DashboardSidebarSelection::allNotes();
+        if (allListed ? std::ssize(items) <= firstPageLimit
+                      : m_notes.countActiveItems(firstPageLimit + 1) <= firstPageLimit)
+            return read(list, itemLimit, std::move(knownCounts), std::move(items));
         DashboardData data;
+        data.list = list;
+        data.moreRows = std::ssize(items) > firstPageLimit;
+        if (data.moreRows)
+            items.pop_back();
         QStringList contextIds;
-        for (const NoteRecord &note : items)
-            contextIds.append(note.contextId);
+        if (list.isContext())
+            contextIds.append(list.contextId);
+        for (const NoteRecord &note : items) {
+            if (!contextIds.contains(note.contextId))
+                contextIds.append(note.contextId);
+        }
         data.contexts = m_contexts.contextsWithIds(contextIds);
         data.attachmentMap = attachmentsOf(items);
         data.items = std::move(items);
-        data.contextMemoryCounts = std::move(counts);
-        data.storedCounts = stored;
-        data.firstPageOnly = true;
-        return data;
-    } catch (const std::exception &error) {
-        return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});
-    }
-}
-
-std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::loadContextFirstPage(
-    const QString &contextId, std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
-    std::optional<NoteRepository::ItemCountsByKind> stored)
-{
-    try {
-        // A store this small is read whole at the cost of a page.
-        if (m_notes.countActiveItems(firstPageLimit + 1) <= firstPageLimit)
-            return read(std::move(knownCounts));
-        DashboardData data;
-        data.contexts = m_contexts.contextsWithIds({contextId});
-        data.items = m_notes.getContextItemsAmongFirst(contextId, itemLimit, firstPageLimit);
-        // The page is told apart from "Context not found." by the context's own count.
-        data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : std::move(counts);
-        if (!knownCounts) {
-            const qint64 count = m_notes.getActiveItemCount(contextId);
-            if (count > 0)
-                data.contextMemoryCounts.insert(contextId, count);
-            else
-                data.contextMemoryCounts.remove(contextId);
+        if (list.isContext()) {
+            // The page is told apart from "Context not found." by the context's own count.
+            data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : std::move(counts);
+            if (!knownCounts) {
+                const qint64 count = m_notes.getActiveItemCount(list.contextId);
+                if (count > 0)
+                    data.contextMemoryCounts.insert(list.contextId, count);
+                else
+                    data.contextMemoryCounts.remove(list.contextId);
+            }
+        } else {
+            data.contextMemoryCounts = std::move(counts);
         }
-        data.attachmentMap = attachmentsOf(data.items);
         data.storedCounts = stored;
         data.firstPageOnly = true;
         return data;
@@ -163,19 +205,38 @@ QHash<QString, AttachmentRecord> DashboardDataLoader::attachmentsOf(const std::v
     ids.reserve(static_cast<qsizetype>(items.size()));
     for (const NoteRecord &note : items)
         ids.append(note.id);
-    return m_attachments.attachmentsByNoteID(ids);
+    try {
+        return m_attachments.attachmentsByNoteID(ids);
+    } catch (const std::exception &error) {
+        // A damaged store lists its rows without the images that no longer read.
+        if (storeProblemOf(error) != StoreProblem::damaged)
+            throw;
+        return {};
+    }
 }
 
-std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(std::optional<QHash<QString, qint64>> knownCounts,
-                                                                          std::optional<std::vector<NoteRecord>> items)
+std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(
+    const DashboardSidebarSelection &list, qint64 rowLimit, std::optional<QHash<QString, qint64>> knownCounts,
+    std::optional<std::vector<NoteRecord>> items, const QString &search)
 {
     try {
         DashboardData data;
         data.contexts = m_contexts.listContexts();
-        data.items = items ? std::move(*items) : m_notes.getAllItems(itemLimit);
+        data.list = list;
+        data.search = search.trimmed();
+        if (items)
+            data.items = std::move(*items);
+        else if (data.search.isEmpty())
+            data.items = listRows(list, rowLimit + 1);
+        else
+            data.items = matchingRows(list, rowLimit + 1, data.search, data.contexts);
+        data.moreRows = std::ssize(data.items) > rowLimit;
+        if (data.moreRows)
+            data.items.resize(std::size_t(rowLimit));
         data.contextMemoryCounts = knownCounts ? std::move(*knownCounts) : m_notes.getActiveItemCountsByContext();
         data.attachmentMap = attachmentsOf(data.items);
-        if (std::ssize(data.items) >= itemLimit)
+        // Count lines and badges count from the rows only when they are every stored item.
+        if (list != DashboardSidebarSelection::allNotes() || data.moreRows)
             data.storedCounts = m_notes.getActiveItemCountsByKind();
         return data;
     } catch (const std::exception &error) {

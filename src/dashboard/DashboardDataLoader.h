@@ -20,35 +20,44 @@ struct DashboardLoadFailure {
     StoreProblem problem = StoreProblem::other;
 };
 
-// The dashboard's one read of the store: contexts, items, per-context counts and images.
+// The dashboard's reads of the store: contexts, the rows of the list shown, per-context counts and
+// images. Each list (All Memory, Tasks, Links, Media, a context's page) reads its own rows, a page
+// at a time.
 class DashboardDataLoader final {
 public:
+    // The rows a list reads at a time.
     static constexpr qint64 itemLimit = 1000;
     // What the first page reads before the window shows: more rows than a tall window shows.
     static constexpr qint64 firstPageLimit = 60;
 
     DashboardDataLoader(ContextRepository &contexts, NoteRepository &notes, AttachmentRepository &attachments);
 
-    // All four collections, or the description of the first read that failed and none of them,
-    // so a failure never leaves new items beside old counts.
+    // All four collections for All Memory's first itemLimit rows, or the description of the first
+    // read that failed and none of them, so a failure never leaves new items beside old counts.
     std::expected<DashboardData, DashboardLoadFailure> load();
     // The same with the per-context counts taken as given instead of read: the counting read goes
     // over every stored item, and a write that changes no item's kind, context or archive state
     // leaves its result as it was.
     std::expected<DashboardData, DashboardLoadFailure> load(QHash<QString, qint64> knownCounts);
-    // A read whose cost does not grow with the store: the first firstPageLimit items, their contexts
-    // and images, marked firstPageOnly, with `counts` and `stored` as the counts; or, when every
-    // active item fits, all of load(), as it reads.
+    // The same for the first `rowLimit` rows of `list`; of those that match `search` when it is not
+    // blank (the global search's match on a utility page, the context search's on a context's).
+    std::expected<DashboardData, DashboardLoadFailure> load(const DashboardSidebarSelection &list, qint64 rowLimit,
+                                                            std::optional<QHash<QString, qint64>> knownCounts,
+                                                            const QString &search = {});
+    // A read whose cost does not grow with the store: the list's first firstPageLimit rows, their
+    // contexts (and a context page's own) and images, marked firstPageOnly, with `counts` and
+    // `stored` as the counts (a context's page reads its own count beside them); or, when every
+    // active item fits in a page, all of load(), as it reads.
     std::expected<DashboardData, DashboardLoadFailure> loadFirstPage(
-        std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
-        std::optional<NoteRepository::ItemCountsByKind> stored);
+        const DashboardSidebarSelection &list, std::optional<QHash<QString, qint64>> knownCounts,
+        QHash<QString, qint64> counts, std::optional<NoteRepository::ItemCountsByKind> stored);
 
-    // The same for a context's page: the context, its items among the first itemLimit (as a whole
-    // load lists them) up to firstPageLimit, their images and the context's own count beside
-    // `counts`; a read bounded by itemLimit. When every active item fits in a page, all of load().
-    std::expected<DashboardData, DashboardLoadFailure> loadContextFirstPage(
-        const QString &contextId, std::optional<QHash<QString, qint64>> knownCounts, QHash<QString, qint64> counts,
-        std::optional<NoteRepository::ItemCountsByKind> stored);
+    // The first `limit` rows of a list, in its order, after the first `offset`.
+    std::vector<NoteRecord> listRows(const DashboardSidebarSelection &list, qint64 limit, qint64 offset = 0);
+    // The first `limit` rows of `list` that match `search`, read a page at a time in the list's
+    // order; a shortened row matches by its whole text. `contexts` name the rows' contexts.
+    std::vector<NoteRecord> matchingRows(const DashboardSidebarSelection &list, qint64 limit, const QString &search,
+                                         const std::vector<ContextRecord> &contexts);
 
     // The listed row of one item as a load reads it, or nothing when it cannot be read.
     std::optional<NoteRecord> listedItem(const QString &itemId);
@@ -69,11 +78,15 @@ public:
                                                         const NoteRepository::StoreChanges &then,
                                                         const NoteRepository::StoreChanges &now) const;
 
-private:
-    std::expected<DashboardData, DashboardLoadFailure> read(std::optional<QHash<QString, qint64>> knownCounts,
-                                                            std::optional<std::vector<NoteRecord>> items = std::nullopt);
     // The image of each of `items` that has one, by item id.
     QHash<QString, AttachmentRecord> attachmentsOf(const std::vector<NoteRecord> &items);
+
+private:
+    // `items`: the list's rows when they were read already and are all there are.
+    std::expected<DashboardData, DashboardLoadFailure> read(const DashboardSidebarSelection &list, qint64 rowLimit,
+                                                            std::optional<QHash<QString, qint64>> knownCounts,
+                                                            std::optional<std::vector<NoteRecord>> items = std::nullopt,
+                                                            const QString &search = {});
 
     ContextRepository &m_contexts;
     NoteRepository &m_notes;

@@ -16,6 +16,8 @@
 #include "views/WindowBackdrop.h"
 
 #include <QHBoxLayout>
+#include <QListView>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -93,6 +95,17 @@ DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache
     m_sidebar->resize(int(sidebarIdealWidth), m_sidebar->height());
 
     m_itemPage->scaffold().setOnRecoverStore([this] { m_controller.recoverStore(); });
+    // A page's list scrolled near its end asks for its next rows.
+    for (QWidget *page : {static_cast<QWidget *>(m_itemPage), static_cast<QWidget *>(m_contextPage),
+                          static_cast<QWidget *>(m_mediaPage)}) {
+        for (QListView *list : page->findChildren<QListView *>()) {
+            QScrollBar *bar = list->verticalScrollBar();
+            connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+                if (bar->maximum() > 0 && value >= bar->maximum() - bar->pageStep())
+                    m_controller.showMore();
+            });
+        }
+    }
     connect(&m_controller, &DashboardController::changed, this, &DashboardRootView::refresh);
     refresh();
 }

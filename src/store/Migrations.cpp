@@ -176,13 +176,22 @@ void contextOrderIndexMigration(DatabaseConnection &db)
                "ON notes(context_id, archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)");
 }
 
+void kindOrderIndexMigration(DatabaseConnection &db)
+{
+    // One kind's active items, pinned first, open before completed, newest first: a kind's page reads
+    // its first rows from it, where the order of all items walks every row of the other kinds.
+    db.execute("CREATE INDEX IF NOT EXISTS idx_notes_kind_active_order "
+               "ON notes(archived_at, type, pinned DESC, completed ASC, updated_at DESC, created_at DESC)");
+}
+
 } // namespace
 
 QStringList identifiers()
 {
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
             QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes),
-            QString::fromLatin1(dashboardIndexes), QString::fromLatin1(contextOrderIndex)};
+            QString::fromLatin1(dashboardIndexes), QString::fromLatin1(contextOrderIndex),
+            QString::fromLatin1(kindOrderIndex)};
 }
 
 void migrate(DatabaseQueue &queue, const Clock &clock)
@@ -195,6 +204,7 @@ void migrate(DatabaseQueue &queue, const Clock &clock)
     migrator.registerMigration(QString::fromLatin1(listIndexes), listIndexesMigration);
     migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);
     migrator.registerMigration(QString::fromLatin1(contextOrderIndex), contextOrderIndexMigration);
+    migrator.registerMigration(QString::fromLatin1(kindOrderIndex), kindOrderIndexMigration);
     migrator.migrate(queue);
 }
 

@@ -23,6 +23,9 @@ inline constexpr const char *dashboardIndexes = "tallowmark-v5-dashboard-indexes
 // Ours too: an index that reads a context's active items in the order of its full list and its
 // search, instead of walking every active item of the store (see bench/store_bench).
 inline constexpr const char *contextOrderIndex = "tallowmark-v6-context-order-index";
+// Ours too: an index that reads one kind's active items (the Tasks, Links and Media pages) in the
+// order of every item list, however old they are, instead of walking every active item.
+inline constexpr const char *kindOrderIndex = "tallowmark-v7-kind-order-index";
 
 QStringList identifiers();
 

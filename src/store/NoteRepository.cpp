@@ -3,6 +3,7 @@
 #include "core/OutsideText.h"
 #include "store/ListedNotes.h"
 #include "store/RowId.h"
+#include "store/StoreProblem.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -184,7 +185,40 @@ std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const D
                                                    ListedNotes::Texts texts)
 {
     const auto queue = m_databaseManager.requireQueue();
-    return queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments, texts); });
+    try {
+        return queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments, texts); });
+    } catch (const TallowMarkDatabaseError &error) {
+        if (error.problem() != StoreProblem::damaged)
+            throw;
+    }
+    // A damaged store: the list's rows that still read. Their places come from the list's index
+    // alone (the statement's rowids), then each row is read on its own, an unreadable one left out.
+    constexpr std::string_view selectAll = "SELECT * ";
+    if (!sql.starts_with(selectAll))
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::damaged), StoreProblem::damaged);
+    const std::string selectRowids = "SELECT rowid " + std::string(sql.substr(selectAll.size()));
+    const std::vector<qint64> rowids = queue->read([&](DatabaseConnection &db) {
+        std::vector<qint64> found;
+        db.forEachRow(selectRowids, arguments, [&](const DatabaseRow &row) {
+            found.push_back(row.integer(0));
+            return true;
+        });
+        return found;
+    });
+    std::vector<NoteRecord> rows;
+    rows.reserve(rowids.size());
+    for (const qint64 rowid : rowids) {
+        // Each in an access of its own: a read that met the damage ends its transaction in failure.
+        try {
+            std::ranges::move(queue->read([&](DatabaseConnection &db) {
+                return ListedNotes::read(db, "SELECT * FROM notes WHERE rowid = ?", {rowid}, texts);
+            }),
+                              std::back_inserter(rows));
+        } catch (const std::exception &) {
+            // Left out: its page cannot be read.
+        }
+    }
+    return rows;
 }
 
 std::vector<NoteRecord> NoteRepository::readListedKept(std::string_view sql, const DatabaseArguments &arguments)
@@ -308,11 +342,11 @@ std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &con
                       {contextId, limit.value_or(-1)}, OrderGroups::pinnedThenOpen);
 }
 
-std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit)
+std::vector<NoteRecord> NoteRepository::getAllItems(qint64 limit, qint64 offset)
 {
     return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL\n"
-                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {limit}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ? OFFSET ?",
+                      {limit, offset}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
 }
 
 std::optional<NoteRecord> NoteRepository::listedItem(const QString &noteId)
@@ -323,15 +357,18 @@ std::optional<NoteRecord> NoteRepository::listedItem(const QString &noteId)
     return std::move(rows.front());
 }
 
-std::vector<NoteRecord> NoteRepository::getContextItemsAmongFirst(const QString &contextId, qint64 among, qint64 limit)
+std::vector<NoteRecord> NoteRepository::getContextItems(const QString &contextId, qint64 limit, qint64 offset)
 {
-    // The first rows are found by the list order's index alone, then each is looked up by its rowid
-    // ("+" keeps the context's own index out, which could walk every item of a large context).
-    return readAsSeen("SELECT * FROM notes\nWHERE +context_id = ? AND +archived_at IS NULL AND rowid IN (\n"
-                      "SELECT rowid FROM notes WHERE archived_at IS NULL\n"
-                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC LIMIT ?)\n"
-                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, among, limit}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
+    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ? OFFSET ?",
+                      {contextId, limit, offset}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
+}
+
+std::vector<NoteRecord> NoteRepository::getItemsOfType(NoteType type, qint64 limit, qint64 offset)
+{
+    return readAsSeen("SELECT * FROM notes\nWHERE archived_at IS NULL AND type = ?\n"
+                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT ? OFFSET ?",
+                      {rawValue(type), limit, offset}, OrderGroups::pinnedThenOpen, Rows::listedContentOnly);
 }
 
 qint64 NoteRepository::countActiveItems(qint64 upTo)

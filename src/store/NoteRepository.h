@@ -84,12 +84,14 @@ public:
     std::vector<NoteRecord> getLinks(const QString &contextId, std::optional<qint64> limit = std::nullopt);
     std::vector<NoteRecord> getAllNotesForContext(const QString &contextId,
                                                   std::optional<qint64> limit = std::nullopt);
-    std::vector<NoteRecord> getAllItems(qint64 limit);
+    // `offset`: the rows of the list's order skipped first.
+    std::vector<NoteRecord> getAllItems(qint64 limit, qint64 offset = 0);
     // The listed row of one item, as getAllItems gives it; absent when no item has the id.
     std::optional<NoteRecord> listedItem(const QString &noteId);
-    // The context's items among the first `among` of getAllItems, in that order, at most `limit`: a
-    // read bounded by `among`, however many items the store or the context holds.
-    std::vector<NoteRecord> getContextItemsAmongFirst(const QString &contextId, qint64 among, qint64 limit);
+    // The first `limit` active items of one context, or of one kind, in the order of getAllItems and
+    // listed as it lists them: each list reads its own rows, at any size and age.
+    std::vector<NoteRecord> getContextItems(const QString &contextId, qint64 limit, qint64 offset = 0);
+    std::vector<NoteRecord> getItemsOfType(NoteType type, qint64 limit, qint64 offset = 0);
     // Active items, counted up to `upTo` at most.
     qint64 countActiveItems(qint64 upTo);
     // The context's entry of getActiveItemCountsByContext (0 when it has none).

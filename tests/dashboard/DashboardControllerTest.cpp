@@ -16,6 +16,8 @@
 #include "support/TemporaryStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -417,7 +419,8 @@ TEST_F(DashboardControllerTest, RenamingTrimsInTheStoreIgnoresBlanksAndReloads)
 
 TEST_F(DashboardControllerTest, ChangingThePageClearsTheItemAndTheContextSearchButKeepsTheGlobalSearch)
 {
-    const NoteRecord a = add("a");
+    // A task: listed on the context's page and on Tasks.
+    const NoteRecord a = add("a", NoteType::task);
     m_controller.appear(DashboardSidebarSelection::context(m_context.id));
     m_controller.selectItem(row(a.id));
     m_controller.setContextSearchQuery(QStringLiteral("x"));
@@ -440,7 +443,8 @@ TEST_F(DashboardControllerTest, APageIgnoresActionsItHasNoUseFor)
     NoteRecord link = m_store.notes->createLink(m_context.id, QStringLiteral("x"), QStringLiteral("https://example.com"),
                                                 QStringLiteral("example.com"), QStringLiteral("Example"), std::nullopt);
     m_controller.appear(DashboardSidebarSelection::tasks());
-    m_controller.perform(DashboardItemAction::openLink, row(link.id));
+    // Tasks lists no link; the action is refused by the page whatever item it names.
+    m_controller.perform(DashboardItemAction::openLink, DashboardItem{link, std::nullopt, std::nullopt});
     EXPECT_TRUE(m_workspace.openedURLs.isEmpty());
 
     m_controller.setSelection(DashboardSidebarSelection::links());
@@ -493,9 +497,10 @@ TEST_F(DashboardControllerTest, CountLinesCountWhatIsStoredBeyondTheLoadLimit)
         DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(), m_controller.data().storedCounts);
     EXPECT_EQ(sidebar, (DashboardUtilityCounts{1003, 80, 23, 0}));
 
-    // A search counts what it found among the loaded items.
+    // A search counts what it found, a page of it.
     m_controller.setSelection(DashboardSidebarSelection::allNotes());
     m_controller.setGlobalSearchQuery(QStringLiteral("x"));
+    m_controller.waitForBackgroundLoad();
     EXPECT_EQ(m_controller.currentPage().subtitle, QStringLiteral("1000 memories across your workspace"));
 }
 
@@ -552,7 +557,7 @@ TEST_F(DashboardControllerTest, ALargeStoreShowsItsFirstPageAtOnceAndTakesInTheR
 
     m_controller.waitForBackgroundLoad();
     EXPECT_FALSE(m_controller.data().firstPageOnly);
-    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit + 11));
+    EXPECT_EQ(m_controller.dashboardItems().size(), 1u) << "the Tasks page reads its own rows";
     EXPECT_EQ(m_controller.data().contextSummaries().size(), 2u);
     const DashboardPage tasks = m_controller.currentPage();
     ASSERT_EQ(tasks.items.size(), 1u);
@@ -648,13 +653,13 @@ void insertOlderItems(TemporaryStore &store, int count, const char *type, int co
 
 // Opened on a context's page (the card's "open in dashboard", a second start), a large store shows
 // that context's first rows with its own count at once, as the whole load will list them, then the
-// whole from the worker.
+// whole from the worker; a context whose items are older than a thousand others' too.
 TEST_F(DashboardControllerTest, AContextPageOpenedDirectlyShowsItsFirstPageThenTheWhole)
 {
     const ContextRecord other = m_store.makeContext(QStringLiteral("app:other"));
     const ContextRecord beyond = m_store.makeContext(QStringLiteral("app:beyond"));
     const ContextRecord empty = m_store.makeContext(QStringLiteral("app:empty"));
-    // Three items of `beyond` lie past the first 1000 that a load lists; its page lists none of them.
+    // Three items of `beyond` lie past the newest 1000 of the store; its page lists them.
     insertOlderItems(m_store, 3, "note", 0, beyond.id, "2024-01-01 00:00:00.000");
     insertOlderItems(m_store, int(DashboardDataLoader::itemLimit), "note", 0, other.id);
     const qint64 shownCount = DashboardDataLoader::firstPageLimit + 10;
@@ -669,9 +674,9 @@ TEST_F(DashboardControllerTest, AContextPageOpenedDirectlyShowsItsFirstPageThenT
         std::size_t wholeRows;
         qint64 count;
     } cases[] = {
+        {"rows older than a thousand others", beyond, 3, 3, 3},
         {"more rows than a page", m_context, std::size_t(DashboardDataLoader::firstPageLimit), std::size_t(shownCount + 1),
          shownCount + 1},
-        {"rows past the load's limit", beyond, 0, 0, 3},
     };
     for (const auto &page : cases) {
         SCOPED_TRACE(page.name);
@@ -749,7 +754,7 @@ TEST_F(DashboardControllerTest, AnActionUpdatesItsItemAndTheCountsAtOnceAndTheWo
     m_controller.setSelection(DashboardSidebarSelection::context(m_context.id));
     m_controller.archiveItem(row(task.id));
     EXPECT_EQ(loads.count(), 0);
-    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit - 1));
+    EXPECT_EQ(m_controller.dashboardItems().size(), 2u) << "the context's own rows";
     EXPECT_EQ(m_controller.data().contextMemoryCounts.value(m_context.id), 2);
     EXPECT_TRUE(m_controller.currentPage().subtitle.startsWith(QStringLiteral("2 memories")));
     EXPECT_EQ(m_controller.data().storedCounts->all(), 1002);
@@ -768,8 +773,9 @@ TEST_F(DashboardControllerTest, AnActionUpdatesItsItemAndTheCountsAtOnceAndTheWo
     // The worker's read: the whole as a load reads it, the row past the limit taken in.
     m_controller.waitForBackgroundLoad();
     EXPECT_GE(loads.count(), 1);
-    EXPECT_EQ(m_controller.data(), *m_loader.load());
-    EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::itemLimit));
+    EXPECT_EQ(m_controller.data(), *m_loader.load(DashboardSidebarSelection::context(m_context.id),
+                                                  DashboardDataLoader::itemLimit, std::nullopt));
+    EXPECT_EQ(m_controller.dashboardItems().size(), 2u);
     EXPECT_EQ(m_controller.selection(), DashboardSidebarSelection::context(m_context.id));
     EXPECT_EQ(m_controller.selectedItemId(), older.id);
 }
@@ -801,4 +807,144 @@ TEST_F(DashboardControllerTest, AWorkerAnswerOlderThanAnActionIsDropped)
     EXPECT_TRUE(row(first.id).note.pinned);
     EXPECT_EQ(row(second.id).note.content, QStringLiteral("edited in the card"));
     EXPECT_EQ(m_controller.selectedItemId(), first.id);
+}
+
+// Every list reads its own rows from the store, a page at a time: in a store of 100,000 items, a
+// context whose 9,000 items are the oldest lists them all, newest first, page after page; so does
+// the Tasks page, whose every task lies among them.
+TEST_F(DashboardControllerTest, AContextWhoseItemsAreTheOldestOfALargeStoreListsThemPageAfterPage)
+{
+    constexpr int itemCount = 100'000;
+    constexpr int contextItems = 9'000;
+    const ContextRecord project = m_store.makeContext(QStringLiteral("project:bench"));
+    const QString other = m_store.makeContext(QStringLiteral("app:other")).id;
+    // Oldest first; written in one transaction, the statement prepared once.
+    QStringList projectIds; // newest first
+    QStringList taskIds;    // newest first
+    const QDateTime base = QDateTime::fromString(QStringLiteral("2020-01-01T00:00:00Z"), Qt::ISODate);
+    m_store.manager->requireQueue()->write([&](DatabaseConnection &db) {
+        for (int i = 0; i < itemCount; ++i) {
+            const bool inProject = i < contextItems;
+            const bool task = inProject && i % 3 == 0;
+            const QString id = newRowId();
+            const QDateTime at = base.addSecs(i);
+            db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                       "updated_at) VALUES (?, ?, ?, ?, 'plain', 0, 0, ?, ?)",
+                       {id, inProject ? project.id : other, QString::fromLatin1(task ? "task" : "note"),
+                        QStringLiteral("item %1").arg(i), at, at});
+            if (inProject)
+                projectIds.prepend(id);
+            if (task)
+                taskIds.prepend(id);
+        }
+    });
+
+    m_controller.appear(DashboardSidebarSelection::context(project.id));
+    EXPECT_EQ(ids(m_controller.currentPage().items), projectIds.mid(0, DashboardDataLoader::firstPageLimit))
+        << "the first page is the context's newest rows";
+    m_controller.waitForBackgroundLoad();
+    ASSERT_EQ(m_controller.currentPage().kind, DashboardPageKind::context);
+    EXPECT_TRUE(m_controller.currentPage().subtitle.startsWith(QStringLiteral("9000 memories")))
+        << m_controller.currentPage().subtitle.toStdString();
+    EXPECT_FALSE(m_controller.currentPage().emptyState.has_value());
+    for (qint64 shown = DashboardDataLoader::itemLimit; shown < contextItems; shown += DashboardDataLoader::itemLimit) {
+        ASSERT_EQ(ids(m_controller.currentPage().items), projectIds.mid(0, shown));
+        EXPECT_TRUE(m_controller.data().moreRows);
+        m_controller.showMore();
+        m_controller.waitForBackgroundLoad();
+    }
+    EXPECT_EQ(ids(m_controller.currentPage().items), projectIds) << "every row of the context, newest first";
+    EXPECT_FALSE(m_controller.data().moreRows);
+
+    // The searches read their own rows too; these lie past the first thousand of their lists.
+    const QString query = QStringLiteral("Item 17");
+    const auto matching = [&](const QStringList &newestFirst, int every) {
+        QStringList found;
+        for (int i = contextItems - 1; i >= 0; --i) {
+            if (i % every == 0 && QStringLiteral("item %1").arg(i).contains(query, Qt::CaseInsensitive))
+                found.append(newestFirst[(contextItems - 1 - i) / every]);
+        }
+        return found;
+    };
+    m_controller.setContextSearchQuery(query);
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.currentPage().items), matching(projectIds, 1));
+
+    m_controller.setSelection(DashboardSidebarSelection::tasks());
+    EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, DashboardDataLoader::firstPageLimit));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, DashboardDataLoader::itemLimit));
+    EXPECT_EQ(m_controller.currentPage().subtitle, QStringLiteral("3000 open · 0 completed"));
+    m_controller.showMore();
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, 2 * DashboardDataLoader::itemLimit));
+
+    m_controller.setGlobalSearchQuery(query);
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.currentPage().items), matching(taskIds, 3));
+    m_controller.setGlobalSearchQuery({});
+    EXPECT_EQ(ids(m_controller.currentPage().items), taskIds.mid(0, DashboardDataLoader::firstPageLimit))
+        << "a cleared search shows the list's first rows at once";
+}
+
+// A store damaged on one page of its items still reads the rest: the dashboard lists what reads,
+// under the damage sentence, never "0 memories" or "No memory here yet".
+TEST(DashboardDamagedStoreTest, ADamagedStoreThatStillReadsShowsWhatReads)
+{
+    constexpr int noteCount = 400;
+    QByteArray bytes;
+    {
+        TemporaryStore made;
+        const ContextRecord context = made.makeContext(QStringLiteral("app:editor"));
+        const QDateTime base = QDateTime::fromString(QStringLiteral("2026-01-01T00:00:00Z"), Qt::ISODate);
+        // Rows of some 220 bytes: the items spread over many pages, one of which is damaged below.
+        made.manager->requireQueue()->write([&](DatabaseConnection &db) {
+            for (int i = 0; i < noteCount; ++i)
+                db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                           "updated_at) VALUES (?, ?, 'note', ?, 'plain', 0, 0, ?, ?)",
+                           {newRowId(), context.id, QStringLiteral("marker-%1 ").arg(i) + QString(200, QLatin1Char('x')),
+                            base.addSecs(i), base.addSecs(i)});
+        });
+        const QString path = made.databasePath();
+        made.notes.reset();
+        made.contexts.reset();
+        made.attachments.reset();
+        made.projects.reset();
+        made.manager.reset();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    // 16 bytes of garbage over the start of the page that holds one item, as a bad sector would.
+    const qsizetype at = bytes.indexOf("marker-200 ");
+    ASSERT_GT(at, 4096);
+    bytes.replace(at / 4096 * 4096, 16, QByteArray(16, '\xa5'));
+    TemporaryStore::prepareNextOpening = [&](const QString &dataFolder) {
+        QFile file(QDir(dataFolder).filePath(QStringLiteral("tallowmark.sqlite")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    TemporaryStore store;
+    store.manager->checkForDamage();
+    ASSERT_TRUE(store.manager->isDamaged());
+
+    FileManager fileManager(store.applicationSupportBase());
+    MediaStorageService mediaStorage(fileManager);
+    FakePasteboard pasteboard;
+    FakeWorkspace workspace;
+    DashboardDataLoader loader(*store.contexts, *store.notes, *store.attachments);
+    DashboardHandoffActions handoff(pasteboard, workspace, mediaStorage);
+    DashboardController controller(loader, *store.contexts, *store.notes, handoff, store.changes, [] { return false; });
+    StoreRecoveryAction recovery(*store.manager, store.changes);
+    controller.setStoreRecovery(&recovery);
+
+    controller.appear(std::nullopt);
+    controller.waitForBackgroundLoad();
+    const DashboardPage page = controller.currentPage();
+    EXPECT_EQ(page.errorMessage, storeProblemSentence(StoreProblem::damaged));
+    EXPECT_FALSE(page.emptyState.has_value()) << page.emptyState->title.toStdString();
+    EXPECT_GT(page.items.size(), std::size_t(noteCount * 3 / 4)) << "the rows on the other pages";
+    EXPECT_LT(page.items.size(), std::size_t(noteCount));
+    EXPECT_EQ(page.subtitle, QStringLiteral("%1 memories across your workspace").arg(page.items.size()));
+    EXPECT_EQ(controller.data().contextSummaries().size(), 1u);
 }

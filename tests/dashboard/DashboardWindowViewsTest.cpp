@@ -1,13 +1,16 @@
 #include "DashboardWindowWorld.h"
 #include "dashboard/DashboardContentScaffold.h"
+#include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardEmptyStateView.h"
 #include "dashboard/DashboardItemPageView.h"
 #include "dashboard/DashboardRootView.h"
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardWindow.h"
+#include "store/RowId.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,4 +167,30 @@ TEST_F(DashboardWindowViewsTest, TheErrorSentenceShowsOnAllMemoryOnly)
 
     m_dashboard->controller().setSelection(DashboardSidebarSelection::tasks());
     EXPECT_FALSE(scaffold.showsErrorBand());
+}
+
+// All Memory's list scrolled to its end reads its next page of rows, shown below the first.
+TEST_F(DashboardWindowViewsTest, AListScrolledToItsEndShowsItsNextRows)
+{
+    const qint64 stored = DashboardDataLoader::itemLimit + 50;
+    m_store.manager->requireQueue()->write([&](DatabaseConnection &db) {
+        const QDateTime base = QDateTime::fromString(QStringLiteral("2025-01-01T00:00:00Z"), Qt::ISODate);
+        for (qint64 i = 0; i < stored; ++i)
+            db.execute("INSERT INTO notes (id, context_id, type, content, format, pinned, completed, created_at, "
+                       "updated_at) VALUES (?, ?, 'note', ?, 'plain', 0, 0, ?, ?)",
+                       {newRowId(), m_context.id, QStringLiteral("row %1").arg(i), base.addSecs(i), base.addSecs(i)});
+    });
+    open();
+    DashboardController &controller = m_dashboard->controller();
+    controller.waitForBackgroundLoad();
+    QCoreApplication::processEvents();
+    ASSERT_GT(list().verticalScrollBar()->maximum(), 0);
+    const int before = int(controller.dashboardItems().size());
+    ASSERT_EQ(before, int(DashboardDataLoader::itemLimit));
+
+    list().verticalScrollBar()->setValue(list().verticalScrollBar()->maximum());
+    controller.waitForBackgroundLoad();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(controller.dashboardItems().size()), int(stored));
+    EXPECT_FALSE(controller.data().moreRows);
 }

@@ -237,6 +237,8 @@ TEST_F(MigrationsTest, NewDatabaseSchemaSnapshot)
                        "ON notes(archived_at, context_id, type)"),
         QStringLiteral("index idx_notes_context_active_order notes: CREATE INDEX idx_notes_context_active_order "
                        "ON notes(context_id, archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)"),
+        QStringLiteral("index idx_notes_kind_active_order notes: CREATE INDEX idx_notes_kind_active_order "
+                       "ON notes(archived_at, type, pinned DESC, completed ASC, updated_at DESC, created_at DESC)"),
     };
     EXPECT_EQ(schema, expected);
 }
@@ -337,7 +339,8 @@ TEST_F(MigrationsTest, OldNotesTableIsRebuiltWithEveryRowKeptThenAcceptsMedia)
     EXPECT_EQ(manager.queue()->read([](DatabaseConnection &db) {
         return db.fetchInteger("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN ('notes', 'attachments')");
     }),
-              15) << "the nine of the first migration, then the three list, two dashboard and one context order indexes";
+              16) << "the nine of the first migration, then the three list, two dashboard, one context order and one "
+                     "kind order indexes";
 }
 
 TEST_F(MigrationsTest, RunningAgainOnAFinishedDatabaseChangesNothing)
