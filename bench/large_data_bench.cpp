@@ -11,6 +11,9 @@
 //   export-names   Markdown export of 20,000 contexts of one title; floor: 20,000 distinct titles
 //   keystroke      one typed character at the end of a 99,990-character paragraph in the composer (Arabic,
 //                  Devanagari, Latin), median, p90 and longest of 40; floor: the same at 1,000 characters
+//   card-keystroke the same in the program's card (controller, root view, card drawn after each key): the
+//                  quick card's composer holding the draft, and the expanded card's inline editor holding
+//                  a stored note of that paragraph; floor: the same at 1,000 characters
 //
 //   built in build/release-check by hand (README, Contributing);
 //   QT_QPA_PLATFORM=offscreen build/release-check/bench/large_data_bench [rows...]
@@ -43,7 +46,10 @@
 #include "transfer/ExportService.h"
 #include "transfer/TransferPool.h"
 #include "views/OverlayComposerField.h"
+#include "views/ExpandedContextView.h"
+#include "views/InlineEditField.h"
 #include "views/OverlayHostingContainerController.h"
+#include "views/QuickCardView.h"
 #include "views/ViewEnvironment.h"
 
 #include <QApplication>
@@ -403,6 +409,81 @@ Summary keystrokes(const QString &words, qsizetype length, const QString &typed)
     return summary(times);
 }
 
+// Types into `editor` as the window does: the key, then the events it posts, then the card drawn.
+Summary typeInto(PlainTextEditor &editor, QWidget &drawn, const QString &typed)
+{
+    editor.setFocus();
+    editor.moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 40; ++i) {
+        times.push_back(milliseconds([&] {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QApplication::sendEvent(&editor, &press);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            drawn.grab();
+        }));
+    }
+    return summary(times);
+}
+
+Summary cardComposerKeystrokes(const QString &text, const QString &typed)
+{
+    CardWorld world(QStringLiteral("Locked"), QStringLiteral("A short note"));
+    world.open();
+    world.controller->setDraftNote(text);
+    world.rootView().rebuildNow();
+    QCoreApplication::processEvents();
+    OverlayComposerField *composer = world.rootView().quickCard().composer();
+    const Summary times = typeInto(*composer->textView(), world.rootView(), typed);
+    world.controller->setDraftNote(QString());
+    world.hide();
+    return times;
+}
+
+Summary inlineEditorKeystrokes(const QString &text, const QString &typed)
+{
+    CardWorld world(QStringLiteral("Locked"), text);
+    world.open();
+    world.controller->transition(OverlayMode::expandedContext);
+    world.rootView().rebuildNow();
+    QCoreApplication::processEvents();
+    // The lists hold the start of a long text.
+    for (const NoteRecord &item : world.controller->allItems()) {
+        if (text.startsWith(item.content.left(200))) {
+            world.controller->editItemInlineFromView(item);
+            break;
+        }
+    }
+    world.rootView().rebuildNow();
+    QCoreApplication::processEvents();
+    const QList<InlineEditField *> editors = world.rootView().expandedView().findChildren<InlineEditField *>();
+    if (editors.isEmpty()) {
+        std::fprintf(stderr, "no inline editor\n");
+        std::abort();
+    }
+    const Summary times = typeInto(*editors.first(), world.rootView(), typed);
+    world.controller->transition(OverlayMode::quickCard);
+    world.hide();
+    return times;
+}
+
+void cardKeystrokeRow()
+{
+    const QString arabic = QStringLiteral("مرحبا بالعالم هذا نص عربي طويل للتجربة ");
+    const QString latin = QStringLiteral("The quick brown fox jumps over the lazy dog. ");
+    printRow("card-keystroke", "composer, Arabic, 99,990 characters",
+             cardComposerKeystrokes(paragraph(arabic, 99'990), QStringLiteral("ب")),
+             cardComposerKeystrokes(paragraph(arabic, 1000), QStringLiteral("ب")));
+    printRow("card-keystroke", "inline editor, Arabic, 99,990",
+             inlineEditorKeystrokes(paragraph(arabic, 99'990), QStringLiteral("ب")),
+             inlineEditorKeystrokes(paragraph(arabic, 1000), QStringLiteral("ب")));
+    printRow("card-keystroke", "composer, Latin, 99,990 characters",
+             cardComposerKeystrokes(paragraph(latin, 99'990), QStringLiteral("a")),
+             cardComposerKeystrokes(paragraph(latin, 1000), QStringLiteral("a")));
+}
+
 void keystrokeRow()
 {
     const QString arabic = QStringLiteral("مرحبا بالعالم هذا نص عربي طويل للتجربة ");
@@ -433,7 +514,8 @@ int main(int argc, char **argv)
     QStringList rows = QCoreApplication::arguments().mid(1);
     if (rows.isEmpty())
         rows = {QStringLiteral("card-10mb"),  QStringLiteral("caption-10mb"), QStringLiteral("link-title-10mb"),
-                QStringLiteral("long-title"), QStringLiteral("export-names"), QStringLiteral("keystroke")};
+                QStringLiteral("long-title"), QStringLiteral("export-names"), QStringLiteral("keystroke"),
+                QStringLiteral("card-keystroke")};
     std::printf("%-16s %-34s %10s %10s\n", "row", "what", "large", "floor");
     for (const QString &row : rows) {
         if (row == QLatin1String("card-10mb"))
@@ -448,6 +530,8 @@ int main(int argc, char **argv)
             exportRow();
         else if (row == QLatin1String("keystroke"))
             keystrokeRow();
+        else if (row == QLatin1String("card-keystroke"))
+            cardKeystrokeRow();
     }
     SystemLog::setShared(nullptr);
     return 0;

@@ -1244,6 +1244,14 @@
         <translation>Bild bereit zum Speichern</translation>
     </message>
     <message>
+        <source>Receiving…</source>
+        <translation>Wird empfangen …</translation>
+    </message>
+    <message>
+        <source>The image is still arriving.</source>
+        <translation>Das Bild wird noch empfangen.</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>

@@ -318,6 +318,7 @@ QuickCardView::Callbacks OverlayPanelRootView::quickCardCallbacks()
     callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
     callbacks.onPasteTooLong = [&c] { c.refusePasteTooLongFromView(); };
     callbacks.onPasteImageTooLarge = [&c] { c.refusePasteImageTooLargeFromView(); };
+    callbacks.onReceivingPastedImage = [&c](bool receiving) { c.receivingPastedImageFromView(receiving); };
     callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
     callbacks.onOpenMediaInExpanded = [&c](const NoteRecord &item) { c.openMediaInExpandedFromView(item); };
     callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };
@@ -372,6 +373,7 @@ ExpandedContextView::Callbacks OverlayPanelRootView::expandedCallbacks()
     callbacks.onCancelPendingMedia = [&c] { c.cancelPendingMediaFromView(); };
     callbacks.onPasteTooLong = [&c] { c.refusePasteTooLongFromView(); };
     callbacks.onPasteImageTooLarge = [&c] { c.refusePasteImageTooLargeFromView(); };
+    callbacks.onReceivingPastedImage = [&c](bool receiving) { c.receivingPastedImageFromView(receiving); };
     callbacks.onOpenMediaPreview = [&c](const NoteRecord &item) { c.openMediaPreviewFromView(item); };
     callbacks.onCloseMediaPreview = [&c] { c.setPreviewedMediaNoteID(std::nullopt); };
     callbacks.onCopyMedia = [&c](const NoteRecord &item) { c.copyMediaFromView(item); };

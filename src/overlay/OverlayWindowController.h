@@ -282,6 +282,11 @@ public:
     // The composer refused a pasted image of more pixels than an image may hold.
     void refusePasteImageTooLargeFromView();
     void cancelPendingMediaFromView();
+    // A paste is receiving an image (true): its place shows at once, and Return meanwhile says the
+    // image is still arriving; the paste has ended (false): a place no image came for goes.
+    void receivingPastedImageFromView(bool receiving);
+    // The pending image as a kept draft holds it: none while only its place is shown.
+    std::optional<ClipboardImagePayload> keptPendingMedia() const;
 
     // --- Placement and the two faces ---
     QSize quickCardSize() const;
@@ -644,6 +649,8 @@ private:
     quint64 m_cardSession = 0;
     // Pasted images whose save is running, by payload id.
     QSet<QUuid> m_mediaSavesInFlight;
+    // The place shown for an image a paste is still receiving.
+    std::optional<QUuid> m_receivingImageID;
     // Decodes the previews of pasted images, off the thread that draws.
     QThreadPool m_imagePreviews;
     // The composer holds a draft whose last save failed.

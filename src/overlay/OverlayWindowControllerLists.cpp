@@ -396,11 +396,20 @@ void OverlayWindowController::markDraftUnsaved()
     persistKeptDrafts();
 }
 
+std::optional<ClipboardImagePayload> OverlayWindowController::keptPendingMedia() const
+{
+    // The place of an image still on its way holds nothing to keep.
+    if (m_pendingMedia && m_pendingMedia->imageData.isEmpty())
+        return std::nullopt;
+    return m_pendingMedia;
+}
+
 void OverlayWindowController::persistKeptDrafts()
 {
     KeptDraftFile::Drafts drafts = m_keptDrafts;
-    if (m_lockedOverlayContext && m_draftSaveFailed && (!OutsideText::isBlank(m_draftNote) || m_pendingMedia))
-        drafts.insert(visibleOverlayContext().contextKey, {m_draftNote, m_pendingMedia});
+    const std::optional<ClipboardImagePayload> media = keptPendingMedia();
+    if (m_lockedOverlayContext && m_draftSaveFailed && (!OutsideText::isBlank(m_draftNote) || media))
+        drafts.insert(visibleOverlayContext().contextKey, {m_draftNote, media});
     if (drafts == m_persistedDrafts) {
         m_draftKeptNowhere = false;
         return;
@@ -426,10 +435,11 @@ void OverlayWindowController::persistKeptDrafts()
 
 void OverlayWindowController::keepFailedDraft()
 {
-    if (!m_draftSaveFailed || (m_draftNote.trimmed().isEmpty() && !m_pendingMedia))
+    const std::optional<ClipboardImagePayload> media = keptPendingMedia();
+    if (!m_draftSaveFailed || (m_draftNote.trimmed().isEmpty() && !media))
         return;
     const QString key = visibleOverlayContext().contextKey;
-    m_keptDrafts.insert(key, {m_draftNote, m_pendingMedia});
+    m_keptDrafts.insert(key, {m_draftNote, media});
     log(QStringLiteral("kept unsaved draft for the next opening contextKey=") + key);
 }
 

@@ -10,20 +10,30 @@
 #include "store/NoteRepository.h"
 
 #include <QFuture>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <stdexcept>
+#include <utility>
 
 namespace tallowmark {
 
 namespace {
 
 const QString imageSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Couldn’t save image. Try copying it again."));
+const QString stillReceivingMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "The image is still arriving."));
 
 } // namespace
 
 void OverlayWindowController::handlePasteImageFromView(const ClipboardImagePayload &payload)
 {
+    const bool placeDropped = m_receivingImageID && payload.id != *m_receivingImageID
+                              && !(m_pendingMedia && m_pendingMedia->id == *m_receivingImageID);
+    if (placeDropped) {
+        // Dropped (Escape) while its bytes came: the image is not wanted any more.
+        log(QStringLiteral("pasted image arrived after its place was dropped; ignored"));
+        return;
+    }
     // A composer edit ends; its text stays and becomes the caption.
     m_editingItem.reset();
     setActiveInlineEditingItemID(std::nullopt);
@@ -34,8 +44,26 @@ void OverlayWindowController::handlePasteImageFromView(const ClipboardImagePaylo
     setStorageErrorMessage(std::nullopt);
     requestInputFocus();
     resizeQuickCardToContentIfNeeded(true);
-    if (payload.previewImage.isNull())
+    if (payload.previewImage.isNull() && !payload.imageData.isEmpty())
         decodePendingMediaPreview(payload);
+}
+
+void OverlayWindowController::receivingPastedImageFromView(bool receiving)
+{
+    if (receiving) {
+        // A payload without bytes: the image's place, until the image takes it.
+        ClipboardImagePayload place;
+        place.id = QUuid::createUuid();
+        m_receivingImageID = place.id;
+        log(QStringLiteral("receiving pasted image"));
+        handlePasteImageFromView(place);
+        return;
+    }
+    const std::optional<QUuid> place = std::exchange(m_receivingImageID, std::nullopt);
+    if (place && m_pendingMedia && m_pendingMedia->id == *place) {
+        log(QStringLiteral("pasted image did not come; its place dropped"));
+        cancelPendingMediaFromView();
+    }
 }
 
 void OverlayWindowController::decodePendingMediaPreview(const ClipboardImagePayload &payload)
@@ -85,6 +113,10 @@ void OverlayWindowController::savePendingMedia()
 {
     if (!m_pendingMedia)
         return;
+    if (m_pendingMedia->imageData.isEmpty()) {
+        showSaveStatus(stillReceivingMessage, hintStatusColor());
+        return;
+    }
     // A second Return while the first save runs would store the same image twice.
     if (m_mediaSavesInFlight.contains(m_pendingMedia->id))
         return;

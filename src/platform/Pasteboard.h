@@ -57,6 +57,15 @@ public:
     // The same for the text the user last selected in any app (X11's PRIMARY selection, which a
     // middle click pastes); empty where the desktop keeps none.
     virtual void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) = 0;
+    // A read of the clipboard that also tells, before `done`, when what it found is an image with no
+    // text beside it that is still on its way (`imageComing` runs on the thread of `receiver`), so that
+    // a large image's place can be shown while its bytes arrive. Where that cannot be told, a plain read.
+    virtual void readNoticingImage(QObject *receiver, std::function<void(const PasteboardContents &)> done,
+                                   std::function<void()> imageComing)
+    {
+        static_cast<void>(imageComing);
+        read(receiver, std::move(done));
+    }
 
     static Pasteboard &general();
 };

@@ -72,7 +72,8 @@ private:
 };
 
 template <typename R, typename Write>
-QByteArray array(const std::vector<R> &records, int depth, qsizetype bytesPerRecord, Write write)
+QByteArray array(const std::vector<R> &records, int depth, qsizetype bytesPerRecord, const RecordWritten &written,
+                 Write write)
 {
     if (records.empty())
         return QByteArrayLiteral("[]");
@@ -88,6 +89,8 @@ QByteArray array(const std::vector<R> &records, int depth, qsizetype bytesPerRec
         Members members(out, depth + 1);
         write(members, record);
         members.finish();
+        if (written)
+            written();
     }
     BackupJson::appendNewline(out, depth);
     out.append(']');
@@ -96,9 +99,9 @@ QByteArray array(const std::vector<R> &records, int depth, qsizetype bytesPerRec
 
 } // namespace
 
-QByteArray contexts(const std::vector<ContextRecord> &records, int depth)
+QByteArray contexts(const std::vector<ContextRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 400, [](Members &m, const ContextRecord &r) {
+    return array(records, depth, 400, written, [](Members &m, const ContextRecord &r) {
         m.date("created_at", r.createdAt);
         m.text("icon_path", r.iconPath);
         m.text("id", r.id);
@@ -113,9 +116,9 @@ QByteArray contexts(const std::vector<ContextRecord> &records, int depth)
     });
 }
 
-QByteArray notes(const std::vector<NoteRecord> &records, int depth)
+QByteArray notes(const std::vector<NoteRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 500, [](Members &m, const NoteRecord &r) {
+    return array(records, depth, 500, written, [](Members &m, const NoteRecord &r) {
         m.date("archived_at", r.archivedAt);
         m.boolean("completed", r.completed);
         m.text("content", r.content);
@@ -135,9 +138,9 @@ QByteArray notes(const std::vector<NoteRecord> &records, int depth)
     });
 }
 
-QByteArray attachments(const std::vector<TallowMarkBackupAttachmentRecord> &records, int depth)
+QByteArray attachments(const std::vector<TallowMarkBackupAttachmentRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 500, [](Members &m, const TallowMarkBackupAttachmentRecord &r) {
+    return array(records, depth, 500, written, [](Members &m, const TallowMarkBackupAttachmentRecord &r) {
         m.text("bundleFilePath", r.bundleFilePath);
         m.text("bundleThumbnailPath", r.bundleThumbnailPath);
         m.text("contextId", r.contextId);
@@ -153,9 +156,9 @@ QByteArray attachments(const std::vector<TallowMarkBackupAttachmentRecord> &reco
     });
 }
 
-QByteArray projects(const std::vector<ProjectRecord> &records, int depth)
+QByteArray projects(const std::vector<ProjectRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 250, [](Members &m, const ProjectRecord &r) {
+    return array(records, depth, 250, written, [](Members &m, const ProjectRecord &r) {
         m.text("color", r.color);
         m.date("created_at", r.createdAt);
         m.text("icon", r.icon);
@@ -166,9 +169,9 @@ QByteArray projects(const std::vector<ProjectRecord> &records, int depth)
     });
 }
 
-QByteArray contextProjectLinks(const std::vector<TallowMarkContextProjectLinkRecord> &records, int depth)
+QByteArray contextProjectLinks(const std::vector<TallowMarkContextProjectLinkRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 200, [](Members &m, const TallowMarkContextProjectLinkRecord &r) {
+    return array(records, depth, 200, written, [](Members &m, const TallowMarkContextProjectLinkRecord &r) {
         m.text("context_id", r.contextId);
         m.date("created_at", r.createdAt);
         m.text("id", r.id);

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <vector>
 
 namespace tallowmark {
@@ -17,11 +18,15 @@ namespace tallowmark {
 // equals BackupJson::writeValue of the records' own encode() with the document's dates.
 namespace BackupDocumentWriter {
 
-QByteArray contexts(const std::vector<ContextRecord> &records, int depth);
-QByteArray notes(const std::vector<NoteRecord> &records, int depth);
-QByteArray attachments(const std::vector<TallowMarkBackupAttachmentRecord> &records, int depth);
-QByteArray projects(const std::vector<ProjectRecord> &records, int depth);
-QByteArray contextProjectLinks(const std::vector<TallowMarkContextProjectLinkRecord> &records, int depth);
+// Called after each record is written: a long export tells its progress by it.
+using RecordWritten = std::function<void()>;
+
+
+QByteArray contexts(const std::vector<ContextRecord> &records, int depth, const RecordWritten &written = {});
+QByteArray notes(const std::vector<NoteRecord> &records, int depth, const RecordWritten &written = {});
+QByteArray attachments(const std::vector<TallowMarkBackupAttachmentRecord> &records, int depth, const RecordWritten &written = {});
+QByteArray projects(const std::vector<ProjectRecord> &records, int depth, const RecordWritten &written = {});
+QByteArray contextProjectLinks(const std::vector<TallowMarkContextProjectLinkRecord> &records, int depth, const RecordWritten &written = {});
 
 } // namespace BackupDocumentWriter
 

@@ -13,6 +13,7 @@
 #include "transfer/BackupPackageType.h"
 #include "transfer/MarkdownExportFormat.h"
 #include "transfer/OrderedParallelWork.h"
+#include "transfer/PacedProgress.h"
 #include "transfer/TallowMarkContextProjectLinkRecord.h"
 #include "transfer/TallowMarkExportBundle.h"
 #include "transfer/TransferDestination.h"
@@ -23,7 +24,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <future>
 
 namespace tallowmark {
 
@@ -256,7 +256,10 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
     for (NoteRecord &note : snapshot.notes)
         note.faviconPath.reset();
 
-    qint64 total = static_cast<qint64>(snapshot.attachments.size()) + 1;
+    // A step per image file copied and per record written, and the document's.
+    qint64 total = static_cast<qint64>(snapshot.attachments.size() + snapshot.contexts.size() + snapshot.notes.size()
+                                       + snapshot.projects.size() + snapshot.contextProjectLinks.size())
+        + 1;
     for (const AttachmentRecord &attachment : snapshot.attachments) {
         if (attachment.thumbnailPath)
             ++total;
@@ -270,7 +273,8 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                                    .arg(snapshot.notes.size())
                                    .arg(snapshot.attachments.size()),
                                exportLogPrefix, m_logger);
-    updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Preparing your local TallowMark backup…"), 0, total);
+    PacedProgress steps(progress, kind, title, total);
+    steps.tell(QCoreApplication::translate("Transfer", "Preparing your local TallowMark backup…"));
 
     try {
         TransferDestination::checkReplaceable(destination);
@@ -290,12 +294,6 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         bundle.notes = std::move(snapshot.notes);
         bundle.projects = std::move(snapshot.projects);
         bundle.contextProjectLinks = std::move(snapshot.contextProjectLinks);
-        // The records' text does not depend on the copies: write it meanwhile on a thread of its
-        // own. Declared after the bundle, the future is waited for before the bundle goes away.
-        std::future<TallowMarkExportBundle::EncodedRecordArrays> recordArrays =
-            std::async(std::launch::async, [&bundle] { return bundle.encodedRecordArrays(); });
-
-        qint64 completed = 0;
         const QString copying = QCoreApplication::translate("Transfer", "Copying media and thumbnails…");
         std::vector<TallowMarkBackupAttachmentRecord> entries = orderedParallelWork<TallowMarkBackupAttachmentRecord>(
             snapshot.attachments,
@@ -307,18 +305,24 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 }),
             std::function<void(const TallowMarkBackupAttachmentRecord &)>(
                 [&](const TallowMarkBackupAttachmentRecord &entry) {
-                    updateProgress(progress, kind, title, copying, ++completed, total);
+                    steps.advance(copying);
                     if (entry.bundleThumbnailPath)
-                        updateProgress(progress, kind, title, copying, ++completed, total);
+                        steps.advance(copying);
                 }));
 
-        const TallowMarkExportBundle::EncodedRecordArrays parts = recordArrays.get();
+        // The records are written after the copies, each a step, so that a store of many items
+        // shows its progress as it goes.
+        const QString writing = QCoreApplication::translate("Transfer", "Writing backup bundle…");
+        const TallowMarkExportBundle::EncodedRecordArrays parts = bundle.encodedRecordArrays([&] {
+            TransferWork::throwIfStopRequested(stop);
+            steps.advance(writing);
+        });
         TransferWork::throwIfStopRequested(stop);
         bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
         TransferDestination::writeFileAtomically(
             staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), bundle.encodedPieces(parts));
-        updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing backup bundle…"), ++completed, total);
+        steps.finish(writing);
 
         staging.moveToDestination();
 

@@ -8,6 +8,8 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/BackupDocumentFile.h"
+#include "transfer/BackupItemStream.h"
+#include "transfer/PacedProgress.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
 #include "transfer/ImportStaging.h"
@@ -311,24 +313,25 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     const QString root = backupRoot(source);
     const QByteArray data =
         BackupDocumentFile::read(root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
-    TallowMarkExportBundle bundle = TallowMarkExportBundle::decoded(data);
+    // The items stay in the document's text until each is stored: a backup of many items is never
+    // held twice over in memory.
+    BackupItemStream document(data);
+    TallowMarkExportBundle &bundle = document.bundle();
+    const qint64 itemCount = document.itemCount();
 
-    const qint64 total = static_cast<qint64>(bundle.projects.size() + bundle.contexts.size() + bundle.notes.size()
-                                             + bundle.attachments.size() + bundle.contextProjectLinks.size());
+    const qint64 total = static_cast<qint64>(bundle.projects.size() + bundle.contexts.size() + bundle.attachments.size()
+                                             + bundle.contextProjectLinks.size())
+        + itemCount;
     const qint64 stepTotal = std::max<qint64>(1, total);
     TallowMarkDiagnostics::log(QStringLiteral("import started source=%1 contexts=%2 items=%3 attachments=%4")
                                    .arg(root)
                                    .arg(bundle.contexts.size())
-                                   .arg(bundle.notes.size())
+                                   .arg(itemCount)
                                    .arg(bundle.attachments.size()),
                                importLogPrefix, m_logger);
-    const QString title = QCoreApplication::translate("Transfer", "Importing backup");
-    qint64 completed = 0;
-    const auto step = [&](const QString &detail) {
-        if (progress)
-            progress({TallowMarkDataTransferProgress::Kind::importBackup, title, detail, completed, stepTotal});
-    };
-    step(QCoreApplication::translate("Transfer", "Reading your TallowMark backup…"));
+    PacedProgress steps(progress, TallowMarkDataTransferProgress::Kind::importBackup,
+                        QCoreApplication::translate("Transfer", "Importing backup"), stepTotal);
+    steps.tell(QCoreApplication::translate("Transfer", "Reading your TallowMark backup…"));
 
     TallowMarkImportSummary summary;
     try {
@@ -362,8 +365,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             QHash<QString, QString> contextIDs;
             const auto handled = [&](const QString &detail) {
                 TransferWork::throwIfStopRequested(stop);
-                ++completed;
-                step(detail);
+                steps.advance(detail);
             };
 
             for (const ProjectRecord &project : bundle.projects) {
@@ -394,7 +396,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QCoreApplication::translate("Transfer", "Importing contexts…"));
             }
 
-            for (NoteRecord &note : bundle.notes) {
+            document.forEachItem([&](NoteRecord &note) {
                 note.contextId = remapped(contextIDs, note.contextId);
                 if (note.projectId)
                     note.projectId = remapped(projectIDs, *note.projectId);
@@ -408,7 +410,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                     ++summary.notesImported;
                 }
                 handled(QCoreApplication::translate("Transfer", "Importing notes…"));
-            }
+            });
 
             for (size_t index = 0; index < bundle.attachments.size(); ++index) {
                 const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];

@@ -122,12 +122,17 @@ QByteArray TallowMarkExportBundle::encoded() const
     return encodedPieces(encodedRecordArrays()).join();
 }
 
-TallowMarkExportBundle::EncodedRecordArrays TallowMarkExportBundle::encodedRecordArrays() const
+TallowMarkExportBundle::EncodedRecordArrays
+TallowMarkExportBundle::encodedRecordArrays(const BackupDocumentWriter::RecordWritten &written) const
 {
     constexpr int memberDepth = 1;
-    return {BackupDocumentWriter::contexts(contexts, memberDepth), BackupDocumentWriter::notes(notes, memberDepth),
-            BackupDocumentWriter::projects(projects, memberDepth),
-            BackupDocumentWriter::contextProjectLinks(contextProjectLinks, memberDepth)};
+    EncodedRecordArrays parts;
+    // In this order, so that the records are counted in the order they are written.
+    parts.contexts = BackupDocumentWriter::contexts(contexts, memberDepth, written);
+    parts.notes = BackupDocumentWriter::notes(notes, memberDepth, written);
+    parts.projects = BackupDocumentWriter::projects(projects, memberDepth, written);
+    parts.contextProjectLinks = BackupDocumentWriter::contextProjectLinks(contextProjectLinks, memberDepth, written);
+    return parts;
 }
 
 QByteArrayList TallowMarkExportBundle::encodedPieces(const EncodedRecordArrays &parts) const

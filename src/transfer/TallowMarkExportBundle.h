@@ -4,6 +4,7 @@
 #include "store/KeyedDocument.h"
 #include "store/NoteRecord.h"
 #include "store/ProjectRecord.h"
+#include "transfer/BackupDocumentWriter.h"
 #include "transfer/TallowMarkBackupAttachmentRecord.h"
 #include "transfer/TallowMarkContextProjectLinkRecord.h"
 
@@ -52,7 +53,8 @@ struct TallowMarkExportBundle {
         QByteArray projects;
         QByteArray contextProjectLinks;
     };
-    EncodedRecordArrays encodedRecordArrays() const;
+    // `written` is called after each record.
+    EncodedRecordArrays encodedRecordArrays(const BackupDocumentWriter::RecordWritten &written = {}) const;
     // The document's text in pieces that, joined, are encoded().
     QByteArrayList encodedPieces(const EncodedRecordArrays &parts) const;
 

@@ -67,7 +67,8 @@ void CardComposer::refresh()
             {[this](const QString &text) { call(m_callbacks.onDraftNoteChange, text); },
              [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
              [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
-             [this] { call(m_callbacks.onPasteTooLong); }, [this] { call(m_callbacks.onPasteImageTooLarge); }},
+             [this] { call(m_callbacks.onPasteTooLong); }, [this] { call(m_callbacks.onPasteImageTooLarge); },
+             [this](bool receiving) { call(m_callbacks.onReceivingPastedImage, receiving); }},
             this);
         static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_composer);
     } else {

@@ -40,6 +40,7 @@ public:
         std::function<void()> onCancelPendingMedia;
         std::function<void()> onPasteTooLong;
         std::function<void()> onPasteImageTooLarge;
+        std::function<void(bool)> onReceivingPastedImage;
     };
 
     CardComposer(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent = nullptr);

@@ -115,7 +115,8 @@ void ExpandedContextView::build()
          [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
          [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
          [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); },
-         [this] { call(m_callbacks.onPasteImageTooLarge); }},
+         [this] { call(m_callbacks.onPasteImageTooLarge); },
+         [this](bool receiving) { call(m_callbacks.onReceivingPastedImage, receiving); }},
         parent);
     composerBlock->addWidget(m_composer);
     auto *shortcuts = new QHBoxLayout;

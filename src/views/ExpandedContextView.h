@@ -112,6 +112,8 @@ public:
         std::function<void()> onPasteTooLong;
         // A pasted image refused: it holds more pixels than an image may.
         std::function<void()> onPasteImageTooLarge;
+        // A paste is receiving an image (true) and has ended (false).
+        std::function<void(bool)> onReceivingPastedImage;
         std::function<void(const NoteRecord &)> onOpenMediaPreview;
         std::function<void()> onCloseMediaPreview;
         std::function<void(const NoteRecord &)> onCopyMedia;

@@ -37,6 +37,16 @@ void MediaCaptionTextView::keyPressEvent(QKeyEvent *event)
     }
 }
 
+namespace {
+
+QString titleText(const ClipboardImagePayload &image)
+{
+    return image.imageData.isEmpty() ? QCoreApplication::translate("QuickCard", "Receiving…")
+                                     : QCoreApplication::translate("QuickCard", "Image ready to save");
+}
+
+} // namespace
+
 MediaComposerView::MediaComposerView(ImageCache &images, Props props, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
     , m_props(std::move(props))
@@ -52,9 +62,10 @@ MediaComposerView::MediaComposerView(ImageCache &images, Props props, Callbacks 
     m_thumbnail = new MediaThumbnailView(images, {std::nullopt, m_props.pendingMedia.previewImage, thumbnailSize,
                                                   thumbnailCornerRadius},
                                          this);
-    auto *title = new TextLabel({QCoreApplication::translate("QuickCard", "Image ready to save"), Theme::font(titleFontSize, QFont::DemiBold),
+    auto *title = new TextLabel({titleText(m_props.pendingMedia), Theme::font(titleFontSize, QFont::DemiBold),
                                  Theme::MediaComposer::title, 1},
                                 this);
+    m_title = title;
     m_caption->setFixedHeight(int(captionHeight));
 
     auto *column = new QVBoxLayout;
@@ -96,6 +107,9 @@ void MediaComposerView::apply(Props props)
     m_props = std::move(props);
     m_thumbnail->apply({std::nullopt, m_props.pendingMedia.previewImage, Theme::MediaComposer::thumbnailSize,
                         Theme::MediaComposer::thumbnailCornerRadius});
+    TextLabel::Props title = m_title->props();
+    title.text = titleText(m_props.pendingMedia);
+    m_title->apply(std::move(title));
     m_showingCallerText = true;
     m_caption->replaceTextIfDifferent(m_props.caption);
     m_showingCallerText = false;

@@ -36,7 +36,8 @@ private:
 };
 
 // Takes the text composer's place while a pasted image waits to be stored: the image, the line
-// "Image ready to save" and the caption editor. It has no buttons of its own.
+// "Image ready to save" ("Receiving…" while the image's bytes are still on their way: a payload
+// without them) and the caption editor. It has no buttons of its own.
 class MediaComposerView final : public QWidget {
     Q_OBJECT
 
@@ -69,6 +70,7 @@ private:
     Props m_props;
     Callbacks m_callbacks;
     MediaThumbnailView *m_thumbnail;
+    TextLabel *m_title;
     MediaCaptionTextView *m_caption;
     int m_lastFocusRequest = -1;
     bool m_showingCallerText = false;

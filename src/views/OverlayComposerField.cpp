@@ -59,6 +59,12 @@ bool CaptureTextView::refusePasteTooLong()
     return true;
 }
 
+void CaptureTextView::receivingPastedImage(bool receiving)
+{
+    if (m_callbacks.onReceivingPastedImage)
+        m_callbacks.onReceivingPastedImage(receiving);
+}
+
 bool CaptureTextView::canInsertFromMimeData(const QMimeData *source) const
 {
     return source && (source->hasText() || source->hasImage() || PlainTextEditor::canInsertFromMimeData(source));
@@ -142,7 +148,7 @@ void OverlayComposerField::setCallbacks(Callbacks callbacks)
     m_callbacks = std::move(callbacks);
     m_textView->setCallbacks(
         {m_callbacks.onSave, m_callbacks.onSaveTask, m_callbacks.onPasteImage, m_callbacks.onPasteTooLong,
-         m_callbacks.onPasteImageTooLarge});
+         m_callbacks.onPasteImageTooLarge, m_callbacks.onReceivingPastedImage});
 }
 
 void OverlayComposerField::apply(Props props)

@@ -22,12 +22,14 @@ public:
         std::function<void(const ClipboardImagePayload &)> onPasteImage;
         std::function<void()> onPasteTooLong;
         std::function<void()> onPasteImageTooLarge;
+        std::function<void(bool)> onReceivingPastedImage;
     };
 
     explicit CaptureTextView(QWidget *parent = nullptr);
 
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     bool refusePasteTooLong() override;
+    void receivingPastedImage(bool receiving) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -64,6 +66,8 @@ public:
         std::function<void()> onPasteTooLong;
         // A paste refused: the image holds more pixels than an image may.
         std::function<void()> onPasteImageTooLarge;
+        // A paste is receiving an image (true) and has ended (false).
+        std::function<void(bool)> onReceivingPastedImage;
     };
 
     OverlayComposerField(Props props, Callbacks callbacks, QWidget *parent = nullptr);

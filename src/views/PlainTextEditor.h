@@ -64,6 +64,9 @@ public:
     void pasteFrom(const QMimeData &source);
     // A paste whose text is longer than an item holds: whether this editor told the user itself.
     virtual bool refusePasteTooLong() { return false; }
+    // A paste is receiving an image with no text beside it (true), and it has ended (false, after what
+    // it brought went in).
+    virtual void receivingPastedImage(bool receiving) { static_cast<void>(receiving); }
 
     // Past this many characters a text that reads the same unshaped is laid out without shaping.
     static constexpr int unshapedTextLength = 20'000;

@@ -124,7 +124,8 @@ void QuickCardView::build()
          [this] { call(m_callbacks.onSave); }, [this] { call(m_callbacks.onSaveTask); },
          [this](const ClipboardImagePayload &payload) { call(m_callbacks.onPasteImage, payload); },
          [this] { call(m_callbacks.onCancelPendingMedia); }, [this] { call(m_callbacks.onPasteTooLong); },
-         [this] { call(m_callbacks.onPasteImageTooLarge); }},
+         [this] { call(m_callbacks.onPasteImageTooLarge); },
+         [this](bool receiving) { call(m_callbacks.onReceivingPastedImage, receiving); }},
         parent);
     root->addWidget(m_composer);
     m_status = new StatusLine({std::nullopt, Card::savedStatus}, parent);

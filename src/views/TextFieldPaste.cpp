@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolTip>
@@ -127,12 +128,12 @@ bool TextFieldPaste::isPasteTarget(const QWidget *widget)
 
 void TextFieldPaste::paste(QWidget &field, std::function<void(const QString &)> onProblem)
 {
-    paste(&Pasteboard::read, field, std::move(onProblem));
+    paste(Source::clipboard, field, std::move(onProblem));
 }
 
 void TextFieldPaste::pasteSelection(QWidget &field, std::function<void(const QString &)> onProblem)
 {
-    paste(&Pasteboard::readSelection, field, std::move(onProblem));
+    paste(Source::selection, field, std::move(onProblem));
 }
 
 void TextFieldPaste::setProblemReporter(QWidget &window, std::function<void(const QString &)> onProblem)
@@ -141,7 +142,7 @@ void TextFieldPaste::setProblemReporter(QWidget &window, std::function<void(cons
     m_problemReporters.emplace_back(&window, std::move(onProblem));
 }
 
-void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const QString &)> onProblem)
+void TextFieldPaste::paste(Source source, QWidget &field, std::function<void(const QString &)> onProblem)
 {
     if (!onProblem) {
         for (const auto &[window, reporter] : m_problemReporters) {
@@ -149,10 +150,14 @@ void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const Q
                 onProblem = reporter;
         }
     }
-    (m_pasteboard.*read)(&field, [target = QPointer<QWidget>(&field), onProblem = std::move(onProblem)](
-                                     const PasteboardContents &contents) {
+    auto done = [target = QPointer<QWidget>(&field), onProblem = std::move(onProblem)](const PasteboardContents &contents) {
         if (!target)
             return;
+        // Whatever came, a place shown for an image on its way is the paste's no longer.
+        const auto ended = qScopeGuard([target] {
+            if (auto *editor = qobject_cast<PlainTextEditor *>(target.data()))
+                editor->receivingPastedImage(false);
+        });
         switch (contents.outcome) {
         case PasteboardContents::Outcome::read:
             if (contents.textTooLong) {
@@ -176,6 +181,14 @@ void TextFieldPaste::paste(Read read, QWidget &field, std::function<void(const Q
                 showTipUnder(*target, translated("Words", notAnsweringSentence));
             break;
         }
+    };
+    if (source == Source::selection) {
+        m_pasteboard.readSelection(&field, std::move(done));
+        return;
+    }
+    m_pasteboard.readNoticingImage(&field, std::move(done), [target = QPointer<QWidget>(&field)] {
+        if (auto *editor = qobject_cast<PlainTextEditor *>(target.data()))
+            editor->receivingPastedImage(true);
     });
 }
 

@@ -50,8 +50,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    using Read = void (Pasteboard::*)(QObject *, std::function<void(const PasteboardContents &)>);
-    void paste(Read read, QWidget &field, std::function<void(const QString &)> onProblem);
+    enum class Source { clipboard, selection };
+    void paste(Source source, QWidget &field, std::function<void(const QString &)> onProblem);
     bool pasteOnMiddleClick(QWidget &watched, QEvent &event);
 
     Pasteboard &m_pasteboard;

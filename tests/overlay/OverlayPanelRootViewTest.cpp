@@ -14,6 +14,7 @@
 #include "views/OverlayComposerField.h"
 #include "views/OverlayItemRow.h"
 #include "views/SearchBar.h"
+#include "views/TextLabel.h"
 #include "views/ViewEnvironment.h"
 
 #include <QApplication>
@@ -176,6 +177,30 @@ TEST_F(OverlayPanelRootViewTest, APastedImageShowsTheImageComposerAndReturnSaves
     EXPECT_EQ(m_root->quickCard().rows()[0]->props().item.content, QStringLiteral("error dialog"));
     EXPECT_TRUE(m_root->quickCard().mediaComposer()->isHidden());
     EXPECT_TRUE(m_root->quickCard().composer()->isVisible());
+}
+
+// While a pasted image's bytes come, its place shows "Receiving…"; the image then takes it.
+TEST_F(OverlayPanelRootViewTest, AnImageOnItsWayShowsReceivingInItsPlace)
+{
+    openCard();
+    ASSERT_TRUE(eventually([&] { return quickComposer()->hasFocus(); }));
+    const auto title = [&] {
+        const MediaComposerView *media = m_root->quickCard().mediaComposer();
+        QStringList texts;
+        if (media && media->isVisible()) {
+            for (const TextLabel *label : media->findChildren<TextLabel *>())
+                texts << label->props().text;
+        }
+        return texts;
+    };
+    controller->receivingPastedImageFromView(true);
+    ASSERT_TRUE(eventually([&] { return title().contains(QStringLiteral("Receiving…")); })) << title().join(u'|').toStdString();
+
+    const QImage image = MediaImageFixtures::twoColourImage({40, 30}, Qt::red, Qt::blue);
+    controller->handlePasteImageFromView({QUuid::createUuid(), MediaImageFixtures::encoded(image, "png"), image,
+                                          QStringLiteral("image/png"), QStringLiteral("png"), 40, 30, std::nullopt});
+    controller->receivingPastedImageFromView(false);
+    EXPECT_TRUE(eventually([&] { return title().contains(QStringLiteral("Image ready to save")); }));
 }
 
 TEST_F(OverlayPanelRootViewTest, TheExpandedViewsSearchNarrowsTheList)

@@ -282,3 +282,40 @@ TEST_F(OverlayPastedImagesTest, AnImageSaveAndAnotherProgramsSweepNeverOverlap)
     ASSERT_TRUE(QTest::qWaitFor([&] { return count("SELECT COUNT(*) FROM attachments") == 2; }));
     EXPECT_EQ(filesIn("Attachments").size(), 2);
 }
+
+// An image still on its way shows its place and "Receiving…" at once; Return meanwhile says so and
+// stores nothing; the image takes the place when it comes, and a place no image came for goes.
+TEST_F(OverlayPastedImagesTest, AnImageOnItsWayShowsItsPlaceAndReturnSaysSo)
+{
+    ASSERT_TRUE(open(editor, editor));
+    controller->receivingPastedImageFromView(true);
+    ASSERT_TRUE(controller->pendingMedia());
+    EXPECT_TRUE(controller->pendingMedia()->imageData.isEmpty());
+    EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
+    EXPECT_EQ(panel().frame().height(), 420) << "room for the image";
+
+    controller->saveDraftFromView();
+    EXPECT_TRUE(controller->saveStatusMessage() == QStringLiteral("The image is still arriving."));
+    const QString contextId = store.contexts->getOrCreateContext(editor).id;
+    EXPECT_TRUE(store.notes->getAllNotesForContext(contextId).empty());
+
+    const ClipboardImagePayload image = payload();
+    controller->handlePasteImageFromView(image);
+    controller->receivingPastedImageFromView(false);
+    ASSERT_TRUE(controller->pendingMedia());
+    EXPECT_EQ(controller->pendingMedia()->id, image.id);
+    controller->saveDraftFromView();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Media saved")));
+
+    // Nothing came (the app that copied stopped answering): the place goes.
+    controller->receivingPastedImageFromView(true);
+    controller->receivingPastedImageFromView(false);
+    EXPECT_FALSE(controller->pendingMedia());
+
+    // Dropped with Escape while it came: the image that comes later is not shown.
+    controller->receivingPastedImageFromView(true);
+    controller->cancelPendingMediaFromView();
+    controller->handlePasteImageFromView(payload());
+    controller->receivingPastedImageFromView(false);
+    EXPECT_FALSE(controller->pendingMedia());
+}

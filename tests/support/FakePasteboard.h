@@ -36,6 +36,21 @@ public:
         answerLater(receiver, std::move(done), contents);
     }
 
+    // Tells first that an image is coming when `imageComing`, then answers as read() does.
+    void readNoticingImage(QObject *receiver, std::function<void(const PasteboardContents &)> done,
+                           std::function<void()> noticed) override
+    {
+        if (imageComing && answering) {
+            QMetaObject::invokeMethod(
+                receiver, [guard = QPointer<QObject>(receiver), noticed = std::move(noticed)] {
+                    if (guard)
+                        noticed();
+                },
+                Qt::QueuedConnection);
+        }
+        read(receiver, std::move(done));
+    }
+
     // The selection answers as the clipboard does, from `selectionContents`.
     void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) override
     {
@@ -48,6 +63,7 @@ public:
     int writes = 0;
     PasteboardContents contents;
     bool answering = true;
+    bool imageComing = false;
     int reads = 0;
     PasteboardContents selectionContents;
     int selectionReads = 0;

@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,6 +105,7 @@ void X11ClipboardOwner::answer()
                     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_incr, 32, 1,
                                         &size);
                 } else if (request->target == m_target) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(m_dataDelayMs.load()));
                     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, request->requestor, request->property,
                                         m_target, 8, uint32_t(m_data.size()), m_data.constData());
                 } else {

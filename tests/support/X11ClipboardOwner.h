@@ -30,6 +30,9 @@ public:
 
     // An INCR header stating another size than the data's (a lower bound, as some programs send).
     void stateSize(quint32 size) { m_statedSize = size; }
+    // Answers the data's request this much later (TARGETS at once), as an X server taking seconds over
+    // a huge property makes it; set before the read.
+    void delayDataAnswer(int milliseconds) { m_dataDelayMs = milliseconds; }
     static constexpr int partBytes = 64 * 1024;
     // INCR parts put into the reader's property so far, and whether the closing empty part was among them.
     int partsSent() const { return m_partsSent; }
@@ -49,6 +52,7 @@ private:
     quint32 m_incr = 0;
     bool m_owns = false;
     std::optional<quint32> m_statedSize;
+    std::atomic<int> m_dataDelayMs{0};
     // The transfer in progress.
     quint32 m_requestor = 0;
     quint32 m_property = 0;

@@ -284,19 +284,27 @@ TEST_F(ExportBackupTest, WritesTheGoldenDocumentAndCopiesWhatExists)
 })";
     EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), golden);
 
-    // Three attachments, two thumbnail paths, one document: T = 6. The missing thumbnail sends
-    // no step, so the last one stops at 5.
+    // Three attachments, two thumbnail paths, each record, one document: T = 6 + the records. The
+    // missing thumbnail sends no step, so the last one stops one short of T.
+    const TallowMarkExportBundle bundle = TallowMarkExportBundle::decoded(golden);
+    const qint64 records = qint64(bundle.contexts.size() + bundle.notes.size() + bundle.projects.size()
+                                  + bundle.contextProjectLinks.size());
+    ASSERT_GT(records, 0);
+    const qint64 total = 6 + records;
     const auto &steps = m_progress.delivered();
-    ASSERT_EQ(steps.size(), 6u);
+    ASSERT_EQ(qint64(steps.size()), 6 + records);
     const QString title = QStringLiteral("Exporting JSON backup");
     const auto kind = TallowMarkDataTransferProgress::Kind::exportJSONBackup;
     const QString copying = QStringLiteral("Copying media and thumbnails…");
-    EXPECT_EQ(steps[0], (TallowMarkDataTransferProgress{kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, 6}));
-    EXPECT_EQ(steps[1], (TallowMarkDataTransferProgress{kind, title, copying, 1, 6}));
-    EXPECT_EQ(steps[2], (TallowMarkDataTransferProgress{kind, title, copying, 2, 6}));
-    EXPECT_EQ(steps[3], (TallowMarkDataTransferProgress{kind, title, copying, 3, 6}));
-    EXPECT_EQ(steps[4], (TallowMarkDataTransferProgress{kind, title, copying, 4, 6}));
-    EXPECT_EQ(steps[5], (TallowMarkDataTransferProgress{kind, title, QStringLiteral("Writing backup bundle…"), 5, 6}));
+    const QString writing = QStringLiteral("Writing backup bundle…");
+    EXPECT_EQ(steps[0], (TallowMarkDataTransferProgress{kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total}));
+    EXPECT_EQ(steps[1], (TallowMarkDataTransferProgress{kind, title, copying, 1, total}));
+    EXPECT_EQ(steps[2], (TallowMarkDataTransferProgress{kind, title, copying, 2, total}));
+    EXPECT_EQ(steps[3], (TallowMarkDataTransferProgress{kind, title, copying, 3, total}));
+    EXPECT_EQ(steps[4], (TallowMarkDataTransferProgress{kind, title, copying, 4, total}));
+    for (qint64 record = 1; record <= records; ++record)
+        EXPECT_EQ(steps[size_t(4 + record)], (TallowMarkDataTransferProgress{kind, title, writing, 4 + record, total}));
+    EXPECT_EQ(steps.back(), (TallowMarkDataTransferProgress{kind, title, writing, 5 + records, total}));
 }
 
 TEST_F(ExportBackupTest, EmptyStoreGivesEmptyFoldersAndTwoSteps)
@@ -529,7 +537,8 @@ TEST_F(ExportBackupTest, ChosenDestinationIsWrittenOnAWorkerAndReportedOnTheMain
     ASSERT_TRUE(outcome->has_value()) << TransferWork::description(outcome->error()).toStdString();
     ASSERT_TRUE(outcome->value().has_value());
     EXPECT_EQ(outcome->value()->destinationURL, *m_dialogs.saveAnswer);
-    EXPECT_EQ(stepsBeforeResult, 6u) << "every step arrives before the result";
+    EXPECT_EQ(stepsBeforeResult, m_progress.delivered().size()) << "every step arrives before the result";
+    EXPECT_GE(stepsBeforeResult, 6u);
     EXPECT_TRUE(QFileInfo(*m_dialogs.saveAnswer + QStringLiteral("/data.json")).isFile());
 }
 
@@ -594,4 +603,26 @@ TEST_F(ExportBackupTest, RowsThatCannotBeDecodedAreLeftOutAndCounted)
             EXPECT_EQ(bundle.contextProjectLinks.size(), 1u);
         }
     }
+}
+
+// A store of many items without images shows its progress item by item, paced to what a person can
+// follow: never more than a hundredth of the whole between two steps told, and not a step per item.
+TEST_F(ExportBackupTest, ManyItemsAreToldAsTheyAreWrittenAHundredthAtATime)
+{
+    m_store.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"),
+                           at(1, 9, 0)));
+    constexpr int items = 3000;
+    for (int i = 0; i < items; ++i)
+        m_store.insert(note(QStringLiteral("N%1").arg(i), QStringLiteral("C1"), NoteType::note, QStringLiteral("item"),
+                            at(1, 9, 1)));
+    m_service.exportJSONBackupSync(out(QStringLiteral("many.tallowmarkbackup")), m_progress.handler());
+
+    const std::vector<qint64> counts = m_progress.completedCounts();
+    const qint64 total = m_progress.delivered().back().totalUnitCount;
+    EXPECT_EQ(total, items + 2) << "each item, its context and the document";
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), total);
+    for (size_t i = 1; i < counts.size(); ++i)
+        EXPECT_LE((counts[i] - counts[i - 1]) * 100, total) << "between step " << i - 1 << " and " << i;
+    EXPECT_LE(counts.size(), 110u) << "paced, not a step per item";
 }

@@ -31,7 +31,7 @@ protected:
             OverlayComposerField::Callbacks{[this](const QString &text) { texts.append(text); },
                                             [this] { ++saves; }, [this] { ++taskSaves; },
                                             [this](const ClipboardImagePayload &) { ++imagePastes; },
-                                            [this] { ++refusedPastes; }, [this] { ++refusedImages; }});
+                                            [this] { ++refusedPastes; }, [this] { ++refusedImages; }, {}});
         m_field->resize(380, 50);
         return *m_field;
     }

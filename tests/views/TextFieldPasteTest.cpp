@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace tallowmark;
 
 namespace {
@@ -126,10 +128,40 @@ TEST_F(TextFieldPasteTest, TextTooLongIsRefusedByTheComposerAndSaidElsewhere)
     CaptureTextView composer;
     composer.setPlainText(QStringLiteral("typed"));
     int refusals = 0;
-    composer.setCallbacks({{}, {}, {}, [&] { ++refusals; }, {}});
+    composer.setCallbacks({{}, {}, {}, [&] { ++refusals; }, {}, {}});
     problem.clear();
     paste.paste(composer, [&](const QString &sentence) { problem = sentence; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return refusals == 1; }, 2000));
     EXPECT_TRUE(problem.isEmpty()) << "said twice";
     EXPECT_EQ(composer.toPlainText(), QStringLiteral("typed"));
+}
+
+// A paste receiving an image tells the composer at once, and again when it has ended, whatever came.
+TEST_F(TextFieldPasteTest, TheComposerIsToldOfAnImageOnItsWayAndOfThePastesEnd)
+{
+    struct Case {
+        const char *name;
+        PasteboardContents::Outcome outcome;
+        bool imageComing;
+        std::vector<bool> told;
+    };
+    const Case cases[] = {
+        {"an image", PasteboardContents::Outcome::read, true, {true, false}},
+        {"an owner that stopped answering", PasteboardContents::Outcome::notAnswering, true, {true, false}},
+        {"text", PasteboardContents::Outcome::read, false, {false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pasteboard.contents = {c.outcome, {}};
+        pasteboard.imageComing = c.imageComing;
+        CaptureTextView composer;
+        std::vector<bool> told;
+        CaptureTextView::Callbacks callbacks;
+        callbacks.onReceivingPastedImage = [&](bool receiving) { told.push_back(receiving); };
+        composer.setCallbacks(callbacks);
+        paste.paste(composer, [](const QString &) {});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told.size() == c.told.size(); }, 2000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told, c.told);
+    }
 }

@@ -127,13 +127,32 @@ void QtPasteboard::readSelection(QObject *receiver, std::function<void(const Pas
     read(QClipboard::Selection, receiver, std::move(done));
 }
 
-void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done)
+void QtPasteboard::readNoticingImage(QObject *receiver, std::function<void(const PasteboardContents &)> done,
+                                     std::function<void()> imageComing)
+{
+    read(QClipboard::Clipboard, receiver, std::move(done), std::move(imageComing));
+}
+
+void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done,
+                        std::function<void()> imageComing)
 {
     QPointer<QObject> guard(receiver);
     auto deliver = [guard, done = std::move(done)](const PasteboardContents &contents) {
         if (guard)
             done(contents);
     };
+    std::function<void()> notice;
+    if (imageComing) {
+        notice = [guard, imageComing = std::move(imageComing)] {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [guard, imageComing] {
+                    if (guard)
+                        imageComing();
+                },
+                Qt::QueuedConnection);
+        };
+    }
     QClipboard *clipboard = QGuiApplication::clipboard();
     const bool selection = mode == QClipboard::Selection;
     if (!(selection ? clipboard->ownsSelection() : clipboard->ownsClipboard())) {
@@ -143,12 +162,14 @@ void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<
             // The answer comes on the reading thread; the receiver is looked at on this one.
             QMetaObject::invokeMethod(
                 reader,
-                [reader, deliver] {
-                    reader->read([deliver](const PasteboardContents &contents) {
-                        QMetaObject::invokeMethod(
-                            QCoreApplication::instance(), [deliver, contents] { deliver(contents); },
-                            Qt::QueuedConnection);
-                    });
+                [reader, deliver, notice] {
+                    reader->read(
+                        [deliver](const PasteboardContents &contents) {
+                            QMetaObject::invokeMethod(
+                                QCoreApplication::instance(), [deliver, contents] { deliver(contents); },
+                                Qt::QueuedConnection);
+                        },
+                        notice);
                 },
                 Qt::QueuedConnection);
             return;

@@ -18,6 +18,8 @@ public:
     void writeImage(const QImage &image) override;
     void read(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
     void readSelection(QObject *receiver, std::function<void(const PasteboardContents &)> done) override;
+    void readNoticingImage(QObject *receiver, std::function<void(const PasteboardContents &)> done,
+                           std::function<void()> imageComing) override;
 
     // The text and encoded image of a clipboard held in this process; an image object it holds
     // instead (imageObjectOf) a read encodes on a worker (addEncoded).
@@ -33,7 +35,8 @@ private:
     // The X11 reader of CLIPBOARD or PRIMARY, made on first use, living on a thread of its own; none
     // where Qt does not run on X11.
     static X11ClipboardReader *x11Reader(Reader &reader, const char *selection);
-    void read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done);
+    void read(QClipboard::Mode mode, QObject *receiver, std::function<void(const PasteboardContents &)> done,
+              std::function<void()> imageComing = {});
 
     Reader m_clipboardReader;
     Reader m_selectionReader;

@@ -89,9 +89,11 @@ X11ClipboardReader::X11ClipboardReader(std::unique_ptr<X11OwnConnection> connect
 
 X11ClipboardReader::~X11ClipboardReader() = default;
 
-void X11ClipboardReader::read(std::function<void(const PasteboardContents &)> done)
+void X11ClipboardReader::read(std::function<void(const PasteboardContents &)> done, std::function<void()> imageComing)
 {
     m_waiting.push_back(std::move(done));
+    if (imageComing)
+        m_noticing.push_back(std::move(imageComing));
     if (m_step != Step::idle)
         return;
     xcb_connection_t *c = m_connection->get();
@@ -124,7 +126,7 @@ void X11ClipboardReader::convert(quint32 target)
     m_incrementalValue.clear();
     xcb_convert_selection(c, m_window, m_atoms->selection, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(c);
-    m_deadline.start(answerDeadlineMs);
+    m_deadline.start(m_step == Step::targets ? answerDeadlineMs : answeringOwnerDeadlineMs);
 }
 
 void X11ClipboardReader::onEvents()
@@ -317,6 +319,13 @@ void X11ClipboardReader::nextFormat()
     m_pending.erase(m_pending.begin());
     m_pendingFormat = format;
     m_step = Step::format;
+    const bool textRead = std::any_of(m_contents.formats.cbegin(), m_contents.formats.cend(), [](const auto &read) {
+        return read.first == QLatin1String("text/plain") && !read.second.trimmed().isEmpty();
+    });
+    if (format.startsWith(QLatin1String("image/")) && !textRead) {
+        for (const auto &notice : std::exchange(m_noticing, {}))
+            notice();
+    }
     xcb_delete_property(m_connection->get(), m_window, m_property);
     convert(atom);
 }
@@ -329,6 +338,7 @@ void X11ClipboardReader::finish(PasteboardContents::Outcome outcome)
     m_incremental = false;
     m_incrementalValue.clear();
     m_contents.outcome = outcome;
+    m_noticing.clear();
     if (outcome != PasteboardContents::Outcome::read)
         m_contents.formats.clear();
     // Always later than the call that asked, as a read that waits would be.

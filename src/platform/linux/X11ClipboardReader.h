@@ -24,12 +24,18 @@ class X11OwnConnection;
 class X11ClipboardReader final : public QObject {
 public:
     static constexpr int answerDeadlineMs = 1000;
+    // How long a format's answer is waited for once the app that copied has answered (its list of
+    // formats came): a large value in one property keeps the X server busy for seconds before it
+    // lands, and is an answer, not silence.
+    static constexpr int answeringOwnerDeadlineMs = 15000;
 
     // None where Qt does not run on X11 or the server cannot be reached.
     static std::unique_ptr<X11ClipboardReader> open(const char *selection = "CLIPBOARD");
     ~X11ClipboardReader() override;
 
-    void read(std::function<void(const PasteboardContents &)> done);
+    // `imageComing`, when set, runs (on this thread) once the read is found to be receiving an image
+    // with no text beside it, before `done`.
+    void read(std::function<void(const PasteboardContents &)> done, std::function<void()> imageComing = {});
 
 private:
     struct Atoms;
@@ -54,6 +60,7 @@ private:
     quint32 m_window = 0;
     QTimer m_deadline;
     std::vector<std::function<void(const PasteboardContents &)>> m_waiting;
+    std::vector<std::function<void()>> m_noticing;
 
     // The read in progress.
     Step m_step = Step::idle;

@@ -150,6 +150,56 @@ TEST_F(QtPasteboardX11Test, TextLongerThanAnItemHoldsIsRefusedWithoutBeingReadWh
     EXPECT_FALSE(contents->textTooLong);
 }
 
+// An owner that listed its formats at once and whose text comes seconds later (the X server busy with
+// a huge property) answered: the text is refused as too long, not taken for silence.
+TEST_F(QtPasteboardX11Test, ATextTooLongThatComesLateIsTooLongNotSilence)
+{
+    X11ClipboardOwner owner(QByteArray(Pasteboard::maximumTextBytes + 1000, 'a'), X11ClipboardOwner::Behaviour::answering);
+    owner.delayDataAnswer(2500);
+    ASSERT_TRUE(owner.owns());
+    bool answeredAtOnce = true;
+    const std::optional<PasteboardContents> contents = read(answeredAtOnce);
+    ASSERT_TRUE(contents.has_value());
+    EXPECT_EQ(contents->outcome, PasteboardContents::Outcome::read);
+    EXPECT_TRUE(contents->textTooLong);
+    EXPECT_TRUE(contents->formats.isEmpty());
+}
+
+// A read that finds an image with no text beside it says so before the image's bytes are in; one that
+// finds text does not.
+TEST_F(QtPasteboardX11Test, AnImageOnItsWayIsNoticedBeforeItArrives)
+{
+    QByteArray image(Pasteboard::maximumTextBytes * 2, '\x7f');
+    image.replace(0, 8, "\x89PNG\r\n\x1a\n");
+    struct Case {
+        const char *name;
+        QByteArray data;
+        QByteArray target;
+        bool noticed;
+    };
+    const Case cases[] = {{"image", image, "image/png", true}, {"text", "some text", "UTF8_STRING", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        X11ClipboardOwner owner(c.data, X11ClipboardOwner::Behaviour::answering, "CLIPBOARD", c.target);
+        owner.delayDataAnswer(300);
+        ASSERT_TRUE(owner.owns());
+        std::optional<PasteboardContents> result;
+        bool noticed = false;
+        bool noticedBeforeDone = false;
+        Pasteboard::general().readNoticingImage(
+            &receiver, [&](const PasteboardContents &contents) { result = contents; },
+            [&] {
+                noticed = true;
+                noticedBeforeDone = !result.has_value();
+            });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+        EXPECT_EQ(noticed, c.noticed);
+        EXPECT_EQ(noticedBeforeDone, c.noticed);
+        ASSERT_EQ(result->formats.size(), 1);
+        EXPECT_EQ(result->formats[0].second, c.data);
+    }
+}
+
 TEST_F(QtPasteboardX11Test, AnImageLargerThanTheTextLimitIsReadWhole)
 {
     for (const auto behaviour : {X11ClipboardOwner::Behaviour::answering, X11ClipboardOwner::Behaviour::incremental}) {

@@ -1,0 +1,162 @@
+// Backup export and import of a store of 100,000 items (bench/LargeStore.h), as the settings window
+// runs them: how often progress is told (the largest step between two reports, in per cent of the
+// whole, and the longest wait for one) and how much memory each takes at its peak above what the
+// process held before, beside the package's size (the floor: goal, within twice that size).
+//
+//   cmake --build <release build> --target transfer_scale_bench
+//   <release build>/bench/transfer_scale_bench
+//   with load: for i in $(seq 8); do (while :; do :; done) & done; ...; kill %1 %2 ... (or stress-ng -c 8)
+#include "LargeStore.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/FileManager.h"
+#include "transfer/ExportService.h"
+#include "transfer/ImportService.h"
+#include "transfer/TransferPool.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <malloc.h>
+#include <cstdio>
+
+using namespace tallowmark;
+
+namespace {
+
+class NoDialogs final : public FileDialogs {
+public:
+    std::optional<QString> chooseSaveLocation(const SaveRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseItemToOpen(const OpenRequest &) override { return std::nullopt; }
+};
+
+QString load()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
+}
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+qint64 statusKilobytes(const char *name)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The peak resident size starts again from the present one, freed memory handed back first so that
+// what the work takes anew is counted.
+void resetPeak()
+{
+    malloc_trim(0);
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
+}
+
+qint64 folderBytes(const QString &path)
+{
+    qint64 bytes = 0;
+    QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
+struct ProgressWatch {
+    QElapsedTimer clock;
+    qint64 reports = 0;
+    qint64 lastAt = 0;
+    qint64 longestWaitMs = 0;
+    double lastShare = 0;
+    double largestStep = 0;
+
+    TransferProgressHandler handler()
+    {
+        clock.start();
+        return [this](const TallowMarkDataTransferProgress &progress) {
+            const qint64 now = clock.elapsed();
+            const double share = progress.totalUnitCount > 0
+                ? double(progress.completedUnitCount) / double(progress.totalUnitCount)
+                : 0;
+            longestWaitMs = std::max(longestWaitMs, now - lastAt);
+            largestStep = std::max(largestStep, share - lastShare);
+            lastAt = now;
+            lastShare = share;
+            ++reports;
+        };
+    }
+    // The wait from the last report to the end counts too.
+    void finish() { longestWaitMs = std::max(longestWaitMs, clock.elapsed() - lastAt); }
+};
+
+void printRow(const char *what, qint64 elapsedMs, const ProgressWatch &watch, qint64 peakKb, qint64 packageBytes)
+{
+    std::printf("%-8s %8lld ms  reports %7lld  largest step %6.2f %%  longest wait %6lld ms  peak +%6.1f MB  "
+                "package %6.1f MB  (%.2fx)  load %s\n",
+                what, static_cast<long long>(elapsedMs), static_cast<long long>(watch.reports), 100 * watch.largestStep,
+                static_cast<long long>(watch.longestWaitMs), double(peakKb) / 1024, double(packageBytes) / 1048576,
+                double(peakKb) * 1024 / double(std::max<qint64>(packageBytes, 1)), qPrintable(load()));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    QTemporaryDir out;
+    const QString package = out.filePath(QStringLiteral("bench.tallowmarkbackup"));
+    NoDialogs dialogs;
+    TransferPool pool;
+    qint64 packageBytes = 0;
+    {
+        bench::LargeStore store;
+        FileManager fileManager(store.folder.path());
+        ExportService exporter(*store.manager, fileManager, dialogs, pool, Clock::system());
+        ProgressWatch watch;
+        const TransferProgressHandler handler = watch.handler();
+        resetPeak();
+        const qint64 before = statusKilobytes("VmRSS");
+        QElapsedTimer timer;
+        timer.start();
+        exporter.exportJSONBackupSync(package, handler);
+        watch.finish();
+        packageBytes = folderBytes(package);
+        printRow("export", timer.elapsed(), watch, statusKilobytes("VmHWM") - before, packageBytes);
+    }
+    QTemporaryDir target;
+    FileManager fileManager(target.path());
+    DatabaseManager manager(fileManager, Clock::system());
+    if (!manager.queue()) {
+        std::fprintf(stderr, "store unavailable\n");
+        return 1;
+    }
+    ImportService importer(manager, fileManager, dialogs, pool);
+    ProgressWatch watch;
+    const TransferProgressHandler handler = watch.handler();
+    resetPeak();
+    const qint64 before = statusKilobytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    importer.importBackupSync(package, handler);
+    watch.finish();
+    printRow("import", timer.elapsed(), watch, statusKilobytes("VmHWM") - before, packageBytes);
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/NoteRecord.h"
+#include "transfer/TallowMarkExportBundle.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace tallowmark {
+
+// A backup document read the way a large import needs it: everything but its items decoded at once,
+// the items left in the document's text and decoded one at a time when they are stored, so that an
+// import of many items never holds them all, and their parsed form, beside the text. Reading gives
+// what TallowMarkExportBundle::decoded gives and refuses what it refuses, with the same errors.
+class BackupItemStream final {
+public:
+    // Reads and checks the whole document (every item decoded once and let go): throws as
+    // TallowMarkExportBundle::decoded does. `data` must outlive this.
+    explicit BackupItemStream(const QByteArray &data);
+
+    // The document without its items (`notes` empty).
+    TallowMarkExportBundle &bundle() { return m_bundle; }
+    qint64 itemCount() const { return m_itemCount; }
+
+    // Each item in the document's order, decoded anew.
+    void forEachItem(const std::function<void(NoteRecord &)> &take) const;
+
+private:
+    void readItems(const std::function<void(NoteRecord &)> &take) const;
+
+    const QByteArray &m_data;
+    TallowMarkExportBundle m_bundle;
+    // Where the items' array lies in the text; none when they were decoded with the rest.
+    qsizetype m_itemsStart = -1;
+    qsizetype m_itemsEnd = -1;
+    std::vector<NoteRecord> m_decodedItems;
+    qint64 m_itemCount = 0;
+};
+
+} // namespace tallowmark
