@@ -128,9 +128,7 @@ quint32 X11TestClient::createWindow(const WindowOptions &options, quint32 reused
     const uint32_t pid = uint32_t(this->pid());
     if (options.withPid)
         d->setProperty(window, "_NET_WM_PID", XCB_ATOM_CARDINAL, 32, &pid, 1);
-    const QByteArray wmClass = options.wmInstance.toLatin1() + '\0' + options.wmClass.toLatin1() + '\0';
-    xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        uint32_t(wmClass.size()), wmClass.constData());
+    setClass(window, options.wmInstance, options.wmClass);
     setTitle(window, options.title);
     if (!options.icon.isNull()) {
         const QImage image = options.icon.convertToFormat(QImage::Format_ARGB32);
@@ -167,6 +165,14 @@ void X11TestClient::setTitle(quint32 window, const QString &title)
                         uint32_t(latin1.size()), latin1.constData());
     // A round trip: the server has the title before anyone reads it on another connection.
     std::free(xcb_get_input_focus_reply(d->connection, xcb_get_input_focus(d->connection), nullptr));
+}
+
+void X11TestClient::setClass(quint32 window, const QString &instance, const QString &windowClass)
+{
+    const QByteArray wmClass = instance.toLatin1() + '\0' + windowClass.toLatin1() + '\0';
+    xcb_change_property(d->connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        uint32_t(wmClass.size()), wmClass.constData());
+    xcb_flush(d->connection);
 }
 
 void X11TestClient::destroyWindow(quint32 window)

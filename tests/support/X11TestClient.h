@@ -37,6 +37,7 @@ public:
     quint32 createActiveWindow(const WindowOptions &options, int timeoutMs = 10000);
     // Returns once the server has the new title.
     void setTitle(quint32 window, const QString &title);
+    void setClass(quint32 window, const QString &instance, const QString &windowClass);
     void destroyWindow(quint32 window);
     // Asks for activation and waits until the window manager reports the window active.
     bool activate(quint32 window, int timeoutMs = 10000);

@@ -2,8 +2,6 @@
 
 #include "platform/linux/DesktopKeyFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -11,18 +9,6 @@
 namespace tallowmark::ProcessDesktopId {
 
 namespace {
-
-// These files are a few hundred bytes; an environment can be large but the launcher's variables are
-// read from its start only as far as this.
-constexpr qint64 maximumRead = 256 * 1024;
-
-QByteArray readProcFile(const QString &procRoot, qint32 pid, const QString &name)
-{
-    QFile file(procRoot + QLatin1Char('/') + QString::number(pid) + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(maximumRead);
-}
 
 // systemd writes "-" inside a unit's name part as "\x2d", and other bytes as "\xNN" too.
 QString unescapedUnitPart(const QString &part)
@@ -44,10 +30,11 @@ QString unescapedUnitPart(const QString &part)
     return QString::fromUtf8(bytes);
 }
 
-std::optional<qint32> parentOf(const QString &procRoot, qint32 pid)
+std::optional<qint32> parentOf(ProcessFiles &files, qint32 pid)
 {
-    // "<pid> (<comm>) <state> <ppid> ...": the name may hold blanks and parentheses.
-    const QByteArray stat = readProcFile(procRoot, pid, QStringLiteral("stat"));
+    // "<pid> (<comm>) <state> <ppid> ...": the name may hold blanks and parentheses. The parent named
+    // is the one at the first reading: a process whose parent ends is given another.
+    const QByteArray stat = files.read(pid, QStringLiteral("stat"));
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return std::nullopt;
@@ -59,24 +46,14 @@ std::optional<qint32> parentOf(const QString &procRoot, qint32 pid)
     return ok && parent > 0 ? std::optional(parent) : std::nullopt;
 }
 
-QString executableName(const QString &procRoot, qint32 pid)
-{
-    const QString target = QFileInfo(procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/exe")).symLinkTarget();
-    QString name = QFileInfo(target).fileName();
-    // A program replaced on disk while it runs (an update) is named "<file> (deleted)".
-    if (name.endsWith(QLatin1String(" (deleted)")))
-        name.chop(int(qstrlen(" (deleted)")));
-    return name;
-}
-
 // The process was started as the entry itself: the unit's first process (its parent runs in another
 // unit: the desktop's shell, the bus, systemd), or the entry's program is the process's.
-bool startedAs(const DesktopEntry &entry, qint32 pid, const QString &unit, const QString &procRoot)
+bool startedAs(const DesktopEntry &entry, qint32 pid, const QString &unit, ProcessFiles &files)
 {
-    if (!entry.executable.isEmpty() && entry.executable == executableName(procRoot, pid))
+    if (!entry.executable.isEmpty() && entry.executable == files.executableName(pid))
         return true;
-    const std::optional<qint32> parent = parentOf(procRoot, pid);
-    return !parent || unitOfCgroup(readProcFile(procRoot, *parent, QStringLiteral("cgroup"))) != unit;
+    const std::optional<qint32> parent = parentOf(files, pid);
+    return !parent || unitOfCgroup(files.read(*parent, QStringLiteral("cgroup"))) != unit;
 }
 
 } // namespace
@@ -183,21 +160,21 @@ std::optional<QString> launchedDesktopFile(const QByteArray &environ, qint32 pid
     return file;
 }
 
-std::optional<Found> find(qint32 pid, DesktopEntryIndex &index, const QString &procRoot)
+std::optional<Found> find(qint32 pid, DesktopEntryIndex &index, ProcessFiles &files)
 {
     if (pid <= 0)
         return std::nullopt;
     // A sandbox is the app: whatever runs in it is that app.
-    if (const auto id = flatpakId(readProcFile(procRoot, pid, QStringLiteral("root/.flatpak-info"))))
+    if (const auto id = flatpakId(files.read(pid, QStringLiteral("root/.flatpak-info"))))
         return Found{*id, index.entryForId(*id)};
-    const QString unit = unitOfCgroup(readProcFile(procRoot, pid, QStringLiteral("cgroup")));
+    const QString unit = unitOfCgroup(files.read(pid, QStringLiteral("cgroup")));
     if (const auto id = snapIdOfUnit(unit))
         return Found{*id, index.entryForId(*id)};
     for (const QString &id : idsOfUnit(unit)) {
-        if (const auto entry = index.entryForId(id); entry && startedAs(*entry, pid, unit, procRoot))
+        if (const auto entry = index.entryForId(id); entry && startedAs(*entry, pid, unit, files))
             return Found{entry->id, entry};
     }
-    if (const auto file = launchedDesktopFile(readProcFile(procRoot, pid, QStringLiteral("environ")), pid)) {
+    if (const auto file = launchedDesktopFile(files.read(pid, QStringLiteral("environ")), pid)) {
         // Only an installed entry: the variable is the process's to set.
         if (const auto entry = index.entryForPath(*file)) {
             if (const auto installed = index.entryForId(entry->id); installed && installed->path == entry->path)
@@ -207,11 +184,11 @@ std::optional<Found> find(qint32 pid, DesktopEntryIndex &index, const QString &p
     return std::nullopt;
 }
 
-std::optional<DesktopEntry> entryForProgram(qint32 pid, DesktopEntryIndex &index, const QString &procRoot)
+std::optional<DesktopEntry> entryForProgram(qint32 pid, DesktopEntryIndex &index, ProcessFiles &files)
 {
     if (pid <= 0)
         return std::nullopt;
-    return index.entryForExecutable(executableName(procRoot, pid));
+    return index.entryForExecutable(files.executableName(pid));
 }
 
 } // namespace tallowmark::ProcessDesktopId

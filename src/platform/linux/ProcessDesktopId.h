@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/ProcessFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,15 +39,13 @@ std::optional<QString> flatpakId(const QByteArray &flatpakInfo);
 // process (GIO_LAUNCHED_DESKTOP_FILE_PID); children inherit both and are other programs.
 std::optional<QString> launchedDesktopFile(const QByteArray &environ, qint32 pid);
 
-// The process's desktop id from its sandbox, unit or launcher, reading procRoot/<pid>/... ("/proc"
-// but in tests). A systemd unit or
+// The process's desktop id from its sandbox, unit or launcher, read from its files. A systemd unit or
 // the launcher's variables name the app that was started, and every program it starts after (a
 // terminal's shell and what runs in it) inherits them: they count for the process started itself,
 // or for one whose program is the entry's.
-std::optional<Found> find(qint32 pid, DesktopEntryIndex &index, const QString &procRoot = QStringLiteral("/proc"));
+std::optional<Found> find(qint32 pid, DesktopEntryIndex &index, ProcessFiles &files);
 // The one installed entry whose Exec line starts the process's program.
-std::optional<DesktopEntry> entryForProgram(qint32 pid, DesktopEntryIndex &index,
-                                            const QString &procRoot = QStringLiteral("/proc"));
+std::optional<DesktopEntry> entryForProgram(qint32 pid, DesktopEntryIndex &index, ProcessFiles &files);
 
 } // namespace ProcessDesktopId
 

@@ -3,7 +3,6 @@
 #include "platform/linux/ProcessDesktopId.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace tallowmark::X11AppIdentity {
 
@@ -59,13 +58,6 @@ QString processName(qint32 pid)
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
-QString processExecutable(qint32 pid)
-{
-    if (pid <= 0)
-        return {};
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-}
-
 bool namesApplication(const X11WindowFacts &facts, bool managed)
 {
     if (!managed)
@@ -76,6 +68,13 @@ bool namesApplication(const X11WindowFacts &facts, bool managed)
 
 RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index, const OwnProcess &own,
                            std::optional<DesktopEntry> *matchedEntry, const QString &procRoot)
+{
+    ProcessFiles files(procRoot, false);
+    return resolve(facts, index, own, files, matchedEntry);
+}
+
+RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index, const OwnProcess &own,
+                           ProcessFiles &files, std::optional<DesktopEntry> *matchedEntry)
 {
     RunningApplication application;
     application.processIdentifier = facts.pid.value_or(0);
@@ -97,7 +96,7 @@ RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index
     std::optional<DesktopEntry> entry = windowEntry;
     std::optional<QString> sandboxId;
     if (!entry && facts.pid) {
-        if (const auto found = ProcessDesktopId::find(*facts.pid, index, procRoot)) {
+        if (const auto found = ProcessDesktopId::find(*facts.pid, index, files)) {
             entry = found->entry;
             if (!entry)
                 sandboxId = found->id;
@@ -107,7 +106,7 @@ RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index
     if (!entry && !sandboxId)
         entry = classEntry;
     if (!entry && !sandboxId && facts.pid)
-        entry = ProcessDesktopId::entryForProgram(*facts.pid, index, procRoot);
+        entry = ProcessDesktopId::entryForProgram(*facts.pid, index, files);
     if (matchedEntry)
         *matchedEntry = entry;
 
@@ -131,7 +130,7 @@ RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index
     if (entry) {
         application.bundlePath = entry->path;
     } else {
-        const QString executable = processExecutable(application.processIdentifier);
+        const QString executable = application.processIdentifier > 0 ? files.executable(application.processIdentifier) : QString();
         if (!executable.isEmpty())
             application.bundlePath = executable;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/ProcessFiles.h"
 
 #include <QString>
 
@@ -37,6 +38,9 @@ struct OwnProcess {
 RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index, const OwnProcess &own,
                            std::optional<DesktopEntry> *matchedEntry = nullptr,
                            const QString &procRoot = QStringLiteral("/proc"));
+// The same through files kept while their process runs.
+RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index, const OwnProcess &own,
+                           ProcessFiles &files, std::optional<DesktopEntry> *matchedEntry = nullptr);
 
 // Whether a window stands for an app the user runs: one the window manager manages (listed among its
 // clients, where it keeps a list) that names a class, an application id or a process. Anything else
@@ -45,7 +49,6 @@ RunningApplication resolve(const X11WindowFacts &facts, DesktopEntryIndex &index
 bool namesApplication(const X11WindowFacts &facts, bool managed);
 
 QString processName(qint32 pid);
-QString processExecutable(qint32 pid);
 
 } // namespace X11AppIdentity
 

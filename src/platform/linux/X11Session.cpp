@@ -55,6 +55,10 @@ struct X11Session::Private {
     // The sequence number of the request that read it: what changed after that is told by events.
     unsigned int frontSequence = 0;
     QHash<xcb_window_t, X11WindowFacts> facts;
+    // The facts of the watched window, read after its watch was set: a change of them is told by an
+    // event, so they hold until one comes, the window leaves the client list or is named active anew.
+    // The card opens over the same window again and again.
+    std::optional<X11WindowFacts> watchedFacts;
     bool forgetPosted = false;
 
     ~Private()
@@ -208,9 +212,12 @@ void X11Session::readEvents()
                        && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
                 d->supportsActiveWindow.reset();
                 managerChanged = true;
-            } else if (notify->window == d->titleWindow && d->titleWindow != 0
-                       && (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME)) {
-                retitled = true;
+            } else if (notify->window == d->titleWindow && d->titleWindow != 0) {
+                if (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME)
+                    retitled = true;
+                else if (notify->atom == d->ewmh._NET_WM_PID || notify->atom == XCB_ATOM_WM_CLASS
+                         || notify->atom == d->gtkApplicationId || notify->atom == d->kdeDesktopFile)
+                    d->watchedFacts.reset();
             }
         }
         std::free(event);
@@ -261,6 +268,7 @@ void X11Session::watchTitleOf(quint32 window)
         xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
     }
     d->titleWindow = window;
+    d->watchedFacts.reset();
     if (window != 0) {
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
@@ -306,6 +314,9 @@ X11Session::Front X11Session::front()
     if (!list)
         list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST, 65536));
     const Front front{Private::cardinal(active).value_or(0), Private::cardinals(list)};
+    // A window closed: its id may be given to another client's window.
+    if (!front.clientWindows.isEmpty() && !front.clientWindows.contains(d->titleWindow))
+        d->watchedFacts.reset();
     d->front = front;
     d->frontSequence = activeCookie.sequence;
     forgetAtNextTurn();
@@ -327,6 +338,9 @@ void X11Session::forgetAtNextTurn()
 
 X11WindowFacts X11Session::facts(quint32 window)
 {
+    const bool watched = window != 0 && window == d->titleWindow;
+    if (watched && d->watchedFacts)
+        return *d->watchedFacts;
     if (const auto known = d->facts.constFind(window); known != d->facts.cend())
         return *known;
     const auto pidCookie = d->request(window, d->ewmh._NET_WM_PID);
@@ -346,9 +360,18 @@ X11WindowFacts X11Session::facts(quint32 window)
     facts.gtkApplicationId = d->text(d->reply(gtkCookie));
     facts.kdeDesktopFile = d->text(d->reply(kdeCookie));
     d->facts.insert(window, facts);
+    if (watched)
+        d->watchedFacts = facts;
     forgetAtNextTurn();
     readEvents();
     return facts;
+}
+
+void X11Session::forgetFacts(quint32 window)
+{
+    d->facts.remove(window);
+    if (window == d->titleWindow)
+        d->watchedFacts.reset();
 }
 
 std::optional<QString> X11Session::title(quint32 window)

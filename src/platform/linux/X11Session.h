@@ -24,7 +24,7 @@ struct X11WindowPlacement {
 // Our own connection to the X server, shared by the X11 platform objects. Its events (the root
 // window's active-window changes) are read through the Qt event loop. The window in front and the
 // client list are read once in a turn of that loop, or again once the server tells of their change;
-// a window's facts once in a turn.
+// a window's facts once in a turn, the active window's once while it stays active.
 class X11Session final : public QObject {
     Q_OBJECT
 
@@ -45,7 +45,10 @@ public:
     quint32 activeWindow();
     // _NET_CLIENT_LIST_STACKING, bottom to top; _NET_CLIENT_LIST when the other is missing.
     QList<quint32> clientWindows();
+    // Read once a turn; those of the active window, while titles are followed, for as long as they hold.
     X11WindowFacts facts(quint32 window);
+    // The window's facts are read again at the next question (its process ended).
+    void forgetFacts(quint32 window);
     // _NET_WM_NAME, else WM_NAME; absent when the window has neither.
     std::optional<QString> title(quint32 window);
     X11WindowPlacement placement(quint32 window);

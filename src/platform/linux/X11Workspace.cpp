@@ -125,7 +125,7 @@ std::optional<RunningApplication> X11Workspace::applicationOfWindow(quint32 wind
 RunningApplication X11Workspace::applicationOfWindow(quint32 window, const X11WindowFacts &facts)
 {
     std::optional<DesktopEntry> entry;
-    RunningApplication application = X11AppIdentity::resolve(facts, m_index, ownProcess(), &entry);
+    RunningApplication application = X11AppIdentity::resolve(facts, m_index, ownProcess(), m_processFiles, &entry);
     application.icon = windowIcon(window);
     if (application.icon.isNull() && entry)
         application.icon = themeIcon(entry->icon);
@@ -142,7 +142,12 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     // A window manager that keeps no client list cannot say a window is not among its clients.
     const QList<quint32> clients = m_session->clientWindows();
     const std::optional<X11WindowFacts> own = factsOfOwnWindow(window);
-    const X11WindowFacts facts = own ? *own : m_session->facts(window);
+    X11WindowFacts facts = own ? *own : m_session->facts(window);
+    // Facts kept of a window whose process ended are another's if its id was given to a new window.
+    if (!own && facts.pid && !m_processFiles.stillRuns(*facts.pid)) {
+        m_session->forgetFacts(window);
+        facts = m_session->facts(window);
+    }
     if (!X11AppIdentity::namesApplication(facts, clients.isEmpty() || clients.contains(window)))
         return std::nullopt;
     return applicationOfWindow(window, facts);

@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 #include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/ProcessFiles.h"
 #include "platform/linux/X11AppIdentity.h"
 
 #include <QHash>
@@ -46,6 +47,7 @@ private:
 
     X11Session *m_session;
     DesktopEntryIndex m_index;
+    ProcessFiles m_processFiles;
     QHash<quint32, QImage> m_windowIcons;
     QHash<QString, QImage> m_themeIcons;
 };

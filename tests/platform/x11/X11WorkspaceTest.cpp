@@ -313,3 +313,31 @@ TEST_F(X11WorkspaceTest, AnEwmhWindowManagerMakesWindowTitlesReadable)
     EXPECT_TRUE(trust.isProcessTrusted());
     EXPECT_TRUE(trust.isProcessTrustedWithPrompt());
 }
+
+// The facts of the window in front are kept while it stays in front, and read again when they change.
+TEST_F(X11WorkspaceTest, TheWindowInFrontIsNamedAnewWhenItsFactsChange)
+{
+    X11Workspace workspace;
+    const quint32 window = m_client.createWindow({QStringLiteral("Draft"), QStringLiteral("scratch"),
+                                                  QStringLiteral("Scratchpad"), {}, false});
+    const auto first = frontmostOnceActive(workspace, window, [](const RunningApplication &application) {
+        return application.localizedName == QStringLiteral("Scratchpad");
+    });
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->bundleIdentifier, QStringLiteral("Scratchpad"));
+    // Its title is followed: the window is watched, and its facts read now are kept.
+    QSignalSpy retitled(&workspace, &Workspace::frontmostWindowTitleChanged);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        m_client.setTitle(window, QStringLiteral("Draft %1").arg(retitled.size()));
+        return QTest::qWaitFor([&] { return !retitled.isEmpty(); }, 200);
+    }, 10000));
+    ASSERT_EQ(workspace.frontmostApplication()->bundleIdentifier, QStringLiteral("Scratchpad"));
+    QCoreApplication::processEvents();
+
+    m_client.setClass(window, QStringLiteral("testeditor"), QStringLiteral("TestEditor"));
+    std::optional<RunningApplication> renamed;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        renamed = workspace.frontmostApplication();
+        return renamed && renamed->bundleIdentifier == QStringLiteral("tallowmark-test-editor");
+    }, 10000)) << (renamed ? renamed->bundleIdentifier.value_or(QString()).toStdString() : "nothing in front");
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tallowmark {
+
+class FileDescriptor;
+
+// The files under /proc/<pid> that tell how a process was started (its unit, environment, sandbox,
+// parent and program), each read once while the process runs: a capture asks them for the window in
+// front at every opening of the card, and they do not change once its window is up. A process is known to be the same by a pidfd, which becomes readable when it
+// ends; its pid may then name another. Without pidfds (a kernel before 5.3, or keepsFiles false, as for
+// a look at a test's tree) every question reads the file.
+class ProcessFiles final {
+public:
+    explicit ProcessFiles(QString procRoot = QStringLiteral("/proc"), bool keepsFiles = true);
+    ~ProcessFiles();
+    ProcessFiles(const ProcessFiles &) = delete;
+    ProcessFiles &operator=(const ProcessFiles &) = delete;
+
+    // Whether the process read before still runs; true too for one not read before. What was kept of
+    // one that ended is dropped.
+    bool stillRuns(qint32 pid);
+    // procRoot/<pid>/<name>, up to 256 KiB; empty when it cannot be read.
+    QByteArray read(qint32 pid, const QString &name);
+    // Where the process's program lies (procRoot/<pid>/exe's target); empty when it cannot be read.
+    QString executable(qint32 pid);
+    // Its file name, without the " (deleted)" of a program replaced on disk while it runs (an update).
+    QString executableName(qint32 pid);
+
+private:
+    struct Process;
+    Process *kept(qint32 pid);
+
+    QString m_procRoot;
+    bool m_keepsFiles;
+    QHash<qint32, std::shared_ptr<Process>> m_processes;
+};
+
+} // namespace tallowmark
