@@ -2,6 +2,7 @@
 
 #include "settings/SettingsText.h"
 #include "settings/ShortcutRecorder.h"
+#include "views/AccessibleControls.h"
 #include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
@@ -40,10 +41,14 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
 void ShortcutRecorderChip::apply(Props props)
 {
     if (props != m_props) {
+        const QString before = label();
         m_props = std::move(props);
         setText(label());
         updateGeometry();
         update();
+        // Recording, the shortcut recorded, the one put back: said as the chip shows it.
+        if (label() != before && isVisible())
+            AccessibleControls::announce(this, label());
     }
     // Every redraw while recording asks for the keys again, in case another control took them.
     if (m_props.recording)
