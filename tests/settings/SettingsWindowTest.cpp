@@ -153,6 +153,7 @@ TEST_F(SettingsWindowTest, GeneralShowsLaunchAtLoginAndHandsItsRequestsOn)
     auto &page = pageAt<GeneralSettingsView>(SettingsSection::general);
     EXPECT_EQ(page.launchAtLoginBadge().badgeProps(),
               (SettingsStatusBadge::Props{QStringLiteral("Off"), SettingsStatusTone::neutral}));
+    EXPECT_NE(page.launchAtLoginBadge().focusPolicy() & Qt::TabFocus, 0) << "the state is read on Tab";
     EXPECT_EQ(page.visibleFeedbackBanner(), nullptr);
 
     QTest::mouseClick(&page.launchAtLoginSwitch(), Qt::LeftButton);
