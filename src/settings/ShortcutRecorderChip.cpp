@@ -30,6 +30,7 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
     KeyboardNavigation::setRingRadius(this, TriggerStyle::chipCornerRadius);
     setCursor(Qt::PointingHandCursor);
     setText(label());
+    m_told = label();
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onStartRecording)
             m_callbacks.onStartRecording();
@@ -46,9 +47,16 @@ void ShortcutRecorderChip::apply(Props props)
         setText(label());
         updateGeometry();
         update();
-        // Recording, the shortcut recorded, the one put back: said as the chip shows it.
-        if (label() != before && isVisible())
-            AccessibleControls::announce(this, label());
+        // Recording, the shortcut recorded, the one put back: said as the chip shows it, once the
+        // turn is over (recording ends and the new shortcut comes in the same turn).
+        if (label() != before && isVisible() && !m_tellingSoon) {
+            m_tellingSoon = true;
+            QTimer::singleShot(0, this, [this] {
+                m_tellingSoon = false;
+                if (label() != m_told)
+                    AccessibleControls::announce(this, m_told = label());
+            });
+        }
     }
     // Every redraw while recording asks for the keys again, in case another control took them.
     if (m_props.recording)

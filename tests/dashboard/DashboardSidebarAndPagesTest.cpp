@@ -233,6 +233,33 @@ TEST_F(DashboardSidebarAndPagesTest, RenamingByKeyboardTypesInTheFieldReturnSave
     EXPECT_EQ(storedTitle(), QStringLiteral("Planning"));
 }
 
+// The last card of a context archived by keyboard: the keyboard goes to a named control, not to the
+// page around the list that went.
+TEST_F(DashboardSidebarAndPagesTest, ArchivingTheLastCardLeavesTheKeyboardOnANamedControl)
+{
+    KeyboardNavigation::install();
+    add(m_project, "Agenda");
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_project.id));
+    DashboardContextPageView &page = root().contextPage();
+    DashboardItemListView &list = page.content().list();
+    KeyboardNavigation::focusByKeyboard(&list);
+    ASSERT_TRUE(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Delete);
+    ConfirmationSheet *sheet = ConfirmationSheet::openOn(list.window());
+    ASSERT_TRUE(sheet);
+    sheet->acceptButton().click();
+    // The context, empty, may stay (its search field takes the keyboard) or leave the sidebar
+    // (its row's successor there does): a named control either way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_store.notes->getAllItems(10).empty(); }));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == &page.searchField().field() || focus == &sidebar()) << focus->metaObject()->className();
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
+}
+
 TEST_F(DashboardSidebarAndPagesTest, TheContextMenuCopiesTheWebsiteAndTheSettingsButtonAsksForSettings)
 {
     add(m_website, "Pricing");

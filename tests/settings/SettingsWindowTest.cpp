@@ -287,16 +287,23 @@ TEST_F(SettingsWindowTest, TheCornerASlidersValueAndTheRecordersStatesAreSaid)
     chip.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&chip, Qt::Key_Space);
     ASSERT_TRUE(chip.props().recording);
-    EXPECT_TRUE(saysNow(QStringLiteral("Press new shortcut…")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Press new shortcut…")); }));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier,
                     KeyCodeTable::xKeyCode(40).value_or(0), 0, 0);
     QCoreApplication::sendEvent(&chip, &press);
     EXPECT_EQ(chip.label(), QStringLiteral("Ctrl+Alt+K"));
-    EXPECT_TRUE(saysNow(QStringLiteral("Ctrl+Alt+K")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Ctrl+Alt+K")); }));
 
     hideAll();
     QTest::mouseClick(&reset, Qt::LeftButton);
-    EXPECT_TRUE(saysNow(QStringLiteral("Ctrl+Shift+Space")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Ctrl+Shift+Space")); }));
+    // Recording that ends with a new shortcut says the new one only, not the old one in between.
+    QTest::keyClick(&chip, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Press new shortcut…")); }));
+    hideAll();
+    QCoreApplication::sendEvent(&chip, &press);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Ctrl+Alt+K")); }));
+    EXPECT_FALSE(saysNow(QStringLiteral("Ctrl+Shift+Space")));
 }
 #endif
 
