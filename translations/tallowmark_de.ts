@@ -542,6 +542,13 @@
         <source>No matches here.</source>
         <translation>Hier gibt es keine Treffer.</translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln matches</source>
+        <translation>
+            <numerusform>%Ln Treffer</numerusform>
+            <numerusform>%Ln Treffer</numerusform>
+        </translation>
+    </message>
     <message>
         <source>Try a different word or clear search.</source>
         <translation>Versuchen Sie ein anderes Wort oder leeren Sie die Suche.</translation>

@@ -85,6 +85,16 @@
     </message>
 </context>
 <context>
+    <name>ExpandedCard</name>
+    <message numerus="yes">
+        <source>%Ln matches</source>
+        <translation>
+            <numerusform>%Ln match</numerusform>
+            <numerusform>%Ln matches</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Settings</name>
     <message numerus="yes">
         <source> %Ln stored rows could not be read and were left out.</source>

@@ -8,10 +8,13 @@
 #include "dashboard/DashboardTr.h"
 #include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
+#include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/TextLabel.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStackedLayout>
@@ -88,6 +91,8 @@ DashboardContextHeader::DashboardContextHeader(Props props, Callbacks callbacks,
     m_field->setPalette(palette);
     // Typing again takes the reason for a refused name away.
     connect(m_field, &QLineEdit::textEdited, this, [this] { showProblem({}); });
+    // Return in the field saves, as Save does (eventFilter).
+    m_field->installEventFilter(this);
     m_save = new DashboardButton(DashboardTr::tr("Save"), DashboardButton::Role::prominent, renaming);
     m_cancel = new DashboardButton(DashboardTr::tr("Cancel"), DashboardButton::Role::bordered, renaming);
     connect(m_save, &QAbstractButton::clicked, this, &DashboardContextHeader::save);
@@ -169,6 +174,24 @@ void DashboardContextHeader::startRenaming()
     showProblem({});
     m_renaming = true;
     m_modes->setCurrentIndex(1);
+    // The name is typed at once, over the old one.
+    m_field->selectAll();
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
+bool DashboardContextHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    // Taken here, not passed on: the keyboard is on Rename once the field closes, and Return
+    // going on would press it.
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            save();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardContextHeader::save()
@@ -189,6 +212,11 @@ void DashboardContextHeader::setRenaming(bool renaming)
         m_field->setText(m_props.title);
         showProblem({});
     }
+    // The keyboard leaving the field comes back to Rename; first, so that hiding the field does not
+    // pass the focus on to whatever follows it in between.
+    QWidget *focus = QApplication::focusWidget();
+    if (!renaming && focus && focus != m_rename && isAncestorOf(focus))
+        KeyboardNavigation::focusByKeyboard(m_rename);
     m_renaming = renaming;
     m_modes->setCurrentIndex(renaming ? 1 : 0);
 }

@@ -54,6 +54,9 @@ public:
     QAbstractButton &saveButton();
     QAbstractButton &cancelButton();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void startRenaming();
     void save();

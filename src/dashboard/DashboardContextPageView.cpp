@@ -12,6 +12,7 @@
 #include "views/CapsuleButton.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace tallowmark {
@@ -80,6 +81,7 @@ DashboardContextPageView::DashboardContextPageView(ImageCache &images, Dashboard
     searchRow->addLayout(chips);
 
     m_content = new DashboardItemContentView(images, m_callbacks.items, this);
+    m_content->setFocusWhenEmpty(&m_search->field());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(int(ContextPage::padding), int(ContextPage::padding), int(ContextPage::padding), int(ContextPage::padding));

@@ -1,7 +1,9 @@
 #include "dashboard/DashboardItemContentView.h"
 
 #include "dashboard/DashboardEmptyStateView.h"
+#include "views/KeyboardNavigation.h"
 
+#include <QApplication>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -32,6 +34,17 @@ DashboardItemContentView::DashboardItemContentView(ImageCache &images, Dashboard
 void DashboardItemContentView::apply(const DashboardPage &page, const std::optional<QString> &selectedItemId)
 {
     if (page.emptyState) {
+        // The keyboard on the list that goes is put on a control first, never left on the page.
+        if (m_list->hasFocus() || m_list->isAncestorOf(QApplication::focusWidget())) {
+            QWidget *next = m_focusWhenEmpty;
+            for (next = next ? next : m_list->previousInFocusChain(); next && next != m_list;
+                 next = next->previousInFocusChain()) {
+                if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus))
+                    break;
+            }
+            if (next && next != m_list)
+                KeyboardNavigation::focusByKeyboard(next);
+        }
         m_emptyState->apply(*page.emptyState);
         m_list->apply({});
         m_stack->setCurrentIndex(1);

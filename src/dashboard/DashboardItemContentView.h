@@ -3,6 +3,7 @@
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardPage.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QStackedLayout;
@@ -23,6 +24,9 @@ public:
     void apply(const DashboardPage &page, const std::optional<QString> &selectedItemId);
 
     DashboardItemListView &list() { return *m_list; }
+    // Where the keyboard goes when the list it is on empties (its last card archived); without
+    // one, the control before the list.
+    void setFocusWhenEmpty(QWidget *control) { m_focusWhenEmpty = control; }
     DashboardEmptyStateView &emptyState() { return *m_emptyState; }
     bool showsEmptyState() const;
 
@@ -30,6 +34,7 @@ private:
     DashboardItemListView *m_list;
     DashboardEmptyStateView *m_emptyState;
     QStackedLayout *m_stack;
+    QPointer<QWidget> m_focusWhenEmpty;
 };
 
 // The widget at the top of a holder that gives it only its own height.

@@ -445,12 +445,7 @@ std::unique_ptr<QMenu> DashboardItemListView::makeMenu(int row)
         }
         const DashboardItemAction action = *entry.action;
         QAction *added = menu->addAction(PlatformTexts::text(entry.title), this,
-                                         [this, action, item] {
-                                             if (action == DashboardItemAction::select)
-                                                 run(action, item);
-                                             else
-                                                 m_callbacks.onAction(action, item);
-                                         });
+                                         [this, action, item] { run(action, item); });
         // The key that does the same on the focused card; shown, not bound.
         if (const auto key = keyForAction(item, action)) {
             added->setShortcut(*key);

@@ -375,12 +375,7 @@ void DashboardMediaGridView::keyPressEvent(QKeyEvent *event)
         const DashboardItem item = m_items[std::size_t(index)];
         if (const auto action = actionForKey(item, event->keyCombination()); action && m_callbacks.onAction) {
             event->accept();
-            if (*action == DashboardItemAction::archive)
-                DashboardPaintedList::askToArchive(*this, item.note.type, DashboardMediaPage::cardCaption(item), [this, item] {
-                    m_callbacks.onAction(DashboardItemAction::archive, item);
-                });
-            else
-                m_callbacks.onAction(*action, item);
+            run(*action, item);
             return;
         }
     }
@@ -388,6 +383,18 @@ void DashboardMediaGridView::keyPressEvent(QKeyEvent *event)
         QListView::keyPressEvent(event);
     else
         event->ignore();
+}
+
+void DashboardMediaGridView::run(DashboardItemAction action, const DashboardItem &item)
+{
+    if (!m_callbacks.onAction)
+        return;
+    if (action != DashboardItemAction::archive) {
+        m_callbacks.onAction(action, item);
+        return;
+    }
+    DashboardPaintedList::askToArchive(*this, item.note.type, DashboardMediaPage::cardCaption(item),
+                                       [this, item] { m_callbacks.onAction(DashboardItemAction::archive, item); });
 }
 
 void DashboardMediaGridView::contextMenuEvent(QContextMenuEvent *event)
@@ -416,10 +423,7 @@ std::unique_ptr<QMenu> DashboardMediaGridView::makeMenu(const DashboardItem &ite
     auto menu = std::make_unique<QMenu>();
     MenuStyle::apply(*menu);
     const auto add = [&](const QString &title, DashboardItemAction action) {
-        QAction *added = menu->addAction(PlatformTexts::text(title), this, [this, action, item] {
-            if (m_callbacks.onAction)
-                m_callbacks.onAction(action, item);
-        });
+        QAction *added = menu->addAction(PlatformTexts::text(title), this, [this, action, item] { run(action, item); });
         // The key that does the same on the focused card; shown, not bound.
         if (const auto key = keyForAction(item, action)) {
             added->setShortcut(*key);

@@ -92,6 +92,8 @@ private:
     // an empty grid.
     int keyboardIndex() const;
     void moveKeyboardTo(int index);
+    // An action from a key or the menu alike: Archive asks first.
+    void run(DashboardItemAction action, const DashboardItem &item);
 
     ImageCache &m_images;
     Callbacks m_callbacks;

@@ -13,8 +13,10 @@
 #include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardTheme.h"
+#include "views/KeyboardNavigation.h"
 #include "views/WindowBackdrop.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QScrollBar>
@@ -132,6 +134,11 @@ void DashboardRootView::refresh()
     // Hidden, the line takes no room: the page sits where it always did.
     m_notice->apply(m_controller.notice());
     m_noticeHolder->setVisible(m_controller.notice().has_value());
+    // The page the keyboard is in may be replaced (a context whose last item went): the keyboard
+    // goes to the sidebar's row of the page shown instead, never to the page left or its frame.
+    QWidget *shownBefore = m_pages->currentWidget();
+    const QWidget *focus = QApplication::focusWidget();
+    const bool keyboardInPage = focus && shownBefore && (focus == shownBefore || shownBefore->isAncestorOf(focus));
     switch (page.kind) {
     case DashboardPageKind::allMemory:
     case DashboardPageKind::tasks:
@@ -157,6 +164,11 @@ void DashboardRootView::refresh()
         m_notFound->apply(*page.emptyState);
         m_pages->setCurrentWidget(m_notFoundHolder);
         break;
+    }
+    if (keyboardInPage && m_pages->currentWidget() != shownBefore) {
+        const QWidget *now = QApplication::focusWidget();
+        if (!now || !now->isVisible() || !(now->focusPolicy() & Qt::TabFocus))
+            KeyboardNavigation::focusByKeyboard(&m_sidebar->list());
     }
     m_page = std::move(page);
 }

@@ -5,9 +5,12 @@
 #include "views/Painting.h"
 #include "views/Symbols.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
@@ -58,6 +61,7 @@ DashboardSearchView::DashboardSearchView(Props props, Callbacks callbacks, QWidg
     palette.setColor(QPalette::PlaceholderText, QColor(Theme::secondaryText));
     m_field->setPalette(palette);
     m_field->setAccessibleName(props.placeholder);
+    m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString &text) {
         m_props.query = text;
         if (m_callbacks.onQueryChanged)
@@ -79,6 +83,29 @@ void DashboardSearchView::focusField()
 {
     m_field->setFocus(Qt::ShortcutFocusReason);
     m_field->selectAll();
+}
+
+bool DashboardSearchView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Reached by Tab, Qt selects the field's text as the focus comes in and tells a reader of the
+    // selection before it tells the focus: the reader then says nothing of the field. The field
+    // takes the focus plainly, and its text is selected once the focus has been told.
+    if (watched == m_field && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+            QCoreApplication::sendEvent(m_field, &plain);
+            QMetaObject::invokeMethod(
+                m_field,
+                [field = QPointer<QLineEdit>(m_field), text = m_field->text()] {
+                    if (field && field->hasFocus() && field->text() == text)
+                        field->selectAll();
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DashboardSearchView::paintEvent(QPaintEvent *)

@@ -36,6 +36,7 @@ public:
     QLineEdit &field() { return *m_field; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

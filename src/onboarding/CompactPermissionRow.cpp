@@ -5,6 +5,7 @@
 #include "onboarding/PermissionStatusPill.h"
 #include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
+#include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
 
 #include <QHBoxLayout>
@@ -99,6 +100,10 @@ void CompactPermissionRow::refresh()
     m_pill->apply({m_props.statusText, m_props.statusTone});
     m_detail->apply(OnboardingLabels::text(m_props.detail, detailFontSize, QFont::Normal, detail, detailMaxLines));
 
+    // The keyboard on a button that goes (Enable, once enabled) moves to the state it brought
+    // about, which is read as it arrives; never on to the next row's controls.
+    if (m_action->hasFocus() && (!m_props.actionTitle || m_props.actionDisabled))
+        KeyboardNavigation::focusByKeyboard(m_pill);
     m_action->setVisible(m_props.actionTitle.has_value());
     if (m_props.actionTitle && m_action->text() != *m_props.actionTitle) {
         m_action->setText(*m_props.actionTitle);

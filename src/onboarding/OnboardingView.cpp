@@ -5,7 +5,9 @@
 #include "onboarding/OnboardingNoticeBanner.h"
 #include "onboarding/OnboardingPermissionsPage.h"
 #include "onboarding/OnboardingReadyPage.h"
+#include "onboarding/OnboardingStepView.h"
 #include "onboarding/OnboardingTriggerSetupPage.h"
+#include "views/AccessibleControls.h"
 #include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
 #include "views/WindowBackdrop.h"
@@ -80,6 +82,9 @@ void OnboardingView::apply(const OnboardingViewState &state)
     // had, rather than the first control in the chain (often "Back").
     if (QAbstractButton *next = KeyboardNavigation::defaultButton(m_page); next && focusWasHere)
         next->setFocus(Qt::OtherFocusReason);
+    // The button keeps its name from step to step: the step the user is on now is said.
+    if (m_page->stepView())
+        AccessibleControls::announce(m_page, m_page->stepView()->props().title);
 }
 
 OnboardingPage *OnboardingView::makePage()

@@ -1,6 +1,7 @@
 #include "onboarding/PermissionStatusPill.h"
 
 #include "views/AccessibleControls.h"
+#include "views/KeyboardNavigation.h"
 #include "views/OnboardingTheme.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
@@ -29,6 +30,9 @@ PermissionStatusPill::PermissionStatusPill(Props props, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AccessibleControls::markText(this);
     setAccessibleName(m_props.text);
+    // A Tab stop, so that the state is read by the keyboard too.
+    setFocusPolicy(Qt::TabFocus);
+    KeyboardNavigation::setRingRadius(this, KeyboardNavigation::capsuleRadius);
 }
 
 void PermissionStatusPill::apply(Props props)

@@ -8,9 +8,9 @@ TriggerValuePill::TriggerValuePill(const QString &text, Callbacks callbacks, QWi
     : CapsuleButton(capsule(text, bool(callbacks.onClick)), callbacks, parent)
     , m_interactive(bool(callbacks.onClick))
 {
-    // A pill that opens a menu is a control: Tab reaches it, Return or Space opens the menu.
-    if (m_interactive)
-        setFocusPolicy(Qt::TabFocus);
+    // Tab reaches every pill: one that opens a menu to open it with Return or Space, the shortcut's
+    // to read it.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TriggerValuePill::setValue(const QString &text, bool enabled)
@@ -18,6 +18,7 @@ void TriggerValuePill::setValue(const QString &text, bool enabled)
     CapsuleButton::Props props = capsule(text, m_interactive);
     props.enabled = enabled;
     apply(std::move(props));
+    setFocusPolicy(Qt::TabFocus);
 }
 
 CapsuleButton::Props TriggerValuePill::capsule(const QString &text, bool interactive)

@@ -5,6 +5,7 @@
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsText.h"
+#include "views/AccessibleControls.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/TextLabel.h"
@@ -20,11 +21,15 @@ namespace Page = Theme::SettingsPage;
 namespace {
 
 // One capsule per value, in order, each reporting its value; the row keeps them at the leading edge.
+// A group named as the card's title, which a reader says as the keyboard enters it.
 template <typename Value, std::size_t Count>
-std::vector<std::pair<Value, SettingsChoiceButton *>> addChoices(SettingsSurface *card, const std::array<Value, Count> &values,
+std::vector<std::pair<Value, SettingsChoiceButton *>> addChoices(SettingsSurface *card, const QString &name,
+                                                              const std::array<Value, Count> &values,
                                                               const std::function<void(Value)> &pick)
 {
-    auto *row = new QHBoxLayout;
+    auto *group = new QWidget(card);
+    AccessibleControls::markGroup(group, name);
+    auto *row = new QHBoxLayout(group);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(Theme::SettingsChoice::spacing));
     std::vector<std::pair<Value, SettingsChoiceButton *>> buttons;
@@ -33,12 +38,12 @@ std::vector<std::pair<Value, SettingsChoiceButton *>> addChoices(SettingsSurface
                                                     if (pick)
                                                         pick(value);
                                                 }},
-                                                card);
+                                                group);
         row->addWidget(button);
         buttons.emplace_back(value, button);
     }
     row->addStretch(1);
-    card->content()->addLayout(row);
+    card->content()->addWidget(group);
     return buttons;
 }
 
@@ -54,7 +59,7 @@ AppearanceSettingsView::AppearanceSettingsView(Props props, Callbacks callbacks,
 {
     SettingsSurface *theme = addCard(Page::cardSpacing);
     theme->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Theme"), std::nullopt}, theme));
-    m_themes = addChoices(theme, allThemePreferences, m_callbacks.onSetTheme);
+    m_themes = addChoices(theme, SettingsText::tr("Theme"), allThemePreferences, m_callbacks.onSetTheme);
     theme->content()->addWidget(new TextLabel(
         {PlatformTexts::text(u"Dark mode is the tuned TallowMark look. System keeps it aligned with macOS when possible."),
          Theme::font(Page::noteFontSize), Page::note, 0},
@@ -62,7 +67,7 @@ AppearanceSettingsView::AppearanceSettingsView(Props props, Callbacks callbacks,
 
     SettingsSurface *cardStyle = addCard(Page::cardSpacing);
     cardStyle->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Card Style"), std::nullopt}, cardStyle));
-    m_cardStyles = addChoices(cardStyle, allCardStylePreferences, m_callbacks.onSetCardStyle);
+    m_cardStyles = addChoices(cardStyle, SettingsText::tr("Card Style"), allCardStylePreferences, m_callbacks.onSetCardStyle);
     cardStyle->content()->addWidget(new SettingsDivider(cardStyle));
     cardStyle->content()->addWidget(new SettingsRow(
         {SettingsText::tr("Reduce transparency"), SettingsText::tr("Use a steadier solid surface instead of glass-heavy panels.")},

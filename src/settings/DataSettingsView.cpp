@@ -106,7 +106,12 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
     exports->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Export"), std::nullopt}, exports));
     const auto transferRow = [&](const QString &title, const QString &detail, const QString &button,
                                  std::function<void()> Callbacks::*action) {
-        QAbstractButton *control = actionButton(button, action);
+        // Not disabled while a transfer runs, so that the keyboard stays where it was through the
+        // file chooser and the transfer; a press meanwhile starts nothing.
+        QAbstractButton *control = secondaryButton(button, [this, action] {
+            if (!m_props.transferInProgress && m_callbacks.*action)
+                (m_callbacks.*action)();
+        });
         m_transferButtons.append(control);
         exports->content()->addWidget(new SettingsRow({title, detail}, control, exports));
     };
@@ -189,8 +194,6 @@ void DataSettingsView::refresh()
                               storage.databaseBytes + storage.attachmentsBytes + cacheBytes(storage)};
     for (qsizetype i = 0; i < m_chips.size(); ++i)
         m_chips[i].second->apply(chipValue(figures[i]));
-    for (QAbstractButton *button : m_transferButtons)
-        button->setEnabled(!m_props.transferInProgress);
     m_favicons.size->apply(cacheSize(storage.faviconBytes));
     m_appIcons.size->apply(cacheSize(storage.appIconBytes));
     m_thumbnails.size->apply(cacheSize(storage.thumbnailBytes));

@@ -1,6 +1,7 @@
 #include "settings/HotCornerPicker.h"
 
 #include "settings/SettingsText.h"
+#include "views/AccessibleControls.h"
 #include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
@@ -42,9 +43,13 @@ void HotCornerPicker::apply(Props props)
 {
     if (props == m_props)
         return;
+    const bool moved = props.selection != m_props.selection;
     m_props = props;
     setEnabled(m_props.isEnabled);
     setAccessibleDescription(label(m_props.selection));
+    // The corner chosen by the arrows is said: a reader does not read a description that changes.
+    if (moved && hasFocus())
+        AccessibleControls::announce(this, label(m_props.selection));
     update();
 }
 

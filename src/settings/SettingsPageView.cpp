@@ -2,6 +2,7 @@
 
 #include "settings/SettingsDivider.h"
 #include "settings/SettingsPageHeader.h"
+#include "views/AccessibleControls.h"
 #include "views/BrandViews.h"
 #include "views/SettingsTheme.h"
 
@@ -38,9 +39,14 @@ void SettingsPageView::applyFeedback(const SettingsFeedback &feedback)
 {
     if (!m_banner)
         return;
+    // A new report is read out as it shows, wherever the keyboard is; one the page opens with was
+    // told when it came.
+    const bool news = feedback && isVisible() && (m_banner->isHidden() || m_banner->props() != *feedback);
     if (feedback)
         m_banner->apply(*feedback);
     m_banner->setVisible(feedback.has_value());
+    if (news)
+        AccessibleControls::announce(m_banner, feedback->message);
 }
 
 SettingsSurface *SettingsPageView::addCard(double spacing)

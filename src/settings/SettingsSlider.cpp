@@ -1,5 +1,6 @@
 #include "settings/SettingsSlider.h"
 
+#include "views/AccessibleControls.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
 
@@ -78,7 +79,10 @@ void SettingsSlider::apply(Props props)
     m_props = props;
     setEnabled(m_props.enabled);
     update();
-    if (moved) {
+    if (moved && hasFocus() && !m_props.valueText.isEmpty()) {
+        // Said with its unit; a reader says a bare number for a value change.
+        AccessibleControls::announce(this, m_props.valueText);
+    } else if (moved) {
         QAccessibleValueChangeEvent event(this, m_props.value);
         QAccessible::updateAccessibility(&event);
     }

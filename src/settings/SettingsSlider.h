@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,8 @@ public:
         double maximum = 1;
         double step = 1;
         bool enabled = true;
+        // The value as the page shows it, with its unit ("250 ms"): what a move is said as.
+        QString valueText;
 
         bool operator==(const Props &) const = default;
     };

@@ -10,12 +10,15 @@ SettingsStatusBadge::SettingsStatusBadge(Props props, QWidget *parent)
     : CapsuleButton(capsule(props), {}, parent)
     , m_badgeProps(std::move(props))
 {
+    // A Tab stop, though it does nothing: the state it shows is read by the keyboard too.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SettingsStatusBadge::apply(Props props)
 {
     m_badgeProps = std::move(props);
     CapsuleButton::apply(capsule(m_badgeProps));
+    setFocusPolicy(Qt::TabFocus);
 }
 
 CapsuleButton::Props SettingsStatusBadge::capsule(const Props &props)

@@ -1,7 +1,9 @@
 #include "settings/SettingsWindowController.h"
 
 #include "settings/SettingsPageBinding.h"
+#include "settings/SettingsSectionRow.h"
 #include "settings/SettingsService.h"
+#include "settings/SettingsSidebar.h"
 #include "settings/SettingsText.h"
 #include "settings/SettingsView.h"
 #include "views/KeyboardNavigation.h"
@@ -73,13 +75,21 @@ QWidget *SettingsWindowController::page() const
 
 void SettingsWindowController::show(std::optional<SettingsSection> section)
 {
-    if (section || !m_window->isVisible())
+    const bool choosesPage = section || !m_window->isVisible();
+    if (choosesPage)
         m_selectedSection = section.value_or(SettingsSection::general);
     m_settings.refreshLaunchAtLoginStatus();
     m_settings.refreshStorageSummary();
     refreshView();
     // A fresh page each time: a recording in progress ends, as when the page is left.
     showPage();
+    // The keyboard starts on the page's own tab, the one shown, not on the first tab.
+    if (choosesPage) {
+        for (SettingsSectionRow *row : m_view->sidebar().rows()) {
+            if (row->props().selected)
+                row->setFocus(Qt::OtherFocusReason);
+        }
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

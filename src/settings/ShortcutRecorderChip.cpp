@@ -2,6 +2,7 @@
 
 #include "settings/SettingsText.h"
 #include "settings/ShortcutRecorder.h"
+#include "views/AccessibleControls.h"
 #include "views/KeyboardNavigation.h"
 #include "views/Painting.h"
 #include "views/SettingsTheme.h"
@@ -29,6 +30,7 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
     KeyboardNavigation::setRingRadius(this, TriggerStyle::chipCornerRadius);
     setCursor(Qt::PointingHandCursor);
     setText(label());
+    m_told = label();
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.onStartRecording)
             m_callbacks.onStartRecording();
@@ -40,10 +42,21 @@ ShortcutRecorderChip::ShortcutRecorderChip(Props props, Callbacks callbacks, QWi
 void ShortcutRecorderChip::apply(Props props)
 {
     if (props != m_props) {
+        const QString before = label();
         m_props = std::move(props);
         setText(label());
         updateGeometry();
         update();
+        // Recording, the shortcut recorded, the one put back: said as the chip shows it, once the
+        // turn is over (recording ends and the new shortcut comes in the same turn).
+        if (label() != before && isVisible() && !m_tellingSoon) {
+            m_tellingSoon = true;
+            QTimer::singleShot(0, this, [this] {
+                m_tellingSoon = false;
+                if (label() != m_told)
+                    AccessibleControls::announce(this, m_told = label());
+            });
+        }
     }
     // Every redraw while recording asks for the keys again, in case another control took them.
     if (m_props.recording)

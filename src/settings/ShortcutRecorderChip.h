@@ -49,6 +49,9 @@ private:
 
     Props m_props;
     Callbacks m_callbacks;
+    // What a reader was last told the chip reads, and whether a telling waits for the turn's end.
+    QString m_told;
+    bool m_tellingSoon = false;
 };
 
 } // namespace tallowmark

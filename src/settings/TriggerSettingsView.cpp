@@ -8,6 +8,7 @@
 #include "settings/SettingsStatusBadge.h"
 #include "settings/SettingsText.h"
 #include "settings/ShortcutRecorderChip.h"
+#include "views/AccessibleControls.h"
 #include "views/SettingsTheme.h"
 #include "views/PlatformTexts.h"
 #include "views/TextLabel.h"
@@ -37,9 +38,9 @@ constexpr SliderRange hoverDelayRange{100, 1000, 25};
 constexpr SliderRange zoneRange{8, 40, 1};
 constexpr SliderRange cooldownRange{0, 1500, 50};
 
-SettingsSlider::Props sliderProps(double value, const SliderRange &range, bool enabled)
+SettingsSlider::Props sliderProps(double value, const SliderRange &range, bool enabled, const QString &text)
 {
-    return {value, range.minimum, range.maximum, range.step, enabled};
+    return {value, range.minimum, range.maximum, range.step, enabled, text};
 }
 
 TextLabel::Props valueProps(const QString &text)
@@ -124,9 +125,13 @@ TriggerSettingsView::TriggerSettingsView(Props props, Callbacks callbacks, QWidg
              [this] { setRecording(false); }, [this] { m_callbacks.beep(); }});
     QAbstractButton *reset = secondaryButton(SettingsText::tr("Reset to default"), [this] {
         setRecording(false);
+        const QString before = m_recorder->label();
         // Also when the default is current: the service then takes it from the desktop again.
         if (m_callbacks.onUpdateShortcut)
             m_callbacks.onUpdateShortcut(GlobalShortcut{});
+        // The chip says a shortcut that changed; one that stays is said here.
+        if (m_recorder->label() == before)
+            AccessibleControls::announce(m_recorder, before);
     });
     auto *controls = new QWidget;
     auto *controlsRow = new QHBoxLayout(controls);
@@ -231,11 +236,11 @@ void TriggerSettingsView::refresh()
                                        : PlatformTexts::text(QString::fromUtf8(hotCornerDetail), true)});
     m_enabled->apply({live, available});
     m_picker->apply({hotCorner.corner, live});
-    m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, live));
+    m_hoverDelay.slider->apply(sliderProps(double(hotCorner.hoverDelayMs), hoverDelayRange, live, millisecondsText(hotCorner.hoverDelayMs)));
     m_hoverDelay.value->apply(valueProps(millisecondsText(hotCorner.hoverDelayMs)));
-    m_zone.slider->apply(sliderProps(hotCorner.activationZoneSize, zoneRange, live));
+    m_zone.slider->apply(sliderProps(hotCorner.activationZoneSize, zoneRange, live, zoneText(hotCorner.activationZoneSize)));
     m_zone.value->apply(valueProps(zoneText(hotCorner.activationZoneSize)));
-    m_cooldown.slider->apply(sliderProps(double(hotCorner.cooldownMs), cooldownRange, live));
+    m_cooldown.slider->apply(sliderProps(double(hotCorner.cooldownMs), cooldownRange, live, millisecondsText(hotCorner.cooldownMs)));
     m_cooldown.value->apply(valueProps(millisecondsText(hotCorner.cooldownMs)));
 
     m_shortcutRow->apply({SettingsText::tr("Current shortcut"), m_props.registrationStatusText});

@@ -499,11 +499,6 @@ public:
     }
 };
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// The widget, drawn as nothing, a window's announcements are shown on.
-const QString announcerName = QStringLiteral("Announcer");
-#endif
-
 void notifySelected(QAccessibleInterface *tab, bool selected)
 {
     if (!tab)
@@ -523,6 +518,52 @@ void mark(QWidget *widget, QAccessible::Role role)
     if (QAccessibleInterface *described = QAccessible::queryAccessibleInterface(widget); described && described->role() != role)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The widgets, drawn as nothing, a window's announcements are shown on: a few in turn, so that a
+// sentence said right after another does not rename the first before a reader has read it.
+const QString announcerName = QStringLiteral("Announcer");
+constexpr int announcerCount = 3;
+
+// Hides a window's announcers as the window hides: a child left shown would show again with the
+// window, and a reader would read its last sentence again at every opening.
+class AnnouncerHider final : public QObject {
+public:
+    explicit AnnouncerHider(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            for (QWidget *announcer : static_cast<QWidget *>(watched)->findChildren<QWidget *>(announcerName, Qt::FindDirectChildrenOnly))
+                announcer->hide();
+        }
+        return false;
+    }
+};
+
+QWidget *nextAnnouncer(QWidget *window)
+{
+    const QList<QWidget *> made = window->findChildren<QWidget *>(announcerName, Qt::FindDirectChildrenOnly);
+    if (made.isEmpty())
+        new AnnouncerHider(window);
+    if (made.size() < announcerCount) {
+        auto *announcer = new QWidget(window);
+        announcer->setObjectName(announcerName);
+        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
+        announcer->setFocusPolicy(Qt::NoFocus);
+        announcer->setGeometry(0, 0, 1, 1);
+        announcer->setProperty("tallowmarkAnnouncerTurn", 0);
+        mark(announcer, QAccessible::Notification);
+        return announcer;
+    }
+    // The one whose sentence is the oldest.
+    return *std::ranges::min_element(made, {}, [](QWidget *each) { return each->property("tallowmarkAnnouncerTurn").toInt(); });
+}
+#endif
 
 QAccessibleInterface *describe(const QString &, QObject *object)
 {
@@ -655,15 +696,9 @@ void AccessibleControls::announce(QWidget *source, const QString &text)
     QAccessible::updateAccessibility(&said);
 #else
     QWidget *window = source->window();
-    auto *announcer = window->findChild<QWidget *>(announcerName, Qt::FindDirectChildrenOnly);
-    if (!announcer) {
-        announcer = new QWidget(window);
-        announcer->setObjectName(announcerName);
-        announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
-        announcer->setFocusPolicy(Qt::NoFocus);
-        announcer->setGeometry(0, 0, 1, 1);
-        mark(announcer, QAccessible::Notification);
-    }
+    QWidget *announcer = nextAnnouncer(window);
+    static int turns = 0;
+    announcer->setProperty("tallowmarkAnnouncerTurn", ++turns);
     // Readers speak a notification when it shows: hidden first, so that the same sentence said
     // again is told again.
     announcer->setAccessibleName(text);

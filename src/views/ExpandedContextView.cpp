@@ -1,5 +1,6 @@
 #include "views/ExpandedContextView.h"
 
+#include "views/AccessibleControls.h"
 #include "views/CapsuleButton.h"
 #include "views/CardComposer.h"
 #include "views/ContextIconKind.h"
@@ -205,6 +206,25 @@ void ExpandedContextView::refresh()
     m_list->apply({ExpandedSections::content(lists), p.mediaAttachmentsByNoteID, p.activeEditingItemID,
                    p.partialSections, p.now});
     refreshPreview();
+    tellSearchOutcome();
+}
+
+void ExpandedContextView::tellSearchOutcome()
+{
+    const Props &p = m_props;
+    if (!p.isSearching || p.listsUnreadable) {
+        m_toldSearch.clear();
+        return;
+    }
+    const QString outcome = p.searchResults.isEmpty()
+        ? QCoreApplication::translate("ExpandedCard", "No matches here.")
+        : QCoreApplication::translate("ExpandedCard", "%Ln matches", nullptr, int(p.searchResults.size()));
+    const QString told = p.searchQuery + QLatin1Char('\n') + outcome;
+    if (told == m_toldSearch || !isVisible())
+        return;
+    m_toldSearch = told;
+    // Shown under the field, not where the keyboard is: said.
+    AccessibleControls::announce(this, outcome);
 }
 
 OverlayComposerField *ExpandedContextView::composer() const

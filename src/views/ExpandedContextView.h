@@ -170,6 +170,8 @@ private:
     void refresh();
     void refreshShortcutRow();
     void refreshPreview();
+    // Says what a search found, once for each query and outcome.
+    void tellSearchOutcome();
 
     ImageCache &m_images;
     ImageCache &m_previews;
@@ -195,6 +197,7 @@ private:
     CapsuleButton *m_recoverStore = nullptr;
     ExpandedItemList *m_list = nullptr;
     MediaPreviewOverlay *m_preview = nullptr;
+    QString m_toldSearch;
 };
 
 } // namespace tallowmark

@@ -20,6 +20,7 @@
 #include "views/Symbols.h"
 #include "views/Theme.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -282,6 +283,11 @@ void ExpandedItemCard::startEditing()
 
 void ExpandedItemCard::stopEditing()
 {
+    // The keyboard in the editor or its buttons comes back to the card; first, so that hiding them
+    // does not pass it on to Save and then out of the card.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == m_editor || m_editor->isAncestorOf(focus) || m_editRow->isAncestorOf(focus)))
+        KeyboardNavigation::focusByKeyboard(this);
     // The editor may be the one reporting the end (its Escape or Return): it goes once that is over.
     for (QWidget *part : {static_cast<QWidget *>(m_editor), m_editRow}) {
         part->hide();

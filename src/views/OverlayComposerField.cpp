@@ -112,6 +112,9 @@ OverlayComposerField::OverlayComposerField(Props props, Callbacks callbacks, QWi
     // The ring goes round the rounded field, not round the bare editor inside it.
     KeyboardNavigation::markRingFrame(this);
     KeyboardNavigation::setRingRadius(this, cornerRadius);
+    // The keyboard given to the field goes to its editor, where the typing lands and a reader
+    // reads the field's name.
+    setFocusProxy(m_textView);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(int(paddingX), 0, int(paddingX), 0);
     layout->addWidget(m_textView);

@@ -53,7 +53,8 @@ inline constexpr Tint title = white(0.84);
 inline constexpr double footerSpacing = 6;
 inline constexpr double footerFontSize = 11;
 inline constexpr Tint footerTitle = white(0.72);
-inline constexpr Tint footerText = white(0.48);
+// 4.5:1 over the opaque card at its lightest (0.48 fell just short), as every settings text below.
+inline constexpr Tint footerText = white(0.50);
 } // namespace Sidebar
 
 // What every page shares: the column, the header and the cards.
@@ -71,7 +72,7 @@ inline constexpr double cardSpacing = 16;
 inline constexpr double groupGap = 16;
 // A line of explanation under a group's controls.
 inline constexpr double noteFontSize = 12;
-inline constexpr Tint note = white(0.48);
+inline constexpr Tint note = white(0.50);
 // A warning line under a card's text.
 inline constexpr double warningFontSize = 11;
 inline constexpr Tint warning = systemOrange.withAlpha(0.88);
@@ -89,7 +90,7 @@ inline constexpr double spacing = 4;
 inline constexpr double titleFontSize = 14;
 inline constexpr Tint title = white(0.92);
 inline constexpr double detailFontSize = 12;
-inline constexpr Tint detail = white(0.48);
+inline constexpr Tint detail = white(0.50);
 } // namespace SettingsGroup
 
 // A setting's title and explanation beside its control; also the labels of switches.

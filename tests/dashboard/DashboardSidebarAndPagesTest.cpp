@@ -14,6 +14,7 @@
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardWindow.h"
 #include "views/CapsuleButton.h"
+#include "views/ConfirmationSheet.h"
 #include "views/InlineEditField.h"
 #include "views/KeyboardNavigation.h"
 #include "views/PlainTextEditor.h"
@@ -21,6 +22,7 @@
 #include "views/UiWords.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
@@ -171,7 +173,7 @@ TEST_F(DashboardSidebarAndPagesTest, RenamingStoresTheTitleAndABlankNameIsRefuse
     header.renameField().clear();
     QTest::keyClicks(&header.renameField(), QStringLiteral("   "));
     QTest::keyClick(&header.renameField(), Qt::Key_Return);
-    EXPECT_TRUE(header.isRenaming()) << "Return does not save";
+    EXPECT_TRUE(header.isRenaming()) << "Return refuses a blank name as Save does";
     header.saveButton().click();
     EXPECT_TRUE(header.isRenaming());
     EXPECT_EQ(header.renameProblem(), QStringLiteral("Enter a name for this context."));
@@ -192,6 +194,70 @@ TEST_F(DashboardSidebarAndPagesTest, RenamingStoresTheTitleAndABlankNameIsRefuse
     m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_website.id));
     EXPECT_FALSE(header.isRenaming()) << "another context closes the field unsaved";
     EXPECT_EQ(storedTitle(), QStringLiteral("Planning"));
+}
+
+// By keyboard: Rename puts the keyboard in the field over the old name, Return saves, and the
+// keyboard comes back to Rename, after Save or Cancel alike; never to a control that is hidden.
+TEST_F(DashboardSidebarAndPagesTest, RenamingByKeyboardTypesInTheFieldReturnSavesAndTheKeyboardComesBack)
+{
+    KeyboardNavigation::install();
+    add(m_project, "Agenda");
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_project.id));
+    DashboardContextHeader &header = root().contextPage().header();
+    const auto storedTitle = [&] {
+        const std::vector<ContextRecord> contexts = m_store.contexts->listContexts();
+        return std::ranges::find(contexts, m_project.id, &ContextRecord::id)->title;
+    };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    KeyboardNavigation::focusByKeyboard(&header.renameButton());
+    press(Qt::Key_Space);
+    ASSERT_TRUE(header.isRenaming());
+    EXPECT_EQ(QApplication::focusWidget(), &header.renameField());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Planning"));
+    EXPECT_EQ(header.renameField().text(), QStringLiteral("Planning")) << "typed over the old name";
+    press(Qt::Key_Return);
+    EXPECT_FALSE(header.isRenaming());
+    EXPECT_EQ(storedTitle(), QStringLiteral("Planning"));
+    EXPECT_EQ(QApplication::focusWidget(), &header.renameButton());
+    EXPECT_EQ(KeyboardNavigation::focusRingTarget(), &header.renameButton());
+
+    press(Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), &header.renameField());
+    KeyboardNavigation::focusByKeyboard(&header.cancelButton());
+    press(Qt::Key_Space);
+    EXPECT_FALSE(header.isRenaming());
+    EXPECT_EQ(QApplication::focusWidget(), &header.renameButton());
+    EXPECT_EQ(storedTitle(), QStringLiteral("Planning"));
+}
+
+// The last card of a context archived by keyboard: the keyboard goes to a named control, not to the
+// page around the list that went.
+TEST_F(DashboardSidebarAndPagesTest, ArchivingTheLastCardLeavesTheKeyboardOnANamedControl)
+{
+    KeyboardNavigation::install();
+    add(m_project, "Agenda");
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::context(m_project.id));
+    DashboardContextPageView &page = root().contextPage();
+    DashboardItemListView &list = page.content().list();
+    KeyboardNavigation::focusByKeyboard(&list);
+    ASSERT_TRUE(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Delete);
+    ConfirmationSheet *sheet = ConfirmationSheet::openOn(list.window());
+    ASSERT_TRUE(sheet);
+    sheet->acceptButton().click();
+    // The context, empty, may stay (its search field takes the keyboard) or leave the sidebar
+    // (its row's successor there does): a named control either way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_store.notes->getAllItems(10).empty(); }));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == &page.searchField().field() || focus == &sidebar()) << focus->metaObject()->className();
+    EXPECT_TRUE(focus->isVisible());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name).isEmpty());
 }
 
 TEST_F(DashboardSidebarAndPagesTest, TheContextMenuCopiesTheWebsiteAndTheSettingsButtonAsksForSettings)
@@ -402,6 +468,24 @@ TEST_F(DashboardSidebarAndPagesTest, TheMediaCardMenuActsOnItsOwnImage)
     menu->actions().at(2)->trigger();
     EXPECT_EQ(m_store.notes->getAllItems(10).front().id, first.id) << "pinned first";
     EXPECT_EQ(root().mediaPage().selectedItem()->id(), first.id);
+}
+
+// Archive from the image's menu asks what the Delete key asks before anything goes.
+TEST_F(DashboardSidebarAndPagesTest, ArchiveFromTheMediaCardMenuAsksFirst)
+{
+    const NoteRecord image = addImage(m_project, "Whiteboard");
+    open();
+    m_dashboard->controller().setSelection(DashboardSidebarSelection::media());
+    const std::vector<DashboardItem> items = m_dashboard->controller().currentPage().items;
+    DashboardMediaGridView &grid = root().mediaPage().grid();
+    std::unique_ptr<QMenu> menu = grid.makeMenu(*std::ranges::find(items, image.id, &DashboardItem::id));
+    menu->actions().last()->trigger();
+    ConfirmationSheet *sheet = ConfirmationSheet::openOn(grid.window());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->props().question, QStringLiteral("Archive this media?"));
+    EXPECT_EQ(m_store.notes->getAllItems(10).size(), 1U) << "nothing archived before the answer";
+    sheet->acceptButton().click();
+    EXPECT_TRUE(m_store.notes->getAllItems(10).empty());
 }
 
 TEST_F(DashboardSidebarAndPagesTest, ShowingTheDashboardAgainStartsThePagesOwnStateAfresh)

@@ -7,6 +7,9 @@
 #include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardWindow.h"
 #include "store/RowId.h"
+#include "views/ConfirmationSheet.h"
+
+#include <QAbstractButton>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +130,29 @@ TEST_F(DashboardWindowViewsTest, PinningFromTheMenuStoresItSelectsItAndShowsItFi
     EXPECT_TRUE(list().listModel().row(1)->card.pinned);
 }
 
+// Archive from the card's menu asks what the Delete key asks, and only yes archives.
+TEST_F(DashboardWindowViewsTest, ArchiveFromTheMenuAsksAsTheKeyDoes)
+{
+    const NoteRecord note = add("Draft the letter");
+    open();
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        std::unique_ptr<QMenu> menu = list().makeMenu(list().listModel().rowOfItem(note.id));
+        ASSERT_TRUE(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Archive"))
+                action->trigger();
+        }
+        ConfirmationSheet *sheet = ConfirmationSheet::openOn(list().window());
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->props().question, QStringLiteral("Archive this note?"));
+        EXPECT_EQ(sheet->props().explanation, QStringLiteral("Draft the letter"));
+        EXPECT_FALSE(m_store.notes->getAllItems(10).empty()) << "nothing archived before the answer";
+        (yes ? sheet->acceptButton() : sheet->cancelButton()).click();
+        EXPECT_EQ(m_store.notes->getAllItems(10).empty(), yes);
+    }
+}
+
 TEST_F(DashboardWindowViewsTest, CardControlsCallTheirActions)
 {
     const NoteRecord task = add("a task", NoteType::task);
@@ -161,6 +187,9 @@ TEST_F(DashboardWindowViewsTest, TheErrorSentenceShowsOnAllMemoryOnly)
         if (action->text() == QStringLiteral("Archive"))
             action->trigger();
     }
+    ConfirmationSheet *sheet = ConfirmationSheet::openOn(list().window());
+    ASSERT_TRUE(sheet);
+    sheet->acceptButton().click();
     DashboardContentScaffold &scaffold = m_dashboard->rootView().itemPage().scaffold();
     EXPECT_TRUE(scaffold.showsErrorBand());
     EXPECT_EQ(scaffold.props().errorMessage, QStringLiteral("Couldn’t archive this item. Try again."));

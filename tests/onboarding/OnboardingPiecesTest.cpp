@@ -13,7 +13,9 @@
 #include "support/FakeWorkspace.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +216,32 @@ TEST_F(OnboardingPiecesTest, APermissionRowShowsOnlyWhatItIsGiven)
     EXPECT_EQ(PermissionStatusPill::toneSymbol(PermissionExplainerTone::enabled), QStringLiteral("checkmark.circle.fill"));
     EXPECT_EQ(PermissionStatusPill::toneSymbol(PermissionExplainerTone::attention), QStringLiteral("ellipsis.circle.fill"));
     EXPECT_EQ(PermissionStatusPill::toneColor(PermissionExplainerTone::optional), Theme::PermissionTone::optional);
+}
+
+// Enable pressed by keyboard: the button goes and the keyboard lands on the state it brought about
+// (read as "Enabled"), not on the next control of the page; the state is a Tab stop of its own.
+TEST_F(OnboardingPiecesTest, ThePermissionRowsButtonThatGoesLeavesTheKeyboardOnTheState)
+{
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    CompactPermissionRow::Props props{QStringLiteral("power.circle"), QStringLiteral("Launch at login"),
+                                      QStringLiteral("Keeps TallowMark ready."), QStringLiteral("Off"),
+                                      PermissionExplainerTone::optional, std::nullopt, QStringLiteral("Enable"), false};
+    auto *row = new CompactPermissionRow(props, {}, &window);
+    column->addWidget(row);
+    column->addWidget(new OnboardingSecondaryButton(QStringLiteral("Skip setup"), &window));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *pill = row->findChild<PermissionStatusPill *>();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_NE(pill->focusPolicy() & Qt::TabFocus, 0) << "the state is read on Tab";
+
+    row->actionButton()->setFocus(Qt::TabFocusReason);
+    props.statusText = QStringLiteral("Enabled");
+    props.statusTone = PermissionExplainerTone::enabled;
+    props.actionTitle.reset();
+    row->apply(props);
+    EXPECT_EQ(QApplication::focusWidget(), pill);
+    EXPECT_EQ(pill->accessibleName(), QStringLiteral("Enabled"));
 }

@@ -32,6 +32,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tallowmark;
 using namespace tallowmark::onboardingtest;
 
@@ -171,6 +173,33 @@ TEST_F(OnboardingWindowTest, EveryStepGoesOnWithReturnAndTabShowsTheRing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }));
     EXPECT_EQ(events, QStringList{QStringLiteral("dashboard")});
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// The keyboard stays on a button of the same name from step to step: each step's title is said as
+// it comes. On the trigger step the shortcut is a Tab stop, read as the shortcut it is.
+TEST_F(OnboardingWindowTest, EachStepIsSaidAsItComesAndTheShortcutIsATabStop)
+{
+    controller().show(QStringLiteral("launch"));
+    QWidget &window = *controller().window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (int step = 0; step < 4; ++step) {
+        typeKey(window, Qt::Key_Return);
+        const QString title = page()->stepView()->props().title;
+        SCOPED_TRACE(title.toStdString());
+        const QList<QWidget *> announcers = window.findChildren<QWidget *>(QStringLiteral("Announcer"));
+        EXPECT_TRUE(std::ranges::any_of(announcers, [&](QWidget *each) { return each->isVisible() && each->accessibleName() == title; }));
+    }
+    ASSERT_EQ(page()->step(), OnboardingFlowStep::triggerSetup);
+    const QString shortcut = controller().flowController()->viewState().shortcutText;
+    bool reached = false;
+    for (TriggerValuePill *pill : page()->findChildren<TriggerValuePill *>()) {
+        if (pill->props().text == shortcut)
+            reached = (pill->focusPolicy() & Qt::TabFocus) != 0;
+    }
+    EXPECT_TRUE(reached) << shortcut.toStdString();
+}
+#endif
 
 TEST_F(OnboardingWindowTest, WebsiteNotesAskInASheetOfTheWindow)
 {

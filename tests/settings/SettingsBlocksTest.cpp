@@ -109,12 +109,12 @@ TEST(SettingsBlocksTest, SliderRunsFromItsStartEdgeInEitherDirection)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << (c.direction == Qt::RightToLeft ? "rtl " : "ltr ") << c.pressedFraction);
         std::optional<double> reported;
-        SettingsSlider slider({500, 0, 1000, 50, true}, {[&reported](double value) { reported = value; }});
+        SettingsSlider slider({500, 0, 1000, 50, true, {}}, {[&reported](double value) { reported = value; }});
         slider.setLayoutDirection(c.direction);
         slider.resize(240, 24);
         QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(int(240 * c.pressedFraction), 12));
         EXPECT_EQ(reported, c.expectedPressed);
-        slider.apply({500, 0, 1000, 50, true});
+        slider.apply({500, 0, 1000, 50, true, {}});
         QTest::keyClick(&slider, c.key);
         EXPECT_EQ(reported, c.expectedAfterKey);
     }

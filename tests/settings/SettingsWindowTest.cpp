@@ -3,13 +3,18 @@
 // service that owns it.
 #include "SettingsWindowFixture.h"
 
+#include "settings/SettingsChoiceButton.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedDesktopSession.h"
+#include "views/KeyboardNavigation.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+
+#include <algorithm>
 
 namespace tallowmark {
 namespace {
@@ -46,6 +51,35 @@ TEST_F(SettingsWindowTest, EachRequestShowsItsPageWithItsRowHighlighted)
         rows.append(row->text());
     EXPECT_EQ(rows, (QStringList{QStringLiteral("General"), QStringLiteral("Triggers"), QStringLiteral("Permissions"),
                                  QStringLiteral("Appearance"), QStringLiteral("Data"), QStringLiteral("About")}));
+}
+
+// Opened on a page (the onboarding's Settings opens Triggers), the keyboard is on that page's tab.
+TEST_F(SettingsWindowTest, TheKeyboardStartsOnTheTabOfThePageShown)
+{
+    QWidget &window = controller().window();
+    for (const SettingsSection section : {SettingsSection::triggers, SettingsSection::data}) {
+        controller().show(section);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto *row = qobject_cast<SettingsSectionRow *>(QApplication::focusWidget());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->props().section, section);
+        EXPECT_TRUE(row->props().selected);
+    }
+}
+
+// The theme and card style choices are each a group named as its card's title.
+TEST_F(SettingsWindowTest, TheChoicesAreGroupsNamedByTheirTitles)
+{
+    auto &page = pageAt<AppearanceSettingsView>(SettingsSection::appearance);
+    QStringList groups;
+    for (SettingsChoiceButton *choice : page.findChildren<SettingsChoiceButton *>()) {
+        QAccessibleInterface *group = QAccessible::queryAccessibleInterface(choice)->parent();
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->role(), QAccessible::Grouping) << choice->text().toStdString();
+        if (!groups.contains(group->text(QAccessible::Name)))
+            groups.append(group->text(QAccessible::Name));
+    }
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Theme"), QStringLiteral("Card Style")}));
 }
 
 TEST_F(SettingsWindowTest, TheWindowIsKeptAndItsPageCarriedOverWhileOpen)
@@ -119,6 +153,7 @@ TEST_F(SettingsWindowTest, GeneralShowsLaunchAtLoginAndHandsItsRequestsOn)
     auto &page = pageAt<GeneralSettingsView>(SettingsSection::general);
     EXPECT_EQ(page.launchAtLoginBadge().badgeProps(),
               (SettingsStatusBadge::Props{QStringLiteral("Off"), SettingsStatusTone::neutral}));
+    EXPECT_NE(page.launchAtLoginBadge().focusPolicy() & Qt::TabFocus, 0) << "the state is read on Tab";
     EXPECT_EQ(page.visibleFeedbackBanner(), nullptr);
 
     QTest::mouseClick(&page.launchAtLoginSwitch(), Qt::LeftButton);
@@ -210,6 +245,67 @@ TEST_F(SettingsWindowTest, TriggersFollowBothServicesWhoeverChangesThem)
     EXPECT_EQ(picker.props(), (HotCornerPicker::Props{HotCorner::bottomRight, true}));
     EXPECT_TRUE(texts(page).contains(QStringLiteral("250 ms")));
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// What the keyboard changes on the Triggers page is said as it shows: the corner the arrows chose,
+// a slider's value with its unit, the recorder waiting, the shortcut recorded and the default put
+// back (also when it was current).
+TEST_F(SettingsWindowTest, TheCornerASlidersValueAndTheRecordersStatesAreSaid)
+{
+    auto &page = pageAt<TriggerSettingsView>(SettingsSection::triggers);
+    QWidget &window = controller().window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto saysNow = [&](const QString &text) {
+        const QList<QWidget *> announcers = window.findChildren<QWidget *>(QStringLiteral("Announcer"));
+        return std::ranges::any_of(announcers, [&](QWidget *each) { return each->isVisible() && each->accessibleName() == text; });
+    };
+    const auto hideAll = [&] {
+        for (QWidget *each : window.findChildren<QWidget *>(QStringLiteral("Announcer")))
+            each->hide();
+    };
+
+    HotCornerPicker &picker = page.cornerPicker();
+    picker.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&picker, Qt::Key_Up);
+    EXPECT_EQ(picker.props().selection, HotCorner::topRight);
+    EXPECT_TRUE(saysNow(QStringLiteral("Top Right")));
+
+    // A slider's step is said with the unit the page shows.
+    SettingsSlider *delay = page.findChildren<SettingsSlider *>().value(0);
+    ASSERT_NE(delay, nullptr);
+    delay->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(delay, Qt::Key_Right);
+    EXPECT_EQ(hotCorner.settings().hoverDelayMs, 275);
+    EXPECT_TRUE(saysNow(QStringLiteral("275 ms")));
+
+    QAbstractButton &reset = button(page, QStringLiteral("Reset to default"));
+    hideAll();
+    QTest::mouseClick(&reset, Qt::LeftButton);
+    EXPECT_TRUE(saysNow(QStringLiteral("Ctrl+Shift+Space"))) << "the default, though it was current";
+
+    ShortcutRecorderChip &chip = page.recorder();
+    chip.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&chip, Qt::Key_Space);
+    ASSERT_TRUE(chip.props().recording);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Press new shortcut…")); }));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier | Qt::AltModifier,
+                    KeyCodeTable::xKeyCode(40).value_or(0), 0, 0);
+    QCoreApplication::sendEvent(&chip, &press);
+    EXPECT_EQ(chip.label(), QStringLiteral("Ctrl+Alt+K"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Ctrl+Alt+K")); }));
+
+    hideAll();
+    QTest::mouseClick(&reset, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Ctrl+Shift+Space")); }));
+    // Recording that ends with a new shortcut says the new one only, not the old one in between.
+    QTest::keyClick(&chip, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Press new shortcut…")); }));
+    hideAll();
+    QCoreApplication::sendEvent(&chip, &press);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return saysNow(QStringLiteral("Ctrl+Alt+K")); }));
+    EXPECT_FALSE(saysNow(QStringLiteral("Ctrl+Shift+Space")));
+}
+#endif
 
 TEST_F(SettingsWindowTest, ARecordedShortcutIsTakenFromTheDesktopAndARefusalShowsAtOnce)
 {
@@ -397,6 +493,33 @@ TEST_F(SettingsWindowTest, PermissionsShowTheServicesStateAndAskForIt)
         EXPECT_NE(candidate->text(), QStringLiteral("Open System Settings"));
 }
 
+// The keyboard stays on the transfer button it pressed while the file chooser and the transfer
+// run: never passed on to a "Clear" that a second Space would press.
+TEST_F(SettingsWindowTest, ATransferKeepsTheKeyboardOnItsButton)
+{
+    auto &page = pageAt<DataSettingsView>(SettingsSection::data);
+    QWidget &window = controller().window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QAbstractButton &exportJSON = button(page, QStringLiteral("Export JSON"));
+    KeyboardNavigation::focusByKeyboard(&exportJSON);
+    QTest::keyClick(&exportJSON, Qt::Key_Space);
+    ASSERT_EQ(handDriven.calls.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), &exportJSON);
+    handDriven.calls[0].exportCompletion(std::optional<TallowMarkExportResult>(
+        TallowMarkExportResult{QStringLiteral("/tmp/b.tallowmarkbackup"), 1, 2, 3}));
+    EXPECT_EQ(QApplication::focusWidget(), &exportJSON);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The result is read out as it shows, the keyboard staying where it is.
+    ASSERT_TRUE(page.visibleFeedbackBanner());
+    const QString result = page.visibleFeedbackBanner()->props().message;
+    EXPECT_TRUE(std::ranges::any_of(window.findChildren<QWidget *>(QStringLiteral("Announcer")), [&](QWidget *each) {
+        return each->isVisible() && each->accessibleName() == result;
+    })) << result.toStdString();
+#endif
+}
+
 TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
 {
     SettingsService &settings = service();
@@ -416,8 +539,10 @@ TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
 
     QTest::mouseClick(&button(page, QStringLiteral("Export JSON")), Qt::LeftButton);
     ASSERT_EQ(handDriven.calls.size(), 1u);
+    // One transfer at a time: a press of any transfer button meanwhile starts nothing.
     for (QAbstractButton *transfer : page.transferButtons())
-        EXPECT_FALSE(transfer->isEnabled());
+        QTest::mouseClick(transfer, Qt::LeftButton);
+    EXPECT_EQ(handDriven.calls.size(), 1u);
     EXPECT_TRUE(button(page, QStringLiteral("Show in Folder")).isEnabled());
     EXPECT_EQ(page.visibleProgress(), nullptr);
     handDriven.calls[0].progress(settingstest::step(1));

@@ -14,6 +14,7 @@
 #include "views/ExpandedSections.h"
 #include "views/ImageCache.h"
 #include "views/InlineEditField.h"
+#include "views/KeyboardNavigation.h"
 #include "views/MediaComposerView.h"
 #include "views/MediaPreviewOverlay.h"
 #include "views/MediaPreviewPanelView.h"
@@ -29,7 +30,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace tallowmark {
 namespace {
@@ -304,6 +309,52 @@ TEST_F(ExpandedItemCardTest, InlineEditingCommitsCancelsAndKeepsRefusedText)
     EXPECT_EQ(calls, (QStringList{"cancel", "update stored"}));
 }
 
+// Return or Escape in the editor, or Save: the keyboard is back on the card, never on a control
+// after it (the header's buttons, where the Tab order goes on).
+TEST_F(ExpandedItemCardTest, TheKeyboardComesBackToTheCardWhenEditingEnds)
+{
+    KeyboardNavigation::install();
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    const NoteRecord note = item(QStringLiteral("n"), NoteType::note, QStringLiteral("stored"));
+    ExpandedItemCard *editing = nullptr;
+    const auto stop = [&] { editing->apply({note, std::nullopt, false, now}); };
+    ExpandedItemCard::Callbacks callbacks;
+    callbacks.onUpdate = [&](const QString &) {
+        stop();
+        return true;
+    };
+    callbacks.onCancelEditing = stop;
+    editing = new ExpandedItemCard(images, {note, std::nullopt, false, now}, callbacks, &window);
+    column->addWidget(editing);
+    column->addWidget(new QPushButton(QStringLiteral("Project"), &window));
+    window.resize(640, 400);
+    showActive(window);
+
+    const struct {
+        const char *name;
+        std::function<void(InlineEditField &)> end;
+    } cases[] = {
+        {"Return", [](InlineEditField &editor) { QTest::keyClick(&editor, Qt::Key_Return); }},
+        {"Escape", [](InlineEditField &editor) { QTest::keyClick(&editor, Qt::Key_Escape); }},
+        {"Save", [&](InlineEditField &) {
+             KeyboardNavigation::focusByKeyboard(editing->saveButton());
+             QTest::keyClick(editing->saveButton(), Qt::Key_Space);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardNavigation::focusByKeyboard(editing);
+        editing->apply({note, std::nullopt, true, now});
+        ASSERT_TRUE(editing->editor());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editing->editor()->hasFocus(); }));
+        c.end(*editing->editor());
+        EXPECT_EQ(editing->editor(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), editing);
+        EXPECT_EQ(KeyboardNavigation::focusRingTarget(), editing);
+    }
+}
+
 // --- The expanded card ---
 
 class ExpandedContextViewTest : public ViewTest {
@@ -387,6 +438,41 @@ TEST_F(ExpandedContextViewTest, TheShortcutRowFollowsThePendingImageAndCanSave)
     EXPECT_TRUE(expanded.composer()->isHidden());
     EXPECT_FALSE(expanded.storageErrorLabel()->isHidden());
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// What a search found is said, once for each outcome: the keyboard stays in the field meanwhile.
+TEST_F(ExpandedContextViewTest, WhatASearchFoundIsSaidOnce)
+{
+    ExpandedContextView::Props value = props();
+    ExpandedContextView &expanded = view(value);
+    expanded.setParent(&window);
+    showActive(window);
+    const auto shown = [&] {
+        QStringList texts;
+        for (QWidget *each : window.findChildren<QWidget *>(QStringLiteral("Announcer"))) {
+            if (each->isVisible())
+                texts.append(each->accessibleName());
+        }
+        return texts;
+    };
+    value.isSearching = true;
+    value.searchQuery = QStringLiteral("zebra");
+    expanded.apply(value);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("No matches here.")});
+
+    value.searchQuery = QStringLiteral("sql");
+    value.searchResults = {item(QStringLiteral("a"), NoteType::note, QStringLiteral("sqlite")),
+                           item(QStringLiteral("b"), NoteType::note, QStringLiteral("sql notes"))};
+    expanded.apply(value);
+    EXPECT_TRUE(shown().contains(QStringLiteral("2 matches"))) << shown().join(u'|').toStdString();
+
+    // The same outcome again (a reload, a tick of the clock): nothing more.
+    for (QWidget *each : window.findChildren<QWidget *>(QStringLiteral("Announcer")))
+        each->hide();
+    expanded.apply(value);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+}
+#endif
 
 TEST_F(ExpandedContextViewTest, SearchFieldTakesTheKeyboardOnlyForANewRequest)
 {

@@ -9,6 +9,7 @@
 #include "views/ImageCache.h"
 #include "views/ItemRowText.h"
 #include "views/KeyboardNavigation.h"
+#include "views/OverlayComposerField.h"
 #include "views/OverlayItemRow.h"
 #include "views/QuickCardSegmentedControl.h"
 #include "views/QuickCardView.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tallowmark;
@@ -133,9 +135,42 @@ TEST_F(ExposedStatesTest, AStatusSentenceShowsAsANotificationOfTheWindow)
     EXPECT_TRUE(announcer->isVisible());
     EXPECT_FALSE(described->state().focusable);
     EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus) << "never in the Tab chain";
+    // A sentence right after another shows on a notification of its own: the first keeps its
+    // words until a reader has read them.
     status.apply({QStringLiteral("Couldn't save. Try again."), {}});
-    EXPECT_EQ(window.findChildren<QWidget *>(QStringLiteral("Announcer")).size(), 1) << "one per window";
-    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Couldn't save. Try again."));
+    const QList<QWidget *> announcers = window.findChildren<QWidget *>(QStringLiteral("Announcer"));
+    QStringList shown;
+    for (QWidget *each : announcers)
+        shown.append(QAccessible::queryAccessibleInterface(each)->text(QAccessible::Name));
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Couldn't save. Try again."), QStringLiteral("Saved as task")}));
+    EXPECT_LE(announcers.size(), 3) << "a few per window, used in turn";
+    for (int more = 0; more < 5; ++more)
+        status.apply({QStringLiteral("Saved %1").arg(more), {}});
+    EXPECT_LE(window.findChildren<QWidget *>(QStringLiteral("Announcer")).size(), 3);
+}
+
+// Told once: a window shown again does not show its last sentence again.
+TEST_F(ExposedStatesTest, ASentenceIsNotShownAgainWhenItsWindowOpensAgain)
+{
+    QWidget window;
+    StatusLine status({std::nullopt, {}}, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    status.apply({QStringLiteral("Task added."), {}});
+    auto *announcer = window.findChild<QWidget *>(QStringLiteral("Announcer"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(announcer, nullptr);
+    ASSERT_TRUE(announcer->isVisible());
+    window.hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget *each : window.findChildren<QWidget *>(QStringLiteral("Announcer")))
+        EXPECT_FALSE(each->isVisible()) << QAccessible::queryAccessibleInterface(each)->text(QAccessible::Name).toStdString();
+    // A new sentence is told as ever.
+    status.apply({QStringLiteral("Saved as note"), {}});
+    EXPECT_TRUE(std::ranges::any_of(window.findChildren<QWidget *>(QStringLiteral("Announcer")), [](QWidget *each) {
+        return each->isVisible() && QAccessible::queryAccessibleInterface(each)->text(QAccessible::Name) == QStringLiteral("Saved as note");
+    }));
 }
 #endif
 
@@ -335,7 +370,10 @@ TEST_F(ExposedStatesTest, AFocusedRowThatGoesHandsTheFocusOnWithTheRing)
         if (c.expected) {
             EXPECT_EQ(QApplication::focusWidget(), expected);
         } else {
-            EXPECT_TRUE(card.isAncestorOf(QApplication::focusWidget()));
+            // The composer's own editor, where typing lands, named by what it asks for.
+            EXPECT_EQ(QApplication::focusWidget(), card.composer()->textView());
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                      QStringLiteral("Add a task"));
             EXPECT_TRUE(card.rows().isEmpty());
         }
         EXPECT_NE(KeyboardNavigation::focusRingTarget(), nullptr) << "the ring came along";

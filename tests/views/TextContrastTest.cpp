@@ -1,5 +1,6 @@
 // Secondary texts and key hints read at WCAG AA (4.5:1) over the surfaces they are drawn on, over a
 // dark desktop and over a light one showing through a translucent card.
+#include "views/SettingsTheme.h"
 #include "views/Theme.h"
 
 #include <gtest/gtest.h>
@@ -73,5 +74,38 @@ TEST(TextContrastTest, SecondaryTextsAndHintsReachFourAndAHalfToOne)
             const Rgb below = over(text.chipFill, surface.colour);
             EXPECT_GE(contrast(over(text.text, below), below), 4.5) << text.name << " on " << surface.name;
         }
+    }
+}
+
+// The settings window's secondary texts over its cards and its window, opaque (reduced
+// transparency) at the gradient's lightest and darkest, and as the frosted card is seen over the
+// dark backdrop in the renders.
+TEST(TextContrastTest, SettingsTextsReachFourAndAHalfToOne)
+{
+    const auto rgb = [](const Tint &tint) { return Rgb{tint.red, tint.green, tint.blue}; };
+    using namespace Theme;
+    const Rgb windowTop = rgb(SettingsFrame::solidGradientStart);
+    const Rgb windowBottom = rgb(SettingsFrame::solidGradientEnd);
+    const struct {
+        const char *name;
+        Rgb colour;
+    } surfaces[] = {
+        {"window, top", windowTop},
+        {"window, bottom", windowBottom},
+        {"card, top", over(SettingsCard::solidFill, windowTop)},
+        {"card, bottom", over(SettingsCard::solidFill, windowBottom)},
+        {"frosted card as rendered", Rgb{42 / 255.0, 42 / 255.0, 45 / 255.0}},
+    };
+    const struct {
+        const char *name;
+        Tint text;
+    } texts[] = {
+        {"page subtitle", SettingsPage::subtitle}, {"page note", SettingsPage::note},
+        {"group detail", SettingsGroup::detail},   {"row detail", SettingsRowText::detail},
+        {"sidebar footer", Sidebar::footerText},   {"sidebar row", Sidebar::title},
+    };
+    for (const auto &text : texts) {
+        for (const auto &surface : surfaces)
+            EXPECT_GE(contrast(over(text.text, surface.colour), surface.colour), 4.5) << text.name << " on " << surface.name;
     }
 }

@@ -1,9 +1,11 @@
 // The dashboard walked by keyboard while Orca listens: the filters' choice, a card's facts and state,
 // Edit in place (the editor told as it opens, with its text) and back to the card, told once.
+#include "dashboard/DashboardContextHeader.h"
 #include "dashboard/DashboardContextPageView.h"
 #include "dashboard/DashboardItemContentView.h"
 #include "dashboard/DashboardItemListView.h"
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSearchView.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowWorld.h"
 #include "support/AnsweringWait.h"
@@ -13,6 +15,7 @@
 #include "views/KeyboardNavigation.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -164,4 +167,25 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
     ASSERT_TRUE(press(arrowTowards(task, note)));
     EXPECT_TRUE(hears(QStringLiteral("Send the agenda"))) << said();
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), &list);
+}
+
+// Tab into a search field is told the first time too: its name and that it is an editable text.
+TEST_F(DashboardSpokenTest, ASearchFieldReachedByTabIsSpokenTheFirstTime)
+{
+    add("Agenda for Monday");
+    session().mark();
+    open();
+    ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
+    state().setSelection(DashboardSidebarSelection::context(m_project.id));
+    DashboardContextPageView &page = root().contextPage();
+    ASSERT_TRUE(waitAnswering([&] { return page.isVisible(); }, 10000));
+    session().waitForQuiet();
+    session().mark();
+    KeyboardNavigation::focusByKeyboard(&page.header().renameButton());
+    ASSERT_TRUE(hears(QStringLiteral("Rename"))) << said();
+    ASSERT_TRUE(press(QStringLiteral("Tab")));
+    ASSERT_TRUE(waitAnswering([&] { return QApplication::focusWidget() == &page.searchField().field(); }, 10000));
+    EXPECT_TRUE(hears(QStringLiteral("Search this context"))) << said();
+    quietAfterwards();
+    EXPECT_EQ(linesSaying(QStringLiteral("Search this context")), 1) << said();
 }

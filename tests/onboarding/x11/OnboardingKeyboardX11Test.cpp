@@ -5,6 +5,8 @@
 #include "onboarding/OnboardingPage.h"
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowController.h"
+#include "onboarding/PermissionStatusPill.h"
+#include "onboarding/TriggerValuePill.h"
 #include "support/XdoTool.h"
 #include "views/CapsuleButton.h"
 #include "views/KeyboardNavigation.h"
@@ -75,12 +77,14 @@ TEST_F(OnboardingKeyboardX11Test, TabReachesEveryControlOfEveryStepAndReturnGoes
     for (int steps = 0; steps < 6; ++steps) {
         const OnboardingFlowStep step = page()->step();
         SCOPED_TRACE(int(step));
+        // Every control, and the states read on Tab: a permission's and the shortcut shown.
         QSet<QWidget *> expected;
-        for (QAbstractButton *button : page()->findChildren<QAbstractButton *>()) {
-            const auto *capsule = qobject_cast<CapsuleButton *>(button);
-            const bool label = capsule && !capsule->props().interactive; // the shortcut shown
-            if (button->isVisible() && button->isEnabled() && !label)
-                expected.insert(button);
+        for (QWidget *widget : page()->findChildren<QWidget *>()) {
+            const auto *capsule = qobject_cast<CapsuleButton *>(widget);
+            const bool label = capsule && !capsule->props().interactive && !qobject_cast<TriggerValuePill *>(widget);
+            const bool stop = qobject_cast<QAbstractButton *>(widget) || qobject_cast<PermissionStatusPill *>(widget);
+            if (stop && widget->isVisible() && widget->isEnabled() && !label)
+                expected.insert(widget);
         }
         ASSERT_FALSE(expected.isEmpty());
         QSet<QWidget *> reached;
@@ -99,7 +103,7 @@ TEST_F(OnboardingKeyboardX11Test, TabReachesEveryControlOfEveryStepAndReturnGoes
         }
         for (QWidget *control : expected)
             EXPECT_TRUE(reached.contains(control)) << "never reached: " << control->metaObject()->className() << " \""
-                                                   << qobject_cast<QAbstractButton *>(control)->text().toStdString() << '"';
+                                                   << control->accessibleName().toStdString() << '"';
         if (step == OnboardingFlowStep::ready)
             break;
         // Return goes on: on the step's own button, or with focus anywhere that takes no Return.

@@ -1,5 +1,6 @@
 // Settings walked by keyboard while Orca listens: a choice says its state, a switch its change.
 #include "settings/AppearanceSettingsView.h"
+#include "settings/DataSettingsView.h"
 #include "settings/SettingsChoiceButton.h"
 #include "settings/SettingsSlider.h"
 #include "settings/SettingsWindowFixture.h"
@@ -8,6 +9,7 @@
 #include "support/ScreenReaderSession.h"
 #include "views/KeyboardNavigation.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -144,6 +146,34 @@ TEST_F(SettingsSpokenTest, SpaceOnAThemeSaysItIsSelectedAndASliderSaysItsNewValu
     EXPECT_TRUE(session().waitFor(now, 30000)) << now.toStdString() << " in " << said();
     session().waitForQuiet();
     EXPECT_EQ(session().count(now), 1) << said();
+}
+
+// Export JSON by Space: the keyboard stays on the button through the transfer, and the result is
+// said once, where the keyboard is. The corner moved by the arrows is said.
+TEST_F(SettingsSpokenTest, ATransfersResultAndTheCornerChosenAreSaidOnce)
+{
+    showWindow(SettingsSection::data);
+    auto &data = pageAt<DataSettingsView>(SettingsSection::data);
+    QAbstractButton &exportJSON = button(data, QStringLiteral("Export JSON"));
+    reach(exportJSON, QStringLiteral("Export JSON"));
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("space")}));
+    ASSERT_TRUE(waitAnswering([&] { return handDriven.calls.size() == 1; }, 10000));
+    handDriven.calls[0].exportCompletion(std::optional<TallowMarkExportResult>(
+        TallowMarkExportResult{QStringLiteral("/tmp/b.tallowmarkbackup"), 1, 2, 3}));
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Exported JSON backup"), 30000)) << said();
+    session().waitForQuiet(2500, 20000);
+    EXPECT_EQ(linesSaying(QStringLiteral("Exported JSON backup")), 1) << said();
+    EXPECT_EQ(QApplication::focusWidget(), &exportJSON);
+    EXPECT_EQ(linesSaying(QStringLiteral("Clear")), 0) << said();
+
+    auto &triggers = pageAt<TriggerSettingsView>(SettingsSection::triggers);
+    HotCornerPicker &picker = triggers.cornerPicker();
+    reach(picker, QStringLiteral("Bottom Right"));
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Up")}));
+    ASSERT_TRUE(waitAnswering([&] { return picker.props().selection == HotCorner::topRight; }, 10000));
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Top Right"), 30000)) << said();
+    session().waitForQuiet(2500, 20000);
+    EXPECT_EQ(linesSaying(QStringLiteral("Top Right")), 1) << said();
 }
 
 } // namespace

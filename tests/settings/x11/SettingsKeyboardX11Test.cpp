@@ -22,14 +22,16 @@ bool key(const char *name)
     return xdotool({QStringLiteral("key"), QString::fromLatin1(name)});
 }
 
-// What a user can act on: every button, switch, slider and the corner picker shown.
+// What a user can act on: every button, switch, slider and the corner picker shown; and the status
+// badges, read on Tab.
 QSet<QWidget *> controls(QWidget &window)
 {
     QSet<QWidget *> found;
     for (QWidget *widget : window.findChildren<QWidget *>()) {
         const auto *capsule = qobject_cast<CapsuleButton *>(widget);
-        // A status badge, and the scroll bar the mouse drags (the page scrolls to the focused control).
-        const bool label = (capsule && !capsule->props().interactive) || qobject_cast<QScrollBar *>(widget);
+        // A text on a capsule, and the scroll bar the mouse drags (the page scrolls to the focused control).
+        const bool label = (capsule && !capsule->props().interactive && !qobject_cast<SettingsStatusBadge *>(widget))
+            || qobject_cast<QScrollBar *>(widget);
         const bool control = !label
             && (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractSlider *>(widget)
                 || qobject_cast<SettingsSlider *>(widget) || qobject_cast<HotCornerPicker *>(widget));

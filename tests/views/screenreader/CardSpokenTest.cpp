@@ -187,3 +187,43 @@ TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
     EXPECT_EQ(QApplication::focusWidget(), card.rows().first()) << "the keyboard stays in the list";
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.rows().first());
 }
+
+// A save's sentence is said once: not again when the card opens again, in either language; two
+// said close together are both said.
+TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
+{
+    QuickCardView::Props props;
+    props.placeholder = QStringLiteral("Add a task");
+    props.selectedTab = QuickCardTab::tasks;
+    props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 20));
+    QuickCardView card(m_images, props, {});
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    card.composer()->setFocus(Qt::OtherFocusReason);
+    session().waitForQuiet(1500, 30000);
+
+    session().mark();
+    props.saveStatusMessage = QStringLiteral("Task added.");
+    card.apply(props);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Task added."), 30000)) << said();
+    props.saveStatusMessage = QStringLiteral("Note saved.");
+    card.apply(props);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Note saved."), 30000)) << said();
+    session().waitForQuiet(2500, 20000);
+
+    // Closed and opened again, as the card is between two uses.
+    session().mark();
+    card.hide();
+    ASSERT_TRUE(waitAnswering([&] { return !card.isVisible(); }));
+    card.show();
+    card.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    // A sentence after the opening: once it is said, what the opening brought has been said too.
+    props.saveStatusMessage = QStringLiteral("Link saved.");
+    card.apply(props);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Link saved."), 30000)) << said();
+    session().waitForQuiet(2500, 20000);
+    EXPECT_EQ(session().count(QStringLiteral("Task added.")), 0) << said();
+    EXPECT_EQ(session().count(QStringLiteral("Note saved.")), 0) << said();
+}
