@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLOWMARK_WEBSITE_URL}")
 # service, at-spi2-core. A start that fails without a terminal says why through notify-send.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter, libnotify-bin")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter, libnotify-bin, qt6-translations-l10n")
 include(CPack)
 
 # What Debian asks of every package beside the program: the copyright file, the changelog and a
