@@ -91,6 +91,10 @@
         <source>Open or close the TallowMark card</source>
         <translation>TallowMark-Karte öffnen oder schließen</translation>
     </message>
+    <message>
+        <source>File Manager</source>
+        <translation>Dateimanager</translation>
+    </message>
 </context>
 <context>
     <name>Dashboard</name>
@@ -573,6 +577,10 @@
     <message>
         <source>Search Results</source>
         <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
 </context>
 <context>
@@ -1367,6 +1375,10 @@
         <source>Search this context...</source>
         <translation>In diesem Kontext suchen …</translation>
     </message>
+    <message>
+        <source>Copy image</source>
+        <translation>Bild kopieren</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1401,10 +1413,6 @@
     <message>
         <source>Privacy</source>
         <translation>Datenschutz</translation>
-    </message>
-    <message>
-        <source> Each saved link’s domain goes to a favicon service for its icon; the settings file chooses the service or turns it off.</source>
-        <translation> Die Domain jedes gespeicherten Links geht für sein Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
     </message>
     <message>
         <source>Website</source>
@@ -2125,6 +2133,10 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <source>Needs a different shortcut</source>
         <translation>Anderes Kürzel nötig</translation>
     </message>
+    <message>
+        <source> A saved link’s page is fetched from its own site for its title. The domain of each saved link and of each website you take notes on goes to a favicon service for its icon; the settings file chooses the service or turns it off.</source>
+        <translation> Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
+    </message>
 </context>
 <context>
     <name>Sizes</name>
@@ -2396,6 +2408,18 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <source> Its %1 cannot be read: %2. Nothing was imported.</source>
         <translation> %1 darin ist nicht lesbar: %2. Es wurde nichts importiert.</translation>
     </message>
+    <message>
+        <source>TallowMark Backup</source>
+        <translation>TallowMark-Sicherung</translation>
+    </message>
+    <message>
+        <source>TallowMark Backup - %1</source>
+        <translation>TallowMark-Sicherung - %1</translation>
+    </message>
+    <message>
+        <source>TallowMark Markdown Export - %1</source>
+        <translation>TallowMark-Markdown-Export - %1</translation>
+    </message>
 </context>
 <context>
     <name>TrayMenu</name>
@@ -2430,6 +2454,10 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Quit Anyway</source>
         <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>Show Dashboard</source>
+        <translation>Dashboard anzeigen</translation>
     </message>
 </context>
 <context>
