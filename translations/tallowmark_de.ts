@@ -441,6 +441,33 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Context Notes</source>
+        <translation>Kontextnotizen</translation>
+    </message>
+    <message>
+        <source>Notes, tasks, links and images kept with the app, website or project you work in</source>
+        <translation>Notizen, Aufgaben, Links und Bilder, aufbewahrt bei der App, Website oder dem Projekt, an dem Sie arbeiten</translation>
+    </message>
+    <message>
+        <source>Notes kept with the app, website or project you work in</source>
+        <translation>Notizen bei der App, Website oder dem Projekt, an dem Sie arbeiten</translation>
+    </message>
+    <message>
+        <source>TallowMark gives every app, website and project you work in its own memory: notes, tasks, links and pasted images, attached to the context where they were written and shown again when you come back to it.</source>
+        <translation>TallowMark gibt jeder App, jeder Website und jedem Projekt, an dem Sie arbeiten, ein eigenes Gedächtnis: Notizen, Aufgaben, Links und eingefügte Bilder, verknüpft mit dem Kontext, in dem sie geschrieben wurden, und wieder angezeigt, wenn Sie dorthin zurückkehren.</translation>
+    </message>
+    <message>
+        <source>A hot corner, a global shortcut or the tray icon opens a small card on the context in front: type a note and press Return, paste a link or an image. The Dashboard walks everything by context, with pages for tasks, links and media.</source>
+        <translation>Eine aktive Ecke, ein globales Tastenkürzel oder das Symbol im Systembereich öffnet eine kleine Karte zum Kontext im Vordergrund: Notiz tippen und Eingabe drücken, einen Link oder ein Bild einfügen. Das Dashboard zeigt alles nach Kontext geordnet, mit Seiten für Aufgaben, Links und Medien.</translation>
+    </message>
+    <message>
+        <source>The notes stay on the machine in one SQLite file with the images beside it. A saved link&apos;s page is fetched from its own site for its title. The domain of each saved link and of each website you take notes on is sent to a favicon service for its icon; a setting chooses the service or turns it off.</source>
+        <translation>Die Notizen bleiben auf dem Rechner, in einer SQLite-Datei mit den Bildern daneben. Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; eine Einstellung wählt den Dienst oder schaltet ihn ab.</translation>
+    </message>
+</context>
+<context>
     <name>ExpandedCard</name>
     <message>
         <source>Enter Save</source>
