@@ -526,6 +526,10 @@ TEST_F(ExportBackupTest, TheSavePanelSpeaksTheUsersLanguage)
     EXPECT_EQ(backup.proposedName, QStringLiteral("TallowMark-Sicherung - ") + date + QStringLiteral(".tallowmarkbackup"));
     EXPECT_EQ(backup.typeDescription, QStringLiteral("TallowMark-Sicherung"));
     EXPECT_EQ(m_dialogs.saveRequests.constLast().proposedName, QStringLiteral("TallowMark-Markdown-Export - ") + date);
+    // The dialog's own fields and buttons: Qt's catalogue, which setup installs (qt6-translations-l10n).
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 TEST_F(ExportBackupTest, ChosenDestinationIsWrittenOnAWorkerAndReportedOnTheMainThread)
