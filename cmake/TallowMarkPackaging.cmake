@@ -5,7 +5,7 @@ set(CPACK_PACKAGE_VENDOR TallowMark)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Notes kept with the app, website or project you work in")
 # Extended description lines stay within 80 columns (Debian policy).
 set(CPACK_PACKAGE_DESCRIPTION
-  "TallowMark gives every app, website and project you work in its own memory:\nnotes, tasks, links and pasted images, attached to the context where they\nwere written and shown again when you come back to it. A hot corner, a global\nshortcut or the tray icon opens a small card on the context just captured.\nThe notes stay on the machine in one SQLite file with the images beside it;\neach saved link's domain is sent to a favicon service for its icon (a setting\nchooses the service or turns it off).")
+  "TallowMark gives every app, website and project you work in its own memory:\nnotes, tasks, links and pasted images, attached to the context where they\nwere written and shown again when you come back to it. A hot corner, a global\nshortcut or the tray icon opens a small card on the context just captured.\nThe notes stay on the machine in one SQLite file with the images beside it.\nA saved link's page is fetched from its own site for its title; the domain of\neach saved link and of each website you take notes on is sent to a favicon\nservice for its icon (a setting chooses the service or turns it off).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -18,7 +18,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLOWMARK_WEBSITE_URL}")
 # service, at-spi2-core. A start that fails without a terminal says why through notify-send.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter, libnotify-bin")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter, libnotify-bin, qt6-translations-l10n")
 include(CPack)
 
 # What Debian asks of every package beside the program: the copyright file, the changelog and a

@@ -6,6 +6,7 @@
 #include "RenderSupport.h"
 
 #include "store/StoreProblem.h"
+#include "store/TallowMarkDatabaseError.h"
 #include "views/BrandViews.h"
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
@@ -49,6 +50,13 @@ using namespace tallowmark;
 namespace {
 
 constexpr int shadowRoom = 44;
+
+// A failed save as the card says it: the card's own sentence with the store's reason.
+QString saveFailed(StoreProblem problem)
+{
+    return failureSentence(QCoreApplication::translate("QuickCard", "Couldn’t save this item. Try again."),
+                           TallowMarkDatabaseError::unavailable(storeProblemSentence(problem), problem));
+}
 
 // The desktop behind the card, and the card on the body the panel gives it.
 class CardHost final : public QWidget {
@@ -300,16 +308,14 @@ bool renderCardViews(ImageCache &images, const QDir &out)
     // Lists that could not be read: the store's reason, and no "No notes here yet.".
     cases.append({QStringLiteral("card-lists-unreadable"), [&] {
                       QuickCardView::Props props = withRows(samples::card(website, QuickCardTab::notes), {});
-                      props.storageErrorMessage =
-                          QStringLiteral("Another program has the database locked. Try again soon.");
+                      props.storageErrorMessage = storeProblemSentence(StoreProblem::busy);
                       props.listsUnreadable = true;
                       return props;
                   }});
     cases.append({QStringLiteral("card-read-only-store"), [&] {
                       QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
                       props.draftNote = QStringLiteral("Kept from the failed save");
-                      props.storageErrorMessage = QStringLiteral(
-                          "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
+                      props.storageErrorMessage = saveFailed(StoreProblem::newerVersion);
                       return props;
                   }});
     // The longest sentences the status line says, whole, on two lines.
@@ -325,8 +331,7 @@ bool renderCardViews(ImageCache &images, const QDir &out)
                       QuickCardView::Props props =
                           withRows(samples::card(website, QuickCardTab::notes), samples::notes(2));
                       props.draftNote = QStringLiteral("Kept from the failed save");
-                      props.storageErrorMessage = QStringLiteral(
-                          "Couldn’t save this item. The disk is full. Free some space, then try again.");
+                      props.storageErrorMessage = saveFailed(StoreProblem::diskFull);
                       return props;
                   }});
     cases.append({QStringLiteral("card-unreadable-front"), [&] {

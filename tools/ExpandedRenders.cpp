@@ -4,6 +4,7 @@
 #include "RenderSupport.h"
 
 #include "store/StoreProblem.h"
+#include "store/TallowMarkDatabaseError.h"
 #include "views/ExpandedContextView.h"
 #include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemList.h"
@@ -16,6 +17,7 @@
 #include "views/Theme.h"
 #include "views/ViewEnvironment.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -179,8 +181,10 @@ bool renderExpandedViews(ImageCache &images, const QDir &out)
                       ExpandedContextView::Props props = full(website, folder);
                       props.draftNote = QStringLiteral("Kept from the failed save");
                       props.canSave = true;
-                      props.storageErrorMessage = QStringLiteral(
-                          "Couldn’t save this item. A newer TallowMark made this database; opened read-only.");
+                      props.storageErrorMessage = failureSentence(
+                          QCoreApplication::translate("QuickCard", "Couldn’t save this item. Try again."),
+                          TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::newerVersion),
+                                                               StoreProblem::newerVersion));
                       return props;
                   }});
     cases.append({QStringLiteral("expanded-store-damaged"), [&] {

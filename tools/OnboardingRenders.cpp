@@ -9,6 +9,8 @@
 #include "onboarding/OnboardingSetupTexts.h"
 #include "onboarding/OnboardingText.h"
 #include "onboarding/OnboardingView.h"
+#include "overlay/GlobalShortcut.h"
+#include "settings/SettingsText.h"
 #include "overlay/HotCornerSettings.h"
 #include "platform/Workspace.h"
 #include "views/ConfirmationSheet.h"
@@ -85,7 +87,7 @@ OnboardingViewState state(OnboardingFlowStep step, const OnboardingPermissionFac
     const HotCornerSettings hotCorner;
     result.hotCornerEnabled = hotCorner.enabled;
     result.hotCornerText = OnboardingSetupTexts::hotCornerDisplayText(hotCorner);
-    result.shortcutText = QStringLiteral("Ctrl+Shift+Space");
+    result.shortcutText = GlobalShortcut{}.displayString();
     return result;
 }
 
@@ -114,7 +116,7 @@ QList<OnboardingCase> onboardingCases()
     HotCornerSettings cornerOff;
     cornerOff.enabled = false;
     triggersOff.hotCornerText = OnboardingSetupTexts::hotCornerDisplayText(cornerOff);
-    triggersOff.shortcutText = QStringLiteral("Ctrl+Alt+Super+Shift+Page Down");
+    triggersOff.shortcutText = GlobalShortcut{121, 0x1b00, QString(), QStringLiteral("Page Down")}.displayString();
 
     OnboardingViewState finishing = state(Step::ready);
     finishing.isFinishing = true;
@@ -170,9 +172,9 @@ bool renderOnboardingViews(const QDir &out)
             renders::LightDesktop desktop(view);
             desktop.resize(c.size);
             if (c.asksWebsiteNotes)
-                ConfirmationSheet::ask(view, {QStringLiteral("Turn on website notes?"),
+                ConfirmationSheet::ask(view, {OnboardingText::tr("Turn on website notes?"),
                                               BrowserAutomationPermissionService::switchExplanation(),
-                                              QStringLiteral("Turn On")},
+                                              SettingsText::tr("Turn On")},
                                        {});
             if (c.tabs > 0) {
                 KeyboardNavigation::install();

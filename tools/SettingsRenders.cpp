@@ -20,6 +20,7 @@
 #include "settings/ShortcutRecorderChip.h"
 #include "settings/TriggerSettingsView.h"
 #include "views/ConfirmationSheet.h"
+#include "overlay/GlobalShortcut.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
 #include "views/SymbolView.h"
@@ -150,9 +151,9 @@ QList<SettingsCase> settingsCases()
                        GeneralSettingsView::Props props = general();
                        props.launchAtLoginAvailable = false;
                        props.launchAtLoginStatusText = UiWords::unavailable.toString();
-                       props.launchAtLoginHelperText = QStringLiteral("Launch at login needs TallowMark to run from its program file.");
+                       props.launchAtLoginHelperText = PlatformTexts::text(u"Launch at login requires a macOS app bundle.");
                        props.feedback = SettingsFeedbackBanner::Props{
-                           QStringLiteral("Couldn’t update launch at login. Check your desktop’s startup applications and try again."), true};
+                           PlatformTexts::text(u"Couldn’t update launch at login. Check Login Items in System Settings and try again."), true};
                        return new GeneralSettingsView(props, {});
                    }});
     result.append({QStringLiteral("settings-general-enabled-solid"), frame(SettingsSection::general, true), [] {
@@ -186,7 +187,8 @@ QList<SettingsCase> settingsCases()
                        props.showsToggleCommand = true;
                        props.shortcutRegistered = false;
                        props.desktopConfirmation = GlobalShortcutService::DesktopConfirmation::awaiting;
-                       props.registrationStatusText = QStringLiteral("Waiting for the desktop to confirm Ctrl+Shift+Space.");
+                       props.registrationStatusText =
+                           QCoreApplication::translate("Settings", "Waiting for the desktop to confirm %1.").arg(GlobalShortcut{}.displayString());
                        return new TriggerSettingsView(props, {});
                    }, 1000});
     result.append({QStringLiteral("settings-triggers-wayland-declined"), frame(SettingsSection::triggers), [] {

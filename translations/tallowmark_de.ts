@@ -91,6 +91,10 @@
         <source>Open or close the TallowMark card</source>
         <translation>TallowMark-Karte öffnen oder schließen</translation>
     </message>
+    <message>
+        <source>File Manager</source>
+        <translation>Dateimanager</translation>
+    </message>
 </context>
 <context>
     <name>Dashboard</name>
@@ -437,6 +441,33 @@
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Context Notes</source>
+        <translation>Kontextnotizen</translation>
+    </message>
+    <message>
+        <source>Notes, tasks, links and images kept with the app, website or project you work in</source>
+        <translation>Notizen, Aufgaben, Links und Bilder, aufbewahrt bei der App, Website oder dem Projekt, an dem Sie arbeiten</translation>
+    </message>
+    <message>
+        <source>Notes kept with the app, website or project you work in</source>
+        <translation>Notizen bei der App, Website oder dem Projekt, an dem Sie arbeiten</translation>
+    </message>
+    <message>
+        <source>TallowMark gives every app, website and project you work in its own memory: notes, tasks, links and pasted images, attached to the context where they were written and shown again when you come back to it.</source>
+        <translation>TallowMark gibt jeder App, jeder Website und jedem Projekt, an dem Sie arbeiten, ein eigenes Gedächtnis: Notizen, Aufgaben, Links und eingefügte Bilder, verknüpft mit dem Kontext, in dem sie geschrieben wurden, und wieder angezeigt, wenn Sie dorthin zurückkehren.</translation>
+    </message>
+    <message>
+        <source>A hot corner, a global shortcut or the tray icon opens a small card on the context in front: type a note and press Return, paste a link or an image. The Dashboard walks everything by context, with pages for tasks, links and media.</source>
+        <translation>Eine aktive Ecke, ein globales Tastenkürzel oder das Symbol im Systembereich öffnet eine kleine Karte zum Kontext im Vordergrund: Notiz tippen und Eingabe drücken, einen Link oder ein Bild einfügen. Das Dashboard zeigt alles nach Kontext geordnet, mit Seiten für Aufgaben, Links und Medien.</translation>
+    </message>
+    <message>
+        <source>The notes stay on the machine in one SQLite file with the images beside it. A saved link&apos;s page is fetched from its own site for its title. The domain of each saved link and of each website you take notes on is sent to a favicon service for its icon; a setting chooses the service or turns it off.</source>
+        <translation>Die Notizen bleiben auf dem Rechner, in einer SQLite-Datei mit den Bildern daneben. Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; eine Einstellung wählt den Dienst oder schaltet ihn ab.</translation>
+    </message>
+</context>
+<context>
     <name>ExpandedCard</name>
     <message>
         <source>Enter Save</source>
@@ -580,6 +611,10 @@
     <message>
         <source>Search Results</source>
         <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
 </context>
 <context>
@@ -1382,6 +1417,10 @@
         <source>Search this context...</source>
         <translation>In diesem Kontext suchen …</translation>
     </message>
+    <message>
+        <source>Copy image</source>
+        <translation>Bild kopieren</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -1416,10 +1455,6 @@
     <message>
         <source>Privacy</source>
         <translation>Datenschutz</translation>
-    </message>
-    <message>
-        <source> Each saved link’s domain goes to a favicon service for its icon; the settings file chooses the service or turns it off.</source>
-        <translation> Die Domain jedes gespeicherten Links geht für sein Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
     </message>
     <message>
         <source>Website</source>
@@ -2140,6 +2175,10 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <source>Needs a different shortcut</source>
         <translation>Anderes Kürzel nötig</translation>
     </message>
+    <message>
+        <source> A saved link’s page is fetched from its own site for its title. The domain of each saved link and of each website you take notes on goes to a favicon service for its icon; the settings file chooses the service or turns it off.</source>
+        <translation> Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
+    </message>
 </context>
 <context>
     <name>Sizes</name>
@@ -2454,6 +2493,18 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <source> Its %1 cannot be read: %2. Nothing was imported.</source>
         <translation> %1 darin ist nicht lesbar: %2. Es wurde nichts importiert.</translation>
     </message>
+    <message>
+        <source>TallowMark Backup</source>
+        <translation>TallowMark-Sicherung</translation>
+    </message>
+    <message>
+        <source>TallowMark Backup - %1</source>
+        <translation>TallowMark-Sicherung - %1</translation>
+    </message>
+    <message>
+        <source>TallowMark Markdown Export - %1</source>
+        <translation>TallowMark-Markdown-Export - %1</translation>
+    </message>
 </context>
 <context>
     <name>TrayMenu</name>
@@ -2488,6 +2539,10 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Quit Anyway</source>
         <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>Show Dashboard</source>
+        <translation>Dashboard anzeigen</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,6 @@
 #include "store/TallowMarkBrandAssets.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "views/MenuStyle.h"
-#include "views/UiWords.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -212,7 +211,7 @@ void MenuBarController::configureStatusItem()
     m_showTallowMarkItem = addItem(QCoreApplication::translate("TrayMenu", "Show TallowMark"), m_callbacks.onShowTallowMark);
     // The key is the global one: it shows here, but the menu itself does not answer it.
     m_showTallowMarkItem->setShortcutContext(Qt::WidgetShortcut);
-    addItem(UiWords::openDashboard.toString(), m_callbacks.onShowDashboard);
+    addItem(QCoreApplication::translate("TrayMenu", "Show Dashboard"), m_callbacks.onShowDashboard);
     m_statusMenu->addSeparator();
     addItem(QCoreApplication::translate("TrayMenu", "Settings"), m_callbacks.onShowSettings);
     if (m_callbacks.onShowAbout)

@@ -11,6 +11,7 @@
 #include "core/OutsideText.h"
 #include "store/TallowMarkDiagnostics.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
 
@@ -23,7 +24,10 @@ const QString appNotesSubtitle = QStringLiteral("App notes");
 // that notes stored there stay where they are.
 const QString formerFileManagerIdentifier = QStringLiteral("com.apple.finder");
 // "Finder" names a macOS program; a Linux desktop's file manager is called by its own name.
-const QString fileManagerFallbackName = QStringLiteral("File Manager");
+QString fileManagerFallbackName()
+{
+    return QCoreApplication::translate("Capture", "File Manager");
+}
 
 // A context's title comes from a window title, an application's name or a page: it is cut as page
 // titles are, so that storing, comparing and drawing it never grows with what another program sent.
@@ -233,7 +237,7 @@ std::optional<ResolvedContext> ActiveContextResolver::finderFallbackContext()
 
     // The file manager's own app context, the one it has when it is in front.
     ActiveAppContext app;
-    app.appName = m_fileManager.fileManagerName().value_or(fileManagerFallbackName);
+    app.appName = m_fileManager.fileManagerName().value_or(fileManagerFallbackName());
     app.bundleIdentifier = m_fileManager.fileManagerIdentifier().value_or(formerFileManagerIdentifier);
     app.processIdentifier = running ? running->processIdentifier : 0;
     app.bundleURL = running && running->bundleURL ? running->bundleURL : location;

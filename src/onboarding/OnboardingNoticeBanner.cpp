@@ -15,7 +15,8 @@ OnboardingNoticeBanner::OnboardingNoticeBanner(QWidget *parent)
 {
     using namespace Theme::OnboardingNotice;
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its lines.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
     layout->addWidget(m_label);

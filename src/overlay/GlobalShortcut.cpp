@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "store/LegacyProductMigration.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -67,6 +68,13 @@ std::optional<QString> nameIn(const std::array<NamedKey, Count> &table, quint32 
             return QString::fromUtf16(key.name);
     }
     return std::nullopt;
+}
+
+// A key's or modifier's name in the user's language: Qt's own catalogue, whose words a key
+// sequence's native text is made of ("Strg+Umschalt+Leertaste").
+QString keyWord(const char *english)
+{
+    return QCoreApplication::translate("QShortcut", english);
 }
 
 std::optional<quint32> unsigned32(const QJsonValue &value)
@@ -178,11 +186,11 @@ QString GlobalShortcut::modifierDisplayString() const
 {
     QString text;
     if (carbonModifiers & commandModifier)
-        text += QStringLiteral("Ctrl+");
+        text += keyWord("Ctrl") + u'+';
     if (carbonModifiers & shiftModifier)
-        text += QStringLiteral("Shift+");
+        text += keyWord("Shift") + u'+';
     if (carbonModifiers & optionModifier)
-        text += QStringLiteral("Alt+");
+        text += keyWord("Alt") + u'+';
     if (carbonModifiers & controlModifier)
         text += QStringLiteral("Super+");
     return text;
@@ -190,7 +198,17 @@ QString GlobalShortcut::modifierDisplayString() const
 
 QString GlobalShortcut::displayString() const
 {
-    return modifierDisplayString() + nameIn(linuxKeyNames, keyCode).value_or(keyDisplay);
+    QString key = nameIn(linuxKeyNames, keyCode).value_or(keyDisplay);
+    // A named key takes the word the user's language has for it, where Qt's catalogue has one
+    // ("Leertaste", "Entf"); arrows and letters stay as they are drawn.
+    for (const auto &[code, qtKey] : qtKeys) {
+        if (code != keyCode || key.size() < 2)
+            continue;
+        const QString native = QKeySequence(qtKey).toString(QKeySequence::NativeText);
+        if (native != QKeySequence(qtKey).toString(QKeySequence::PortableText))
+            key = native;
+    }
+    return modifierDisplayString() + key;
 }
 
 QKeySequence GlobalShortcut::keySequence() const

@@ -51,12 +51,13 @@ AboutSettingsView::AboutSettingsView(Props props, Callbacks callbacks, QWidget *
                                 card);
     card->content()->addWidget(m_website);
     card->content()->addWidget(new SettingsDivider(card));
-    // Honest about the one thing that leaves the machine: saved links' domains, for their icons.
+    // Honest about what leaves the machine: a saved link's page request, and domains for icons.
     card->content()->addWidget(new SettingsRow(
         {SettingsText::tr("Privacy"),
          PlatformTexts::text(u"Your data stays on your Mac unless you export it.")
-             + SettingsText::tr(" Each saved link’s domain goes to a favicon service for its icon; the settings file "
-                                "chooses the service or turns it off."),
+             + SettingsText::tr(" A saved link’s page is fetched from its own site for its title. The domain of each "
+                                "saved link and of each website you take notes on goes to a favicon service for its "
+                                "icon; the settings file chooses the service or turns it off."),
          false, true},
         card));
     refresh();

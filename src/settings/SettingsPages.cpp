@@ -98,7 +98,9 @@ SettingsFeedback SettingsPages::feedback(SettingsSection page) const
     const SettingsService &settings = m_services.settings;
     if (!settings.lastActionMessage())
         return std::nullopt;
-    if (m_feedbackSection && *m_feedbackSection != shownSettingsSection(page))
+    // About keeps the last report wherever it was made, until the next one replaces it.
+    if (m_feedbackSection && *m_feedbackSection != shownSettingsSection(page)
+        && shownSettingsSection(page) != SettingsSection::about)
         return std::nullopt;
     return SettingsFeedbackBanner::Props{*settings.lastActionMessage(), settings.lastActionFailed()};
 }

@@ -4,6 +4,8 @@
 #include "store/LegacyProductMigration.h"
 #include "transfer/BackupPackagePaths.h"
 
+#include <QCoreApplication>
+
 namespace tallowmark {
 
 const BackupPackageType &BackupPackageType::tallowmarkBackupPackage()
@@ -14,7 +16,7 @@ const BackupPackageType &BackupPackageType::tallowmarkBackupPackage()
         prefix = lastDot > 0 ? prefix.left(lastDot) : QStringLiteral("com.tallowmark");
         return BackupPackageType{prefix + QStringLiteral(".backup"),
                                  QString::fromLatin1(BackupPackagePaths::packageExtension),
-                                 QStringLiteral("TallowMark Backup")};
+                                 QString::fromLatin1(QT_TRANSLATE_NOOP("Transfer", "TallowMark Backup"))};
     }();
     return type;
 }

@@ -10,7 +10,7 @@ struct BackupPackageType {
     QString identifier;
     // Name extension without dot; empty when the type has none we know.
     QString extension;
-    QString description;
+    QString description; // in English; said in the user's language ("Transfer") where shown
 
     // Reverse-DNS prefix of the bundle identifier plus "backup"; extension "tallowmarkbackup".
     static const BackupPackageType &tallowmarkBackupPackage();

@@ -182,13 +182,13 @@ ExportService::ExportService(DatabaseManager &databaseManager, FileManager &file
 
 QString ExportService::proposedBackupName(const QDate &date)
 {
-    return QStringLiteral("TallowMark Backup - ") + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('.')
-        + BackupPackageType::tallowmarkBackupPackage().extension;
+    return QCoreApplication::translate("Transfer", "TallowMark Backup - %1").arg(date.toString(QStringLiteral("yyyy-MM-dd")))
+        + QLatin1Char('.') + BackupPackageType::tallowmarkBackupPackage().extension;
 }
 
 QString ExportService::proposedMarkdownName(const QDate &date)
 {
-    return QStringLiteral("TallowMark Markdown Export - ") + date.toString(QStringLiteral("yyyy-MM-dd"));
+    return QCoreApplication::translate("Transfer", "TallowMark Markdown Export - %1").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 void ExportService::exportJSONBackup(QObject *context, TransferProgressHandler progress,
@@ -197,7 +197,7 @@ void ExportService::exportJSONBackup(QObject *context, TransferProgressHandler p
     const BackupPackageType &type = BackupPackageType::tallowmarkBackupPackage();
     const FileDialogs::SaveRequest request{QCoreApplication::translate("Transfer", "Export TallowMark Backup"),
                                            proposedBackupName(m_clock.now().toLocalTime().date()), type.extension,
-                                           type.description, true};
+                                           QCoreApplication::translate("Transfer", type.description.toUtf8().constData()), true};
     const std::optional<QString> destination = m_fileDialogs.chooseSaveLocation(request);
     if (!destination) {
         if (completion)

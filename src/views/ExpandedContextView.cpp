@@ -245,7 +245,7 @@ void ExpandedContextView::refreshShortcutRow()
     m_secondButton->apply({PlatformTexts::text(pending ? u"⌘↵ Save" : u"⌘↵ Task"), p.canSave});
     m_removeLabel->setVisible(pending);
     m_error->apply({translated("QuickCard", p.storageErrorMessage.value_or(QString())), Theme::font(View::errorFontSize, QFont::Medium),
-                    Theme::QuickCard::storageErrorColor, 2});
+                    Theme::QuickCard::storageErrorColor, 0});
     m_error->setVisible(p.storageErrorMessage.has_value());
     m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());
 }

@@ -49,7 +49,7 @@ QList<ActionButton> actionButtons(const NoteRecord &item)
         return {{item.completed ? QCoreApplication::translate("ExpandedCard", "Mark Open") : QCoreApplication::translate("ExpandedCard", "Complete"), Action::toggleTask}, edit,
                 pin};
     case NoteType::link:
-        return {{QCoreApplication::translate("ExpandedCard", "Open"), Action::openLink, true}, {UiWords::copyLink.toString(), Action::copyLink}, edit, pin};
+        return {{QCoreApplication::translate("ExpandedCard", "Open"), Action::openLink, true}, {QCoreApplication::translate("ExpandedCard", "Copy"), Action::copyLink}, edit, pin};
     case NoteType::media:
         return {{QCoreApplication::translate("ExpandedCard", "Preview"), Action::preview, true},
                 {UiWords::copyImage.toString(), Action::copyImage},

@@ -7,7 +7,6 @@
 #include "views/PlatformTexts.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
-#include "views/UiWords.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -127,7 +126,7 @@ MediaPreviewOverlay::MediaPreviewOverlay(ImageCache &previews, ImageCache &thumb
                 (m_callbacks.*member)();
         };
     };
-    m_copy = new CapsuleButton(borderedButton(UiWords::copyImage.toString(), false), {forward(&Callbacks::onCopy)}, m_sheet);
+    m_copy = new CapsuleButton(borderedButton(QCoreApplication::translate("ExpandedCard", "Copy"), false), {forward(&Callbacks::onCopy)}, m_sheet);
     m_reveal =
         new CapsuleButton(borderedButton(PlatformTexts::text(u"Reveal"), false), {forward(&Callbacks::onReveal)}, m_sheet);
     m_close = new CapsuleButton(borderedButton(QCoreApplication::translate("QuickCard", "Close"), true), {forward(&Callbacks::onClose)}, m_sheet);

@@ -4,6 +4,7 @@
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
 #include "views/RelativeAgeFormatter.h"
+#include "views/SymbolButton.h"
 #include "views/Symbols.h"
 #include "views/TextBlock.h"
 #include "views/TextLabel.h"
@@ -157,8 +158,7 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
         };
     };
 
-    // The image area: the scrolling image. The footer's "Close" closes the panel (as Escape does);
-    // a second close mark over the image would only say it twice.
+    // The image area: the scrolling image, and a round close button in its top trailing corner.
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -175,6 +175,14 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     auto *areaLayout = new QGridLayout(m_area);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addWidget(m_scroll, 0, 0);
+    m_closeButton = new SymbolButton({QString(SymbolName::xmark.toString()), Panel::closeSymbolFontSize, Panel::closeSymbol,
+                                      Panel::closeSide, Panel::closeFill, Panel::closeStroke},
+                                     {forward(&Callbacks::onClose)}, m_area);
+    auto *corner = new QVBoxLayout;
+    const int inset = int(Panel::closeInset);
+    corner->setContentsMargins(inset, inset, inset, inset);
+    corner->addWidget(m_closeButton, 0, Qt::AlignTop | Qt::AlignRight);
+    areaLayout->addLayout(corner, 0, 0);
 
     // The footer: title and facts, then the four buttons.
     auto *text = new QVBoxLayout;
@@ -186,7 +194,7 @@ MediaPreviewPanelView::MediaPreviewPanelView(Props props, Callbacks callbacks, Q
     footer->addLayout(text, 1);
     footer->addSpacing(int(Panel::footerMinimumGap - Panel::footerSpacing));
     const std::pair<QString, std::function<void()> Callbacks::*> buttons[] = {
-        {UiWords::copyImage.toString(), &Callbacks::onCopy},
+        {QCoreApplication::translate("QuickCard", "Copy image"), &Callbacks::onCopy},
         {PlatformTexts::text(u"Reveal"), &Callbacks::onReveal},
         {QCoreApplication::translate("QuickCard", "Open"), &Callbacks::onOpen},
         {QCoreApplication::translate("QuickCard", "Close"), &Callbacks::onClose},

@@ -16,6 +16,7 @@ class QScrollArea;
 namespace tallowmark {
 
 class CapsuleButton;
+class SymbolButton;
 class TextLabel;
 
 // The content of the floating preview panel beside the quick card: one stored image large, in a dark
@@ -63,6 +64,8 @@ public:
     TextLabel *titleLabel() const { return m_title; }
     TextLabel *metadataLabel() const { return m_metadata; }
     QList<CapsuleButton *> actionButtons() const { return m_buttons; }
+    // The round close button over the image.
+    SymbolButton *closeButton() const { return m_closeButton; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +81,7 @@ private:
     TextLabel *m_title;
     TextLabel *m_metadata;
     QList<CapsuleButton *> m_buttons;
+    SymbolButton *m_closeButton = nullptr;
 };
 
 } // namespace tallowmark

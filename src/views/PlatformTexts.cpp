@@ -178,6 +178,11 @@ QString text(QStringView designText, bool waylandSession, bool accessibilitySwit
         if (design == designText)
             return QCoreApplication::translate("PlatformTexts", wording);
     }
+    // The services below the views report a permission's state in the shared words' English.
+    for (const UiWords::Word &word : {UiWords::enabled, UiWords::notEnabled}) {
+        if (designText == QLatin1String(word.source))
+            return word.toString();
+    }
     // Shown as it stands: in the user's language where the catalogue has it (shownAsTheyStand).
     return QCoreApplication::translate("PlatformTexts", designText.toUtf8().constData());
 }

@@ -5,8 +5,12 @@
 #include "views/Theme.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tallowmark {
 
@@ -18,8 +22,10 @@ QuickCardEmptyState::QuickCardEmptyState(Props props, QWidget *parent)
 {
     using namespace Theme::EmptyState;
     setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     auto *column = new QVBoxLayout(this);
+    // Its least size is its own (minimumSizeHint), not the layout's with the help in it.
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     column->setContentsMargins(int(paddingX), int(paddingY), int(paddingX), int(paddingY));
     column->setSpacing(int(spacing));
     column->addWidget(m_title);
@@ -62,6 +68,37 @@ QString QuickCardEmptyState::help(QuickCardTab tab)
     case QuickCardTab::media: return QCoreApplication::translate("QuickCard", "Paste an image to save one.");
     }
     return {};
+}
+
+int QuickCardEmptyState::heightWith(bool help) const
+{
+    using namespace Theme::EmptyState;
+    const int inner = std::max(0, width() - 2 * int(paddingX));
+    int height = 2 * int(paddingY) + m_title->heightForWidth(inner);
+    if (help)
+        height += int(spacing) + m_help->heightForWidth(inner);
+    return height;
+}
+
+QSize QuickCardEmptyState::sizeHint() const
+{
+    return {QWidget::sizeHint().width(), heightWith(true)};
+}
+
+QSize QuickCardEmptyState::minimumSizeHint() const
+{
+    return {0, heightWith(false)};
+}
+
+void QuickCardEmptyState::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool roomForHelp = height() >= heightWith(true);
+    if (m_help->isVisibleTo(this) != roomForHelp)
+        m_help->setVisible(roomForHelp);
+    // The help's lines follow the width.
+    if (event->oldSize().width() != width())
+        updateGeometry();
 }
 
 void QuickCardEmptyState::paintEvent(QPaintEvent *)

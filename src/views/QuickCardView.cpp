@@ -230,7 +230,7 @@ void QuickCardView::refresh()
     m_options->apply({p.pendingMedia.has_value() || !p.draftNote.isEmpty(), p.canSaveCurrentPage});
     m_frontmostNoticeBox->setVisible(p.frontmostNotice.has_value());
     m_frontmostNotice->apply({translated("QuickCard", p.frontmostNotice.value_or(QString())), Theme::font(Card::noticeFontSize),
-                              Card::noticeColor, 1});
+                              Card::noticeColor, 2});
 
     m_composer->apply({p.draftNote, translated("QuickCard", p.placeholder), Card::composerMinHeight, Card::composerMaxHeight,
                        p.inputFocusRequest, p.pendingMedia});

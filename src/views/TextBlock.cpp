@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -249,8 +250,10 @@ void drawShaped(QPainter &painter, const QPointF &baseline, const QString &text)
     if (text.isEmpty())
         return;
     const QFont &font = painter.font();
-    // drawGlyphRun places a struck-out or underlined line's stroke a pixel off drawText's.
-    if (font.strikeOut() || font.underline() || font.overline()) {
+    // drawGlyphRun places a struck-out or underlined line's stroke a pixel off drawText's; a device
+    // that keeps texts rather than pixels (a test's recorder) is given the text itself.
+    const QPaintEngine *engine = painter.paintEngine();
+    if (font.strikeOut() || font.underline() || font.overline() || (engine && engine->type() == QPaintEngine::User)) {
         painter.drawText(baseline, text);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -58,8 +59,22 @@ const TextBlock &TextLabel::block() const
 
 QSize TextLabel::sizeHint() const
 {
-    const int width = int(std::ceil(m_props.tabularFigures ? TextBlock::tabularWidth(m_props.text, m_props.font)
-                                                           : TextBlock::naturalWidth(m_props.text, m_props.font)));
+    int width = int(std::ceil(m_props.tabularFigures ? TextBlock::tabularWidth(m_props.text, m_props.font)
+                                                     : TextBlock::naturalWidth(m_props.text, m_props.font)));
+    // Lines that may wrap ask for the width their own layout takes, which the advance of the
+    // text can fall a little short of: given only that, the last word would wrap.
+    if (m_props.maxLines != 1 && !m_props.tabularFigures) {
+        for (const QString &paragraph : m_props.text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, m_props.font);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (line.isValid()) {
+                line.setLineWidth(QWIDGETSIZE_MAX);
+                width = std::max(width, int(std::ceil(line.naturalTextWidth())) + 1);
+            }
+            layout.endLayout();
+        }
+    }
     return {width, int(TextBlock::lineHeight(m_props.font))};
 }
 

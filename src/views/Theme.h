@@ -357,6 +357,12 @@ inline constexpr Tint buttonStroke = white(0.06);
 inline constexpr Tint emphasisText = primaryText;
 inline constexpr Tint emphasisFill = white(0.09);
 inline constexpr Tint emphasisStroke = white(0.1);
+inline constexpr double closeSide = 28;
+inline constexpr double closeInset = 14;
+inline constexpr double closeSymbolFontSize = 12;
+inline constexpr Tint closeSymbol = secondaryText.faded(0.92);
+inline constexpr Tint closeFill = black(0.28);
+inline constexpr Tint closeStroke = white(0.1);
 } // namespace PreviewPanel
 
 namespace ItemRow {

@@ -47,7 +47,7 @@ TEST_F(MenuBarControllerTest, MenuCommandsEachReachTheirCallback)
 {
     MenuBarController controller(m_shortcuts, recordingCallbacks());
     EXPECT_EQ(titles(controller.statusMenu()),
-              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Open Dashboard"), QStringLiteral("-"),
+              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Show Dashboard"), QStringLiteral("-"),
                            QStringLiteral("Settings"), QStringLiteral("-"), QStringLiteral("Quit TallowMark")}));
     EXPECT_EQ(controller.statusItem().contextMenu(), &controller.statusMenu());
     EXPECT_EQ(controller.statusItem().toolTip(), QStringLiteral("TallowMark"));
@@ -141,7 +141,7 @@ TEST_F(MenuBarControllerTest, AboutFollowsSettingsWhenTheProgramGivesIt)
     callbacks.onShowAbout = [this] { m_calls.append(QStringLiteral("about")); };
     MenuBarController controller(m_shortcuts, std::move(callbacks));
     EXPECT_EQ(titles(controller.statusMenu()),
-              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Open Dashboard"), QStringLiteral("-"),
+              (QStringList{QStringLiteral("Show TallowMark"), QStringLiteral("Show Dashboard"), QStringLiteral("-"),
                            QStringLiteral("Settings"), QStringLiteral("About TallowMark"), QStringLiteral("-"),
                            QStringLiteral("Quit TallowMark")}));
     controller.statusMenu().actions().at(4)->trigger();

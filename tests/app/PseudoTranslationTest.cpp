@@ -1,6 +1,7 @@
-// Every window of the program with every text 40 % longer and accented, as a long language makes
-// them: none may cut a text off. The windows and their states are the render programs' own
-// (tools/*Renders.cpp). TALLOWMARK_PSEUDO_RENDERS=FOLDER writes what the test looked at as PNG files.
+// Every window of the program in German and with every text 40 % longer and accented, as a long
+// language makes them: none may cut a text off or shorten one of its own texts with "…". The windows
+// and their states are the render programs' own (tools/*Renders.cpp). TALLOWMARK_PSEUDO_RENDERS=FOLDER
+// writes what the test looked at as PNG files.
 #include "AppRenders.h"
 #include "CardRenders.h"
 #include "DashboardRenders.h"
@@ -19,8 +20,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -96,6 +99,16 @@ TEST(ClippedTextFinderTest, FindsTextCutOffAndLeavesWhatFitsWrapsOrIsElided)
         EXPECT_TRUE(findClippedTexts(fits, anyText).isEmpty());
         // Only the texts the filter takes.
         EXPECT_TRUE(findClippedTexts(boxed, [](QStringView text) { return text.startsWith(u"Note"); }).isEmpty());
+        // A line drawn below the widget's own box, as a second line in a box one line high.
+        PaintedText below(QStringLiteral("Archive"), QRectF(10, 30, 150, 30), Qt::AlignLeft | Qt::AlignBottom);
+        EXPECT_EQ(findClippedTexts(below, anyText).size(), 1);
+        // Shortened with "…": cut where the caller says so.
+        PaintedText shortened(QStringLiteral("Archive every\u2026"), QRectF(10, 5, 150, 30), Qt::AlignLeft | Qt::AlignVCenter);
+        EXPECT_TRUE(findClippedTexts(shortened, anyText).isEmpty());
+        const QList<ClippedText> cut =
+            findClippedTexts(shortened, anyText, [](QStringView text) { return text.endsWith(u'\u2026'); });
+        ASSERT_EQ(cut.size(), 1);
+        EXPECT_TRUE(cut.first().elided);
     }
     {
         // A row a scroll area shows only in part is scrolled, not cut.
@@ -153,14 +166,91 @@ TEST(PseudoTranslatorTest, LongerAccentedWithPlaceholdersMnemonicsTagsAndKeysKep
 
 namespace {
 
-// The windows with the pseudo-translation installed: a text cut off names the window's state and
-// where the text was drawn. Windows whose texts are not yet translated pass as English. One test a
-// window, so that the test program's shards share them.
-void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &render, int atLeast)
+// Answers as the catalogue it wraps and keeps the fixed words of each answer (the parts between
+// placeholders), so that a line on screen can be told to be the program's own, and one cut short
+// with "…" from one whose words end so.
+class RecordingTranslator final : public QTranslator {
+public:
+    explicit RecordingTranslator(QTranslator &catalogue)
+        : m_catalogue(catalogue)
+    {
+    }
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override
+    {
+        const QString text = m_catalogue.translate(context, sourceText, disambiguation, n);
+        static const QRegularExpression placeholder(QStringLiteral("%L?\\d+|%n|\\n"));
+        for (const QString &words : text.split(placeholder, Qt::SkipEmptyParts))
+            m_words.insert(words.trimmed());
+        return text;
+    }
+    bool isEmpty() const override { return false; }
+
+    bool isOwn(QStringView line) const
+    {
+        const QString words = withoutEllipsis(line);
+        if (words.size() < 2)
+            return false;
+        for (const QString &own : m_words) {
+            if (own.contains(words))
+                return true;
+        }
+        return false;
+    }
+
+    // Ends in "…" where its own words go on.
+    bool isCutShort(QStringView line) const
+    {
+        if (!line.trimmed().endsWith(u'\u2026'))
+            return false;
+        const QString words = withoutEllipsis(line);
+        if (words.size() < 3)
+            return false;
+        for (const QString &own : m_words) {
+            const qsizetype at = own.indexOf(words);
+            if (at >= 0 && !own.mid(at + words.size()).trimmed().isEmpty()
+                && !own.mid(at + words.size()).trimmed().startsWith(u'\u2026'))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static QString withoutEllipsis(QStringView line)
+    {
+        QString words = line.trimmed().toString();
+        while (words.endsWith(u'\u2026'))
+            words.chop(1);
+        return words.trimmed();
+    }
+
+    QTranslator &m_catalogue;
+    mutable QSet<QString> m_words;
+};
+
+enum class Language { german, pseudo };
+
+// The windows in a long language: a text cut off or shortened names the window's state and where
+// the text was drawn. One test a window and language, so that the test program's shards share them.
+void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &render, int atLeast,
+                        Language language = Language::pseudo)
 {
     Translations::remove();
-    PseudoTranslator translator;
+    PseudoTranslator pseudo;
+    QTranslator german;
+    if (language == Language::german) {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Translations::install(QLocale(QLocale::German, QLocale::Germany));
+        ASSERT_TRUE(german.load(QStringLiteral(":/i18n/tallowmark_de.qm")));
+    }
+    RecordingTranslator translator(language == Language::german ? static_cast<QTranslator &>(german)
+                                                                 : static_cast<QTranslator &>(pseudo));
     QCoreApplication::installTranslator(&translator);
+    const std::function<bool(QStringView)> own =
+        language == Language::german ? std::function<bool(QStringView)>([&](QStringView line) { return translator.isOwn(line); })
+                                     : std::function<bool(QStringView)>(PseudoTranslator::looksPseudo);
+    const std::function<bool(QStringView)> cutShort = [&](QStringView line) { return translator.isCutShort(line); };
     const bool motion = ViewEnvironment::motionEnabled();
     const bool translucent = ViewEnvironment::translucentWindows();
     ViewEnvironment::setMotionEnabled(false);
@@ -175,7 +265,7 @@ void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &r
         if (name.endsWith(QLatin1String("-opaque")))
             return;
         ++looked;
-        const QList<ClippedText> clipped = findClippedTexts(window, PseudoTranslator::looksPseudo);
+        const QList<ClippedText> clipped = findClippedTexts(window, own, cutShort);
         if (!clipped.isEmpty())
             cutOff += QStringLiteral("\n%1:%2").arg(name, describe(clipped));
         if (!renders.isEmpty())
@@ -187,6 +277,7 @@ void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &r
     renders::inspector() = nullptr;
 
     QCoreApplication::removeTranslator(&translator);
+    QLocale::setDefault(QLocale::c());
     Translations::install(QLocale::c());
     ViewEnvironment::setMotionEnabled(motion);
     ViewEnvironment::setTranslucentWindows(translucent);
@@ -224,4 +315,38 @@ TEST(PseudoTranslationTest, SettingsCutsNoTextOff)
 TEST(PseudoTranslationTest, OnboardingCutsNoTextOff)
 {
     expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderOnboardingViews(folder); }, 4);
+}
+
+TEST(GermanTextsTest, TheCardCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderCardViews(images, folder); }, 10,
+                       Language::german);
+}
+
+TEST(GermanTextsTest, TheExpandedCardCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderExpandedViews(images, folder); }, 3,
+                       Language::german);
+}
+
+TEST(GermanTextsTest, TheDashboardCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderDashboard(images, folder); }, 10,
+                       Language::german);
+}
+
+TEST(GermanTextsTest, TheTrayMenuAndQuitQuestionCutNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderAppViews(images, folder); }, 2,
+                       Language::german);
+}
+
+TEST(GermanTextsTest, SettingsCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderSettingsViews(folder); }, 5, Language::german);
+}
+
+TEST(GermanTextsTest, OnboardingCutsNoTextOff)
+{
+    expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderOnboardingViews(folder); }, 4, Language::german);
 }

@@ -5,6 +5,7 @@
 #include "support/FakeBrowserTabReader.h"
 #include "support/FakeFileManagerLocator.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLanguage.h"
 #include "support/VerboseLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,12 @@ TEST_F(ActiveContextResolverTest, FileManagerFallbackIsAlwaysGiven)
     EXPECT_EQ(idle->activeApp.bundleURL, std::nullopt);
     EXPECT_EQ(idle->activeApp.icon, m_icons.image);
     EXPECT_FALSE(idle->windowContext.has_value());
+
+    // Its name is said in the user's language; the key stays.
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    const std::optional<ResolvedContext> germanIdle = m_resolver.finderFallbackContext();
+    EXPECT_EQ(germanIdle->contextKey, QStringLiteral("app:com.apple.finder"));
+    EXPECT_EQ(germanIdle->displayTitle, QStringLiteral("Dateimanager"));
 }
 
 TEST_F(ActiveContextResolverTest, FileManagerFallbackIsTheFileManagersOwnAppContext)

@@ -1,6 +1,7 @@
 #include "overlay/GlobalShortcut.h"
 #include "support/InMemoryUserDefaults.h"
 #include "support/QtPrinters.h"
+#include "support/ScopedLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,24 @@ TEST(GlobalShortcutTest, ShowsInLinuxWords)
         SCOPED_TRACE(testCase.display);
         EXPECT_EQ(testCase.shortcut.displayString(), QString::fromUtf8(testCase.display));
         EXPECT_EQ(testCase.shortcut.keySequence(), testCase.sequence);
+    }
+}
+
+TEST(GlobalShortcutTest, ShowsTheKeyNamesOfTheUsersLanguage)
+{
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        GlobalShortcut shortcut;
+        const char *display;
+    } cases[] = {
+        {GlobalShortcut{}, "Strg+Umschalt+Leertaste"},
+        {GlobalShortcut{40, 0x900, QStringLiteral("k"), QStringLiteral("K")}, "Strg+Alt+K"},
+        {GlobalShortcut{117, 0x100, QString(), QStringLiteral("Forward Delete")}, "Strg+Entf"},
+        {GlobalShortcut{123, 0x1000, QString(), QStringLiteral("\u2190")}, "Super+\u2190"},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.display);
+        EXPECT_EQ(testCase.shortcut.displayString(), QString::fromUtf8(testCase.display));
     }
 }
 

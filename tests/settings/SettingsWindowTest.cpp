@@ -573,12 +573,14 @@ TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
     EXPECT_EQ(workspace.revealedPaths.size(), 1);
 }
 
-TEST_F(SettingsWindowTest, AReportStaysOnThePageItCameFrom)
+TEST_F(SettingsWindowTest, AReportStaysOnThePageItCameFromAndOnAbout)
 {
     QTest::mouseClick(&pageAt<GeneralSettingsView>(SettingsSection::general).launchAtLoginSwitch(), Qt::LeftButton);
     ASSERT_TRUE(pageAt<GeneralSettingsView>(SettingsSection::general).visibleFeedbackBanner());
     EXPECT_EQ(pageAt<DataSettingsView>(SettingsSection::data).visibleFeedbackBanner(), nullptr);
-    EXPECT_EQ(pageAt<AboutSettingsView>(SettingsSection::about).visibleFeedbackBanner(), nullptr);
+    AboutSettingsView &about = pageAt<AboutSettingsView>(SettingsSection::about);
+    ASSERT_TRUE(about.visibleFeedbackBanner()) << "About shows the last report, wherever it was made";
+    EXPECT_EQ(about.visibleFeedbackBanner()->props().message, QStringLiteral("Launch at login enabled."));
     // Back where it came from, the report is still there until the next one replaces it.
     GeneralSettingsView &general = pageAt<GeneralSettingsView>(SettingsSection::general);
     ASSERT_TRUE(general.visibleFeedbackBanner());
@@ -588,7 +590,11 @@ TEST_F(SettingsWindowTest, AReportStaysOnThePageItCameFrom)
     DataSettingsView &data = pageAt<DataSettingsView>(SettingsSection::data);
     QTest::mouseClick(&button(data, QStringLiteral("Show in Folder")), Qt::LeftButton);
     ASSERT_TRUE(data.visibleFeedbackBanner());
+    const QString dataReport = data.visibleFeedbackBanner()->props().message;
     EXPECT_EQ(pageAt<GeneralSettingsView>(SettingsSection::general).visibleFeedbackBanner(), nullptr);
+    AboutSettingsView &aboutAfterData = pageAt<AboutSettingsView>(SettingsSection::about);
+    ASSERT_TRUE(aboutAfterData.visibleFeedbackBanner());
+    EXPECT_EQ(aboutAfterData.visibleFeedbackBanner()->props().message, dataReport);
 }
 
 TEST_F(SettingsWindowTest, DebugShowsWhatTheCaptureSeesAndResets)

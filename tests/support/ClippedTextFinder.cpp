@@ -1,6 +1,8 @@
 #include "support/ClippedTextFinder.h"
 
+#include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QGraphicsEffect>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -15,9 +17,12 @@ constexpr qreal tolerance = 1.5;
 
 class TextRecordingEngine final : public QPaintEngine {
 public:
-    explicit TextRecordingEngine(const std::function<bool(QStringView)> &filter)
+    TextRecordingEngine(QWidget &window, const std::function<bool(QStringView)> &filter,
+                        const std::function<bool(QStringView)> &elided)
         : QPaintEngine(QPaintEngine::AllFeatures)
+        , m_window(window)
         , m_filter(filter)
+        , m_elided(elided)
     {
     }
 
@@ -58,8 +63,17 @@ public:
             }
         }
         const QRegion system = systemClip();
-        if (!system.isEmpty() && !within(drawn, QRectF(system.boundingRect()), false))
+        if (!system.isEmpty() && !within(drawn, QRectF(system.boundingRect()), false)) {
             found.append({text, drawn, QRectF(system.boundingRect())});
+            return;
+        }
+        // A widget shows nothing past its own rectangle, whatever its parent scrolls.
+        if (const QRectF own = paintingWidgetRect(*painter); !own.isEmpty() && !within(drawn, own, true)) {
+            found.append({text, drawn, own});
+            return;
+        }
+        if (m_elided && m_elided(text))
+            found.append({text, drawn, drawn, true});
     }
 
     QList<ClippedText> found;
@@ -75,14 +89,33 @@ private:
             || (drawn.top() >= visible.top() - tolerance && drawn.bottom() <= visible.bottom() + tolerance);
     }
 
+    // The rectangle, in the window, of the widget whose paint event draws: a widget's painter is
+    // redirected here and still names the widget as its device.
+    QRectF paintingWidgetRect(const QPainter &painter) const
+    {
+        QPaintDevice *device = painter.device();
+        if (!device || device->devType() != QInternal::Widget)
+            return {};
+        auto *widget = static_cast<QWidget *>(device);
+        if (widget != &m_window && !m_window.isAncestorOf(widget))
+            return {};
+        // A scroll area's viewport draws the rows it shows in part: scrolled, not cut.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(widget->parentWidget()); area && area->viewport() == widget)
+            return {};
+        return QRectF(QRect(widget->mapTo(&m_window, QPoint(0, 0)), widget->size()));
+    }
+
+    QWidget &m_window;
     const std::function<bool(QStringView)> &m_filter;
+    const std::function<bool(QStringView)> &m_elided;
 };
 
 class TextRecordingDevice final : public QPaintDevice {
 public:
-    TextRecordingDevice(QSize size, const std::function<bool(QStringView)> &filter)
-        : m_size(size)
-        , m_engine(filter)
+    TextRecordingDevice(QWidget &window, const std::function<bool(QStringView)> &filter,
+                        const std::function<bool(QStringView)> &elided)
+        : m_size(window.size())
+        , m_engine(window, filter, elided)
     {
     }
     ~TextRecordingDevice() override = default;
@@ -127,10 +160,22 @@ private:
 
 } // namespace
 
-QList<ClippedText> findClippedTexts(QWidget &window, const std::function<bool(QStringView)> &filter)
+QList<ClippedText> findClippedTexts(QWidget &window, const std::function<bool(QStringView)> &filter,
+                                    const std::function<bool(QStringView)> &elided)
 {
-    TextRecordingDevice device(window.size(), filter);
+    // A widget drawn through an effect (a dimmed pill) is drawn twice offset into a foreign device;
+    // effects change how a text looks, never where it goes, so they are left out while looking.
+    QList<QGraphicsEffect *> effects;
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        if (QGraphicsEffect *effect = widget->graphicsEffect(); effect && effect->isEnabled()) {
+            effect->setEnabled(false);
+            effects.append(effect);
+        }
+    }
+    TextRecordingDevice device(window, filter, elided);
     window.render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (QGraphicsEffect *effect : effects)
+        effect->setEnabled(true);
     return device.found();
 }
 
@@ -138,7 +183,7 @@ QString describe(const QList<ClippedText> &clipped)
 {
     QString text;
     for (const ClippedText &c : clipped) {
-        text += QStringLiteral("\n  \"%1\" drawn at x %2..%3, y %4..%5; visible x %6..%7, y %8..%9")
+        text += QStringLiteral("\n  %10\"%1\" drawn at x %2..%3, y %4..%5; visible x %6..%7, y %8..%9")
                     .arg(c.text)
                     .arg(c.drawn.left())
                     .arg(c.drawn.right())
@@ -147,7 +192,8 @@ QString describe(const QList<ClippedText> &clipped)
                     .arg(c.visible.left())
                     .arg(c.visible.right())
                     .arg(c.visible.top())
-                    .arg(c.visible.bottom());
+                    .arg(c.visible.bottom())
+                    .arg(c.elided ? QStringLiteral("shortened ") : QString());
     }
     return text;
 }

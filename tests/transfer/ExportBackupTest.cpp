@@ -3,6 +3,7 @@
 #include "store/TallowMarkDatabaseError.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordingSystemLog.h"
+#include "support/ScopedLanguage.h"
 #include "support/ScriptedFileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/TallowMarkExportBundle.h"
@@ -519,6 +520,24 @@ TEST_F(ExportBackupTest, SavePanelProposesANameAndCancelWritesNothing)
     EXPECT_EQ(m_dialogs.saveRequests.constLast().title, QStringLiteral("Export TallowMark Markdown"));
     EXPECT_EQ(m_dialogs.saveRequests.constLast().proposedName, QStringLiteral("TallowMark Markdown Export - ") + date);
     EXPECT_TRUE(m_dialogs.saveRequests.constLast().requiredExtension.isEmpty());
+}
+
+TEST_F(ExportBackupTest, TheSavePanelSpeaksTheUsersLanguage)
+{
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    m_service.exportJSONBackup(&m_receiver, m_progress.handler(), [](auto) {});
+    m_service.exportMarkdown(&m_receiver, m_progress.handler(), [](auto) {});
+    ASSERT_EQ(m_dialogs.saveRequests.size(), 2);
+    const QString date = m_clock.now().toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const FileDialogs::SaveRequest &backup = m_dialogs.saveRequests.constFirst();
+    EXPECT_EQ(backup.title, QStringLiteral("TallowMark-Sicherung exportieren"));
+    EXPECT_EQ(backup.proposedName, QStringLiteral("TallowMark-Sicherung - ") + date + QStringLiteral(".tallowmarkbackup"));
+    EXPECT_EQ(backup.typeDescription, QStringLiteral("TallowMark-Sicherung"));
+    EXPECT_EQ(m_dialogs.saveRequests.constLast().proposedName, QStringLiteral("TallowMark-Markdown-Export - ") + date);
+    // The dialog's own fields and buttons: Qt's catalogue, which setup installs (qt6-translations-l10n).
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 TEST_F(ExportBackupTest, ChosenDestinationIsWrittenOnAWorkerAndReportedOnTheMainThread)

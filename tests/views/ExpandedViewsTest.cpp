@@ -182,7 +182,7 @@ TEST(ExpandedItemCardTextTest, SecondLinesKindsAndButtons)
         return result;
     };
     EXPECT_EQ(buttonTitles(task), (QStringList{"Mark Open", "Edit", "Unpin"}));
-    EXPECT_EQ(buttonTitles(link), (QStringList{"Open", "Copy Link", "Edit", "Pin"}));
+    EXPECT_EQ(buttonTitles(link), (QStringList{"Open", "Copy", "Edit", "Pin"}));
     EXPECT_EQ(buttonTitles(image), (QStringList{"Preview", "Copy Image", "Show in Folder", "Edit Caption", "Pin"}));
     EXPECT_EQ(buttonTitles(item(QStringLiteral("n"), NoteType::note)), (QStringList{"Edit", "Pin"}));
 }
@@ -239,7 +239,7 @@ TEST_F(ExpandedItemCardTest, EachPartCallsWhatItsKindSays)
     ExpandedItemCard &linkCard = card(link);
     clickAt(linkCard, linkCard.cardLayout().content);
     clickAt(linkCard, linkCard.cardLayout().icon);
-    clickAt(linkCard, button(QStringLiteral("Copy Link")));
+    clickAt(linkCard, button(QStringLiteral("Copy")));
     EXPECT_EQ(calls, (QStringList{"open", "select", "copy"}));
 
     calls.clear();
@@ -665,9 +665,20 @@ TEST(MediaPreviewPanelViewTest, TitleFactsAndButtons)
         titles.append(button->props().text);
         button->click();
     }
-    EXPECT_EQ(titles, (QStringList{"Copy Image", "Show in Folder", "Open", "Close"}));
+    EXPECT_EQ(titles, (QStringList{"Copy image", "Show in Folder", "Open", "Close"}));
     EXPECT_EQ(calls, (QStringList{"copy", "reveal", "open", "close"}));
-    EXPECT_TRUE(view.findChildren<SymbolButton *>().isEmpty()) << "one way to close, not a × beside Close";
+    // Over the image, 14 inside its top trailing corner, a round 28 by 28 close button named for
+    // screen readers.
+    SymbolButton *close = view.closeButton();
+    ASSERT_TRUE(close);
+    EXPECT_EQ(view.findChildren<SymbolButton *>().size(), 1);
+    EXPECT_EQ(close->size(), QSize(28, 28));
+    EXPECT_TRUE(close->isVisible());
+    const QWidget *area = view.imageArea()->parentWidget();
+    EXPECT_EQ(close->geometry().topRight(), QPoint(area->width() - 1 - 14, 14));
+    EXPECT_EQ(close->accessibleName(), QStringLiteral("Close"));
+    close->click();
+    EXPECT_EQ(calls.last(), QStringLiteral("close"));
 
     QImage picture(40, 20, QImage::Format_ARGB32);
     picture.fill(Qt::blue);

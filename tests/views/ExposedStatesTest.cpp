@@ -233,7 +233,7 @@ TEST_F(ExposedStatesTest, AnExpandedCardsPaintedButtonsArePushButtonsAfterItsTex
     const Case cases[] = {
         {NoteType::note, false, {QStringLiteral("Edit"), QStringLiteral("Pin")}},
         {NoteType::task, true, {QStringLiteral("Complete"), QStringLiteral("Edit"), QStringLiteral("Unpin")}},
-        {NoteType::link, false, {QStringLiteral("Open"), QStringLiteral("Copy Link"), QStringLiteral("Edit"), QStringLiteral("Pin")}},
+        {NoteType::link, false, {QStringLiteral("Open"), QStringLiteral("Copy"), QStringLiteral("Edit"), QStringLiteral("Pin")}},
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(ItemRowText::kindWord(each.type).toStdString());

@@ -5,6 +5,7 @@
 
 #include "views/CapsuleButton.h"
 #include "views/ContextIconView.h"
+#include "views/ContextLayerPill.h"
 #include "views/HeaderButtons.h"
 #include "views/ImageCache.h"
 #include "views/MediaComposerView.h"
@@ -227,7 +228,7 @@ TEST_F(QuickCardViewTest, TheLineUnderTheHeaderSaysWhenTheAppInFrontCouldNotBeRe
     view.apply(value);
     EXPECT_FALSE(view.frontmostNotice()->parentWidget()->isHidden());
     EXPECT_EQ(view.frontmostNotice()->props().text, *value.frontmostNotice);
-    EXPECT_EQ(view.frontmostNotice()->props().maxLines, 1);
+    EXPECT_EQ(view.frontmostNotice()->props().maxLines, 2) << "the whole sentence, on a second line where it needs one";
 
     // Gone again, the card is laid out exactly as before.
     value.frontmostNotice.reset();

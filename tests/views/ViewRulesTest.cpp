@@ -156,6 +156,16 @@ TEST(TranslationsTest, GermanAgesAndSizes)
     }
 }
 
+// The permission service reports its state in English; the Permissions and Debug pages say it in
+// the user's language, as onboarding does.
+TEST(PlatformTextsTest, PermissionStatesAreShownInTheUsersLanguage)
+{
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(PlatformTexts::text(u"Enabled"), QStringLiteral("Aktiviert"));
+    EXPECT_EQ(PlatformTexts::text(u"Not enabled"), QStringLiteral("Nicht aktiviert"));
+    EXPECT_EQ(PlatformTexts::text(u"Enabled"), UiWords::enabled.toString());
+}
+
 TEST(PlatformTextsTest, MacOnlyWordingBecomesLinuxWording)
 {
     EXPECT_EQ(PlatformTexts::text(u"⌘↵ Task"), QStringLiteral("Ctrl+↵ Task"));
