@@ -595,6 +595,18 @@ TEST_F(SettingsWindowTest, AReportStaysOnThePageItCameFromAndOnAbout)
     AboutSettingsView &aboutAfterData = pageAt<AboutSettingsView>(SettingsSection::about);
     ASSERT_TRUE(aboutAfterData.visibleFeedbackBanner());
     EXPECT_EQ(aboutAfterData.visibleFeedbackBanner()->props().message, dataReport);
+
+    // An export's result, made on the Data page, is on About too.
+    DataSettingsView &dataAgain = pageAt<DataSettingsView>(SettingsSection::data);
+    QTest::mouseClick(&button(dataAgain, QStringLiteral("Export JSON")), Qt::LeftButton);
+    ASSERT_EQ(handDriven.calls.size(), 1u);
+    handDriven.calls[0].exportCompletion(std::optional<TallowMarkExportResult>(
+        TallowMarkExportResult{QStringLiteral("/tmp/b.tallowmarkbackup"), 1, 2, 3}));
+    ASSERT_TRUE(dataAgain.visibleFeedbackBanner());
+    const QString exportReport = dataAgain.visibleFeedbackBanner()->props().message;
+    AboutSettingsView &aboutAfterExport = pageAt<AboutSettingsView>(SettingsSection::about);
+    ASSERT_TRUE(aboutAfterExport.visibleFeedbackBanner());
+    EXPECT_EQ(aboutAfterExport.visibleFeedbackBanner()->props().message, exportReport);
 }
 
 TEST_F(SettingsWindowTest, DebugShowsWhatTheCaptureSeesAndResets)
