@@ -161,12 +161,14 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
 
     const auto tab = m_accessibility.readActiveTab(window, readDeadline);
     if (!tab) {
-        const bool late = tab.error().kind == AccessibleTabError::Kind::timedOut;
+        // Late, or a page being built anew: the page read moments before under the same title stands.
+        const bool passing = tab.error().kind == AccessibleTabError::Kind::timedOut
+            || tab.error().kind == AccessibleTabError::Kind::pageNotReady;
         recordReadFailure(app, window, key, name, tab.error());
-        if (late) {
+        if (passing) {
             if (auto read = pageReadMomentsBefore(key, window)) {
                 log(QStringLiteral("page read moments before; browser=") + name
-                    + QStringLiteral(" reason=read came late finalContextKey=domain:") + read->domain);
+                    + QStringLiteral(" reason=read came late or page not built finalContextKey=domain:") + read->domain);
                 return read;
             }
         }

@@ -323,6 +323,14 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     }
     EXPECT_EQ(m_accessibility.reads.size(), 1);
 
+    // The browser building the same page anew (it tells no page for a moment): the page stands too.
+    m_clock.advance(1000);
+    m_accessibility.tabAnswers.push_back(failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL")));
+    const auto rebuilt = chromiumTabUnderWindowTitled(pageWindow);
+    ASSERT_TRUE(rebuilt.has_value());
+    EXPECT_EQ(rebuilt->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
+
     // Another title is another page, and a page read long ago may have changed: neither stands.
     EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
     m_clock.advance(BrowserContextService::readPageStands.count());
