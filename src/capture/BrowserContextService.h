@@ -24,8 +24,8 @@ class WebsiteIconService;
 // Reads the URL and title of the frontmost browser's active tab through the desktop's
 // accessibility service. A browser whose read failed is not asked again for ten seconds; one whose
 // page was not built yet, or whose answer came late, is asked again shortly a few times first.
-// Where a read comes late or is held back, the page read moments before for the same window under
-// the same title (one that names a page) stands.
+// Where a read comes late, finds the page being built anew or is held back, the page read moments
+// before for the same window under the same title (one that names a page) stands.
 class BrowserContextService final : public BrowserTabReader {
 public:
     // A browser that does not answer never holds the main thread longer than this.
