@@ -335,7 +335,8 @@ public:
             home.mkpath(QString::fromLatin1(folder));
         QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile defaults(home.filePath(QStringLiteral("config/com.tallowmark.app/defaults.json")));
-        defaults.open(QIODevice::WriteOnly);
+        if (!defaults.open(QIODevice::WriteOnly))
+            qFatal("gnome_focus_switch: cannot write %s", qPrintable(defaults.fileName()));
         defaults.write(R"({"tallowmark.onboarding.completed": true, "tallowmark.onboarding.completedVersion": "0.1.0",
   "tallowmark.onboarding.completedScope": "com.tallowmark.app.development",
   "tallowmark.settings.developerModeEnabled": true})");
@@ -511,18 +512,18 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir scratch;
-    QFile page(scratch.filePath(QStringLiteral("page.html")));
-    page.open(QIODevice::WriteOnly);
-    page.write("<!doctype html><title>Bench page</title><p>A page</p>");
-    page.close();
-    QFile otherPage(scratch.filePath(QStringLiteral("other.html")));
-    otherPage.open(QIODevice::WriteOnly);
-    otherPage.write("<!doctype html><title>Other bench page</title><p>Another page</p>");
-    otherPage.close();
-    QFile source(scratch.filePath(QStringLiteral("main.cpp")));
-    source.open(QIODevice::WriteOnly);
-    source.write("int main() {}\n");
-    source.close();
+    const auto writeScratch = [&](const char *name, const QByteArray &bytes) {
+        QFile file(scratch.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            out << "gnome_focus_switch: cannot write " << file.fileName() << "\n";
+            return false;
+        }
+        return true;
+    };
+    if (!writeScratch("page.html", "<!doctype html><title>Bench page</title><p>A page</p>")
+        || !writeScratch("other.html", "<!doctype html><title>Other bench page</title><p>Another page</p>")
+        || !writeScratch("main.cpp", "int main() {}\n"))
+        return 1;
     const QProcessEnvironment native = GnomeTestSession::nativeEnvironment();
 
     std::vector<App> apps;
@@ -547,20 +548,20 @@ int main(int argc, char **argv)
     const bool started =
         startApp({QStringLiteral("GTK 4 (gnome-text-editor)"), QStringLiteral("main.cpp"),
                   std::make_unique<GnomeTestWindow>(QStringLiteral("gnome-text-editor"),
-                                                    QStringList{QStringLiteral("--standalone"), source.fileName()}, native)})
+                                                    QStringList{QStringLiteral("--standalone"), scratch.filePath(QStringLiteral("main.cpp"))}, native)})
         && startApp({QStringLiteral("GTK 3 (zenity)"), QStringLiteral("A GTK 3 dialog"),
                      GnomeTestWindow::gtk3(QStringLiteral("zenity"), QStringLiteral("A GTK 3 dialog"))})
         && startApp({QStringLiteral("Firefox ESR"), QStringLiteral("Bench page"),
                      std::make_unique<GnomeTestWindow>(QStringLiteral("firefox-esr"),
                                                        QStringList{QStringLiteral("--no-remote"), QStringLiteral("--profile"),
-                                                                   firefoxProfile.path(), page.fileName()},
+                                                                   firefoxProfile.path(), scratch.filePath(QStringLiteral("page.html"))},
                                                        native)})
         && startApp({QStringLiteral("Chromium"), QStringLiteral("Other bench page"),
                      std::make_unique<GnomeTestWindow>(
                          QStringLiteral("chromium"),
                          QStringList{QStringLiteral("--no-sandbox"), QStringLiteral("--ozone-platform=wayland"),
                                      QStringLiteral("--no-first-run"), QStringLiteral("--disable-gpu"),
-                                     QStringLiteral("--user-data-dir=") + chromiumProfile.path(), otherPage.fileName()},
+                                     QStringLiteral("--user-data-dir=") + chromiumProfile.path(), scratch.filePath(QStringLiteral("other.html"))},
                          native)})
         && startApp({QStringLiteral("Qt 6"), QStringLiteral("A Qt window"),
                      std::make_unique<GnomeTestWindow>(QCoreApplication::applicationFilePath(),

@@ -13,11 +13,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "TallowMark developers <hello@tallowmark.app
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLOWMARK_WEBSITE_URL}")
 # Shared libraries are found by dpkg-shlibdeps, the network module's among them. Qt's plugins are
-# loaded at run time: the X11 platform comes with libqt6gui6 (linked, so found); the SVG images with
-# libqt6svg6 and TIFF among the pasted image formats are named here. Website notes read browsers through the desktop's accessibility
+# loaded at run time: the X11 platform comes with libqt6gui6 (linked, so found); the SVG plugin (in
+# qt6-svg-plugins from Debian 13 on, in libqt6svg6 before) and TIFF among the pasted image formats are
+# named here. Website notes read browsers through the desktop's accessibility
 # service, at-spi2-core. A start that fails without a terminal says why through notify-send.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-svg-plugins | libqt6svg6, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "at-spi2-core, fonts-inter, libnotify-bin, qt6-translations-l10n")
 include(CPack)
 

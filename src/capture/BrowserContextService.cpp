@@ -118,6 +118,16 @@ void BrowserContextService::pauseWhileTitled(const ActiveAppContext &app, const 
     m_pauses[key].windowTitle = window.title;
 }
 
+std::optional<BrowserTabContext> BrowserContextService::pageReadMomentsBefore(const QString &key,
+                                                                             const BrowserWindow &window) const
+{
+    const auto read = m_readPages.constFind(key);
+    if (read == m_readPages.cend() || !window.title || read->windowTitle != *window.title
+        || read->processIdentifier != window.processIdentifier || m_clock.monotonicNow() - read->at > readPageStands)
+        return std::nullopt;
+    return read->context;
+}
+
 std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app)
 {
     const auto target = browserTarget(app);
@@ -136,6 +146,12 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
         && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)) {
+        if (auto read = pageReadMomentsBefore(key, window)) {
+            log(QStringLiteral("page read moments before; browser=") + name + QStringLiteral(" reason=recent failure throttled"
+                                                                                          " finalContextKey=domain:")
+                + read->domain);
+            return read;
+        }
         log(QStringLiteral("fallback to app context; browser=") + name
             + QStringLiteral(" reason=recent AppleScript failure throttled"));
         return std::nullopt;
@@ -145,7 +161,17 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
 
     const auto tab = m_accessibility.readActiveTab(window, readDeadline);
     if (!tab) {
+        // Late, or a page being built anew: the page read moments before under the same title stands.
+        const bool passing = tab.error().kind == AccessibleTabError::Kind::timedOut
+            || tab.error().kind == AccessibleTabError::Kind::pageNotReady;
         recordReadFailure(app, window, key, name, tab.error());
+        if (passing) {
+            if (auto read = pageReadMomentsBefore(key, window)) {
+                log(QStringLiteral("page read moments before; browser=") + name
+                    + QStringLiteral(" reason=read came late or page not built finalContextKey=domain:") + read->domain);
+                return read;
+            }
+        }
         return std::nullopt;
     }
     m_pageRetries.remove(key);
@@ -174,6 +200,11 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     else if (window.title)
         if (const auto fromWindow = titleWithoutBrowserSuffix(OutsideText::withoutBidiControls(*window.title)))
             context.title = shownPageTitle(*fromWindow);
+    // A title that names no page (the browser's name alone, before a page is up) tells no page apart.
+    if (window.title && titleWithoutBrowserSuffix(OutsideText::withoutBidiControls(*window.title)))
+        m_readPages.insert(key, ReadPage{app.processIdentifier, *window.title, m_clock.monotonicNow(), context});
+    else
+        m_readPages.remove(key);
     m_lastLoggedFailureByBundleIdentifier.remove(key);
     m_permissionService.recordSuccess(name);
     log(QStringLiteral("AppleScript success; browser=") + name + QStringLiteral(" activeURL=")

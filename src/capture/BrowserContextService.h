@@ -24,6 +24,8 @@ class WebsiteIconService;
 // Reads the URL and title of the frontmost browser's active tab through the desktop's
 // accessibility service. A browser whose read failed is not asked again for ten seconds; one whose
 // page was not built yet, or whose answer came late, is asked again shortly a few times first.
+// Where a read comes late, finds the page being built anew or is held back, the page read moments
+// before for the same window under the same title (one that names a page) stands.
 class BrowserContextService final : public BrowserTabReader {
 public:
     // A browser that does not answer never holds the main thread longer than this.
@@ -37,6 +39,8 @@ public:
     // before and came late once.
     static constexpr std::chrono::milliseconds pageRetryDelay{300};
     static constexpr int pageRetries = 5;
+    // How long a page read stands for its window while the title stays.
+    static constexpr std::chrono::milliseconds readPageStands{std::chrono::seconds(10)};
 
     struct BrowserTarget {
         QString applicationName;
@@ -80,6 +84,8 @@ private:
     void pauseWhileTitled(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
                           std::chrono::milliseconds length);
     void applicationsChanged();
+    // The page read moments before for this window under its title, where one stands.
+    std::optional<BrowserTabContext> pageReadMomentsBefore(const QString &key, const BrowserWindow &window) const;
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     BrowserAutomationPermissionService &m_permissionService;
@@ -101,6 +107,14 @@ private:
     QHash<QString, PageRetries> m_pageRetries;
     // The process of each browser that answered a read, by the browser's key.
     QHash<QString, qint32> m_answeredProcess;
+    struct ReadPage {
+        qint32 processIdentifier = 0;
+        QString windowTitle;
+        std::chrono::steady_clock::time_point at;
+        BrowserTabContext context;
+    };
+    // The last page read of each browser, by the browser's key, where its window's title names a page.
+    QHash<QString, ReadPage> m_readPages;
     // Drops the pending asks when the service goes.
     QObject m_retryContext;
 };

@@ -28,8 +28,8 @@ struct DashboardSidebarSelection {
 
 inline size_t qHash(const DashboardSidebarSelection &selection, size_t seed = 0) noexcept
 {
-    seed = QtPrivate::QHashCombine()(seed, static_cast<int>(selection.page));
-    return selection.isContext() ? QtPrivate::QHashCombine()(seed, qHash(selection.contextId)) : seed;
+    const int page = static_cast<int>(selection.page);
+    return selection.isContext() ? qHashMulti(seed, page, selection.contextId) : qHashMulti(seed, page);
 }
 
 } // namespace tallowmark

@@ -33,29 +33,26 @@ constexpr std::array pasteboardTypes{
 struct DecodedPreview {
     QImage preview;
     QSize pixels; // of the whole image, as shown (orientation applied)
+    std::optional<QSize> dotsPerMeter; // the header's, sides as shown
 };
 
-// A point is 1/72 inch of the image's own resolution. Qt gives an image without a stored resolution
-// the default of a new image; such an image counts at 72 per inch, one point per pixel. A preview
-// decoded smaller carries its resolution scaled with it (the same physical size), so the whole
-// image's is the preview's times the scale, known to within the rounding of that scale.
-QSizeF sizeInPoints(QSize pixels, const QImage &preview)
+// A point is 1/72 inch of the image's own resolution, as its header records it. Qt gives an image
+// without a stored resolution the default of a new image; such an image counts at 72 per inch, one
+// point per pixel.
+QSizeF sizeInPoints(QSize pixels, std::optional<QSize> dotsPerMeter)
 {
     static const int defaultDotsPerMeterX = QImage(1, 1, QImage::Format_Mono).dotsPerMeterX();
     static const int defaultDotsPerMeterY = QImage(1, 1, QImage::Format_Mono).dotsPerMeterY();
     constexpr double metersPerInch = 0.0254;
-    const auto points = [](int pixels, int previewPixels, int previewDotsPerMeter, int defaultDotsPerMeter) {
-        // A decoder gives an image without a stored resolution the default, unscaled.
-        if (previewDotsPerMeter <= 0 || previewPixels <= 0 || previewDotsPerMeter == defaultDotsPerMeter)
-            return double(pixels);
-        const double scale = double(pixels) / previewPixels;
-        const double dotsPerMeter = previewDotsPerMeter * scale;
-        if (std::abs(dotsPerMeter - defaultDotsPerMeter) <= scale + 1)
+    const auto points = [](int pixels, int dotsPerMeter, int defaultDotsPerMeter) {
+        if (dotsPerMeter <= 0 || dotsPerMeter == defaultDotsPerMeter)
             return double(pixels);
         return pixels * 72.0 / (dotsPerMeter * metersPerInch);
     };
-    return {points(pixels.width(), preview.width(), preview.dotsPerMeterX(), defaultDotsPerMeterX),
-            points(pixels.height(), preview.height(), preview.dotsPerMeterY(), defaultDotsPerMeterY)};
+    if (!dotsPerMeter)
+        return QSizeF(pixels);
+    return {points(pixels.width(), dotsPerMeter->width(), defaultDotsPerMeterX),
+            points(pixels.height(), dotsPerMeter->height(), defaultDotsPerMeterY)};
 }
 
 std::optional<DecodedPreview> decodedPreview(const QByteArray &data)
@@ -68,14 +65,19 @@ std::optional<DecodedPreview> decodedPreview(const QByteArray &data)
     if (stored && !ImageDecoding::isWithinMaximum(*stored))
         return std::nullopt;
     buffer.seek(0);
+    std::optional<QSize> dotsPerMeter = ImageDecoding::headerDotsPerMeter(buffer);
+    buffer.seek(0);
     QImage preview = ImageDecoding::readScaled(buffer, ImageDecoding::composerPreviewMaximumSide);
     if (preview.isNull())
         return std::nullopt;
     QSize pixels = stored.value_or(preview.size());
     // A turned photo (EXIF orientation) is shown with its sides swapped.
-    if ((preview.width() > preview.height()) != (pixels.width() > pixels.height()) && preview.width() != preview.height())
+    if ((preview.width() > preview.height()) != (pixels.width() > pixels.height()) && preview.width() != preview.height()) {
         pixels.transpose();
-    return DecodedPreview{std::move(preview), pixels};
+        if (dotsPerMeter)
+            dotsPerMeter->transpose();
+    }
+    return DecodedPreview{std::move(preview), pixels, dotsPerMeter};
 }
 
 std::optional<QString> suggestedCaption(const QMimeData &pasteboard)
@@ -138,7 +140,7 @@ std::optional<ClipboardImagePayload> ClipboardImageService::imagePayload(const Q
     const QImage image = qvariant_cast<QImage>(pasteboard.imageData());
     if (image.isNull() || !ImageDecoding::isWithinMaximum(image.size()))
         return std::nullopt;
-    const QSizeF points = sizeInPoints(image.size(), image);
+    const QSizeF points = sizeInPoints(image.size(), QSize(image.dotsPerMeterX(), image.dotsPerMeterY()));
     if (!(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
     std::optional<QByteArray> png = pngData(image);
@@ -155,7 +157,7 @@ std::optional<PastedImagePreview> ClipboardImageService::decodePreview(const QBy
     std::optional<DecodedPreview> decoded = decodedPreview(data);
     if (!decoded)
         return std::nullopt;
-    const QSizeF points = sizeInPoints(decoded->pixels, decoded->preview);
+    const QSizeF points = sizeInPoints(decoded->pixels, decoded->dotsPerMeter);
     if (!(points.width() > 0) || !(points.height() > 0))
         return std::nullopt;
     return PastedImagePreview{std::move(decoded->preview), qint64(std::llround(points.width())),

@@ -28,6 +28,10 @@ void allowImagesUpToTheMaximum();
 // header does not tell.
 std::optional<QSize> headerSize(QIODevice &device);
 
+// The resolution the image's own header records, in dots per metre (before any orientation), read
+// without decoding the image at another size; nothing when the header records none that Qt reads.
+std::optional<QSize> headerDotsPerMeter(QIODevice &device);
+
 // Whether an image of that many pixels is taken.
 bool isWithinMaximum(QSize pixels);
 

@@ -20,14 +20,14 @@ public:
     template <typename T>
     Hasher &add(const T &value)
     {
-        m_seed = QtPrivate::QHashCombine()(m_seed, hashOf(value));
+        m_seed = qHashMulti(m_seed, hashOf(value));
         return *this;
     }
 
     template <typename T>
     Hasher &add(const std::optional<T> &value)
     {
-        m_seed = QtPrivate::QHashCombine()(m_seed, value ? size_t(1) : size_t(0));
+        m_seed = qHashMulti(m_seed, value.has_value());
         if (value)
             add(*value);
         return *this;

@@ -303,6 +303,50 @@ TEST_F(BrowserContextServiceTest, ALateAnswerHoldsTheBrowserBackOnlyUntilItIsAsk
     EXPECT_EQ(m_accessibility.reads.size(), BrowserContextService::pageRetries + 1);
 }
 
+TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPageWhenItsReadComesLateOrIsHeldBack)
+{
+    // The context line read the page as the window came up; the card's own read comes late on a loaded
+    // machine, or is held back by that lateness, moments after.
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    m_accessibility.defaultTab = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    m_accessibility.reads.clear();
+
+    m_clock.advance(2000);
+    for (const char *read : {"late", "held back"}) {
+        SCOPED_TRACE(read);
+        const auto context = chromiumTabUnderWindowTitled(pageWindow);
+        ASSERT_TRUE(context.has_value());
+        EXPECT_EQ(context->domain, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(context->title, QStringLiteral("Local notes page"));
+    }
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+
+    // The browser building the same page anew (it tells no page for a moment): the page stands too.
+    m_clock.advance(1000);
+    m_accessibility.tabAnswers.push_back(failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL")));
+    const auto rebuilt = chromiumTabUnderWindowTitled(pageWindow);
+    ASSERT_TRUE(rebuilt.has_value());
+    EXPECT_EQ(rebuilt->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.size(), 2);
+
+    // Another title is another page, and a page read long ago may have changed: neither stands.
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
+    m_clock.advance(BrowserContextService::readPageStands.count());
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    // Nor does the page of another process of the browser.
+    m_clock.advance(60000);
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    ActiveAppContext restarted = chromium;
+    restarted.processIdentifier = browserPid + 1;
+    WindowListEntry window;
+    window.name = pageWindow;
+    m_windows.focused.insert(restarted.processIdentifier, window);
+    EXPECT_FALSE(m_service.activeTabContext(restarted).has_value());
+}
+
 TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
 {
     m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));

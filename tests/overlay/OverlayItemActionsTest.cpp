@@ -1,5 +1,6 @@
 #include "OverlayControllerFixture.h"
 
+#include "support/TestFiles.h"
 #include "views/ComposerRules.h"
 
 #include <QTemporaryDir>
@@ -100,7 +101,7 @@ TEST_F(OverlayItemActionsTest, OnlyOurOwnImageFilesAreRevealedOrOpened)
         {"a relative path", QStringLiteral("Attachments/a.png"), false, false, false},
         {"a missing file", mediaFolder("Attachments") + QStringLiteral("/gone.png"), false, false, false},
     };
-    QFile(outsideFile).open(QIODevice::WriteOnly);
+    writeFile(outsideFile, {});
     ASSERT_TRUE(QFile::link(outsideFile, link));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -174,7 +175,7 @@ TEST_F(OverlayItemActionsTest, ArchiveAndDeleteLetGoOfTheItemEverywhere)
     // Deleting an image whose preview is open closes it without taking the keyboard.
     const QString file = mediaFolder("Attachments") + QStringLiteral("/shown.png");
     const QString thumbnail = mediaFolder("Thumbnails") + QStringLiteral("/shown.png");
-    QFile(thumbnail).open(QIODevice::WriteOnly);
+    writeFile(thumbnail, {});
     const NoteRecord image = addImage(file, 10, 10, true, thumbnail);
     controller->openMediaPreviewFromView(image);
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewPanelMediaNoteID() == image.id; }));

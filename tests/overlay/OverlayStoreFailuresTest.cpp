@@ -6,6 +6,7 @@
 #include "store/StoreProblem.h"
 #include "store/StoreRecoveryAction.h"
 #include "support/MediaImageFixtures.h"
+#include "support/TestFiles.h"
 #include "views/QuickCardEmptyState.h"
 #include "views/ExpandedSections.h"
 #include "views/ImageCache.h"
@@ -57,9 +58,7 @@ struct ForeignFileAtStart {
     ForeignFileAtStart()
     {
         TemporaryStore::prepareNextOpening = [](const QString &folder) {
-            QFile file(folder + QStringLiteral("/tallowmark.sqlite"));
-            file.open(QIODevice::WriteOnly);
-            file.write(QByteArray(4096, 'g'));
+            writeFile(folder + QStringLiteral("/tallowmark.sqlite"), QByteArray(4096, 'g'));
         };
     }
 };

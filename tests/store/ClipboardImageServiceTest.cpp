@@ -128,9 +128,10 @@ TEST(ClipboardImageService, SizeIsInPointsOfTheImagesOwnResolution)
 {
     struct Case {
         const char *name;
-        QByteArray png;
+        QByteArray bytes;
         qint64 width;
         qint64 height;
+        QString type = pngType;
     };
     // 5669 dots per metre is 144 per inch (two pixels a point), 14173 is 360 per inch (five a point).
     const Case cases[] = {
@@ -141,11 +142,14 @@ TEST(ClipboardImageService, SizeIsInPointsOfTheImagesOwnResolution)
          300, 200},
         {"10.5 by 3.4 points round to 11 by 3",
          Fixtures::encoded(withDotsPerMeter(sample({21, 17}), 5669, 14173), "png"), 11, 3},
+        // Decoded at a smaller size straight from the file, whose resolution is the header's as it stands.
+        {"a JPEG at 144 dpi", Fixtures::encoded(withDotsPerMeter(sample({1280, 720}), 5669, 5669), "jpeg"), 640, 360, jpegType},
+        {"a TIFF at 144 dpi", Fixtures::encoded(withDotsPerMeter(sample({1280, 720}), 5669, 5669), "tiff"), 640, 360, tiffType},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QMimeData pasteboard;
-        pasteboard.setData(pngType, c.png);
+        pasteboard.setData(c.type, c.bytes);
 
         const std::optional<ClipboardImagePayload> payload = ClipboardImageService().imagePayload(pasteboard);
         ASSERT_TRUE(payload.has_value());

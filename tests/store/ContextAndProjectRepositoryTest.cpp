@@ -1,3 +1,4 @@
+#include "core/UtcDateTime.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "support/InMemoryUserDefaults.h"
@@ -268,7 +269,7 @@ public:
     std::chrono::steady_clock::time_point monotonicNow() const override { return {}; }
 
 private:
-    QDateTime m_start = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+    QDateTime m_start = utcDateTime(QDate(2026, 3, 1), QTime(9, 0));
     mutable qint64 m_readings = 0;
 };
 

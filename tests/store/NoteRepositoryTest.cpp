@@ -1,3 +1,4 @@
+#include "core/UtcDateTime.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDatabaseError.h"
@@ -669,7 +670,7 @@ TEST_F(NoteRepositoryTest, TheCardsListsShowEveryChangeMadeSinceTheLastOpeningAn
 // of dates in the past, within the same second as now and after now, and of ties the store's order keeps.
 TEST(NoteRepositoryOrder, ListsAreOrderedAsTheirAgesShowWithinTheirGroupsKeepingTheStoresOrderOfTies)
 {
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1'700'000'000'500, Qt::UTC);
+    const QDateTime now = utcFromMSecsSinceEpoch(1'700'000'000'500);
     const qint64 offsets[] = {-3'600'000, -61'000, -1'400, -999, -500, 0, 1, 400, 999, 1'000, 86'400'000};
     using Groups = NoteRepository::OrderGroups;
     const auto expected = [&](std::vector<NoteRecord> items, Groups groups) {

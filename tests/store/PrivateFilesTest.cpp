@@ -9,6 +9,7 @@
 #include "support/ManualClock.h"
 #include "support/MediaImageFixtures.h"
 #include "support/QtPrinters.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,11 +101,9 @@ const Case cases[] = {
      [](const QString &base) {
          const QString source = base + QStringLiteral("/source");
          QDir().mkpath(source + QStringLiteral("/inner"));
-         QFile file(source + QStringLiteral("/inner/image.png"));
-         file.open(QIODevice::WriteOnly);
-         file.write("png");
-         file.close();
-         ::chmod(QFile::encodeName(file.fileName()).constData(), 0644);
+         const QString image = source + QStringLiteral("/inner/image.png");
+         writeFile(image, "png");
+         ::chmod(QFile::encodeName(image).constData(), 0644);
          const QString copy = base + QStringLiteral("/copy");
          FileManager(base).copyItem(source, copy);
          return Written{{copy, copy + QStringLiteral("/inner")}, {copy + QStringLiteral("/inner/image.png")}};

@@ -34,7 +34,10 @@ public:
     static QByteArray digest(const QString &path)
     {
         QFile file(path);
-        file.open(QIODevice::ReadOnly);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            return {};
+        }
         return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
     }
 

@@ -85,7 +85,10 @@ private:
 QByteArray digest(const QString &path)
 {
     QFile file(path);
-    file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
@@ -247,7 +250,7 @@ TEST_F(StoreFailureTest, OpeningProblemsAreToldInTheUsersWords)
          [](StoreFailureTest &t) {
              QDir().mkpath(t.folder());
              QFile file(t.databasePath());
-             file.open(QIODevice::WriteOnly);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(QByteArray(4096, 'g'));
          },
          StoreProblem::notADatabase, false},

@@ -25,7 +25,7 @@ SmallDisk::~SmallDisk()
 
 bool SmallDisk::setReadOnly(bool readOnly)
 {
-    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    const unsigned long flags = MS_REMOUNT | (readOnly ? static_cast<unsigned long>(MS_RDONLY) : 0ul);
     return m_mounted
         && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", flags, m_options.toLatin1().constData())
         == 0;

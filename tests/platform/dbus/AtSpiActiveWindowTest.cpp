@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -347,6 +350,51 @@ TEST_F(AtSpiActiveWindowTest, AnActiveStateCountsOnlyOnWindowsAndOnlyOfOtherProc
     const QString own = m_peer.addApplication(application(QStringLiteral("Own window")));
     activate(own, true);
     EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 200));
+}
+
+TEST_F(AtSpiActiveWindowTest, TheFramesTheDesktopDrawsAroundX11WindowsAreNeverAnApp)
+{
+    // Each fake application is this process: here it runs as GNOME's frame drawer, whose frame of an
+    // X11 window (this program's own among them) says it is active, named after that window.
+    QTemporaryDir procRoot;
+    ASSERT_TRUE(procRoot.isValid());
+    const QString process = procRoot.filePath(QString::number(ourPid()));
+    ASSERT_TRUE(QDir().mkpath(process));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/libexec/mutter-x11-frames"), process + QStringLiteral("/exe")));
+    AtSpiActiveWindow source(QDBusConnection::sessionBus(), {}, AtSpiActiveWindow::Timing{}, procRoot.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.isListening() && m_peer.registeredEvents().size() == 4; }));
+
+    const QString frames = m_peer.addApplication(application(QStringLiteral("TallowMark Onboarding")));
+    activate(frames, true);
+    // Fails as soon as the frame is in front.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return source.activated().has_value(); }, 500)) << front(source).toStdString();
+}
+
+TEST(AtSpiDesktopHelpers, AreKnownByTheirProgramWhateverTheirWindowsAreCalled)
+{
+    QTemporaryDir procRoot;
+    ASSERT_TRUE(procRoot.isValid());
+    const struct {
+        qint32 pid;
+        const char *program;
+        bool helper;
+    } cases[] = {
+        {101, "/usr/libexec/mutter-x11-frames", true},
+        {102, "/usr/bin/gnome-shell", true},
+        {103, "/usr/bin/kwin_wayland", true},
+        {104, "/usr/bin/foot", false},
+        {105, "/usr/lib/firefox-esr/firefox-esr", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program);
+        const QString process = procRoot.filePath(QString::number(c.pid));
+        ASSERT_TRUE(QDir().mkpath(process));
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(c.program), process + QStringLiteral("/exe")));
+        EXPECT_EQ(AtSpiActiveWindow::isDesktopHelper(c.pid, procRoot.path()), c.helper);
+    }
+    // A process that is gone, or none.
+    EXPECT_FALSE(AtSpiActiveWindow::isDesktopHelper(999, procRoot.path()));
+    EXPECT_FALSE(AtSpiActiveWindow::isDesktopHelper(0, procRoot.path()));
 }
 
 TEST_F(AtSpiActiveWindowTest, RenamesAreHeardFromTheWindowInFrontAsItChanges)

@@ -246,3 +246,34 @@ TEST_F(KWinActiveWindowTest, AScriptUnloadedByAnotherProgramIsLoadedAgain)
         workspace.frontmostApplication();
     EXPECT_FALSE(QTest::qWaitFor([&] { return kwin.loaded().size() > 2; }, 500));
 }
+
+// Another program unloads the script while no card opens: heard at once, without asking KWin on a
+// timer; what the script told is dropped as the unload is heard, never read as the window in front
+// meanwhile, and the script runs again and tells the window in front now.
+TEST_F(KWinActiveWindowTest, AScriptUnloadedByAnotherProgramIsHeardAtOnceAndNoStaleWindowIsTold)
+{
+    FakeKWin kwin(FakeKWin::Layout::plasma6, editor);
+    ASSERT_TRUE(kwin.isValid());
+    const std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening() && window->activated().has_value(); }, 5000));
+    QStringList told;
+    QObject::connect(window.get(), &ActiveToplevelSource::activatedChanged, [&] {
+        told.append(window->activated() ? window->activated()->appId : QStringLiteral("none"));
+    });
+
+    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("script-manager"));
+    QDBusMessage unload = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                         QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"));
+    unload.setArguments({QString::fromLatin1(KWinActiveWindow::pluginName)});
+    ASSERT_EQ(other.call(unload, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+    kwin.activate({QStringLiteral("org.kde.dolphin"), QStringLiteral("dolphin"), QStringLiteral("Home — Dolphin"),
+                   QStringLiteral("9")});
+
+    // No read of the window in front: the script is loaded again all the same.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin.loaded().size() == 2 && window->isListening(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated() && window->activated()->appId == QStringLiteral("org.kde.dolphin"); }, 5000));
+    EXPECT_EQ(told.value(0), QStringLiteral("none"));
+    EXPECT_FALSE(told.mid(1).contains(QStringLiteral("code"))) << told.join(QLatin1Char(' ')).toStdString();
+    QDBusConnection::disconnectFromBus(QStringLiteral("script-manager"));
+}

@@ -122,3 +122,31 @@ TEST_F(KWinActiveWindowKdeTest, AScriptUnloadedByAnotherProgramRunsAgainAtTheNex
     window.reset();
     EXPECT_FALSE(scriptLoaded());
 }
+
+// Another program unloads the script while no card opens: KWin's own script manager, say. The unload
+// is heard as it is asked for; nothing reads the window in front meanwhile, and the next window is
+// told all the same.
+TEST_F(KWinActiveWindowKdeTest, AScriptUnloadedByAnotherProgramRunsAgainWithoutARead)
+{
+    std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening(); }, 10000)) << "KWin did not load or run the script";
+    NativeTestWindow editor(QStringLiteral("code"), editorTitle);
+    ASSERT_TRUE(editor.started());
+    ASSERT_TRUE(waitUntilInFront(*window, QStringLiteral("code"), editorTitle)) << described(window->activated());
+
+    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("script-manager"));
+    QDBusMessage unload = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                                         QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"));
+    unload.setArguments({QString::fromLatin1(KWinActiveWindow::pluginName)});
+    ASSERT_EQ(other.call(unload).type(), QDBusMessage::ReplyMessage);
+    QDBusConnection::disconnectFromBus(QStringLiteral("script-manager"));
+
+    NativeTestWindow terminal(QStringLiteral("org.kde.konsole"), QStringLiteral("a shell"));
+    ASSERT_TRUE(terminal.started());
+    EXPECT_TRUE(waitUntilInFront(*window, QStringLiteral("org.kde.konsole"), QStringLiteral("a shell")))
+        << described(window->activated()) << (window->isListening() ? "; listening" : "; not listening");
+    EXPECT_TRUE(scriptLoaded());
+    terminal.close();
+    editor.close();
+}

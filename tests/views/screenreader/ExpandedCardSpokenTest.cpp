@@ -1,5 +1,6 @@
 // The expanded card walked by keyboard while Orca listens: sections, a card's facts and buttons, a
 // task's state, and where the keyboard stays when a card goes.
+#include "core/UtcDateTime.h"
 #include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "views/ExpandedContextView.h"
@@ -40,7 +41,7 @@ private:
         props.placeholder = QStringLiteral("Write a note for this project...");
         props.recentNoteItems = m_notes;
         props.openTasks = m_tasks;
-        props.now = QDateTime(QDate(2025, 1, 1), QTime(10, 5), Qt::UTC);
+        props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
         return props;
     }
 

@@ -4,6 +4,7 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QUuid>
@@ -76,9 +77,16 @@ AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> i
 
 AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, Timing timing,
                                      QObject *parent)
+    : AtSpiActiveWindow(std::move(sessionBus), std::move(ignoredProcesses), timing, QStringLiteral("/proc"), parent)
+{
+}
+
+AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, Timing timing,
+                                     QString procRoot, QObject *parent)
     : ActiveToplevelSource(parent)
     , m_sessionBus(std::move(sessionBus))
     , m_ignoredProcesses(ignoredProcesses.cbegin(), ignoredProcesses.cend())
+    , m_procRoot(std::move(procRoot))
     , m_timing(timing)
     , m_connectionName(QStringLiteral("tallowmark-a11y-front-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_settleTimer(new QTimer(this))
@@ -112,6 +120,20 @@ std::optional<WaylandToplevel> AtSpiActiveWindow::activated() const
     if (!m_published)
         return std::nullopt;
     return m_published->toplevel;
+}
+
+bool AtSpiActiveWindow::isDesktopHelper(qint32 processId, const QString &procRoot)
+{
+    // GNOME draws X11 windows' frames in a process of their own from GNOME 44 on.
+    static const QStringList helpers = {
+        QStringLiteral("mutter-x11-frames"), QStringLiteral("gnome-shell"),
+        QStringLiteral("kwin_wayland"),      QStringLiteral("kwin_x11"),
+    };
+    if (processId <= 0)
+        return false;
+    const QString executable = QFileInfo(QFileInfo(procRoot + QLatin1Char('/') + QString::number(processId)
+                                                   + QStringLiteral("/exe")).symLinkTarget()).fileName();
+    return helpers.contains(executable);
 }
 
 bool AtSpiActiveWindow::isListening() const
@@ -342,7 +364,12 @@ void AtSpiActiveWindow::askProcess(const QString &sender)
             return; // gone meanwhile
         const QVariant pid = watcher->isError() ? QVariant() : watcher->reply().arguments().value(0);
         // A sender whose process cannot be told is kept as process 0: its windows never count.
-        m_processBySender[sender] = pid.typeId() == QMetaType::UInt ? qint32(pid.toUInt()) : 0;
+        const qint32 process = pid.typeId() == QMetaType::UInt ? qint32(pid.toUInt()) : 0;
+        m_processBySender[sender] = process;
+        // Nor do the desktop's own helpers': whichever window a frame is drawn around (this
+        // program's among them), the frame is no app.
+        if (isDesktopHelper(process, m_procRoot))
+            m_ignoredProcesses.insert(process);
         decide();
     });
 }

@@ -53,10 +53,18 @@ public:
     };
 
     // ignoredProcesses: processes whose windows never count (this program's own, read as X11
-    // windows). The session bus carries the switch and names the accessibility bus.
+    // windows). The session bus carries the switch and names the accessibility bus. procRoot is
+    // where processes are looked up ("/proc" but in tests).
     AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, Timing timing, QObject *parent = nullptr);
+    AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, Timing timing, QString procRoot,
+                      QObject *parent = nullptr);
     AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> ignoredProcesses, QObject *parent = nullptr);
     ~AtSpiActiveWindow() override;
+
+    // Whether the process is one of the desktop's own helpers, whose windows are never an app: the
+    // compositor itself, or the one that draws X11 windows' frames (each frame a window on the
+    // accessibility bus, named after the window it frames).
+    static bool isDesktopHelper(qint32 processId, const QString &procRoot = QStringLiteral("/proc"));
 
     std::optional<WaylandToplevel> activated() const override;
     bool isListening() const override;
@@ -112,6 +120,7 @@ private:
 
     QDBusConnection m_sessionBus;
     QSet<qint32> m_ignoredProcesses;
+    const QString m_procRoot;
     const Timing m_timing;
     const QString m_connectionName;
     std::optional<QDBusConnection> m_accessibilityBus;

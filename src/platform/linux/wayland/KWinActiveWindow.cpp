@@ -5,6 +5,8 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
+#include <QUuid>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -86,6 +88,33 @@ bool writeScript(const QString &path, const QString &text)
 
 } // namespace
 
+// What the monitoring connection receives: copies of calls to KWin's unloadScript that name our
+// script. It is no object of ours and answers nothing (a monitor may send nothing).
+class KWinActiveWindow::UnloadWatch final : public QDBusVirtualObject {
+public:
+    UnloadWatch(QString ownName, std::function<void()> heard)
+        : m_ownName(std::move(ownName))
+        , m_heard(std::move(heard))
+    {
+    }
+
+    QString introspect(const QString &) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
+    {
+        // Our own unload (at quit, or of an earlier run's script) is no news.
+        if (message.type() == QDBusMessage::MethodCallMessage && message.interface() == scriptingInterface
+            && message.member() == QLatin1String("unloadScript")
+            && message.arguments().value(0).toString() == QLatin1String(pluginName) && message.service() != m_ownName)
+            m_heard();
+        return true;
+    }
+
+private:
+    QString m_ownName;
+    std::function<void()> m_heard;
+};
+
 QString KWinActiveWindow::script(const QString &serviceName)
 {
     return QString::fromLatin1(scriptTemplate)
@@ -107,6 +136,7 @@ std::unique_ptr<KWinActiveWindow> KWinActiveWindow::start(QDBusConnection bus, c
     if (!writeScript(path, script(bus.baseService())))
         return nullptr;
     std::unique_ptr<KWinActiveWindow> window(new KWinActiveWindow(std::move(bus), path));
+    window->watchUnloads();
     window->load();
     return window;
 }
@@ -130,9 +160,56 @@ KWinActiveWindow::KWinActiveWindow(QDBusConnection bus, QString scriptPath)
 
 KWinActiveWindow::~KWinActiveWindow()
 {
+    if (!m_unloadWatch.isEmpty())
+        QDBusConnection::disconnectFromBus(m_unloadWatch);
     unload();
     m_bus.unregisterObject(QString::fromLatin1(objectPath));
     QFile::remove(m_scriptPath);
+}
+
+void KWinActiveWindow::watchUnloads()
+{
+    // A connection of its own that becomes a monitor: it is told of the one call below and wakes for
+    // nothing else. Where the bus refuses, the next read of the window in front finds the script gone.
+    const QString name = QStringLiteral("tallowmark-kwin-unloads-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDBusConnection monitor = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    if (!monitor.isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return;
+    }
+    auto watch = std::make_unique<UnloadWatch>(m_bus.baseService(), [this] {
+        // Called on the connection's thread: handled on ours.
+        QMetaObject::invokeMethod(this, &KWinActiveWindow::unloadedElsewhere, Qt::QueuedConnection);
+    });
+    if (!monitor.registerVirtualObject(scriptingPath, watch.get())) {
+        QDBusConnection::disconnectFromBus(name);
+        return;
+    }
+    QDBusMessage become = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                         QStringLiteral("org.freedesktop.DBus.Monitoring"),
+                                                         QStringLiteral("BecomeMonitor"));
+    become.setArguments({QStringList{QStringLiteral("type='method_call',path='/Scripting',interface='org.kde.kwin.Scripting',"
+                                                    "member='unloadScript',arg0='%1'")
+                                         .arg(QString::fromLatin1(pluginName))},
+                         0u});
+    if (monitor.call(become, QDBus::Block, callTimeoutMs).type() != QDBusMessage::ReplyMessage) {
+        QDBusConnection::disconnectFromBus(name);
+        return;
+    }
+    m_unloadWatch = name;
+    m_unloadWatchObject = std::move(watch);
+}
+
+void KWinActiveWindow::unloadedElsewhere()
+{
+    // An unload before the script ran, or while it is being loaded, is answered for by the load.
+    if (!m_running)
+        return;
+    m_loaded = false;
+    m_running = false;
+    m_activated.reset();
+    emit activatedChanged();
+    load();
 }
 
 // Each step asks KWin without waiting for it: a KWin that is slow or stuck never holds up the
@@ -213,11 +290,7 @@ void KWinActiveWindow::confirmListening()
             return;
         // Unloaded by another program: what it told is over, and nothing tells the window in front
         // until the script runs again.
-        m_loaded = false;
-        m_running = false;
-        m_activated.reset();
-        emit activatedChanged();
-        load();
+        unloadedElsewhere();
     });
 }
 

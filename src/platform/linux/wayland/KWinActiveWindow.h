@@ -19,7 +19,9 @@ namespace tallowmark {
 // loaded through KWin's scripting interface over D-Bus (nothing for the user to install), follows
 // the active window and calls this object with its identity and caption. Only calls from the
 // current owner of org.kde.KWin are taken: any program on the session bus could call us. The
-// script is unloaded on quit. Main thread only.
+// script is unloaded on quit. Another program that unloads it is heard as it asks KWin to (a
+// monitoring connection of our own sees that one call and nothing else): what the script told is
+// over at once, and it is loaded again. Main thread only.
 class KWinActiveWindow final : public ActiveToplevelSource, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.tallowmark.app.KWinActiveWindow")
@@ -61,6 +63,9 @@ private:
     // The call comes from KWin; anything else is answered with an error and changes nothing.
     bool callerIsKWin();
     void kwinOwnerChanged(const QString &oldOwner, const QString &newOwner);
+    void watchUnloads();
+    // The script is no longer loaded: nothing tells the window in front until it runs again.
+    void unloadedElsewhere();
 
     QDBusConnection m_bus;
     QString m_scriptPath;
@@ -74,6 +79,10 @@ private:
     // The load whose script is being asked about; a question is open for the current load only.
     std::optional<int> m_confirming;
     std::optional<WaylandToplevel> m_activated;
+    // The monitoring connection's name, while it watches.
+    QString m_unloadWatch;
+    class UnloadWatch;
+    std::unique_ptr<UnloadWatch> m_unloadWatchObject;
 };
 
 } // namespace tallowmark
