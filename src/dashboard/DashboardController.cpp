@@ -244,11 +244,12 @@ void DashboardController::loadInBackground()
 
 void DashboardController::waitForBackgroundLoad()
 {
-    // An applied load may start a whole-text search: that is waited for too.
+    // An applied load may start a whole-text search or a read again: they are waited for too. A
+    // read that ended between the two waits has its answer still queued: it is running until then.
     do {
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
-    } while (!m_pool.waitForDone(0));
+    } while (m_backgroundLoadRunning || !m_pool.waitForDone(0));
 }
 
 void DashboardController::waitForWorkerReads()
