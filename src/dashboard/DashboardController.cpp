@@ -189,6 +189,8 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
     read.data = loader.load(list, rowLimit, std::move(carried), search);
     if (read.data && selectedItemId)
         loader.readWhole(*read.data, *selectedItemId);
+    if (read.data)
+        read.items = read.data->dashboardItems();
     return read;
 }
 
@@ -202,7 +204,7 @@ std::optional<DashboardController::KnownCounts> DashboardController::knownCounts
 void DashboardController::finishLoad(StoreRead read)
 {
     m_countsReadAt = read.data ? read.changes : std::nullopt;
-    applyLoad(std::move(read.data));
+    applyLoad(std::move(read.data), std::move(read.items));
 }
 
 void DashboardController::loadDashboardData()
@@ -242,11 +244,12 @@ void DashboardController::loadInBackground()
 
 void DashboardController::waitForBackgroundLoad()
 {
-    // An applied load may start a whole-text search: that is waited for too.
+    // An applied load may start a whole-text search or a read again: they are waited for too. A
+    // read that ended between the two waits has its answer still queued: it is running until then.
     do {
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
-    } while (!m_pool.waitForDone(0));
+    } while (m_backgroundLoadRunning || !m_pool.waitForDone(0));
 }
 
 void DashboardController::waitForWorkerReads()
@@ -254,7 +257,8 @@ void DashboardController::waitForWorkerReads()
     m_pool.waitForDone();
 }
 
-void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded)
+void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
+                                    std::optional<std::vector<DashboardItem>> items)
 {
     const ChangeBatch batch(*this);
     if (!loaded) {
@@ -270,7 +274,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     }
     if (*loaded != m_data) {
         m_data = std::move(*loaded);
-        m_dashboardItems = m_data.dashboardItems();
+        m_dashboardItems = items ? std::move(*items) : m_data.dashboardItems();
         markChanged();
         searchWholeTexts();
     }

@@ -131,6 +131,9 @@ private:
     struct StoreRead {
         std::optional<NoteRepository::StoreChanges> changes;
         std::expected<DashboardData, DashboardLoadFailure> data;
+        // The data's rows as the pages take them, built by whoever read the data (the worker's
+        // read builds them there); none when they are to be built on applying.
+        std::optional<std::vector<DashboardItem>> items;
     };
     // Reads the counts again only when they cannot be carried over from `known`; the selected item,
     // when there is one, is read whole (the editors open on it).
@@ -174,7 +177,9 @@ private:
     void showChangedFlags(const QString &itemId);
     // The per-context counts carried over the writes since they were read, when they can be.
     void carryCountsToNow();
-    void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded);
+    // `items` are the loaded data's rows when they were built already.
+    void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
+                   std::optional<std::vector<DashboardItem>> items = std::nullopt);
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardDataLoader &m_loader;

@@ -12,7 +12,12 @@ namespace tallowmark {
 void DashboardItemListModel::setSections(const std::vector<DashboardItemSection> &sections, bool showsContext,
                                          const std::optional<QString> &selectedItemId)
 {
+    std::size_t count = 0;
+    for (const DashboardItemSection &section : sections)
+        count += section.items.empty() ? 0 : section.items.size() + 1;
+    // Built in place once: a growing vector would move every row several times.
     std::vector<Row> rows;
+    rows.reserve(count);
     for (const DashboardItemSection &section : sections) {
         if (section.items.empty())
             continue;

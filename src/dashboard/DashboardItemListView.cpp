@@ -114,11 +114,12 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
 
 DashboardItemListView::~DashboardItemListView() = default;
 
-void DashboardItemListView::apply(const Props &props)
+void DashboardItemListView::apply(const std::vector<DashboardItemSection> &sections, bool showsContext,
+                                  const std::optional<QString> &selectedItemId)
 {
     const int keyboardWas = m_keyboardItemId.isEmpty() ? -1 : m_model.rowOfItem(m_keyboardItemId);
-    m_model.setSections(props.sections, props.showsContext, props.selectedItemId);
-    m_selectedItemId = props.selectedItemId;
+    m_model.setSections(sections, showsContext, selectedItemId);
+    m_selectedItemId = selectedItemId;
     // The card being edited may have moved or gone.
     placeEditor();
     // The card the keyboard was on went (archived, completed out of its filter): the keyboard stays

@@ -45,7 +45,10 @@ public:
     DashboardItemListView(ImageCache &images, Callbacks callbacks, QWidget *parent = nullptr);
     ~DashboardItemListView() override;
 
-    void apply(const Props &props);
+    void apply(const Props &props) { apply(props.sections, props.showsContext, props.selectedItemId); }
+    // The same without a copy of the sections.
+    void apply(const std::vector<DashboardItemSection> &sections, bool showsContext,
+               const std::optional<QString> &selectedItemId);
 
     DashboardItemListModel &listModel() { return m_model; }
     // The body of the card in the row, in the list's viewport.

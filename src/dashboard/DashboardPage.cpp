@@ -144,7 +144,8 @@ DashboardPage allMemory(std::vector<DashboardItem> items, const QString &query, 
              DashboardTr::tr("Open TallowMark from an app, website, or project to add your first item.")},
             DashboardTr::tr("No matching memory."));
     }
-    page.sections = {{DashboardTr::tr("Latest"), items}};
+    // One copy of the rows: a braced list would copy them twice more.
+    page.sections.push_back({DashboardTr::tr("Latest"), items});
     page.items = std::move(items);
     return page;
 }
@@ -164,7 +165,8 @@ DashboardPage tasks(std::vector<DashboardItem> items, const QString &query)
             query, {DashboardTr::tr("No tasks here yet."), DashboardTr::tr("Use the Tasks tab in TallowMark to add one.")},
             DashboardTr::tr("No matching tasks."));
     }
-    page.sections = {std::move(open), std::move(completed)};
+    page.sections.push_back(std::move(open));
+    page.sections.push_back(std::move(completed));
     page.items = std::move(items);
     page.liveActions = liveActions(DashboardSidebarSelection::Page::tasks);
     return page;
@@ -181,7 +183,7 @@ DashboardPage links(std::vector<DashboardItem> items, const QString &query)
             query, {DashboardTr::tr("No links saved here yet."), DashboardTr::tr("Paste a URL to save one.")},
             DashboardTr::tr("No matching links."));
     }
-    page.sections = {{DashboardTr::tr("Saved Links"), items}};
+    page.sections.push_back({DashboardTr::tr("Saved Links"), items});
     page.items = std::move(items);
     page.liveActions = liveActions(DashboardSidebarSelection::Page::links);
     return page;

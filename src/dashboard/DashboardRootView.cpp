@@ -142,18 +142,26 @@ void DashboardRootView::refresh()
     switch (page.kind) {
     case DashboardPageKind::allMemory:
     case DashboardPageKind::tasks:
-    case DashboardPageKind::links:
-        m_itemPage->apply({page, selectedItemId, m_controller.offersStoreRecovery()});
+    case DashboardPageKind::links: {
+        // The page is lent to the view and taken back: its rows are not copied.
+        DashboardItemPageView::Props props{std::move(page), selectedItemId, m_controller.offersStoreRecovery()};
+        m_itemPage->apply(props);
+        page = std::move(props.page);
         if (pageChanged)
             m_itemPage->list().scrollToTop();
         m_pages->setCurrentWidget(m_itemPage);
         break;
-    case DashboardPageKind::context:
-        m_contextPage->apply({page, selectedItemId, m_controller.contextSearchQuery(), m_controller.contextFilter()});
+    }
+    case DashboardPageKind::context: {
+        DashboardContextPageView::Props props{std::move(page), selectedItemId, m_controller.contextSearchQuery(),
+                                              m_controller.contextFilter()};
+        m_contextPage->apply(props);
+        page = std::move(props.page);
         if (pageChanged)
             m_contextPage->content().list().scrollToTop();
         m_pages->setCurrentWidget(m_contextPage);
         break;
+    }
     case DashboardPageKind::media:
         if (pageChanged)
             m_mediaPage->startShowing();

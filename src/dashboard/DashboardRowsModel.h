@@ -57,6 +57,7 @@ protected:
         }
         if (newMiddle > 0) {
             beginInsertRows({}, static_cast<int>(prefix), static_cast<int>(prefix + newMiddle - 1));
+            m_rows.reserve(newCount);
             m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(prefix),
                           std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(prefix)),
                           std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(prefix + newMiddle)));
