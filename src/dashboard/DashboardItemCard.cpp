@@ -45,9 +45,9 @@ DashboardCardLeading leading(const NoteRecord &note)
 std::vector<DashboardCardPill> pills(NoteType type)
 {
     switch (type) {
-    case NoteType::link: return {{DashboardTr::tr("Open"), openLink, true}, {UiWords::copyLink.toString(), copyLink, false}};
+    case NoteType::link: return {{DashboardTr::tr("Open"), openLink, true}, {UiWords::copy.toString(), copyLink, false}};
     case NoteType::media:
-        return {{UiWords::copyImage.toString(), copyMedia, true}, {PlatformTexts::text(u"Reveal"), revealMedia, false}};
+        return {{UiWords::copy.toString(), copyMedia, true}, {PlatformTexts::text(u"Reveal"), revealMedia, false}};
     case NoteType::note:
     case NoteType::task:
         break;

@@ -98,6 +98,7 @@ void ExpandedItemList::apply(Props props)
     m_widgets.clear();
     m_made = 0;
     m_placing = true;
+    m_building = true;
     for (qsizetype index = 0; index < target; ++index) {
         const Entry &entry = m_entries[index];
         const QString key = keyOf(entry);
@@ -134,6 +135,7 @@ void ExpandedItemList::apply(Props props)
         gone->hide();
         gone->deleteLater();
     }
+    m_building = false;
     m_placing = false;
     refreshEmptyState();
     placeWidgets();
@@ -186,9 +188,10 @@ void ExpandedItemList::refreshWidget(QWidget *widget, const Entry &entry)
 void ExpandedItemList::makeUpTo(qsizetype count)
 {
     count = std::min(count, m_entries.size());
-    if (count <= m_made)
+    if (m_building || count <= m_made)
         return;
     m_placing = true;
+    m_building = true;
     for (qsizetype index = m_made; index < count; ++index) {
         const Entry &entry = m_entries[index];
         QWidget *widget = makeWidget(entry);
@@ -197,6 +200,7 @@ void ExpandedItemList::makeUpTo(qsizetype count)
         m_widgetsByKey.insert(keyOf(entry), widget);
     }
     m_made = count;
+    m_building = false;
     m_placing = false;
     placeWidgets();
     m_keys->refresh();

@@ -110,6 +110,9 @@ private:
     QList<QWidget *> m_widgets; // the first m_made entries'
     QHash<QString, QWidget *> m_widgetsByKey;
     bool m_placing = false;
+    // While rows are made or matched, the rows, their count and their keys disagree. A scroll then
+    // (a card taking the keyboard back is scrolled into view) makes no page: apply() fills up after.
+    bool m_building = false;
     bool m_askedForMore = false;
     RowListKeys *m_keys = nullptr;
 };

@@ -18,7 +18,8 @@ struct Word {
     operator QString() const { return toString(); }
 };
 
-// Actions.
+// Actions. A pill beside its item says only "Copy"; menus name what is copied.
+inline constexpr Word copy{QT_TRANSLATE_NOOP("Words", "Copy")};
 inline constexpr Word copyText{QT_TRANSLATE_NOOP("Words", "Copy Text")};
 inline constexpr Word copyLink{QT_TRANSLATE_NOOP("Words", "Copy Link")};
 inline constexpr Word copyImage{QT_TRANSLATE_NOOP("Words", "Copy Image")};

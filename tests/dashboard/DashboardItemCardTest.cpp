@@ -69,9 +69,9 @@ TEST(DashboardItemCardTest, LeadingIconPillsAndRestingOpacityByKind)
         {note("T", NoteType::task), DashboardCardLeading::openTaskSymbol, toggleTask, {}, 0.0, false},
         {done, DashboardCardLeading::completedTaskSymbol, toggleTask, {}, 0.0, true},
         {note("L", NoteType::link), DashboardCardLeading::favicon, DashboardItemAction::select,
-         {{QStringLiteral("Open"), openLink, true}, {QStringLiteral("Copy Link"), copyLink, false}}, 0.7, false},
+         {{QStringLiteral("Open"), openLink, true}, {QStringLiteral("Copy"), copyLink, false}}, 0.7, false},
         {note("M", NoteType::media), DashboardCardLeading::thumbnail, DashboardItemAction::select,
-         {{QStringLiteral("Copy Image"), copyMedia, true}, {QStringLiteral("Show in Folder"), revealMedia, false}}, 0.7, false},
+         {{QStringLiteral("Copy"), copyMedia, true}, {QStringLiteral("Show in Folder"), revealMedia, false}}, 0.7, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.note.id.toStdString() + (c.struck ? " completed" : ""));

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace tallowmark {
@@ -599,6 +600,85 @@ TEST(ExpandedItemListTest, ScrolledToTheEndOfAPartialSectionItAsksForMoreOncePer
     bar->setValue(bar->maximum());
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, 2);
+}
+
+// A search's results, Edit on a card near their end and partly out of view, its text blanked, Return
+// (refused), Escape: the card takes the keyboard back while the reload rebuilds the list, and the list
+// scrolls to it. Every row widget left shown is one of the list's rows: no second section title, no
+// card of the earlier list painted over the results, on this reload and the next.
+TEST(ExpandedItemListTest, EndingAnEditOfACardPartlyOutOfViewLeavesNoStrayRows)
+{
+    ViewEnvironment::setMotionEnabled(false);
+    KeyboardNavigation::install();
+    ExpandedSections::Lists lists;
+    lists.isSearching = true;
+    NoteRecord untitled = item(QStringLiteral("link"), NoteType::link, QStringLiteral("https://example.org/tasks"));
+    untitled.url = untitled.content;
+    lists.searchResults.append(untitled);
+    for (int index = 0; index < 8; ++index)
+        lists.searchResults.append(item(QStringLiteral("n%1").arg(index), NoteType::note, QStringLiteral("example %1").arg(index)));
+    ExpandedItemList::Props props{ExpandedSections::content(lists), {}, std::nullopt, {}, now};
+
+    ImageCache images;
+    ExpandedItemList *shown = nullptr;
+    int reloads = 0;
+    ExpandedItemList::Callbacks callbacks;
+    callbacks.onUpdateItem = [](const NoteRecord &, const QString &) { return false; };
+    // As the controller does: the lists come back after the key.
+    callbacks.onCancelEditing = [&] {
+        QMetaObject::invokeMethod(
+            shown,
+            [&] {
+                shown->apply(props);
+                ++reloads;
+            },
+            Qt::QueuedConnection);
+    };
+    ExpandedItemList list(images, props, callbacks);
+    shown = &list;
+    list.resize(480, 300);
+    showActive(list);
+
+    const QString edited = QStringLiteral("n6");
+    props.activeEditingItemID = edited;
+    list.apply(props);
+    props.activeEditingItemID.reset();
+    ExpandedItemCard *card = nullptr;
+    for (ExpandedItemCard *each : list.cards()) {
+        if (each->props().item.id == edited)
+            card = each;
+    }
+    ASSERT_TRUE(card && card->editor());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }));
+    QScrollBar *bar = list.verticalScrollBar();
+    bar->setValue(card->y() - list.viewport()->height() + 40);
+    ASSERT_GT(card->geometry().bottom() - bar->value(), list.viewport()->height()) << "the card is partly out of view";
+
+    QTest::keyClick(card->editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(card->editor(), Qt::Key_Backspace);
+    QTest::keyClick(card->editor(), Qt::Key_Return);
+    QTest::keyClick(card->editor(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reloads == 1; }));
+
+    const auto expectOnlyTheRows = [&] {
+        // Read from the widgets themselves, top to bottom, not from the list's own account of them.
+        QList<QWidget *> rows = list.widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        rows.removeIf([](const QWidget *row) { return row->isHidden(); });
+        std::ranges::stable_sort(rows, {}, [](const QWidget *row) { return row->y(); });
+        QStringList seen;
+        for (const QWidget *row : rows) {
+            if (const auto *each = qobject_cast<const ExpandedItemCard *>(row))
+                seen.append(each->props().item.id);
+            else if (const auto *title = qobject_cast<const TextLabel *>(row))
+                seen.append(title->props().text);
+        }
+        EXPECT_EQ(seen, QStringList{QStringLiteral("SEARCH RESULTS")} + ids(lists.searchResults));
+    };
+    expectOnlyTheRows();
+    const auto *focused = qobject_cast<const ExpandedItemCard *>(QApplication::focusWidget());
+    EXPECT_TRUE(focused && focused->props().item.id == edited) << "the keyboard is back on the edited card";
+    list.apply(props);
+    expectOnlyTheRows();
 }
 
 TEST_F(ExpandedContextViewTest, APreviewedImageLiesOverTheCardAndClosesFromTheDimmedArea)
