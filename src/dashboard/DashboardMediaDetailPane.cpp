@@ -104,7 +104,14 @@ DashboardMediaDetailPane::DashboardMediaDetailPane(ImageCache &images, Callbacks
     layout->addLayout(datesColumn);
     layout->addWidget(m_editorSurface);
     layout->addLayout(row({save, m_pin}));
-    layout->addLayout(row({copy, reveal}));
+    // Where a language's two names do not fit side by side, one stands above the other, uncut.
+    const int room = int(MediaPane::width - 2 * MediaPane::padding);
+    if (copy->sizeHint().width() + int(MediaPane::buttonSpacing) + reveal->sizeHint().width() <= room) {
+        layout->addLayout(row({copy, reveal}));
+    } else {
+        layout->addLayout(row({copy}));
+        layout->addLayout(row({reveal}));
+    }
     layout->addLayout(row({m_contextKey}));
     layout->addLayout(row({archive}));
 }
