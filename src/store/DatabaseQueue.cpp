@@ -118,13 +118,56 @@ void DatabaseQueue::throwWhatFailed(const SQLite::Exception &error)
 
 DatabaseQueue::~DatabaseQueue()
 {
+    closeConnection();
+}
+
+void DatabaseQueue::closeConnection()
+{
+    if (!m_connection)
+        return;
+    m_changesWhenClosed = totalChanges();
+    // Folding the log in at close would write into a damaged file, and would delete the log and
+    // shared memory by their names.
+    if (m_damaged.load())
+        sqlite3_db_config(m_connection->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    else if (m_wantsWriteAheadLog) {
+        // Also a log a killed run left. Refused at once while another connection uses the file:
+        // the log stays, and SQLite reads it.
+        sqlite3_busy_handler(m_connection->handle(), nullptr, nullptr);
+        sqlite3_exec(m_connection->handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    }
     // Kept statements must be finalized before the connection closes.
     m_connection.reset();
+    m_database.reset();
+}
+
+void DatabaseQueue::closeDamaged()
+{
+    markDamaged();
+    const Hold hold(*this);
+    closeConnection();
+}
+
+void DatabaseQueue::refuseAccessWhenClosed() const
+{
+    if (!m_connection)
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::damaged), StoreProblem::damaged);
+}
+
+void DatabaseQueue::switchToWriteAheadLogOnce() noexcept
+{
+    if (!m_wantsWriteAheadLog || std::exchange(m_writeAheadLogTried, true))
+        return;
+    // synchronous is the connection's own setting: FULL syncs the log at every commit.
+    sqlite3 *handle = m_connection->handle();
+    if (sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
 }
 
 qint64 DatabaseQueue::totalChanges() const
 {
-    return sqlite3_total_changes64(m_connection->handle());
+    return m_connection ? sqlite3_total_changes64(m_connection->handle()) : m_changesWhenClosed;
 }
 
 DatabaseQueue::ChangeCounts DatabaseQueue::changeCounts()
@@ -170,6 +213,8 @@ bool DatabaseQueue::releaseCachedPages()
 {
     try {
         Hold hold(*this);
+        if (!m_connection)
+            return true;
         // The statements kept for reuse hold memory of their own; they are prepared again when next run.
         m_connection->clearStatementCache();
         return sqlite3_db_release_memory(m_connection->handle()) == SQLITE_OK;
@@ -181,6 +226,8 @@ bool DatabaseQueue::releaseCachedPages()
 qint64 DatabaseQueue::cachedPageBytes()
 {
     Hold hold(*this);
+    if (!m_connection)
+        return 0;
     int current = 0;
     int highest = 0;
     sqlite3_db_status(m_connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
