@@ -130,12 +130,8 @@ void DatabaseQueue::closeConnection()
     // shared memory by their names.
     if (m_damaged.load())
         sqlite3_db_config(m_connection->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    else if (m_wantsWriteAheadLog) {
-        // Also a log a killed run left. Refused at once while another connection uses the file:
-        // the log stays, and SQLite reads it.
-        sqlite3_busy_handler(m_connection->handle(), nullptr, nullptr);
-        sqlite3_exec(m_connection->handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    }
+    else
+        leaveWriteAheadLog();
     // Kept statements must be finalized before the connection closes.
     m_connection.reset();
     m_database.reset();
@@ -163,6 +159,28 @@ void DatabaseQueue::switchToWriteAheadLogOnce() noexcept
     if (sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+}
+
+void DatabaseQueue::leaveWriteAheadLog() noexcept
+{
+    // Also a log a killed run left.
+    if (!m_wantsWriteAheadLog || m_damaged.load() || !m_connection)
+        return;
+    m_writeAheadLogTried = true;
+    sqlite3 *handle = m_connection->handle();
+    sqlite3_busy_handler(handle, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_busy_handler(handle, &DatabaseQueue::waitWhileBusy, this);
+}
+
+void DatabaseQueue::returnToRollbackJournal() noexcept
+{
+    try {
+        const Hold hold(*this);
+        leaveWriteAheadLog();
+    } catch (...) {
+        // Held up by another program's lock: SQLite reads the log at the next start.
+    }
 }
 
 qint64 DatabaseQueue::totalChanges() const

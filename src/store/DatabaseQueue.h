@@ -144,6 +144,11 @@ public:
     // read-only disk, a copy of the file alone). Where SQLite refuses (another program holds the
     // file), the rollback journal stays. Given before the queue is shared with other threads.
     void useWriteAheadLog() { m_wantsWriteAheadLog = true; }
+    // What the closing does for a queue the program never closes (it lives until the process ends):
+    // folds the log in and gives the file its rollback journal back; later writes keep to it. Waits
+    // for an access in progress; does nothing when that is held up by another program or the file
+    // may not be written.
+    void returnToRollbackJournal() noexcept;
     // Closes the connection of a damaged store before its file is replaced: the log and shared
     // memory beside it are left as they are, neither folded into the damaged file nor deleted by
     // name (by then the names may be the new file's). Every access after it fails as damaged.
@@ -201,6 +206,9 @@ private:
     [[noreturn]] void throwWhatFailed(const SQLite::Exception &error);
     void refuseAccessWhenClosed() const;
     void switchToWriteAheadLogOnce() noexcept;
+    // Without waiting for another program: refused at once while another connection uses the file,
+    // the log stays, and SQLite reads it.
+    void leaveWriteAheadLog() noexcept;
     // Closes the connection; a damaged file is left unwritten, its log beside it.
     void closeConnection();
     qint64 totalChanges() const;
