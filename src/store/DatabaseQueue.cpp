@@ -278,6 +278,12 @@ DatabaseQueue::Hold::~Hold()
 
 void DatabaseQueue::begin(Mode mode)
 {
+    // Writes into the log go on through its open file after the store's folder was moved or its drive
+    // went; a rollback journal, made by name, fails then. Refused as that failure is.
+    int moved = 0;
+    if (mode != Mode::read && sqlite3_file_control(m_connection->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
+        && moved)
+        throw SQLite::Exception("the database file has moved", SQLITE_READONLY_DBMOVED);
     switch (mode) {
     case Mode::read:
         m_connection->execute("BEGIN DEFERRED TRANSACTION");

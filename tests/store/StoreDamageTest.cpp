@@ -595,6 +595,8 @@ TEST_F(StoreDamageTest, SavesThatLiveOnlyInTheLogAreCheckedAndRecovered)
     manager.waitForDamagedCopy();
     ASSERT_TRUE(manager.damagedCopyPath());
     EXPECT_GT(QFileInfo(*manager.damagedCopyPath() + QStringLiteral("-wal")).size(), 0) << "the log was not copied aside";
+    // A worker still holding the damaged store's queue lets go of it only after the new file's saves.
+    std::shared_ptr<DatabaseQueue> stale = manager.queue();
     manager.recover();
     EXPECT_FALSE(manager.problem());
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
@@ -603,6 +605,7 @@ TEST_F(StoreDamageTest, SavesThatLiveOnlyInTheLogAreCheckedAndRecovered)
     MemoryChangeNotifier changes;
     NoteRepository notes(manager, changes, m_clock);
     EXPECT_NO_THROW(notes.createNote(QStringLiteral("c"), QStringLiteral("written after recovery"), NoteType::note));
+    stale.reset();
     EXPECT_GT(QFileInfo(log).size(), 0);
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content = 'written after recovery'"), 1);
     EXPECT_FALSE(StoreRecovery::damageFound(databasePath()));
