@@ -175,12 +175,14 @@ void DatabaseQueue::leaveWriteAheadLog() noexcept
 
 void DatabaseQueue::returnToRollbackJournal() noexcept
 {
-    try {
-        const Hold hold(*this);
-        leaveWriteAheadLog();
-    } catch (...) {
-        // Held up by another program's lock: SQLite reads the log at the next start.
-    }
+    // Quitting never waits for a worker's access: the log stays then, and SQLite reads it at the
+    // next start.
+    if (m_owner.load() == std::this_thread::get_id() || !m_mutex.try_lock())
+        return;
+    m_owner.store(std::this_thread::get_id());
+    leaveWriteAheadLog();
+    m_owner.store(std::thread::id());
+    m_mutex.unlock();
 }
 
 qint64 DatabaseQueue::totalChanges() const

@@ -145,9 +145,8 @@ public:
     // file), the rollback journal stays. Given before the queue is shared with other threads.
     void useWriteAheadLog() { m_wantsWriteAheadLog = true; }
     // What the closing does for a queue the program never closes (it lives until the process ends):
-    // folds the log in and gives the file its rollback journal back; later writes keep to it. Waits
-    // for an access in progress; does nothing when that is held up by another program or the file
-    // may not be written.
+    // folds the log in and gives the file its rollback journal back; later writes keep to it. Does
+    // nothing while an access is in progress or another program uses the file.
     void returnToRollbackJournal() noexcept;
     // Closes the connection of a damaged store before its file is replaced: the log and shared
     // memory beside it are left as they are, neither folded into the damaged file nor deleted by
