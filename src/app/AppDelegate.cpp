@@ -268,6 +268,7 @@ void AppDelegate::applicationWillTerminate()
     // Other workers are not waited for long (see main): what the card holds unsaved is kept first.
     if (OverlayWindowController *overlay = m_windowCoordinator ? m_windowCoordinator->builtOverlayWindowController() : nullptr)
         overlay->keepUnsavedWorkForQuit();
+    m_services->database.returnToRollbackJournal();
     log(QStringLiteral("terminated"));
 }
 

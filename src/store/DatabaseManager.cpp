@@ -37,9 +37,11 @@ QString recoveringPath(const QString &databasePath)
 // The files SQLite keeps beside a database that belong to its content.
 constexpr QLatin1String sideFileSuffixes[] = {QLatin1String("-journal"), QLatin1String("-wal")};
 
-// Whether two files hold the same bytes; two missing files count as the same.
+// Whether two files hold the same bytes; a missing file counts as an empty one.
 bool sameContent(const QString &first, const QString &second)
 {
+    if (QFileInfo(first).size() == 0 && QFileInfo(second).size() == 0)
+        return true;
     QFile one(first);
     QFile two(second);
     const bool oneThere = one.open(QIODevice::ReadOnly);
@@ -217,6 +219,8 @@ std::shared_ptr<DatabaseQueue> DatabaseManager::openQueue(const QString &path, s
         readOnly->setWaitsStopped(m_waitsStopped);
         return readOnly;
     }
+    // Past the checks above: switching to the log writes the file's header.
+    queue->useWriteAheadLog();
     log(QStringLiteral("migration started"));
     Migrations::migrate(*queue, m_clock);
     log(QStringLiteral("migration completed"));
@@ -309,10 +313,11 @@ std::optional<QString> DatabaseManager::keepDamagedCopy()
     };
     for (int suffix = 2; QFileInfo::exists(copy) || taken(copy); ++suffix)
         copy = *path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(suffix);
-    // A journal or write-ahead log left beside the file belongs to it: it goes along, under the copy's name.
+    // A journal or write-ahead log left beside the file belongs to it: it goes along, under the copy's
+    // name (an empty one holds nothing).
     const bool copied = QFile::copy(*path, copy) && std::ranges::all_of(sideFileSuffixes, [&](QLatin1String suffix) {
-        const QString side = *path + suffix;
-        return !QFileInfo(side).isFile() || QFile::copy(side, copy + suffix);
+        const QFileInfo side(*path + suffix);
+        return !side.isFile() || side.size() == 0 || QFile::copy(side.filePath(), copy + suffix);
     });
     if (!copied) {
         log(QStringLiteral("damaged database could not be copied aside path=") + copy, TallowMarkDiagnosticsLevel::error);
@@ -380,6 +385,10 @@ DatabaseManager::Recovery DatabaseManager::recover()
         });
         recovered = StoreRecovery::copyReadableRows(readThroughRepair ? repaired : *kept, fresh);
     }
+    // The damaged store's connection closes before its files move: closed later, it would delete the
+    // log and shared memory by name, which by then are the new file's.
+    if (const std::shared_ptr<DatabaseQueue> damaged = queue())
+        damaged->closeDamaged();
     // The damaged file's journal or write-ahead log would be played back into the new file: each goes
     // beside its copy (under a numbered name when the copy holds one already).
     for (const QLatin1String suffix : {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {

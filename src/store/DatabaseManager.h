@@ -64,6 +64,13 @@ public:
     // From now on no access waits for another program's lock, on any thread: it fails as busy at once.
     // Called as the program ends, so that quitting never waits for that lock. Any thread.
     void stopWaitingForOtherPrograms() { m_waitsStopped->store(true); }
+    // At quit: the store's log is folded in, so the file alone holds every save while the program
+    // is not running (see DatabaseQueue::useWriteAheadLog).
+    void returnToRollbackJournal()
+    {
+        if (const std::shared_ptr<DatabaseQueue> current = queue())
+            current->returnToRollbackJournal();
+    }
     bool waitsStopped() const { return m_waitsStopped->load(); }
 
     // Damage. Found by SQLite's own check of the whole file (checkForDamage) or by any access that

@@ -118,13 +118,76 @@ void DatabaseQueue::throwWhatFailed(const SQLite::Exception &error)
 
 DatabaseQueue::~DatabaseQueue()
 {
+    closeConnection();
+}
+
+void DatabaseQueue::closeConnection()
+{
+    if (!m_connection)
+        return;
+    m_changesWhenClosed = totalChanges();
+    // Folding the log in at close would write into a damaged file, and would delete the log and
+    // shared memory by their names.
+    if (m_damaged.load())
+        sqlite3_db_config(m_connection->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    else
+        leaveWriteAheadLog();
     // Kept statements must be finalized before the connection closes.
     m_connection.reset();
+    m_database.reset();
+}
+
+void DatabaseQueue::closeDamaged()
+{
+    markDamaged();
+    const Hold hold(*this);
+    closeConnection();
+}
+
+void DatabaseQueue::refuseAccessWhenClosed() const
+{
+    if (!m_connection)
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::damaged), StoreProblem::damaged);
+}
+
+void DatabaseQueue::switchToWriteAheadLogOnce() noexcept
+{
+    if (!m_wantsWriteAheadLog || std::exchange(m_writeAheadLogTried, true))
+        return;
+    // synchronous is the connection's own setting: FULL syncs the log at every commit.
+    sqlite3 *handle = m_connection->handle();
+    if (sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+}
+
+void DatabaseQueue::leaveWriteAheadLog() noexcept
+{
+    // Also a log a killed run left.
+    if (!m_wantsWriteAheadLog || m_damaged.load() || !m_connection)
+        return;
+    m_writeAheadLogTried = true;
+    sqlite3 *handle = m_connection->handle();
+    sqlite3_busy_handler(handle, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_busy_handler(handle, &DatabaseQueue::waitWhileBusy, this);
+}
+
+void DatabaseQueue::returnToRollbackJournal() noexcept
+{
+    // Quitting never waits for a worker's access: the log stays then, and SQLite reads it at the
+    // next start.
+    if (m_owner.load() == std::this_thread::get_id() || !m_mutex.try_lock())
+        return;
+    m_owner.store(std::this_thread::get_id());
+    leaveWriteAheadLog();
+    m_owner.store(std::thread::id());
+    m_mutex.unlock();
 }
 
 qint64 DatabaseQueue::totalChanges() const
 {
-    return sqlite3_total_changes64(m_connection->handle());
+    return m_connection ? sqlite3_total_changes64(m_connection->handle()) : m_changesWhenClosed;
 }
 
 DatabaseQueue::ChangeCounts DatabaseQueue::changeCounts()
@@ -170,6 +233,8 @@ bool DatabaseQueue::releaseCachedPages()
 {
     try {
         Hold hold(*this);
+        if (!m_connection)
+            return true;
         // The statements kept for reuse hold memory of their own; they are prepared again when next run.
         m_connection->clearStatementCache();
         return sqlite3_db_release_memory(m_connection->handle()) == SQLITE_OK;
@@ -181,6 +246,8 @@ bool DatabaseQueue::releaseCachedPages()
 qint64 DatabaseQueue::cachedPageBytes()
 {
     Hold hold(*this);
+    if (!m_connection)
+        return 0;
     int current = 0;
     int highest = 0;
     sqlite3_db_status(m_connection->handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
@@ -213,6 +280,12 @@ DatabaseQueue::Hold::~Hold()
 
 void DatabaseQueue::begin(Mode mode)
 {
+    // Writes into the log go on through its open file after the store's folder was moved or its drive
+    // went; a rollback journal, made by name, fails then. Refused as that failure is.
+    int moved = 0;
+    if (mode != Mode::read && sqlite3_file_control(m_connection->handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
+        && moved)
+        throw SQLite::Exception("the database file has moved", SQLITE_READONLY_DBMOVED);
     switch (mode) {
     case Mode::read:
         m_connection->execute("BEGIN DEFERRED TRANSACTION");

@@ -136,6 +136,23 @@ public:
     // Bytes of the file's pages SQLite keeps in memory now.
     qint64 cachedPageBytes();
 
+    // From the first write on, the file keeps a write-ahead log synced at each commit: a commit costs
+    // one sync of the log instead of a journal's four, and survives a crash or a power cut as before.
+    // Switching writes the file's header, so it waits for a write, which a file this build may not
+    // write or has found damaged never gets. The queue's closing folds the log in and gives the file
+    // its rollback journal back, so a store not in use is a plain file (for an older build, a
+    // read-only disk, a copy of the file alone). Where SQLite refuses (another program holds the
+    // file), the rollback journal stays. Given before the queue is shared with other threads.
+    void useWriteAheadLog() { m_wantsWriteAheadLog = true; }
+    // What the closing does for a queue the program never closes (it lives until the process ends):
+    // folds the log in and gives the file its rollback journal back; later writes keep to it. Does
+    // nothing while an access is in progress or another program uses the file.
+    void returnToRollbackJournal() noexcept;
+    // Closes the connection of a damaged store before its file is replaced: the log and shared
+    // memory beside it are left as they are, neither folded into the damaged file nor deleted by
+    // name (by then the names may be the new file's). Every access after it fails as damaged.
+    void closeDamaged();
+
 private:
     enum class Mode { read, write, exclusive };
 
@@ -162,6 +179,9 @@ private:
         if (mode != Mode::read)
             refuseWriteWhenReadOnly();
         Hold hold(*this);
+        refuseAccessWhenClosed();
+        if (mode == Mode::write)
+            switchToWriteAheadLogOnce();
         try {
             begin(mode);
             if constexpr (std::is_void_v<std::invoke_result_t<Fn, DatabaseConnection &>>) {
@@ -183,6 +203,13 @@ private:
 
     // Rethrows SQLite's failure, in the store's words where it means the file is damaged or gone.
     [[noreturn]] void throwWhatFailed(const SQLite::Exception &error);
+    void refuseAccessWhenClosed() const;
+    void switchToWriteAheadLogOnce() noexcept;
+    // Without waiting for another program: refused at once while another connection uses the file,
+    // the log stays, and SQLite reads it.
+    void leaveWriteAheadLog() noexcept;
+    // Closes the connection; a damaged file is left unwritten, its log beside it.
+    void closeConnection();
     qint64 totalChanges() const;
     // SQLite's wait for another program's lock, bounded by the calling thread's timeout.
     static int waitWhileBusy(void *queue, int attempt);
@@ -197,6 +224,10 @@ private:
     StoreProblem m_readOnlyProblem = StoreProblem::other;
     std::unique_ptr<SQLite::Database> m_database;
     std::unique_ptr<DatabaseConnection> m_connection;
+    // The connection's count of changed rows when closeDamaged closed it.
+    qint64 m_changesWhenClosed = 0;
+    bool m_wantsWriteAheadLog = false;
+    bool m_writeAheadLogTried = false;
     std::timed_mutex m_mutex;
     std::atomic<std::thread::id> m_owner;
     // When the holder last found the file locked by another program (steady clock, nanoseconds).

@@ -336,7 +336,10 @@ TEST_F(OverlayStoreFailuresTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromT
     EXPECT_TRUE(controller->saveStatusMessage()->contains(
         QStringLiteral(" records into a new database; the damaged one is kept as tallowmark.sqlite.damaged-")))
         << controller->saveStatusMessage()->toStdString();
-    EXPECT_EQ(QDir(store.support()).entryList({QStringLiteral("tallowmark.sqlite.damaged-*")}, QDir::Files).size(), 1);
+    // The copy, with the log and shared memory it may carry beside it.
+    QStringList copies = QDir(store.support()).entryList({QStringLiteral("tallowmark.sqlite.damaged-*")}, QDir::Files);
+    copies.removeIf([](const QString &name) { return name.contains(QLatin1String("-wal")) || name.contains(QLatin1String("-shm")); });
+    EXPECT_EQ(copies.size(), 1);
     controller->saveDraftFromView();
     EXPECT_EQ(count("SELECT COUNT(*) FROM notes"), 2);
 }
@@ -398,7 +401,9 @@ TEST_F(OverlayStoreFailuresTest, NotesSavedIntoAStoreDamagedUnderThemComeBackAft
     const qint64 before = count("SELECT COUNT(*) FROM notes");
     ASSERT_EQ(before, 301);
 
-    // 16 bytes of the notes table's first page go bad on the disk.
+    // 16 bytes of the notes table's first page go bad on the disk, once its latest form is there.
+    store.manager->requireQueue()->writeWithoutTransaction(
+        [](DatabaseConnection &db) { db.execute("PRAGMA wal_checkpoint(TRUNCATE)"); });
     {
         const qint64 root = count("SELECT rootpage FROM sqlite_master WHERE name = 'notes'");
         QFile file(*store.manager->databaseURL());

@@ -553,6 +553,7 @@ TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
     ASSERT_TRUE(QFile::rename(held, databasePath()) && QFile::rename(held + QStringLiteral("-wal"), log));
     // The table's first page in the file itself: its rows, the logged ones too, no longer read through it.
     damageRootPageOf("notes");
+    const QByteArray damagedLog = digest(log);
 
     DatabaseManager manager(m_base.path(), m_clock);
     manager.checkForDamage();
@@ -563,5 +564,52 @@ TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
     manager.recover();
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount);
-    EXPECT_FALSE(QFileInfo::exists(log)) << "the damaged file's log was left for the new file";
+    EXPECT_NE(digest(log), damagedLog) << "the damaged file's log was left for the new file";
+}
+
+// The program's own saves live in the write-ahead log until it is folded in: the check reads them
+// through it, a killed program's log is copied aside with its file, and Recover brings them back.
+TEST_F(StoreDamageTest, SavesThatLiveOnlyInTheLogAreCheckedAndRecovered)
+{
+    makeStore();
+    const QString log = databasePath() + QStringLiteral("-wal");
+    const QString held = QDir(m_base.path()).filePath(QStringLiteral("held"));
+    {
+        DatabaseManager manager(m_base.path(), m_clock);
+        MemoryChangeNotifier changes;
+        NoteRepository notes(manager, changes, m_clock);
+        for (int index = 0; index < 10; ++index)
+            notes.createNote(QStringLiteral("c"), QStringLiteral("logged-%1").arg(index), NoteType::note);
+        ASSERT_GT(QFileInfo(log).size(), 0) << "the saves were not written to a log";
+        EXPECT_FALSE(StoreRecovery::damageFound(databasePath()));
+        manager.checkForDamage();
+        EXPECT_FALSE(manager.isDamaged());
+        // The file and its log as a program killed now leaves them.
+        ASSERT_TRUE(QFile::copy(databasePath(), held) && QFile::copy(log, held + QStringLiteral("-wal")));
+    }
+    ASSERT_TRUE(QFile::remove(databasePath()));
+    ASSERT_TRUE(QFile::rename(held, databasePath()) && QFile::rename(held + QStringLiteral("-wal"), log));
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
+    damagePageHolding("marker-200 ");
+
+    DatabaseManager manager(m_base.path(), m_clock);
+    manager.checkForDamage();
+    ASSERT_TRUE(manager.isDamaged());
+    manager.waitForDamagedCopy();
+    ASSERT_TRUE(manager.damagedCopyPath());
+    EXPECT_GT(QFileInfo(*manager.damagedCopyPath() + QStringLiteral("-wal")).size(), 0) << "the log was not copied aside";
+    // A worker still holding the damaged store's queue lets go of it only after the new file's saves.
+    std::shared_ptr<DatabaseQueue> stale = manager.queue();
+    manager.recover();
+    EXPECT_FALSE(manager.problem());
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-399 %'"), 1);
+    // The damaged store's connection, closed after the swap, would have deleted the new file's log.
+    MemoryChangeNotifier changes;
+    NoteRepository notes(manager, changes, m_clock);
+    EXPECT_NO_THROW(notes.createNote(QStringLiteral("c"), QStringLiteral("written after recovery"), NoteType::note));
+    stale.reset();
+    EXPECT_GT(QFileInfo(log).size(), 0);
+    EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content = 'written after recovery'"), 1);
+    EXPECT_FALSE(StoreRecovery::damageFound(databasePath()));
 }

@@ -2,6 +2,7 @@
 // no database at all, and rows that cannot be decoded.
 #include "store/DatabaseManager.h"
 #include "store/DatabaseMigrator.h"
+#include "store/DatabaseQueue.h"
 #include "store/DataFolderLock.h"
 #include "store/MediaLeftoverSweep.h"
 #include "store/Migrations.h"
@@ -31,6 +32,10 @@
 #include <thread>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace tallowmark;
 using namespace std::chrono_literals;
@@ -503,4 +508,58 @@ TEST_F(StoreFailureTest, TheStartUpSweepLeavesTheFolderAloneWhileASaveOrAnotherS
         EXPECT_TRUE(saving.exists());
         file.remove();
     }
+}
+
+// A save reported done is on the disk's way: a writer killed (kill -9) in the middle of its saves
+// leaves every save it reported, though they lived only in the write-ahead log.
+TEST_F(StoreFailureTest, EverySaveReportedDoneOutlivesTheWriterKilled)
+{
+    makeStore();
+    int reported[2];
+    ASSERT_EQ(::pipe(reported), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::close(reported[0]);
+        try {
+            DatabaseQueue queue(databasePath());
+            queue.useWriteAheadLog();
+            for (int index = 0;; ++index) {
+                const std::string sql = "INSERT INTO contexts (id, type, key, title, created_at, updated_at) VALUES ('k"
+                    + std::to_string(index) + "', 'app', 'killed:" + std::to_string(index)
+                    + "', 'X', '2026-01-01 00:00:00.000', '2026-01-01 00:00:00.000')";
+                queue.write([&](DatabaseConnection &db) { db.execute(sql); });
+                if (::write(reported[1], &index, sizeof index) != sizeof index)
+                    ::_exit(3);
+            }
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    ::close(reported[1]);
+    int last = -1;
+    for (int index = 0; last < 40;) {
+        ASSERT_EQ(::read(reported[0], &index, sizeof index), ssize_t(sizeof index)) << "the writer stopped";
+        last = index;
+    }
+    ASSERT_EQ(::kill(writer, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ::close(reported[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_GT(QFileInfo(databasePath() + QStringLiteral("-wal")).size(), 0) << "the saves were folded in before the kill";
+
+    {
+        DatabaseManager manager(m_base.path(), m_clock);
+        ASSERT_TRUE(manager.queue());
+        const qint64 kept = manager.queue()->read([](DatabaseConnection &db) {
+            return db.fetchInteger("SELECT count(*) FROM contexts WHERE key LIKE 'killed:%'").value_or(0);
+        });
+        EXPECT_GE(kept, last + 1) << "a save reported done was lost";
+    }
+    // Closed, the store is a file with a rollback journal again, as an older build made it.
+    QFile header(databasePath());
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    EXPECT_EQ(header.read(20).mid(18, 2), QByteArray("\x01\x01", 2));
+    EXPECT_FALSE(QFileInfo::exists(databasePath() + QStringLiteral("-wal")));
 }
