@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/FileDialogs.h"
 #include "platform/SystemLog.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,22 @@ public:
     void writeStandardOutput(const QString &) override {}
     void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
 };
+
+// A bench never asks the user for a place: every file dialog is cancelled.
+class NoDialogs final : public FileDialogs {
+public:
+    std::optional<QString> chooseSaveLocation(const SaveRequest &) override { return std::nullopt; }
+    std::optional<QString> chooseItemToOpen(const OpenRequest &) override { return std::nullopt; }
+};
+
+// The machine's load over the last minute, printed beside each figure.
+inline QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
+}
 
 // Prints the usual table and keeps the time per iteration of each run for the summary after it.
 class TimingReporter final : public benchmark::ConsoleReporter {

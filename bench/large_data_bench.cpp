@@ -17,6 +17,7 @@
 //
 //   built in build/release-check by hand (README, Contributing);
 //   QT_QPA_PLATFORM=offscreen build/release-check/bench/large_data_bench [rows...]
+#include "BenchSupport.h"
 #include "FixedOverlayContext.h"
 #include "capture/LinkMetadataService.h"
 #include "capture/WebsiteIconService.h"
@@ -69,25 +70,9 @@ using namespace tallowmark;
 
 namespace {
 
-class QuietLog final : public SystemLog {
-public:
-    void writeStandardOutput(const QString &) override {}
-    void writeSystemLog(const QString &, const QString &, Type, const QString &) override {}
-};
-
-class NoDialogs final : public FileDialogs {
-public:
-    std::optional<QString> chooseSaveLocation(const SaveRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseItemToOpen(const OpenRequest &) override { return std::nullopt; }
-};
-
-QString load()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
-}
+using bench::QuietLog;
+using bench::NoDialogs;
+using bench::loadAverage;
 
 double milliseconds(const std::function<void()> &work)
 {
@@ -113,7 +98,7 @@ Summary summary(std::vector<double> times)
 void printRow(const char *row, const char *what, const Summary &large, const Summary &floor)
 {
     std::printf("%-16s %-34s %10.1f %10.1f   (median %.1f / %.1f, p90 %.1f / %.1f)  load %s\n", row, what, large.longest,
-                floor.longest, large.median, floor.median, large.p90, floor.p90, qPrintable(load()));
+                floor.longest, large.median, floor.median, large.p90, floor.p90, qPrintable(loadAverage()));
     std::fflush(stdout);
 }
 

@@ -6,6 +6,7 @@
 //   cmake --build <release build> --target transfer_scale_bench
 //   <release build>/bench/transfer_scale_bench
 //   with load: for i in $(seq 8); do (while :; do :; done) & done; ...; kill %1 %2 ... (or stress-ng -c 8)
+#include "BenchSupport.h"
 #include "LargeStore.h"
 
 #include "platform/FileDialogs.h"
@@ -28,19 +29,8 @@ using namespace tallowmark;
 
 namespace {
 
-class NoDialogs final : public FileDialogs {
-public:
-    std::optional<QString> chooseSaveLocation(const SaveRequest &) override { return std::nullopt; }
-    std::optional<QString> chooseItemToOpen(const OpenRequest &) override { return std::nullopt; }
-};
-
-QString load()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0);
-}
+using bench::NoDialogs;
+using bench::loadAverage;
 
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM").
 qint64 statusKilobytes(const char *name)
@@ -110,7 +100,7 @@ void printRow(const char *what, qint64 elapsedMs, const ProgressWatch &watch, qi
                 "package %6.1f MB  (%.2fx)  load %s\n",
                 what, static_cast<long long>(elapsedMs), static_cast<long long>(watch.reports), 100 * watch.largestStep,
                 static_cast<long long>(watch.longestWaitMs), double(peakKb) / 1024, double(packageBytes) / 1048576,
-                double(peakKb) * 1024 / double(std::max<qint64>(packageBytes, 1)), qPrintable(load()));
+                double(peakKb) * 1024 / double(std::max<qint64>(packageBytes, 1)), qPrintable(loadAverage()));
     std::fflush(stdout);
 }
 
