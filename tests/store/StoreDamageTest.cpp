@@ -564,7 +564,8 @@ TEST_F(StoreDamageTest, RowsStillInTheWriteAheadLogComeBackAfterRecover)
     manager.recover();
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'logged-%'"), 10);
     EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), noteCount);
-    EXPECT_NE(digest(log), damagedLog) << "the damaged file's log was left for the new file";
+    // No log beside the new file, or its own once it has written: never the damaged file's.
+    EXPECT_TRUE(!QFileInfo::exists(log) || digest(log) != damagedLog) << "the damaged file's log was left for the new file";
 }
 
 // The program's own saves live in the write-ahead log until it is folded in: the check reads them
