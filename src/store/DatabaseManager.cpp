@@ -345,8 +345,12 @@ void DatabaseManager::checkForDamage()
     }
     if (damage)
         markDamaged(QStringLiteral("check found ") + *damage);
-    else
+    else {
         log(QStringLiteral("database check passed"));
+        // A file found whole may take the header's write; a write made while the check read could not
+        // switch.
+        current->switchToWriteAheadLog();
+    }
 }
 
 DatabaseManager::Recovery DatabaseManager::recover()

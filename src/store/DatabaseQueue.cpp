@@ -150,15 +150,25 @@ void DatabaseQueue::refuseAccessWhenClosed() const
         throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::damaged), StoreProblem::damaged);
 }
 
+void DatabaseQueue::switchToWriteAheadLog()
+{
+    const Hold hold(*this);
+    if (m_connection)
+        switchToWriteAheadLogOnce();
+}
+
 void DatabaseQueue::switchToWriteAheadLogOnce() noexcept
 {
-    if (!m_wantsWriteAheadLog || std::exchange(m_writeAheadLogTried, true))
+    if (!m_wantsWriteAheadLog || m_writeAheadLogTried)
         return;
     // synchronous is the connection's own setting: FULL syncs the log at every commit.
     sqlite3 *handle = m_connection->handle();
-    if (sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_writeAheadLogTried = true;
         return;
-    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    }
+    // A reader on another connection keeps the file from switching: tried again at the next write.
+    m_writeAheadLogTried = (sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) & 0xff) != SQLITE_BUSY;
 }
 
 void DatabaseQueue::leaveWriteAheadLog() noexcept

@@ -138,12 +138,15 @@ public:
 
     // From the first write on, the file keeps a write-ahead log synced at each commit: a commit costs
     // one sync of the log instead of a journal's four, and survives a crash or a power cut as before.
-    // Switching writes the file's header, so it waits for a write, which a file this build may not
-    // write or has found damaged never gets. The queue's closing folds the log in and gives the file
+    // Switching writes the file's header, so it waits for a write or the start-up check finding the
+    // file whole, which a file this build may not write or has found damaged never gets. A reader on
+    // another connection (the check's own) refuses the switch until it ends. The queue's closing folds the log in and gives the file
     // its rollback journal back, so a store not in use is a plain file (for an older build, a
     // read-only disk, a copy of the file alone). Where SQLite refuses (another program holds the
     // file), the rollback journal stays. Given before the queue is shared with other threads.
     void useWriteAheadLog() { m_wantsWriteAheadLog = true; }
+    // Switches now, where useWriteAheadLog was given, rather than at the first write.
+    void switchToWriteAheadLog();
     // What the closing does for a queue the program never closes (it lives until the process ends):
     // folds the log in and gives the file its rollback journal back; later writes keep to it. Does
     // nothing while an access is in progress or another program uses the file.

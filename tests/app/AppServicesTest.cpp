@@ -36,7 +36,9 @@ TEST(AppServicesTest, StartUpCompositionWorksWithoutADesktop)
     EXPECT_EQ(capture.lockedContext->contextKey, QStringLiteral("app:com.apple.finder"));
     EXPECT_TRUE(capture.lockedContext->activeApp.icon.has_value());
 
-    // Item writes reach the one notifier the views listen to.
+    // Item writes reach the one notifier the views listen to. The start-up work ends first: while its
+    // check reads the file, a write on this thread fails as busy, to be tried again.
+    services.transfers.stopAndWait();
     QSignalSpy changed(&services.memoryChanges, &MemoryChangeNotifier::tallowMarkMemoryDidChange);
     const ContextRecord context = services.contexts.getOrCreateContext(*capture.lockedContext);
     services.notes.createNote(context.id, QStringLiteral("composed"), NoteType::note);

@@ -43,13 +43,13 @@ using namespace std::chrono_literals;
 namespace {
 
 // A second program's connection to the same file, holding it locked from the moment it is made
-// until release() (or its end).
+// until release() (or its end): for writing, or as a reader in the middle of a read.
 class ForeignLock {
 public:
-    explicit ForeignLock(const QString &path)
+    explicit ForeignLock(const QString &path, const char *begin = "BEGIN EXCLUSIVE")
     {
         sqlite3_open(QFile::encodeName(path).constData(), &m_db);
-        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_held = sqlite3_exec(m_db, begin, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     ~ForeignLock()
     {
@@ -164,6 +164,36 @@ TEST_F(StoreFailureTest, OnTheWindowThreadAnotherProgramsLockFailsAsBusyInsteadO
     lock.hurry();
     releaser.join();
     EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:x"), QStringLiteral("X"))));
+}
+
+// Once the start-up check finds the file whole, the store is in its write-ahead log, where no reader
+// holds the window thread's writes back. A switch that a reader (the check's own connection) refused
+// at the first write is tried again at the next, not given up for the whole run.
+TEST_F(StoreFailureTest, AReaderHoldsNoWriteBackOnceTheStartUpCheckHasRun)
+{
+    constexpr const char *aRead = "BEGIN; SELECT count(*) FROM contexts";
+    makeStore();
+    const auto inWriteAheadLog = [&] {
+        QFile header(databasePath());
+        return header.open(QIODevice::ReadOnly) && header.read(20).mid(18, 2) == QByteArray("\x02\x02", 2);
+    };
+    {
+        DatabaseManager manager(m_base.path(), m_clock);
+        ContextRepository contexts(manager, m_clock);
+        manager.checkForDamage();
+        const ForeignLock reader(databasePath(), aRead);
+        ASSERT_TRUE(reader.isHeld());
+        EXPECT_NO_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:a"), QStringLiteral("A"))));
+    }
+    DatabaseManager manager(m_base.path(), m_clock);
+    ContextRepository contexts(manager, m_clock);
+    {
+        const ForeignLock reader(databasePath(), aRead);
+        ASSERT_TRUE(reader.isHeld());
+        EXPECT_ANY_THROW(contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:b"), QStringLiteral("B"))));
+    }
+    contexts.getOrCreateContext(TemporaryStore::resolved(QStringLiteral("app:b"), QStringLiteral("B")));
+    EXPECT_TRUE(inWriteAheadLog());
 }
 
 TEST_F(StoreFailureTest, AWorkersWriteWaitsForALockHeldForAMoment)
