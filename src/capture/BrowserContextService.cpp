@@ -35,8 +35,9 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
     QObject::connect(&m_accessibility, &BrowserAccessibility::applicationsChanged, &m_retryContext,
                      [this] { applicationsChanged(); });
     // The switch turned on or off changes what the browser in front is, though nothing on the desktop
-    // moved.
+    // moved. A page read before it turned stands no more: turned off, a browser is its app at once.
     QObject::connect(&m_accessibility, &BrowserAccessibility::switchChanged, &m_retryContext, [this] {
+        m_readPages.clear();
         if (onRetryDue)
             onRetryDue();
     });

@@ -347,6 +347,23 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     EXPECT_FALSE(m_service.activeTabContext(restarted).has_value());
 }
 
+TEST_F(BrowserContextServiceTest, APageReadBeforeTheSwitchTurnedOffDoesNotStand)
+{
+    // Read, then late (the browser is held back for a moment), then the switch turned off: the card
+    // opened next is the browser's app, held back or read.
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    m_accessibility.tabAnswers.push_back(failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+
+    m_accessibility.turnSwitch(false);
+    m_accessibility.defaultTab = failure(Kind::switchedOff, QStringLiteral("The accessibility switch is off"));
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    m_clock.advance(BrowserContextService::pageRetryDelay.count());
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+}
+
 TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
 {
     m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));
