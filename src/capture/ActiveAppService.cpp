@@ -191,7 +191,7 @@ OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerS
     if (app && !m_appExclusionService->isTallowMarkApp(app->bundleIdentifier, app->appName)) {
         const std::optional<ActiveWindowContext> window = m_windowTitleService->getActiveWindowTitle(*app);
         updateWindowTitlePermissionStatus();
-        const ResolvedContext context = m_resolver->resolveRealContext(*app, window);
+        const ResolvedContext context = m_resolver->resolveRealContext(*app, window, BrowserTabReader::Purpose::card);
         recordLastReal(*app, context, window, app->detectedAt);
 
         capture.frontmostAppName = app->appName;

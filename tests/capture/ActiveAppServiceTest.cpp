@@ -285,6 +285,12 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     EXPECT_EQ(website.contextKey, QStringLiteral("domain:github.com"));
     EXPECT_EQ(website.contextType, AppContextType::browserDomain);
     EXPECT_EQ(lines(QStringLiteral("source=debug")).size(), 1);
+    // Read for a card, which a page still being built when last asked does not hold back; the live
+    // context's refresh reads for itself.
+    EXPECT_EQ(m_tabs.purposes, QList<BrowserTabReader::Purpose>{BrowserTabReader::Purpose::card});
+    m_service->startMonitoring();
+    EXPECT_EQ(m_tabs.purposes.last(), BrowserTabReader::Purpose::live);
+    m_service->stopMonitoring();
     const int requests = m_workspace.frontmostRequests;
     EXPECT_EQ(m_service->contextForLastNonTallowMarkActiveApp(), website);
     EXPECT_EQ(m_workspace.frontmostRequests, requests);
