@@ -146,6 +146,8 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         window.title = focused->name;
         window.frame = focused->frame;
     }
+    if (purpose == Purpose::known)
+        return pageReadMomentsBefore(key, window);
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
         && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)

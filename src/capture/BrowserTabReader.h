@@ -12,8 +12,9 @@ namespace tallowmark {
 class BrowserTabReader {
 public:
     // What the tab is read for: the live context, or a card being opened, which a page still being
-    // built when last asked does not hold back.
-    enum class Purpose { live, card };
+    // built when last asked does not hold back; or only what is known without asking the browser (the
+    // page read moments before), to tell the app in front at once.
+    enum class Purpose { live, card, known };
 
     virtual ~BrowserTabReader() = default;
     virtual std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app, Purpose purpose) = 0;
