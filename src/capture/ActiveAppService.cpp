@@ -165,7 +165,17 @@ void ActiveAppService::refreshActiveApp(const std::optional<RunningApplication> 
 
     const std::optional<ActiveWindowContext> window = m_windowTitleService->getActiveWindowTitle(app);
     updateWindowTitlePermissionStatus();
-    const ResolvedContext context = m_resolver->resolveRealContext(app, window);
+    // A browser that came in front, or whose window was renamed, is told at once as what is known of
+    // it (its app, or the page read moments before): its page is read on the next turn of the loop.
+    const auto titleOf = [](const std::optional<ActiveWindowContext> &each) {
+        return each ? each->title : std::optional<QString>();
+    };
+    const bool tellFirst = ActiveContextResolver::isBrowser(app.bundleIdentifier, app.appName)
+        && (!(app == previousApp) || titleOf(window) != titleOf(previousContext.windowContext));
+    const ResolvedContext context = m_resolver->resolveRealContext(
+        app, window, tellFirst ? BrowserTabReader::Purpose::known : BrowserTabReader::Purpose::live);
+    if (tellFirst)
+        scheduleRefresh();
 
     // Assigned on every refresh, changed or not: observers hear at least once a second.
     m_activeApp = app;
@@ -191,7 +201,7 @@ OverlayContextCapture ActiveAppService::captureContextForTrigger(OverlayTriggerS
     if (app && !m_appExclusionService->isTallowMarkApp(app->bundleIdentifier, app->appName)) {
         const std::optional<ActiveWindowContext> window = m_windowTitleService->getActiveWindowTitle(*app);
         updateWindowTitlePermissionStatus();
-        const ResolvedContext context = m_resolver->resolveRealContext(*app, window);
+        const ResolvedContext context = m_resolver->resolveRealContext(*app, window, BrowserTabReader::Purpose::card);
         recordLastReal(*app, context, window, app->detectedAt);
 
         capture.frontmostAppName = app->appName;

@@ -186,10 +186,11 @@ ResolvedContext ActiveContextResolver::appLevelContext(const ActiveAppContext &a
 }
 
 ResolvedContext ActiveContextResolver::resolveRealContext(const ActiveAppContext &app,
-                                                          const std::optional<ActiveWindowContext> &windowContext)
+                                                          const std::optional<ActiveWindowContext> &windowContext,
+                                                          BrowserTabReader::Purpose purpose)
 {
     if (isBrowser(app.bundleIdentifier, app.appName)) {
-        const std::optional<BrowserTabContext> tab = m_browserTabs.activeTabContext(app);
+        const std::optional<BrowserTabContext> tab = m_browserTabs.activeTabContext(app, purpose);
         if (!tab)
             return appLevelContext(app, windowContext);
         ResolvedContext context;

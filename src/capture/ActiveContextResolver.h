@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/BrowserTabReader.h"
 #include "core/ActiveAppContext.h"
 #include "core/ActiveWindowContext.h"
 #include "core/ProjectDetectionResult.h"
@@ -13,7 +14,6 @@
 namespace tallowmark {
 
 class AppIconProvider;
-class BrowserTabReader;
 class FileManagerLocator;
 class ProjectContextResolver;
 
@@ -26,8 +26,8 @@ public:
     ActiveContextResolver(BrowserTabReader &browserTabs, ProjectContextResolver &projects, AppIconProvider &appIcons,
                           FileManagerLocator &fileManager, Logger logger = Logger(QStringLiteral("ActiveApp")));
 
-    ResolvedContext resolveRealContext(const ActiveAppContext &app,
-                                       const std::optional<ActiveWindowContext> &windowContext);
+    ResolvedContext resolveRealContext(const ActiveAppContext &app, const std::optional<ActiveWindowContext> &windowContext,
+                                       BrowserTabReader::Purpose purpose = BrowserTabReader::Purpose::live);
     static ResolvedContext appLevelContext(const ActiveAppContext &app,
                                            const std::optional<ActiveWindowContext> &windowContext);
     // Always present: the desktop's file manager, whether or not it runs.

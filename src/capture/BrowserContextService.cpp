@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <thread>
+
 namespace tallowmark {
 
 namespace {
@@ -35,8 +37,9 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
     QObject::connect(&m_accessibility, &BrowserAccessibility::applicationsChanged, &m_retryContext,
                      [this] { applicationsChanged(); });
     // The switch turned on or off changes what the browser in front is, though nothing on the desktop
-    // moved.
+    // moved. A page read before it turned stands no more: turned off, a browser is its app at once.
     QObject::connect(&m_accessibility, &BrowserAccessibility::switchChanged, &m_retryContext, [this] {
+        m_readPages.clear();
         if (onRetryDue)
             onRetryDue();
     });
@@ -128,7 +131,7 @@ std::optional<BrowserTabContext> BrowserContextService::pageReadMomentsBefore(co
     return read->context;
 }
 
-std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app)
+std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app, Purpose purpose)
 {
     const auto target = browserTarget(app);
     if (!target) {
@@ -143,9 +146,12 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         window.title = focused->name;
         window.frame = focused->frame;
     }
+    if (purpose == Purpose::known)
+        return pageReadMomentsBefore(key, window);
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
-        && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)) {
+        && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)
+        && !(paused->building && purpose == Purpose::card)) {
         if (auto read = pageReadMomentsBefore(key, window)) {
             log(QStringLiteral("page read moments before; browser=") + name + QStringLiteral(" reason=recent failure throttled"
                                                                                           " finalContextKey=domain:")
@@ -159,7 +165,16 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + target->bundleIdentifier.value_or(QStringLiteral("nil")));
 
-    const auto tab = m_accessibility.readActiveTab(window, readDeadline);
+    auto tab = m_accessibility.readActiveTab(window, readDeadline);
+    // A card over a page still being built asks again within the same deadline: the page is often
+    // built a few tens of milliseconds later, and the card is filed once.
+    const auto readEnd = std::chrono::steady_clock::now() + readDeadline;
+    while (purpose == Purpose::card && !tab && tab.error().kind == AccessibleTabError::Kind::pageNotReady
+           && readEnd - std::chrono::steady_clock::now() > cardAskAgain) {
+        std::this_thread::sleep_for(cardAskAgain);
+        tab = m_accessibility.readActiveTab(
+            window, std::chrono::duration_cast<std::chrono::milliseconds>(readEnd - std::chrono::steady_clock::now()));
+    }
     if (!tab) {
         // Late, or a page being built anew: the page read moments before under the same title stands.
         const bool passing = tab.error().kind == AccessibleTabError::Kind::timedOut
@@ -242,6 +257,7 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
                 pauseWhileTitled(app, window, key, delay);
             else
                 pause(app, key, delay, true);
+            m_pauses[key].building = building;
             ++retries.made;
             m_pageRetries.insert(key, retries);
             log(QStringLiteral("fallback to app context; browser=") + name

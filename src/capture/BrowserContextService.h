@@ -39,6 +39,8 @@ public:
     // before and came late once.
     static constexpr std::chrono::milliseconds pageRetryDelay{300};
     static constexpr int pageRetries = 5;
+    // A card's read of a page not built yet asks again this much later, within readDeadline.
+    static constexpr std::chrono::milliseconds cardAskAgain{25};
     // How long a page read stands for its window while the title stays.
     static constexpr std::chrono::milliseconds readPageStands{std::chrono::seconds(10)};
 
@@ -50,7 +52,8 @@ public:
     BrowserContextService(BrowserAutomationPermissionService &permissionService, WebsiteIconService &websiteIconService,
                           BrowserAccessibility &accessibility, WindowList &windowList, const Clock &clock);
 
-    std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app) override;
+    using BrowserTabReader::activeTabContext;
+    std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app, Purpose purpose) override;
 
     // Which browser to read, named as its makers name it; nothing for an application that is none.
     static std::optional<BrowserTarget> browserTarget(const ActiveAppContext &app);
@@ -73,6 +76,9 @@ private:
         // another page (Firefox names its window once the page has loaded), and is asked at once.
         bool whileTitled = false;
         std::optional<QString> windowTitle;
+        // A short pause while the page is being built: it holds back the live context's reads, not
+        // a card's.
+        bool building = false;
     };
 
     void recordReadFailure(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,

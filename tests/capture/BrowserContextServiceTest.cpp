@@ -347,6 +347,50 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     EXPECT_FALSE(m_service.activeTabContext(restarted).has_value());
 }
 
+TEST_F(BrowserContextServiceTest, APageBeingBuiltHoldsBackTheLiveContextsReadsButNotACards)
+{
+    // A browser started on a page: the live context asks as its window comes up, before the page is
+    // built; the user opens a card moments later.
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    m_accessibility.tabAnswers.push_back(failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL")));
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+
+    // The card asks again within its deadline while the page is still being built.
+    m_accessibility.tabAnswers.push_back(failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL")));
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+    const auto card = m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card);
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.size(), 3);
+    EXPECT_LE(m_accessibility.deadlines.back(), BrowserContextService::readDeadline);
+
+    // A browser that failed outright is held back for cards too.
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser refused"));
+    m_clock.advance(60000);
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
+    EXPECT_FALSE(m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 4);
+}
+
+TEST_F(BrowserContextServiceTest, APageReadBeforeTheSwitchTurnedOffDoesNotStand)
+{
+    // Read, then late (the browser is held back for a moment), then the switch turned off: the card
+    // opened next is the browser's app, held back or read.
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    m_accessibility.tabAnswers.push_back(failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+
+    m_accessibility.turnSwitch(false);
+    m_accessibility.defaultTab = failure(Kind::switchedOff, QStringLiteral("The accessibility switch is off"));
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    m_clock.advance(BrowserContextService::pageRetryDelay.count());
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+}
+
 TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
 {
     m_accessibility.defaultTab = failure(Kind::notJoined, QStringLiteral("The browser has not joined the accessibility bus"));

@@ -331,6 +331,32 @@ TEST_F(AtSpiActiveWindowTest, AnAppWhoseWindowTookTheKeyboardAsItJoinedIsToldTho
         << "in front: " << front(*source).toStdString();
 }
 
+TEST_F(AtSpiActiveWindowTest, AWindowInFrontBeforeTheSourceListenedIsTold)
+{
+    // The program started over an editor that has had the keyboard for a while: nothing moves.
+    FakeAccessibilityPeer::Tree editor = application(QStringLiteral("main.cpp (~/my-project) - Text Editor"));
+    editor[framePath].active = true;
+    m_peer.addApplication(editor);
+    const auto source = listeningSource();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 10000));
+    EXPECT_EQ(front(*source), QStringLiteral("main.cpp (~/my-project) - Text Editor"));
+}
+
+TEST_F(AtSpiActiveWindowTest, AWindowThatTookTheKeyboardUnheardJustAfterItsAppJoinedIsTold)
+{
+    // The app is asked as it joins, before its window took the keyboard; the window says nothing then.
+    const auto source = listeningSource();
+    const QString editor = m_peer.addApplication(application(QStringLiteral("main.cpp (~/my-project) - Text Editor")));
+    const auto statesAsked = [&] { return m_peer.calls().count(QStringLiteral("org.a11y.atspi.Accessible.GetState ") + framePath); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return statesAsked() > 0; }, 10000));
+    m_peer.setActive(editor, framePath, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 10000));
+    EXPECT_EQ(front(*source), QStringLiteral("main.cpp (~/my-project) - Text Editor"));
+    // Once a window is in front, nobody is asked again.
+    const qsizetype asked = statesAsked();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return statesAsked() > asked; }, 1000));
+}
+
 TEST_F(AtSpiActiveWindowTest, AnActiveStateCountsOnlyOnWindowsAndOnlyOfOtherProcesses)
 {
     {

@@ -91,6 +91,7 @@ AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> i
     , m_connectionName(QStringLiteral("tallowmark-a11y-front-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     , m_settleTimer(new QTimer(this))
     , m_noneTimer(new QTimer(this))
+    , m_askJoinedTimer(new QTimer(this))
 {
     m_settleTimer->setSingleShot(true);
     m_settleTimer->setInterval(m_timing.settle);
@@ -102,6 +103,9 @@ AtSpiActiveWindow::AtSpiActiveWindow(QDBusConnection sessionBus, QList<qint32> i
         publish(std::nullopt);
         askRecentlyJoined();
     });
+    m_askJoinedTimer->setSingleShot(true);
+    m_askJoinedTimer->setInterval(m_timing.askJoinedAgain);
+    connect(m_askJoinedTimer, &QTimer::timeout, this, &AtSpiActiveWindow::askRecentlyJoined);
 
     if (!m_sessionBus.isConnected())
         return;
@@ -218,7 +222,23 @@ void AtSpiActiveWindow::connectAccessibilityBus(const QString &address)
                 QString(), this, SLOT(applicationJoined(QDBusMessage)));
     registerEvents(true);
     ignoreTheShell();
+    askApplicationsOnTheService();
     emit activatedChanged(); // listening now
+}
+
+void AtSpiActiveWindow::askApplicationsOnTheService()
+{
+    const AtSpiDeadline deadline(m_timing.callTimeout);
+    auto *watcher = new QDBusPendingCallWatcher(
+        send(*m_accessibilityBus, registryService, desktopRootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline),
+        this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (watcher->isError() || !m_accessibilityBus)
+            return;
+        for (const AtSpiReference &application : references(watcher->reply().arguments().value(0), maximumFrames))
+            joined(application);
+    });
 }
 
 void AtSpiActiveWindow::ignoreTheShell()
@@ -253,6 +273,7 @@ void AtSpiActiveWindow::disconnectAccessibilityBus()
     m_joined.clear();
     m_settleTimer->stop();
     m_noneTimer->stop();
+    m_askJoinedTimer->stop();
 }
 
 void AtSpiActiveWindow::registerEvents(bool registering)
@@ -548,20 +569,28 @@ void AtSpiActiveWindow::applicationJoined(const QDBusMessage &message)
     const QList<QVariant> arguments = message.arguments();
     if (arguments.value(0).toString() != QLatin1String("add"))
         return;
-    const std::optional<AtSpiReference> application = reference(unwrapped(arguments.value(3)));
-    if (!application || !application->service.startsWith(QLatin1Char(':')) || application->path.isEmpty())
+    if (const std::optional<AtSpiReference> application = reference(unwrapped(arguments.value(3))))
+        joined(*application);
+}
+
+void AtSpiActiveWindow::joined(const AtSpiReference &application)
+{
+    if (!application.service.startsWith(QLatin1Char(':')) || application.path.isEmpty())
         return;
     for (auto it = m_joined.begin(); it != m_joined.end();)
         it = it->since.hasExpired(m_timing.joinedRecently.count()) ? m_joined.erase(it) : std::next(it);
-    if (m_joined.size() >= maximumFrames && !m_joined.contains(application->service))
+    if (m_joined.size() >= maximumFrames && !m_joined.contains(application.service))
         return;
-    Joined &joined = m_joined[application->service];
-    joined.rootPath = application->path;
+    Joined &joined = m_joined[application.service];
+    joined.rootPath = application.path;
     joined.since.start();
     // Its window may have taken the keyboard before it joined, unheard: asked now when no other
-    // window is in front, or the one in front has just gone.
-    if (!m_published || m_noneTimer->isActive())
-        askActiveWindowsOf(application->service, application->path);
+    // window is in front, or the one in front has just gone; and again shortly while none is.
+    if (!m_published || m_noneTimer->isActive()) {
+        askActiveWindowsOf(application.service, application.path);
+        if (!m_askJoinedTimer->isActive())
+            m_askJoinedTimer->start();
+    }
 }
 
 void AtSpiActiveWindow::askRecentlyJoined()
@@ -576,6 +605,8 @@ void AtSpiActiveWindow::askRecentlyJoined()
         askActiveWindowsOf(it.key(), it->rootPath);
         ++it;
     }
+    if (!m_joined.isEmpty() && !m_askJoinedTimer->isActive())
+        m_askJoinedTimer->start();
 }
 
 void AtSpiActiveWindow::askActiveWindowsOf(const QString &sender, const QString &rootPath)

@@ -18,6 +18,8 @@ class QTimer;
 
 namespace tallowmark {
 
+struct AtSpiReference;
+
 // The window in front where the desktop tells no other program (GNOME), heard from the
 // accessibility service as a screen reader hears it: each window says when it becomes active or
 // inactive. Listens only while the session's accessibility switch is on (website notes turn it on),
@@ -50,6 +52,9 @@ public:
         // before it knew anyone listens, and said nothing: while nothing else is in front, its
         // windows are asked whether one is active.
         std::chrono::milliseconds joinedRecently{10000};
+        // While nothing is in front, the apps that joined recently are asked again this often: the
+        // first question may come before the app's window took the keyboard.
+        std::chrono::milliseconds askJoinedAgain{400};
     };
 
     // ignoredProcesses: processes whose windows never count (this program's own, read as X11
@@ -114,6 +119,10 @@ private:
     void decide();
     void publish(std::optional<Published> next);
     void watchNameOf(const QString &key);
+    // The apps already on the service as this source starts listening count as joined now: one of
+    // their windows may be in front, and none says so until the keyboard moves.
+    void askApplicationsOnTheService();
+    void joined(const AtSpiReference &application);
     void askRecentlyJoined();
     void askActiveWindowsOf(const QString &sender, const QString &rootPath);
     void askWhetherActive(const QString &sender, const QString &path, quint64 activations);
@@ -133,6 +142,7 @@ private:
     quint64 m_activations = 0;
     QTimer *m_settleTimer;
     QTimer *m_noneTimer;
+    QTimer *m_askJoinedTimer;
     std::optional<Published> m_published;
     // The window that was in front before the one published, and when it left.
     QString m_leftKey;

@@ -1,0 +1,241 @@
+// The first card over a freshly started browser: Firefox ESR and Chromium, each started anew with a
+// profile of its own on a local page, in turns; once the window in front carries the page's title the
+// card is opened (as a user does who sees the page), and where the program filed it is read from its
+// log. Counts the cards filed under the page's domain, with the load beside.
+//
+//   GNOME:  scripts/with-gnome-session <build>/bench/first_website_card [cards] <build>/src/app/tallowmark
+//   X11:    dbus-run-session -- scripts/with-virtual-display <build>/bench/first_website_card [cards] <program>
+//
+// (the X11 run needs its own HOME and XDG folders, as the browser tests in scripts/test have). Busy
+// processes beside it are the caller's: `for i in $(seq 8); do sh -c 'while :; do :; done' & done`.
+#include "platform/linux/AtSpiBrowserAccessibility.h"
+#include "platform/linux/wayland/AtSpiActiveWindow.h"
+#include "support/GnomeTestSession.h"
+#include "support/LocalHttpServer.h"
+#include "support/RealBrowser.h"
+#include "support/X11Query.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <memory>
+
+using namespace tallowmark;
+
+namespace {
+
+// The program in a home of its own, past its first run, in developer mode (its log tells each card).
+class Program {
+public:
+    explicit Program(const QString &path)
+        : m_path(path)
+    {
+        QDir home(m_home.path());
+        for (const char *folder : {"config/com.tallowmark.app", "data", "cache", "state", "runtime"})
+            home.mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile defaults(home.filePath(QStringLiteral("config/com.tallowmark.app/defaults.json")));
+        if (!defaults.open(QIODevice::WriteOnly))
+            qFatal("first_website_card: cannot write %s", qPrintable(defaults.fileName()));
+        defaults.write(R"({"tallowmark.onboarding.completed": true, "tallowmark.onboarding.completedVersion": "0.1.0",
+  "tallowmark.onboarding.completedScope": "com.tallowmark.app.development",
+  "tallowmark.settings.developerModeEnabled": true})");
+        defaults.close();
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("HOME"), home.path());
+        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        m_environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(path, {});
+    }
+    ~Program()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    QString log()
+    {
+        m_log += QString::fromUtf8(m_process.readAll());
+        return m_log;
+    }
+    bool waitForLine(const QString &text, qsizetype count = 1, int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor([&] { return log().count(text) >= count; }, timeoutMs);
+    }
+    bool toggleCard()
+    {
+        QProcess command;
+        command.setProcessEnvironment(m_environment);
+        command.start(m_path, {QStringLiteral("--toggle-card")});
+        return command.waitForFinished(60000) && command.exitCode() == 0;
+    }
+
+private:
+    QString m_path;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+    QString m_log;
+};
+
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+}
+
+// A browser started anew: on GNOME a native window of the session, on X11 one on the display.
+class Browser {
+public:
+    Browser(bool chromium, bool gnome, const QString &page, const QString &title)
+    {
+        if (!gnome) {
+            // The window manager may leave a new window behind the one in front: it is clicked.
+            m_x11 = std::make_unique<RealBrowser>(chromium ? RealBrowser::Kind::chromium : RealBrowser::Kind::firefox,
+                                                  QStringList{page});
+            if (const quint32 window = m_x11->waitForWindow(title, 120000))
+                RealBrowser::activate(window);
+            return;
+        }
+        const QStringList arguments = chromium
+            ? QStringList{QStringLiteral("--no-sandbox"), QStringLiteral("--ozone-platform=wayland"), QStringLiteral("--no-first-run"),
+                          QStringLiteral("--disable-gpu"), QStringLiteral("--user-data-dir=") + m_profile.path(), page}
+            : QStringList{QStringLiteral("--no-remote"), QStringLiteral("--profile"), m_profile.path(), page};
+        m_gnome = std::make_unique<GnomeTestWindow>(chromium ? QStringLiteral("chromium") : QStringLiteral("firefox-esr"),
+                                                    arguments, GnomeTestSession::nativeEnvironment());
+        m_gnome->started();
+    }
+
+    qint64 pid() const { return m_x11 ? m_x11->pid() : m_gnome->pid(); }
+
+private:
+    QTemporaryDir m_profile;
+    std::unique_ptr<RealBrowser> m_x11;
+    std::unique_ptr<GnomeTestWindow> m_gnome;
+};
+
+QString x11FrontTitle()
+{
+    const quint32 window = activeWindow();
+    return window ? windowProperty(window, "_NET_WM_NAME").section(QLatin1String(" = \""), 1).chopped(2) : QString();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    if (argc < 3) {
+        out << "usage: first_website_card cards program\n";
+        return 2;
+    }
+    const int cards = QString::fromLocal8Bit(argv[1]).toInt();
+    const QString programPath = QString::fromLocal8Bit(argv[2]);
+    const bool gnome = GnomeTestSession::canRun();
+
+    // Website notes on, as the user turned them on before.
+    AtSpiBrowserAccessibility accessibility(QDBusConnection::sessionBus());
+    if (!accessibility.setSwitchOn(true)) {
+        out << "first_website_card: no accessibility service on the session bus\n";
+        return 1;
+    }
+    std::unique_ptr<AtSpiActiveWindow> front;
+    if (gnome) {
+        front = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), QList<qint32>{});
+        if (!QTest::qWaitFor([&] { return front->isListening(); }, 10000)) {
+            out << "first_website_card: the accessibility service does not answer\n";
+            return 1;
+        }
+    }
+    // The shell gives windows the keyboard only once a keyboard exists.
+    std::unique_ptr<GnomeVirtualKeyboard> keyboard = gnome ? std::make_unique<GnomeVirtualKeyboard>() : nullptr;
+    const auto frontTitle = [&] {
+        if (!gnome)
+            return x11FrontTitle();
+        return front->activated() ? front->activated()->title : QString();
+    };
+    const auto frontPid = [&]() -> qint64 {
+        if (!gnome)
+            return activeWindowPid();
+        return front->activated() ? front->activated()->processId : 0;
+    };
+
+    LocalHttpServer server;
+    for (const auto &[path, title] : {std::pair{"/one.html", "Page One"}, std::pair{"/two.html", "Page Two"}}) {
+        server.setResponse(QString::fromLatin1(path),
+                           LocalHttpServer::Response::withBody("text/html; charset=utf-8",
+                                                               QByteArray("<!doctype html><title>") + title + "</title><h1>"
+                                                                   + title + "</h1>"));
+    }
+    Program program(programPath);
+    if (!program.waitForLine(QStringLiteral("[TallowMarkShortcut]"), 1, 60000)) {
+        out << "first_website_card: the program did not start\n" << program.log();
+        return 1;
+    }
+
+    int onThePage[2] = {0, 0};
+    int made[2] = {0, 0};
+    const double loadBefore = loadAverage();
+    QElapsedTimer clock;
+    for (int card = 0; card < cards; ++card) {
+        const bool chromium = card % 2 == 1;
+        const QString title = card % 4 < 2 ? QStringLiteral("Page One") : QStringLiteral("Page Two");
+        const QString page = server.url(card % 4 < 2 ? QStringLiteral("/one.html") : QStringLiteral("/two.html")).toString();
+        const qsizetype opened = program.log().count(QStringLiteral(" opened context="));
+        const qsizetype logFrom = program.log().size();
+        clock.start();
+        Browser browser(chromium, gnome, page, title);
+        if (!QTest::qWaitFor([&] { return frontPid() == browser.pid() && frontTitle().startsWith(title); }, 120000)) {
+            out << "card " << card + 1 << ": the browser did not come in front with its page; in front: " << frontTitle() << "\n";
+            return 1;
+        }
+        const qint64 shown = clock.elapsed();
+        if (!program.toggleCard() || !program.waitForLine(QStringLiteral(" opened context="), opened + 1)) {
+            out << "card " << card + 1 << ": the card did not open\n" << program.log();
+            return 1;
+        }
+        const QString log = program.log();
+        const qsizetype at = log.lastIndexOf(QStringLiteral(" opened context="));
+        const QString context = log.mid(at + 16, log.indexOf(QLatin1Char('\n'), at) - at - 16).section(QLatin1Char(' '), 0, 0);
+        const bool right = context == QLatin1String("domain:127.0.0.1");
+        ++made[chromium];
+        onThePage[chromium] += right ? 1 : 0;
+        out << "card " << card + 1 << " over " << (chromium ? "Chromium" : "Firefox ESR") << " (page in front after " << shown
+            << " ms): " << context << (right ? "" : "  WRONG") << "\n";
+        if (!right) {
+            for (const QString &line : log.mid(logFrom).split(QLatin1Char('\n'))) {
+                if (line.contains(QLatin1String("[TallowMarkBrowserContext]")) || line.contains(QLatin1String("[TallowMarkActiveApp]"))
+                    || line.contains(QLatin1String("[TallowMarkContext]")))
+                    out << "    " << line.left(240) << "\n";
+            }
+        }
+        out.flush();
+        const qsizetype closed = log.count(QStringLiteral("[TallowMarkOverlay] closed"));
+        if (!program.toggleCard() || !program.waitForLine(QStringLiteral("[TallowMarkOverlay] closed"), closed + 1)) {
+            out << "card " << card + 1 << ": the card did not close\n";
+            return 1;
+        }
+    }
+    out << (gnome ? "GNOME" : "X11") << ": " << onThePage[0] + onThePage[1] << " of " << cards
+        << " first cards on the page's domain (Firefox ESR " << onThePage[0] << " of " << made[0] << ", Chromium "
+        << onThePage[1] << " of " << made[1] << "); load " << loadBefore << " -> " << loadAverage() << "\n";
+    if (qEnvironmentVariableIsSet("FIRST_WEBSITE_CARD_LOG"))
+        out << program.log();
+    return onThePage[0] + onThePage[1] == cards ? 0 : 1;
+}
