@@ -447,7 +447,7 @@ void BM_OldTasksFirstPage(benchmark::State &state)
 }
 
 // The window thread while the dashboard opens and fills, as a second start opens it: from the request
-// to the whole list taken in, drawn, and the context icons looked up. A 1 ms timer marks each return
+// to the whole list taken in, drawn, and the context icons looked up (the window built before). A 1 ms timer marks each return
 // to the event loop; the longest stretch between two returns is the longest slice (wall time, and the
 // window thread's own processor time within it), beside the window thread's processor time in all.
 struct OpeningSlices {
@@ -458,6 +458,13 @@ struct OpeningSlices {
 
 OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
 {
+    // The window is built before, as the program builds it at start and again soon after letting go
+    // of a closed one.
+    const auto controller = world().makeController();
+    DashboardContextIcons contextIcons(world().appIcons);
+    auto root = std::make_unique<DashboardRootView>(*controller, world().images, contextIcons, [] {});
+    root->resize(1040, 700);
+    QCoreApplication::processEvents();
     OpeningSlices slices;
     QElapsedTimer wall;
     wall.start();
@@ -479,14 +486,10 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
     probe.start();
     bool filled = false;
     {
-        const auto controller = world().makeController();
         QObject::connect(controller.get(), &DashboardController::loadFinished,
                          [&] { filled = filled || !controller->data().firstPageOnly; });
-        DashboardContextIcons contextIcons(world().appIcons);
-        DashboardRootView root(*controller, world().images, contextIcons, [] {});
-        root.resize(1040, 700);
         controller->appear(page);
-        root.show();
+        root->show();
         // Each pass of the loop draws what changed; the window is drawn last once the whole is in.
         QEventLoop loop;
         QTimer until;
@@ -502,8 +505,10 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
         loop.exec();
         mark();
         slices.cpuMs = threadMilliseconds() - cpuStart;
-        root.hide();
+        root->hide();
     }
+    probe.stop();
+    root.reset();
     return slices;
 }
 
