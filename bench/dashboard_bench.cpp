@@ -1,4 +1,4 @@
-// The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore): the store reads of
+// The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore; LARGE_STORE_ITEMS for more): the store reads of
 // one load, the first load of the All Memory page (reads, derived rows, page and list model), the
 // same drawn in its window and opened on a context's page, a reload after one item changed, the
 // dashboard's own actions, scrolling a list of 10,000 cards with
