@@ -41,11 +41,15 @@
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <ctime>
 #include <string>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -514,13 +518,26 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
 
 void openingSlices(benchmark::State &state, const std::optional<DashboardSidebarSelection> &page)
 {
+    // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --separate-threads=yes`
+    // the openings' instructions are counted (the window thread's in the file ending -01), the
+    // store's filling not.
+    world();
+#if __has_include(<valgrind/callgrind.h>)
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
     std::vector<double> longestWall;
     std::vector<double> longestCpu;
     std::vector<double> cpu;
     for (auto _ : state) {
         world().store.manager->queue()->releaseCachedPages();
         DashboardWindowController::forgetDrawingCaches();
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
         const OpeningSlices slices = openOnce(page);
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
         longestWall.push_back(slices.longestWallMs);
         longestCpu.push_back(slices.longestCpuMs);
         cpu.push_back(slices.cpuMs);
@@ -829,8 +846,10 @@ BENCHMARK(BM_ActionShownFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OldTasksFirstPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+// OPENINGS=n for fewer under valgrind.
+const int openings = std::getenv("OPENINGS") ? std::max(1, std::atoi(std::getenv("OPENINGS"))) : 15;
+BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(openings);
+BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(openings);
 BENCHMARK(BM_OpeningParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ClickAllMemoryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);
