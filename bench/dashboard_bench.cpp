@@ -556,10 +556,11 @@ void BM_OpeningSlicesAllMemory(benchmark::State &state)
     openingSlices(state, std::nullopt);
 }
 
-// Opened straight on a context's page (the card's "open in dashboard").
+// Opened straight on a context's page (the card's "open in dashboard"); the first context's items
+// are all archived, so the second's, which has none archived.
 void BM_OpeningSlicesContextPage(benchmark::State &state)
 {
-    openingSlices(state, DashboardSidebarSelection::context(world().store.context(0)));
+    openingSlices(state, DashboardSidebarSelection::context(world().store.context(1)));
 }
 
 // The window thread's parts of an opening, each as one slice: the first page read, the window built
