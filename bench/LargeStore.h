@@ -17,13 +17,14 @@
 
 namespace tallowmark::bench {
 
-// A temporary store of 100,000 items in 1,000 contexts: every fourth item a note, task, link or
-// image, one in ten archived, one in 53 pinned, about 3,300 images. Image rows name files under
-// the store's own Attachments and Thumbnails folders; the files themselves are not written.
+// A temporary store of 100,000 items (LARGE_STORE_ITEMS=1000000 for a million) in 1,000 contexts:
+// every fourth item a note, task, link or image, one in ten archived, one in 53 pinned, about 3,300
+// images per 100,000 items. Image rows name files under the store's own
+// Attachments and Thumbnails folders; the files themselves are not written.
 struct LargeStore {
     static constexpr int contextCount = 1000;
-    static constexpr int itemCount = 100'000;
     static constexpr int attachmentEvery = 30;
+    const int itemCount = itemsAsked();
 
     QTemporaryDir folder;
     MemoryChangeNotifier changes;
@@ -50,6 +51,13 @@ struct LargeStore {
     const QString &context(std::int64_t i) const { return contextIds[static_cast<std::size_t>(i % contextCount)]; }
 
 private:
+    static int itemsAsked()
+    {
+        const char *asked = std::getenv("LARGE_STORE_ITEMS");
+        const int items = asked ? std::atoi(asked) : 0;
+        return items > 0 ? items : 100'000;
+    }
+
     void fill()
     {
         const QDateTime base = utcDateTime(QDate(2024, 1, 1), QTime(0, 0));

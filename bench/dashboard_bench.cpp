@@ -1,4 +1,4 @@
-// The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore): the store reads of
+// The dashboard over a store of 100,000 items in 1,000 contexts (LargeStore; LARGE_STORE_ITEMS for more): the store reads of
 // one load, the first load of the All Memory page (reads, derived rows, page and list model), the
 // same drawn in its window and opened on a context's page, a reload after one item changed, the
 // dashboard's own actions, scrolling a list of 10,000 cards with
@@ -41,11 +41,15 @@
 #include <QStringList>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <ctime>
 #include <string>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -447,7 +451,7 @@ void BM_OldTasksFirstPage(benchmark::State &state)
 }
 
 // The window thread while the dashboard opens and fills, as a second start opens it: from the request
-// to the whole list taken in, drawn, and the context icons looked up. A 1 ms timer marks each return
+// to the whole list taken in, drawn, and the context icons looked up (the window built before). A 1 ms timer marks each return
 // to the event loop; the longest stretch between two returns is the longest slice (wall time, and the
 // window thread's own processor time within it), beside the window thread's processor time in all.
 struct OpeningSlices {
@@ -458,6 +462,13 @@ struct OpeningSlices {
 
 OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
 {
+    // The window is built before, as the program builds it at start and again soon after letting go
+    // of a closed one.
+    const auto controller = world().makeController();
+    DashboardContextIcons contextIcons(world().appIcons);
+    auto root = std::make_unique<DashboardRootView>(*controller, world().images, contextIcons, [] {});
+    root->resize(1040, 700);
+    QCoreApplication::processEvents();
     OpeningSlices slices;
     QElapsedTimer wall;
     wall.start();
@@ -479,14 +490,10 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
     probe.start();
     bool filled = false;
     {
-        const auto controller = world().makeController();
         QObject::connect(controller.get(), &DashboardController::loadFinished,
                          [&] { filled = filled || !controller->data().firstPageOnly; });
-        DashboardContextIcons contextIcons(world().appIcons);
-        DashboardRootView root(*controller, world().images, contextIcons, [] {});
-        root.resize(1040, 700);
         controller->appear(page);
-        root.show();
+        root->show();
         // Each pass of the loop draws what changed; the window is drawn last once the whole is in.
         QEventLoop loop;
         QTimer until;
@@ -502,20 +509,35 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
         loop.exec();
         mark();
         slices.cpuMs = threadMilliseconds() - cpuStart;
-        root.hide();
+        root->hide();
     }
+    probe.stop();
+    root.reset();
     return slices;
 }
 
 void openingSlices(benchmark::State &state, const std::optional<DashboardSidebarSelection> &page)
 {
+    // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --separate-threads=yes`
+    // the openings' instructions are counted (the window thread's in the file ending -01), the
+    // store's filling not.
+    world();
+#if __has_include(<valgrind/callgrind.h>)
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
     std::vector<double> longestWall;
     std::vector<double> longestCpu;
     std::vector<double> cpu;
     for (auto _ : state) {
         world().store.manager->queue()->releaseCachedPages();
         DashboardWindowController::forgetDrawingCaches();
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
         const OpeningSlices slices = openOnce(page);
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
         longestWall.push_back(slices.longestWallMs);
         longestCpu.push_back(slices.longestCpuMs);
         cpu.push_back(slices.cpuMs);
@@ -534,10 +556,11 @@ void BM_OpeningSlicesAllMemory(benchmark::State &state)
     openingSlices(state, std::nullopt);
 }
 
-// Opened straight on a context's page (the card's "open in dashboard").
+// Opened straight on a context's page (the card's "open in dashboard"); the first context's items
+// are all archived, so the second's, which has none archived.
 void BM_OpeningSlicesContextPage(benchmark::State &state)
 {
-    openingSlices(state, DashboardSidebarSelection::context(world().store.context(0)));
+    openingSlices(state, DashboardSidebarSelection::context(world().store.context(1)));
 }
 
 // The window thread's parts of an opening, each as one slice: the first page read, the window built
@@ -824,8 +847,10 @@ BENCHMARK(BM_ActionShownFromDashboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenBuildingTheContentAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OldTasksFirstPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+// OPENINGS=n for fewer under valgrind.
+const int openings = std::getenv("OPENINGS") ? std::max(1, std::atoi(std::getenv("OPENINGS"))) : 15;
+BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(openings);
+BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(openings);
 BENCHMARK(BM_OpeningParts)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ClickAllMemoryRow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -85,11 +85,36 @@ DashboardController::~DashboardController()
     m_pool.waitForDone();
 }
 
+DashboardController::RouteState DashboardController::routeState(bool afterLoad) const
+{
+    std::optional<QString> error = m_errorMessage;
+    if (afterLoad)
+        error = offersStoreRecovery() ? storeProblemSentence(StoreProblem::damaged) : std::nullopt;
+    return {m_selection, m_globalSearchQuery, m_contextSearchQuery, m_contextFilter, std::move(error), m_wholeTextMatches};
+}
+
+DashboardPage DashboardController::routePage(const RouteState &state, const DashboardData &data,
+                                             const std::vector<DashboardItem> &items)
+{
+    return DashboardPages::route({state.selection, data, items, state.globalSearchQuery, state.errorMessage,
+                                  state.contextSearchQuery, state.contextFilter, QDateTime::currentDateTimeUtc(),
+                                  state.wholeTextMatches.global, state.wholeTextMatches.context});
+}
+
 DashboardPage DashboardController::currentPage() const
 {
-    return DashboardPages::route({m_selection, m_data, m_dashboardItems, m_globalSearchQuery, m_errorMessage,
-                                  m_contextSearchQuery, m_contextFilter, QDateTime::currentDateTimeUtc(),
-                                  m_wholeTextMatches.global, m_wholeTextMatches.context});
+    if (m_routedPage)
+        return *m_routedPage;
+    return routePage(routeState(false), m_data, m_dashboardItems);
+}
+
+DashboardPage DashboardController::takeCurrentPage()
+{
+    if (!m_routedPage)
+        return currentPage();
+    DashboardPage page = std::move(*m_routedPage);
+    m_routedPage.reset();
+    return page;
 }
 
 void DashboardController::appear(const std::optional<DashboardSidebarSelection> &initialSelection)
@@ -177,7 +202,8 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
                                                               const std::optional<KnownCounts> &known,
                                                               const std::optional<QString> &selectedItemId,
                                                               const DashboardSidebarSelection &list, qint64 rowLimit,
-                                                              const QString &search)
+                                                              const QString &search,
+                                                              const std::optional<RouteState> &route)
 {
     // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
     StoreRead read;
@@ -189,8 +215,14 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
     read.data = loader.load(list, rowLimit, std::move(carried), search);
     if (read.data && selectedItemId)
         loader.readWhole(*read.data, *selectedItemId);
-    if (read.data)
+    if (read.data) {
         read.items = read.data->dashboardItems();
+        // The page of a large list is routed here too: its copies of the rows would hold the window.
+        if (route) {
+            read.page = routePage(*route, *read.data, *read.items);
+            read.routedFor = *route;
+        }
+    }
     return read;
 }
 
@@ -204,7 +236,10 @@ std::optional<DashboardController::KnownCounts> DashboardController::knownCounts
 void DashboardController::finishLoad(StoreRead read)
 {
     m_countsReadAt = read.data ? read.changes : std::nullopt;
-    applyLoad(std::move(read.data), std::move(read.items));
+    std::optional<RouteState> routedFor;
+    if (read.page)
+        routedFor = std::move(read.routedFor);
+    applyLoad(std::move(read.data), std::move(read.items), std::move(read.page), routedFor);
 }
 
 void DashboardController::loadDashboardData()
@@ -212,7 +247,7 @@ void DashboardController::loadDashboardData()
     // Answers every notification so far, and makes a reload still running on the worker stale.
     m_reloadQueued = false;
     ++m_loadGeneration;
-    finishLoad(readStore(m_loader, knownCounts(), m_selectedItemId, m_selection, m_rowLimit, listSearch()));
+    finishLoad(readStore(m_loader, knownCounts(), m_selectedItemId, m_selection, m_rowLimit, listSearch(), std::nullopt));
 }
 
 void DashboardController::loadInBackground()
@@ -227,10 +262,10 @@ void DashboardController::loadInBackground()
     // The answer is always posted: Qt 6.4 runs a continuation at once when the read ended before it
     // was attached, which put the whole store in place of the first page before it was ever drawn.
     m_pool.start([this, &loader, known = knownCounts(), selected = m_selectedItemId, list = m_selection,
-                  rowLimit = m_rowLimit, search = listSearch(), generation] {
+                  rowLimit = m_rowLimit, search = listSearch(), route = routeState(true), generation] {
         QMetaObject::invokeMethod(
             this,
-            [this, generation, read = readStore(loader, known, selected, list, rowLimit, search)]() mutable {
+            [this, generation, read = readStore(loader, known, selected, list, rowLimit, search, route)]() mutable {
                 m_backgroundLoadRunning = false;
                 // A load of the main thread since then read a newer store.
                 if (generation == m_loadGeneration && m_shown)
@@ -258,7 +293,8 @@ void DashboardController::waitForWorkerReads()
 }
 
 void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
-                                    std::optional<std::vector<DashboardItem>> items)
+                                    std::optional<std::vector<DashboardItem>> items, std::optional<DashboardPage> page,
+                                    const std::optional<RouteState> &routedFor)
 {
     const ChangeBatch batch(*this);
     if (!loaded) {
@@ -272,7 +308,8 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
         emit loadFinished();
         return;
     }
-    if (*loaded != m_data) {
+    const bool rowsChanged = *loaded != m_data;
+    if (rowsChanged) {
         m_data = std::move(*loaded);
         m_dashboardItems = items ? std::move(*items) : m_data.dashboardItems();
         markChanged();
@@ -287,6 +324,10 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     }
     if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))
         setSelection(DashboardSidebarSelection::allNotes());
+    // Every change above dropped what was routed before; the worker's page holds while the state it
+    // was routed for still stands.
+    if (rowsChanged && page && routedFor && *routedFor == routeState(false))
+        m_routedPage = std::move(page);
     emit loadFinished();
 }
 
@@ -687,6 +728,7 @@ void DashboardController::setSelectedItemId(const std::optional<QString> &id)
 
 void DashboardController::markChanged()
 {
+    m_routedPage.reset();
     if (m_batchDepth > 0) {
         m_changedInBatch = true;
         return;

@@ -61,6 +61,9 @@ public:
 
     // The detail page of the current state.
     DashboardPage currentPage() const;
+    // The same, handed over without a copy when the worker's read routed it already (the window
+    // takes it once per change); routed here otherwise.
+    DashboardPage takeCurrentPage();
     // Developer mode, read anew on every call: menus read it each time they are built.
     bool isVerboseLoggingEnabled() const { return m_isVerboseLoggingEnabled(); }
 
@@ -127,6 +130,25 @@ private:
         NoteRepository::StoreChanges at;
         QHash<QString, qint64> counts;
     };
+    // Rows whose text was shortened are searched by their whole texts on the worker.
+    struct WholeTextMatches {
+        QSet<QString> global;
+        QSet<QString> context;
+
+        bool operator==(const WholeTextMatches &) const = default;
+    };
+    // What routing reads besides the loaded rows: a page routed by the worker for one of these is
+    // the page of the state it is applied to only while they are still the same.
+    struct RouteState {
+        DashboardSidebarSelection selection;
+        QString globalSearchQuery;
+        QString contextSearchQuery;
+        DashboardItemFilter contextFilter = DashboardItemFilter::all;
+        std::optional<QString> errorMessage;
+        WholeTextMatches wholeTextMatches;
+
+        bool operator==(const RouteState &) const = default;
+    };
     // One read of the store, and its change counts from just before.
     struct StoreRead {
         std::optional<NoteRepository::StoreChanges> changes;
@@ -134,17 +156,19 @@ private:
         // The data's rows as the pages take them, built by whoever read the data (the worker's
         // read builds them there); none when they are to be built on applying.
         std::optional<std::vector<DashboardItem>> items;
+        // The page of the rows, routed by the worker for `routedFor`.
+        std::optional<DashboardPage> page;
+        RouteState routedFor;
     };
     // Reads the counts again only when they cannot be carried over from `known`; the selected item,
     // when there is one, is read whole (the editors open on it).
     static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known,
                                const std::optional<QString> &selectedItemId, const DashboardSidebarSelection &list,
-                               qint64 rowLimit, const QString &search);
-    // Rows whose text was shortened are searched by their whole texts on the worker.
-    struct WholeTextMatches {
-        QSet<QString> global;
-        QSet<QString> context;
-    };
+                               qint64 rowLimit, const QString &search, const std::optional<RouteState> &route);
+    // The route state as it is now; `afterLoad` gives the error sentence a load that reads leaves.
+    RouteState routeState(bool afterLoad) const;
+    static DashboardPage routePage(const RouteState &state, const DashboardData &data,
+                                   const std::vector<DashboardItem> &items);
     void searchWholeTexts();
     // The loaded row of the item read whole, when it was shortened and fits an item.
     void readSelectedWhole(const QString &itemId);
@@ -179,7 +203,8 @@ private:
     void carryCountsToNow();
     // `items` are the loaded data's rows when they were built already.
     void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
-                   std::optional<std::vector<DashboardItem>> items = std::nullopt);
+                   std::optional<std::vector<DashboardItem>> items = std::nullopt,
+                   std::optional<DashboardPage> page = std::nullopt, const std::optional<RouteState> &routedFor = {});
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardDataLoader &m_loader;
@@ -203,6 +228,8 @@ private:
     QPointer<StoreRecoveryAction> m_storeRecovery;
 
     WholeTextMatches m_wholeTextMatches;
+    // The worker's page for the state as it stands; any change since drops it.
+    std::optional<DashboardPage> m_routedPage;
     // Counts the whole-text searches: an answer for an older one is dropped.
     quint64 m_wholeTextSearch = 0;
 

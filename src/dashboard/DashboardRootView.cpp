@@ -124,7 +124,7 @@ QWidget *DashboardRootView::currentPageWidget() const
 
 void DashboardRootView::refresh()
 {
-    DashboardPage page = m_controller.currentPage();
+    DashboardPage page = m_controller.takeCurrentPage();
     const bool pageChanged = page.kind != m_page.kind || page.context != m_page.context;
     const std::optional<QString> &selectedItemId = m_controller.selectedItemId();
     m_sidebar->apply({DashboardSidebarRows::rows(m_controller.selection(), m_controller.data().contextSummaries(),

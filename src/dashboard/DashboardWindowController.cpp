@@ -104,10 +104,13 @@ void DashboardWindowController::releaseWhileHidden()
     m_contextIcons.clear();
     if (m_services.releaseStoreMemory)
         m_services.releaseStoreMemory();
-    // After the views' deferred deletions have run.
-    QTimer::singleShot(0, this, [] {
+    // After the views' deferred deletions have run. An empty window is built again, as at start, so
+    // that no opening spends its first frame building one.
+    QTimer::singleShot(0, this, [this] {
         forgetDrawingCaches();
         FreedMemory::giveBack();
+        if (!m_window)
+            window();
     });
     log(QStringLiteral("window hidden; loaded items and icons released"));
 }

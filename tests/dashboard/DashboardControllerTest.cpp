@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tallowmark;
 using namespace tallowmark::fixtures;
 
@@ -575,6 +577,26 @@ TEST_F(DashboardControllerTest, ALargeStoreShowsItsFirstPageAtOnceAndTakesInTheR
     m_controller.waitForBackgroundLoad();
     EXPECT_FALSE(m_controller.data().firstPageOnly);
     EXPECT_EQ(m_controller.dashboardItems().size(), std::size_t(DashboardDataLoader::firstPageLimit + 11));
+}
+
+// The worker routes the page of what it read for the state of its request; a state changed before
+// its answer is taken in (a chip of the context's page) is routed again for the rows it brought.
+TEST_F(DashboardControllerTest, AWorkerAnswerIsShownForTheStateItIsTakenInto)
+{
+    for (qint64 i = 0; i < DashboardDataLoader::firstPageLimit + 10; ++i)
+        add(i % 2 ? "a task" : "a note", i % 2 ? NoteType::task : NoteType::note);
+    m_controller.appear(DashboardSidebarSelection::context(m_context.id));
+    ASSERT_TRUE(m_controller.data().firstPageOnly);
+    m_controller.waitForWorkerReads();
+    m_controller.setContextFilter(DashboardItemFilter::tasks);
+    m_controller.waitForBackgroundLoad();
+    ASSERT_FALSE(m_controller.data().firstPageOnly);
+    std::size_t shown = 0;
+    for (const DashboardItemSection &section : m_controller.currentPage().sections) {
+        shown += section.items.size();
+        EXPECT_TRUE(std::ranges::all_of(section.items, [](const DashboardItem &item) { return item.note.type == NoteType::task; }));
+    }
+    EXPECT_EQ(shown, std::size_t(DashboardDataLoader::firstPageLimit + 10) / 2);
 }
 
 TEST_F(DashboardControllerTest, ALongTextIsListedShortenedAndSearchedCopiedAndEditedWhole)

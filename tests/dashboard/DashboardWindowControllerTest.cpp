@@ -94,6 +94,8 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_TRUE(drawn.isNull()) << "the window, with its lists' rows and its image to draw into, is let go";
     EXPECT_EQ(m_world.storeMemoryReleases, 1);
     EXPECT_FALSE(dashboardLines().filter(QStringLiteral("loaded items and icons released")).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_world.windowsBuilt == 2; })) << "an empty window is built while closed";
+    EXPECT_FALSE(controller->window().isVisible());
 
     controller->show(std::nullopt, QStringLiteral("menuBar"));
     EXPECT_TRUE(controller->window().isVisible());
@@ -103,7 +105,7 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_EQ(controller->rootView().page(), state.currentPage());
     EXPECT_TRUE(controller->rootView().currentPageWidget()->isVisibleTo(&controller->window()))
         << "the window built again draws the page";
-    EXPECT_EQ(m_world.windowsBuilt, 2) << "the application's keys join the new window too";
+    EXPECT_EQ(m_world.windowsBuilt, 2) << "the application's keys join the new window too; the opening built none";
 }
 
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)
