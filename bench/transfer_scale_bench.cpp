@@ -72,6 +72,9 @@ struct ProgressWatch {
     qint64 reports = 0;
     qint64 lastAt = 0;
     qint64 longestWaitMs = 0;
+    // Where the longest wait began, in per cent of the whole (-1: before the first step).
+    double longestWaitFrom = -1;
+    qint64 firstAtMs = -1;
     double lastShare = 0;
     double largestStep = 0;
 
@@ -83,7 +86,12 @@ struct ProgressWatch {
             const double share = progress.totalUnitCount > 0
                 ? double(progress.completedUnitCount) / double(progress.totalUnitCount)
                 : 0;
-            longestWaitMs = std::max(longestWaitMs, now - lastAt);
+            if (now - lastAt > longestWaitMs) {
+                longestWaitMs = now - lastAt;
+                longestWaitFrom = reports == 0 ? -1 : 100 * lastShare;
+            }
+            if (firstAtMs < 0)
+                firstAtMs = now;
             largestStep = std::max(largestStep, share - lastShare);
             lastAt = now;
             lastShare = share;
@@ -91,15 +99,23 @@ struct ProgressWatch {
         };
     }
     // The wait from the last report to the end counts too.
-    void finish() { longestWaitMs = std::max(longestWaitMs, clock.elapsed() - lastAt); }
+    void finish()
+    {
+        if (clock.elapsed() - lastAt > longestWaitMs) {
+            longestWaitMs = clock.elapsed() - lastAt;
+            longestWaitFrom = 100 * lastShare;
+        }
+    }
 };
 
 void printRow(const char *what, qint64 elapsedMs, const ProgressWatch &watch, qint64 peakKb, qint64 packageBytes)
 {
-    std::printf("%-8s %8lld ms  reports %7lld  largest step %6.2f %%  longest wait %6lld ms  peak +%6.1f MB  "
-                "package %6.1f MB  (%.2fx)  load %s\n",
-                what, static_cast<long long>(elapsedMs), static_cast<long long>(watch.reports), 100 * watch.largestStep,
-                static_cast<long long>(watch.longestWaitMs), double(peakKb) / 1024, double(packageBytes) / 1048576,
+    std::printf("%-8s %8lld ms  reports %7lld  first after %5lld ms  largest step %6.2f %%  longest wait %6lld ms "
+                "from %5.1f %%  peak +%6.1f MB  package %6.1f MB  (%.2fx)  load %s\n",
+                what, static_cast<long long>(elapsedMs), static_cast<long long>(watch.reports),
+                static_cast<long long>(watch.firstAtMs), 100 * watch.largestStep,
+                static_cast<long long>(watch.longestWaitMs), watch.longestWaitFrom, double(peakKb) / 1024,
+                double(packageBytes) / 1048576,
                 double(peakKb) * 1024 / double(std::max<qint64>(packageBytes, 1)), qPrintable(loadAverage()));
     std::fflush(stdout);
 }
