@@ -24,9 +24,11 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <climits>
 
@@ -242,6 +244,40 @@ void writingTheDataFolder(const std::function<void()> &work)
     }
 }
 
+// While a large import writes its items, SQLite keeps more of the file's pages in memory than the
+// usual 2 MB: each item goes into a dozen indexes at places far apart, and with a small cache the
+// same pages are written out to the log and read back over and over. As much as half the document
+// (an import stays within twice its size), 64 MB at most; the usual size again once the write ends.
+class ImportPageCache final {
+public:
+    ImportPageCache(DatabaseConnection &db, qint64 documentBytes)
+        : m_db(db)
+        , m_previous(db.fetchInteger("PRAGMA cache_size").value_or(-2000))
+    {
+        constexpr qint64 largestKibibytes = 64 * 1024;
+        const qint64 kibibytes = std::min(documentBytes / 2 / 1024, largestKibibytes);
+        // A negative size is in KiB.
+        if (kibibytes > -m_previous)
+            setSize(-kibibytes);
+    }
+    ~ImportPageCache()
+    {
+        try {
+            setSize(m_previous);
+        } catch (...) {
+            // The connection keeps the larger cache; nothing is lost.
+        }
+    }
+    ImportPageCache(const ImportPageCache &) = delete;
+    ImportPageCache &operator=(const ImportPageCache &) = delete;
+
+private:
+    void setSize(qint64 size) { m_db.execute("PRAGMA cache_size = " + std::to_string(size)); }
+
+    DatabaseConnection &m_db;
+    qint64 m_previous;
+};
+
 } // namespace
 
 ImportService::ImportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs,
@@ -361,6 +397,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
 
         QStringList committedFiles;
         queue->write([&](DatabaseConnection &db) {
+            const ImportPageCache cache(db, data.size());
             QHash<QString, QString> projectIDs;
             QHash<QString, QString> contextIDs;
             const auto handled = [&](const QString &detail) {

@@ -308,6 +308,36 @@ TEST_F(ImportServiceTest, AFailingRecordRollsBackEverythingAndRemovesCopiedFiles
     }
 }
 
+// A large import writes with a larger page cache; the connection, shared by the whole program, has
+// its usual one again afterwards, whether the import is stored or refused.
+TEST_F(ImportServiceTest, ALargeImportLeavesThePageCacheAsItWas)
+{
+    const auto cacheSize = [&] {
+        return m_target.manager->requireQueue()->read(
+            [](DatabaseConnection &db) { return db.fetchInteger("PRAGMA cache_size"); });
+    };
+    const std::optional<qint64> before = cacheSize();
+    ASSERT_TRUE(before);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "stored");
+        TallowMarkExportBundle bundle;
+        bundle.exportedAt = at(2, 0, 0);
+        bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+        // Some megabytes, so that the import asks for more than the usual cache.
+        bundle.notes = {note(refused ? QStringLiteral("N2") : QStringLiteral("N1"),
+                             refused ? QStringLiteral("NOWHERE") : QStringLiteral("C1"), NoteType::note,
+                             QString(6 * 1024 * 1024, QLatin1Char('x')), at(1, 9, 1))};
+        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, {});
+
+        if (refused)
+            EXPECT_ANY_THROW(import(package));
+        else
+            EXPECT_EQ(import(package).notesImported, 1);
+
+        EXPECT_EQ(cacheSize(), before);
+    }
+}
+
 TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)
 {
     const QString package = writePackage(QStringLiteral("one-file"),
