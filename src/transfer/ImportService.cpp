@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <climits>
@@ -349,9 +350,28 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     const QString root = backupRoot(source);
     const QByteArray data =
         BackupDocumentFile::read(root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
+    const auto kind = TallowMarkDataTransferProgress::Kind::importBackup;
+    const QString title = QCoreApplication::translate("Transfer", "Importing backup");
+    const QString reading = QCoreApplication::translate("Transfer", "Reading your TallowMark backup…");
+    // The items are checked before anything is copied or stored, each a step of its own: a backup of
+    // many items shows its progress from the start.
+    std::optional<PacedProgress> checked;
+    const auto checking = [&](qint64 done, qint64 count) {
+        if (count == 0)
+            return;
+        TransferWork::throwIfStopRequested(stop);
+        if (!checked) {
+            checked.emplace(progress, kind, title, count);
+            checked->tell(reading);
+        } else if (done == count) {
+            checked->finish(reading);
+        } else {
+            checked->advance(reading);
+        }
+    };
     // The items stay in the document's text until each is stored: a backup of many items is never
     // held twice over in memory.
-    BackupItemStream document(data);
+    BackupItemStream document(data, checking);
     TallowMarkExportBundle &bundle = document.bundle();
     const qint64 itemCount = document.itemCount();
 
@@ -365,9 +385,8 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                    .arg(itemCount)
                                    .arg(bundle.attachments.size()),
                                importLogPrefix, m_logger);
-    PacedProgress steps(progress, TallowMarkDataTransferProgress::Kind::importBackup,
-                        QCoreApplication::translate("Transfer", "Importing backup"), stepTotal);
-    steps.tell(QCoreApplication::translate("Transfer", "Reading your TallowMark backup…"));
+    PacedProgress steps(progress, kind, title, stepTotal);
+    steps.tell(reading);
 
     TallowMarkImportSummary summary;
     try {

@@ -147,20 +147,24 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
     EXPECT_EQ(readFile(attachments.front().filePath), image("image"));
     EXPECT_EQ(readFile(*attachments.front().thumbnailPath), image("thumb"));
 
+    // The two items checked first, each a step of its own, then one reading step and one per record.
     const auto &steps = m_progress.delivered();
-    ASSERT_EQ(steps.size(), 7u) << "one reading step and one per record";
+    ASSERT_EQ(steps.size(), 10u);
     std::vector<QString> details;
+    std::vector<qint64> totals;
     for (const auto &step : steps) {
         EXPECT_EQ(step.kind, TallowMarkDataTransferProgress::Kind::importBackup);
         EXPECT_EQ(step.title, QStringLiteral("Importing backup"));
-        EXPECT_EQ(step.totalUnitCount, 6);
+        totals.push_back(step.totalUnitCount);
         details.push_back(step.detail);
     }
-    EXPECT_EQ(details, (std::vector<QString>{QStringLiteral("Reading your TallowMark backup…"), QStringLiteral("Importing projects…"),
+    const QString reading = QStringLiteral("Reading your TallowMark backup…");
+    EXPECT_EQ(details, (std::vector<QString>{reading, reading, reading, reading, QStringLiteral("Importing projects…"),
                                              QStringLiteral("Importing contexts…"), QStringLiteral("Importing notes…"),
                                              QStringLiteral("Importing notes…"), QStringLiteral("Importing media…"),
                                              QStringLiteral("Linking projects…")}));
-    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(totals, (std::vector<qint64>{2, 2, 2, 6, 6, 6, 6, 6, 6, 6}));
+    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 0, 1, 2, 3, 4, 5, 6}));
 
     const QStringList filesAfterFirst = storedFiles();
     const TallowMarkImportSummary second = import(package);
