@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <cstdio>
 
 using namespace tallowmark;
@@ -54,6 +55,16 @@ void resetPeak()
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");
+}
+
+// The process's processor time (all threads, user and system) in ms: unlike the time on the clock,
+// hardly moved by other programs' load.
+qint64 processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
 qint64 folderBytes(const QString &path)
@@ -108,11 +119,12 @@ struct ProgressWatch {
     }
 };
 
-void printRow(const char *what, qint64 elapsedMs, const ProgressWatch &watch, qint64 peakKb, qint64 packageBytes)
+void printRow(const char *what, qint64 elapsedMs, qint64 cpuMs, const ProgressWatch &watch, qint64 peakKb,
+              qint64 packageBytes)
 {
-    std::printf("%-8s %8lld ms  reports %7lld  first after %5lld ms  largest step %6.2f %%  longest wait %6lld ms "
+    std::printf("%-8s %8lld ms (cpu %6lld ms)  reports %7lld  first after %5lld ms  largest step %6.2f %%  longest wait %6lld ms "
                 "from %5.1f %%  peak +%6.1f MB  package %6.1f MB  (%.2fx)  load %s\n",
-                what, static_cast<long long>(elapsedMs), static_cast<long long>(watch.reports),
+                what, static_cast<long long>(elapsedMs), static_cast<long long>(cpuMs), static_cast<long long>(watch.reports),
                 static_cast<long long>(watch.firstAtMs), 100 * watch.largestStep,
                 static_cast<long long>(watch.longestWaitMs), watch.longestWaitFrom, double(peakKb) / 1024,
                 double(packageBytes) / 1048576,
@@ -142,10 +154,12 @@ int main(int argc, char **argv)
         const qint64 before = statusKilobytes("VmRSS");
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuBefore = processorMs();
         exporter.exportJSONBackupSync(package, handler);
         watch.finish();
+        const qint64 cpu = processorMs() - cpuBefore;
         packageBytes = folderBytes(package);
-        printRow("export", timer.elapsed(), watch, statusKilobytes("VmHWM") - before, packageBytes);
+        printRow("export", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
     }
     QTemporaryDir target;
     FileManager fileManager(target.path());
@@ -161,8 +175,10 @@ int main(int argc, char **argv)
     const qint64 before = statusKilobytes("VmRSS");
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuBefore = processorMs();
     importer.importBackupSync(package, handler);
     watch.finish();
-    printRow("import", timer.elapsed(), watch, statusKilobytes("VmHWM") - before, packageBytes);
+    const qint64 cpu = processorMs() - cpuBefore;
+    printRow("import", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
     return 0;
 }
