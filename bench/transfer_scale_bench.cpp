@@ -6,6 +6,16 @@
 //   cmake --build <release build> --target transfer_scale_bench
 //   <release build>/bench/transfer_scale_bench
 //   with load: for i in $(seq 8); do (while :; do :; done) & done; ...; kill %1 %2 ... (or stress-ng -c 8)
+//
+// Figures (RelWithDebInfo, a machine shared with other builds: load 14-45 without our busy loops,
+// 37-53 with them; the processor time is the figure load moves least):
+//                       export                                   import
+//   before  quiet       2.2 s, cpu 2.1 s, first step 1.2 s, 2.94x   24.9 s, cpu 23.4 s, first step 1.5 s, 1.20x
+//   after   quiet       1.6 s, cpu 1.5 s, first step 7 ms,   1.08x   13.7 s, cpu 13.2 s, first step 0.6 s, 1.68x
+//   before  8 busy      4.1 s, cpu 1.8 s, first step 2.3 s, 2.94x   87.8 s, cpu 25.1 s, first step 3.5 s, 1.19x
+//   after   8 busy      5.2 s, cpu 1.0 s, first step 15 ms,  1.08x   95.8 s, cpu 19.1 s, first step 3.0 s, 1.67x
+// Every step at most 1 % of the whole. The longest wait left: the import's commit after its last item
+// (0.8 s quiet, 3.9 s under that load) and, under load, its reading of the document before the first step.
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
