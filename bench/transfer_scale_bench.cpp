@@ -6,6 +6,16 @@
 //   cmake --build <release build> --target transfer_scale_bench
 //   <release build>/bench/transfer_scale_bench
 //   with load: for i in $(seq 8); do (while :; do :; done) & done; ...; kill %1 %2 ... (or stress-ng -c 8)
+//
+// Figures (RelWithDebInfo, a machine shared with other builds: load 14-45 without our busy loops,
+// 37-53 with them; the processor time is the figure load moves least):
+//                       export                                   import
+//   before  quiet       2.2 s, cpu 2.1 s, first step 1.2 s, 2.94x   24.9 s, cpu 23.4 s, first step 1.5 s, 1.20x
+//   after   quiet       1.6 s, cpu 1.5 s, first step 7 ms,   1.08x   13.7 s, cpu 13.2 s, first step 0.6 s, 1.68x
+//   before  8 busy      4.1 s, cpu 1.8 s, first step 2.3 s, 2.94x   87.8 s, cpu 25.1 s, first step 3.5 s, 1.19x
+//   after   8 busy      5.2 s, cpu 1.0 s, first step 15 ms,  1.08x   95.8 s, cpu 19.1 s, first step 3.0 s, 1.67x
+// Every step at most 1 % of the whole. The longest wait left: the import's commit after its last item
+// (0.8 s quiet, 3.9 s under that load) and, under load, its reading of the document before the first step.
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
@@ -23,6 +33,7 @@
 
 #include <algorithm>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <cstdio>
 
 using namespace tallowmark;
@@ -56,6 +67,16 @@ void resetPeak()
         file.write("5");
 }
 
+// The process's processor time (all threads, user and system) in ms: unlike the time on the clock,
+// hardly moved by other programs' load.
+qint64 processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+}
+
 qint64 folderBytes(const QString &path)
 {
     qint64 bytes = 0;
@@ -72,6 +93,9 @@ struct ProgressWatch {
     qint64 reports = 0;
     qint64 lastAt = 0;
     qint64 longestWaitMs = 0;
+    // Where the longest wait began, in per cent of the whole (-1: before the first step).
+    double longestWaitFrom = -1;
+    qint64 firstAtMs = -1;
     double lastShare = 0;
     double largestStep = 0;
 
@@ -83,7 +107,12 @@ struct ProgressWatch {
             const double share = progress.totalUnitCount > 0
                 ? double(progress.completedUnitCount) / double(progress.totalUnitCount)
                 : 0;
-            longestWaitMs = std::max(longestWaitMs, now - lastAt);
+            if (now - lastAt > longestWaitMs) {
+                longestWaitMs = now - lastAt;
+                longestWaitFrom = reports == 0 ? -1 : 100 * lastShare;
+            }
+            if (firstAtMs < 0)
+                firstAtMs = now;
             largestStep = std::max(largestStep, share - lastShare);
             lastAt = now;
             lastShare = share;
@@ -91,15 +120,24 @@ struct ProgressWatch {
         };
     }
     // The wait from the last report to the end counts too.
-    void finish() { longestWaitMs = std::max(longestWaitMs, clock.elapsed() - lastAt); }
+    void finish()
+    {
+        if (clock.elapsed() - lastAt > longestWaitMs) {
+            longestWaitMs = clock.elapsed() - lastAt;
+            longestWaitFrom = 100 * lastShare;
+        }
+    }
 };
 
-void printRow(const char *what, qint64 elapsedMs, const ProgressWatch &watch, qint64 peakKb, qint64 packageBytes)
+void printRow(const char *what, qint64 elapsedMs, qint64 cpuMs, const ProgressWatch &watch, qint64 peakKb,
+              qint64 packageBytes)
 {
-    std::printf("%-8s %8lld ms  reports %7lld  largest step %6.2f %%  longest wait %6lld ms  peak +%6.1f MB  "
-                "package %6.1f MB  (%.2fx)  load %s\n",
-                what, static_cast<long long>(elapsedMs), static_cast<long long>(watch.reports), 100 * watch.largestStep,
-                static_cast<long long>(watch.longestWaitMs), double(peakKb) / 1024, double(packageBytes) / 1048576,
+    std::printf("%-8s %8lld ms (cpu %6lld ms)  reports %7lld  first after %5lld ms  largest step %6.2f %%  longest wait %6lld ms "
+                "from %5.1f %%  peak +%6.1f MB  package %6.1f MB  (%.2fx)  load %s\n",
+                what, static_cast<long long>(elapsedMs), static_cast<long long>(cpuMs), static_cast<long long>(watch.reports),
+                static_cast<long long>(watch.firstAtMs), 100 * watch.largestStep,
+                static_cast<long long>(watch.longestWaitMs), watch.longestWaitFrom, double(peakKb) / 1024,
+                double(packageBytes) / 1048576,
                 double(peakKb) * 1024 / double(std::max<qint64>(packageBytes, 1)), qPrintable(loadAverage()));
     std::fflush(stdout);
 }
@@ -126,10 +164,12 @@ int main(int argc, char **argv)
         const qint64 before = statusKilobytes("VmRSS");
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuBefore = processorMs();
         exporter.exportJSONBackupSync(package, handler);
         watch.finish();
+        const qint64 cpu = processorMs() - cpuBefore;
         packageBytes = folderBytes(package);
-        printRow("export", timer.elapsed(), watch, statusKilobytes("VmHWM") - before, packageBytes);
+        printRow("export", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
     }
     QTemporaryDir target;
     FileManager fileManager(target.path());
@@ -145,8 +185,10 @@ int main(int argc, char **argv)
     const qint64 before = statusKilobytes("VmRSS");
     QElapsedTimer timer;
     timer.start();
+    const qint64 cpuBefore = processorMs();
     importer.importBackupSync(package, handler);
     watch.finish();
-    printRow("import", timer.elapsed(), watch, statusKilobytes("VmHWM") - before, packageBytes);
+    const qint64 cpu = processorMs() - cpuBefore;
+    printRow("import", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
     return 0;
 }

@@ -73,18 +73,21 @@ void DatabaseConnection::clearStatementCache()
     m_statements.clear();
 }
 
-void DatabaseConnection::skipRow(const char *table, const DatabaseRow &row, const DatabaseRowDecodingError &error)
+std::optional<QString> DatabaseConnection::skipRow(const char *table, const DatabaseRow &row,
+                                                  const DatabaseRowDecodingError &error)
 {
     ++m_skippedRows;
-    QString id = QStringLiteral("?");
+    std::optional<QString> id;
     try {
         id = row.text(0);
     } catch (const DatabaseRowDecodingError &) {
     }
     static const Logger logger(QStringLiteral("Database"));
     TallowMarkDiagnostics::log(QStringLiteral("skipped undecodable row table=") + QLatin1String(table)
-                                   + QStringLiteral(" id=") + id + QStringLiteral(" error=") + QString::fromUtf8(error.what()),
+                                   + QStringLiteral(" id=") + id.value_or(QStringLiteral("?"))
+                                   + QStringLiteral(" error=") + QString::fromUtf8(error.what()),
                                QStringLiteral("[TallowMarkDatabase]"), logger, TallowMarkDiagnosticsLevel::error);
+    return id;
 }
 
 void DatabaseConnection::fail(int resultCode)

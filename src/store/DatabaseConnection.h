@@ -51,18 +51,33 @@ public:
     std::vector<R> fetchAll(std::string_view sql, const DatabaseArguments &arguments = {})
     {
         std::vector<R> records;
+        forEachRecord<R>(sql, arguments, [&](R &record) { records.push_back(std::move(record)); });
+        return records;
+    }
+
+    // Gives each row's record to onRecord in turn, so that a long list is never held whole. A row
+    // that does not decode is left out as fetchAll leaves it, and its id (empty when that cannot be
+    // read either) given to onSkipped.
+    template <typename R>
+    void forEachRecord(std::string_view sql, const DatabaseArguments &arguments, const std::function<void(R &)> &onRecord,
+                       const std::function<void(const QString &)> &onSkipped = {})
+    {
         run(sql, arguments, R::databaseColumns, [&](const DatabaseRow &row) {
+            std::optional<R> record;
             try {
-                records.push_back(R::fromRow(row));
+                record.emplace(R::fromRow(row));
             } catch (const DatabaseRowDecodingError &error) {
+                const char *table = "?";
                 if constexpr (requires { R::databaseTableName; })
-                    skipRow(R::databaseTableName, row, error);
-                else
-                    skipRow("?", row, error);
+                    table = R::databaseTableName;
+                const std::optional<QString> id = skipRow(table, row, error);
+                if (onSkipped)
+                    onSkipped(id.value_or(QString()));
+                return true;
             }
+            onRecord(*record);
             return true;
         });
-        return records;
     }
 
     // Rows left out by fetchAll on this connection since it opened.
@@ -142,7 +157,8 @@ private:
     Lease prepareOrReuse(std::string_view sql);
     void bind(sqlite3_stmt *statement, const DatabaseArguments &arguments);
     [[noreturn]] void fail(int resultCode);
-    void skipRow(const char *table, const DatabaseRow &row, const DatabaseRowDecodingError &error);
+    // Returns the row's id when it can be read.
+    std::optional<QString> skipRow(const char *table, const DatabaseRow &row, const DatabaseRowDecodingError &error);
 
     static std::string insertStatement(const char *table, std::span<const char *const> columns);
     static std::string updateStatement(const char *table, std::span<const char *const> columns);

@@ -2,6 +2,8 @@
 
 #include "transfer/BackupJson.h"
 
+#include <utility>
+
 namespace tallowmark::BackupDocumentWriter {
 
 namespace {
@@ -71,112 +73,138 @@ private:
     bool m_first = true;
 };
 
-template <typename R, typename Write>
-QByteArray array(const std::vector<R> &records, int depth, qsizetype bytesPerRecord, const RecordWritten &written,
-                 Write write)
+void writeMembers(Members &m, const ContextRecord &r)
 {
-    if (records.empty())
-        return QByteArrayLiteral("[]");
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(records.size()) * bytesPerRecord + 16);
-    out.append('[');
-    bool first = true;
+    m.date("created_at", r.createdAt);
+    m.text("icon_path", r.iconPath);
+    m.text("id", r.id);
+    m.text("key", r.key);
+    m.date("last_seen_at", r.lastSeenAt);
+    m.text("source_app_bundle_id", r.sourceAppBundleId);
+    m.text("source_app_name", r.sourceAppName);
+    m.text("subtitle", r.subtitle);
+    m.text("title", r.title);
+    m.text("type", r.type);
+    m.date("updated_at", r.updatedAt);
+}
+
+void writeMembers(Members &m, const NoteRecord &r)
+{
+    m.date("archived_at", r.archivedAt);
+    m.boolean("completed", r.completed);
+    m.text("content", r.content);
+    m.text("context_id", r.contextId);
+    m.date("created_at", r.createdAt);
+    m.text("domain", r.domain);
+    m.text("favicon_path", r.faviconPath);
+    m.text("format", r.format);
+    m.text("id", r.id);
+    m.text("link_title", r.linkTitle);
+    m.boolean("pinned", r.pinned);
+    m.text("project_id", r.projectId);
+    m.text("title", r.title);
+    m.text("type", rawValue(r.type));
+    m.date("updated_at", r.updatedAt);
+    m.text("url", r.url);
+}
+
+void writeMembers(Members &m, const TallowMarkBackupAttachmentRecord &r)
+{
+    m.text("bundleFilePath", r.bundleFilePath);
+    m.text("bundleThumbnailPath", r.bundleThumbnailPath);
+    m.text("contextId", r.contextId);
+    m.date("createdAt", r.createdAt);
+    m.integer("fileSize", r.fileSize);
+    m.integer("height", r.height);
+    m.text("id", r.id);
+    m.text("mimeType", r.mimeType);
+    m.text("noteId", r.noteId);
+    m.text("originalFilename", r.originalFilename);
+    m.date("updatedAt", r.updatedAt);
+    m.integer("width", r.width);
+}
+
+void writeMembers(Members &m, const ProjectRecord &r)
+{
+    m.text("color", r.color);
+    m.date("created_at", r.createdAt);
+    m.text("icon", r.icon);
+    m.text("id", r.id);
+    m.text("name", r.name);
+    m.text("normalized_name", r.normalizedName);
+    m.date("updated_at", r.updatedAt);
+}
+
+void writeMembers(Members &m, const TallowMarkContextProjectLinkRecord &r)
+{
+    m.text("context_id", r.contextId);
+    m.date("created_at", r.createdAt);
+    m.text("id", r.id);
+    m.text("project_id", r.projectId);
+}
+
+template <typename R>
+QByteArray array(const std::vector<R> &records, int depth, const RecordWritten &written)
+{
+    RecordArray array(depth);
     for (const R &record : records) {
-        if (!first)
-            out.append(',');
-        first = false;
-        BackupJson::appendNewline(out, depth + 1);
-        Members members(out, depth + 1);
-        write(members, record);
-        members.finish();
+        array.append(record);
         if (written)
             written();
     }
-    BackupJson::appendNewline(out, depth);
-    out.append(']');
-    return out;
+    return array.take();
 }
 
 } // namespace
 
+template <typename R>
+void RecordArray::appendRecord(const R &record)
+{
+    m_text.append(m_text.isEmpty() ? '[' : ',');
+    BackupJson::appendNewline(m_text, m_depth + 1);
+    Members members(m_text, m_depth + 1);
+    writeMembers(members, record);
+    members.finish();
+}
+
+void RecordArray::append(const ContextRecord &record) { appendRecord(record); }
+void RecordArray::append(const NoteRecord &record) { appendRecord(record); }
+void RecordArray::append(const TallowMarkBackupAttachmentRecord &record) { appendRecord(record); }
+void RecordArray::append(const ProjectRecord &record) { appendRecord(record); }
+void RecordArray::append(const TallowMarkContextProjectLinkRecord &record) { appendRecord(record); }
+
+QByteArray RecordArray::take()
+{
+    if (m_text.isEmpty())
+        return QByteArrayLiteral("[]");
+    BackupJson::appendNewline(m_text, m_depth);
+    m_text.append(']');
+    return std::exchange(m_text, {});
+}
+
 QByteArray contexts(const std::vector<ContextRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 400, written, [](Members &m, const ContextRecord &r) {
-        m.date("created_at", r.createdAt);
-        m.text("icon_path", r.iconPath);
-        m.text("id", r.id);
-        m.text("key", r.key);
-        m.date("last_seen_at", r.lastSeenAt);
-        m.text("source_app_bundle_id", r.sourceAppBundleId);
-        m.text("source_app_name", r.sourceAppName);
-        m.text("subtitle", r.subtitle);
-        m.text("title", r.title);
-        m.text("type", r.type);
-        m.date("updated_at", r.updatedAt);
-    });
+    return array(records, depth, written);
 }
 
 QByteArray notes(const std::vector<NoteRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 500, written, [](Members &m, const NoteRecord &r) {
-        m.date("archived_at", r.archivedAt);
-        m.boolean("completed", r.completed);
-        m.text("content", r.content);
-        m.text("context_id", r.contextId);
-        m.date("created_at", r.createdAt);
-        m.text("domain", r.domain);
-        m.text("favicon_path", r.faviconPath);
-        m.text("format", r.format);
-        m.text("id", r.id);
-        m.text("link_title", r.linkTitle);
-        m.boolean("pinned", r.pinned);
-        m.text("project_id", r.projectId);
-        m.text("title", r.title);
-        m.text("type", rawValue(r.type));
-        m.date("updated_at", r.updatedAt);
-        m.text("url", r.url);
-    });
+    return array(records, depth, written);
 }
 
 QByteArray attachments(const std::vector<TallowMarkBackupAttachmentRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 500, written, [](Members &m, const TallowMarkBackupAttachmentRecord &r) {
-        m.text("bundleFilePath", r.bundleFilePath);
-        m.text("bundleThumbnailPath", r.bundleThumbnailPath);
-        m.text("contextId", r.contextId);
-        m.date("createdAt", r.createdAt);
-        m.integer("fileSize", r.fileSize);
-        m.integer("height", r.height);
-        m.text("id", r.id);
-        m.text("mimeType", r.mimeType);
-        m.text("noteId", r.noteId);
-        m.text("originalFilename", r.originalFilename);
-        m.date("updatedAt", r.updatedAt);
-        m.integer("width", r.width);
-    });
+    return array(records, depth, written);
 }
 
 QByteArray projects(const std::vector<ProjectRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 250, written, [](Members &m, const ProjectRecord &r) {
-        m.text("color", r.color);
-        m.date("created_at", r.createdAt);
-        m.text("icon", r.icon);
-        m.text("id", r.id);
-        m.text("name", r.name);
-        m.text("normalized_name", r.normalizedName);
-        m.date("updated_at", r.updatedAt);
-    });
+    return array(records, depth, written);
 }
 
 QByteArray contextProjectLinks(const std::vector<TallowMarkContextProjectLinkRecord> &records, int depth, const RecordWritten &written)
 {
-    return array(records, depth, 200, written, [](Members &m, const TallowMarkContextProjectLinkRecord &r) {
-        m.text("context_id", r.contextId);
-        m.date("created_at", r.createdAt);
-        m.text("id", r.id);
-        m.text("project_id", r.projectId);
-    });
+    return array(records, depth, written);
 }
 
 } // namespace tallowmark::BackupDocumentWriter

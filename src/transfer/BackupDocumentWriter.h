@@ -21,6 +21,31 @@ namespace BackupDocumentWriter {
 // Called after each record is written: a long export tells its progress by it.
 using RecordWritten = std::function<void()>;
 
+// One record array written a record at a time, so that an export of many items holds their text
+// and never the records themselves.
+class RecordArray final {
+public:
+    explicit RecordArray(int depth)
+        : m_depth(depth)
+    {
+    }
+
+    void append(const ContextRecord &record);
+    void append(const NoteRecord &record);
+    void append(const TallowMarkBackupAttachmentRecord &record);
+    void append(const ProjectRecord &record);
+    void append(const TallowMarkContextProjectLinkRecord &record);
+
+    // The array's text, "[]" when it holds no record; the array is left empty.
+    QByteArray take();
+
+private:
+    template <typename R>
+    void appendRecord(const R &record);
+
+    QByteArray m_text;
+    int m_depth;
+};
 
 QByteArray contexts(const std::vector<ContextRecord> &records, int depth, const RecordWritten &written = {});
 QByteArray notes(const std::vector<NoteRecord> &records, int depth, const RecordWritten &written = {});

@@ -104,7 +104,31 @@ private:
 struct TextSpan {
     qsizetype start = -1;
     qsizetype end = -1;
+    // The array's elements.
+    qint64 count = 0;
 };
+
+// Skips an array's elements, counting them.
+qint64 countedElements(JsonSpanScanner &scanner)
+{
+    scanner.expect('[');
+    scanner.skipSpace();
+    if (scanner.peek() == ']') {
+        scanner.expect(']');
+        return 0;
+    }
+    qint64 count = 0;
+    for (;;) {
+        scanner.skipValue();
+        ++count;
+        scanner.skipSpace();
+        if (scanner.peek() != ',')
+            break;
+        scanner.expect(',');
+    }
+    scanner.expect(']');
+    return count;
+}
 
 // Where the top-level member "notes" holds its array; none when the document is laid out otherwise
 // (the whole document is then read at once, as before).
@@ -121,11 +145,13 @@ std::optional<TextSpan> itemsArray(const QByteArray &data)
         scanner.expect(':');
         scanner.skipSpace();
         const qsizetype start = scanner.at();
-        scanner.skipValue();
         if (key == "notes") {
             if (items || data.at(start) != '[')
                 return std::nullopt;
-            items = TextSpan{start, scanner.at()};
+            const qint64 count = countedElements(scanner);
+            items = TextSpan{start, scanner.at(), count};
+        } else {
+            scanner.skipValue();
         }
         scanner.skipSpace();
         if (scanner.peek() == ',') {
@@ -146,7 +172,7 @@ bool safeItemIdentifiers(const NoteRecord &note)
 
 } // namespace
 
-BackupItemStream::BackupItemStream(const QByteArray &data)
+BackupItemStream::BackupItemStream(const QByteArray &data, const Checking &checking)
     : m_data(data)
 {
     std::optional<TextSpan> items;
@@ -160,6 +186,9 @@ BackupItemStream::BackupItemStream(const QByteArray &data)
         m_bundle = TallowMarkExportBundle::decoded(data);
         m_decodedItems = std::exchange(m_bundle.notes, {});
         m_itemCount = qint64(m_decodedItems.size());
+        // Decoded with the rest already: nothing left to tell but their number.
+        if (checking)
+            checking(0, m_itemCount);
         return;
     }
     // The rest of the document with an empty list of items, read and checked as a whole.
@@ -172,7 +201,13 @@ BackupItemStream::BackupItemStream(const QByteArray &data)
     m_itemsStart = items->start;
     m_itemsEnd = items->end;
     // Every item read once now, so that a bad one refuses the backup before anything is copied.
-    readItems([this](NoteRecord &) { ++m_itemCount; });
+    if (checking)
+        checking(0, items->count);
+    readItems([&](NoteRecord &) {
+        ++m_itemCount;
+        if (checking)
+            checking(m_itemCount, items->count);
+    });
 }
 
 void BackupItemStream::forEachItem(const std::function<void(NoteRecord &)> &take) const

@@ -15,9 +15,13 @@ namespace tallowmark {
 // what TallowMarkExportBundle::decoded gives and refuses what it refuses, with the same errors.
 class BackupItemStream final {
 public:
+    // Told as the items are checked, so that a long check shows its progress: first (0, count), then
+    // after each item (checked, count) when they are checked apart from the rest of the document.
+    using Checking = std::function<void(qint64 checked, qint64 count)>;
+
     // Reads and checks the whole document (every item decoded once and let go): throws as
     // TallowMarkExportBundle::decoded does. `data` must outlive this.
-    explicit BackupItemStream(const QByteArray &data);
+    explicit BackupItemStream(const QByteArray &data, const Checking &checking = {});
 
     // The document without its items (`notes` empty).
     TallowMarkExportBundle &bundle() { return m_bundle; }

@@ -9,6 +9,7 @@
 #include "store/ProjectRecord.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
+#include "transfer/BackupDocumentWriter.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
 #include "transfer/MarkdownExportFormat.h"
@@ -102,6 +103,112 @@ void locateAttachmentFiles(std::vector<AttachmentRecord> &attachments, const QSt
                 attachment.thumbnailPath = *thumbnail;
         }
     }
+}
+
+// A backup's records as one read of the store found them: the four arrays that need no image copied
+// already in the document's text, written as they were read, so that a package of many items is
+// never held as records; the attachments as rows, their images still to be copied.
+struct BackupSnapshot {
+    TallowMarkExportBundle::EncodedRecordArrays arrays;
+    std::vector<AttachmentRecord> attachments;
+    qint64 contexts = 0;
+    qint64 notes = 0;
+    // Rows that could not be read, and rows left out because a row they belong to could not.
+    qint64 skippedRows = 0;
+};
+
+// The steps of a backup, counted before its rows are read so that its progress shows from the first
+// row on: every row, each image and thumbnail file, and the document.
+qint64 backupStepCount(DatabaseConnection &db)
+{
+    return db.fetchInteger("SELECT (SELECT count(*) FROM contexts) + (SELECT count(*) FROM notes)"
+                           " + (SELECT count(*) + count(thumbnail_path) FROM attachments)"
+                           " + (SELECT count(*) FROM projects) + (SELECT count(*) FROM context_project_links)")
+               .value_or(0)
+        + 1;
+}
+
+// Every table in one read, as fetchSnapshot reads them, each record written to the document's text as
+// it arrives; `rowRead` is called after each row but the attachments', whose step is their copy.
+BackupSnapshot readBackupSnapshot(DatabaseConnection &db, const std::function<void()> &rowRead)
+{
+    constexpr int memberDepth = 1;
+    const qint64 skippedBefore = db.skippedRows();
+    BackupSnapshot snapshot;
+    QSet<QString> contexts, projects, leftOutItems;
+
+    BackupDocumentWriter::RecordArray contextText(memberDepth);
+    db.forEachRecord<ContextRecord>(
+        "SELECT * FROM contexts ORDER BY created_at ASC", {},
+        [&](ContextRecord &context) {
+            // An icon path names a file of this machine only.
+            context.iconPath.reset();
+            contexts.insert(context.id);
+            contextText.append(context);
+            ++snapshot.contexts;
+            rowRead();
+        },
+        [&](const QString &) { rowRead(); });
+    snapshot.arrays.contexts = contextText.take();
+
+    BackupDocumentWriter::RecordArray projectText(memberDepth);
+    db.forEachRecord<ProjectRecord>(
+        "SELECT * FROM projects ORDER BY created_at ASC", {},
+        [&](ProjectRecord &project) {
+            projects.insert(project.id);
+            projectText.append(project);
+            rowRead();
+        },
+        [&](const QString &) { rowRead(); });
+    snapshot.arrays.projects = projectText.take();
+
+    BackupDocumentWriter::RecordArray noteText(memberDepth);
+    db.forEachRecord<NoteRecord>(
+        "SELECT * FROM notes ORDER BY created_at ASC", {},
+        [&](NoteRecord &note) {
+            rowRead();
+            if (!contexts.contains(note.contextId)) {
+                leftOutItems.insert(note.id);
+                ++snapshot.skippedRows;
+                return;
+            }
+            if (note.projectId && !projects.contains(*note.projectId))
+                note.projectId.reset(); // as the schema does when a project goes
+            // A favicon path names a file of this machine only.
+            note.faviconPath.reset();
+            noteText.append(note);
+            ++snapshot.notes;
+        },
+        [&](const QString &id) {
+            leftOutItems.insert(id);
+            rowRead();
+        });
+    snapshot.arrays.notes = noteText.take();
+
+    db.forEachRecord<AttachmentRecord>("SELECT * FROM attachments ORDER BY created_at ASC", {},
+                                       [&](AttachmentRecord &attachment) {
+                                           if (leftOutItems.contains(attachment.noteId)
+                                               || !contexts.contains(attachment.contextId))
+                                               ++snapshot.skippedRows;
+                                           else
+                                               snapshot.attachments.push_back(std::move(attachment));
+                                       });
+
+    BackupDocumentWriter::RecordArray linkText(memberDepth);
+    db.forEachRecord<TallowMarkContextProjectLinkRecord>(
+        "SELECT * FROM context_project_links ORDER BY created_at ASC", {},
+        [&](TallowMarkContextProjectLinkRecord &link) {
+            if (contexts.contains(link.contextId) && projects.contains(link.projectId))
+                linkText.append(link);
+            else
+                ++snapshot.skippedRows;
+            rowRead();
+        },
+        [&](const QString &) { rowRead(); });
+    snapshot.arrays.contextProjectLinks = linkText.take();
+
+    snapshot.skippedRows += db.skippedRows() - skippedBefore;
+    return snapshot;
 }
 
 void updateProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress::Kind kind,
@@ -247,36 +354,28 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                                                            const std::stop_token &stop) const
 {
     const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
-    ExportSnapshot snapshot = fetchSnapshot(*queue);
-    locateAttachmentFiles(snapshot.attachments, TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
-
-    // Icon and favicon paths name files of this machine only.
-    for (ContextRecord &context : snapshot.contexts)
-        context.iconPath.reset();
-    for (NoteRecord &note : snapshot.notes)
-        note.faviconPath.reset();
-
-    // A step per image file copied and per record written, and the document's.
-    qint64 total = static_cast<qint64>(snapshot.attachments.size() + snapshot.contexts.size() + snapshot.notes.size()
-                                       + snapshot.projects.size() + snapshot.contextProjectLinks.size())
-        + 1;
-    for (const AttachmentRecord &attachment : snapshot.attachments) {
-        if (attachment.thumbnailPath)
-            ++total;
-    }
-
     const auto kind = TallowMarkDataTransferProgress::Kind::exportJSONBackup;
     const QString title = QCoreApplication::translate("Transfer", "Exporting JSON backup");
-    TallowMarkDiagnostics::log(QStringLiteral("export started format=json destination=%1 contexts=%2 items=%3 attachments=%4")
-                                   .arg(destination)
-                                   .arg(snapshot.contexts.size())
-                                   .arg(snapshot.notes.size())
-                                   .arg(snapshot.attachments.size()),
-                               exportLogPrefix, m_logger);
-    PacedProgress steps(progress, kind, title, total);
-    steps.tell(QCoreApplication::translate("Transfer", "Preparing your local TallowMark backup…"));
-
+    const QString writing = QCoreApplication::translate("Transfer", "Writing backup bundle…");
+    std::optional<PacedProgress> steps;
     try {
+        BackupSnapshot snapshot = queue->read([&](DatabaseConnection &db) {
+            steps.emplace(progress, kind, title, backupStepCount(db));
+            steps->tell(QCoreApplication::translate("Transfer", "Preparing your local TallowMark backup…"));
+            return readBackupSnapshot(db, [&] {
+                TransferWork::throwIfStopRequested(stop);
+                steps->advance(writing);
+            });
+        });
+        locateAttachmentFiles(snapshot.attachments, TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
+        TallowMarkDiagnostics::log(
+            QStringLiteral("export started format=json destination=%1 contexts=%2 items=%3 attachments=%4")
+                .arg(destination)
+                .arg(snapshot.contexts)
+                .arg(snapshot.notes)
+                .arg(snapshot.attachments.size()),
+            exportLogPrefix, m_logger);
+
         TransferDestination::checkReplaceable(destination);
         TransferDestination::StagingFolder staging(destination, TransferDestination::StagingFolder::Kind::backup,
                                                    m_fileManager);
@@ -287,13 +386,6 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         m_fileManager.createDirectory(attachmentsDirectory);
         m_fileManager.createDirectory(thumbnailsDirectory);
 
-        TallowMarkExportBundle bundle;
-        bundle.schemaVersion = 1;
-        bundle.app = TallowMarkExportBundle::AppMetadata::current();
-        bundle.contexts = std::move(snapshot.contexts);
-        bundle.notes = std::move(snapshot.notes);
-        bundle.projects = std::move(snapshot.projects);
-        bundle.contextProjectLinks = std::move(snapshot.contextProjectLinks);
         const QString copying = QCoreApplication::translate("Transfer", "Copying media and thumbnails…");
         std::vector<TallowMarkBackupAttachmentRecord> entries = orderedParallelWork<TallowMarkBackupAttachmentRecord>(
             snapshot.attachments,
@@ -305,24 +397,21 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 }),
             std::function<void(const TallowMarkBackupAttachmentRecord &)>(
                 [&](const TallowMarkBackupAttachmentRecord &entry) {
-                    steps.advance(copying);
+                    steps->advance(copying);
                     if (entry.bundleThumbnailPath)
-                        steps.advance(copying);
+                        steps->advance(copying);
                 }));
-
-        // The records are written after the copies, each a step, so that a store of many items
-        // shows its progress as it goes.
-        const QString writing = QCoreApplication::translate("Transfer", "Writing backup bundle…");
-        const TallowMarkExportBundle::EncodedRecordArrays parts = bundle.encodedRecordArrays([&] {
-            TransferWork::throwIfStopRequested(stop);
-            steps.advance(writing);
-        });
         TransferWork::throwIfStopRequested(stop);
+
+        TallowMarkExportBundle bundle;
+        bundle.schemaVersion = 1;
+        bundle.app = TallowMarkExportBundle::AppMetadata::current();
         bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
         TransferDestination::writeFileAtomically(
-            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), bundle.encodedPieces(parts));
-        steps.finish(writing);
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
+            bundle.encodedPieces(snapshot.arrays));
+        steps->finish(writing);
 
         staging.moveToDestination();
 
@@ -335,8 +424,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         if (missing > 0)
             TallowMarkDiagnostics::log(QStringLiteral("export left out missing images count=%1").arg(missing),
                                        exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
-        return {destination, static_cast<qint64>(bundle.contexts.size()), static_cast<qint64>(bundle.notes.size()),
-                static_cast<qint64>(written), snapshot.skippedRows, missing};
+        return {destination, snapshot.contexts, snapshot.notes, static_cast<qint64>(written), snapshot.skippedRows, missing};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),

@@ -24,9 +24,12 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <climits>
 
@@ -242,6 +245,40 @@ void writingTheDataFolder(const std::function<void()> &work)
     }
 }
 
+// While a large import writes its items, SQLite keeps more of the file's pages in memory than the
+// usual 2 MB: each item goes into a dozen indexes at places far apart, and with a small cache the
+// same pages are written out to the log and read back over and over. As much as half the document
+// (an import stays within twice its size), 64 MB at most; the usual size again once the write ends.
+class ImportPageCache final {
+public:
+    ImportPageCache(DatabaseConnection &db, qint64 documentBytes)
+        : m_db(db)
+        , m_previous(db.fetchInteger("PRAGMA cache_size").value_or(-2000))
+    {
+        constexpr qint64 largestKibibytes = 64 * 1024;
+        const qint64 kibibytes = std::min(documentBytes / 2 / 1024, largestKibibytes);
+        // A negative size is in KiB.
+        if (kibibytes > -m_previous)
+            setSize(-kibibytes);
+    }
+    ~ImportPageCache()
+    {
+        try {
+            setSize(m_previous);
+        } catch (...) {
+            // The connection keeps the larger cache; nothing is lost.
+        }
+    }
+    ImportPageCache(const ImportPageCache &) = delete;
+    ImportPageCache &operator=(const ImportPageCache &) = delete;
+
+private:
+    void setSize(qint64 size) { m_db.execute("PRAGMA cache_size = " + std::to_string(size)); }
+
+    DatabaseConnection &m_db;
+    qint64 m_previous;
+};
+
 } // namespace
 
 ImportService::ImportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs,
@@ -313,9 +350,28 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
     const QString root = backupRoot(source);
     const QByteArray data =
         BackupDocumentFile::read(root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
+    const auto kind = TallowMarkDataTransferProgress::Kind::importBackup;
+    const QString title = QCoreApplication::translate("Transfer", "Importing backup");
+    const QString reading = QCoreApplication::translate("Transfer", "Reading your TallowMark backup…");
+    // The items are checked before anything is copied or stored, each a step of its own: a backup of
+    // many items shows its progress from the start.
+    std::optional<PacedProgress> checked;
+    const auto checking = [&](qint64 done, qint64 count) {
+        if (count == 0)
+            return;
+        TransferWork::throwIfStopRequested(stop);
+        if (!checked) {
+            checked.emplace(progress, kind, title, count);
+            checked->tell(reading);
+        } else if (done == count) {
+            checked->finish(reading);
+        } else {
+            checked->advance(reading);
+        }
+    };
     // The items stay in the document's text until each is stored: a backup of many items is never
     // held twice over in memory.
-    BackupItemStream document(data);
+    BackupItemStream document(data, checking);
     TallowMarkExportBundle &bundle = document.bundle();
     const qint64 itemCount = document.itemCount();
 
@@ -329,9 +385,8 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                    .arg(itemCount)
                                    .arg(bundle.attachments.size()),
                                importLogPrefix, m_logger);
-    PacedProgress steps(progress, TallowMarkDataTransferProgress::Kind::importBackup,
-                        QCoreApplication::translate("Transfer", "Importing backup"), stepTotal);
-    steps.tell(QCoreApplication::translate("Transfer", "Reading your TallowMark backup…"));
+    PacedProgress steps(progress, kind, title, stepTotal);
+    steps.tell(reading);
 
     TallowMarkImportSummary summary;
     try {
@@ -361,6 +416,7 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
 
         QStringList committedFiles;
         queue->write([&](DatabaseConnection &db) {
+            const ImportPageCache cache(db, data.size());
             QHash<QString, QString> projectIDs;
             QHash<QString, QString> contextIDs;
             const auto handled = [&](const QString &detail) {

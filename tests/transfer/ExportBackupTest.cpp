@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace tallowmark;
 using namespace tallowmark::transfertest;
 
@@ -298,13 +300,12 @@ TEST_F(ExportBackupTest, WritesTheGoldenDocumentAndCopiesWhatExists)
     const auto kind = TallowMarkDataTransferProgress::Kind::exportJSONBackup;
     const QString copying = QStringLiteral("Copying media and thumbnails…");
     const QString writing = QStringLiteral("Writing backup bundle…");
+    // The records are written as they are read, before any image is copied.
     EXPECT_EQ(steps[0], (TallowMarkDataTransferProgress{kind, title, QStringLiteral("Preparing your local TallowMark backup…"), 0, total}));
-    EXPECT_EQ(steps[1], (TallowMarkDataTransferProgress{kind, title, copying, 1, total}));
-    EXPECT_EQ(steps[2], (TallowMarkDataTransferProgress{kind, title, copying, 2, total}));
-    EXPECT_EQ(steps[3], (TallowMarkDataTransferProgress{kind, title, copying, 3, total}));
-    EXPECT_EQ(steps[4], (TallowMarkDataTransferProgress{kind, title, copying, 4, total}));
     for (qint64 record = 1; record <= records; ++record)
-        EXPECT_EQ(steps[size_t(4 + record)], (TallowMarkDataTransferProgress{kind, title, writing, 4 + record, total}));
+        EXPECT_EQ(steps[size_t(record)], (TallowMarkDataTransferProgress{kind, title, writing, record, total}));
+    for (qint64 file = 1; file <= 4; ++file)
+        EXPECT_EQ(steps[size_t(records + file)], (TallowMarkDataTransferProgress{kind, title, copying, records + file, total}));
     EXPECT_EQ(steps.back(), (TallowMarkDataTransferProgress{kind, title, writing, 5 + records, total}));
 }
 
@@ -392,7 +393,10 @@ TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
         << "no staging left behind";
     EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), QByteArray("old"));
     EXPECT_EQ(log.standardOutput(), QStringList{QStringLiteral("[TallowMarkExport] export failed format=json error=disk full")});
-    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2})) << "steps sent stay sent, no closing step";
+    // Each of the ten records, then the first image and its thumbnail.
+    std::vector<qint64> sent(13);
+    std::iota(sent.begin(), sent.end(), 0);
+    EXPECT_EQ(m_progress.completedCounts(), sent) << "steps sent stay sent, no closing step";
 }
 
 TEST_F(ExportBackupTest, RefusesToReplaceAFolderThatIsNotOurs)

@@ -147,20 +147,24 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
     EXPECT_EQ(readFile(attachments.front().filePath), image("image"));
     EXPECT_EQ(readFile(*attachments.front().thumbnailPath), image("thumb"));
 
+    // The two items checked first, each a step of its own, then one reading step and one per record.
     const auto &steps = m_progress.delivered();
-    ASSERT_EQ(steps.size(), 7u) << "one reading step and one per record";
+    ASSERT_EQ(steps.size(), 10u);
     std::vector<QString> details;
+    std::vector<qint64> totals;
     for (const auto &step : steps) {
         EXPECT_EQ(step.kind, TallowMarkDataTransferProgress::Kind::importBackup);
         EXPECT_EQ(step.title, QStringLiteral("Importing backup"));
-        EXPECT_EQ(step.totalUnitCount, 6);
+        totals.push_back(step.totalUnitCount);
         details.push_back(step.detail);
     }
-    EXPECT_EQ(details, (std::vector<QString>{QStringLiteral("Reading your TallowMark backup…"), QStringLiteral("Importing projects…"),
+    const QString reading = QStringLiteral("Reading your TallowMark backup…");
+    EXPECT_EQ(details, (std::vector<QString>{reading, reading, reading, reading, QStringLiteral("Importing projects…"),
                                              QStringLiteral("Importing contexts…"), QStringLiteral("Importing notes…"),
                                              QStringLiteral("Importing notes…"), QStringLiteral("Importing media…"),
                                              QStringLiteral("Linking projects…")}));
-    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(totals, (std::vector<qint64>{2, 2, 2, 6, 6, 6, 6, 6, 6, 6}));
+    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 0, 1, 2, 3, 4, 5, 6}));
 
     const QStringList filesAfterFirst = storedFiles();
     const TallowMarkImportSummary second = import(package);
@@ -305,6 +309,36 @@ TEST_F(ImportServiceTest, AFailingRecordRollsBackEverythingAndRemovesCopiedFiles
         ASSERT_EQ(log.standardOutput().size(), 1);
         EXPECT_TRUE(log.standardOutput().constFirst().startsWith(QStringLiteral("[TallowMarkImport] import failed source=") + package
                                                                  + QStringLiteral(" error=")));
+    }
+}
+
+// A large import writes with a larger page cache; the connection, shared by the whole program, has
+// its usual one again afterwards, whether the import is stored or refused.
+TEST_F(ImportServiceTest, ALargeImportLeavesThePageCacheAsItWas)
+{
+    const auto cacheSize = [&] {
+        return m_target.manager->requireQueue()->read(
+            [](DatabaseConnection &db) { return db.fetchInteger("PRAGMA cache_size"); });
+    };
+    const std::optional<qint64> before = cacheSize();
+    ASSERT_TRUE(before);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "stored");
+        TallowMarkExportBundle bundle;
+        bundle.exportedAt = at(2, 0, 0);
+        bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+        // Some megabytes, so that the import asks for more than the usual cache.
+        bundle.notes = {note(refused ? QStringLiteral("N2") : QStringLiteral("N1"),
+                             refused ? QStringLiteral("NOWHERE") : QStringLiteral("C1"), NoteType::note,
+                             QString(6 * 1024 * 1024, QLatin1Char('x')), at(1, 9, 1))};
+        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, {});
+
+        if (refused)
+            EXPECT_ANY_THROW(import(package));
+        else
+            EXPECT_EQ(import(package).notesImported, 1);
+
+        EXPECT_EQ(cacheSize(), before);
     }
 }
 
