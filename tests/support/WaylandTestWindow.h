@@ -37,10 +37,11 @@ public:
         m_process.waitForFinished(5000);
     }
 
-    // Inside a sway session (scripts/with-wayland-session) with foot at hand.
+    // Inside a sway or labwc session (scripts/with-wayland-session) with foot at hand.
     static bool canRun()
     {
-        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("SWAYSOCK")
+        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && (!qEnvironmentVariableIsEmpty("SWAYSOCK") || !qEnvironmentVariableIsEmpty("LABWC_PID"))
             && !QStandardPaths::findExecutable(QStringLiteral("foot")).isEmpty();
     }
 
