@@ -79,9 +79,15 @@ endfunction()
 # tallowmark_check_test_sources_built(<tests-dir>): called once every test target of the current
 # folder exists; each .cpp under tests/ is a source of one of them. The folders inside tests/layering
 # are source trees of their own, built by the checks that copy them.
+# LEFT_OUT names sources (relative to tests_dir) this configuration does not build, for a reason it said.
 function(tallowmark_check_test_sources_built tests_dir)
+  cmake_parse_arguments(ARG "" "" "LEFT_OUT" ${ARGN})
   get_property(targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
   set(built)
+  foreach(source IN LISTS ARG_LEFT_OUT)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${tests_dir}" NORMALIZE OUTPUT_VARIABLE absolute)
+    list(APPEND built "${absolute}")
+  endforeach()
   foreach(target IN LISTS targets)
     get_target_property(sources ${target} SOURCES)
     if(NOT sources)

@@ -148,4 +148,17 @@ bool GnomeVirtualKeyboard::altTab(int times, const std::function<bool()> &cameIn
     return key(altKeysym, false) && came;
 }
 
+bool GnomeVirtualKeyboard::typeLine(const QString &text)
+{
+    if (!m_valid)
+        return false;
+    for (const char32_t character : text.toUcs4()) {
+        // Latin-1 keysyms are the characters' own codes; others are Unicode keysyms.
+        const quint32 keysym = character < 0x100 ? quint32(character) : 0x01000000 + quint32(character);
+        if (!key(keysym, true) || !key(keysym, false))
+            return false;
+    }
+    return key(returnKeysym, true) && key(returnKeysym, false);
+}
+
 } // namespace tallowmark

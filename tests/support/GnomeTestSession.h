@@ -59,6 +59,10 @@ public:
     // Alt held, Tab pressed `times` times and Return while Alt is still held: the app that many steps
     // back comes in front. Alt is let go once `cameInFront` (a wait) returned; returns what it did.
     bool altTab(int times, const std::function<bool()> &cameInFront);
+    // Types the text key by key, then Return, into the window that has the keyboard. The compositor
+    // holds Shift for capitals itself: emulated X11 input (xdotool) may lose it on the way through
+    // Xwayland, whose own input emulation needs a portal a headless session lacks (GNOME 50).
+    bool typeLine(const QString &text);
 
 private:
     bool key(quint32 keysym, bool pressed);

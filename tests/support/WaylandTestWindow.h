@@ -11,15 +11,22 @@
 namespace tallowmark {
 
 // Another program's native Wayland window in the test session: a foot terminal whose app id and
-// title the test chooses, running a command that never retitles it. Closed when dropped.
+// title the test chooses, running a command that never retitles it, or another program's. Closed
+// when dropped.
 class WaylandTestWindow {
 public:
     WaylandTestWindow(const QString &appId, const QString &title)
+        : WaylandTestWindow(QStringLiteral("foot"), {QStringLiteral("--app-id"), appId, QStringLiteral("--title"), title,
+                                                     QStringLiteral("sleep"), QStringLiteral("600")})
+    {
+    }
+    // A window of the given program, which shows one window until its input closes or it is stopped.
+    // The arguments are a QStringList by name: one braced string would be taken for the title above.
+    WaylandTestWindow(const QString &program, const QStringList &arguments)
     {
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("foot"), {QStringLiteral("--app-id"), appId, QStringLiteral("--title"), title,
-                                                 QStringLiteral("sleep"), QStringLiteral("600")});
+        m_process.start(program, arguments);
     }
     ~WaylandTestWindow() { close(); }
 
@@ -37,10 +44,11 @@ public:
         m_process.waitForFinished(5000);
     }
 
-    // Inside a sway session (scripts/with-wayland-session) with foot at hand.
+    // Inside a sway or labwc session (scripts/with-wayland-session) with foot at hand.
     static bool canRun()
     {
-        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("SWAYSOCK")
+        return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && (!qEnvironmentVariableIsEmpty("SWAYSOCK") || !qEnvironmentVariableIsEmpty("LABWC_PID"))
             && !QStandardPaths::findExecutable(QStringLiteral("foot")).isEmpty();
     }
 

@@ -539,7 +539,8 @@ TEST_F(ExportBackupTest, TheSavePanelSpeaksTheUsersLanguage)
     EXPECT_EQ(backup.typeDescription, QStringLiteral("TallowMark-Sicherung"));
     EXPECT_EQ(m_dialogs.saveRequests.constLast().proposedName, QStringLiteral("TallowMark-Markdown-Export - ") + date);
     // The dialog's own fields and buttons: Qt's catalogue, which setup installs (qt6-translations-l10n).
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+    // Words whose English stayed the same from Qt 6.4 to 6.11 ("Look in:" became "&Look in:").
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), QStringLiteral("Neues Verzeichnis"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }

@@ -62,6 +62,12 @@ protected:
 
     int toggleCard() { return ProgramTest::toggleCard(environment()); }
 
+    // Types a note into the card on the desktop's keyboard and waits until the card saved it.
+    bool typeNote(QProcess &process, const QString &text, int savedCount)
+    {
+        return keyboard->typeLine(text) && waitForLine(process, QStringLiteral("[TallowMarkOverlay] saved item id="), savedCount);
+    }
+
     // Waits until the window in front, as the accessibility service tells it, has this title.
     bool waitUntilInFront(const QString &title, int timeoutMs = 20000)
     {

@@ -42,6 +42,9 @@ protected:
     {
         if (!WaylandTestWindow::canRun() || QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs a Wayland session with Xwayland and foot (scripts/with-wayland-session)";
+        // It asks sway where the card is and moves the pointer through sway's focus_follows_mouse.
+        if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            GTEST_SKIP() << "needs sway (scripts/with-wayland-session)";
         toplevels = WaylandToplevels::connect();
         ASSERT_TRUE(toplevels);
         ASSERT_NO_FATAL_FAILURE(prepareHome(true));

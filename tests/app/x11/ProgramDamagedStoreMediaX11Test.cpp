@@ -125,7 +125,7 @@ protected:
             QDirIterator entries(QDir(folder()).filePath(QLatin1String(name)), QDir::Files | QDir::Hidden);
             while (entries.hasNext()) {
                 QFile file(entries.next());
-                file.open(QIODevice::ReadOnly);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
                 files[QLatin1String(name) + QLatin1Char('/') + entries.fileName()] =
                     QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
             }

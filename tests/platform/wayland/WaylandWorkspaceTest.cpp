@@ -122,6 +122,10 @@ TEST_F(WaylandWorkspaceTest, AnX11WindowIsReadAsOnX11UntilANativeOneTakesTheKeyb
 
 TEST_F(WaylandWorkspaceTest, AWindowThatCannotBeReadIsNeverTheX11AppUsedBefore)
 {
+#ifndef TALLOWMARK_BARE_WAYLAND_WINDOW
+    GTEST_SKIP() << "no window without an app id can be made here: the bare Wayland client needs the xdg-shell "
+                    "protocol's description (wayland-protocols) at build time";
+#else
     X11TestClient client;
     ASSERT_TRUE(client.isValid());
     showX11Editor(client);
@@ -133,11 +137,15 @@ TEST_F(WaylandWorkspaceTest, AWindowThatCannotBeReadIsNeverTheX11AppUsedBefore)
     ASSERT_TRUE(QTest::qWaitFor([&] { return blind->frontmostApplication().has_value(); }, 5000));
     EXPECT_FALSE(blind->frontmostIsUnreadable());
 
-    WaylandTestWindow secret(QString(), QStringLiteral("a window without an app id"));
+    // Not foot: it names itself when given an empty app id (foot 1.28).
+    WaylandTestWindow secret(QStringLiteral(TALLOWMARK_BARE_WAYLAND_WINDOW),
+                             QStringList{QStringLiteral("a window without an app id")});
     ASSERT_TRUE(secret.started());
-    ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QString(), QStringLiteral("a window without an app id")));
+    ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QString(), QStringLiteral("a window without an app id")))
+        << "in front: " << (toplevels->activated() ? toplevels->activated()->appId.toStdString() : std::string("nothing"));
     for (WaylandWorkspace *read : {blind.get(), listed.get()}) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !read->frontmostApplication().has_value(); }, 5000));
         EXPECT_TRUE(read->frontmostIsUnreadable());
     }
+#endif
 }
