@@ -64,3 +64,35 @@ TEST(ProcessFilesTest, AProcessesFilesAreReadOnceWhileItRunsAndAgainUnderItsPidO
 }
 
 } // namespace
+
+// What a reading made of a file is kept with the process, as the file is; a new process under the pid
+// is read and worked out again.
+TEST(ProcessFilesTest, AReadingOfAFileIsWorkedOutOnceWhileTheProcessRuns)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    QTemporaryDir root;
+    const QString folder = root.path() + QLatin1Char('/') + QString::number(child);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    write(folder + QStringLiteral("/environ"), QByteArray("A=first\0", 8));
+
+    static int readings = 0;
+    const ProcessFiles::Reading valueOfA = [](const QByteArray &content, qint32) {
+        ++readings;
+        return content.startsWith("A=") ? std::optional(QString::fromUtf8(content.mid(2)).remove(QChar(0))) : std::nullopt;
+    };
+    ProcessFiles kept(root.path());
+    EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("first"));
+    write(folder + QStringLiteral("/environ"), QByteArray("A=second\0", 9));
+    EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("first"));
+    EXPECT_EQ(readings, 1);
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("second"));
+    EXPECT_EQ(readings, 2);
+}

@@ -46,6 +46,13 @@ std::optional<qint32> parentOf(ProcessFiles &files, qint32 pid)
     return ok && parent > 0 ? std::optional(parent) : std::nullopt;
 }
 
+QString unitOf(ProcessFiles &files, qint32 pid)
+{
+    return files.readAs(pid, QStringLiteral("cgroup"), [](const QByteArray &text, qint32) {
+        return std::optional(unitOfCgroup(text));
+    }).value_or(QString());
+}
+
 // The process was started as the entry itself: the unit's first process (its parent runs in another
 // unit: the desktop's shell, the bus, systemd), or the entry's program is the process's.
 bool startedAs(const DesktopEntry &entry, qint32 pid, const QString &unit, ProcessFiles &files)
@@ -53,7 +60,7 @@ bool startedAs(const DesktopEntry &entry, qint32 pid, const QString &unit, Proce
     if (!entry.executable.isEmpty() && entry.executable == files.executableName(pid))
         return true;
     const std::optional<qint32> parent = parentOf(files, pid);
-    return !parent || unitOfCgroup(files.read(*parent, QStringLiteral("cgroup"))) != unit;
+    return !parent || unitOf(files, *parent) != unit;
 }
 
 } // namespace
@@ -165,16 +172,19 @@ std::optional<Found> find(qint32 pid, DesktopEntryIndex &index, ProcessFiles &fi
     if (pid <= 0)
         return std::nullopt;
     // A sandbox is the app: whatever runs in it is that app.
-    if (const auto id = flatpakId(files.read(pid, QStringLiteral("root/.flatpak-info"))))
+    // What the files say is kept with the process; only the installed entries are asked again.
+    if (const auto id = files.readAs(pid, QStringLiteral("root/.flatpak-info"),
+                                     [](const QByteArray &text, qint32) { return flatpakId(text); }))
         return Found{*id, index.entryForId(*id)};
-    const QString unit = unitOfCgroup(files.read(pid, QStringLiteral("cgroup")));
-    if (const auto id = snapIdOfUnit(unit))
+    const QString unit = unitOf(files, pid);
+    if (const auto id = files.readAs(pid, QStringLiteral("cgroup"),
+                                     [](const QByteArray &text, qint32) { return snapIdOfUnit(unitOfCgroup(text)); }))
         return Found{*id, index.entryForId(*id)};
     for (const QString &id : idsOfUnit(unit)) {
         if (const auto entry = index.entryForId(id); entry && startedAs(*entry, pid, unit, files))
             return Found{entry->id, entry};
     }
-    if (const auto file = launchedDesktopFile(files.read(pid, QStringLiteral("environ")), pid)) {
+    if (const auto file = files.readAs(pid, QStringLiteral("environ"), launchedDesktopFile)) {
         // Only an installed entry: the variable is the process's to set.
         if (const auto entry = index.entryForPath(*file)) {
             if (const auto installed = index.entryForId(entry->id); installed && installed->path == entry->path)

@@ -44,6 +44,8 @@ struct ProcessFiles::Process {
     }
     FileDescriptor pidfd;
     QHash<QString, QByteArray> files;
+    // What each reading made of a file, by the file's name and the reading.
+    QHash<std::pair<QString, quintptr>, std::optional<QString>> readings;
     std::optional<QString> executable;
 };
 
@@ -98,6 +100,20 @@ QByteArray ProcessFiles::read(qint32 pid, const QString &name)
     if (process)
         process->files.insert(name, content);
     return content;
+}
+
+std::optional<QString> ProcessFiles::readAs(qint32 pid, const QString &name, Reading reading)
+{
+    Process *process = kept(pid);
+    const std::pair<QString, quintptr> key(name, reinterpret_cast<quintptr>(reading));
+    if (process) {
+        if (const auto known = process->readings.constFind(key); known != process->readings.cend())
+            return *known;
+    }
+    std::optional<QString> result = reading(read(pid, name), pid);
+    if (process)
+        process->readings.insert(key, result);
+    return result;
 }
 
 QString ProcessFiles::executable(qint32 pid)

@@ -32,6 +32,10 @@ public:
     QString executable(qint32 pid);
     // Its file name, without the " (deleted)" of a program replaced on disk while it runs (an update).
     QString executableName(qint32 pid);
+    // What reading makes of procRoot/<pid>/<name>, worked out once while the process runs: the same
+    // window's process is asked at every opening, and an environment is kilobytes to go through.
+    using Reading = std::optional<QString> (*)(const QByteArray &content, qint32 pid);
+    std::optional<QString> readAs(qint32 pid, const QString &name, Reading reading);
 
 private:
     struct Process;
