@@ -69,12 +69,14 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
     m_shownMode = OverlayMode::quickCard;
 
     // Every published property of the controller redraws the card; the long lists are converted
-    // again only when one of them changed.
+    // again only when one of them changed. Whether the panel is opening, shown or closing draws
+    // nothing of the card: each opening would draw it once more after it is shown.
     const QMetaObject &meta = OverlayWindowController::staticMetaObject;
     const QMetaMethod redraw = metaObject()->method(metaObject()->indexOfMethod("scheduleRebuild()"));
+    const QMetaMethod presentation = QMetaMethod::fromSignal(&OverlayWindowController::presentationStateChanged);
     for (int index = meta.propertyOffset(); index < meta.propertyCount(); ++index) {
         const QMetaProperty property = meta.property(index);
-        if (property.hasNotifySignal())
+        if (property.hasNotifySignal() && property.notifySignal() != presentation)
             connect(&m_controller, property.notifySignal(), this, redraw);
     }
     // The draft is shown at once: keys already on their way (typed right after Return) must land
