@@ -74,11 +74,13 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
     const QMetaObject &meta = OverlayWindowController::staticMetaObject;
     const QMetaMethod redraw = metaObject()->method(metaObject()->indexOfMethod("scheduleRebuild()"));
     const QMetaMethod presentation = QMetaMethod::fromSignal(&OverlayWindowController::presentationStateChanged);
+    const QMetaMethod focusRequest = QMetaMethod::fromSignal(&OverlayWindowController::inputFocusRequestChanged);
     for (int index = meta.propertyOffset(); index < meta.propertyCount(); ++index) {
         const QMetaProperty property = meta.property(index);
-        if (property.hasNotifySignal() && property.notifySignal() != presentation)
+        if (property.hasNotifySignal() && property.notifySignal() != presentation && property.notifySignal() != focusRequest)
             connect(&m_controller, property.notifySignal(), this, redraw);
     }
+    connect(&m_controller, &OverlayWindowController::inputFocusRequestChanged, this, &OverlayPanelRootView::serveFocusRequest);
     // The draft is shown at once: keys already on their way (typed right after Return) must land
     // in the emptied composer, not be appended to the saved text one turn before it is emptied.
     connect(&m_controller, &OverlayWindowController::draftNoteChanged, this, &OverlayPanelRootView::showDraftAtOnce);
@@ -112,6 +114,21 @@ void OverlayPanelRootView::showDraftAtOnce()
                                                                           : *m_quickCard->cardComposer();
     CardComposer::Props props = composer.props();
     props.draftNote = m_controller.draftNote();
+    composer.apply(props);
+}
+
+// A shown card hands its composer the keyboard without being drawn again (the request that follows
+// the window manager's answer at each opening); a hidden one serves it when it is shown.
+void OverlayPanelRootView::serveFocusRequest()
+{
+    if (!isVisible() || m_rebuildPending || m_controller.mode() != m_shownMode) {
+        scheduleRebuild();
+        return;
+    }
+    CardComposer &composer = m_shownMode == OverlayMode::expandedContext ? *expandedView().cardComposer()
+                                                                          : *m_quickCard->cardComposer();
+    CardComposer::Props props = composer.props();
+    props.focusRequest = m_controller.inputFocusRequest();
     composer.apply(props);
 }
 

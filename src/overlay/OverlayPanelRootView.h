@@ -57,6 +57,7 @@ private slots:
 
 private:
     void showDraftAtOnce();
+    void serveFocusRequest();
     void rebuild();
     void rebuildIfShown();
     void showCard(OverlayMode mode);
