@@ -8,6 +8,7 @@
 //
 // (the X11 run needs its own HOME and XDG folders, as the browser tests in scripts/test have). Busy
 // processes beside it are the caller's: `for i in $(seq 8); do sh -c 'while :; do :; done' & done`.
+#include "ProgramHome.h"
 #include "platform/linux/AtSpiBrowserAccessibility.h"
 #include "platform/linux/wayland/AtSpiActiveWindow.h"
 #include "support/GnomeTestSession.h"
@@ -37,25 +38,7 @@ public:
     explicit Program(const QString &path)
         : m_path(path)
     {
-        QDir home(m_home.path());
-        for (const char *folder : {"config/com.tallowmark.app", "data", "cache", "state", "runtime"})
-            home.mkpath(QString::fromLatin1(folder));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile defaults(home.filePath(QStringLiteral("config/com.tallowmark.app/defaults.json")));
-        if (!defaults.open(QIODevice::WriteOnly))
-            qFatal("first_website_card: cannot write %s", qPrintable(defaults.fileName()));
-        defaults.write(R"({"tallowmark.onboarding.completed": true, "tallowmark.onboarding.completedVersion": "0.1.0",
-  "tallowmark.onboarding.completedScope": "com.tallowmark.app.development",
-  "tallowmark.settings.developerModeEnabled": true})");
-        defaults.close();
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), home.path());
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        m_environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_environment = bench::programHome(m_home.path());
         m_process.setProcessEnvironment(m_environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(path, {});

@@ -19,6 +19,7 @@
 // developer mode (its log tells each change of context).
 //
 // A Release build without sanitizers (see bench/CMakeLists.txt).
+#include "ProgramHome.h"
 #include "platform/linux/wayland/AtSpiActiveWindow.h"
 #include "support/AnsweringWait.h"
 #include "support/GnomeTestSession.h"
@@ -330,25 +331,7 @@ class Program {
 public:
     explicit Program(const QString &path)
     {
-        QDir home(m_home.path());
-        for (const char *folder : {"config/com.tallowmark.app", "data", "cache", "state", "runtime"})
-            home.mkpath(QString::fromLatin1(folder));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile defaults(home.filePath(QStringLiteral("config/com.tallowmark.app/defaults.json")));
-        if (!defaults.open(QIODevice::WriteOnly))
-            qFatal("gnome_focus_switch: cannot write %s", qPrintable(defaults.fileName()));
-        defaults.write(R"({"tallowmark.onboarding.completed": true, "tallowmark.onboarding.completedVersion": "0.1.0",
-  "tallowmark.onboarding.completedScope": "com.tallowmark.app.development",
-  "tallowmark.settings.developerModeEnabled": true})");
-        defaults.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("state")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        const QProcessEnvironment environment = bench::programHome(m_home.path());
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&m_process, &QProcess::readyRead, [this] {
