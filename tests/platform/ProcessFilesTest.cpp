@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,32 @@ using namespace tallowmark;
 
 namespace {
 
+// A real child process, whose end the test decides, and a folder for its files under a tree of the
+// test's own, named by its pid.
+struct ChildWithFiles {
+    ChildWithFiles()
+        : pid(fork())
+    {
+        if (pid == 0) {
+            pause();
+            _exit(0);
+        }
+        folder = root.path() + QLatin1Char('/') + QString::number(pid);
+        QDir().mkpath(folder);
+    }
+    ~ChildWithFiles() { end(); }
+    void end()
+    {
+        if (pid > 0 && kill(pid, SIGKILL) == 0)
+            waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    pid_t pid;
+    QTemporaryDir root;
+    QString folder;
+};
+
 void write(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -20,24 +49,19 @@ void write(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-// A process's files under a tree of the test's own, named by a real child process's pid, whose end the
-// test decides.
+// A process's files, kept while it runs.
 TEST(ProcessFilesTest, AProcessesFilesAreReadOnceWhileItRunsAndAgainUnderItsPidOnceItEnded)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        pause();
-        _exit(0);
-    }
-    QTemporaryDir root;
-    const QString folder = root.path() + QLatin1Char('/') + QString::number(child);
-    ASSERT_TRUE(QDir().mkpath(folder));
+    ChildWithFiles process;
+    ASSERT_GT(process.pid, 0);
+    ASSERT_TRUE(QFileInfo(process.folder).isDir());
+    const pid_t child = process.pid;
+    const QString &folder = process.folder;
     write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-first.scope\n");
     ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/first"), folder + QStringLiteral("/exe")));
 
-    ProcessFiles kept(root.path());
-    ProcessFiles looked(root.path(), false);
+    ProcessFiles kept(process.root.path());
+    ProcessFiles looked(process.root.path(), false);
     EXPECT_EQ(kept.read(child, QStringLiteral("cgroup")), "0::/app.slice/app-first.scope\n");
     EXPECT_EQ(kept.executableName(child), QStringLiteral("first"));
     EXPECT_TRUE(kept.read(child, QStringLiteral("environ")).isEmpty());
@@ -55,8 +79,7 @@ TEST(ProcessFilesTest, AProcessesFilesAreReadOnceWhileItRunsAndAgainUnderItsPidO
     EXPECT_EQ(looked.read(child, QStringLiteral("cgroup")), "0::/app.slice/app-second.scope\n");
     EXPECT_EQ(looked.executableName(child), QStringLiteral("second"));
 
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    process.end();
     EXPECT_FALSE(kept.stillRuns(child));
     EXPECT_EQ(kept.read(child, QStringLiteral("cgroup")), "0::/app.slice/app-second.scope\n");
     EXPECT_EQ(kept.read(child, QStringLiteral("environ")), QByteArray("A=1\0", 4));
@@ -69,15 +92,11 @@ TEST(ProcessFilesTest, AProcessesFilesAreReadOnceWhileItRunsAndAgainUnderItsPidO
 // is read and worked out again.
 TEST(ProcessFilesTest, AReadingOfAFileIsWorkedOutOnceWhileTheProcessRuns)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        pause();
-        _exit(0);
-    }
-    QTemporaryDir root;
-    const QString folder = root.path() + QLatin1Char('/') + QString::number(child);
-    ASSERT_TRUE(QDir().mkpath(folder));
+    ChildWithFiles process;
+    ASSERT_GT(process.pid, 0);
+    ASSERT_TRUE(QFileInfo(process.folder).isDir());
+    const pid_t child = process.pid;
+    const QString &folder = process.folder;
     write(folder + QStringLiteral("/environ"), QByteArray("A=first\0", 8));
 
     static int readings = 0;
@@ -85,14 +104,13 @@ TEST(ProcessFilesTest, AReadingOfAFileIsWorkedOutOnceWhileTheProcessRuns)
         ++readings;
         return content.startsWith("A=") ? std::optional(QString::fromUtf8(content.mid(2)).remove(QChar(0))) : std::nullopt;
     };
-    ProcessFiles kept(root.path());
+    ProcessFiles kept(process.root.path());
     EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("first"));
     write(folder + QStringLiteral("/environ"), QByteArray("A=second\0", 9));
     EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("first"));
     EXPECT_EQ(readings, 1);
 
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    process.end();
     EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("second"));
     EXPECT_EQ(readings, 2);
 }
