@@ -86,6 +86,36 @@ TEST(ProcessFilesTest, AProcessesFilesAreReadOnceWhileItRunsAndAgainUnderItsPidO
     EXPECT_EQ(kept.executableName(child), QStringLiteral("second"));
 }
 
+// The questions of one look (the app in front, then its title) ask once whether the process runs; the
+// next look asks again.
+TEST(ProcessFilesTest, ALookAsksOnceWhetherAProcessRunsAndTheNextAsksAgain)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    QTemporaryDir root;
+    const QString folder = root.path() + QLatin1Char('/') + QString::number(child);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-first.scope\n");
+
+    ProcessFiles kept(root.path());
+    {
+        const ProcessFiles::Look look(kept);
+        EXPECT_EQ(kept.read(child, QStringLiteral("cgroup")), "0::/app.slice/app-first.scope\n");
+        write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-second.scope\n");
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const ProcessFiles::Look inner(kept);
+        EXPECT_TRUE(kept.stillRuns(child));
+        EXPECT_EQ(kept.read(child, QStringLiteral("cgroup")), "0::/app.slice/app-first.scope\n");
+    }
+    EXPECT_FALSE(kept.stillRuns(child));
+    EXPECT_EQ(kept.read(child, QStringLiteral("cgroup")), "0::/app.slice/app-second.scope\n");
+}
+
 } // namespace
 
 // What a reading made of a file is kept with the process, as the file is; a new process under the pid

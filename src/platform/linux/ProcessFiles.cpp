@@ -29,7 +29,7 @@ int openPidfd(qint32 pid)
 #endif
 }
 
-bool hasEnded(const FileDescriptor &pidfd)
+bool pidfdReadable(const FileDescriptor &pidfd)
 {
     pollfd descriptor{pidfd.get(), POLLIN, 0};
     return ::poll(&descriptor, 1, 0) != 0;
@@ -43,6 +43,8 @@ struct ProcessFiles::Process {
     {
     }
     FileDescriptor pidfd;
+    // Asked already in the look in progress: it ran then.
+    bool runsInLook = false;
     QHash<QString, QByteArray> files;
     // What each reading made of a file, by the file's name and the reading.
     QHash<std::pair<QString, quintptr>, std::optional<QString>> readings;
@@ -57,12 +59,37 @@ ProcessFiles::ProcessFiles(QString procRoot, bool keepsFiles)
 
 ProcessFiles::~ProcessFiles() = default;
 
+ProcessFiles::Look::Look(ProcessFiles &files)
+    : m_files(files)
+    , m_outermost(!files.m_inLook)
+{
+    m_files.m_inLook = true;
+}
+
+ProcessFiles::Look::~Look()
+{
+    if (!m_outermost)
+        return;
+    m_files.m_inLook = false;
+    for (const auto &process : std::as_const(m_files.m_processes))
+        process->runsInLook = false;
+}
+
+bool ProcessFiles::hasEnded(Process &process)
+{
+    if (process.runsInLook)
+        return false;
+    const bool ended = pidfdReadable(process.pidfd);
+    process.runsInLook = m_inLook && !ended;
+    return ended;
+}
+
 ProcessFiles::Process *ProcessFiles::kept(qint32 pid)
 {
     if (!m_keepsFiles || pid <= 0)
         return nullptr;
     if (const auto known = m_processes.constFind(pid); known != m_processes.cend()) {
-        if (!hasEnded((*known)->pidfd))
+        if (!hasEnded(**known))
             return known->get();
         m_processes.erase(known);
     }
@@ -72,7 +99,9 @@ ProcessFiles::Process *ProcessFiles::kept(qint32 pid)
         return nullptr;
     if (m_processes.size() >= maximumProcesses)
         m_processes.clear();
-    return m_processes.insert(pid, std::make_shared<Process>(fd))->get();
+    Process *process = m_processes.insert(pid, std::make_shared<Process>(fd))->get();
+    process->runsInLook = m_inLook;
+    return process;
 }
 
 bool ProcessFiles::stillRuns(qint32 pid)
@@ -80,7 +109,7 @@ bool ProcessFiles::stillRuns(qint32 pid)
     if (!m_keepsFiles || pid <= 0)
         return true;
     const auto known = m_processes.constFind(pid);
-    if (known == m_processes.cend() || !hasEnded((*known)->pidfd))
+    if (known == m_processes.cend() || !hasEnded(**known))
         return true;
     m_processes.erase(known);
     return false;

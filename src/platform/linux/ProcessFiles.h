@@ -23,6 +23,20 @@ public:
     ProcessFiles(const ProcessFiles &) = delete;
     ProcessFiles &operator=(const ProcessFiles &) = delete;
 
+    // While one lives, a process is asked once whether it still runs: the questions about the window
+    // in front (its app, then its title) are one look, and each ask is a system call.
+    class Look final {
+    public:
+        explicit Look(ProcessFiles &files);
+        ~Look();
+        Look(const Look &) = delete;
+        Look &operator=(const Look &) = delete;
+
+    private:
+        ProcessFiles &m_files;
+        bool m_outermost;
+    };
+
     // Whether the process read before still runs; true too for one not read before. What was kept of
     // one that ended is dropped.
     bool stillRuns(qint32 pid);
@@ -40,10 +54,13 @@ public:
 private:
     struct Process;
     Process *kept(qint32 pid);
+    // Whether the kept process has ended, asked once in a look.
+    bool hasEnded(Process &process);
 
     QString m_procRoot;
     bool m_keepsFiles;
     QHash<qint32, std::shared_ptr<Process>> m_processes;
+    bool m_inLook = false;
 };
 
 } // namespace tallowmark

@@ -6,10 +6,12 @@
 #include <QHash>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -59,7 +61,27 @@ struct X11Session::Private {
     // event, so they hold until one comes, the window leaves the client list or is named active anew.
     // The card opens over the same window again and again.
     std::optional<X11WindowFacts> watchedFacts;
+    // One of our own windows (the card) is in front: the window watched stays the one behind it, its
+    // destruction watched too, so that it is known to be the same window when it comes back to the front.
+    bool ownInFront = false;
+    bool watchedGone = false;
+    // The watched window's title and frame, asked for with the window in front (one wait for all):
+    // whoever reads the window in front reads these of it next, in the same turn.
+    struct Look {
+        xcb_window_t window = 0;
+        std::optional<QString> title;
+        std::optional<QRect> frame;
+    };
+    std::optional<Look> watchedLook;
     bool forgetPosted = false;
+
+    struct LookCookies {
+        xcb_window_t window;
+        xcb_get_property_cookie_t netName;
+        xcb_get_property_cookie_t icccmName;
+        xcb_get_geometry_cookie_t geometry;
+        xcb_translate_coordinates_cookie_t origin;
+    };
 
     ~Private()
     {
@@ -121,13 +143,38 @@ struct X11Session::Private {
             return QString::fromLatin1(raw);
         return QString::fromUtf8(raw);
     }
+
+    LookCookies requestLook(xcb_window_t window) const
+    {
+        return {window, request(window, ewmh._NET_WM_NAME), request(window, XCB_ATOM_WM_NAME),
+                xcb_get_geometry(connection, window), xcb_translate_coordinates(connection, window, root, 0, 0)};
+    }
+
+    Look readLook(const LookCookies &cookies) const
+    {
+        Look look;
+        look.window = cookies.window;
+        const PropertyReply netName = reply(cookies.netName);
+        const PropertyReply icccmName = reply(cookies.icccmName);
+        if (netName && netName->format == 8)
+            look.title = text(netName);
+        else if (icccmName && icccmName->format == 8)
+            look.title = text(icccmName);
+        std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
+            xcb_get_geometry_reply(connection, cookies.geometry, nullptr));
+        std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin(
+            xcb_translate_coordinates_reply(connection, cookies.origin, nullptr));
+        if (geometry && origin)
+            look.frame = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        return look;
+    }
 };
 
 X11Session::X11Session(std::unique_ptr<Private> data)
     : d(std::move(data))
 {
     d->notifier = new QSocketNotifier(xcb_get_file_descriptor(d->connection), QSocketNotifier::Read, this);
-    connect(d->notifier, &QSocketNotifier::activated, this, &X11Session::readEvents);
+    connect(d->notifier, &QSocketNotifier::activated, this, [this] { readEvents(EventRead::once); });
 }
 
 X11Session::~X11Session() = default;
@@ -187,9 +234,14 @@ bool X11Session::displayAnswers()
     return answers;
 }
 
-void X11Session::readEvents()
+// An answer is read after every event the server sent before it, so after one nothing of them is
+// left in the socket: the events xcb has already taken are enough.
+void X11Session::readEvents(EventRead read)
 {
+    xcb_generic_event_t *first = read == EventRead::queued ? xcb_poll_for_queued_event(d->connection)
+                                                          : xcb_poll_for_event(d->connection);
     if (xcb_connection_has_error(d->connection)) {
+        std::free(first);
         // A lost server keeps the socket readable for ever; stop listening instead of spinning.
         d->notifier->setEnabled(false);
         return;
@@ -197,8 +249,20 @@ void X11Session::readEvents()
     bool activated = false;
     bool retitled = false;
     bool managerChanged = false;
-    while (xcb_generic_event_t *event = xcb_poll_for_event(d->connection)) {
-        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+    const auto next = [this, read] {
+        return read == EventRead::all ? xcb_poll_for_event(d->connection) : xcb_poll_for_queued_event(d->connection);
+    };
+    for (xcb_generic_event_t *event = first; event; event = next()) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_DESTROY_NOTIFY) {
+            const auto *destroy = reinterpret_cast<xcb_destroy_notify_event_t *>(event);
+            if (destroy->window == d->titleWindow && d->titleWindow != 0) {
+                d->watchedGone = true;
+                d->watchedFacts.reset();
+            }
+            if (d->watchedLook && destroy->window == d->watchedLook->window)
+                d->watchedLook.reset();
+        } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW) {
                 activated = true;
@@ -213,11 +277,15 @@ void X11Session::readEvents()
                 d->supportsActiveWindow.reset();
                 managerChanged = true;
             } else if (notify->window == d->titleWindow && d->titleWindow != 0) {
-                if (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME)
-                    retitled = true;
-                else if (notify->atom == d->ewmh._NET_WM_PID || notify->atom == XCB_ATOM_WM_CLASS
-                         || notify->atom == d->gtkApplicationId || notify->atom == d->kdeDesktopFile)
+                if (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME) {
+                    // The window behind our own has no title in front to tell of.
+                    retitled = retitled || !d->ownInFront;
+                    if (madeAfter(*notify, d->frontSequence))
+                        d->watchedLook.reset();
+                } else if (notify->atom == d->ewmh._NET_WM_PID || notify->atom == XCB_ATOM_WM_CLASS
+                         || notify->atom == d->gtkApplicationId || notify->atom == d->kdeDesktopFile) {
                     d->watchedFacts.reset();
+                }
             }
         }
         std::free(event);
@@ -259,34 +327,65 @@ void X11Session::watchTitleOf(quint32 window)
     // The root's own mask (active-window changes) is never touched here.
     if (window == d->root)
         window = 0;
+    // Our own window (the card) in front, or none for a moment as the keyboard moves: its title and
+    // facts are ours. The window behind it stays watched, and its destruction too, so that it is known
+    // to be the same when it is in front again.
+    if (window == 0 || isOwnWindow(window)) {
+        if (!d->ownInFront && d->titleWindow != 0) {
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &mask);
+            xcb_flush(d->connection);
+        }
+        d->ownInFront = true;
+        return;
+    }
+    const bool backFromOwn = d->ownInFront && window == d->titleWindow && !d->watchedGone;
+    d->ownInFront = false;
+    d->watchedGone = false;
     // Another client's window: the event mask set here is this connection's own and leaves the
     // window's other listeners alone. A window already gone only earns an error event, dropped.
     // The window watched already is asked again: named active anew, it may be a new window under the
-    // id of a closed one, as a new client is often given a closed client's ids.
+    // id of a closed one, as a new client is often given a closed client's ids. Not so when it comes
+    // back from behind our own window without having been destroyed meanwhile: its facts still hold.
     if (d->titleWindow != 0 && d->titleWindow != window) {
         const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
         xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
     }
     d->titleWindow = window;
-    d->watchedFacts.reset();
+    if (!backFromOwn)
+        d->watchedFacts.reset();
+    if (d->watchedLook && d->watchedLook->window != window)
+        d->watchedLook.reset();
     if (window != 0) {
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
     }
-    xcb_flush(d->connection);
+    // Back from behind our window, only its destruction is no longer watched: the next request takes
+    // that along.
+    if (!backFromOwn)
+        xcb_flush(d->connection);
+}
+
+bool X11Session::isOwnWindow(quint32 window)
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.cbegin(), windows.cend(), [window](const QWindow *candidate) {
+        return candidate->handle() != nullptr && candidate->winId() == window;
+    });
 }
 
 // Asked at every trigger; the list changes only when another window manager takes over and
 // writes its own, which the root's property changes tell.
 bool X11Session::supportsActiveWindow()
 {
-    readEvents();
+    if (d->supportsActiveWindow)
+        readEvents(EventRead::all);
     if (d->supportsActiveWindow)
         return *d->supportsActiveWindow;
     const PropertyReply supported = d->reply(d->request(d->root, d->ewmh._NET_SUPPORTED, 4096));
     const bool result = Private::cardinals(supported).contains(d->ewmh._NET_ACTIVE_WINDOW);
     d->supportsActiveWindow = result;
-    readEvents();
+    readEvents(EventRead::queued);
     return result;
 }
 
@@ -300,17 +399,29 @@ QList<quint32> X11Session::clientWindows()
     return front().clientWindows;
 }
 
-// Both are asked for in one wait: whoever wants the one wants the other in the same turn.
+// Both are asked for in one wait: whoever wants the one wants the other in the same turn. So are
+// the title and frame of the window watched, which is the window in front again and again (the card
+// opens over the same window, and comes back to it): a capture reads them next.
 X11Session::Front X11Session::front()
 {
-    // A change the server told of since the reading ends it: the events waiting are read first.
-    readEvents();
-    if (d->front)
-        return *d->front;
+    if (d->front) {
+        // A change the server told of since the reading ends it: the events waiting are read first.
+        readEvents(EventRead::all);
+        if (d->front)
+            return *d->front;
+    }
     const auto activeCookie = d->request(d->root, d->ewmh._NET_ACTIVE_WINDOW);
     const auto stackingCookie = d->request(d->root, d->ewmh._NET_CLIENT_LIST_STACKING, 65536);
+    // Also while our own window is in front: the one watched behind it is in front again next.
+    const xcb_window_t watched = d->titleWindow;
+    std::optional<Private::LookCookies> lookCookies;
+    if (watched != 0)
+        lookCookies = d->requestLook(watched);
     const PropertyReply active = d->reply(activeCookie);
     PropertyReply list = d->reply(stackingCookie);
+    std::optional<Private::Look> look;
+    if (lookCookies)
+        look = d->readLook(*lookCookies);
     if (!list)
         list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST, 65536));
     const Front front{Private::cardinal(active).value_or(0), Private::cardinals(list)};
@@ -319,8 +430,9 @@ X11Session::Front X11Session::front()
         d->watchedFacts.reset();
     d->front = front;
     d->frontSequence = activeCookie.sequence;
+    d->watchedLook = look;
     forgetAtNextTurn();
-    readEvents();
+    readEvents(EventRead::queued);
     return front;
 }
 
@@ -333,6 +445,7 @@ void X11Session::forgetAtNextTurn()
         d->forgetPosted = false;
         d->front.reset();
         d->facts.clear();
+        d->watchedLook.reset();
     }, Qt::QueuedConnection);
 }
 
@@ -363,7 +476,7 @@ X11WindowFacts X11Session::facts(quint32 window)
     if (watched)
         d->watchedFacts = facts;
     forgetAtNextTurn();
-    readEvents();
+    readEvents(EventRead::queued);
     return facts;
 }
 
@@ -376,11 +489,17 @@ void X11Session::forgetFacts(quint32 window)
 
 std::optional<QString> X11Session::title(quint32 window)
 {
+    if (d->watchedLook && window != 0 && window == d->watchedLook->window) {
+        // Its title changes are watched: one told of since the reading ends it.
+        readEvents(EventRead::all);
+        if (d->watchedLook)
+            return d->watchedLook->title;
+    }
     const auto netCookie = d->request(window, d->ewmh._NET_WM_NAME);
     const auto icccmCookie = d->request(window, XCB_ATOM_WM_NAME);
     const PropertyReply netName = d->reply(netCookie);
     const PropertyReply icccmName = d->reply(icccmCookie);
-    readEvents();
+    readEvents(EventRead::queued);
     if (netName && netName->format == 8)
         return d->text(netName);
     if (icccmName && icccmName->format == 8)
@@ -401,7 +520,7 @@ X11WindowPlacement X11Session::placement(quint32 window)
     }
     const QList<uint32_t> types = Private::cardinals(d->reply(typeCookie));
     const QList<uint32_t> states = Private::cardinals(d->reply(stateCookie));
-    readEvents();
+    readEvents(EventRead::queued);
 
     const auto &e = d->ewmh;
     if (states.contains(e._NET_WM_STATE_HIDDEN))
@@ -427,7 +546,7 @@ X11WindowPlacement X11Session::placement(quint32 window)
 QImage X11Session::icon(quint32 window)
 {
     const PropertyReply property = d->reply(d->request(window, d->ewmh._NET_WM_ICON, maximumIconLongs));
-    readEvents();
+    readEvents(EventRead::queued);
     const QList<uint32_t> data = Private::cardinals(property);
     qsizetype bestOffset = -1;
     quint32 bestWidth = 0;
@@ -464,13 +583,15 @@ QImage X11Session::icon(quint32 window)
 
 std::optional<QRect> X11Session::frame(quint32 window)
 {
+    if (d->watchedLook && window != 0 && window == d->watchedLook->window)
+        return d->watchedLook->frame;
     const auto geometryCookie = xcb_get_geometry(d->connection, window);
     const auto originCookie = xcb_translate_coordinates(d->connection, window, d->root, 0, 0);
     std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(
         xcb_get_geometry_reply(d->connection, geometryCookie, nullptr));
     std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin(
         xcb_translate_coordinates_reply(d->connection, originCookie, nullptr));
-    readEvents();
+    readEvents(EventRead::queued);
     if (!geometry || !origin)
         return std::nullopt;
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);

@@ -23,8 +23,9 @@ struct X11WindowPlacement {
 
 // Our own connection to the X server, shared by the X11 platform objects. Its events (the root
 // window's active-window changes) are read through the Qt event loop. The window in front and the
-// client list are read once in a turn of that loop, or again once the server tells of their change;
-// a window's facts once in a turn, the active window's once while it stays active.
+// client list are read once in a turn of that loop, or again once the server tells of their change,
+// and the title and frame of the window followed with them; a window's facts once in a turn, the
+// active window's once while it stays active or only our own window (the card) comes in front of it.
 class X11Session final : public QObject {
     Q_OBJECT
 
@@ -35,6 +36,9 @@ public:
     static X11Session *shared();
     // Whether the X server on DISPLAY takes a connection; asked before Qt starts, which aborts without one.
     static bool displayAnswers();
+
+    // One of this program's top-level windows, known without asking the server.
+    static bool isOwnWindow(quint32 window);
 
     // From now on, title changes of whichever window is active are announced (activeWindowTitleChanged).
     void followActiveWindowTitle();
@@ -49,12 +53,14 @@ public:
     X11WindowFacts facts(quint32 window);
     // The window's facts are read again at the next question (its process ended).
     void forgetFacts(quint32 window);
-    // _NET_WM_NAME, else WM_NAME; absent when the window has neither.
+    // _NET_WM_NAME, else WM_NAME; absent when the window has neither. The followed window's as read
+    // with the window in front in this turn, unless the server told of its change since.
     std::optional<QString> title(quint32 window);
     X11WindowPlacement placement(quint32 window);
     // The largest _NET_WM_ICON picture up to 256 pixels a side; null when none.
     QImage icon(quint32 window);
-    // The window's rectangle in root-window coordinates; absent when the window is gone.
+    // The window's rectangle in root-window coordinates; absent when the window is gone. The followed
+    // window's as read with the window in front in this turn.
     std::optional<QRect> frame(quint32 window);
 
 signals:
@@ -72,7 +78,15 @@ private:
     explicit X11Session(std::unique_ptr<Private> d);
     Front front();
     void forgetAtNextTurn();
-    void readEvents();
+    enum class EventRead {
+        // Only those already taken from the socket, as after an answer: no system call.
+        queued,
+        // What the socket holds, read once (the notifier's call: more keeps it readable).
+        once,
+        // Until the socket is empty.
+        all,
+    };
+    void readEvents(EventRead read);
     void watchTitleOf(quint32 window);
 
     std::unique_ptr<Private> d;

@@ -23,25 +23,28 @@ namespace {
 // Window icons are read once per window; this bounds the memory they take.
 constexpr qsizetype maximumCachedIcons = 64;
 
+// The pid is asked for once: the program never forks to go on as another process.
+qint32 ownPid()
+{
+    static const qint32 pid = qint32(QCoreApplication::applicationPid());
+    return pid;
+}
+
 X11AppIdentity::OwnProcess ownProcess()
 {
     const InfoDictionary &info = InfoDictionary::main();
-    return {qint32(QCoreApplication::applicationPid()), info.bundleIdentifier(),
-            info.value(QStringLiteral("CFBundleDisplayName")).toString(), info.bundlePath()};
+    return {ownPid(), info.bundleIdentifier(), info.value(QStringLiteral("CFBundleDisplayName")).toString(),
+            info.bundlePath()};
 }
 
 // A window of this process is known without asking the server for its facts: the card, the
 // dashboard and the settings come to the front often, and each question is a wait.
 std::optional<X11WindowFacts> factsOfOwnWindow(quint32 window)
 {
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    const bool own = std::any_of(windows.cbegin(), windows.cend(), [window](const QWindow *candidate) {
-        return candidate->handle() != nullptr && candidate->winId() == window;
-    });
-    if (!own)
+    if (!X11Session::isOwnWindow(window))
         return std::nullopt;
     X11WindowFacts facts;
-    facts.pid = qint32(QCoreApplication::applicationPid());
+    facts.pid = ownPid();
     return facts;
 }
 
@@ -119,6 +122,7 @@ std::optional<RunningApplication> X11Workspace::applicationOfWindow(quint32 wind
 {
     if (!m_session || window == 0)
         return std::nullopt;
+    const ProcessFiles::Look look(m_processFiles);
     return applicationOfWindow(window, m_session->facts(window));
 }
 
@@ -139,6 +143,7 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
     const quint32 window = m_session->activeWindow();
     if (window == 0)
         return std::nullopt;
+    const ProcessFiles::Look look(m_processFiles);
     // A window manager that keeps no client list cannot say a window is not among its clients.
     const QList<quint32> clients = m_session->clientWindows();
     const std::optional<X11WindowFacts> own = factsOfOwnWindow(window);

@@ -341,3 +341,61 @@ TEST_F(X11WorkspaceTest, TheWindowInFrontIsNamedAnewWhenItsFactsChange)
         return renamed && renamed->bundleIdentifier == QStringLiteral("tallowmark-test-editor");
     }, 10000)) << (renamed ? renamed->bundleIdentifier.value_or(QString()).toStdString() : "nothing in front");
 }
+
+// Our own window (the card) in front leaves the window behind it followed: a change of its facts meanwhile
+// is heard, and a new window given its id after it closed is read anew, its title followed.
+TEST_F(X11WorkspaceTest, TheWindowBehindOurOwnStaysFollowedAndANewOneUnderItsIdIsReadAnew)
+{
+    X11Session *session = X11Session::shared();
+    X11Workspace workspace;
+    X11WindowList list;
+    QSignalSpy activations(session, &X11Session::activeWindowChanged);
+    QSignalSpy retitled(&workspace, &Workspace::frontmostWindowTitleChanged);
+    const auto isNamed = [](const QString &bundleIdentifier) {
+        return [bundleIdentifier](const RunningApplication &application) {
+            return application.bundleIdentifier == bundleIdentifier;
+        };
+    };
+    // Our window comes to the front; the activation's watch has run once a call queued after it ran.
+    QWidget own;
+    own.resize(300, 200);
+    own.show();
+    const auto ownInFront = [&] {
+        activations.clear();
+        const auto frontmost = frontmostOnceActive(workspace, quint32(own.winId()), [](const RunningApplication &application) {
+            return application.processIdentifier == qint32(QCoreApplication::applicationPid());
+        });
+        if (!frontmost || !QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000))
+            return false;
+        bool watched = false;
+        QMetaObject::invokeMethod(&workspace, [&watched] { watched = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&] { return watched; }, 10000);
+    };
+
+    const quint32 behind = m_client.createWindow({QStringLiteral("Notes – one"), QStringLiteral("scratch"),
+                                                  QStringLiteral("Scratchpad"), {}, false});
+    ASSERT_TRUE(frontmostOnceActive(workspace, behind, isNamed(QStringLiteral("Scratchpad"))).has_value());
+    ASSERT_TRUE(ownInFront());
+    m_client.setClass(behind, QStringLiteral("testeditor"), QStringLiteral("TestEditor"));
+    const auto renamed = frontmostOnceActive(workspace, behind, isNamed(QStringLiteral("tallowmark-test-editor")));
+    ASSERT_TRUE(renamed.has_value());
+    EXPECT_EQ(renamed->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
+
+    ASSERT_TRUE(ownInFront());
+    m_client.destroyWindow(behind);
+    const quint32 reopened = m_client.createWindow({QStringLiteral("Draft – one"), QStringLiteral("writer"),
+                                                    QStringLiteral("Writer"), {}, false}, behind);
+    ASSERT_EQ(reopened, behind);
+    const auto another = frontmostOnceActive(workspace, reopened, isNamed(QStringLiteral("Writer")));
+    ASSERT_TRUE(another.has_value());
+    EXPECT_EQ(another->bundleIdentifier, QStringLiteral("Writer"));
+    const auto focused = list.focusedWindow(m_client.pid());
+    ASSERT_TRUE(focused.has_value());
+    EXPECT_EQ(focused->name, QStringLiteral("Draft – one"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        retitled.clear();
+        m_client.setTitle(reopened, QStringLiteral("Draft – two"));
+        return QTest::qWaitFor([&] { return !retitled.isEmpty(); }, 200);
+    }, 10000));
+    EXPECT_EQ(list.focusedWindow(m_client.pid())->name, QStringLiteral("Draft – two"));
+}
