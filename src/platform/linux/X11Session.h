@@ -45,6 +45,14 @@ public:
 
     // An EWMH window manager that reports the active window runs.
     bool supportsActiveWindow();
+    struct Front {
+        // 0 when no window is active.
+        quint32 activeWindow = 0;
+        // As clientWindows().
+        QList<quint32> clientWindows;
+    };
+    // Both at once: each question after the first in a turn looks at the socket for their change.
+    Front front();
     // 0 when no window is active.
     quint32 activeWindow();
     // _NET_CLIENT_LIST_STACKING, bottom to top; _NET_CLIENT_LIST when the other is missing.
@@ -70,13 +78,8 @@ signals:
     void activeWindowTitleChanged();
 
 private:
-    struct Front {
-        quint32 activeWindow = 0;
-        QList<quint32> clientWindows;
-    };
     struct Private;
     explicit X11Session(std::unique_ptr<Private> d);
-    Front front();
     void forgetAtNextTurn();
     enum class EventRead {
         // Only those already taken from the socket, as after an answer: no system call.

@@ -35,12 +35,13 @@ std::optional<WindowListEntry> X11WindowList::focusedWindow(qint32 processIdenti
 {
     if (!m_session)
         return std::nullopt;
-    const quint32 active = m_session->activeWindow();
+    const X11Session::Front front = m_session->front();
+    const quint32 active = front.activeWindow;
     if (active == 0)
         return std::nullopt;
     // As for the app in front: a window the window manager does not list and that names no app (some
     // Xwayland servers' own helper) is no focused window, and its empty title is nobody's.
-    const QList<quint32> clients = m_session->clientWindows();
+    const QList<quint32> &clients = front.clientWindows;
     if (!X11AppIdentity::namesApplication(m_session->facts(active), clients.isEmpty() || clients.contains(active)))
         return std::nullopt;
     WindowListEntry focused = entry(active, false);

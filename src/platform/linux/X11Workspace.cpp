@@ -140,12 +140,13 @@ std::optional<RunningApplication> X11Workspace::frontmostApplication()
 {
     if (!m_session)
         return std::nullopt;
-    const quint32 window = m_session->activeWindow();
+    const X11Session::Front front = m_session->front();
+    const quint32 window = front.activeWindow;
     if (window == 0)
         return std::nullopt;
     const ProcessFiles::Look look(m_processFiles);
     // A window manager that keeps no client list cannot say a window is not among its clients.
-    const QList<quint32> clients = m_session->clientWindows();
+    const QList<quint32> &clients = front.clientWindows;
     const std::optional<X11WindowFacts> own = factsOfOwnWindow(window);
     X11WindowFacts facts = own ? *own : m_session->facts(window);
     // Facts kept of a window whose process ended are another's if its id was given to a new window.
