@@ -61,9 +61,10 @@ struct X11Session::Private {
     // event, so they hold until one comes, the window leaves the client list or is named active anew.
     // The card opens over the same window again and again.
     std::optional<X11WindowFacts> watchedFacts;
-    // One of our own windows (the card) is in front: the window watched stays the one behind it, its
-    // destruction watched too, so that it is known to be the same window when it comes back to the front.
+    // One of our own windows (the card) is in front: the window watched stays the one behind it, so
+    // that it is known to be the same window when it comes back to the front.
     bool ownInFront = false;
+    // The watched window was destroyed (its destruction is watched as long as it is).
     bool watchedGone = false;
     // The watched window's title and frame, asked for with the window in front (one wait for all):
     // whoever reads the window in front reads these of it next, in the same turn.
@@ -328,42 +329,39 @@ void X11Session::watchTitleOf(quint32 window)
     if (window == d->root)
         window = 0;
     // Our own window (the card) in front, or none for a moment as the keyboard moves: its title and
-    // facts are ours. The window behind it stays watched, and its destruction too, so that it is known
-    // to be the same when it is in front again.
+    // facts are ours. The window behind it stays watched, so that it is known to be the same when it
+    // is in front again.
     if (window == 0 || isOwnWindow(window)) {
-        if (!d->ownInFront && d->titleWindow != 0) {
-            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-            xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &mask);
-            xcb_flush(d->connection);
-        }
         d->ownInFront = true;
         return;
     }
     const bool backFromOwn = d->ownInFront && window == d->titleWindow && !d->watchedGone;
     d->ownInFront = false;
+    // Back from behind our own window without having been destroyed meanwhile: its facts still hold,
+    // and its watch is in place.
+    if (backFromOwn)
+        return;
     d->watchedGone = false;
     // Another client's window: the event mask set here is this connection's own and leaves the
     // window's other listeners alone. A window already gone only earns an error event, dropped.
     // The window watched already is asked again: named active anew, it may be a new window under the
-    // id of a closed one, as a new client is often given a closed client's ids. Not so when it comes
-    // back from behind our own window without having been destroyed meanwhile: its facts still hold.
+    // id of a closed one, as a new client is often given a closed client's ids.
     if (d->titleWindow != 0 && d->titleWindow != window) {
         const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
         xcb_change_window_attributes(d->connection, d->titleWindow, XCB_CW_EVENT_MASK, &none);
     }
     d->titleWindow = window;
-    if (!backFromOwn)
-        d->watchedFacts.reset();
+    d->watchedFacts.reset();
     if (d->watchedLook && d->watchedLook->window != window)
         d->watchedLook.reset();
-    if (window != 0) {
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
-    }
-    // Back from behind our window, only its destruction is no longer watched: the next request takes
-    // that along.
-    if (!backFromOwn)
-        xcb_flush(d->connection);
+    // Its destruction is watched from the start, before anything of it is read (the server does our
+    // requests in order): set only once our own window came in front, the watch could reach the server
+    // after the window was closed and another made under its id, and the old facts would hold.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(d->connection);
+    // A flush may take in what the server sent meanwhile, which the socket then no longer tells of.
+    readEvents(EventRead::queued);
 }
 
 bool X11Session::isOwnWindow(quint32 window)
