@@ -146,8 +146,11 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
     ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
 
-    // Alt+Tab on the desktop's keyboard brings the Qt app back: the card's context follows.
-    ASSERT_TRUE(keyboard->altTab(1, [&] { return waitUntilInFront(qtWindowTitle); })) << "in front: " << inFront();
+    // Alt+Tab on the desktop's keyboard brings the Qt app back: the card's context follows. GNOME 50's
+    // switcher now and then leaves the first Alt+Tab after a window closed unanswered (2 runs in 9, the
+    // window in front unchanged): the desktop's switch is tried once more.
+    const auto qtAppBack = [&] { return keyboard->altTab(1, [&] { return waitUntilInFront(qtWindowTitle); }); };
+    ASSERT_TRUE(qtAppBack() || qtAppBack()) << "in front: " << inFront();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] appName=qt-notes-window"), 2))
         << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectCardContext(program, QStringLiteral("app:qt-notes-window resolutionSource=frontmostReal"), 2));
