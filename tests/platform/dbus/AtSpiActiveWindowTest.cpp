@@ -70,7 +70,8 @@ protected:
                                                        AtSpiActiveWindow::Timing timing = AtSpiActiveWindow::Timing{})
     {
         auto source = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), ignored, timing);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return source->isListening() && m_peer.registeredEvents().size() == 4; }));
+        // Generous: on a loaded machine the bus's round trips alone have taken over 5 s.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return source->isListening() && m_peer.registeredEvents().size() == 4; }, 30000));
         return source;
     }
 
