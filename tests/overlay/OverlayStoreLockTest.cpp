@@ -2,8 +2,10 @@
 #include "OverlayControllerFixture.h"
 #include "store/StoreProblem.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -28,10 +30,15 @@ protected:
             release();
             sqlite3_close(db);
         }
+        // SQLite may answer a commit with busy while the store's connection tries for the file; the
+        // transaction stays open then, and a program ends it by trying again, as here.
         void release()
         {
-            if (std::exchange(held, false))
-                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            if (!std::exchange(held, false))
+                return;
+            QDeadlineTimer deadline(5000);
+            while (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_BUSY && !deadline.hasExpired())
+                QThread::msleep(1);
         }
         sqlite3 *db = nullptr;
         bool held = false;
