@@ -20,7 +20,8 @@ namespace tallowmark::bench {
 // A temporary store of 100,000 items (LARGE_STORE_ITEMS=1000000 for a million) in 1,000 contexts:
 // every fourth item a note, task, link or image, one in ten archived, one in 53 pinned, about 3,300
 // images per 100,000 items. Image rows name files under the store's own
-// Attachments and Thumbnails folders; the files themselves are not written.
+// Attachments and Thumbnails folders; the files themselves are not written. LARGE_STORE_DIR keeps
+// the store in that folder, filled by the first run only, for repeated runs over a large store.
 struct LargeStore {
     static constexpr int contextCount = 1000;
     static constexpr int attachmentEvery = 30;
@@ -36,7 +37,8 @@ struct LargeStore {
 
     LargeStore()
     {
-        manager = std::make_unique<DatabaseManager>(folder.path(), Clock::system());
+        const QString kept = qEnvironmentVariable("LARGE_STORE_DIR");
+        manager = std::make_unique<DatabaseManager>(kept.isEmpty() ? folder.path() : kept, Clock::system());
         if (!manager->queue()) {
             std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
             std::abort();
@@ -44,7 +46,8 @@ struct LargeStore {
         contexts = std::make_unique<ContextRepository>(*manager, Clock::system());
         notes = std::make_unique<NoteRepository>(*manager, changes, Clock::system());
         attachments = std::make_unique<AttachmentRepository>(*manager, Clock::system());
-        fill();
+        if (!takeFilled())
+            fill();
     }
 
     QString mediaFolder(const char *name) const { return QDir(folder.path()).filePath(QStringLiteral("TallowMark/") + QLatin1String(name)); }
@@ -56,6 +59,24 @@ private:
         const char *asked = std::getenv("LARGE_STORE_ITEMS");
         const int items = asked ? std::atoi(asked) : 0;
         return items > 0 ? items : 100'000;
+    }
+
+    // A kept store filled before: its contexts in the order they were made.
+    bool takeFilled()
+    {
+        const std::vector<ContextRecord> stored = contexts->listContexts();
+        if (stored.empty())
+            return false;
+        QHash<QString, QString> idsByKey;
+        for (const ContextRecord &context : stored)
+            idsByKey.insert(context.key, context.id);
+        for (int c = 0; c < contextCount; ++c)
+            contextIds.push_back(idsByKey.value(QStringLiteral("app:com.example.app%1").arg(c)));
+        if (std::ssize(stored) != contextCount || notes->countActiveItems(itemCount) != itemCount - (itemCount + 9) / 10) {
+            std::fprintf(stderr, "LARGE_STORE_DIR holds another store than asked for\n");
+            std::abort();
+        }
+        return true;
     }
 
     void fill()

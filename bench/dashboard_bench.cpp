@@ -32,6 +32,7 @@
 #include "views/ImageCache.h"
 
 #include <QApplication>
+#include <QMetaEnum>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QEventLoop>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <sys/resource.h>
 #include <string>
 #include <cstdio>
 #include <cstdlib>
@@ -79,6 +81,49 @@ World &world()
     static World instance;
     return instance;
 }
+
+double threadMilliseconds();
+
+// SLICE_LOG=1: each event the window thread handles at the top of its loop during an opening is
+// timed, and the longest are printed with what ran them.
+class SliceApp final : public QApplication {
+public:
+    using QApplication::QApplication;
+    static inline bool recording = false;
+    struct Entry {
+        double cpuMs;
+        double wallMs;
+        QString what;
+    };
+    static inline std::vector<Entry> entries;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!recording || m_depth > 0)
+            return QApplication::notify(receiver, event);
+        ++m_depth;
+        QElapsedTimer wall;
+        wall.start();
+        const double cpu = threadMilliseconds();
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        const bool done = QApplication::notify(receiver, event);
+        const double cpuMs = threadMilliseconds() - cpu;
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        --m_depth;
+        if (cpuMs > 2.0) {
+            QString what = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type())) + QLatin1Char(' ') + QString::fromLatin1(receiver->metaObject()->className());
+            if (receiver->parent())
+                what += QLatin1String(" in ") + QString::fromLatin1(receiver->parent()->metaObject()->className());
+            what += QStringLiteral(" faults %1 sys %2 ms").arg(after.ru_minflt - before.ru_minflt).arg(double(after.ru_stime.tv_usec - before.ru_stime.tv_usec + 1000000 * (after.ru_stime.tv_sec - before.ru_stime.tv_sec)) / 1000.0);
+            entries.push_back({cpuMs, double(wall.nsecsElapsed()) / 1e6, what});
+        }
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
 
 // The main thread's own processor time: on a busy machine a frame's wall time also holds the time
 // other programs had the processor.
@@ -534,7 +579,14 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
 #if __has_include(<valgrind/callgrind.h>)
         CALLGRIND_TOGGLE_COLLECT;
 #endif
+        SliceApp::recording = qEnvironmentVariableIsSet("SLICE_LOG");
         const OpeningSlices slices = openOnce(page);
+        SliceApp::recording = false;
+        for (const SliceApp::Entry &entry : SliceApp::entries)
+            std::fprintf(stderr, "  %6.1f cpu %6.1f wall  %s\n", entry.cpuMs, entry.wallMs, qPrintable(entry.what));
+        if (!SliceApp::entries.empty())
+            std::fprintf(stderr, "--\n");
+        SliceApp::entries.clear();
 #if __has_include(<valgrind/callgrind.h>)
         CALLGRIND_TOGGLE_COLLECT;
 #endif
@@ -862,7 +914,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return bench::runBenchmarks<QApplication>(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
+    return bench::runBenchmarks<SliceApp>(argc, argv, [] { world(); }, [](const bench::TimingReporter &timings) {
         std::printf("goals: first page %.1f ms, drawn %.1f ms (under 50); reload after one change %.1f ms (under 20)\n",
                     timings.seconds("BM_FirstPageLoad") * 1e3, timings.seconds("BM_FirstPageDrawn") * 1e3,
                     timings.seconds("BM_ReloadAfterOneChange") * 1e3);
