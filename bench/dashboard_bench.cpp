@@ -85,7 +85,8 @@ World &world()
 double threadMilliseconds();
 
 // SLICE_LOG=1: each event the window thread handles at the top of its loop during an opening is
-// timed, and the longest are printed with what ran them.
+// timed; those over 2 ms of its processor time are printed with what ran them and the page faults
+// they took (on a virtual machine a first touch of a page can cost tens of microseconds).
 class SliceApp final : public QApplication {
 public:
     using QApplication::QApplication;
@@ -112,10 +113,14 @@ public:
         getrusage(RUSAGE_THREAD, &after);
         --m_depth;
         if (cpuMs > 2.0) {
-            QString what = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type())) + QLatin1Char(' ') + QString::fromLatin1(receiver->metaObject()->className());
+            const auto className = [](const QObject *object) { return QString::fromLatin1(object->metaObject()->className()); };
+            QString what = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()))
+                + QLatin1Char(' ') + className(receiver);
             if (receiver->parent())
-                what += QLatin1String(" in ") + QString::fromLatin1(receiver->parent()->metaObject()->className());
-            what += QStringLiteral(" faults %1 sys %2 ms").arg(after.ru_minflt - before.ru_minflt).arg(double(after.ru_stime.tv_usec - before.ru_stime.tv_usec + 1000000 * (after.ru_stime.tv_sec - before.ru_stime.tv_sec)) / 1000.0);
+                what += QLatin1String(" in ") + className(receiver->parent());
+            const double systemMs = double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1e3
+                + double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e3;
+            what += QStringLiteral(" faults %1 system %2 ms").arg(after.ru_minflt - before.ru_minflt).arg(systemMs);
             entries.push_back({cpuMs, double(wall.nsecsElapsed()) / 1e6, what});
         }
         return done;
