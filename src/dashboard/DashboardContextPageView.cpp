@@ -51,8 +51,8 @@ DashboardContextPageView::DashboardContextPageView(ImageCache &images, Dashboard
     , m_callbacks(std::move(callbacks))
 {
     m_header = new DashboardContextHeader({}, {[this](const QString &title) {
-                                              if (m_callbacks.onRename && m_props.page.context)
-                                                  m_callbacks.onRename(*m_props.page.context, title);
+                                              if (m_callbacks.onRename && m_headerPage.context)
+                                                  m_callbacks.onRename(*m_headerPage.context, title);
                                           }},
                                           this);
     m_search = new DashboardSearchView({{}, DashboardTr::tr("Search this context")},
@@ -91,14 +91,17 @@ DashboardContextPageView::DashboardContextPageView(ImageCache &images, Dashboard
     layout->addWidget(m_content, 1);
 
     connect(&m_icons, &DashboardContextIcons::iconsChanged, this, [this] {
-        if (m_props.page.context)
-            m_header->apply(headerProps(m_props.page, m_icons));
+        if (m_headerPage.context)
+            m_header->apply(headerProps(m_headerPage, m_icons));
     });
 }
 
 void DashboardContextPageView::apply(const Props &props)
 {
-    m_props = props;
+    // The header's part only: a copy of the rows would cost the window thread as much as the list's own.
+    m_headerPage.title = props.page.title;
+    m_headerPage.subtitle = props.page.subtitle;
+    m_headerPage.context = props.page.context;
     m_header->apply(headerProps(props.page, m_icons));
     m_search->apply({props.searchQuery, m_search->props().placeholder});
     for (std::size_t i = 0; i < m_chips.size(); ++i) {

@@ -53,7 +53,8 @@ public:
 private:
     DashboardContextIcons &m_icons;
     Callbacks m_callbacks;
-    Props m_props;
+    // The title, count line and context of the page shown, for the header's rename and icon.
+    DashboardPage m_headerPage;
     DashboardContextHeader *m_header;
     DashboardSearchView *m_search;
     std::vector<CapsuleButton *> m_chips;
