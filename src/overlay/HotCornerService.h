@@ -83,6 +83,9 @@ public:
     // From startMonitoring() until stopMonitoring(), polling or asleep.
     bool isMonitoring() const { return m_monitoring; }
     bool isPolling() const { return m_timer.isActive() || m_pendingLook.has_value(); }
+    // Whether the window thread looks at the pointer by a timer of its own: not while the poll sleeps,
+    // nor while the desktop's looks go on by themselves.
+    bool looksByItsOwnTimer() const { return m_timer.isActive(); }
     // False where the desktop does not show us the pointer (a Wayland session): nothing is watched.
     bool isAvailable() const;
 
