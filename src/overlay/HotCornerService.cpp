@@ -168,10 +168,9 @@ void HotCornerService::scheduleLook(std::optional<double> distance, const QPoint
     if (interval > tickInterval) {
         PointerAndScreens::LookAgain lookAgain = [settings = m_settings, screens, previous = pointer,
                                                   pace](const QPointF &seen) mutable {
-            const std::optional<std::chrono::milliseconds> wait =
-                waitBeforeLookingAgain(settings, screens, previous, seen, pace);
+            const std::optional<NextLook> next = waitBeforeLookingAgain(settings, screens, previous, seen, pace);
             previous = seen;
-            return wait;
+            return next;
         };
         if (const std::optional<quint64> ask =
                 m_pointerAndScreens.locatePointerAfter(interval, std::move(lookAgain), restsAreSeen)) {
@@ -211,20 +210,19 @@ std::chrono::milliseconds HotCornerService::intervalForDistance(std::optional<do
     return std::max(tickInterval, std::chrono::milliseconds(qint64(reach)));
 }
 
-std::optional<std::chrono::milliseconds> HotCornerService::waitBeforeLookingAgain(const HotCornerSettings &settings,
-                                                                                  const QList<ScreenGeometry> &screens,
-                                                                                  const QPointF &previous,
-                                                                                  const QPointF &seen,
-                                                                                  const LookPace &pace)
+std::optional<HotCornerService::NextLook> HotCornerService::waitBeforeLookingAgain(
+    const HotCornerSettings &settings, const QList<ScreenGeometry> &screens, const QPointF &previous,
+    const QPointF &seen, const LookPace &pace)
 {
-    // A still pointer may let the poll sleep until it moves: the service decides.
-    if (seen == previous)
-        return std::nullopt;
     const std::chrono::milliseconds wait =
         intervalForDistance(HotCornerTracker::distanceToNearestZone(settings, seen, screens), pace);
     if (wait <= tickInterval)
         return std::nullopt;
-    return wait;
+    // Far from every square, only motion can change what a look decides (the gates and the dwell
+    // count only inside one): a still pointer is looked at again once it moves.
+    if (seen == previous)
+        return NextLook::onceThePointerMoves();
+    return NextLook::after(wait);
 }
 
 bool HotCornerService::sleepUntilPointerMoves()

@@ -4,6 +4,7 @@
 #include "overlay/HotCornerSettings.h"
 #include "overlay/HotCornerTracker.h"
 #include "platform/Logger.h"
+#include "platform/PointerAndScreens.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QObject>
@@ -25,8 +26,9 @@ class UserDefaults;
 // pointer every 75 ms while enabled; while the pointer is far from every corner square, the next
 // look waits as long as a fast hand needs to reach the nearest square, so a pointer moving about the
 // screen costs a few looks a second; where the desktop can time such a look itself, it does, and
-// goes on looking by itself while the pointer stays far, so that only a pointer within reach of a
-// square wakes us. When the pointer stands still where only its motion can change
+// goes on looking by itself while the pointer stays far, and waits by itself for a far pointer that
+// stands still to move, so that only a pointer within reach of a square wakes us. When the pointer
+// stands still where only its motion can change
 // anything (outside the square, or in it after this entry fired), the poll sleeps until the desktop
 // reports the next motion. Where the desktop's looks also come as soon as the pointer rests, far
 // looks may be much further apart (driftingPointerPace); where it reports the pointer pushed against
@@ -37,6 +39,8 @@ class HotCornerService final : public QObject {
     Q_PROPERTY(tallowmark::HotCornerSettings settings READ settings NOTIFY settingsChanged)
 
 public:
+    using NextLook = PointerAndScreens::NextLook;
+
     static constexpr std::chrono::milliseconds tickInterval{75};
     // Ticks with the pointer unmoved before the poll sleeps.
     static constexpr int stillTicksBeforeSleep = 4;
@@ -57,13 +61,12 @@ public:
     // The wait before the next look with the pointer this far from the nearest square.
     static std::chrono::milliseconds intervalForDistance(std::optional<double> distance,
                                                          const LookPace &pace = anyPointerPace);
-    // For the looks the desktop repeats by itself far from the squares: the wait before it looks
-    // again after seeing the pointer at `seen`, or none when the service must look at it itself,
-    // because it came within a tick's reach of a square or stood still since `previous`.
-    static std::optional<std::chrono::milliseconds> waitBeforeLookingAgain(const HotCornerSettings &settings,
-                                                                           const QList<ScreenGeometry> &screens,
-                                                                           const QPointF &previous, const QPointF &seen,
-                                                                           const LookPace &pace = anyPointerPace);
+    // For the looks the desktop repeats by itself far from the squares: when it looks again after
+    // seeing the pointer at `seen` (once it moves, when it stood still since `previous`), or none when
+    // the service must look at it itself, because it came within a tick's reach of a square.
+    static std::optional<NextLook> waitBeforeLookingAgain(const HotCornerSettings &settings,
+                                                          const QList<ScreenGeometry> &screens, const QPointF &previous,
+                                                          const QPointF &seen, const LookPace &pace = anyPointerPace);
 
     HotCornerService(UserDefaults &userDefaults, PointerAndScreens &pointerAndScreens,
                      PointerMotionWatch &pointerMotionWatch, const Clock &clock, QObject *parent = nullptr);
@@ -80,6 +83,9 @@ public:
     // From startMonitoring() until stopMonitoring(), polling or asleep.
     bool isMonitoring() const { return m_monitoring; }
     bool isPolling() const { return m_timer.isActive() || m_pendingLook.has_value(); }
+    // Whether the window thread looks at the pointer by a timer of its own: not while the poll sleeps,
+    // nor while the desktop's looks go on by themselves.
+    bool looksByItsOwnTimer() const { return m_timer.isActive(); }
     // False where the desktop does not show us the pointer (a Wayland session): nothing is watched.
     bool isAvailable() const;
 

@@ -27,10 +27,21 @@ class PointerAndScreens : public QObject {
     Q_OBJECT
 
 public:
-    // Told each place a timed look found: the wait before looking again without the caller, or none
-    // to hand the place to the caller (pointerLocated). Called on a thread of the platform's own, so
-    // it reads only what it holds itself.
-    using LookAgain = std::function<std::optional<std::chrono::milliseconds>(const QPointF &)>;
+    // When a platform's own looks look again: after a wait, or as soon as the pointer next moves,
+    // however long it stands still first.
+    struct NextLook {
+        std::chrono::milliseconds wait{0};
+        bool onceMoved = false;
+
+        static NextLook after(std::chrono::milliseconds wait) { return {wait, false}; }
+        static NextLook onceThePointerMoves() { return {std::chrono::milliseconds(0), true}; }
+        bool operator==(const NextLook &) const = default;
+    };
+    // Told each place a timed look found: when to look again without the caller, or none to hand the
+    // place to the caller (pointerLocated). Called on a thread of the platform's own, so it reads only
+    // what it holds itself. A platform that cannot tell when the pointer moves hands the place back
+    // where the rule would wait for that.
+    using LookAgain = std::function<std::optional<NextLook>(const QPointF &)>;
 
     using QObject::QObject;
 

@@ -234,12 +234,12 @@ TEST_F(HotCornerServiceTest, AnAnswerToACancelledTimedLookIsIgnored)
     EXPECT_EQ(lines().filter(QStringLiteral("entered zone")).size(), 1);
 }
 
-// Far from every square the desktop looks again by itself, as long as the pointer keeps moving and
-// stays out of a tick's reach of a square; a still pointer, or one within reach, comes back to the
-// service.
-TEST(HotCornerServiceIntervalTest, TheDesktopLooksAgainOnlyWhileThePointerMovesFarFromTheSquares)
+// Far from every square the desktop looks again by itself as long as the pointer stays out of a
+// tick's reach of a square: after a wait while it moves, once it moves while it stands still. One
+// within reach comes back to the service.
+TEST(HotCornerServiceIntervalTest, TheDesktopLooksAgainOnlyWhileThePointerIsFarFromTheSquares)
 {
-    using std::chrono::milliseconds;
+    using NextLook = HotCornerService::NextLook;
     const HotCornerSettings settings;
     const QList<ScreenGeometry> screens{mainScreen};
     const struct {
@@ -247,12 +247,13 @@ TEST(HotCornerServiceIntervalTest, TheDesktopLooksAgainOnlyWhileThePointerMovesF
         QList<ScreenGeometry> screens;
         QPointF previous;
         QPointF seen;
-        std::optional<milliseconds> wait;
+        std::optional<NextLook> wait;
     } cases[] = {
-        {"moving far away", screens, QPointF(0, 0), QPointF(10, 0), HotCornerService::intervalForDistance(std::hypot(1412.0, 882.0))},
-        {"moving, still far", screens, QPointF(0, 0), QPointF(700, 400), HotCornerService::intervalForDistance(std::hypot(722.0, 482.0))},
-        {"standing still far away", screens, QPointF(10, 0), QPointF(10, 0), std::nullopt},
+        {"moving far away", screens, QPointF(0, 0), QPointF(10, 0), NextLook::after(HotCornerService::intervalForDistance(std::hypot(1412.0, 882.0)))},
+        {"moving, still far", screens, QPointF(0, 0), QPointF(700, 400), NextLook::after(HotCornerService::intervalForDistance(std::hypot(722.0, 482.0)))},
+        {"standing still far away", screens, QPointF(10, 0), QPointF(10, 0), NextLook::onceThePointerMoves()},
         {"within a tick's reach", screens, QPointF(0, 0), QPointF(1100, 700), std::nullopt},
+        {"standing still within a tick's reach", screens, QPointF(1100, 700), QPointF(1100, 700), std::nullopt},
         {"in the square", screens, QPointF(0, 0), bottomRightCorner, std::nullopt},
         {"no screens", {}, QPointF(0, 0), QPointF(10, 0), std::nullopt},
     };
@@ -274,8 +275,11 @@ TEST_F(HotCornerServiceTest, FarLooksTheDesktopRepeatsNeverReachTheServiceUntilT
     const QStringList linesBefore = lines();
 
     EXPECT_EQ(m_platform.findPointerInTimedLook(1, QPointF(100, 50)),
-              HotCornerService::intervalForDistance(std::hypot(1322.0, 832.0)));
+              HotCornerService::NextLook::after(HotCornerService::intervalForDistance(std::hypot(1322.0, 832.0))));
     EXPECT_TRUE(m_platform.findPointerInTimedLook(1, QPointF(300, 100)).has_value());
+    // Standing still far away: the desktop waits for its next motion, and looks on from there.
+    EXPECT_EQ(m_platform.findPointerInTimedLook(1, QPointF(300, 100)), HotCornerService::NextLook::onceThePointerMoves());
+    EXPECT_TRUE(m_platform.findPointerInTimedLook(1, QPointF(301, 100)).has_value());
     EXPECT_EQ(m_platform.pointerReads, 1);
     EXPECT_EQ(m_platform.timedLooks.size(), 1);
     EXPECT_EQ(lines(), linesBefore);
@@ -345,7 +349,8 @@ TEST_F(HotCornerServiceTest, WhereRestsAreSeenFarLooksComeOnceThePointerRestsAnd
         EXPECT_EQ(platform.timedLooks.first(), seesRest ? HotCornerService::driftingPointerPace.longestWait
                                                         : HotCornerService::intervalForDistance(std::hypot(1422.0, 882.0)));
         EXPECT_EQ(platform.lookAgainRules.first()(QPointF(1000, 600)),
-                  seesRest ? std::chrono::milliseconds(1015) : HotCornerService::intervalForDistance(std::hypot(422.0, 282.0)));
+                  HotCornerService::NextLook::after(seesRest ? std::chrono::milliseconds(1015)
+                                                             : HotCornerService::intervalForDistance(std::hypot(422.0, 282.0))));
     }
 }
 

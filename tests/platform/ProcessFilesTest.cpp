@@ -144,3 +144,38 @@ TEST(ProcessFilesTest, AReadingOfAFileIsWorkedOutOnceWhileTheProcessRuns)
     EXPECT_EQ(kept.readAs(child, QStringLiteral("environ"), valueOfA), QStringLiteral("second"));
     EXPECT_EQ(readings, 2);
 }
+
+// Where no pidfd is to be had (here for a pid above any the kernel gives, in a tree of the test's
+// own), a process is told apart by its start time: its files are kept while that stays, and read
+// again once another process, started later, holds the pid.
+TEST(ProcessFilesTest, WithoutAPidfdAProcessIsToldApartByItsStartTime)
+{
+    QTemporaryDir root;
+    const qint32 pid = 2'000'000'000;
+    const QString folder = root.path() + QLatin1Char('/') + QString::number(pid);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto writeStat = [&folder](const QByteArray &startTime) {
+        // The program's name holds a parenthesis and spaces of its own.
+        write(folder + QStringLiteral("/stat"),
+              "2000000000 (a) b c) S 1 1 1 0 -1 4194304 0 0 0 0 0 0 0 0 20 0 1 0 " + startTime + " 1000 0\n");
+    };
+    writeStat("12345");
+    write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-first.scope\n");
+
+    ProcessFiles kept(root.path());
+    EXPECT_EQ(kept.read(pid, QStringLiteral("cgroup")), "0::/app.slice/app-first.scope\n");
+    write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-second.scope\n");
+    EXPECT_TRUE(kept.stillRuns(pid));
+    EXPECT_EQ(kept.read(pid, QStringLiteral("cgroup")), "0::/app.slice/app-first.scope\n");
+
+    writeStat("12399");
+    EXPECT_FALSE(kept.stillRuns(pid));
+    EXPECT_EQ(kept.read(pid, QStringLiteral("cgroup")), "0::/app.slice/app-second.scope\n");
+
+    // Without a start time to tell it by, nothing is kept.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/stat")));
+    write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-third.scope\n");
+    EXPECT_EQ(kept.read(pid, QStringLiteral("cgroup")), "0::/app.slice/app-third.scope\n");
+    write(folder + QStringLiteral("/cgroup"), "0::/app.slice/app-fourth.scope\n");
+    EXPECT_EQ(kept.read(pid, QStringLiteral("cgroup")), "0::/app.slice/app-fourth.scope\n");
+}

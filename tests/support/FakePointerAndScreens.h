@@ -35,14 +35,14 @@ public:
     bool timedLooksSeeThePointerRest() override { return seesRest; }
     // The answer to the timed look with this number (1 for the first asked), at `location`.
     void answerTimedLook(quint64 ask, QPointF location) { emit pointerLocated(ask, location); }
-    // The desktop's look for this ask finds the pointer at `location`: when the asker's rule gives a
-    // wait, the desktop looks again by itself (the wait is returned); else it answers.
-    std::optional<std::chrono::milliseconds> findPointerInTimedLook(quint64 ask, QPointF location)
+    // The desktop's look for this ask finds the pointer at `location`: when the asker's rule says when
+    // to look next, the desktop looks again by itself (the rule's answer is returned); else it answers.
+    std::optional<NextLook> findPointerInTimedLook(quint64 ask, QPointF location)
     {
         const LookAgain &lookAgain = lookAgainRules.at(qsizetype(ask) - 1);
         if (lookAgain) {
-            if (const std::optional<std::chrono::milliseconds> wait = lookAgain(location))
-                return wait;
+            if (const std::optional<NextLook> next = lookAgain(location))
+                return next;
         }
         emit pointerLocated(ask, location);
         return std::nullopt;

@@ -35,14 +35,36 @@ bool pidfdReadable(const FileDescriptor &pidfd)
     return ::poll(&descriptor, 1, 0) != 0;
 }
 
+// When the process started (clock ticks after boot, the 22nd field of its stat): with the pid, it
+// names one process for good, as no two processes can hold one pid at once. Empty when unreadable.
+QByteArray startTime(const QString &statPath)
+{
+    QFile file(statPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = file.read(4096);
+    // The program's name, in parentheses, may hold spaces and parentheses of its own.
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return {};
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    // After the name: the state (3rd field) ... the start time (22nd).
+    constexpr qsizetype startTimeField = 22 - 3;
+    return fields.size() > startTimeField ? fields.at(startTimeField) : QByteArray();
+}
+
 } // namespace
 
 struct ProcessFiles::Process {
-    explicit Process(int fd)
+    Process(int fd, QByteArray started)
         : pidfd(fd)
+        , startTime(std::move(started))
     {
     }
+    // -1 where pidfds are refused (a kernel before 5.3, a tracer such as valgrind): the start time
+    // then tells the process apart from a later one under its pid.
     FileDescriptor pidfd;
+    QByteArray startTime;
     // Asked already in the look in progress: it ran then.
     bool runsInLook = false;
     QHash<QString, QByteArray> files;
@@ -75,11 +97,12 @@ ProcessFiles::Look::~Look()
         process->runsInLook = false;
 }
 
-bool ProcessFiles::hasEnded(Process &process)
+bool ProcessFiles::hasEnded(qint32 pid, Process &process)
 {
     if (process.runsInLook)
         return false;
-    const bool ended = pidfdReadable(process.pidfd);
+    const bool ended = process.pidfd.get() >= 0 ? pidfdReadable(process.pidfd)
+                                                : startTime(statPath(pid)) != process.startTime;
     process.runsInLook = m_inLook && !ended;
     return ended;
 }
@@ -89,17 +112,22 @@ ProcessFiles::Process *ProcessFiles::kept(qint32 pid)
     if (!m_keepsFiles || pid <= 0)
         return nullptr;
     if (const auto known = m_processes.constFind(pid); known != m_processes.cend()) {
-        if (!hasEnded(**known))
+        if (!hasEnded(pid, **known))
             return known->get();
         m_processes.erase(known);
     }
-    // Opened before anything is read: what is read then belongs to the process the pidfd follows.
+    // Opened (or the start time read) before anything is read: what is read then belongs to the
+    // process the pidfd follows.
     const int fd = openPidfd(pid);
-    if (fd < 0)
-        return nullptr;
+    QByteArray started;
+    if (fd < 0) {
+        started = startTime(statPath(pid));
+        if (started.isEmpty())
+            return nullptr;
+    }
     if (m_processes.size() >= maximumProcesses)
         m_processes.clear();
-    Process *process = m_processes.insert(pid, std::make_shared<Process>(fd))->get();
+    Process *process = m_processes.insert(pid, std::make_shared<Process>(fd, std::move(started)))->get();
     process->runsInLook = m_inLook;
     return process;
 }
@@ -109,10 +137,15 @@ bool ProcessFiles::stillRuns(qint32 pid)
     if (!m_keepsFiles || pid <= 0)
         return true;
     const auto known = m_processes.constFind(pid);
-    if (known == m_processes.cend() || !hasEnded(**known))
+    if (known == m_processes.cend() || !hasEnded(pid, **known))
         return true;
     m_processes.erase(known);
     return false;
+}
+
+QString ProcessFiles::statPath(qint32 pid) const
+{
+    return m_procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/stat");
 }
 
 QByteArray ProcessFiles::read(qint32 pid, const QString &name)

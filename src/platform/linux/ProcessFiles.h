@@ -14,8 +14,9 @@ class FileDescriptor;
 // The files under /proc/<pid> that tell how a process was started (its unit, environment, sandbox,
 // parent and program), each read once while the process runs: a capture asks them for the window in
 // front at every opening of the card, and they do not change once its window is up. A process is known to be the same by a pidfd, which becomes readable when it
-// ends; its pid may then name another. Without pidfds (a kernel before 5.3, or keepsFiles false, as for
-// a look at a test's tree) every question reads the file.
+// ends; its pid may then name another. Where pidfds are refused (a kernel before 5.3, a tracer), its
+// start time tells it apart instead, read once a look. With keepsFiles false (a look at a test's tree)
+// every question reads the file.
 class ProcessFiles final {
 public:
     explicit ProcessFiles(QString procRoot = QStringLiteral("/proc"), bool keepsFiles = true);
@@ -55,7 +56,8 @@ private:
     struct Process;
     Process *kept(qint32 pid);
     // Whether the kept process has ended, asked once in a look.
-    bool hasEnded(Process &process);
+    bool hasEnded(qint32 pid, Process &process);
+    QString statPath(qint32 pid) const;
 
     QString m_procRoot;
     bool m_keepsFiles;

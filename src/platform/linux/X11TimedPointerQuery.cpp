@@ -7,9 +7,15 @@
 
 #include <xcb/sync.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdlib>
@@ -69,17 +75,32 @@ X11TimedPointerQuery::X11TimedPointerQuery(QObject *parent)
 
 X11TimedPointerQuery::~X11TimedPointerQuery()
 {
-    if (!m_thread.joinable())
+    if (!m_thread.joinable()) {
+        if (m_wakeFd >= 0)
+            ::close(m_wakeFd);
         return;
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
     m_asked.notify_one();
+    wakeLooks();
     // A thread blocked on a wait the server holds (up to a second) returns at once, without a reply.
     // Only the reading side is shut: a request still being written must not raise SIGPIPE.
     ::shutdown(xcb_get_file_descriptor(m_connection->get()), SHUT_RD);
     m_thread.join();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void X11TimedPointerQuery::wakeLooks()
+{
+    if (m_wakeFd < 0)
+        return;
+    const quint64 one = 1;
+    // The counter only grows; a full one already wakes the thread.
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
 }
 
 bool X11TimedPointerQuery::open()
@@ -104,6 +125,16 @@ bool X11TimedPointerQuery::open()
         return false;
     m_serverTime = counters.serverTime;
     m_idleTime = counters.idleTime;
+    // Raw motion needs XInput 2, which a client must ask for by its version.
+    const xcb_query_extension_reply_t *input = xcb_get_extension_data(connection, &xcb_input_id);
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (input && input->present && m_wakeFd >= 0) {
+        auto *inputVersion = xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 0),
+                                                              nullptr);
+        if (inputVersion && inputVersion->major_version >= 2)
+            m_inputOpcode = input->major_opcode;
+        std::free(inputVersion);
+    }
     m_connection = std::move(own);
     m_thread = std::thread([this] { run(); });
     return true;
@@ -134,8 +165,17 @@ void X11TimedPointerQuery::cancel(quint64 ask)
     const std::lock_guard lock(m_mutex);
     if (m_next && m_next->number == ask)
         m_next.reset();
-    if (m_looking == ask)
+    if (m_looking == ask) {
         m_lookingCancelled = true;
+        // A wait for motion lasts as long as the pointer stands still; the thread is wanted now.
+        wakeLooks();
+    }
+}
+
+bool X11TimedPointerQuery::lookWanted()
+{
+    const std::lock_guard lock(m_mutex);
+    return !m_stopping && !m_lookingCancelled;
 }
 
 void X11TimedPointerQuery::run()
@@ -153,23 +193,21 @@ void X11TimedPointerQuery::run()
         lock.unlock();
 
         std::optional<QPoint> place;
-        std::chrono::milliseconds wait = ask.wait;
+        PointerAndScreens::NextLook next = PointerAndScreens::NextLook::after(ask.wait);
         bool cancelled = false;
         for (;;) {
-            place = lookAfter(wait, ask.orOnceRested);
+            place = next.onceMoved ? lookOnceMoved(*place) : lookAfter(next.wait, ask.orOnceRested);
             if (!place)
                 break;
-            {
-                const std::lock_guard stillWanted(m_mutex);
-                cancelled = m_stopping || m_lookingCancelled;
-            }
+            cancelled = !lookWanted();
             if (cancelled)
                 break;
-            const std::optional<std::chrono::milliseconds> again = ask.lookAgain ? ask.lookAgain(*place)
-                                                                                 : std::nullopt;
-            if (!again)
+            const std::optional<PointerAndScreens::NextLook> again = ask.lookAgain ? ask.lookAgain(*place)
+                                                                                   : std::nullopt;
+            // Without raw motion the asker waits for the motion itself.
+            if (!again || (again->onceMoved && m_inputOpcode == 0))
                 break;
-            wait = *again;
+            next = *again;
         }
 
         lock.lock();
@@ -210,14 +248,72 @@ std::optional<QPoint> X11TimedPointerQuery::lookAfter(std::chrono::milliseconds 
     }
     // The server holds back this connection's later requests until one condition holds.
     xcb_sync_await(connection, orOnceRested ? 2 : 1, conditions);
-    auto *reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, m_connection->root()), nullptr);
-    // Nothing selects events here; only the errors of requests without replies can come.
+    const std::optional<QPoint> place = lookNow();
+    // Only the raw motion of an earlier wait for it, and the errors of requests without replies, come
+    // here: none is news after this look.
     while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))
         std::free(event);
+    return place;
+}
+
+std::optional<QPoint> X11TimedPointerQuery::lookNow()
+{
+    xcb_connection_t *connection = m_connection->get();
+    auto *reply = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, m_connection->root()), nullptr);
     if (!reply)
         return std::nullopt;
     const QPoint place(reply->root_x, reply->root_y);
     std::free(reply);
+    return place;
+}
+
+void X11TimedPointerQuery::selectRawMotion(bool selected)
+{
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, selected ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_MOTION) : 0u};
+    xcb_input_xi_select_events(m_connection->get(), m_connection->root(), 1, &selection.head);
+}
+
+std::optional<QPoint> X11TimedPointerQuery::lookOnceMoved(QPoint from)
+{
+    xcb_connection_t *connection = m_connection->get();
+    const int socket = xcb_get_file_descriptor(connection);
+    selectRawMotion(true);
+    // Motion after the last look and before the selection sends no event: this look sees it.
+    std::optional<QPoint> place = lookNow();
+    // Raw motion also comes for a push against a screen's edge, which leaves the pointer where it was.
+    while (place && *place == from && lookWanted()) {
+        bool moved = false;
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+                const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
+                moved = moved || (generic->extension == m_inputOpcode && generic->event_type == XCB_INPUT_RAW_MOTION);
+            }
+            std::free(event);
+        }
+        if (xcb_connection_has_error(connection)) {
+            place.reset();
+            break;
+        }
+        if (moved) {
+            place = lookNow();
+            continue;
+        }
+        pollfd descriptors[2]{{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        if (::poll(descriptors, 2, -1) < 0 && errno != EINTR) {
+            place.reset();
+            break;
+        }
+        if (descriptors[1].revents & POLLIN) {
+            quint64 count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(m_wakeFd, &count, sizeof count);
+        }
+    }
+    // Events already on their way are dropped by the next look.
+    selectRawMotion(false);
+    xcb_flush(connection);
     return place;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PointerAndScreens.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -21,14 +23,17 @@ class X11OwnConnection;
 // may look again by itself as often as the asker's rule says, so that a pointer moving far from
 // anything of interest never wakes the main thread. Where the server counts the time since the last
 // input (the SYNC idle-time counter), a look can also come as soon as the pointer has rested for
-// restingFor. The connection is opened, and the thread started, at the first ask.
+// restingFor. Where the server reports raw pointer motion (XInput 2), the thread can also wait for the
+// next motion of a pointer that stands still, for as long as it stands. The connection is opened, and
+// the thread started, at the first ask.
 class X11TimedPointerQuery final : public QObject {
     Q_OBJECT
 
 public:
-    // Given each place found (root window pixels) on the looking thread: the wait before the next
-    // look, or none to report this place.
-    using LookAgain = std::function<std::optional<std::chrono::milliseconds>(QPoint)>;
+    // Given each place found (root window pixels) on the looking thread: when to look next, or none to
+    // report this place. A place after which the rule would wait for motion is reported where the
+    // server does not tell motion.
+    using LookAgain = std::function<std::optional<PointerAndScreens::NextLook>(QPoint)>;
 
     // No input for this long: the user's hand has come to rest, and with it the pointer.
     static constexpr std::chrono::milliseconds restingFor{100};
@@ -65,10 +70,23 @@ private:
     void run();
     // On the looking thread: the place after the wait, none when the connection is lost.
     std::optional<QPoint> lookAfter(std::chrono::milliseconds wait, bool orOnceRested);
+    // On the looking thread: the place once the pointer has left `from`, or `from` once the ask was
+    // cancelled; none when the connection is lost.
+    std::optional<QPoint> lookOnceMoved(QPoint from);
+    // The place now; events read with the reply stay queued.
+    std::optional<QPoint> lookNow();
+    // Ends a wait for motion on the looking thread.
+    void wakeLooks();
+    void selectRawMotion(bool selected);
+    bool lookWanted();
 
     std::unique_ptr<X11OwnConnection> m_connection;
     quint32 m_serverTime = 0;
     quint32 m_idleTime = 0;
+    // XInput's major opcode where the server reports raw motion; 0 where it does not.
+    quint8 m_inputOpcode = 0;
+    // Written to end a wait for motion early (a cancel, or this object going).
+    int m_wakeFd = -1;
     bool m_openTried = false;
     quint64 m_lastAsk = 0;
 

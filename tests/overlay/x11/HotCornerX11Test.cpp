@@ -12,8 +12,9 @@
 
 using namespace tallowmark;
 
-// The hot corner on the test display (1920 x 1080): the poll sleeps while the pointer stands still
-// and the pointer's next motion, reported by the X server, brings the corner back.
+// The hot corner on the test display (1920 x 1080): far from the corner the window thread leaves the
+// pointer to the looks the X server times, which wait by themselves while it stands still, and the
+// pointer's next motion, reported by the X server, brings the corner back.
 TEST(HotCornerX11Test, ASleepingCornerWakesOnPointerMotionAndFires)
 {
     InMemoryUserDefaults defaults;
@@ -28,8 +29,9 @@ TEST(HotCornerX11Test, ASleepingCornerWakesOnPointerMotionAndFires)
 
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("960"), QStringLiteral("540")}));
     service.startMonitoring();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.isPolling(); }, 10000));
-    EXPECT_TRUE(motionWatch.isWatching());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.looksByItsOwnTimer(); }, 10000));
+    EXPECT_TRUE(service.isPolling());
+    EXPECT_FALSE(motionWatch.isWatching());
 
     // A relative move, as a hand on the mouse makes, pushed into the bottom-right corner.
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("3000"), QStringLiteral("3000")}));

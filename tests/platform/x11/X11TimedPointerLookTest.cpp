@@ -88,11 +88,11 @@ TEST(X11TimedPointerLookTest, LooksAgainByItselfUntilTheRuleHandsThePlaceBack)
     const QPointF target(640, 480);
     std::atomic<int> looks = 0;
     const std::optional<quint64> ask =
-        platform.locatePointerAfter(1ms, [&looks, target](const QPointF &place) -> std::optional<std::chrono::milliseconds> {
+        platform.locatePointerAfter(1ms, [&looks, target](const QPointF &place) -> std::optional<PointerAndScreens::NextLook> {
             ++looks;
             if (place == target)
                 return std::nullopt;
-            return 5ms;
+            return PointerAndScreens::NextLook::after(5ms);
         });
     ASSERT_TRUE(ask.has_value());
     // Several looks found the pointer where it was, and none of them came back.
@@ -117,9 +117,9 @@ TEST(X11TimedPointerLookTest, ACancelledAskStopsLookingAndIsNeverAnswered)
 
     std::atomic<int> looks = 0;
     const std::optional<quint64> cancelled = platform->locatePointerAfter(
-        1ms, [&looks](const QPointF &) -> std::optional<std::chrono::milliseconds> {
+        1ms, [&looks](const QPointF &) -> std::optional<PointerAndScreens::NextLook> {
             ++looks;
-            return 5ms;
+            return PointerAndScreens::NextLook::after(5ms);
         });
     ASSERT_TRUE(cancelled.has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return looks >= 2; }, 10000));
@@ -160,4 +160,53 @@ TEST(X11TimedPointerLookTest, AskedToALookAlsoComesOnceThePointerHasRested)
 
     ASSERT_TRUE(platform.locatePointerAfter(60s).has_value());
     EXPECT_FALSE(located.wait(1000));
+}
+
+// A rule that waits for the pointer to move keeps the look on its own thread however long the pointer
+// stands still; the first motion looks again. A cancel ends such a wait at once, and so does the
+// platform's end.
+TEST(X11TimedPointerLookTest, WaitsByItselfForAStillPointerToMoveUntilCancelled)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("100")}));
+    auto platform = std::make_unique<QtPointerAndScreens>();
+    QSignalSpy located(platform.get(), &PointerAndScreens::pointerLocated);
+
+    using NextLook = PointerAndScreens::NextLook;
+    std::atomic<int> looks = 0;
+    const std::optional<quint64> ask =
+        platform->locatePointerAfter(1ms, [&looks](const QPointF &) -> std::optional<NextLook> {
+            return ++looks == 1 ? std::optional(NextLook::onceThePointerMoves()) : std::nullopt;
+        });
+    ASSERT_TRUE(ask.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks == 1; }, 10000));
+    // Standing still: no look, and no answer.
+    EXPECT_FALSE(located.wait(1500));
+    EXPECT_EQ(looks, 1);
+
+    // Relative moves come from a pointer device; xdotool's absolute moves are warps, which no device sees.
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("20"), QStringLiteral("20")}));
+    ASSERT_TRUE(located.wait(10000));
+    EXPECT_EQ(looks, 2);
+    EXPECT_EQ(located.first().at(0).value<quint64>(), *ask);
+    EXPECT_EQ(located.first().at(1).toPointF(), QPointF(120, 120));
+
+    // Cancelled while it waits for motion: the thread takes the next ask without any motion.
+    looks = 0;
+    const std::optional<quint64> waiting = platform->locatePointerAfter(1ms, [&looks](const QPointF &) {
+        ++looks;
+        return std::optional(NextLook::onceThePointerMoves());
+    });
+    ASSERT_TRUE(waiting.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looks == 1; }, 10000));
+    platform->cancelPointerLocation(*waiting);
+    std::optional<quint64> next;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (next = platform->locatePointerAfter(1ms)).has_value(); }, 10000));
+    ASSERT_TRUE(located.wait(10000));
+    EXPECT_EQ(located.last().at(0).value<quint64>(), *next);
+
+    // Going while a look waits for motion does not wait for it.
+    ASSERT_TRUE(platform->locatePointerAfter(
+        1ms, [](const QPointF &) { return std::optional(NextLook::onceThePointerMoves()); }).has_value());
+    QTest::qWait(200);
+    platform.reset();
 }
