@@ -149,11 +149,12 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         window.title = focused->name;
         window.frame = focused->frame;
     }
-    if (purpose == Purpose::unwaited && m_unwaitedAnswer && m_unwaitedAnswer->key == key
-        && m_unwaitedAnswer->processIdentifier == app.processIdentifier && m_unwaitedAnswer->windowTitle == window.title) {
-        const std::optional<BrowserTabContext> answer = std::move(m_unwaitedAnswer->context);
-        m_unwaitedAnswer.reset();
-        return answer;
+    const bool answered = m_unwaitedAnswer && m_unwaitedAnswer->key == key
+        && m_unwaitedAnswer->processIdentifier == app.processIdentifier && m_unwaitedAnswer->windowTitle == window.title
+        && m_clock.monotonicNow() - m_unwaitedAnswer->at < readPageStands;
+    if (purpose == Purpose::unwaited && answered && !m_unwaitedAnswer->given) {
+        m_unwaitedAnswer->given = true;
+        return m_unwaitedAnswer->context;
     }
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
@@ -172,7 +173,7 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + target->bundleIdentifier.value_or(QStringLiteral("nil")));
     if (purpose == Purpose::unwaited)
-        return readUnwaited(app, window, key, name);
+        return readUnwaited(app, window, key, name, answered ? m_unwaitedAnswer->context : std::nullopt);
 
     auto tab = m_accessibility.readActiveTab(window, readDeadline);
     // A card over a page still being built asks again within the same deadline: the page is often
@@ -189,9 +190,12 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
 
 std::optional<BrowserTabContext> BrowserContextService::readUnwaited(const ActiveAppContext &app,
                                                                     const BrowserWindow &window, const QString &key,
-                                                                    const QString &name)
+                                                                    const QString &name,
+                                                                    const std::optional<BrowserTabContext> &answered)
 {
-    const std::optional<BrowserTabContext> known = pageReadMomentsBefore(key, window);
+    std::optional<BrowserTabContext> known = pageReadMomentsBefore(key, window);
+    if (!known)
+        known = answered;
     const bool beingRead = m_unwaitedRead && m_unwaitedRead->key == key
         && m_unwaitedRead->processIdentifier == app.processIdentifier && m_unwaitedRead->windowTitle == window.title
         && m_clock.monotonicNow() - m_unwaitedRead->startedAt < readAbandonedAfter;
@@ -222,10 +226,10 @@ void BrowserContextService::unwaitedAnswered(const UnwaitedRead &read, const Act
         return;
     }
     std::optional<BrowserTabContext> answer = tabAnswered(app, window, read.key, name, std::move(tab));
-    if (answer == read.given)
-        return;
-    m_unwaitedAnswer = UnwaitedAnswer{read.key, app.processIdentifier, read.windowTitle, std::move(answer)};
-    if (onRetryDue)
+    const bool given = answer == read.given;
+    m_unwaitedAnswer =
+        UnwaitedAnswer{read.key, app.processIdentifier, read.windowTitle, std::move(answer), m_clock.monotonicNow(), given};
+    if (!given && onRetryDue)
         onRetryDue();
 }
 

@@ -111,8 +111,10 @@ private:
         // What the live context was given while the read was under way.
         std::optional<BrowserTabContext> given;
     };
+    // answered: the last answer taken for this window, where it stands.
     std::optional<BrowserTabContext> readUnwaited(const ActiveAppContext &app, const BrowserWindow &window,
-                                                  const QString &key, const QString &name);
+                                                  const QString &key, const QString &name,
+                                                  const std::optional<BrowserTabContext> &answered);
     void unwaitedAnswered(const UnwaitedRead &read, const ActiveAppContext &app, const BrowserWindow &window,
                           const QString &name, BrowserAccessibility::TabAnswer tab);
     // The page read moments before for this window under its title, where one stands.
@@ -149,12 +151,16 @@ private:
     // The unwaited read whose answer is wanted; an answer to any other is dropped.
     std::optional<UnwaitedRead> m_unwaitedRead;
     quint64 m_unwaitedReadsStarted = 0;
-    // An answer that told something else than what was given, for its window under its title; given once.
+    // The last answer taken, for its window under its title. One that told something else than what
+    // was given is given once by the next call; any stands for its window while it is read again, as
+    // the page read moments before does, so a window whose title names no page keeps its page too.
     struct UnwaitedAnswer {
         QString key;
         qint32 processIdentifier = 0;
         std::optional<QString> windowTitle;
         std::optional<BrowserTabContext> context;
+        std::chrono::steady_clock::time_point at;
+        bool given = false;
     };
     std::optional<UnwaitedAnswer> m_unwaitedAnswer;
     // Drops the pending asks and answers when the service goes.

@@ -391,6 +391,23 @@ TEST_F(BrowserContextServiceTest, TheUnwaitedReadGivesWhatIsKnownAndItsAnswerAsk
     // The reads wait no longer than the window thread's reads did.
     for (const std::chrono::milliseconds deadline : m_accessibility.deadlines)
         EXPECT_LE(deadline, BrowserContextService::readDeadline);
+
+    // A window whose title names no page (the browser's name alone) keeps the page its answer told
+    // while it is read again: the live context does not go back to the app at every read.
+    m_windows.focused[browserPid].name = QStringLiteral("Chromium");
+    EXPECT_FALSE(unwaited().has_value());
+    m_accessibility.answerHeld(3, tab(QStringLiteral("https://example.com/"), QStringLiteral("")));
+    EXPECT_EQ(refreshes, 3);
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        given = unwaited();
+        ASSERT_TRUE(given.has_value());
+        EXPECT_EQ(given->domain, QStringLiteral("example.com"));
+    }
+    ASSERT_EQ(m_accessibility.heldReads.size(), 5u);
+    m_accessibility.answerHeld(4, tab(QStringLiteral("https://example.com/"), QStringLiteral("")));
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(unwaited().has_value());
 }
 
 TEST_F(BrowserContextServiceTest, AnUnwaitedAnswerNoLongerForTheWindowInFrontIsDropped)
