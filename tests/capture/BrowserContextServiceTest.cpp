@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tallowmark;
 using Kind = AccessibleTabError::Kind;
 
@@ -345,6 +347,160 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     window.name = pageWindow;
     m_windows.focused.insert(restarted.processIdentifier, window);
     EXPECT_FALSE(m_service.activeTabContext(restarted).has_value());
+}
+
+TEST_F(BrowserContextServiceTest, TheUnwaitedReadGivesWhatIsKnownAndItsAnswerAsksForTheRefreshThatGivesIt)
+{
+    int refreshes = 0;
+    m_service.onRetryDue = [&] { ++refreshes; };
+    m_accessibility.holdReads = true;
+    WindowListEntry window;
+    window.name = QStringLiteral("Page One - Chromium");
+    m_windows.focused.insert(browserPid, window);
+    const auto unwaited = [&] { return m_service.activeTabContext(chromium, BrowserTabReader::Purpose::unwaited); };
+
+    // Nothing read under this window yet: the app's context now, the page once the browser answers.
+    EXPECT_FALSE(unwaited().has_value());
+    ASSERT_EQ(m_accessibility.heldReads.size(), 1u);
+    // Asked again before the answer: the same read is waited for, not another.
+    EXPECT_FALSE(unwaited().has_value());
+    EXPECT_EQ(m_accessibility.heldReads.size(), 1u);
+
+    m_accessibility.answerHeld(0, tab(QStringLiteral("https://example.com/one"), QStringLiteral("One")));
+    EXPECT_EQ(refreshes, 1);
+    auto given = unwaited();
+    ASSERT_TRUE(given.has_value());
+    EXPECT_EQ(given->domain, QStringLiteral("example.com"));
+    // The refresh the answer asked for is given the answer, not another read.
+    EXPECT_EQ(m_accessibility.heldReads.size(), 1u);
+
+    // Later calls give the page read moments before at once and read anew; the same page asks for no
+    // refresh, another page under the same title does.
+    given = unwaited();
+    ASSERT_TRUE(given.has_value());
+    ASSERT_EQ(m_accessibility.heldReads.size(), 2u);
+    m_accessibility.answerHeld(1, tab(QStringLiteral("https://example.com/one"), QStringLiteral("One")));
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_TRUE(unwaited().has_value());
+    ASSERT_EQ(m_accessibility.heldReads.size(), 3u);
+    m_accessibility.answerHeld(2, tab(QStringLiteral("https://other.example.org/"), QStringLiteral("One")));
+    EXPECT_EQ(refreshes, 2);
+    given = unwaited();
+    ASSERT_TRUE(given.has_value());
+    EXPECT_EQ(given->domain, QStringLiteral("other.example.org"));
+    // The reads wait no longer than the window thread's reads did.
+    for (const std::chrono::milliseconds deadline : m_accessibility.deadlines)
+        EXPECT_LE(deadline, BrowserContextService::readDeadline);
+
+    // A window whose title names no page (the browser's name alone) keeps the page its answer told
+    // while it is read again: the live context does not go back to the app at every read.
+    m_windows.focused[browserPid].name = QStringLiteral("Chromium");
+    EXPECT_FALSE(unwaited().has_value());
+    m_accessibility.answerHeld(3, tab(QStringLiteral("https://example.com/"), QStringLiteral("")));
+    EXPECT_EQ(refreshes, 3);
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        given = unwaited();
+        ASSERT_TRUE(given.has_value());
+        EXPECT_EQ(given->domain, QStringLiteral("example.com"));
+    }
+    ASSERT_EQ(m_accessibility.heldReads.size(), 5u);
+    m_accessibility.answerHeld(4, tab(QStringLiteral("https://example.com/"), QStringLiteral("")));
+    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(unwaited().has_value());
+}
+
+TEST_F(BrowserContextServiceTest, AnUnwaitedAnswerNoLongerForTheWindowInFrontIsDropped)
+{
+    const auto older = tab(QStringLiteral("https://old.example.com/"), QStringLiteral("Old"));
+    const auto newer = tab(QStringLiteral("https://new.example.com/"), QStringLiteral("New"));
+    struct Case {
+        const char *label;
+        // What happens before the first read is answered.
+        std::function<void(FakeWindowList &, BrowserContextService &)> meanwhile;
+        bool newerRead;
+        bool newerAnsweredFirst;
+    };
+    const auto renamed = [](FakeWindowList &windows, BrowserContextService &) {
+        windows.focused[browserPid].name = QStringLiteral("New - Chromium");
+    };
+    const auto renamedAndRead = [&](FakeWindowList &windows, BrowserContextService &service) {
+        renamed(windows, service);
+        EXPECT_FALSE(service.activeTabContext(chromium, BrowserTabReader::Purpose::unwaited).has_value());
+    };
+    const Case cases[] = {
+        {"the window renamed, not read again yet", renamed, false, false},
+        {"another app's window in front", [](FakeWindowList &windows, BrowserContextService &) { windows.focused.clear(); },
+         false, false},
+        {"renamed and read again, the older answer first", renamedAndRead, true, false},
+        {"renamed and read again, the older answer last", renamedAndRead, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        BrowserContextService service(m_permission, m_icons, m_accessibility, m_windows, m_clock);
+        int refreshes = 0;
+        service.onRetryDue = [&] { ++refreshes; };
+        m_accessibility.holdReads = true;
+        m_accessibility.heldReads.clear();
+        WindowListEntry window;
+        window.name = QStringLiteral("Old - Chromium");
+        m_windows.focused.insert(browserPid, window);
+        EXPECT_FALSE(service.activeTabContext(chromium, BrowserTabReader::Purpose::unwaited).has_value());
+        c.meanwhile(m_windows, service);
+        ASSERT_EQ(m_accessibility.heldReads.size(), c.newerRead ? 2u : 1u);
+
+        if (c.newerAnsweredFirst)
+            m_accessibility.answerHeld(1, newer);
+        m_accessibility.answerHeld(0, older);
+        if (c.newerRead && !c.newerAnsweredFirst) {
+            EXPECT_EQ(refreshes, 0);
+            m_accessibility.answerHeld(1, newer);
+        }
+        EXPECT_EQ(refreshes, c.newerRead ? 1 : 0);
+        // The old page is given neither now nor as the page read moments before, under any title.
+        window.name = QStringLiteral("Old - Chromium");
+        m_windows.focused.insert(browserPid, window);
+        m_accessibility.heldReads.clear();
+        EXPECT_FALSE(service.activeTabContext(chromium, BrowserTabReader::Purpose::unwaited).has_value());
+        if (c.newerRead) {
+            window.name = QStringLiteral("New - Chromium");
+            m_windows.focused.insert(browserPid, window);
+            const auto answer = service.activeTabContext(chromium, BrowserTabReader::Purpose::unwaited);
+            ASSERT_TRUE(answer.has_value());
+            EXPECT_EQ(answer->domain, QStringLiteral("new.example.com"));
+        }
+        m_windows.focused.clear();
+    }
+}
+
+TEST_F(BrowserContextServiceTest, ACardOpenedJustAfterTheTitleChangedReadsItsPageWhileTheUnwaitedReadIsUnderWay)
+{
+    // The live context asked under the old title; the page changes (the window is renamed) and the card
+    // is opened before the browser answered either read.
+    int refreshes = 0;
+    m_service.onRetryDue = [&] { ++refreshes; };
+    m_accessibility.holdReads = true;
+    WindowListEntry window;
+    window.name = QStringLiteral("Old - Chromium");
+    m_windows.focused.insert(browserPid, window);
+    const auto unwaited = [&] { return m_service.activeTabContext(chromium, BrowserTabReader::Purpose::unwaited); };
+    EXPECT_FALSE(unwaited().has_value());
+    window.name = QStringLiteral("New - Chromium");
+    m_windows.focused.insert(browserPid, window);
+    EXPECT_FALSE(unwaited().has_value());
+
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://new.example.com/"), QStringLiteral("New")));
+    const auto card = m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card);
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->domain, QStringLiteral("new.example.com"));
+
+    // The old title's answer comes after the card's: it is no page of the window in front.
+    m_accessibility.answerHeld(0, tab(QStringLiteral("https://old.example.com/"), QStringLiteral("Old")));
+    m_accessibility.answerHeld(1, tab(QStringLiteral("https://new.example.com/"), QStringLiteral("New")));
+    const auto live = unwaited();
+    ASSERT_TRUE(live.has_value());
+    EXPECT_EQ(live->domain, QStringLiteral("new.example.com"));
+    EXPECT_EQ(refreshes, 1);
 }
 
 TEST_F(BrowserContextServiceTest, APageBeingBuiltHoldsBackTheLiveContextsReadsButNotACards)
