@@ -89,6 +89,8 @@ qint64 folderBytes(const QString &path)
 }
 
 struct ProgressWatch {
+    // TRANSFER_STEPS=1: every step on the error output, with its time, to find where a wait lies.
+    const bool printSteps = qEnvironmentVariableIsSet("TRANSFER_STEPS");
     QElapsedTimer clock;
     qint64 reports = 0;
     qint64 lastAt = 0;
@@ -104,6 +106,10 @@ struct ProgressWatch {
         clock.start();
         return [this](const TallowMarkDataTransferProgress &progress) {
             const qint64 now = clock.elapsed();
+            if (printSteps)
+                std::fprintf(stderr, "step %7lld ms  %lld/%lld  %s\n", static_cast<long long>(now),
+                             static_cast<long long>(progress.completedUnitCount),
+                             static_cast<long long>(progress.totalUnitCount), qPrintable(progress.detail));
             const double share = progress.totalUnitCount > 0
                 ? double(progress.completedUnitCount) / double(progress.totalUnitCount)
                 : 0;
