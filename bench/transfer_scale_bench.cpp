@@ -25,7 +25,11 @@
 //   after   8 busy      0.84 s, 2.5 s (one sync of the log)   load 48-55
 // At 1,000,000 items (420 MB package), before, load 29-33: export 44 s, peak 1.22x, longest wait 8.0 s
 // (writing the document after the last row); import 390 s, peak 1.25x, first step after 19.7 s, the
-// commit 18.4 s without a step. TRANSFER_STEPS=1 prints every step with its time.
+// commit 18.4 s without a step. After, load 29-36 and 8 busy processes for part of the run: import
+// first step after 0.27 s, saving longest wait 5.0 s (the one sync of a 1.2 GB log at the commit),
+// peak 1.24x; waits of up to 12.5 s remain inside the records (about item 313,000, under the busy
+// load) and in the export (12.0 s inside the read of the rows, 10.9 s writing the document).
+// TRANSFER_STEPS=1 prints every step with its time.
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
