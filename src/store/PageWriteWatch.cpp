@@ -179,7 +179,7 @@ const sqlite3_io_methods *methodsTableFor(const sqlite3_io_methods *own)
     return &entries[used++].ours;
 }
 
-int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+int layerOpen(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
 {
     WatchedFile *outer = watched(file);
     outer->base.pMethods = nullptr;
