@@ -14,8 +14,22 @@
 //   after   quiet       1.6 s, cpu 1.5 s, first step 7 ms,   1.08x   13.7 s, cpu 13.2 s, first step 0.6 s, 1.68x
 //   before  8 busy      4.1 s, cpu 1.8 s, first step 2.3 s, 2.94x   87.8 s, cpu 25.1 s, first step 3.5 s, 1.19x
 //   after   8 busy      5.2 s, cpu 1.0 s, first step 15 ms,  1.08x   95.8 s, cpu 19.1 s, first step 3.0 s, 1.67x
-// Every step at most 1 % of the whole. The longest wait left: the import's commit after its last item
-// (0.8 s quiet, 3.9 s under that load) and, under load, its reading of the document before the first step.
+// Every step at most 1 % of the whole. The longest wait left then: the import's commit after its last
+// item (0.8 s quiet, 3.9 s under that load) and, under load, its reading of the document before the
+// first step. Since, a large import tells its reading in thousandths of the document's bytes and its
+// saving (the commit, the copy of the log into the file) from the pages SQLite writes:
+//                       import: first step, longest wait (where)
+//   before  quiet       0.8 s, 0.96 s (the commit)            load 20
+//   after   quiet       0.07-0.12 s, 0.45-0.61 s              load 27-37
+//   before  8 busy      7.6 s, 7.6 s (before the first step)  load 39-52
+//   after   8 busy      0.84 s, 2.5 s (one sync of the log)   load 48-55
+// At 1,000,000 items (420 MB package), before, load 29-33: export 44 s, peak 1.22x, longest wait 8.0 s
+// (writing the document after the last row); import 390 s, peak 1.25x, first step after 19.7 s, the
+// commit 18.4 s without a step. After, load 29-36 and 8 busy processes for part of the run: import
+// first step after 0.27 s, saving longest wait 5.0 s (the one sync of a 1.2 GB log at the commit),
+// peak 1.24x; waits of up to 12.5 s remain inside the records (about item 313,000, under the busy
+// load) and in the export (12.0 s inside the read of the rows, 10.9 s writing the document).
+// TRANSFER_STEPS=1 prints every step with its time.
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
@@ -89,6 +103,8 @@ qint64 folderBytes(const QString &path)
 }
 
 struct ProgressWatch {
+    // TRANSFER_STEPS=1: every step on the error output, with its time, to find where a wait lies.
+    const bool printSteps = qEnvironmentVariableIsSet("TRANSFER_STEPS");
     QElapsedTimer clock;
     qint64 reports = 0;
     qint64 lastAt = 0;
@@ -104,6 +120,10 @@ struct ProgressWatch {
         clock.start();
         return [this](const TallowMarkDataTransferProgress &progress) {
             const qint64 now = clock.elapsed();
+            if (printSteps)
+                std::fprintf(stderr, "step %7lld ms  %lld/%lld  %s\n", static_cast<long long>(now),
+                             static_cast<long long>(progress.completedUnitCount),
+                             static_cast<long long>(progress.totalUnitCount), qPrintable(progress.detail));
             const double share = progress.totalUnitCount > 0
                 ? double(progress.completedUnitCount) / double(progress.totalUnitCount)
                 : 0;

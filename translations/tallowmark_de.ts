@@ -2402,6 +2402,10 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation>Projekte werden verknüpft…</translation>
     </message>
     <message>
+        <source>Saving the imported memories…</source>
+        <translation>Importierte Einträge werden gespeichert…</translation>
+    </message>
+    <message>
         <source>That backup could not be opened. Choose a valid TallowMark backup bundle.</source>
         <translation>Diese Sicherung konnte nicht geöffnet werden. Wählen Sie ein gültiges TallowMark-Sicherungspaket.</translation>
     </message>

@@ -42,7 +42,7 @@ constexpr qint64 chunkBytes = qint64(1) << 20;
 
 } // namespace
 
-QByteArray read(const QString &path, qint64 maximumBytes)
+QByteArray read(const QString &path, qint64 maximumBytes, const std::function<void(qint64, qint64)> &reading)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat status {};
@@ -78,6 +78,8 @@ QByteArray read(const QString &path, qint64 maximumBytes)
         const ssize_t count = ::read(file.get(), data.data() + filled, static_cast<size_t>(data.size() - filled));
         const int error = errno;
         data.resize(filled + std::max<qsizetype>(count, 0));
+        if (count > 0 && reading)
+            reading(data.size(), status.st_size);
         if (count == 0)
             return data;
         if (count < 0 && error != EINTR)

@@ -1,6 +1,7 @@
 #include "store/DatabaseQueue.h"
 
 #include "store/DatabaseAccessError.h"
+#include "store/PageWriteWatch.h"
 #include "store/TallowMarkDatabaseError.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,8 @@ quint64 nextQueueSerial()
 DatabaseQueue::DatabaseQueue(const QString &path)
     : m_path(path)
     , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
-                                                                                    | connectionWithoutLocking))
+                                                                                    | connectionWithoutLocking,
+                                                    0, PageWriteWatch::layerName()))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
     , m_serial(nextQueueSerial())
 {
@@ -75,7 +77,8 @@ DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreP
     : m_path(path)
     , m_readOnlyReason(std::move(readOnlyReason))
     , m_readOnlyProblem(problem)
-    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | connectionWithoutLocking))
+    , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | connectionWithoutLocking,
+                                                    0, PageWriteWatch::layerName()))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
     , m_serial(nextQueueSerial())
 {

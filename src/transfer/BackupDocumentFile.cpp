@@ -5,10 +5,10 @@
 
 namespace tallowmark::BackupDocumentFile {
 
-QByteArray read(const QString &path)
+QByteArray read(const QString &path, const std::function<void(qint64, qint64)> &reading)
 {
     try {
-        return RegularFile::read(path, maximumBytes);
+        return RegularFile::read(path, maximumBytes, reading);
     } catch (const NotARegularFileError &) {
         throw TallowMarkImportError::invalidBackupBundle();
     }

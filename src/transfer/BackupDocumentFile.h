@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace tallowmark {
 
 // Reading a package's "data.json", which is outside input: in its place may stand a link, a FIFO
@@ -14,8 +16,8 @@ inline constexpr qint64 maximumBytes = qint64(1) << 30;
 
 // The bytes of the regular file at `path` (RegularFile::read). Anything but a regular file throws
 // TallowMarkImportError::invalidBackupBundle; more than maximumBytes and reading errors throw
-// FileManagerError.
-QByteArray read(const QString &path);
+// FileManagerError. `reading` is told the bytes read so far and the file's size.
+QByteArray read(const QString &path, const std::function<void(qint64 bytesRead, qint64 size)> &reading = {});
 
 } // namespace BackupDocumentFile
 

@@ -108,8 +108,11 @@ struct TextSpan {
     qint64 count = 0;
 };
 
+// Told where the scanner is after each element.
+using Passing = std::function<void(qsizetype at)>;
+
 // Skips an array's elements, counting them.
-qint64 countedElements(JsonSpanScanner &scanner)
+qint64 countedElements(JsonSpanScanner &scanner, const Passing &passing)
 {
     scanner.expect('[');
     scanner.skipSpace();
@@ -121,6 +124,8 @@ qint64 countedElements(JsonSpanScanner &scanner)
     for (;;) {
         scanner.skipValue();
         ++count;
+        if (passing)
+            passing(scanner.at());
         scanner.skipSpace();
         if (scanner.peek() != ',')
             break;
@@ -132,7 +137,7 @@ qint64 countedElements(JsonSpanScanner &scanner)
 
 // Where the top-level member "notes" holds its array; none when the document is laid out otherwise
 // (the whole document is then read at once, as before).
-std::optional<TextSpan> itemsArray(const QByteArray &data)
+std::optional<TextSpan> itemsArray(const QByteArray &data, const Passing &passing)
 {
     JsonSpanScanner scanner(data, 0);
     scanner.expect('{');
@@ -148,7 +153,7 @@ std::optional<TextSpan> itemsArray(const QByteArray &data)
         if (key == "notes") {
             if (items || data.at(start) != '[')
                 return std::nullopt;
-            const qint64 count = countedElements(scanner);
+            const qint64 count = countedElements(scanner, passing);
             items = TextSpan{start, scanner.at(), count};
         } else {
             scanner.skipValue();
@@ -175,9 +180,15 @@ bool safeItemIdentifiers(const NoteRecord &note)
 BackupItemStream::BackupItemStream(const QByteArray &data, const Checking &checking)
     : m_data(data)
 {
+    const qint64 whole = 2 * qint64(data.size());
+    const auto tell = [&](qint64 done) {
+        if (checking)
+            checking(done, whole);
+    };
+    tell(0);
     std::optional<TextSpan> items;
     try {
-        items = itemsArray(data);
+        items = itemsArray(data, checking ? Passing([&](qsizetype at) { tell(at); }) : Passing());
     } catch (const TallowMarkImportError &) {
         // Not JSON: said as the whole read says it.
         items.reset();
@@ -186,9 +197,7 @@ BackupItemStream::BackupItemStream(const QByteArray &data, const Checking &check
         m_bundle = TallowMarkExportBundle::decoded(data);
         m_decodedItems = std::exchange(m_bundle.notes, {});
         m_itemCount = qint64(m_decodedItems.size());
-        // Decoded with the rest already: nothing left to tell but their number.
-        if (checking)
-            checking(0, m_itemCount);
+        tell(whole);
         return;
     }
     // The rest of the document with an empty list of items, read and checked as a whole.
@@ -201,13 +210,11 @@ BackupItemStream::BackupItemStream(const QByteArray &data, const Checking &check
     m_itemsStart = items->start;
     m_itemsEnd = items->end;
     // Every item read once now, so that a bad one refuses the backup before anything is copied.
-    if (checking)
-        checking(0, items->count);
-    readItems([&](NoteRecord &) {
+    readItems([&](NoteRecord &, qsizetype end) {
         ++m_itemCount;
-        if (checking)
-            checking(m_itemCount, items->count);
+        tell(data.size() + end);
     });
+    tell(whole);
 }
 
 void BackupItemStream::forEachItem(const std::function<void(NoteRecord &)> &take) const
@@ -217,10 +224,10 @@ void BackupItemStream::forEachItem(const std::function<void(NoteRecord &)> &take
             take(note);
         return;
     }
-    readItems(take);
+    readItems([&](NoteRecord &note, qsizetype) { take(note); });
 }
 
-void BackupItemStream::readItems(const std::function<void(NoteRecord &)> &take) const
+void BackupItemStream::readItems(const std::function<void(NoteRecord &, qsizetype end)> &take) const
 {
     const KeyedDateCoding dates = TallowMarkExportBundle::dateCoding();
     JsonSpanScanner scanner(m_data, m_itemsStart);
@@ -255,7 +262,7 @@ void BackupItemStream::readItems(const std::function<void(NoteRecord &)> &take) 
         }
         if (!safeItemIdentifiers(*note))
             unreadablePayload();
-        take(*note);
+        take(*note, scanner.at());
         scanner.skipSpace();
         if (scanner.peek() == ',') {
             scanner.expect(',');

@@ -15,9 +15,10 @@ namespace tallowmark {
 // what TallowMarkExportBundle::decoded gives and refuses what it refuses, with the same errors.
 class BackupItemStream final {
 public:
-    // Told as the items are checked, so that a long check shows its progress: first (0, count), then
-    // after each item (checked, count) when they are checked apart from the rest of the document.
-    using Checking = std::function<void(qint64 checked, qint64 count)>;
+    // Told as the document is gone through, so that a long read shows its progress: (done, whole) in
+    // bytes of two passes over the document (where the items lie, then each item checked), first
+    // (0, whole), last (whole, whole).
+    using Checking = std::function<void(qint64 done, qint64 whole)>;
 
     // Reads and checks the whole document (every item decoded once and let go): throws as
     // TallowMarkExportBundle::decoded does. `data` must outlive this.
@@ -31,7 +32,8 @@ public:
     void forEachItem(const std::function<void(NoteRecord &)> &take) const;
 
 private:
-    void readItems(const std::function<void(NoteRecord &)> &take) const;
+    // `take(item, end)`: `end` where the item's text ends in the document.
+    void readItems(const std::function<void(NoteRecord &, qsizetype end)> &take) const;
 
     const QByteArray &m_data;
     TallowMarkExportBundle m_bundle;

@@ -5,10 +5,12 @@
 #include "store/DataFolderLock.h"
 #include "store/DatabaseManager.h"
 #include "store/MediaStorageService.h"
+#include "store/PageWriteWatch.h"
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "transfer/BackupDocumentFile.h"
 #include "transfer/BackupItemStream.h"
+#include "transfer/CommitProgress.h"
 #include "transfer/PacedProgress.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
@@ -23,6 +25,7 @@
 #include <QHash>
 
 #include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,6 +43,10 @@ namespace tallowmark {
 namespace {
 
 const QString importLogPrefix = QStringLiteral("[TallowMarkImport]");
+
+// A smaller document is read, and its items saved, in a blink: its import tells only the steps of
+// its records.
+constexpr qint64 phaseWorthyBytes = qint64(1) << 20;
 
 QString remapped(const QHash<QString, QString> &map, const QString &id)
 {
@@ -279,6 +286,18 @@ private:
     qint64 m_previous;
 };
 
+// About how many pages the connection's cache holds: SQLite counts their bytes, each page with a
+// few hundred bytes of its own bookkeeping.
+qint64 cachedPages(DatabaseConnection &db, int pageSize)
+{
+    constexpr int bookkeepingBytes = 256;
+    int current = 0;
+    int highest = 0;
+    if (pageSize <= 0 || sqlite3_db_status(db.handle(), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0) != SQLITE_OK)
+        return 0;
+    return current / (pageSize + bookkeepingBytes);
+}
+
 } // namespace
 
 ImportService::ImportService(DatabaseManager &databaseManager, FileManager &fileManager, FileDialogs &fileDialogs,
@@ -348,30 +367,37 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                                                         const std::stop_token &stop) const
 {
     const QString root = backupRoot(source);
-    const QByteArray data =
-        BackupDocumentFile::read(root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName));
     const auto kind = TallowMarkDataTransferProgress::Kind::importBackup;
     const QString title = QCoreApplication::translate("Transfer", "Importing backup");
     const QString reading = QCoreApplication::translate("Transfer", "Reading your TallowMark backup…");
-    // The items are checked before anything is copied or stored, each a step of its own: a backup of
-    // many items shows its progress from the start.
-    std::optional<PacedProgress> checked;
-    const auto checking = [&](qint64 done, qint64 count) {
-        if (count == 0)
-            return;
+    // The document is read, then gone through twice before anything is copied or stored (where the
+    // items lie, then each item checked): a phase of its own, in thousandths of the three passes over
+    // its bytes, so that a large backup shows its progress from the start.
+    constexpr qint64 readingWhole = 1000;
+    std::optional<PacedProgress> readingSteps;
+    qint64 documentBytes = 0;
+    const auto readSoFar = [&](qint64 done, qint64 whole) {
         TransferWork::throwIfStopRequested(stop);
-        if (!checked) {
-            checked.emplace(progress, kind, title, count);
-            checked->tell(reading);
-        } else if (done == count) {
-            checked->finish(reading);
-        } else {
-            checked->advance(reading);
-        }
+        if (readingSteps && whole > 0)
+            readingSteps->advanceTo(readingWhole * done / whole, reading);
     };
+    const QByteArray data = BackupDocumentFile::read(
+        root + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
+        [&](qint64 bytesRead, qint64 size) {
+            documentBytes = std::max(size, bytesRead);
+            if (!readingSteps && documentBytes >= phaseWorthyBytes) {
+                readingSteps.emplace(progress, kind, title, readingWhole);
+                readingSteps->tell(reading);
+            }
+            readSoFar(bytesRead, 3 * documentBytes);
+        });
+    documentBytes = data.size();
+    const auto checking = [&](qint64 done, qint64 whole) { readSoFar(documentBytes + done, documentBytes + whole); };
     // The items stay in the document's text until each is stored: a backup of many items is never
     // held twice over in memory.
     BackupItemStream document(data, checking);
+    if (readingSteps)
+        readingSteps->advanceTo(readingWhole, reading);
     TallowMarkExportBundle &bundle = document.bundle();
     const qint64 itemCount = document.itemCount();
 
@@ -415,7 +441,21 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
         writingTheDataFolder([&] { staging->copyPlannedFiles(stop); });
 
         QStringList committedFiles;
+        // The commit of many items, and the copy of its log into the file, take seconds of their own:
+        // a step of their own, told from the pages they write.
+        const QString saving = QCoreApplication::translate("Transfer", "Saving the imported memories…");
+        std::optional<CommitProgress> commit;
+        std::optional<PacedProgress> savingSteps;
+        const PageWriteWatch watch([&](PageWriteWatch::File file, qint64 offset, int bytes) {
+            if (!commit)
+                return;
+            commit->written(file, offset, bytes);
+            if (savingSteps)
+                savingSteps->advanceTo(commit->done(), saving);
+        });
         queue->write([&](DatabaseConnection &db) {
+            const int pageSize = int(db.fetchInteger("PRAGMA page_size").value_or(0));
+            commit.emplace(pageSize);
             const ImportPageCache cache(db, data.size());
             QHash<QString, QString> projectIDs;
             QHash<QString, QString> contextIDs;
@@ -535,7 +575,14 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 }
                 handled(QCoreApplication::translate("Transfer", "Linking projects…"));
             }
+            if (data.size() >= phaseWorthyBytes) {
+                savingSteps.emplace(progress, kind, title, CommitProgress::whole);
+                savingSteps->tell(saving);
+                commit->commitStarts(cachedPages(db, pageSize));
+            }
         });
+        if (savingSteps)
+            savingSteps->advanceTo(CommitProgress::whole, saving);
         staging->moveIn(committedFiles);
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")

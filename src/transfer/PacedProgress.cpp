@@ -43,6 +43,15 @@ void PacedProgress::finish(const QString &detail)
     tell(detail);
 }
 
+void PacedProgress::advanceTo(qint64 completed, const QString &detail)
+{
+    if (completed <= m_completed)
+        return;
+    m_completed = std::min(completed, m_total);
+    if (due(m_completed, m_lastTold, m_total, m_sinceLast.elapsed()))
+        tell(detail);
+}
+
 void PacedProgress::advance(const QString &detail)
 {
     ++m_completed;

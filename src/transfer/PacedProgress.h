@@ -25,6 +25,8 @@ public:
     void advance(const QString &detail);
     // The last unit done: told in any case.
     void finish(const QString &detail);
+    // Units done up to `completed` (never back): told when due.
+    void advanceTo(qint64 completed, const QString &detail);
     qint64 completed() const { return m_completed; }
 
 private:

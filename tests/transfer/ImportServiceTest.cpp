@@ -147,9 +147,9 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
     EXPECT_EQ(readFile(attachments.front().filePath), image("image"));
     EXPECT_EQ(readFile(*attachments.front().thumbnailPath), image("thumb"));
 
-    // The two items checked first, each a step of its own, then one reading step and one per record.
+    // A document this small reads and saves in a blink: one reading step, then one per record.
     const auto &steps = m_progress.delivered();
-    ASSERT_EQ(steps.size(), 10u);
+    ASSERT_EQ(steps.size(), 7u);
     std::vector<QString> details;
     std::vector<qint64> totals;
     for (const auto &step : steps) {
@@ -158,13 +158,12 @@ TEST_F(ImportServiceTest, ExportedStoreComesBackWholeAndASecondImportSkipsEveryt
         totals.push_back(step.totalUnitCount);
         details.push_back(step.detail);
     }
-    const QString reading = QStringLiteral("Reading your TallowMark backup…");
-    EXPECT_EQ(details, (std::vector<QString>{reading, reading, reading, reading, QStringLiteral("Importing projects…"),
+    EXPECT_EQ(details, (std::vector<QString>{QStringLiteral("Reading your TallowMark backup…"), QStringLiteral("Importing projects…"),
                                              QStringLiteral("Importing contexts…"), QStringLiteral("Importing notes…"),
                                              QStringLiteral("Importing notes…"), QStringLiteral("Importing media…"),
                                              QStringLiteral("Linking projects…")}));
-    EXPECT_EQ(totals, (std::vector<qint64>{2, 2, 2, 6, 6, 6, 6, 6, 6, 6}));
-    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(totals, (std::vector<qint64>(7, 6)));
+    EXPECT_EQ(m_progress.completedCounts(), (std::vector<qint64>{0, 1, 2, 3, 4, 5, 6}));
 
     const QStringList filesAfterFirst = storedFiles();
     const TallowMarkImportSummary second = import(package);
@@ -339,6 +338,67 @@ TEST_F(ImportServiceTest, ALargeImportLeavesThePageCacheAsItWas)
             EXPECT_EQ(import(package).notesImported, 1);
 
         EXPECT_EQ(cacheSize(), before);
+    }
+}
+
+// A large backup shows how far it is from its first step to its last: while its document is read
+// and checked, and while its items are saved after the last record (the commit and the copy of its
+// log into the file). One that is refused saves nothing and does not claim to.
+TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
+{
+    const QString reading = QStringLiteral("Reading your TallowMark backup…");
+    const QString saving = QStringLiteral("Saving the imported memories…");
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "stored");
+        m_progress.steps->clear();
+        TallowMarkExportBundle bundle;
+        bundle.exportedAt = at(2, 0, 0);
+        bundle.contexts = {context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0))};
+        // About 2 MB in 4,000 items: each of the two phases more than a few steps.
+        constexpr int itemCount = 4000;
+        for (int i = 0; i < itemCount; ++i) {
+            const bool last = i == itemCount - 1;
+            bundle.notes.push_back(note((refused ? QStringLiteral("R%1") : QStringLiteral("N%1")).arg(i), refused && last ? QStringLiteral("NOWHERE") : QStringLiteral("C1"),
+                                        NoteType::note, QStringLiteral("item %1 ").arg(i) + QString(500, QLatin1Char('x')),
+                                        at(1, 9, 1).addSecs(i)));
+        }
+        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, {});
+
+        if (refused)
+            EXPECT_ANY_THROW(import(package));
+        else
+            EXPECT_EQ(import(package).notesImported, itemCount);
+
+        // Each phase starts again from 0: reading, the records, saving.
+        std::vector<std::vector<TallowMarkDataTransferProgress>> phases;
+        for (const TallowMarkDataTransferProgress &step : m_progress.delivered()) {
+            if (step.completedUnitCount == 0)
+                phases.emplace_back();
+            ASSERT_FALSE(phases.empty());
+            phases.back().push_back(step);
+        }
+        ASSERT_EQ(phases.size(), refused ? 2u : 3u);
+        for (size_t phase = 0; phase < phases.size(); ++phase) {
+            SCOPED_TRACE(phase);
+            qint64 previous = -1;
+            for (const auto &step : phases[phase]) {
+                EXPECT_EQ(step.totalUnitCount, phases[phase].front().totalUnitCount);
+                EXPECT_GT(step.completedUnitCount, previous);
+                previous = step.completedUnitCount;
+            }
+        }
+        EXPECT_EQ(phases[0].front().detail, reading);
+        EXPECT_EQ(phases[0].back().completedUnitCount, phases[0].back().totalUnitCount) << "read to its end";
+        EXPECT_GT(phases[0].size(), 10u);
+        if (refused) {
+            EXPECT_EQ(m_target.count("notes"), itemCount) << "the first run's alone";
+            continue;
+        }
+        const auto &saved = phases[2];
+        EXPECT_EQ(saved.front().detail, saving);
+        EXPECT_EQ(saved.back().completedUnitCount, saved.back().totalUnitCount);
+        // The first and the last are told before and after the commit; the rest came from its writes.
+        EXPECT_GT(saved.size(), 10u);
     }
 }
 

@@ -26,3 +26,16 @@ TEST(PacedProgressTest, AStepIsToldAtEachHundredthEachSecondAndAtTheEnd)
         EXPECT_EQ(PacedProgress::due(c.completed, c.lastTold, c.total, c.sinceLastMs), c.due);
     }
 }
+
+TEST(PacedProgressTest, AdvancingToACountNeverGoesBackNorPastTheWhole)
+{
+    std::vector<qint64> told;
+    PacedProgress progress([&](const TallowMarkDataTransferProgress &step) { told.push_back(step.completedUnitCount); },
+                           TallowMarkDataTransferProgress::Kind::importBackup, QStringLiteral("t"), 1000);
+    progress.advanceTo(5, QString());
+    progress.advanceTo(20, QString());
+    progress.advanceTo(10, QString());
+    progress.advanceTo(5000, QString());
+    EXPECT_EQ(told, (std::vector<qint64>{20, 1000}));
+    EXPECT_EQ(progress.completed(), 1000);
+}
