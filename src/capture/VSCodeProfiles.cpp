@@ -78,9 +78,14 @@ VSCodeProfiles::ProfilesBySlug VSCodeProfiles::read(const QString &configuration
     const QDir folder(configurationFolder);
     for (const EditorFolder &editor : editorFolders) {
         QFile storage(folder.filePath(QString::fromLatin1(editor.folder) + QStringLiteral("/User/globalStorage/storage.json")));
-        if (storage.size() > maximumStorageSize || !storage.open(QIODevice::ReadOnly))
+        if (!storage.open(QIODevice::ReadOnly))
             continue;
-        const QStringList names = profileNames(storage.read(maximumStorageSize));
+        // As many bytes as the file holds: a buffer of the largest size read, every reading, cost
+        // seconds under a loaded machine's memory checks.
+        const qint64 size = storage.size();
+        if (size > maximumStorageSize)
+            continue;
+        const QStringList names = profileNames(storage.read(size));
         QSet<QString> &known = profiles[QString::fromLatin1(editor.editorSlug)];
         for (const QString &name : names)
             known.insert(name);

@@ -129,7 +129,9 @@ TEST(ProcessFilesTest, AReadingOfAFileIsWorkedOutOnceWhileTheProcessRuns)
     const QString &folder = process.folder;
     write(folder + QStringLiteral("/environ"), QByteArray("A=first\0", 8));
 
-    static int readings = 0;
+    // A plain function's count: zeroed here, as the program may run the test again (--gtest_repeat).
+    static int readings;
+    readings = 0;
     const ProcessFiles::Reading valueOfA = [](const QByteArray &content, qint32) {
         ++readings;
         return content.startsWith("A=") ? std::optional(QString::fromUtf8(content.mid(2)).remove(QChar(0))) : std::nullopt;

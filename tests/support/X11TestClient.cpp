@@ -148,6 +148,11 @@ quint32 X11TestClient::createWindow(const WindowOptions &options, quint32 reused
     return window;
 }
 
+quint32 X11TestClient::unusedWindowId()
+{
+    return xcb_generate_id(d->connection);
+}
+
 quint32 X11TestClient::createActiveWindow(const WindowOptions &options, int timeoutMs)
 {
     if (!isValid())

@@ -31,6 +31,8 @@ public:
     // reusedId: the id of a window of this client's that was destroyed, taken again, as a new client
     // may be given a closed one's ids; 0 for a new id.
     quint32 createWindow(const WindowOptions &options, quint32 reusedId = 0);
+    // An id of this client's that no window has yet, for createWindow's reusedId.
+    quint32 unusedWindowId();
     // A new window in front, as the user's work before the test: managed by the window manager and
     // then activated, each within the time. 0 when it did not come to the front. A window manager
     // sharing a loaded machine with a sanitized test can take seconds.

@@ -64,8 +64,11 @@ struct X11Session::Private {
     // One of our own windows (the card) is in front: the window watched stays the one behind it, so
     // that it is known to be the same window when it comes back to the front.
     bool ownInFront = false;
-    // The watched window was destroyed (its destruction is watched as long as it is).
+    // The watched window was destroyed (its destruction is watched as long as it is), or was no window
+    // when its watch was set: the server refused that request, and nothing of the id is heard.
     bool watchedGone = false;
+    // The request that set the watch, whose refusal tells that the id was no window then.
+    unsigned int watchSequence = 0;
     // The watched window's title and frame, asked for with the window in front (one wait for all):
     // whoever reads the window in front reads these of it next, in the same turn.
     struct Look {
@@ -255,7 +258,15 @@ void X11Session::readEvents(EventRead read)
     };
     for (xcb_generic_event_t *event = first; event; event = next()) {
         const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_DESTROY_NOTIFY) {
+        if (type == 0) {
+            // A window manager can leave a closed window's id named active, and the server give that id
+            // to a new window later: the watch set while it was no window hears nothing of the new one.
+            const auto *error = reinterpret_cast<xcb_generic_error_t *>(event);
+            if (error->full_sequence == d->watchSequence && d->titleWindow != 0) {
+                d->watchedGone = true;
+                d->watchedFacts.reset();
+            }
+        } else if (type == XCB_DESTROY_NOTIFY) {
             const auto *destroy = reinterpret_cast<xcb_destroy_notify_event_t *>(event);
             if (destroy->window == d->titleWindow && d->titleWindow != 0) {
                 d->watchedGone = true;
@@ -343,7 +354,7 @@ void X11Session::watchTitleOf(quint32 window)
         return;
     d->watchedGone = false;
     // Another client's window: the event mask set here is this connection's own and leaves the
-    // window's other listeners alone. A window already gone only earns an error event, dropped.
+    // window's other listeners alone. A window already gone only earns an error event.
     // The window watched already is asked again: named active anew, it may be a new window under the
     // id of a closed one, as a new client is often given a closed client's ids.
     if (d->titleWindow != 0 && d->titleWindow != window) {
@@ -358,7 +369,7 @@ void X11Session::watchTitleOf(quint32 window)
     // requests in order): set only once our own window came in front, the watch could reach the server
     // after the window was closed and another made under its id, and the old facts would hold.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask);
+    d->watchSequence = xcb_change_window_attributes(d->connection, window, XCB_CW_EVENT_MASK, &mask).sequence;
     xcb_flush(d->connection);
     // A flush may take in what the server sent meanwhile, which the socket then no longer tells of.
     readEvents(EventRead::queued);
@@ -471,7 +482,7 @@ X11WindowFacts X11Session::facts(quint32 window)
     facts.gtkApplicationId = d->text(d->reply(gtkCookie));
     facts.kdeDesktopFile = d->text(d->reply(kdeCookie));
     d->facts.insert(window, facts);
-    if (watched)
+    if (watched && !d->watchedGone)
         d->watchedFacts = facts;
     forgetAtNextTurn();
     readEvents(EventRead::queued);

@@ -342,6 +342,51 @@ TEST_F(X11WorkspaceTest, TheWindowInFrontIsNamedAnewWhenItsFactsChange)
     }, 10000)) << (renamed ? renamed->bundleIdentifier.value_or(QString()).toStdString() : "nothing in front");
 }
 
+// The window manager can leave a closed window's id named active, and the server gives that id to a
+// new client's window. Named active before it existed, the id could not be watched: once a window has
+// it and comes back to the front from behind our own, a change of its facts is still heard.
+TEST_F(X11WorkspaceTest, AnIdNamedActiveBeforeItsWindowExistedIsWatchedOnceTheWindowComes)
+{
+    X11Session *session = X11Session::shared();
+    X11Workspace workspace;
+    QSignalSpy activations(session, &X11Session::activeWindowChanged);
+    const auto heard = [&] {
+        if (!QTest::qWaitFor([&] { return !activations.isEmpty(); }, 10000))
+            return false;
+        bool watched = false;
+        QMetaObject::invokeMethod(&workspace, [&watched] { watched = true; }, Qt::QueuedConnection);
+        return QTest::qWaitFor([&] { return watched; }, 10000);
+    };
+    const quint32 id = m_client.unusedWindowId();
+    m_client.nameActive(id);
+    ASSERT_TRUE(heard());
+
+    QWidget own;
+    own.resize(300, 200);
+    own.show();
+    const auto ownInFront = [&] {
+        activations.clear();
+        return frontmostOnceActive(workspace, quint32(own.winId()), [](const RunningApplication &application) {
+                   return application.processIdentifier == qint32(QCoreApplication::applicationPid());
+               }).has_value()
+            && heard();
+    };
+    ASSERT_TRUE(ownInFront());
+    const quint32 window = m_client.createWindow({QStringLiteral("Notes"), QStringLiteral("scratch"),
+                                                  QStringLiteral("Scratchpad"), {}, false}, id);
+    ASSERT_TRUE(frontmostOnceActive(workspace, window, [](const RunningApplication &application) {
+        return application.bundleIdentifier == QStringLiteral("Scratchpad");
+    }).has_value());
+
+    ASSERT_TRUE(ownInFront());
+    m_client.setClass(window, QStringLiteral("testeditor"), QStringLiteral("TestEditor"));
+    const auto renamed = frontmostOnceActive(workspace, window, [](const RunningApplication &application) {
+        return application.bundleIdentifier == QStringLiteral("tallowmark-test-editor");
+    });
+    ASSERT_TRUE(renamed.has_value());
+    EXPECT_EQ(renamed->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
+}
+
 // Our own window (the card) in front leaves the window behind it followed: a change of its facts meanwhile
 // is heard, and a new window given its id after it closed is read anew, its title followed.
 TEST_F(X11WorkspaceTest, TheWindowBehindOurOwnStaysFollowedAndANewOneUnderItsIdIsReadAnew)
