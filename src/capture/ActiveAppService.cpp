@@ -165,9 +165,17 @@ void ActiveAppService::refreshActiveApp(const std::optional<RunningApplication> 
 
     const std::optional<ActiveWindowContext> window = m_windowTitleService->getActiveWindowTitle(app);
     updateWindowTitlePermissionStatus();
-    // A browser in front is told at once as what is known of it (its app, or the page read moments
-    // before); its page is read away from this thread, and an answer that tells another page refreshes.
-    const ResolvedContext context = m_resolver->resolveRealContext(app, window, BrowserTabReader::Purpose::unwaited);
+    // A browser that came in front, or whose window was renamed, is told at once as what is known of
+    // it (its app, or the page read moments before): its page is read on the next turn of the loop.
+    const auto titleOf = [](const std::optional<ActiveWindowContext> &each) {
+        return each ? each->title : std::optional<QString>();
+    };
+    const bool tellFirst = ActiveContextResolver::isBrowser(app.bundleIdentifier, app.appName)
+        && (!(app == previousApp) || titleOf(window) != titleOf(previousContext.windowContext));
+    const ResolvedContext context = m_resolver->resolveRealContext(
+        app, window, tellFirst ? BrowserTabReader::Purpose::known : BrowserTabReader::Purpose::live);
+    if (tellFirst)
+        scheduleRefresh();
 
     // Assigned on every refresh, changed or not: observers hear at least once a second.
     m_activeApp = app;

@@ -40,9 +40,6 @@ BrowserContextService::BrowserContextService(BrowserAutomationPermissionService 
     // moved. A page read before it turned stands no more: turned off, a browser is its app at once.
     QObject::connect(&m_accessibility, &BrowserAccessibility::switchChanged, &m_retryContext, [this] {
         m_readPages.clear();
-        // Nor answers still under way, or not given yet.
-        m_unwaitedRead.reset();
-        m_unwaitedAnswer.reset();
         if (onRetryDue)
             onRetryDue();
     });
@@ -149,13 +146,8 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         window.title = focused->name;
         window.frame = focused->frame;
     }
-    const bool answered = m_unwaitedAnswer && m_unwaitedAnswer->key == key
-        && m_unwaitedAnswer->processIdentifier == app.processIdentifier && m_unwaitedAnswer->windowTitle == window.title
-        && m_clock.monotonicNow() - m_unwaitedAnswer->at < readPageStands;
-    if (purpose == Purpose::unwaited && answered && !m_unwaitedAnswer->given) {
-        m_unwaitedAnswer->given = true;
-        return m_unwaitedAnswer->context;
-    }
+    if (purpose == Purpose::known)
+        return pageReadMomentsBefore(key, window);
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
         && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)
@@ -172,8 +164,6 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     }
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + target->bundleIdentifier.value_or(QStringLiteral("nil")));
-    if (purpose == Purpose::unwaited)
-        return readUnwaited(app, window, key, name, answered ? m_unwaitedAnswer->context : std::nullopt);
 
     auto tab = m_accessibility.readActiveTab(window, readDeadline);
     // A card over a page still being built asks again within the same deadline: the page is often
@@ -185,59 +175,6 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
         tab = m_accessibility.readActiveTab(
             window, std::chrono::duration_cast<std::chrono::milliseconds>(readEnd - std::chrono::steady_clock::now()));
     }
-    return tabAnswered(app, window, key, name, std::move(tab));
-}
-
-std::optional<BrowserTabContext> BrowserContextService::readUnwaited(const ActiveAppContext &app,
-                                                                    const BrowserWindow &window, const QString &key,
-                                                                    const QString &name,
-                                                                    const std::optional<BrowserTabContext> &answered)
-{
-    std::optional<BrowserTabContext> known = pageReadMomentsBefore(key, window);
-    if (!known)
-        known = answered;
-    const bool beingRead = m_unwaitedRead && m_unwaitedRead->key == key
-        && m_unwaitedRead->processIdentifier == app.processIdentifier && m_unwaitedRead->windowTitle == window.title
-        && m_clock.monotonicNow() - m_unwaitedRead->startedAt < readAbandonedAfter;
-    if (beingRead)
-        return m_unwaitedRead->given;
-    const UnwaitedRead read{++m_unwaitedReadsStarted, key, app.processIdentifier, window.title, m_clock.monotonicNow(),
-                            known};
-    m_unwaitedRead = read;
-    m_accessibility.readActiveTabLater(window, readDeadline, &m_retryContext,
-                                       [this, read, app, window, name](BrowserAccessibility::TabAnswer tab) {
-                                           unwaitedAnswered(read, app, window, name, std::move(tab));
-                                       });
-    return known;
-}
-
-void BrowserContextService::unwaitedAnswered(const UnwaitedRead &read, const ActiveAppContext &app,
-                                             const BrowserWindow &window, const QString &name,
-                                             BrowserAccessibility::TabAnswer tab)
-{
-    // A newer read replaced this one, or the window it was for is no longer in front under its title.
-    if (!m_unwaitedRead || m_unwaitedRead->number != read.number)
-        return;
-    m_unwaitedRead.reset();
-    // (Where the desktop tells no window, neither then nor now, the process in front is all there is.)
-    const std::optional<WindowListEntry> front = m_windowList.focusedWindow(app.processIdentifier);
-    if ((front ? front->name : std::nullopt) != read.windowTitle) {
-        log(QStringLiteral("answer dropped; browser=") + name + QStringLiteral(" reason=window no longer in front"));
-        return;
-    }
-    std::optional<BrowserTabContext> answer = tabAnswered(app, window, read.key, name, std::move(tab));
-    const bool given = answer == read.given;
-    m_unwaitedAnswer =
-        UnwaitedAnswer{read.key, app.processIdentifier, read.windowTitle, std::move(answer), m_clock.monotonicNow(), given};
-    if (!given && onRetryDue)
-        onRetryDue();
-}
-
-std::optional<BrowserTabContext> BrowserContextService::tabAnswered(const ActiveAppContext &app,
-                                                                    const BrowserWindow &window, const QString &key,
-                                                                    const QString &name,
-                                                                    BrowserAccessibility::TabAnswer tab)
-{
     if (!tab) {
         // Late, or a page being built anew: the page read moments before under the same title stands.
         const bool passing = tab.error().kind == AccessibleTabError::Kind::timedOut

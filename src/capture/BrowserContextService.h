@@ -26,11 +26,6 @@ class WebsiteIconService;
 // page was not built yet, or whose answer came late, is asked again shortly a few times first.
 // Where a read comes late, finds the page being built anew or is held back, the page read moments
 // before for the same window under the same title (one that names a page) stands.
-//
-// The unwaited read (the live context) never holds the window thread: it gives at once what is known
-// and reads the page away from it. Its answer is taken only while a newer read has not replaced it and
-// its window, under the same title, is still the process's window in front; one that tells something
-// else than what was given is given once by the call the refresh it asks for (onRetryDue) makes.
 class BrowserContextService final : public BrowserTabReader {
 public:
     // A browser that does not answer never holds the main thread longer than this.
@@ -48,9 +43,6 @@ public:
     static constexpr std::chrono::milliseconds cardAskAgain{25};
     // How long a page read stands for its window while the title stays.
     static constexpr std::chrono::milliseconds readPageStands{std::chrono::seconds(10)};
-    // An unwaited read not answered in this time (its reader stopped) no longer keeps the window from
-    // being read again.
-    static constexpr std::chrono::milliseconds readAbandonedAfter{std::chrono::seconds(5)};
 
     struct BrowserTarget {
         QString applicationName;
@@ -98,25 +90,6 @@ private:
     void pauseWhileTitled(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
                           std::chrono::milliseconds length);
     void applicationsChanged();
-    // What a read's answer gives: the page, or what stands when the read failed (failures recorded).
-    std::optional<BrowserTabContext> tabAnswered(const ActiveAppContext &app, const BrowserWindow &window,
-                                                 const QString &key, const QString &name,
-                                                 BrowserAccessibility::TabAnswer tab);
-    struct UnwaitedRead {
-        quint64 number = 0;
-        QString key;
-        qint32 processIdentifier = 0;
-        std::optional<QString> windowTitle;
-        std::chrono::steady_clock::time_point startedAt;
-        // What the live context was given while the read was under way.
-        std::optional<BrowserTabContext> given;
-    };
-    // answered: the last answer taken for this window, where it stands.
-    std::optional<BrowserTabContext> readUnwaited(const ActiveAppContext &app, const BrowserWindow &window,
-                                                  const QString &key, const QString &name,
-                                                  const std::optional<BrowserTabContext> &answered);
-    void unwaitedAnswered(const UnwaitedRead &read, const ActiveAppContext &app, const BrowserWindow &window,
-                          const QString &name, BrowserAccessibility::TabAnswer tab);
     // The page read moments before for this window under its title, where one stands.
     std::optional<BrowserTabContext> pageReadMomentsBefore(const QString &key, const BrowserWindow &window) const;
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
@@ -148,22 +121,7 @@ private:
     };
     // The last page read of each browser, by the browser's key, where its window's title names a page.
     QHash<QString, ReadPage> m_readPages;
-    // The unwaited read whose answer is wanted; an answer to any other is dropped.
-    std::optional<UnwaitedRead> m_unwaitedRead;
-    quint64 m_unwaitedReadsStarted = 0;
-    // The last answer taken, for its window under its title. One that told something else than what
-    // was given is given once by the next call; any stands for its window while it is read again, as
-    // the page read moments before does, so a window whose title names no page keeps its page too.
-    struct UnwaitedAnswer {
-        QString key;
-        qint32 processIdentifier = 0;
-        std::optional<QString> windowTitle;
-        std::optional<BrowserTabContext> context;
-        std::chrono::steady_clock::time_point at;
-        bool given = false;
-    };
-    std::optional<UnwaitedAnswer> m_unwaitedAnswer;
-    // Drops the pending asks and answers when the service goes.
+    // Drops the pending asks when the service goes.
     QObject m_retryContext;
 };
 

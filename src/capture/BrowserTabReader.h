@@ -12,10 +12,9 @@ namespace tallowmark {
 class BrowserTabReader {
 public:
     // What the tab is read for: the live context, or a card being opened, which a page still being
-    // built when last asked does not hold back; or the live context without waiting for the browser
-    // (what is known at once, the page read away from the window thread; an answer that tells
-    // something else asks for a refresh through onRetryDue, whose call gives it).
-    enum class Purpose { live, card, unwaited };
+    // built when last asked does not hold back; or only what is known without asking the browser (the
+    // page read moments before), to tell the app in front at once.
+    enum class Purpose { live, card, known };
 
     virtual ~BrowserTabReader() = default;
     virtual std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app, Purpose purpose) = 0;

@@ -5,14 +5,6 @@
 
 namespace tallowmark {
 
-void BrowserAccessibility::readActiveTabLater(const BrowserWindow &window, std::chrono::milliseconds deadline,
-                                              QObject *receiver, TabAnswered answered)
-{
-    QMetaObject::invokeMethod(
-        receiver, [answered = std::move(answered), tab = readActiveTab(window, deadline)] { answered(tab); },
-        Qt::QueuedConnection);
-}
-
 BrowserAccessibility &BrowserAccessibility::shared()
 {
     return processWide<BrowserAccessibility>([] { return new AtSpiBrowserAccessibility; });

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <expected>
-#include <functional>
 #include <optional>
 
 namespace tallowmark {
@@ -63,8 +62,6 @@ class BrowserAccessibility : public QObject {
 
 public:
     using QObject::QObject;
-    using TabAnswer = std::expected<AccessibleTab, AccessibleTabError>;
-    using TabAnswered = std::function<void(TabAnswer)>;
 
     // The desktop has an accessibility service to ask.
     virtual bool isAvailable() = 0;
@@ -76,11 +73,6 @@ public:
     // Reads the window's active tab; gives up when the deadline has passed.
     virtual std::expected<AccessibleTab, AccessibleTabError> readActiveTab(const BrowserWindow &window,
                                                                            std::chrono::milliseconds deadline) = 0;
-    // The same read without waiting for the browser: `answered` runs on the caller's thread, on a later
-    // turn of its loop (never inside this call), unless `receiver` is gone by then. This one reads at
-    // once and hands the answer over later; the desktop's own reads the browser away from the caller.
-    virtual void readActiveTabLater(const BrowserWindow &window, std::chrono::milliseconds deadline, QObject *receiver,
-                                    TabAnswered answered);
     // Whether the process has joined the service and answers; why not when it has not.
     virtual std::expected<void, AccessibleTabError> probe(qint32 processIdentifier,
                                                          std::chrono::milliseconds deadline) = 0;

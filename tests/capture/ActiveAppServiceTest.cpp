@@ -288,9 +288,10 @@ TEST_F(ActiveAppServiceTest, BrowsersAndEditorsResolveToWebsitesAndProjects)
     // Read for a card, which a page still being built when last asked does not hold back; the live
     // context's refresh reads for itself.
     EXPECT_EQ(m_tabs.purposes, QList<BrowserTabReader::Purpose>{BrowserTabReader::Purpose::card});
-    // A browser coming in front is told without waiting for it: its page is read away from the window thread.
+    // A browser coming in front is told at once as what is known of it, then read.
     m_service->startMonitoring();
-    EXPECT_EQ(m_tabs.purposes.last(), BrowserTabReader::Purpose::unwaited);
+    EXPECT_EQ(m_tabs.purposes.last(), BrowserTabReader::Purpose::known);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_tabs.purposes.last() == BrowserTabReader::Purpose::live; }));
     EXPECT_EQ(m_service->currentContext().contextKey, QStringLiteral("domain:github.com"));
     m_service->stopMonitoring();
     const int requests = m_workspace.frontmostRequests;

@@ -3,7 +3,6 @@
 #include "platform/BrowserAccessibility.h"
 
 #include <QList>
-#include <QPointer>
 
 #include <deque>
 #include <vector>
@@ -12,8 +11,6 @@ namespace tallowmark {
 
 // A desktop accessibility service scripted by the test: answers reads and probes from queues,
 // else with the default answers, and remembers every window read, process probed and deadline.
-// A read made later is answered on the next turn of the loop; with holdReads, only when the test
-// answers it (answerHeld), in whichever order it chooses.
 class FakeBrowserAccessibility final : public BrowserAccessibility {
     Q_OBJECT
 
@@ -36,25 +33,6 @@ public:
         reads.append(window);
         deadlines.push_back(deadline);
         return next(tabAnswers, defaultTab);
-    }
-    void readActiveTabLater(const BrowserWindow &window, std::chrono::milliseconds deadline, QObject *receiver,
-                            TabAnswered answered) override
-    {
-        if (!holdReads) {
-            BrowserAccessibility::readActiveTabLater(window, deadline, receiver, std::move(answered));
-            return;
-        }
-        reads.append(window);
-        deadlines.push_back(deadline);
-        heldReads.push_back({QPointer<QObject>(receiver), std::move(answered)});
-    }
-    // Answers the held read of that index (in the order asked), once.
-    void answerHeld(std::size_t index, const TabAnswer &answer)
-    {
-        HeldRead &held = heldReads.at(index);
-        if (held.receiver && held.answered)
-            held.answered(answer);
-        held.answered = nullptr;
     }
     ProbeAnswer probe(qint32 processIdentifier, std::chrono::milliseconds deadline) override
     {
@@ -87,12 +65,6 @@ public:
     QList<qint32> probes;
     QList<bool> switchRequests;
     std::vector<std::chrono::milliseconds> deadlines;
-    bool holdReads = false;
-    struct HeldRead {
-        QPointer<QObject> receiver;
-        TabAnswered answered;
-    };
-    std::vector<HeldRead> heldReads;
 
 private:
     template <typename Answer>

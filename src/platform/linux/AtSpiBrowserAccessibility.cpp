@@ -2,17 +2,10 @@
 
 #include "platform/linux/AtSpiCalls.h"
 
-#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QFile>
-#include <QPointer>
-#include <QThread>
 #include <QUuid>
-
-#include <algorithm>
-#include <deque>
-#include <mutex>
 
 namespace tallowmark {
 
@@ -53,86 +46,6 @@ AccessibleTabError busUnavailableError()
 
 } // namespace
 
-// Reads tabs away from the caller's thread, through a reader of its own (its own connection to the
-// accessibility bus, its own event loop for what that bus announces). A caller's read asked for
-// while its earlier one still waits replaces that one, whose answer the caller no longer wants.
-class AtSpiTabReadThread final : public QThread {
-public:
-    struct Read {
-        // Who asked: only its own waiting read is replaced.
-        const void *caller = nullptr;
-        BrowserWindow window;
-        std::chrono::milliseconds deadline{};
-        BrowserAccessibility::TabAnswered answered;
-    };
-    using Deliver = std::function<void(BrowserAccessibility::TabAnswered, BrowserAccessibility::TabAnswer)>;
-
-    AtSpiTabReadThread(std::optional<QDBusConnection> sessionBus, Deliver deliver)
-        : m_sessionBus(std::move(sessionBus))
-        , m_deliver(std::move(deliver))
-    {
-        m_context.moveToThread(this);
-        setObjectName(QStringLiteral("tallowmark-tab-reads"));
-        start();
-    }
-    ~AtSpiTabReadThread() override { stop(); }
-
-    void request(Read read)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            const auto same = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                           [&](const Read &waiting) { return waiting.caller == read.caller; });
-            if (same != m_waiting.end()) {
-                *same = std::move(read);
-                return;
-            }
-            m_waiting.push_back(std::move(read));
-        }
-        QMetaObject::invokeMethod(&m_context, [this] { readWaiting(); }, Qt::QueuedConnection);
-    }
-
-    // Waits for a read under way, which its deadline bounds.
-    void stop()
-    {
-        quit();
-        wait();
-    }
-
-protected:
-    void run() override
-    {
-        exec();
-        m_reader.reset();
-    }
-
-private:
-    void readWaiting()
-    {
-        std::optional<Read> read;
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_waiting.empty())
-                return;
-            read = std::move(m_waiting.front());
-            m_waiting.pop_front();
-        }
-        if (!m_reader) {
-            m_reader = m_sessionBus ? std::make_unique<AtSpiBrowserAccessibility>(*m_sessionBus)
-                                    : std::make_unique<AtSpiBrowserAccessibility>();
-        }
-        m_deliver(std::move(read->answered), m_reader->readActiveTab(read->window, read->deadline));
-    }
-
-    const std::optional<QDBusConnection> m_sessionBus;
-    const Deliver m_deliver;
-    QObject m_context;
-    std::mutex m_mutex;
-    std::deque<Read> m_waiting;
-    // Made and ended on this thread.
-    std::unique_ptr<AtSpiBrowserAccessibility> m_reader;
-};
-
 AtSpiBrowserAccessibility::AtSpiBrowserAccessibility(QObject *parent)
     : BrowserAccessibility(parent)
     , m_connectionName(QStringLiteral("tallowmark-a11y-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -154,7 +67,6 @@ QDBusConnection &AtSpiBrowserAccessibility::sessionBus()
 
 AtSpiBrowserAccessibility::~AtSpiBrowserAccessibility()
 {
-    m_readThread.reset();
     if (m_accessibilityBus)
         QDBusConnection::disconnectFromBus(m_connectionName);
 }
@@ -495,32 +407,6 @@ std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::read
     if (!frame)
         return std::unexpected(frame.error());
     return embeddedPage(*frame, end);
-}
-
-void AtSpiBrowserAccessibility::readActiveTabLater(const BrowserWindow &window, std::chrono::milliseconds deadline,
-                                                   QObject *receiver, TabAnswered answered)
-{
-    if (!m_readThread) {
-        // Answers come back through this object, which outlives the thread; the receiver is looked
-        // at only here, on its own thread.
-        m_readThread = std::make_unique<AtSpiTabReadThread>(
-            m_sessionBus, [this](TabAnswered deliver, TabAnswer tab) {
-                QMetaObject::invokeMethod(
-                    this, [deliver = std::move(deliver), tab = std::move(tab)] { deliver(tab); }, Qt::QueuedConnection);
-            });
-        // The program's end does not wait on a read beyond its deadline.
-        if (QCoreApplication *application = QCoreApplication::instance()) {
-            connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-                if (m_readThread)
-                    m_readThread->stop();
-            });
-        }
-    }
-    QPointer<QObject> alive(receiver);
-    m_readThread->request({receiver, window, deadline, [alive, answered = std::move(answered)](TabAnswer tab) {
-                               if (alive)
-                                   answered(std::move(tab));
-                           }});
 }
 
 std::expected<void, AccessibleTabError> AtSpiBrowserAccessibility::probe(qint32 processIdentifier,

@@ -7,21 +7,18 @@
 #include <QHash>
 #include <QVariantMap>
 
-#include <memory>
 #include <optional>
 
 namespace tallowmark {
 
 class AtSpiDeadline;
-class AtSpiTabReadThread;
 struct AtSpiReference;
 
 // Reads tabs over AT-SPI with QtDBus alone. The session bus names the accessibility bus
 // (org.a11y.Bus) and carries the switch (org.a11y.Status.IsEnabled); on the accessibility bus the
 // registry lists the applications, each a tree of frames whose EMBEDS relation leads to the page.
 // Every call of a read waits at most for what is left of the read's deadline, so a frozen browser
-// holds the caller no longer than that. readActiveTabLater reads on a thread of its own, so the
-// caller never waits.
+// holds the caller no longer than that.
 class AtSpiBrowserAccessibility final : public BrowserAccessibility {
     Q_OBJECT
 
@@ -36,8 +33,6 @@ public:
     bool setSwitchOn(bool on) override;
     std::expected<AccessibleTab, AccessibleTabError> readActiveTab(const BrowserWindow &window,
                                                                    std::chrono::milliseconds deadline) override;
-    void readActiveTabLater(const BrowserWindow &window, std::chrono::milliseconds deadline, QObject *receiver,
-                            TabAnswered answered) override;
     std::expected<void, AccessibleTabError> probe(qint32 processIdentifier, std::chrono::milliseconds deadline) override;
 
     // Why a process stays off the bus, as far as its environment tells; nothing when it does not.
@@ -68,8 +63,6 @@ private:
     bool m_watchingSwitch = false;
     std::optional<bool> m_switchOn;
     QHash<qint32, QString> m_busNameByProcess;
-    // Started on the first read made later.
-    std::unique_ptr<AtSpiTabReadThread> m_readThread;
 };
 
 } // namespace tallowmark

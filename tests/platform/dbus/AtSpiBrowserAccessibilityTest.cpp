@@ -8,12 +8,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace tallowmark;
 using Kind = AccessibleTabError::Kind;
@@ -354,58 +350,4 @@ TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)
     ASSERT_EQ(turned.size(), 1);
     EXPECT_EQ(turned.first().first(), QVariant(true));
     EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value());
-}
-
-TEST_F(AtSpiWithPeerTest, AReadMadeLaterLeavesTheCallersThreadFreeAndAnswersOnIt)
-{
-    FakeAccessibilityPeer::Tree tree =
-        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne);
-    tree[QStringLiteral("/org/a11y/atspi/accessible/1")].silentMethods = {QStringLiteral("GetRelationSet")};
-    m_peer.addApplication(tree);
-
-    QObject receiver;
-    QList<BrowserAccessibility::TabAnswer> answers;
-    QList<QThread *> threads;
-    bool inCall = true;
-    int answeredInCall = 0;
-    m_reader.readActiveTabLater(window(QStringLiteral("Page One — Mozilla Firefox")), generousDeadline, &receiver,
-                                [&](BrowserAccessibility::TabAnswer tab) {
-                                    answeredInCall += inCall ? 1 : 0;
-                                    answers.append(std::move(tab));
-                                    threads.append(QThread::currentThread());
-                                });
-    inCall = false;
-    // The browser keeps the read waiting for seconds; this thread's loop turns meanwhile.
-    bool turned = false;
-    QTimer::singleShot(0, &receiver, [&] { turned = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return turned; }));
-    EXPECT_TRUE(answers.isEmpty());
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 20000));
-    EXPECT_EQ(answeredInCall, 0);
-    ASSERT_EQ(answers.size(), 1);
-    ASSERT_FALSE(answers.first().has_value());
-    EXPECT_EQ(answers.first().error().kind, Kind::timedOut) << outcome(answers.first());
-    EXPECT_EQ(threads.first(), QThread::currentThread());
-}
-
-TEST_F(AtSpiWithPeerTest, AReadWhoseAskerIsGoneIsAnsweredToNobody)
-{
-    m_peer.addApplication(
-        FakeAccessibilityPeer::chromiumShaped(QStringLiteral("Page One - Chromium"), QStringLiteral("Page One"), pageOne));
-    int answeredToTheGone = 0;
-    auto gone = std::make_unique<QObject>();
-    m_reader.readActiveTabLater(window(QStringLiteral("Page One - Chromium")), generousDeadline, gone.get(),
-                                [&](BrowserAccessibility::TabAnswer) { ++answeredToTheGone; });
-    gone.reset();
-
-    QObject receiver;
-    QList<BrowserAccessibility::TabAnswer> answers;
-    m_reader.readActiveTabLater(window(QStringLiteral("Page One - Chromium")), generousDeadline, &receiver,
-                                [&](BrowserAccessibility::TabAnswer tab) { answers.append(std::move(tab)); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 20000));
-    ASSERT_TRUE(answers.first().has_value()) << outcome(answers.first());
-    EXPECT_EQ(answers.first()->address, pageOne);
-    // The reads are answered in the order asked: the first one's answer has come and gone by now.
-    EXPECT_EQ(answeredToTheGone, 0);
 }
