@@ -4,6 +4,10 @@ set(TALLOWMARK_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/TallowMarkLayering.cmake")
 
 option(TALLOWMARK_WARNINGS_AS_ERRORS "Fail the build on any compiler warning" OFF)
+# The code that drives and checks the program (tallowmark_mark_test_code) is never released: OFF
+# compiles it unoptimised whatever the build type, as the optimised builds that check src/ build every
+# test program too only to see its warnings on their compiler, and run a few.
+option(TALLOWMARK_OPTIMIZE_TEST_CODE "Optimise tests, tools and fuzz harnesses as the build type says" ON)
 
 # Folder libraries are only ever linked into this tree's programs: thin archives name their objects
 # instead of holding a second copy of them.
@@ -23,12 +27,21 @@ target_compile_definitions(project_options INTERFACE
   QT_NO_FOREACH)
 target_include_directories(project_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
+# Code that drives and checks the program rather than the program (tallowmark_mark_test_code), and
+# whether it is compiled with the optimiser: the -O0 comes after the build type's own, so it wins.
+set(test_code "$<BOOL:$<TARGET_PROPERTY:TALLOWMARK_TEST_CODE>>")
+set(optimized "$<NOT:$<CONFIG:Debug>>")
+if(NOT TALLOWMARK_OPTIMIZE_TEST_CODE)
+  target_compile_options(project_options INTERFACE "$<${test_code}:-O0>")
+  set(optimized "$<AND:${optimized},$<NOT:${test_code}>>")
+endif()
+
 # Hardened as Debian builds its packages (dpkg-buildflags, hardening=+all): checked string and memory
 # functions, stack protection (also against stack clashes), control-flow protection where the
-# processor has it, and relocations resolved and made read-only at start. The sanitizer builds keep
-# their own instrumentation instead.
+# processor has it, and relocations resolved and made read-only at start (glibc's checked functions
+# only where the optimiser runs). The sanitizer builds keep their own instrumentation instead.
 if(NOT TALLOWMARK_SANITIZE)
-  target_compile_definitions(project_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_definitions(project_options INTERFACE $<${optimized}:_FORTIFY_SOURCE=2>)
   target_compile_options(project_options INTERFACE
     -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
@@ -43,7 +56,6 @@ if(TALLOWMARK_SANITIZE)
   # faults and the inline code of src/ it instantiates; UndefinedBehaviorSanitizer made those compiles
   # about 40 % dearer and looks at nothing the program runs.
   # The code under test's flags stay as they were written before, so compiler caches keep their hits.
-  set(test_code "$<BOOL:$<TARGET_PROPERTY:TALLOWMARK_TEST_CODE>>")
   target_compile_options(project_options INTERFACE
     "-fsanitize=$<IF:${test_code},address,address$<COMMA>undefined>" -fno-omit-frame-pointer
     "$<$<NOT:${test_code}>:-fno-sanitize-recover=undefined>")
