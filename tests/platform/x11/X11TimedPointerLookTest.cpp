@@ -205,8 +205,11 @@ TEST(X11TimedPointerLookTest, WaitsByItselfForAStillPointerToMoveUntilCancelled)
     EXPECT_EQ(located.last().at(0).value<quint64>(), *next);
 
     // Going while a look waits for motion does not wait for it.
-    ASSERT_TRUE(platform->locatePointerAfter(
-        1ms, [](const QPointF &) { return std::optional(NextLook::onceThePointerMoves()); }).has_value());
-    QTest::qWait(200);
+    std::atomic<bool> toldToWait = false;
+    ASSERT_TRUE(platform->locatePointerAfter(1ms, [&toldToWait](const QPointF &) {
+        toldToWait = true;
+        return std::optional(NextLook::onceThePointerMoves());
+    }).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldToWait.load(); }, 10000));
     platform.reset();
 }
