@@ -75,9 +75,15 @@ void CapsuleButton::paintEvent(QPaintEvent *)
     const Style &style = m_props.style;
     const QRectF bounds = rect();
     const double radius = Painting::capsuleRadius(bounds);
-    Painting::fillRounded(painter, bounds, radius, QColor(style.fill));
-    if (style.stroke)
-        Painting::strokeRounded(painter, bounds, radius, QColor(*style.stroke));
+    // Styles differ from button to button: each copy is kept per colour.
+    const QColor fill(style.fill);
+    Painting::paintCached(painter, bounds, QStringLiteral("capsule fill ") + QString::number(fill.rgba64(), 16),
+                          [&](QPainter &layer) { Painting::fillRounded(layer, bounds, radius, fill); });
+    if (style.stroke) {
+        const QColor stroke(*style.stroke);
+        Painting::paintCached(painter, bounds, QStringLiteral("capsule stroke ") + QString::number(stroke.rgba64(), 16),
+                              [&](QPainter &layer) { Painting::strokeRounded(layer, bounds, radius, stroke); });
+    }
 
     const QFont font = Theme::font(style.fontSize, style.weight);
     const double iconWidth = m_props.trailingIcon ? m_props.iconSpacing + m_props.trailingIcon->size : 0;

@@ -95,9 +95,12 @@ void ContextLayerPill::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(QPointF(0, 0), QSizeF(sizeHint()));
     const double radius = Painting::capsuleRadius(bounds);
-    Painting::fillRounded(painter, bounds, radius, QColor(white(m.fillOpacity)));
-    Painting::strokeRounded(painter, bounds, radius,
-                            QColor(white(m_props.isClickable ? m.strokeClickable : m.strokeStatic)));
+    const QColor fill(white(m.fillOpacity));
+    const QColor stroke(white(m_props.isClickable ? m.strokeClickable : m.strokeStatic));
+    Painting::paintCached(painter, bounds, QStringLiteral("pill fill ") + QString::number(fill.rgba64(), 16),
+                          [&](QPainter &layer) { Painting::fillRounded(layer, bounds, radius, fill); });
+    Painting::paintCached(painter, bounds, QStringLiteral("pill stroke ") + QString::number(stroke.rgba64(), 16),
+                          [&](QPainter &layer) { Painting::strokeRounded(layer, bounds, radius, stroke); });
     const TextBlock &text = m_text.line(m_props.pillText, pillFont(m_props.compact), bounds.width());
     // Right to left: the text from the right edge, the chevron after it on its left.
     const bool mirrored = layoutDirection() == Qt::RightToLeft;

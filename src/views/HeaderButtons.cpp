@@ -52,8 +52,15 @@ void SquareButton::paintEvent(QPaintEvent *)
     if (isDown())
         painter.setOpacity(Theme::pressedButtonOpacity);
     const QRectF bounds = rect();
-    Painting::fillRounded(painter, bounds, cornerRadius, QColor(m_look.fillIsMenu ? menuFill : actionFill));
-    Painting::strokeRounded(painter, bounds, cornerRadius, QColor(stroke));
+    Painting::paintCached(painter, bounds,
+                          m_look.fillIsMenu ? QStringLiteral("menu button fill") : QStringLiteral("action button fill"),
+                          [&](QPainter &layer) {
+                              Painting::fillRounded(layer, bounds, cornerRadius,
+                                                    QColor(m_look.fillIsMenu ? menuFill : actionFill));
+                          });
+    Painting::paintCached(painter, bounds, QStringLiteral("header button stroke"), [&](QPainter &layer) {
+        Painting::strokeRounded(layer, bounds, cornerRadius, QColor(stroke));
+    });
     if (!m_look.symbol.isEmpty()) {
         const double side = Theme::symbolSide(m_look.contentSize);
         Symbols::paint(painter, QRectF(bounds.center().x() - side / 2, bounds.center().y() - side / 2, side, side),

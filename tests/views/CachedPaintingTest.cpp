@@ -2,6 +2,7 @@
 // look, the size or the scale changes.
 #include "ViewTestSupport.h"
 
+#include "views/CapsuleButton.h"
 #include "views/OverlayHostingContainerController.h"
 #include "views/Painting.h"
 #include "views/Theme.h"
@@ -223,6 +224,43 @@ TEST(CachedPaintingTest, LayersCopiedAtOnceMatchEachCopiedInTurn)
             }
         }
     }
+}
+
+// Capsules of one size and text in two colours: each keeps a copy of its own colour.
+TEST(CachedPaintingTest, CapsulesOfOneSizeKeepACopyForEachColour)
+{
+    const auto capsule = [](Tint fill, Tint stroke) {
+        CapsuleButton::Props props;
+        props.text = QStringLiteral("Show all");
+        props.style.text = Theme::primaryText;
+        props.style.fill = fill;
+        props.style.stroke = stroke;
+        auto button = std::make_unique<CapsuleButton>(props);
+        button->resize(button->sizeHint());
+        return button;
+    };
+    const auto paint = [](CapsuleButton &button, int *drawn = nullptr) {
+        QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(30, 30, 34));
+        const int before = Painting::cachedDrawings();
+        button.render(&image, {}, {}, QWidget::RenderFlags());
+        if (drawn)
+            *drawn = Painting::cachedDrawings() - before;
+        return image;
+    };
+    const auto blue = capsule(Tint{0.2, 0.4, 0.9, 0.6}, Tint{0.3, 0.5, 1.0, 0.4});
+    const auto red = capsule(Tint{0.9, 0.2, 0.2, 0.6}, Tint{1.0, 0.3, 0.3, 0.4});
+    ASSERT_EQ(blue->size(), red->size());
+    int drawn = 0;
+    const QImage blueFirst = paint(*blue, &drawn);
+    EXPECT_EQ(drawn, 2) << "fill and outline";
+    const QImage redFirst = paint(*red, &drawn);
+    EXPECT_EQ(drawn, 2) << "another colour, copies of its own";
+    EXPECT_NE(redFirst, blueFirst);
+    EXPECT_EQ(paint(*blue, &drawn), blueFirst);
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(paint(*red, &drawn), redFirst);
+    EXPECT_EQ(drawn, 0);
 }
 
 class CardBodyCopy : public ViewTest {

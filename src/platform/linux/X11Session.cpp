@@ -127,15 +127,12 @@ struct X11Session::Private {
 
     static QList<uint32_t> cardinals(const PropertyReply &property)
     {
-        QList<uint32_t> values;
         if (!property || property->format != 32)
-            return values;
+            return {};
         const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(property.get()));
         const int count = xcb_get_property_value_length(property.get()) / 4;
-        values.reserve(count);
-        for (int i = 0; i < count; ++i)
-            values.append(data[i]);
-        return values;
+        // In one copy: a window's icon is tens of thousands of them.
+        return QList<uint32_t>(data, data + count);
     }
 
     QString text(const PropertyReply &property) const
