@@ -127,6 +127,21 @@ QDBusMessage registryChildrenChangedSignal(const QString &change, const QString 
     return changed;
 }
 
+// Takes the objects off a connection before leaving the bus. Qt 6.4 gives each incoming call a
+// reference to its connection, taken on the bus thread after checking that one is left: a call
+// that arrives as the last reference goes elsewhere revives the connection already queued for
+// deletion, and it is deleted twice (a crash on the bus thread). With nothing left to call, no
+// call takes a reference.
+void leaveBus(const QString &connectionName, const QStringList &paths)
+{
+    {
+        QDBusConnection connection(connectionName);
+        for (const QString &path : paths)
+            connection.unregisterObject(path);
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+}
+
 } // namespace
 
 namespace tallowmark {
@@ -314,7 +329,7 @@ FakeAccessibilityPeer::~FakeAccessibilityPeer()
     const QStringList names = d->connections.keys();
     for (const QString &name : names)
         removeApplication(name);
-    QDBusConnection::disconnectFromBus(d->serviceConnection);
+    leaveBus(d->serviceConnection, {busPath, QString::fromLatin1(rootPath), registryPath});
     d->thread.quit();
     d->thread.wait();
     qDeleteAll(d->objects);
@@ -355,7 +370,7 @@ void FakeAccessibilityPeer::removeApplication(const QString &busName)
     }
     if (connectionName.isEmpty())
         return;
-    QDBusConnection::disconnectFromBus(connectionName);
+    leaveBus(connectionName, {accessiblePrefix});
     QDBusConnection(d->serviceConnection).send(registryChildrenChangedSignal(QStringLiteral("remove"), busName));
 }
 

@@ -67,8 +67,7 @@ QDBusConnection &AtSpiBrowserAccessibility::sessionBus()
 
 AtSpiBrowserAccessibility::~AtSpiBrowserAccessibility()
 {
-    if (m_accessibilityBus)
-        QDBusConnection::disconnectFromBus(m_connectionName);
+    leaveAccessibilityBus();
 }
 
 void AtSpiBrowserAccessibility::watchSwitch()
@@ -160,8 +159,7 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::connectAccessibilit
         return std::nullopt;
     if (m_accessibilityBus) {
         // The bus went away (its service restarted): ask where it is now.
-        QDBusConnection::disconnectFromBus(m_connectionName);
-        m_accessibilityBus.reset();
+        leaveAccessibilityBus();
         m_busNameByProcess.clear();
     }
     QDBusPendingCall call = send(sessionBus(), a11yBusService, a11yBusPath, a11yBusService, QStringLiteral("GetAddress"),
@@ -174,13 +172,38 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::connectAccessibilit
         QDBusConnection::disconnectFromBus(m_connectionName);
         return busUnavailableError();
     }
-    bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
-                SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
-    // The registry lists an application once it has embedded itself, and says so on its root.
-    bus.connect(registryService, rootPath, objectEventInterface, QStringLiteral("ChildrenChanged"), this,
-                SLOT(registryChildrenChanged(QDBusMessage)));
     m_accessibilityBus = bus;
+    hearAccessibilityBus(true);
     return std::nullopt;
+}
+
+void AtSpiBrowserAccessibility::hearAccessibilityBus(bool hear)
+{
+    const auto hook = [&](const QString &service, const QString &path, const QString &interface, const QString &name,
+                          const char *slot) {
+        if (hear)
+            m_accessibilityBus->connect(service, path, interface, name, this, slot);
+        else
+            m_accessibilityBus->disconnect(service, path, interface, name, this, slot);
+    };
+    hook(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"),
+         SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
+    // The registry lists an application once it has embedded itself, and says so on its root.
+    hook(registryService, rootPath, objectEventInterface, QStringLiteral("ChildrenChanged"),
+         SLOT(registryChildrenChanged(QDBusMessage)));
+}
+
+void AtSpiBrowserAccessibility::leaveAccessibilityBus()
+{
+    if (!m_accessibilityBus)
+        return;
+    // Qt 6.4 gives each signal it delivers a reference to its connection, taken on the bus thread
+    // after checking that one is left: a signal arriving as the last reference goes revives the
+    // connection already queued for deletion, which is then deleted twice (a crash). Unheard, no
+    // signal takes a reference.
+    hearAccessibilityBus(false);
+    m_accessibilityBus.reset();
+    QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
 void AtSpiBrowserAccessibility::accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner,

@@ -49,6 +49,9 @@ private:
     void watchSwitch();
     void switchTurned(bool on);
     std::optional<AccessibleTabError> connectAccessibilityBus(const AtSpiDeadline &deadline);
+    // Connects or disconnects the accessibility bus's signals this reader hears.
+    void hearAccessibilityBus(bool hear);
+    void leaveAccessibilityBus();
     std::expected<QString, AccessibleTabError> busNameOf(qint32 processIdentifier, const AtSpiDeadline &deadline);
     std::expected<QList<AtSpiReference>, AccessibleTabError> applicationChildren(qint32 processIdentifier,
                                                                                  const AtSpiDeadline &deadline);

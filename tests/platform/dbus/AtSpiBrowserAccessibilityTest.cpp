@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,6 +29,13 @@ const QString pageTwo = QStringLiteral("http://127.0.0.1:8765/two.html");
 qint32 thisProcessPid()
 {
     return qint32(QCoreApplication::applicationPid());
+}
+
+// Whether a process's environment, as the system shows it, holds the entry.
+bool environmentHolds(qint64 processIdentifier, const QByteArray &entry)
+{
+    QFile file(QStringLiteral("/proc/%1/environ").arg(processIdentifier));
+    return file.open(QIODevice::ReadOnly) && file.readAll().split('\0').contains(entry);
 }
 
 BrowserWindow window(const QString &title, std::optional<QRect> frame = std::nullopt)
@@ -288,6 +296,11 @@ TEST_F(AtSpiWithPeerTest, AProcessStartedWithAccessibilityOffOrInASandboxIsToldA
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         ASSERT_TRUE(process.waitForStarted());
+        // A process counts as started as it becomes the new program, a moment before the system shows
+        // its environment.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return environmentHolds(process.processId(), QByteArray(c.variable) + '=' + QByteArray(c.value));
+        }));
         const auto probe = m_reader.probe(qint32(process.processId()), generousDeadline);
         ASSERT_FALSE(probe.has_value());
         EXPECT_EQ(probe.error().kind, c.kind) << outcome(probe);

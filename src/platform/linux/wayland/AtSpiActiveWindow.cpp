@@ -210,20 +210,31 @@ void AtSpiActiveWindow::connectAccessibilityBus(const QString &address)
         return;
     }
     m_accessibilityBus = bus;
-    // Each listened kind gets a match rule of its own on the bus, so that nothing else is delivered.
-    for (const QString &member : {QStringLiteral("Activate"), QStringLiteral("Deactivate")}) {
-        bus.connect(QString(), QString(), windowEventInterface, member, this, SLOT(windowEvent(QDBusMessage)));
-    }
-    bus.connect(QString(), QString(), objectEventInterface, QStringLiteral("StateChanged"), {QStringLiteral("active")},
-                QString(), this, SLOT(stateEvent(QDBusMessage)));
-    bus.connect(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), this,
-                SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
-    bus.connect(registryService, desktopRootPath, objectEventInterface, QStringLiteral("ChildrenChanged"), {QStringLiteral("add")},
-                QString(), this, SLOT(applicationJoined(QDBusMessage)));
+    hearAccessibilityBus(true);
     registerEvents(true);
     ignoreTheShell();
     askApplicationsOnTheService();
     emit activatedChanged(); // listening now
+}
+
+void AtSpiActiveWindow::hearAccessibilityBus(bool hear)
+{
+    const auto hook = [&](const QString &service, const QString &path, const QString &interface, const QString &name,
+                          const QStringList &arguments, const char *slot) {
+        if (hear)
+            m_accessibilityBus->connect(service, path, interface, name, arguments, QString(), this, slot);
+        else
+            m_accessibilityBus->disconnect(service, path, interface, name, arguments, QString(), this, slot);
+    };
+    // Each listened kind gets a match rule of its own on the bus, so that nothing else is delivered.
+    for (const QString &member : {QStringLiteral("Activate"), QStringLiteral("Deactivate")})
+        hook(QString(), QString(), windowEventInterface, member, {}, SLOT(windowEvent(QDBusMessage)));
+    hook(QString(), QString(), objectEventInterface, QStringLiteral("StateChanged"), {QStringLiteral("active")},
+         SLOT(stateEvent(QDBusMessage)));
+    hook(busDriverService, busDriverPath, busDriverService, QStringLiteral("NameOwnerChanged"), {},
+         SLOT(accessibilityNameOwnerChanged(QString, QString, QString)));
+    hook(registryService, desktopRootPath, objectEventInterface, QStringLiteral("ChildrenChanged"), {QStringLiteral("add")},
+         SLOT(applicationJoined(QDBusMessage)));
 }
 
 void AtSpiActiveWindow::askApplicationsOnTheService()
@@ -265,9 +276,14 @@ void AtSpiActiveWindow::disconnectAccessibilityBus()
     // applications the events meanwhile.
     if (m_accessibilityBus->isConnected())
         registerEvents(false);
+    // Qt 6.4 gives each signal it delivers a reference to its connection, taken on the bus thread
+    // after checking that one is left: a signal arriving as the last reference goes revives the
+    // connection already queued for deletion, which is then deleted twice (a crash). Unheard, no
+    // signal takes a reference.
+    watchNameOf(QString());
+    hearAccessibilityBus(false);
     m_accessibilityBus.reset();
     QDBusConnection::disconnectFromBus(m_connectionName);
-    m_nameWatchKey.clear();
     m_frames.clear();
     m_processBySender.clear();
     m_joined.clear();

@@ -106,6 +106,8 @@ private:
     void switchTurned(bool on);
     void connectAccessibilityBus(const QString &address);
     void disconnectAccessibilityBus();
+    // Connects or disconnects the accessibility bus's signals this source hears.
+    void hearAccessibilityBus(bool hear);
     void registerEvents(bool registering);
     void ignoreTheShell();
     void activeChanged(const QString &sender, const QString &path, bool active, std::optional<bool> isWindow,
