@@ -378,6 +378,12 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
         decide();
 }
 
+bool AtSpiActiveWindow::aWindowIsInFront() const
+{
+    // A window published whose going is not being waited out.
+    return m_published && !m_noneTimer->isActive();
+}
+
 bool AtSpiActiveWindow::mayBeLosingTheKeyboard(const QString &key) const
 {
     if (m_published && m_published->key == key)
@@ -478,7 +484,7 @@ void AtSpiActiveWindow::decide()
     }
     if (!front) {
         // Another window may still say it took the keyboard; the earlier one never comes back.
-        if (m_published && !m_noneTimer->isActive())
+        if (aWindowIsInFront())
             m_noneTimer->start();
         return;
     }
@@ -494,7 +500,7 @@ void AtSpiActiveWindow::decide()
     if (*process <= 0 || m_ignoredProcesses.contains(*process)) {
         // Our own window (read as an X11 window) or an unknown process: the window in front is not
         // one this source tells.
-        if (m_published && !m_noneTimer->isActive())
+        if (aWindowIsInFront())
             m_noneTimer->start();
         return;
     }
@@ -602,7 +608,7 @@ void AtSpiActiveWindow::joined(const AtSpiReference &application)
     joined.since.start();
     // Its window may have taken the keyboard before it joined, unheard: asked now when no other
     // window is in front, or the one in front has just gone; and again shortly while none is.
-    if (!m_published || m_noneTimer->isActive()) {
+    if (!aWindowIsInFront()) {
         askActiveWindowsOf(application.service, application.path);
         if (!m_askJoinedTimer->isActive())
             m_askJoinedTimer->start();
@@ -635,7 +641,10 @@ void AtSpiActiveWindow::askActiveWindowsOf(const QString &sender, const QString 
         send(*m_accessibilityBus, sender, rootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, sender, activations] {
         watcher->deleteLater();
-        if (watcher->isError() || !m_accessibilityBus || !m_joined.contains(sender) || activations != m_activations)
+        // Asked while a window that had said it was active was still being read: published since,
+        // it is in front, and nobody is asked any more.
+        if (watcher->isError() || !m_accessibilityBus || !m_joined.contains(sender) || activations != m_activations
+            || aWindowIsInFront())
             return;
         const QList<AtSpiReference> windows = references(watcher->reply().arguments().value(0), maximumWindowsAsked);
         for (const AtSpiReference &window : windows) {

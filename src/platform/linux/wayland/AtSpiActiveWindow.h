@@ -118,6 +118,7 @@ private:
     void scheduleDecision();
     // Whether an activation of `key` may be the pair of an app that is losing the keyboard.
     bool mayBeLosingTheKeyboard(const QString &key) const;
+    bool aWindowIsInFront() const;
     void decide();
     void publish(std::optional<Published> next);
     void watchNameOf(const QString &key);
