@@ -161,7 +161,7 @@ KWinActiveWindow::KWinActiveWindow(QDBusConnection bus, QString scriptPath)
 KWinActiveWindow::~KWinActiveWindow()
 {
     if (!m_unloadWatch.isEmpty())
-        QDBusConnection::disconnectFromBus(m_unloadWatch);
+        leaveWatchConnection(m_unloadWatch);
     unload();
     m_bus.unregisterObject(QString::fromLatin1(objectPath));
     QFile::remove(m_scriptPath);
@@ -193,11 +193,21 @@ void KWinActiveWindow::watchUnloads()
                                          .arg(QString::fromLatin1(pluginName))},
                          0u});
     if (monitor.call(become, QDBus::Block, callTimeoutMs).type() != QDBusMessage::ReplyMessage) {
-        QDBusConnection::disconnectFromBus(name);
+        leaveWatchConnection(name);
         return;
     }
     m_unloadWatch = name;
     m_unloadWatchObject = std::move(watch);
+}
+
+void KWinActiveWindow::leaveWatchConnection(const QString &name)
+{
+    // Qt 6.4 gives each message it delivers a reference to its connection, taken on the bus thread
+    // after checking that one is left: a call arriving as the last reference goes revives the
+    // connection already queued for deletion, which is then deleted twice. With nothing registered,
+    // no call takes a reference.
+    QDBusConnection(name).unregisterObject(scriptingPath);
+    QDBusConnection::disconnectFromBus(name);
 }
 
 void KWinActiveWindow::unloadedElsewhere()

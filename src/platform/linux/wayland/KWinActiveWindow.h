@@ -64,6 +64,7 @@ private:
     bool callerIsKWin();
     void kwinOwnerChanged(const QString &oldOwner, const QString &newOwner);
     void watchUnloads();
+    static void leaveWatchConnection(const QString &name);
     // The script is no longer loaded: nothing tells the window in front until it runs again.
     void unloadedElsewhere();
 
