@@ -56,6 +56,10 @@ struct X11Session::Private {
     std::optional<Front> front;
     // The sequence number of the request that read it: what changed after that is told by events.
     unsigned int frontSequence = 0;
+    // No window was active at the last reading, and the server has told of no change of the active
+    // window since: that holds across turns. Under a Wayland compositor Xwayland names no window
+    // while a Wayland window has the keyboard, and each switch would wait for the server to say so.
+    bool noneActive = false;
     QHash<xcb_window_t, X11WindowFacts> facts;
     // The facts of the watched window, read after its watch was set: a change of them is told by an
     // event, so they hold until one comes, the window leaves the client list or is named active anew.
@@ -275,8 +279,10 @@ void X11Session::readEvents(EventRead read)
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW) {
                 activated = true;
-                if (madeAfter(*notify, d->frontSequence))
+                if (madeAfter(*notify, d->frontSequence)) {
                     d->front.reset();
+                    d->noneActive = false;
+                }
             } else if (notify->window == d->root
                        && (notify->atom == d->ewmh._NET_CLIENT_LIST_STACKING || notify->atom == d->ewmh._NET_CLIENT_LIST)) {
                 if (madeAfter(*notify, d->frontSequence))
@@ -284,6 +290,7 @@ void X11Session::readEvents(EventRead read)
             } else if (notify->window == d->root
                        && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
                 d->supportsActiveWindow.reset();
+                d->noneActive = false;
                 managerChanged = true;
             } else if (notify->window == d->titleWindow && d->titleWindow != 0) {
                 if (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME) {
@@ -395,6 +402,15 @@ bool X11Session::supportsActiveWindow()
     return result;
 }
 
+bool X11Session::knownNoneActive()
+{
+    if (!d->noneActive)
+        return false;
+    // A change the server told of since the reading ends it: the events waiting are read first.
+    readEvents(EventRead::all);
+    return d->noneActive;
+}
+
 quint32 X11Session::activeWindow()
 {
     return front().activeWindow;
@@ -436,6 +452,7 @@ X11Session::Front X11Session::front()
         d->watchedFacts.reset();
     d->front = front;
     d->frontSequence = activeCookie.sequence;
+    d->noneActive = front.activeWindow == 0;
     d->watchedLook = look;
     forgetAtNextTurn();
     readEvents(EventRead::queued);

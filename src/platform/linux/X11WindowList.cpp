@@ -33,7 +33,7 @@ WindowListEntry X11WindowList::entry(quint32 window, bool withPlacement)
 
 std::optional<WindowListEntry> X11WindowList::focusedWindow(qint32 processIdentifier)
 {
-    if (!m_session)
+    if (!m_session || m_session->knownNoneActive())
         return std::nullopt;
     const X11Session::Front front = m_session->front();
     const quint32 active = front.activeWindow;

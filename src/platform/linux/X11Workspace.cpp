@@ -138,7 +138,7 @@ RunningApplication X11Workspace::applicationOfWindow(quint32 window, const X11Wi
 
 std::optional<RunningApplication> X11Workspace::frontmostApplication()
 {
-    if (!m_session)
+    if (!m_session || m_session->knownNoneActive())
         return std::nullopt;
     const X11Session::Front front = m_session->front();
     const quint32 window = front.activeWindow;

@@ -528,7 +528,7 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
         // Another object of the same window says it is active (Firefox: its window, then its
         // document's frame): nothing new to tell; its name is heard from the newer one.
         m_published = std::move(next);
-        watchNameOf(m_published->key);
+        watchNameOfPublishedLater();
         return;
     }
     if (m_published) {
@@ -536,8 +536,24 @@ void AtSpiActiveWindow::publish(std::optional<Published> next)
         m_leftAt.start();
     }
     m_published = std::move(next);
-    watchNameOf(m_published ? m_published->key : QString());
     emit activatedChanged();
+    watchNameOfPublishedLater();
+}
+
+void AtSpiActiveWindow::watchNameOfPublishedLater()
+{
+    // A match on the bus waits for the bus connection's own thread: the window is told first, and
+    // the refresh it asks for runs before the match is changed (its name is asked again after it).
+    if (m_nameWatchPosted)
+        return;
+    m_nameWatchPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_nameWatchPosted = false;
+            watchNameOf(m_published ? m_published->key : QString());
+        },
+        Qt::QueuedConnection);
 }
 
 void AtSpiActiveWindow::watchNameOf(const QString &key)

@@ -122,6 +122,8 @@ private:
     void decide();
     void publish(std::optional<Published> next);
     void watchNameOf(const QString &key);
+    // The window in front's renames matched on a later turn of the loop.
+    void watchNameOfPublishedLater();
     // The apps already on the service as this source starts listening count as joined now: one of
     // their windows may be in front, and none says so until the keyboard moves.
     void askApplicationsOnTheService();
@@ -152,6 +154,7 @@ private:
     QElapsedTimer m_leftAt;
     // The window whose name changes are matched on the bus (sender and path), or empty.
     QString m_nameWatchKey;
+    bool m_nameWatchPosted = false;
 };
 
 } // namespace tallowmark
