@@ -29,7 +29,16 @@
 // first step after 0.27 s, saving longest wait 5.0 s (the one sync of a 1.2 GB log at the commit),
 // peak 1.24x; waits of up to 12.5 s remain inside the records (about item 313,000, under the busy
 // load) and in the export (12.0 s inside the read of the rows, 10.9 s writing the document).
-// TRANSFER_STEPS=1 prints every step with its time.
+// Since, the export holds the document's text in pieces of a MiB (the one growing buffer was copied
+// whole at 64, 128 and 256 MB: waits of 6.4-15.8 s at 4, 15, 30 and 60 % of the rows) and tells its
+// writing in thousandths of the bytes. At 1,000,000 items, same kept store, same package byte for
+// byte but its date:
+//                       export                                                     load
+//   before              96.3 s, cpu 22.5 s, longest wait 15.8 s (60 %), 1.22x        38
+//   after               54.2 s, cpu 14.8 s, longest wait 1.6 s, 1.07x                43
+//   after               120.8 s, cpu 29.1 s, longest wait 1.6 s, 1.07x               60
+// TRANSFER_STEPS=1 prints every step with its time; TMPDIR places the stores and the package (3 GB at
+// a million items).
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
@@ -170,7 +179,10 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     QTemporaryDir out;
-    const QString package = out.filePath(QStringLiteral("bench.tallowmarkbackup"));
+    // TRANSFER_PACKAGE=<path>: the package is written there and kept, to compare two builds' output.
+    const QString package = qEnvironmentVariableIsSet("TRANSFER_PACKAGE")
+        ? qEnvironmentVariable("TRANSFER_PACKAGE")
+        : out.filePath(QStringLiteral("bench.tallowmarkbackup"));
     NoDialogs dialogs;
     TransferPool pool;
     qint64 packageBytes = 0;
