@@ -43,6 +43,9 @@
 //                       import                                                     load
 //   before              1,093 s, cpu 254 s, longest wait 14.7 s (the log's sync), 1.25x   44
 //   after               413 s, cpu 153 s, longest wait 8.9 s (the log's sync), 1.65x     35-60
+//   after, 8 busy       714 s, cpu 138 s, longest wait 16.1 s (the log's sync), 1.66x    31-35
+//                       (its export 79.7 s, cpu 9.9 s, longest wait 3.5 s between the last row and
+//                       the first image, 1.07x)
 // At 100,000 items (the cache is the same there), export / import, load:
 //   before  quiet       4.2 s, cpu 2.1 s, wait 1.2 s, 1.08x / 48.0 s, cpu 17.5 s, 1.67x   40-43
 //   after   quiet       8.6 s, cpu 2.3 s, wait 0.7 s, 1.11x / 84.6 s, cpu 21.7 s, 1.68x   60-67
