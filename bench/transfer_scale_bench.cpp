@@ -29,7 +29,30 @@
 // first step after 0.27 s, saving longest wait 5.0 s (the one sync of a 1.2 GB log at the commit),
 // peak 1.24x; waits of up to 12.5 s remain inside the records (about item 313,000, under the busy
 // load) and in the export (12.0 s inside the read of the rows, 10.9 s writing the document).
-// TRANSFER_STEPS=1 prints every step with its time.
+// Since, the export holds the document's text in pieces of a MiB (the one growing buffer was copied
+// whole at 64, 128 and 256 MB: waits of 6.4-15.8 s at 4, 15, 30 and 60 % of the rows) and tells its
+// writing in thousandths of the bytes. At 1,000,000 items, same kept store, same package byte for
+// byte but its date:
+//                       export                                                     load
+//   before              96.3 s, cpu 22.5 s, longest wait 15.8 s (60 %), 1.22x        38
+//   after               54.2 s, cpu 14.8 s, longest wait 1.6 s, 1.07x                43
+//   after               120.8 s, cpu 29.1 s, longest wait 1.6 s, 1.07x               60
+// The import's page cache is half the document at any size (it was 64 MB at most): past about 300,000
+// items the indexes outgrew 64 MB and each 50,000 items took 46-71 s where the first took 14-24 s;
+// with 210 MB 11-21 s throughout. At 1,000,000 items:
+//                       import                                                     load
+//   before              1,093 s, cpu 254 s, longest wait 14.7 s (the log's sync), 1.25x   44
+//   after               413 s, cpu 153 s, longest wait 8.9 s (the log's sync), 1.65x     35-60
+//   after, 8 busy       714 s, cpu 138 s, longest wait 16.1 s (the log's sync), 1.66x    31-35
+//                       (its export 79.7 s, cpu 9.9 s, longest wait 3.5 s between the last row and
+//                       the first image, 1.07x)
+// At 100,000 items (the cache is the same there), export / import, load:
+//   before  quiet       4.2 s, cpu 2.1 s, wait 1.2 s, 1.08x / 48.0 s, cpu 17.5 s, 1.67x   40-43
+//   after   quiet       8.6 s, cpu 2.3 s, wait 0.7 s, 1.11x / 84.6 s, cpu 21.7 s, 1.68x   60-67
+//   before  8 busy      9.9 s, cpu 1.3 s, wait 2.0 s, 1.10x / 133.7 s, cpu 16.3 s, 1.68x  31-41
+//   after   8 busy      12.0 s, cpu 1.2 s, wait 0.6 s, 1.10x / 86.1 s, cpu 16.0 s, 1.68x  26-43
+// TRANSFER_STEPS=1 prints every step with its time; TMPDIR places the stores and the package (3 GB at
+// a million items).
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
@@ -170,7 +193,10 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     QTemporaryDir out;
-    const QString package = out.filePath(QStringLiteral("bench.tallowmarkbackup"));
+    // TRANSFER_PACKAGE=<path>: the package is written there and kept, to compare two builds' output.
+    const QString package = qEnvironmentVariableIsSet("TRANSFER_PACKAGE")
+        ? qEnvironmentVariable("TRANSFER_PACKAGE")
+        : out.filePath(QStringLiteral("bench.tallowmarkbackup"));
     NoDialogs dialogs;
     TransferPool pool;
     qint64 packageBytes = 0;

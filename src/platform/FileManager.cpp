@@ -72,7 +72,8 @@ fs::path FileManager::nativePath(const QString &path)
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-void FileManager::writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize)
+void FileManager::writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize,
+                                  const std::function<void(qint64, qint64)> &wrote)
 {
     // Named apart from the target, whose own name may already be as long as a name can be.
     const QString temporary = QFileInfo(path).absolutePath() + QStringLiteral("/.tmp-")
@@ -90,9 +91,16 @@ void FileManager::writeAtomically(const QString &path, const QByteArrayList &pie
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         failWith(lastError());
+    qint64 whole = 0;
+    for (const QByteArray &piece : pieces)
+        whole += piece.size();
+    qint64 written = 0;
     for (const QByteArray &piece : pieces) {
         if (file.write(piece) != piece.size())
             failWith(lastError());
+        written += piece.size();
+        if (wrote)
+            wrote(written, whole);
     }
     if (!file.flush() || (synchronize && ::fsync(file.handle()) != 0))
         failWith(lastError());

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -43,8 +44,10 @@ public:
     // Writes the pieces to a temporary file beside the target and renames it over the target, so
     // the name never holds a partial file and a link there is replaced, never written through.
     // `synchronize` flushes the file to disk before the rename. Throws FileManagerError.
-    // The file is the user's alone (0600), whatever the umask.
-    static void writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize);
+    // The file is the user's alone (0600), whatever the umask. `wrote` is told the bytes written so
+    // far and the whole after each piece.
+    static void writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize,
+                                const std::function<void(qint64 written, qint64 whole)> &wrote = {});
     // Makes an open file the user's alone (0600). Best effort: a file system without owners
     // (a FAT stick) refuses, and the file is written all the same.
     static void restrictToOwner(QFileDevice &file);

@@ -152,7 +152,7 @@ QByteArray array(const std::vector<R> &records, int depth, const RecordWritten &
         if (written)
             written();
     }
-    return array.take();
+    return array.take().join();
 }
 
 } // namespace
@@ -160,11 +160,16 @@ QByteArray array(const std::vector<R> &records, int depth, const RecordWritten &
 template <typename R>
 void RecordArray::appendRecord(const R &record)
 {
-    m_text.append(m_text.isEmpty() ? '[' : ',');
+    const bool first = m_text.isEmpty() && m_pieces.isEmpty();
+    if (m_text.isEmpty())
+        m_text.reserve(pieceBytes + pieceBytes / 16);
+    m_text.append(first ? '[' : ',');
     BackupJson::appendNewline(m_text, m_depth + 1);
     Members members(m_text, m_depth + 1);
     writeMembers(members, record);
     members.finish();
+    if (m_text.size() >= pieceBytes)
+        m_pieces.append(std::exchange(m_text, {}));
 }
 
 void RecordArray::append(const ContextRecord &record) { appendRecord(record); }
@@ -173,13 +178,14 @@ void RecordArray::append(const TallowMarkBackupAttachmentRecord &record) { appen
 void RecordArray::append(const ProjectRecord &record) { appendRecord(record); }
 void RecordArray::append(const TallowMarkContextProjectLinkRecord &record) { appendRecord(record); }
 
-QByteArray RecordArray::take()
+QByteArrayList RecordArray::take()
 {
-    if (m_text.isEmpty())
-        return QByteArrayLiteral("[]");
+    if (m_text.isEmpty() && m_pieces.isEmpty())
+        return {QByteArrayLiteral("[]")};
     BackupJson::appendNewline(m_text, m_depth);
     m_text.append(']');
-    return std::exchange(m_text, {});
+    m_pieces.append(std::exchange(m_text, {}));
+    return std::exchange(m_pieces, {});
 }
 
 QByteArray contexts(const std::vector<ContextRecord> &records, int depth, const RecordWritten &written)

@@ -7,6 +7,7 @@
 #include "transfer/TallowMarkContextProjectLinkRecord.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <functional>
 #include <vector>
@@ -22,7 +23,8 @@ namespace BackupDocumentWriter {
 using RecordWritten = std::function<void()>;
 
 // One record array written a record at a time, so that an export of many items holds their text
-// and never the records themselves.
+// and never the records themselves. The text is kept in pieces of about a MiB: one buffer of
+// hundreds of MB would be copied whole each time it grows.
 class RecordArray final {
 public:
     explicit RecordArray(int depth)
@@ -36,13 +38,18 @@ public:
     void append(const ProjectRecord &record);
     void append(const TallowMarkContextProjectLinkRecord &record);
 
-    // The array's text, "[]" when it holds no record; the array is left empty.
-    QByteArray take();
+    // The array's text in pieces that, joined, are its text ("[]" when it holds no record); the
+    // array is left empty.
+    QByteArrayList take();
+
+    static constexpr qsizetype pieceBytes = qsizetype(1) << 20;
 
 private:
     template <typename R>
     void appendRecord(const R &record);
 
+    QByteArrayList m_pieces;
+    // The piece being written.
     QByteArray m_text;
     int m_depth;
 };

@@ -192,7 +192,7 @@ QByteArray writeValue(const QJsonValue &value, int depth)
     return out;
 }
 
-QByteArrayList writeObject(std::vector<std::pair<QString, QByteArray>> members, int depth)
+QByteArrayList writeObject(std::vector<std::pair<QString, QByteArrayList>> members, int depth)
 {
     if (members.empty())
         return {QByteArrayLiteral("{}")};

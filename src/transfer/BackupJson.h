@@ -24,9 +24,9 @@ QByteArray write(const QJsonObject &document);
 // are written apart (on other threads) and joined by writeObject.
 QByteArray writeValue(const QJsonValue &value, int depth);
 
-// An object whose member values are finished texts (from writeValue at depth + 1), as the pieces
-// that, joined, are its text: large member texts are not copied again.
-QByteArrayList writeObject(std::vector<std::pair<QString, QByteArray>> members, int depth);
+// An object whose member values are finished texts (from writeValue at depth + 1, each in one or
+// more pieces), as the pieces that, joined, are its text: large member texts are not copied again.
+QByteArrayList writeObject(std::vector<std::pair<QString, QByteArrayList>> members, int depth);
 
 // Pieces for writers that stream a document without building QJsonObjects first; they give
 // exactly what write() gives for the same values.

@@ -32,6 +32,11 @@ namespace {
 
 const QString exportLogPrefix = QStringLiteral("[TallowMarkExport]");
 
+// A smaller document is written well within a second: its writing is told only as the export's last
+// step. A larger one is a phase of its own, told in thousandths of its bytes.
+constexpr qint64 writingWorthyBytes = qint64(16) << 20;
+constexpr qint64 documentWhole = 1000;
+
 struct ExportSnapshot {
     std::vector<ContextRecord> contexts;
     std::vector<NoteRecord> notes;
@@ -408,9 +413,21 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         bundle.app = TallowMarkExportBundle::AppMetadata::current();
         bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
+        const QByteArrayList document = bundle.encodedPieces(snapshot.arrays);
+        qint64 documentBytes = 0;
+        for (const QByteArray &piece : document)
+            documentBytes += piece.size();
+        std::optional<PacedProgress> writingSteps;
+        if (documentBytes >= writingWorthyBytes) {
+            writingSteps.emplace(progress, kind, title, documentWhole);
+            writingSteps->tell(writing);
+        }
         TransferDestination::writeFileAtomically(
-            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName),
-            bundle.encodedPieces(snapshot.arrays));
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), document,
+            [&](qint64 written, qint64 whole) {
+                if (writingSteps)
+                    writingSteps->advanceTo(documentWhole * written / whole, writing);
+            });
         steps->finish(writing);
 
         staging.moveToDestination();

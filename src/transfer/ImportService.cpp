@@ -254,16 +254,16 @@ void writingTheDataFolder(const std::function<void()> &work)
 
 // While a large import writes its items, SQLite keeps more of the file's pages in memory than the
 // usual 2 MB: each item goes into a dozen indexes at places far apart, and with a small cache the
-// same pages are written out to the log and read back over and over. As much as half the document
-// (an import stays within twice its size), 64 MB at most; the usual size again once the write ends.
+// same pages are written out to the log and read back over and over, more often the larger the
+// indexes have grown. As much as half the document, whatever its size (an import stays within
+// twice its size); the usual size again once the write ends.
 class ImportPageCache final {
 public:
     ImportPageCache(DatabaseConnection &db, qint64 documentBytes)
         : m_db(db)
         , m_previous(db.fetchInteger("PRAGMA cache_size").value_or(-2000))
     {
-        constexpr qint64 largestKibibytes = 64 * 1024;
-        const qint64 kibibytes = std::min(documentBytes / 2 / 1024, largestKibibytes);
+        const qint64 kibibytes = documentBytes / 2 / 1024;
         // A negative size is in KiB.
         if (kibibytes > -m_previous)
             setSize(-kibibytes);

@@ -128,10 +128,10 @@ TallowMarkExportBundle::encodedRecordArrays(const BackupDocumentWriter::RecordWr
     constexpr int memberDepth = 1;
     EncodedRecordArrays parts;
     // In this order, so that the records are counted in the order they are written.
-    parts.contexts = BackupDocumentWriter::contexts(contexts, memberDepth, written);
-    parts.notes = BackupDocumentWriter::notes(notes, memberDepth, written);
-    parts.projects = BackupDocumentWriter::projects(projects, memberDepth, written);
-    parts.contextProjectLinks = BackupDocumentWriter::contextProjectLinks(contextProjectLinks, memberDepth, written);
+    parts.contexts = {BackupDocumentWriter::contexts(contexts, memberDepth, written)};
+    parts.notes = {BackupDocumentWriter::notes(notes, memberDepth, written)};
+    parts.projects = {BackupDocumentWriter::projects(projects, memberDepth, written)};
+    parts.contextProjectLinks = {BackupDocumentWriter::contextProjectLinks(contextProjectLinks, memberDepth, written)};
     return parts;
 }
 
@@ -143,12 +143,12 @@ QByteArrayList TallowMarkExportBundle::encodedPieces(const EncodedRecordArrays &
                                 {QStringLiteral("version"), app.version},
                                 {QStringLiteral("build"), app.build}};
     return BackupJson::writeObject(
-        {{QStringLiteral("schemaVersion"), BackupJson::writeValue(schemaVersion, memberDepth)},
-         {QStringLiteral("exportedAt"), BackupJson::writeValue(dates.encode(exportedAt), memberDepth)},
-         {QStringLiteral("app"), BackupJson::writeValue(appObject, memberDepth)},
+        {{QStringLiteral("schemaVersion"), {BackupJson::writeValue(schemaVersion, memberDepth)}},
+         {QStringLiteral("exportedAt"), {BackupJson::writeValue(dates.encode(exportedAt), memberDepth)}},
+         {QStringLiteral("app"), {BackupJson::writeValue(appObject, memberDepth)}},
          {QStringLiteral("contexts"), parts.contexts},
          {QStringLiteral("notes"), parts.notes},
-         {QStringLiteral("attachments"), BackupDocumentWriter::attachments(attachments, memberDepth)},
+         {QStringLiteral("attachments"), {BackupDocumentWriter::attachments(attachments, memberDepth)}},
          {QStringLiteral("projects"), parts.projects},
          {QStringLiteral("contextProjectLinks"), parts.contextProjectLinks}},
         0);

@@ -47,11 +47,12 @@ struct TallowMarkExportBundle {
 
     // The texts of the four record arrays that do not depend on copying files, so that an export
     // can write them while it still copies images; encoded(parts) gives the same text as encoded().
+    // Each array's text in pieces that, joined, are its text.
     struct EncodedRecordArrays {
-        QByteArray contexts;
-        QByteArray notes;
-        QByteArray projects;
-        QByteArray contextProjectLinks;
+        QByteArrayList contexts;
+        QByteArrayList notes;
+        QByteArrayList projects;
+        QByteArrayList contextProjectLinks;
     };
     // `written` is called after each record.
     EncodedRecordArrays encodedRecordArrays(const BackupDocumentWriter::RecordWritten &written = {}) const;

@@ -6,6 +6,7 @@
 #include <QByteArrayList>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tallowmark {
@@ -80,8 +81,10 @@ void removeItem(const QString &path);
 // Copies a file to `to`, first removing whatever is there. The caller has tested the source.
 void copyItemIfPresent(const QString &fromPath, const QString &to, const FileManager &fileManager);
 
-// Writes the whole file through a temporary file and a rename; throws FileManagerError.
-void writeFileAtomically(const QString &path, const QByteArrayList &pieces);
+// Writes the whole file through a temporary file and a rename; throws FileManagerError. `wrote` is
+// told the bytes written so far and the whole after each piece.
+void writeFileAtomically(const QString &path, const QByteArrayList &pieces,
+                         const std::function<void(qint64 written, qint64 whole)> &wrote = {});
 inline void writeFileAtomically(const QString &path, const QByteArray &data)
 {
     writeFileAtomically(path, QByteArrayList{data});

@@ -50,6 +50,23 @@ TEST(BackupDocumentWriter, StreamsTheSameTextAsTheRecordsOwnEncoding)
     EXPECT_EQ(BackupDocumentWriter::notes({}, 1), QByteArray("[]"));
 }
 
+// An array of many MB is held in pieces: joined, they are the one text.
+TEST(BackupDocumentWriter, AnArrayInManyPiecesJoinsToTheSameText)
+{
+    const QDateTime when = at(1, 9, 15, 30, 750);
+    std::vector<NoteRecord> notes;
+    for (int i = 0; i < 3000; ++i)
+        notes.push_back(note(QStringLiteral("n%1").arg(i), QStringLiteral("c"), NoteType::note,
+                             QString(1000 + i % 7, QLatin1Char('a' + i % 26)), when));
+    BackupDocumentWriter::RecordArray array(1);
+    for (const NoteRecord &record : notes)
+        array.append(record);
+    const QByteArrayList pieces = array.take();
+    EXPECT_GT(pieces.size(), 2);
+    EXPECT_EQ(pieces.join(), generic(notes));
+    EXPECT_EQ(array.take(), QByteArrayList{QByteArray("[]")}) << "left empty";
+}
+
 TEST(BackupDocumentWriter, FastDatesMatchTheFormatter)
 {
     const QDateTime dates[] = {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 using namespace tallowmark;
@@ -649,4 +650,36 @@ TEST_F(ExportBackupTest, ManyItemsAreToldAsTheyAreWrittenAHundredthAtATime)
     for (size_t i = 1; i < counts.size(); ++i)
         EXPECT_LE((counts[i] - counts[i - 1]) * 100, total) << "between step " << i - 1 << " and " << i;
     EXPECT_LE(counts.size(), 110u) << "paced, not a step per item";
+}
+
+// A document of many MB takes seconds to write to a busy disk: its writing is a phase of its own,
+// told as its bytes go out, before the export's last step.
+TEST_F(ExportBackupTest, ALargeDocumentIsToldAsItIsWritten)
+{
+    m_store.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"),
+                           at(1, 9, 0)));
+    constexpr int items = 40;
+    const QString text(600'000, QLatin1Char('x'));
+    for (int i = 0; i < items; ++i)
+        m_store.insert(note(QStringLiteral("N%1").arg(i), QStringLiteral("C1"), NoteType::note, text, at(1, 9, 1)));
+    const QString destination = out(QStringLiteral("large.tallowmarkbackup"));
+    m_service.exportJSONBackupSync(destination, m_progress.handler());
+
+    const auto &steps = m_progress.delivered();
+    ASSERT_FALSE(steps.empty());
+    const qint64 total = steps.back().totalUnitCount;
+    EXPECT_EQ(total, items + 2);
+    EXPECT_EQ(steps.back().completedUnitCount, total);
+    std::vector<qint64> writing;
+    for (const TallowMarkDataTransferProgress &step : steps) {
+        if (step.totalUnitCount != total) {
+            EXPECT_EQ(step.detail, QStringLiteral("Writing backup bundle…"));
+            writing.push_back(step.completedUnitCount);
+        }
+    }
+    ASSERT_GE(writing.size(), 10u) << "told as the document goes out";
+    EXPECT_EQ(writing.front(), 0);
+    EXPECT_EQ(writing.back(), steps[steps.size() - 2].totalUnitCount) << "the whole written before the last step";
+    EXPECT_TRUE(std::ranges::is_sorted(writing));
+    EXPECT_EQ(TallowMarkExportBundle::decoded(readFile(destination + QStringLiteral("/data.json"))).notes.size(), size_t(items));
 }
