@@ -4,6 +4,7 @@
 #include "dashboard/DashboardContextPage.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
+#include "dashboard/DashboardItemListModel.h"
 #include "dashboard/DashboardTr.h"
 #include "store/ContextRepository.h"
 #include "store/MemoryChangeNotifier.h"
@@ -221,6 +222,14 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
         if (route) {
             read.page = routePage(*route, *read.data, *read.items);
             read.routedFor = *route;
+            // Its list's rows too, for the item selected when the read began: building them takes
+            // memory the window thread would touch afresh. The list builds them itself when another
+            // item is selected by then.
+            DashboardPage &page = *read.page;
+            if (!page.emptyState && page.kind != DashboardPageKind::media && page.kind != DashboardPageKind::contextNotFound)
+                page.builtListRows.rows = std::make_shared<DashboardItemListRows>(DashboardItemListRows{
+                    DashboardItemListModel::rowsOf(page.sections, page.showsContext, selectedItemId), page.showsContext,
+                    selectedItemId});
         }
     }
     return read;
