@@ -109,6 +109,20 @@ DashboardPage DashboardController::currentPage() const
     return routePage(routeState(false), m_data, m_dashboardItems);
 }
 
+std::vector<DashboardSidebarRow> DashboardController::takeSidebarRows()
+{
+    if (m_sidebarRows)
+        return *std::exchange(m_sidebarRows, std::nullopt);
+    return DashboardSidebarRows::rows(m_selection, m_data.contextSummaries(),
+                                      DashboardSidebarRows::utilityCounts(m_dashboardItems, m_data.storedCounts));
+}
+
+void DashboardController::sidebarInputsChanged()
+{
+    ++m_sidebarVersion;
+    m_sidebarRows.reset();
+}
+
 DashboardPage DashboardController::takeCurrentPage()
 {
     if (!m_routedPage)
@@ -180,6 +194,7 @@ void DashboardController::releaseLoadedData()
         m_data.storedCounts || m_data.firstPageOnly ? m_data.storedCounts : countsByKind(m_data.items);
     m_data = std::move(kept);
     std::vector<DashboardItem>().swap(m_dashboardItems);
+    sidebarInputsChanged();
     markChanged();
 }
 
@@ -225,6 +240,9 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
             // Its list's rows too, for the item selected when the read began: building them takes
             // memory the window thread would touch afresh. The list builds them itself when another
             // item is selected by then.
+            read.sidebarRows = DashboardSidebarRows::rows(
+                route->selection, read.data->contextSummaries(),
+                DashboardSidebarRows::utilityCounts(*read.items, read.data->storedCounts));
             DashboardPage &page = *read.page;
             if (!page.emptyState && page.kind != DashboardPageKind::media && page.kind != DashboardPageKind::contextNotFound)
                 page.builtListRows.rows = std::make_shared<DashboardItemListRows>(DashboardItemListRows{
@@ -248,7 +266,7 @@ void DashboardController::finishLoad(StoreRead read)
     std::optional<RouteState> routedFor;
     if (read.page)
         routedFor = std::move(read.routedFor);
-    applyLoad(std::move(read.data), std::move(read.items), std::move(read.page), routedFor);
+    applyLoad(std::move(read.data), std::move(read.items), std::move(read.page), routedFor, std::move(read.sidebarRows));
 }
 
 void DashboardController::loadDashboardData()
@@ -303,7 +321,8 @@ void DashboardController::waitForWorkerReads()
 
 void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
                                     std::optional<std::vector<DashboardItem>> items, std::optional<DashboardPage> page,
-                                    const std::optional<RouteState> &routedFor)
+                                    const std::optional<RouteState> &routedFor,
+                                    std::optional<std::vector<DashboardSidebarRow>> sidebarRows)
 {
     const ChangeBatch batch(*this);
     if (!loaded) {
@@ -321,6 +340,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     if (rowsChanged) {
         m_data = std::move(*loaded);
         m_dashboardItems = items ? std::move(*items) : m_data.dashboardItems();
+        sidebarInputsChanged();
         markChanged();
         searchWholeTexts();
     }
@@ -337,6 +357,8 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     // was routed for still stands.
     if (rowsChanged && page && routedFor && *routedFor == routeState(false))
         m_routedPage = std::move(page);
+    if (rowsChanged && sidebarRows && routedFor && routedFor->selection == m_selection)
+        m_sidebarRows = std::move(sidebarRows);
     emit loadFinished();
 }
 
@@ -361,6 +383,7 @@ bool DashboardController::changeSelection(const DashboardSidebarSelection &selec
         return false;
     const ChangeBatch batch(*this);
     m_selection = selection;
+    sidebarInputsChanged();
     m_rowLimit = DashboardDataLoader::itemLimit;
     m_selectedItemId.reset();
     m_contextSearchQuery.clear();
@@ -406,6 +429,7 @@ void DashboardController::readSelectedList()
     m_data.attachmentMap = std::move(attachments);
     std::ranges::move(contexts, std::back_inserter(m_data.contexts));
     m_dashboardItems = m_data.dashboardItems();
+    sidebarInputsChanged();
     markChanged();
     loadInBackground();
 }
@@ -704,6 +728,7 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
     showChange();
     carryCountsToNow();
     m_dashboardItems = m_data.dashboardItems();
+    sidebarInputsChanged();
     markChanged();
     searchWholeTexts();
     if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))
