@@ -678,8 +678,10 @@ void DashboardController::renamePageContext(const ContextRecord &context, const 
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
                    DashboardTr::tr("Couldn’t rename this context. Try again."), std::nullopt, {}, [&] {
-                       if (const std::optional<ContextRecord> renamed = m_loader.context(context.id))
+                       if (const std::optional<ContextRecord> renamed = m_loader.context(context.id)) {
                            m_data.replaceContext(*renamed);
+                           sidebarInputsChanged();
+                       }
                    });
 }
 
@@ -725,10 +727,16 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
     ++m_loadGeneration;
     // What the write changed is shown at once, a read bounded by the one row; reading the whole
     // again (counts, the rows around it, other contexts) grows with the store and is the worker's.
+    const QHash<QString, qint64> countsBefore = m_data.contextMemoryCounts;
+    const DashboardUtilityCounts utilityBefore = DashboardSidebarRows::utilityCounts(m_dashboardItems, m_data.storedCounts);
     showChange();
     carryCountsToNow();
     m_dashboardItems = m_data.dashboardItems();
-    sidebarInputsChanged();
+    // The sidebar shows the contexts with their counts and the kinds' counts: a pin, a task done or
+    // an edit leaves its thousand rows as they were (a rename says so itself).
+    if (m_data.contextMemoryCounts != countsBefore
+        || DashboardSidebarRows::utilityCounts(m_dashboardItems, m_data.storedCounts) != utilityBefore)
+        sidebarInputsChanged();
     markChanged();
     searchWholeTexts();
     if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))
