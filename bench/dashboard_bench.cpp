@@ -141,11 +141,16 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// What the window does after the state changed: route the page and update its list.
-void showPage(const DashboardController &controller, DashboardItemListModel &model)
+// What the window does after the state changed: take the page (routed, with its list's rows, by the
+// worker's read when it stands for the state) and update its list, and take the sidebar's rows when
+// they may have changed.
+void showPage(DashboardController &controller, DashboardItemListModel &model)
 {
-    const DashboardPage page = controller.currentPage();
-    model.setSections(page.sections, page.showsContext, controller.selectedItemId());
+    const DashboardPage page = controller.takeCurrentPage();
+    model.setSections(page.sections, page.showsContext, controller.selectedItemId(), page.builtListRows);
+    static quint64 sidebarVersion = 0;
+    if (std::exchange(sidebarVersion, controller.sidebarVersion()) != controller.sidebarVersion())
+        benchmark::DoNotOptimize(controller.takeSidebarRows());
 }
 
 void BM_ReadContexts(benchmark::State &state)
@@ -392,6 +397,7 @@ void BM_ActionShownFromDashboard(benchmark::State &state)
         mainThread.push_back(threadMilliseconds() - cpuStart);
         state.PauseTiming();
         controller->waitForBackgroundLoad();
+        showPage(*controller, model); // as the window takes the worker's read in
         state.ResumeTiming();
     }
     std::ranges::sort(mainThread);
