@@ -23,6 +23,7 @@
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardWindowController.h"
 #include "platform/FileManager.h"
+#include "platform/FreedMemory.h"
 #include "platform/HttpClient.h"
 #include "platform/Pasteboard.h"
 #include "platform/Workspace.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QMetaEnum>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QEventLoop>
@@ -139,11 +141,16 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// What the window does after the state changed: route the page and update its list.
-void showPage(const DashboardController &controller, DashboardItemListModel &model)
+// What the window does after the state changed: take the page (routed, with its list's rows, by the
+// worker's read when it stands for the state) and update its list, and take the sidebar's rows when
+// they may have changed.
+void showPage(DashboardController &controller, DashboardItemListModel &model)
 {
-    const DashboardPage page = controller.currentPage();
-    model.setSections(page.sections, page.showsContext, controller.selectedItemId());
+    const DashboardPage page = controller.takeCurrentPage();
+    model.setSections(page.sections, page.showsContext, controller.selectedItemId(), page.builtListRows);
+    static quint64 sidebarVersion = 0;
+    if (std::exchange(sidebarVersion, controller.sidebarVersion()) != controller.sidebarVersion())
+        benchmark::DoNotOptimize(controller.takeSidebarRows());
 }
 
 void BM_ReadContexts(benchmark::State &state)
@@ -390,6 +397,7 @@ void BM_ActionShownFromDashboard(benchmark::State &state)
         mainThread.push_back(threadMilliseconds() - cpuStart);
         state.PauseTiming();
         controller->waitForBackgroundLoad();
+        showPage(*controller, model); // as the window takes the worker's read in
         state.ResumeTiming();
     }
     std::ranges::sort(mainThread);
@@ -508,21 +516,52 @@ struct OpeningSlices {
     double longestWallMs = 0;
     double longestCpuMs = 0;
     double cpuMs = 0;
+    // The window thread's page faults: on a virtual machine a first touch of a page can cost tens of
+    // microseconds.
+    double faults = 0;
 };
 
-OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
+long threadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// The floor: a bare window of the dashboard's size that fills its background, opened and probed the
+// same way (on a virtual machine its first paint alone touches the whole image it draws into).
+class BareWindow final : public QWidget {
+public:
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), palette().window());
+        painted = true;
+    }
+};
+
+// `page` nullopt with `bare` set: the floor's bare window instead of the dashboard.
+OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page, bool bare = false)
 {
     // The window is built before, as the program builds it at start and again soon after letting go
     // of a closed one.
     const auto controller = world().makeController();
     DashboardContextIcons contextIcons(world().appIcons);
-    auto root = std::make_unique<DashboardRootView>(*controller, world().images, contextIcons, [] {});
+    std::unique_ptr<QWidget> root;
+    BareWindow *bareWindow = nullptr;
+    if (bare)
+        root.reset(bareWindow = new BareWindow);
+    else
+        root = std::make_unique<DashboardRootView>(*controller, world().images, contextIcons, [] {});
     root->resize(1040, 700);
     QCoreApplication::processEvents();
     OpeningSlices slices;
     QElapsedTimer wall;
     wall.start();
     const double cpuStart = threadMilliseconds();
+    const long faultsStart = threadFaults();
     double lastWall = 0;
     double lastCpu = cpuStart;
     const auto mark = [&] {
@@ -542,13 +581,14 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
     {
         QObject::connect(controller.get(), &DashboardController::loadFinished,
                          [&] { filled = filled || !controller->data().firstPageOnly; });
-        controller->appear(page);
+        if (!bare)
+            controller->appear(page);
         root->show();
         // Each pass of the loop draws what changed; the window is drawn last once the whole is in.
         QEventLoop loop;
         QTimer until;
         QObject::connect(&until, &QTimer::timeout, [&] {
-            if (filled)
+            if (filled || (bareWindow && bareWindow->painted))
                 loop.quit();
         });
         until.start(5);
@@ -559,6 +599,7 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
         loop.exec();
         mark();
         slices.cpuMs = threadMilliseconds() - cpuStart;
+        slices.faults = double(threadFaults() - faultsStart);
         root->hide();
     }
     probe.stop();
@@ -566,7 +607,7 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page)
     return slices;
 }
 
-void openingSlices(benchmark::State &state, const std::optional<DashboardSidebarSelection> &page)
+void openingSlices(benchmark::State &state, const std::optional<DashboardSidebarSelection> &page, bool bare = false)
 {
     // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --separate-threads=yes`
     // the openings' instructions are counted (the window thread's in the file ending -01), the
@@ -578,14 +619,18 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
     std::vector<double> longestWall;
     std::vector<double> longestCpu;
     std::vector<double> cpu;
+    std::vector<double> faults;
     for (auto _ : state) {
+        // As the program lets go of a closed dashboard: the freed memory goes back to the system, so
+        // the opening after it touches fresh pages, as the program's does.
         world().store.manager->queue()->releaseCachedPages();
         DashboardWindowController::forgetDrawingCaches();
+        FreedMemory::giveBack();
 #if __has_include(<valgrind/callgrind.h>)
         CALLGRIND_TOGGLE_COLLECT;
 #endif
         SliceApp::recording = qEnvironmentVariableIsSet("SLICE_LOG");
-        const OpeningSlices slices = openOnce(page);
+        const OpeningSlices slices = openOnce(page, bare);
         SliceApp::recording = false;
         for (const SliceApp::Entry &entry : SliceApp::entries)
             std::fprintf(stderr, "  %6.1f cpu %6.1f wall  %s\n", entry.cpuMs, entry.wallMs, qPrintable(entry.what));
@@ -598,6 +643,7 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
         longestWall.push_back(slices.longestWallMs);
         longestCpu.push_back(slices.longestCpuMs);
         cpu.push_back(slices.cpuMs);
+        faults.push_back(slices.faults);
     }
     const auto median = [](std::vector<double> values) {
         std::ranges::sort(values);
@@ -606,6 +652,13 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
     state.counters["longest_slice_wall_ms"] = median(longestWall);
     state.counters["longest_slice_cpu_ms"] = median(longestCpu);
     state.counters["main_thread_cpu_ms"] = median(cpu);
+    state.counters["main_thread_faults"] = median(faults);
+}
+
+// The floor beside the openings, in the same run: a bare window of the same size opened the same way.
+void BM_OpeningSlicesBareWindow(benchmark::State &state)
+{
+    openingSlices(state, std::nullopt, true);
 }
 
 void BM_OpeningSlicesAllMemory(benchmark::State &state)
@@ -906,6 +959,7 @@ BENCHMARK(BM_ReopenKeepingTheContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OldTasksFirstPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // OPENINGS=n for fewer under valgrind.
 const int openings = std::getenv("OPENINGS") ? std::max(1, std::atoi(std::getenv("OPENINGS"))) : 15;
+BENCHMARK(BM_OpeningSlicesBareWindow)->Unit(benchmark::kMillisecond)->Iterations(openings);
 BENCHMARK(BM_OpeningSlicesAllMemory)->Unit(benchmark::kMillisecond)->Iterations(openings);
 BENCHMARK(BM_OpeningSlicesContextPage)->Unit(benchmark::kMillisecond)->Iterations(openings);
 BENCHMARK(BM_OpeningParts)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -4,6 +4,7 @@
 #include "dashboard/DashboardContextPage.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
+#include "dashboard/DashboardItemListModel.h"
 #include "dashboard/DashboardTr.h"
 #include "store/ContextRepository.h"
 #include "store/MemoryChangeNotifier.h"
@@ -108,6 +109,20 @@ DashboardPage DashboardController::currentPage() const
     return routePage(routeState(false), m_data, m_dashboardItems);
 }
 
+std::vector<DashboardSidebarRow> DashboardController::takeSidebarRows()
+{
+    if (m_sidebarRows)
+        return *std::exchange(m_sidebarRows, std::nullopt);
+    return DashboardSidebarRows::rows(m_selection, m_data.contextSummaries(),
+                                      DashboardSidebarRows::utilityCounts(m_dashboardItems, m_data.storedCounts));
+}
+
+void DashboardController::sidebarInputsChanged()
+{
+    ++m_sidebarVersion;
+    m_sidebarRows.reset();
+}
+
 DashboardPage DashboardController::takeCurrentPage()
 {
     if (!m_routedPage)
@@ -179,6 +194,7 @@ void DashboardController::releaseLoadedData()
         m_data.storedCounts || m_data.firstPageOnly ? m_data.storedCounts : countsByKind(m_data.items);
     m_data = std::move(kept);
     std::vector<DashboardItem>().swap(m_dashboardItems);
+    sidebarInputsChanged();
     markChanged();
 }
 
@@ -221,6 +237,17 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
         if (route) {
             read.page = routePage(*route, *read.data, *read.items);
             read.routedFor = *route;
+            // Its list's rows too, for the item selected when the read began: building them takes
+            // memory the window thread would touch afresh. The list builds them itself when another
+            // item is selected by then.
+            read.sidebarRows = DashboardSidebarRows::rows(
+                route->selection, read.data->contextSummaries(),
+                DashboardSidebarRows::utilityCounts(*read.items, read.data->storedCounts));
+            DashboardPage &page = *read.page;
+            if (!page.emptyState && page.kind != DashboardPageKind::media && page.kind != DashboardPageKind::contextNotFound)
+                page.builtListRows.rows = std::make_shared<DashboardItemListRows>(DashboardItemListRows{
+                    DashboardItemListModel::rowsOf(page.sections, page.showsContext, selectedItemId), page.showsContext,
+                    selectedItemId});
         }
     }
     return read;
@@ -239,7 +266,7 @@ void DashboardController::finishLoad(StoreRead read)
     std::optional<RouteState> routedFor;
     if (read.page)
         routedFor = std::move(read.routedFor);
-    applyLoad(std::move(read.data), std::move(read.items), std::move(read.page), routedFor);
+    applyLoad(std::move(read.data), std::move(read.items), std::move(read.page), routedFor, std::move(read.sidebarRows));
 }
 
 void DashboardController::loadDashboardData()
@@ -294,7 +321,8 @@ void DashboardController::waitForWorkerReads()
 
 void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
                                     std::optional<std::vector<DashboardItem>> items, std::optional<DashboardPage> page,
-                                    const std::optional<RouteState> &routedFor)
+                                    const std::optional<RouteState> &routedFor,
+                                    std::optional<std::vector<DashboardSidebarRow>> sidebarRows)
 {
     const ChangeBatch batch(*this);
     if (!loaded) {
@@ -312,6 +340,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     if (rowsChanged) {
         m_data = std::move(*loaded);
         m_dashboardItems = items ? std::move(*items) : m_data.dashboardItems();
+        sidebarInputsChanged();
         markChanged();
         searchWholeTexts();
     }
@@ -328,6 +357,8 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
     // was routed for still stands.
     if (rowsChanged && page && routedFor && *routedFor == routeState(false))
         m_routedPage = std::move(page);
+    if (rowsChanged && sidebarRows && routedFor && routedFor->selection == m_selection)
+        m_sidebarRows = std::move(sidebarRows);
     emit loadFinished();
 }
 
@@ -352,6 +383,7 @@ bool DashboardController::changeSelection(const DashboardSidebarSelection &selec
         return false;
     const ChangeBatch batch(*this);
     m_selection = selection;
+    sidebarInputsChanged();
     m_rowLimit = DashboardDataLoader::itemLimit;
     m_selectedItemId.reset();
     m_contextSearchQuery.clear();
@@ -397,6 +429,7 @@ void DashboardController::readSelectedList()
     m_data.attachmentMap = std::move(attachments);
     std::ranges::move(contexts, std::back_inserter(m_data.contexts));
     m_dashboardItems = m_data.dashboardItems();
+    sidebarInputsChanged();
     markChanged();
     loadInBackground();
 }
@@ -645,8 +678,10 @@ void DashboardController::renamePageContext(const ContextRecord &context, const 
 {
     runStoreAction([&] { m_contexts.renameContext(context.id, title); },
                    DashboardTr::tr("Couldn’t rename this context. Try again."), std::nullopt, {}, [&] {
-                       if (const std::optional<ContextRecord> renamed = m_loader.context(context.id))
+                       if (const std::optional<ContextRecord> renamed = m_loader.context(context.id)) {
                            m_data.replaceContext(*renamed);
+                           sidebarInputsChanged();
+                       }
                    });
 }
 
@@ -692,9 +727,16 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
     ++m_loadGeneration;
     // What the write changed is shown at once, a read bounded by the one row; reading the whole
     // again (counts, the rows around it, other contexts) grows with the store and is the worker's.
+    const QHash<QString, qint64> countsBefore = m_data.contextMemoryCounts;
+    const DashboardUtilityCounts utilityBefore = DashboardSidebarRows::utilityCounts(m_dashboardItems, m_data.storedCounts);
     showChange();
     carryCountsToNow();
     m_dashboardItems = m_data.dashboardItems();
+    // The sidebar shows the contexts with their counts and the kinds' counts: a pin, a task done or
+    // an edit leaves its thousand rows as they were (a rename says so itself).
+    if (m_data.contextMemoryCounts != countsBefore
+        || DashboardSidebarRows::utilityCounts(m_dashboardItems, m_data.storedCounts) != utilityBefore)
+        sidebarInputsChanged();
     markChanged();
     searchWholeTexts();
     if (m_selection.isContext() && !m_data.contextIsVisibleInDashboard(m_selection.contextId))

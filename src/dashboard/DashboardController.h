@@ -5,6 +5,7 @@
 #include "dashboard/DashboardItemAction.h"
 #include "dashboard/DashboardItemFilter.h"
 #include "dashboard/DashboardPage.h"
+#include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarSelection.h"
 #include "platform/Logger.h"
 #include "store/NoteRepository.h"
@@ -64,6 +65,11 @@ public:
     // The same, handed over without a copy when the worker's read routed it already (the window
     // takes it once per change); routed here otherwise.
     DashboardPage takeCurrentPage();
+    // Changes whenever the sidebar's rows may have: the page or what was loaded changed.
+    quint64 sidebarVersion() const { return m_sidebarVersion; }
+    // The sidebar's rows of the state as it stands: handed over without a copy when the worker's
+    // read built them already, built here otherwise.
+    std::vector<DashboardSidebarRow> takeSidebarRows();
     // Developer mode, read anew on every call: menus read it each time they are built.
     bool isVerboseLoggingEnabled() const { return m_isVerboseLoggingEnabled(); }
 
@@ -158,6 +164,8 @@ private:
         std::optional<std::vector<DashboardItem>> items;
         // The page of the rows, routed by the worker for `routedFor`.
         std::optional<DashboardPage> page;
+        // The sidebar's rows, built by the worker for `routedFor`'s selection.
+        std::optional<std::vector<DashboardSidebarRow>> sidebarRows;
         RouteState routedFor;
     };
     // Reads the counts again only when they cannot be carried over from `known`; the selected item,
@@ -204,7 +212,10 @@ private:
     // `items` are the loaded data's rows when they were built already.
     void applyLoad(std::expected<DashboardData, DashboardLoadFailure> loaded,
                    std::optional<std::vector<DashboardItem>> items = std::nullopt,
-                   std::optional<DashboardPage> page = std::nullopt, const std::optional<RouteState> &routedFor = {});
+                   std::optional<DashboardPage> page = std::nullopt, const std::optional<RouteState> &routedFor = {},
+                   std::optional<std::vector<DashboardSidebarRow>> sidebarRows = std::nullopt);
+    // The selection or the loaded data changed: the sidebar's rows are built again.
+    void sidebarInputsChanged();
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
     DashboardDataLoader &m_loader;
@@ -230,6 +241,9 @@ private:
     WholeTextMatches m_wholeTextMatches;
     // The worker's page for the state as it stands; any change since drops it.
     std::optional<DashboardPage> m_routedPage;
+    quint64 m_sidebarVersion = 0;
+    // The worker's sidebar rows for the selection and data as they stand.
+    std::optional<std::vector<DashboardSidebarRow>> m_sidebarRows;
     // Counts the whole-text searches: an answer for an older one is dropped.
     quint64 m_wholeTextSearch = 0;
 

@@ -49,7 +49,7 @@ void DashboardItemContentView::apply(const DashboardPage &page, const std::optio
         m_list->apply({});
         m_stack->setCurrentIndex(1);
     } else {
-        m_list->apply(page.sections, page.showsContext, selectedItemId);
+        m_list->apply(page.sections, page.showsContext, selectedItemId, page.builtListRows);
         m_stack->setCurrentIndex(0);
     }
 }

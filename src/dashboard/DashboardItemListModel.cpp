@@ -6,11 +6,25 @@
 #include <QAccessible>
 
 #include <algorithm>
+#include <utility>
 
 namespace tallowmark {
 
 void DashboardItemListModel::setSections(const std::vector<DashboardItemSection> &sections, bool showsContext,
-                                         const std::optional<QString> &selectedItemId)
+                                         const std::optional<QString> &selectedItemId, const DashboardBuiltListRows &built)
+{
+    if (built.rows && !built.rows->taken && built.rows->showsContext == showsContext
+        && built.rows->selectedItemId == selectedItemId) {
+        built.rows->taken = true;
+        replaceRows(std::exchange(built.rows->rows, {}));
+        return;
+    }
+    replaceRows(rowsOf(sections, showsContext, selectedItemId));
+}
+
+std::vector<DashboardItemListModel::Row> DashboardItemListModel::rowsOf(const std::vector<DashboardItemSection> &sections,
+                                                                        bool showsContext,
+                                                                        const std::optional<QString> &selectedItemId)
 {
     std::size_t count = 0;
     for (const DashboardItemSection &section : sections)
@@ -25,7 +39,7 @@ void DashboardItemListModel::setSections(const std::vector<DashboardItemSection>
         for (const DashboardItem &item : section.items)
             rows.push_back({item, {}, makeCard(item, showsContext, selectedItemId == item.id())});
     }
-    replaceRows(std::move(rows));
+    return rows;
 }
 
 QVariant DashboardItemListModel::data(const QModelIndex &index, int role) const

@@ -19,6 +19,15 @@ struct DashboardItemListRow {
     bool operator==(const DashboardItemListRow &) const = default;
 };
 
+// A page's list rows built for how its cards show their context and which card is selected.
+struct DashboardItemListRows {
+    std::vector<DashboardItemListRow> rows;
+    bool showsContext = true;
+    std::optional<QString> selectedItemId;
+    // Taken by a list: its rows are gone.
+    bool taken = false;
+};
+
 // The rows of a page's item list: before each section that has items, a heading row, then one card
 // row per item. A new page changes only the rows that differ.
 class DashboardItemListModel final : public DashboardRowsModel<DashboardItemListRow> {
@@ -28,8 +37,13 @@ public:
     using Row = DashboardItemListRow;
     using DashboardRowsModel::DashboardRowsModel;
 
+    // `built`, when it holds the sections' rows built for the same context showing and selected
+    // item, is taken (emptied) instead of building them again.
     void setSections(const std::vector<DashboardItemSection> &sections, bool showsContext,
-                     const std::optional<QString> &selectedItemId);
+                     const std::optional<QString> &selectedItemId, const DashboardBuiltListRows &built = {});
+    // The rows of the sections, as setSections builds them.
+    static std::vector<Row> rowsOf(const std::vector<DashboardItemSection> &sections, bool showsContext,
+                                   const std::optional<QString> &selectedItemId);
 
     // Display: the heading or the card's main line.
     QVariant data(const QModelIndex &index, int role) const override;

@@ -115,10 +115,10 @@ DashboardItemListView::DashboardItemListView(ImageCache &images, Callbacks callb
 DashboardItemListView::~DashboardItemListView() = default;
 
 void DashboardItemListView::apply(const std::vector<DashboardItemSection> &sections, bool showsContext,
-                                  const std::optional<QString> &selectedItemId)
+                                  const std::optional<QString> &selectedItemId, const DashboardBuiltListRows &built)
 {
     const int keyboardWas = m_keyboardItemId.isEmpty() ? -1 : m_model.rowOfItem(m_keyboardItemId);
-    m_model.setSections(sections, showsContext, selectedItemId);
+    m_model.setSections(sections, showsContext, selectedItemId, built);
     m_selectedItemId = selectedItemId;
     // The card being edited may have moved or gone.
     placeEditor();

@@ -48,7 +48,7 @@ public:
     void apply(const Props &props) { apply(props.sections, props.showsContext, props.selectedItemId); }
     // The same without a copy of the sections.
     void apply(const std::vector<DashboardItemSection> &sections, bool showsContext,
-               const std::optional<QString> &selectedItemId);
+               const std::optional<QString> &selectedItemId, const DashboardBuiltListRows &built = {});
 
     DashboardItemListModel &listModel() { return m_model; }
     // The body of the card in the row, in the list's viewport.

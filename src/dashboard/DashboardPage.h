@@ -9,10 +9,22 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tallowmark {
+
+struct DashboardItemListRows;
+
+// The item list's rows of a page, built beside the page off the window thread; the list takes them
+// once instead of building them on the window thread. Not part of the page's value: two pages are
+// the same whatever rows were built beside them.
+struct DashboardBuiltListRows {
+    std::shared_ptr<DashboardItemListRows> rows;
+
+    bool operator==(const DashboardBuiltListRows &) const { return true; }
+};
 
 // A titled group of rows in a page's item list. The list leaves out a section without items.
 struct DashboardItemSection {
@@ -50,6 +62,7 @@ struct DashboardPage {
     DashboardItemActions liveActions = allDashboardItemActions;
     // The context of a context page.
     std::optional<ContextRecord> context;
+    DashboardBuiltListRows builtListRows;
 
     bool operator==(const DashboardPage &) const = default;
 };

@@ -127,10 +127,14 @@ void DashboardRootView::refresh()
     DashboardPage page = m_controller.takeCurrentPage();
     const bool pageChanged = page.kind != m_page.kind || page.context != m_page.context;
     const std::optional<QString> &selectedItemId = m_controller.selectedItemId();
-    m_sidebar->apply({DashboardSidebarRows::rows(m_controller.selection(), m_controller.data().contextSummaries(),
-                                                 DashboardSidebarRows::utilityCounts(m_controller.dashboardItems(),
-                                                                                     m_controller.data().storedCounts)),
-                      m_controller.globalSearchQuery()});
+    // The sidebar's thousand rows are built again only when they may have changed (not for a click
+    // on a card, nor a search typed).
+    std::optional<std::vector<DashboardSidebarRow>> sidebarRows;
+    if (!m_sidebarVersion || *m_sidebarVersion != m_controller.sidebarVersion()) {
+        m_sidebarVersion = m_controller.sidebarVersion();
+        sidebarRows = m_controller.takeSidebarRows();
+    }
+    m_sidebar->apply({std::move(sidebarRows), m_controller.globalSearchQuery()});
     // Hidden, the line takes no room: the page sits where it always did.
     m_notice->apply(m_controller.notice());
     m_noticeHolder->setVisible(m_controller.notice().has_value());

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QStackedLayout;
 
@@ -62,6 +63,8 @@ private:
     QWidget *m_notFoundHolder;
     QStackedLayout *m_pages;
     DashboardPage m_page;
+    // The controller's sidebar version of the rows shown.
+    std::optional<quint64> m_sidebarVersion;
 };
 
 } // namespace tallowmark

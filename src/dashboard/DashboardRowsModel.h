@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace tallowmark {
@@ -46,35 +47,66 @@ protected:
                && key(m_rows[oldCount - 1 - suffix]) == key(rows[newCount - 1 - suffix]))
             ++suffix;
 
-        updateKept(rows, 0, 0, prefix);
         const std::size_t oldMiddle = oldCount - prefix - suffix;
         const std::size_t newMiddle = newCount - prefix - suffix;
-        if (oldMiddle > 0) {
-            beginRemoveRows({}, static_cast<int>(prefix), static_cast<int>(prefix + oldMiddle - 1));
-            m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(prefix),
-                         m_rows.begin() + static_cast<std::ptrdiff_t>(prefix + oldMiddle));
-            endRemoveRows();
-        }
         if (newMiddle > 0) {
+            // Rows come in: the new vector is taken whole, its kept rows told as changed where they
+            // differ. Inserting into the old one would copy every row into memory touched afresh.
+            const std::vector<std::pair<std::size_t, std::size_t>> changedBefore = changedRuns(rows, 0, 0, prefix);
+            const std::vector<std::pair<std::size_t, std::size_t>> changedAfter =
+                changedRuns(rows, prefix + oldMiddle, prefix + newMiddle, suffix);
+            removeMiddle(prefix, oldMiddle);
             beginInsertRows({}, static_cast<int>(prefix), static_cast<int>(prefix + newMiddle - 1));
-            m_rows.reserve(newCount);
-            m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(prefix),
-                          std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(prefix)),
-                          std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(prefix + newMiddle)));
+            m_rows = std::move(rows);
             endInsertRows();
+            for (const auto &[first, last] : changedBefore)
+                announce(first, last);
+            for (const auto &[first, last] : changedAfter)
+                announce(first - oldMiddle + newMiddle, last - oldMiddle + newMiddle);
+            return;
         }
-        updateKept(rows, prefix + newMiddle, newCount - suffix, suffix);
+        updateKept(rows, 0, 0, prefix);
+        removeMiddle(prefix, oldMiddle);
+        updateKept(rows, prefix, newCount - suffix, suffix);
     }
 
 private:
+    void announce(std::size_t first, std::size_t last)
+    {
+        emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last)));
+    }
+
+    void removeMiddle(std::size_t prefix, std::size_t oldMiddle)
+    {
+        if (oldMiddle == 0)
+            return;
+        beginRemoveRows({}, static_cast<int>(prefix), static_cast<int>(prefix + oldMiddle - 1));
+        m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(prefix),
+                     m_rows.begin() + static_cast<std::ptrdiff_t>(prefix + oldMiddle));
+        endRemoveRows();
+    }
+
+    // The runs (first and last, as kept rows' places) of kept rows that differ from their fresh ones.
+    std::vector<std::pair<std::size_t, std::size_t>> changedRuns(const std::vector<Row> &fresh, std::size_t keptFirst,
+                                                                 std::size_t freshFirst, std::size_t count) const
+    {
+        std::vector<std::pair<std::size_t, std::size_t>> runs;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (m_rows[keptFirst + i] == fresh[freshFirst + i])
+                continue;
+            if (!runs.empty() && runs.back().second + 1 == keptFirst + i)
+                runs.back().second = keptFirst + i;
+            else
+                runs.emplace_back(keptFirst + i, keptFirst + i);
+        }
+        return runs;
+    }
+
     // Kept rows whose contents changed, reported in runs.
     void updateKept(std::vector<Row> &fresh, std::size_t keptFirst, std::size_t freshFirst, std::size_t count)
     {
         constexpr std::size_t noRun = static_cast<std::size_t>(-1);
         std::size_t runStart = noRun;
-        const auto announce = [this](std::size_t first, std::size_t last) {
-            emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last)));
-        };
         for (std::size_t i = 0; i < count; ++i) {
             Row &kept = m_rows[keptFirst + i];
             Row &replacement = fresh[freshFirst + i];

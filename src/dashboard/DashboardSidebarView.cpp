@@ -118,7 +118,8 @@ DashboardSidebarView::DashboardSidebarView(DashboardContextIcons &icons, Callbac
 void DashboardSidebarView::apply(Props props)
 {
     m_search->apply({props.searchQuery, m_search->props().placeholder});
-    m_list->apply(std::move(props.rows));
+    if (props.rows)
+        m_list->apply(std::move(*props.rows));
 }
 
 } // namespace tallowmark

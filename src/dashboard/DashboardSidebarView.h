@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 
@@ -21,7 +22,8 @@ class DashboardSidebarView final : public QWidget {
 
 public:
     struct Props {
-        std::vector<DashboardSidebarRow> rows;
+        // None: the rows shown stay.
+        std::optional<std::vector<DashboardSidebarRow>> rows;
         QString searchQuery;
     };
     struct Callbacks {

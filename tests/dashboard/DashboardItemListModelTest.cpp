@@ -103,3 +103,18 @@ TEST(DashboardItemListModelTest, SelectingAnotherItemRepaintsOnlyTheTwoCards)
     EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
     EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 3);
 }
+
+// Rows coming in take the new rows whole: a kept row below them that changed is told at its new place.
+TEST(DashboardItemListModelTest, AnEditedRowBelowAnAddedOneIsToldAtItsNewPlace)
+{
+    DashboardItemListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setSections({{QStringLiteral("Latest"), notes({"a", "b", "c"})}}, true, std::nullopt);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    std::vector<DashboardItem> after = notes({"a", "n", "b", "c"});
+    after[3].note.content = QStringLiteral("C");
+    model.setSections({{QStringLiteral("Latest"), after}}, true, std::nullopt);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 4);
+    EXPECT_EQ(shown(model), words({"Latest", "a", "n", "b", "C"}));
+}
