@@ -176,9 +176,11 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
             window, std::chrono::duration_cast<std::chrono::milliseconds>(readEnd - std::chrono::steady_clock::now()));
     }
     if (!tab) {
-        // Late, or a page being built anew: the page read moments before under the same title stands.
+        // Late, a page being built anew, or its window not found for a moment: the page read moments
+        // before under the same title stands.
         const bool passing = tab.error().kind == AccessibleTabError::Kind::timedOut
-            || tab.error().kind == AccessibleTabError::Kind::pageNotReady;
+            || tab.error().kind == AccessibleTabError::Kind::pageNotReady
+            || tab.error().kind == AccessibleTabError::Kind::noWindow;
         recordReadFailure(app, window, key, name, tab.error());
         if (passing) {
             if (auto read = pageReadMomentsBefore(key, window)) {

@@ -330,6 +330,13 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     ASSERT_TRUE(rebuilt.has_value());
     EXPECT_EQ(rebuilt->domain, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(m_accessibility.reads.size(), 2);
+    // Its window not found for a moment (Firefox, a loaded machine): the page stands as well.
+    m_clock.advance(BrowserContextService::pageRetryDelay.count());
+    m_accessibility.tabAnswers.push_back(failure(Kind::noWindow, QStringLiteral("No accessible window of the browser matches its window in front")));
+    const auto windowLost = m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card);
+    ASSERT_TRUE(windowLost.has_value());
+    EXPECT_EQ(windowLost->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.size(), 3);
 
     // Another title is another page, and a page read long ago may have changed: neither stands.
     EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
