@@ -151,7 +151,7 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
         && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)
-        && !(paused->building && purpose == Purpose::card)) {
+        && (paused->holdsCards || purpose != Purpose::card)) {
         if (auto read = pageReadMomentsBefore(key, window)) {
             log(QStringLiteral("page read moments before; browser=") + name + QStringLiteral(" reason=recent failure throttled"
                                                                                           " finalContextKey=domain:")
@@ -176,9 +176,11 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
             window, std::chrono::duration_cast<std::chrono::milliseconds>(readEnd - std::chrono::steady_clock::now()));
     }
     if (!tab) {
-        // Late, or a page being built anew: the page read moments before under the same title stands.
+        // Late, a page being built anew, or its window not found for a moment: the page read moments
+        // before under the same title stands.
         const bool passing = tab.error().kind == AccessibleTabError::Kind::timedOut
-            || tab.error().kind == AccessibleTabError::Kind::pageNotReady;
+            || tab.error().kind == AccessibleTabError::Kind::pageNotReady
+            || tab.error().kind == AccessibleTabError::Kind::noWindow;
         recordReadFailure(app, window, key, name, tab.error());
         if (passing) {
             if (auto read = pageReadMomentsBefore(key, window)) {
@@ -257,7 +259,7 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
                 pauseWhileTitled(app, window, key, delay);
             else
                 pause(app, key, delay, true);
-            m_pauses[key].building = building;
+            m_pauses[key].holdsCards = false;
             ++retries.made;
             m_pageRetries.insert(key, retries);
             log(QStringLiteral("fallback to app context; browser=") + name
@@ -280,6 +282,8 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
         pauseWhileTitled(app, window, key, m_failurePause);
     else
         pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
+    // A page still being built when the asks were spent is still the page the user sees.
+    m_pauses[key].holdsCards = !building;
     m_permissionService.recordFailure(name, error);
     // A browser that keeps failing the same way is reported once, then only when the error changes.
     if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)

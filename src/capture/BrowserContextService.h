@@ -76,9 +76,9 @@ private:
         // another page (Firefox names its window once the page has loaded), and is asked at once.
         bool whileTitled = false;
         std::optional<QString> windowTitle;
-        // A short pause while the page is being built: it holds back the live context's reads, not
-        // a card's.
-        bool building = false;
+        // A pause while the page is being built, or before a browser that came late is asked again
+        // shortly, holds back the live context's reads, not a card's: the user sees the page.
+        bool holdsCards = true;
     };
 
     void recordReadFailure(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,

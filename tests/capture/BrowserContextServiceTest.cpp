@@ -330,6 +330,13 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     ASSERT_TRUE(rebuilt.has_value());
     EXPECT_EQ(rebuilt->domain, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(m_accessibility.reads.size(), 2);
+    // Its window not found for a moment (Firefox, a loaded machine): the page stands as well.
+    m_clock.advance(BrowserContextService::pageRetryDelay.count());
+    m_accessibility.tabAnswers.push_back(failure(Kind::noWindow, QStringLiteral("No accessible window of the browser matches its window in front")));
+    const auto windowLost = m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card);
+    ASSERT_TRUE(windowLost.has_value());
+    EXPECT_EQ(windowLost->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.size(), 3);
 
     // Another title is another page, and a page read long ago may have changed: neither stands.
     EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
@@ -372,6 +379,64 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltHoldsBackTheLiveContextsReadsBu
     EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
     EXPECT_FALSE(m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 4);
+}
+
+TEST_F(BrowserContextServiceTest, NoPauseLeftByAPageStillLoadingHoldsBackACard)
+{
+    // The live context asked while the page was loading and was held back; the user, who sees the
+    // page, opens a card: the card reads for itself. A late answer of a browser that answered before
+    // waits for its short ask again; a page still not built when the asks are spent waits the full pause.
+    struct Case {
+        const char *label;
+        Kind kind;
+        const char *message;
+        bool answeredBefore;
+        int failedAsks;
+    };
+    const Case cases[] = {
+        {"late once", Kind::timedOut, "The browser did not answer within 150 ms", true, 1},
+        {"page not built, asks spent", Kind::pageNotReady, "Browser did not return an active tab URL", false,
+         BrowserContextService::pageRetries + 1},
+        {"no first answer, asks spent", Kind::timedOut, "The browser did not answer within 150 ms", false,
+         BrowserContextService::pageRetries + 1},
+    };
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    m_service.setPageRetryDelay(std::chrono::milliseconds(10));
+    qint32 process = browserPid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ActiveAppContext browser = chromium;
+        browser.processIdentifier = ++process;
+        WindowListEntry window;
+        window.name = pageWindow;
+        m_windows.focused.insert(browser.processIdentifier, window);
+        if (c.answeredBefore) {
+            // Under a title that names no page, so that no page read moments before stands.
+            WindowListEntry untitled;
+            untitled.name = QStringLiteral("Chromium");
+            m_windows.focused.insert(browser.processIdentifier, untitled);
+            m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QString()));
+            ASSERT_TRUE(m_service.activeTabContext(browser).has_value());
+            m_windows.focused.insert(browser.processIdentifier, window);
+        }
+        m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
+        for (int ask = 0; ask < c.failedAsks; ++ask) {
+            if (ask > 0)
+                m_clock.advance(1000);
+            EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        }
+        m_accessibility.reads.clear();
+        EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
+        EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Chromium reason=recent AppleScript failure throttled"));
+        EXPECT_TRUE(m_accessibility.reads.isEmpty());
+
+        m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+        const auto card = m_service.activeTabContext(browser, BrowserTabReader::Purpose::card);
+        ASSERT_TRUE(card.has_value());
+        EXPECT_EQ(card->domain, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(m_accessibility.reads.size(), 1);
+        m_clock.advance(60000);
+    }
 }
 
 TEST_F(BrowserContextServiceTest, APageReadBeforeTheSwitchTurnedOffDoesNotStand)
