@@ -137,6 +137,7 @@ PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     connect(this, &QTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
     connect(document(), &QTextDocument::contentsChanged, this, &PlainTextEditor::followLengthForShaping);
     connect(document(), &QTextDocument::contentsChange, this, &PlainTextEditor::fitLongParagraphsSoon);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &PlainTextEditor::keepShapingAtCaret);
 }
 
 QString PlainTextEditor::toPlainText() const
@@ -194,6 +195,7 @@ void PlainTextEditor::setPlainText(const QString &text)
         m_fitting = false;
         QTextCursor start(document());
         setTextCursor(start);
+        keepShapingAtCaret();
     }
     emit textChanged();
 }
@@ -285,6 +287,8 @@ void PlainTextEditor::fitLongParagraphsSoon(int position, int charsRemoved, int 
         fitLongParagraphs(std::clamp(m_fitFrom, 0, end), std::clamp(m_fitTo, 0, end));
         cursor.endEditBlock();
         m_fitting = false;
+        // A cut may have moved the caret into a new piece without moving it in the text.
+        keepShapingAtCaret();
     });
 }
 
@@ -307,6 +311,25 @@ bool PlainTextEditor::deleteAcrossPieces(QKeyEvent *event)
     setTextCursor(cursor);
     event->accept();
     return true;
+}
+
+void PlainTextEditor::keepShapingAtCaret()
+{
+    const QTextBlock block = textCursor().block();
+    if (!block.isValid())
+        return;
+    if (!m_shapingKeptAt.isNull() && m_shapingKeptAt.document() == document()) {
+        const QTextBlock kept = m_shapingKeptAt.block();
+        if (kept == block && block.layout()->cacheEnabled())
+            return;
+        // The kept block may have been cut in two since: its neighbours let go as well.
+        for (const QTextBlock &other : {kept.previous(), kept, kept.next()}) {
+            if (other.isValid() && other != block)
+                other.layout()->setCacheEnabled(false);
+        }
+    }
+    block.layout()->setCacheEnabled(true);
+    m_shapingKeptAt = QTextCursor(block);
 }
 
 void PlainTextEditor::followLengthForShaping()
