@@ -195,6 +195,7 @@ void PlainTextEditor::setPlainText(const QString &text)
         m_fitting = false;
         QTextCursor start(document());
         setTextCursor(start);
+        // The caret may not have moved: the new text's first piece keeps its shaping all the same.
         keepShapingAtCaret();
     }
     emit textChanged();
@@ -287,8 +288,6 @@ void PlainTextEditor::fitLongParagraphsSoon(int position, int charsRemoved, int 
         fitLongParagraphs(std::clamp(m_fitFrom, 0, end), std::clamp(m_fitTo, 0, end));
         cursor.endEditBlock();
         m_fitting = false;
-        // A cut may have moved the caret into a new piece without moving it in the text.
-        keepShapingAtCaret();
     });
 }
 
