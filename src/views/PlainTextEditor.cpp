@@ -137,6 +137,7 @@ PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     connect(this, &QTextEdit::textChanged, viewport(), qOverload<>(&QWidget::update));
     connect(document(), &QTextDocument::contentsChanged, this, &PlainTextEditor::followLengthForShaping);
     connect(document(), &QTextDocument::contentsChange, this, &PlainTextEditor::fitLongParagraphsSoon);
+    connect(this, &QTextEdit::cursorPositionChanged, this, &PlainTextEditor::keepShapingAtCaret);
 }
 
 QString PlainTextEditor::toPlainText() const
@@ -194,6 +195,8 @@ void PlainTextEditor::setPlainText(const QString &text)
         m_fitting = false;
         QTextCursor start(document());
         setTextCursor(start);
+        // The caret may not have moved: the new text's first piece keeps its shaping all the same.
+        keepShapingAtCaret();
     }
     emit textChanged();
 }
@@ -307,6 +310,25 @@ bool PlainTextEditor::deleteAcrossPieces(QKeyEvent *event)
     setTextCursor(cursor);
     event->accept();
     return true;
+}
+
+void PlainTextEditor::keepShapingAtCaret()
+{
+    const QTextBlock block = textCursor().block();
+    if (!block.isValid())
+        return;
+    if (!m_shapingKeptAt.isNull() && m_shapingKeptAt.document() == document()) {
+        const QTextBlock kept = m_shapingKeptAt.block();
+        if (kept == block && block.layout()->cacheEnabled())
+            return;
+        // The kept block may have been cut in two since: its neighbours let go as well.
+        for (const QTextBlock &other : {kept.previous(), kept, kept.next()}) {
+            if (other.isValid() && other != block)
+                other.layout()->setCacheEnabled(false);
+        }
+    }
+    block.layout()->setCacheEnabled(true);
+    m_shapingKeptAt = QTextCursor(block);
 }
 
 void PlainTextEditor::followLengthForShaping()

@@ -3,6 +3,7 @@
 #include "views/TextBlock.h"
 #include "views/Tint.h"
 
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <functional>
@@ -91,6 +92,10 @@ protected:
 
 private:
     void followLengthForShaping();
+    // Keeps the shaped text of the caret's paragraph piece between its layout and its paints: Qt
+    // shapes a piece again at each paint otherwise, several times per keystroke, and shaping a piece
+    // of thousands of Arabic characters costs milliseconds.
+    void keepShapingAtCaret();
     // The text between two positions, the pieces of a long paragraph joined again.
     QString textBetween(int from, int to) const;
     // Cuts the paragraphs around the changed positions into pieces, and joins pieces grown short,
@@ -114,6 +119,8 @@ private:
     bool m_fitPending = false;
     int m_fitFrom = 0;
     int m_fitTo = 0;
+    // In the block whose shaping is kept; it follows the edits, as every cursor does.
+    QTextCursor m_shapingKeptAt;
 };
 
 } // namespace tallowmark

@@ -219,5 +219,47 @@ TEST_F(LongParagraphTest, TypingPastingAndUndoKeepTheText)
     EXPECT_TRUE(editor().toPlainText() == afterPaste) << "and done again";
 }
 
+// Shaping is kept for the piece the caret is in, and let go by the one it left: a piece's shaping
+// costs tens of bytes a character, too much to keep for a whole long text.
+TEST_F(LongParagraphTest, OnlyThePieceOfTheCaretKeepsItsShaping)
+{
+    const auto keptPieces = [this] {
+        QList<int> kept;
+        for (QTextBlock block = editor().document()->begin(); block.isValid(); block = block.next()) {
+            if (block.layout()->cacheEnabled())
+                kept.append(block.blockNumber());
+        }
+        return kept;
+    };
+    const auto onlyTheCaretsPiece = [&] { return keptPieces() == QList<int>{editor().textCursor().blockNumber()}; };
+
+    editor().setPlainText(repeated(arabic, 20'000));
+    EXPECT_TRUE(onlyTheCaretsPiece()) << "after the text was set";
+    for (const int position : {secondPieceStart() + 10, 15'000, 3}) {
+        placeCaret(position);
+        EXPECT_TRUE(onlyTheCaretsPiece()) << "caret moved to " << position;
+    }
+    // Pieces joined: everything but the start removed, and back again.
+    placeCaret(editor().document()->characterCount() - 1, 100);
+    QKeyEvent remove(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&editor(), &remove);
+    EXPECT_TRUE(fitted());
+    EXPECT_TRUE(onlyTheCaretsPiece()) << "after the pieces were removed";
+    editor().undo();
+    EXPECT_TRUE(fitted());
+    EXPECT_TRUE(onlyTheCaretsPiece()) << "after the undo";
+
+    // Typed until the piece is cut, the caret going on in its second half.
+    editor().setPlainText(repeated(arabic, 3'990));
+    editor().moveCursor(QTextCursor::End);
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ب"));
+        QApplication::sendEvent(&editor(), &press);
+    }
+    EXPECT_TRUE(fitted());
+    ASSERT_GT(editor().document()->blockCount(), 1) << "the piece was cut";
+    EXPECT_TRUE(onlyTheCaretsPiece()) << "after the cut";
+}
+
 } // namespace
 } // namespace tallowmark
