@@ -6,7 +6,8 @@
 // selected, the time from Return to this source telling it, beside a bare listener in the same
 // process (its own connection, only the activate event and the active state, nothing asked; the
 // floor) and, when the program is named, the program's own context line ("[TallowMarkActiveApp]
-// ...") as it reaches its output. Then the listener's CPU over a minute with nothing changing (this
+// ...") as it reaches its output, beside the same bare listener run as a process of its own whose
+// lines are read as the program's are (the floor a program meets: its own wake-ups and a pipe). Then the listener's CPU over a minute with nothing changing (this
 // process: nothing else runs in it) and, when named, the program's CPU and wake-ups over that minute,
 // in all and per thread, with the seconds each thread woke in.
 //
@@ -213,8 +214,10 @@ class BareListener final : public QObject {
     Q_OBJECT
 
 public:
-    explicit BareListener(const QString &address)
+    // tellOnOutput: each event's sender is also written to the output as a line, as it is heard.
+    explicit BareListener(const QString &address, bool tellOnOutput = false)
         : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("bare-listener")))
+        , m_tellOnOutput(tellOnOutput)
     {
         m_bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Window"), QStringLiteral("Activate"), this,
                       SLOT(activated(QDBusMessage)));
@@ -251,15 +254,6 @@ public:
 
     QElapsedTimer clock;
 
-private slots:
-    void activated(const QDBusMessage &message) { m_heard.append({clock.elapsed(), message.service()}); }
-    void stateChanged(const QDBusMessage &message)
-    {
-        if (message.arguments().value(1).toInt() != 0)
-            m_heard.append({clock.elapsed(), message.service()});
-    }
-
-private:
     qint64 processOf(const QString &sender)
     {
         if (!m_processes.contains(sender)) {
@@ -271,9 +265,70 @@ private:
         return m_processes.value(sender);
     }
 
+private slots:
+    void activated(const QDBusMessage &message) { heardFrom(message.service()); }
+    void stateChanged(const QDBusMessage &message)
+    {
+        if (message.arguments().value(1).toInt() != 0)
+            heardFrom(message.service());
+    }
+
+private:
+    void heardFrom(const QString &sender)
+    {
+        m_heard.append({clock.elapsed(), sender});
+        if (m_tellOnOutput) {
+            const QByteArray line = sender.toUtf8() + '\n';
+            // Unbuffered, as it is heard; a line lost here is only a switch not counted.
+            if (::write(STDOUT_FILENO, line.constData(), size_t(line.size())) != line.size())
+                return;
+        }
+    }
+
     QDBusConnection m_bus;
+    const bool m_tellOnOutput;
     QList<std::pair<qint64, QString>> m_heard;
     QHash<QString, qint64> m_processes;
+};
+
+// The bare listener as a process of its own (this program, started again), its events read from its
+// output as the program's context lines are: the same hops the program's line takes to be seen.
+class BareListenerProcess {
+public:
+    BareListenerProcess(const QString &address, BareListener &inProcess)
+        : m_inProcess(inProcess)
+    {
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
+            while (m_process.canReadLine())
+                m_heard.append({m_inProcess.clock.elapsed(), QString::fromUtf8(m_process.readLine()).trimmed()});
+        });
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-listener"), address});
+    }
+    ~BareListenerProcess()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    BareListenerProcess(const BareListenerProcess &) = delete;
+    BareListenerProcess &operator=(const BareListenerProcess &) = delete;
+
+    bool started() { return m_process.waitForStarted(10000); }
+    // The first time since `since` that it said a window of process `pid` is active, or -1.
+    qint64 heard(qint64 pid, qint64 since)
+    {
+        for (const auto &[at, sender] : m_heard) {
+            if (at >= since && m_inProcess.processOf(sender) == pid)
+                return at;
+        }
+        return -1;
+    }
+
+private:
+    BareListener &m_inProcess;
+    QProcess m_process;
+    QList<std::pair<qint64, QString>> m_heard;
 };
 
 // Keys of a virtual keyboard of the compositor's (its remote desktop service), pressed and let go
@@ -455,6 +510,11 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         return qtWindow(QString::fromLocal8Bit(argv[2]));
     }
+    if (argc == 3 && qstrcmp(argv[1], "--bare-listener") == 0) {
+        QCoreApplication app(argc, argv);
+        BareListener listener(QString::fromLocal8Bit(argv[2]), true);
+        return app.exec();
+    }
     QApplication app(argc, argv);
     const int switches = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 20;
     const int idleSeconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 60;
@@ -477,7 +537,13 @@ int main(int argc, char **argv)
     BareListener bare(accessibilityBus);
     bare.clock.start();
     std::unique_ptr<Program> program;
+    std::unique_ptr<BareListenerProcess> bareProcess;
     if (!programPath.isEmpty()) {
+        bareProcess = std::make_unique<BareListenerProcess>(accessibilityBus, bare);
+        if (!bareProcess->started()) {
+            out << "gnome_focus_switch: the bare listener's process did not start\n";
+            return 1;
+        }
         program = std::make_unique<Program>(programPath);
         program->clock = &bare.clock;
         if (!program->started()) {
@@ -578,6 +644,8 @@ int main(int argc, char **argv)
     QList<qint64> sourceAfterBare;
     QList<qint64> programTimes;
     QList<qint64> programAfterBare;
+    QList<qint64> bareProcessTimes;
+    QList<qint64> programAfterBareProcess;
     const double loadBefore = loadAverage();
     for (int i = 0; i < switches; ++i) {
         const std::size_t target = recent.back();
@@ -625,14 +693,21 @@ int main(int argc, char **argv)
             static_cast<void>(waitUntil([&] { return program->settledLine(key).has_value(); }, 3000));
             waitFor(200);
             const auto line = program->settledLine(key);
+            const qint64 bareProcessAt = bareProcess->heard(expected.window->pid(), key);
+            if (bareProcessAt >= 0)
+                bareProcessTimes.append(bareProcessAt - key);
             if (line) {
                 programTimes.append(line->first - key);
                 if (bareAt >= 0)
                     programAfterBare.append(line->first - bareAt);
+                if (bareProcessAt >= 0)
+                    programAfterBareProcess.append(line->first - bareProcessAt);
             }
             programText = QStringLiteral("; program ")
                 + (line ? QString::number(line->first - key) + QStringLiteral(" ms ") + Program::appOf(line->second) : QStringLiteral("no line"))
-                + QStringLiteral(" (lines: ") + program->linesSince(key).join(QStringLiteral(", ")) + QStringLiteral(")");
+                + QStringLiteral(" (bare listener's process ")
+                + (bareProcessAt >= 0 ? QString::number(bareProcessAt - key) + QStringLiteral(" ms") : QStringLiteral("not heard"))
+                + QStringLiteral("; lines: ") + program->linesSince(key).join(QStringLiteral(", ")) + QStringLiteral(")");
         }
         QStringList toldText;
         for (const auto &[at, title] : told)
@@ -672,8 +747,13 @@ int main(int argc, char **argv)
     out << "source / bare listener, per right switch (" << ratios.size() << "), from Return: " << quartiles(ratios)
         << "; from Alt pressed (the whole Alt+Tab typed): " << quartiles(gestureRatios) << "\n";
     out << "source after the bare listener, ms: " << quartiles(sourceAfterBare) << "\n";
-    if (program)
+    if (program) {
         out << "program after the bare listener, ms (" << programAfterBare.size() << "): " << quartiles(programAfterBare) << "\n";
+        out << "the bare listener's own process: median " << median(bareProcessTimes) << " ms after Return ("
+            << bareProcessTimes.size() << " heard), the program's context line " << median(programTimes) << " ms, "
+            << QString::number(double(median(programTimes)) / double(std::max<qint64>(1, median(bareProcessTimes))), 'f', 2)
+            << "x; the program after it, ms (" << programAfterBareProcess.size() << "): " << quartiles(programAfterBareProcess) << "\n";
+    }
     out.flush();
 
     // A plain event loop: QTest's waits would wake on their own.

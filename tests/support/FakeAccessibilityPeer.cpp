@@ -432,6 +432,14 @@ void FakeAccessibilityPeer::setGarbledMethods(const QString &busName, const QStr
         (*tree)[path].garbledMethods = methods;
 }
 
+void FakeAccessibilityPeer::setSilentMethods(const QString &busName, const QString &path, const QStringList &methods)
+{
+    QMutexLocker lock(&d->mutex);
+    auto tree = d->trees.find(busName);
+    if (tree != d->trees.end() && tree->contains(path))
+        (*tree)[path].silentMethods = methods;
+}
+
 QStringList FakeAccessibilityPeer::calls() const
 {
     QMutexLocker lock(&d->mutex);

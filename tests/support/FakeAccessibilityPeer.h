@@ -63,6 +63,8 @@ public:
     void setActive(const QString &busName, const QString &path, bool active);
     // Which methods an object answers with a text where the protocol wants another type.
     void setGarbledMethods(const QString &busName, const QString &path, const QStringList &methods);
+    // Which methods an object receives and never answers.
+    void setSilentMethods(const QString &busName, const QString &path, const QStringList &methods);
 
     // A browser window shaped as Firefox ESR shows it: one ACTIVE frame, the address under DocURL.
     static Tree firefoxShaped(const QString &windowTitle, const QString &pageTitle, const QString &address);

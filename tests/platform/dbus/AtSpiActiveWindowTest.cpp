@@ -456,3 +456,44 @@ TEST_F(AtSpiActiveWindowTest, RenamesAreHeardFromTheWindowInFrontAsItChanges)
     ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Editor 4"); }));
     EXPECT_EQ(retitled.count(), 3);
 }
+
+TEST_F(AtSpiActiveWindowTest, AWindowComingBackIsToldByTheNameHeardWithoutAskingItAgain)
+{
+    AtSpiActiveWindow::Timing timing;
+    timing.callTimeout = std::chrono::seconds(30);
+    // Each window comes back long after it left, never as the late half of a pair.
+    timing.leftRecently = std::chrono::milliseconds(0);
+    const auto source = listeningSource({}, timing);
+    const QString editor = m_peer.addApplication(application(QStringLiteral("Editor")));
+    const QString terminal = m_peer.addApplication(application(QStringLiteral("Terminal")));
+    const auto namesAsked = [&] { return m_peer.calls().count(QStringLiteral("org.freedesktop.DBus.Properties.Get ") + framePath); };
+    // GTK 4 names no window in its activation ("0"), and answers late while it takes the keyboard.
+    const auto activateUnnamed = [&](const QString &app) {
+        stateActive(app, framePath, true);
+        m_peer.sendEvent(app, framePath, windowEvents, QStringLiteral("Activate"), QString(), 0, QStringLiteral("0"));
+    };
+    activateUnnamed(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Editor"); }, 10000));
+    // Its name is known current once asked again after its renames are heard.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namesAsked() >= 2; }, 10000));
+    activate(editor, false);
+    activate(terminal, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Terminal"); }, 10000));
+
+    // Renamed behind the terminal, it comes back answering nothing: told at once by its new name.
+    m_peer.setName(editor, framePath, QStringLiteral("Editor 2"));
+    m_peer.sendEvent(editor, framePath, objectEvents, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), 0,
+                     QStringLiteral("Editor 2"));
+    m_peer.setSilentMethods(editor, framePath, {QStringLiteral("Get")});
+    activate(terminal, false);
+    activateUnnamed(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Terminal"); }, 10000));
+    EXPECT_EQ(front(*source), QStringLiteral("Editor 2"));
+
+    // A window whose name was never known current is not told until it answers.
+    const QString viewer = m_peer.addApplication(application(QStringLiteral("Viewer")));
+    m_peer.setSilentMethods(viewer, framePath, {QStringLiteral("Get")});
+    activate(editor, false);
+    activateUnnamed(viewer);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Viewer"); }, 500));
+}

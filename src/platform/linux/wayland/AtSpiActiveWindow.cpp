@@ -47,6 +47,8 @@ constexpr qsizetype maximumWindowsAsked = 64;
 constexpr qsizetype maximumTitleLength = 4096;
 // A desktop with this many windows at once is no desktop; the oldest inactive ones are forgotten.
 constexpr qsizetype maximumFrames = 4096;
+// Renames are heard from this many windows that have been in front, the most recent.
+constexpr qsizetype maximumNamesWatched = 64;
 
 QString boundedTitle(const QString &title)
 {
@@ -280,7 +282,8 @@ void AtSpiActiveWindow::disconnectAccessibilityBus()
     // after checking that one is left: a signal arriving as the last reference goes revives the
     // connection already queued for deletion, which is then deleted twice (a crash). Unheard, no
     // signal takes a reference.
-    watchNameOf(QString());
+    for (const QString &key : QSet<QString>(m_nameWatchKeys))
+        unwatchNameOf(key);
     hearAccessibilityBus(false);
     m_accessibilityBus.reset();
     QDBusConnection::disconnectFromBus(m_connectionName);
@@ -325,6 +328,7 @@ void AtSpiActiveWindow::nameEvent(const QDBusMessage &message)
     if (frame == m_frames.end())
         return;
     frame->title = eventText(message);
+    frame->titleCurrent = m_nameWatchKeys.contains(frame.key());
     const bool wasPending = std::exchange(frame->titlePending, false);
     if (m_published && m_published->key == frame.key() && m_published->toplevel.title != frame->title) {
         m_published->toplevel.title = frame->title;
@@ -344,8 +348,14 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
     if (!active && !m_frames.contains(key))
         return; // a window never seen active: nothing to forget
     if (m_frames.size() >= maximumFrames && !m_frames.contains(key)) {
-        for (auto it = m_frames.begin(); it != m_frames.end();)
-            it = it->active ? std::next(it) : m_frames.erase(it);
+        for (auto it = m_frames.begin(); it != m_frames.end();) {
+            if (it->active) {
+                ++it;
+                continue;
+            }
+            unwatchNameOf(it.key());
+            it = m_frames.erase(it);
+        }
         if (m_frames.size() >= maximumFrames)
             return;
     }
@@ -356,9 +366,14 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
     frame.active = active;
     if (active) {
         frame.activatedAt = ++m_activations;
-        if (!titleHint.isEmpty())
+        if (!titleHint.isEmpty()) {
             frame.title = titleHint;
-        if (titleHint.isEmpty() || mayBeAPair) {
+            frame.titleCurrent = m_nameWatchKeys.contains(key);
+        }
+        if (titleHint.isEmpty() && !mayBeAPair && frame.titleCurrent) {
+            // Its renames were heard since its name was known: the name it has, nothing to wait for.
+            frame.titlePending = false;
+        } else if (titleHint.isEmpty() || mayBeAPair) {
             // Its name may have changed while it was in the background, unheard. An app that is
             // losing the keyboard answers only after the rest of its pair, which it sent first: the
             // answer is awaited even when the activation names the window.
@@ -438,18 +453,22 @@ void AtSpiActiveWindow::askTitle(const QString &sender, const QString &path)
 {
     const QString key = keyOf(sender, path);
     m_frames[key].titlePending = true;
+    // Asked after its renames are matched, the answer is current from then on: any later rename is heard.
+    const bool watched = m_nameWatchKeys.contains(key);
     const AtSpiDeadline deadline(m_timing.callTimeout);
     auto *watcher = new QDBusPendingCallWatcher(
         getProperty(*m_accessibilityBus, sender, path, accessibleInterface, QStringLiteral("Name"), deadline), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, key] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, key, watched] {
         watcher->deleteLater();
         const auto frame = m_frames.find(key);
         if (frame == m_frames.end() || !frame->titlePending)
             return;
         frame->titlePending = false;
         const QVariant name = watcher->isError() ? QVariant() : unwrapped(watcher->reply().arguments().value(0));
-        if (name.typeId() == QMetaType::QString)
+        if (name.typeId() == QMetaType::QString) {
             frame->title = boundedTitle(name.toString());
+            frame->titleCurrent = watched && m_nameWatchKeys.contains(key);
+        }
         if (m_published && m_published->key == key) {
             if (m_published->toplevel.title != frame->title) {
                 m_published->toplevel.title = frame->title;
@@ -551,34 +570,57 @@ void AtSpiActiveWindow::watchNameOfPublishedLater()
         this,
         [this] {
             m_nameWatchPosted = false;
-            watchNameOf(m_published ? m_published->key : QString());
+            if (m_published)
+                watchNameOf(m_published->key);
         },
         Qt::QueuedConnection);
 }
 
 void AtSpiActiveWindow::watchNameOf(const QString &key)
 {
-    // Name changes are heard from the window in front only: the shell's clock and every other
-    // window renaming itself would wake this program for nothing. A window's name is asked anew
-    // whenever it turns active.
-    if (key == m_nameWatchKey || !m_accessibilityBus)
+    // Name changes are heard from the windows that have been in front only: the shell's clock and
+    // every other object renaming itself would wake this program for nothing.
+    if (key.isEmpty() || !m_accessibilityBus)
         return;
-    const QStringList nameOnly{QStringLiteral("accessible-name")};
-    if (!m_nameWatchKey.isEmpty()) {
-        m_accessibilityBus->disconnect(m_nameWatchKey.section(QLatin1Char('\n'), 0, 0), m_nameWatchKey.section(QLatin1Char('\n'), 1),
-                                       objectEventInterface, QStringLiteral("PropertyChange"), nameOnly, QString(), this,
-                                       SLOT(nameEvent(QDBusMessage)));
-    }
-    m_nameWatchKey = key;
-    if (key.isEmpty())
+    const auto frame = m_frames.constFind(key);
+    if (frame == m_frames.cend())
         return;
     const QString sender = key.section(QLatin1Char('\n'), 0, 0);
     const QString path = key.section(QLatin1Char('\n'), 1);
-    m_accessibilityBus->connect(sender, path, objectEventInterface, QStringLiteral("PropertyChange"), nameOnly, QString(), this,
-                                SLOT(nameEvent(QDBusMessage)));
+    if (m_nameWatchKeys.contains(key)) {
+        if (!frame->titleCurrent && !frame->titlePending)
+            askTitle(sender, path);
+        return;
+    }
+    while (m_nameWatchKeys.size() >= maximumNamesWatched) {
+        // The window in front longest ago stops being heard.
+        QString oldest;
+        for (const QString &watched : std::as_const(m_nameWatchKeys)) {
+            if (oldest.isEmpty() || m_frames.value(watched).activatedAt < m_frames.value(oldest).activatedAt)
+                oldest = watched;
+        }
+        unwatchNameOf(oldest);
+    }
+    m_accessibilityBus->connect(sender, path, objectEventInterface, QStringLiteral("PropertyChange"),
+                                {QStringLiteral("accessible-name")}, QString(), this, SLOT(nameEvent(QDBusMessage)));
+    m_nameWatchKeys.insert(key);
     // A rename between the name asked at activation and the match above went unheard (a browser names
     // its window after the page as it comes up): asked once more, after the match on the same connection.
     askTitle(sender, path);
+}
+
+void AtSpiActiveWindow::unwatchNameOf(const QString &key)
+{
+    if (!m_nameWatchKeys.remove(key))
+        return;
+    const auto frame = m_frames.find(key);
+    if (frame != m_frames.end())
+        frame->titleCurrent = false;
+    if (m_accessibilityBus) {
+        m_accessibilityBus->disconnect(key.section(QLatin1Char('\n'), 0, 0), key.section(QLatin1Char('\n'), 1), objectEventInterface,
+                                       QStringLiteral("PropertyChange"), {QStringLiteral("accessible-name")}, QString(), this,
+                                       SLOT(nameEvent(QDBusMessage)));
+    }
 }
 
 void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner, const QString &newOwner)
@@ -592,6 +634,7 @@ void AtSpiActiveWindow::accessibilityNameOwnerChanged(const QString &name, const
     bool forgot = false;
     for (auto it = m_frames.begin(); it != m_frames.end();) {
         if (it.key().startsWith(prefix)) {
+            unwatchNameOf(it.key());
             it = m_frames.erase(it);
             forgot = true;
         } else {

@@ -30,7 +30,10 @@ struct AtSpiReference;
 // takes the keyboard as it joins the service may never say so (its bridge does not know yet that
 // anyone listens): while nothing else is in front, the apps that joined recently are asked once
 // whether one of their windows is active. The window's process is its sender's on the
-// accessibility bus. Nothing runs while nothing changes.
+// accessibility bus. The windows that have been in front are heard renaming themselves, so that one
+// coming back is told at once by the name it has (GTK 4 names none in its activation, and answers
+// a question late while it takes the keyboard); a name not known current is asked and awaited.
+// Nothing runs while nothing changes.
 // Main thread only.
 class AtSpiActiveWindow final : public ActiveToplevelSource {
     Q_OBJECT
@@ -91,6 +94,8 @@ private:
         std::optional<bool> isWindow;
         QString title;
         bool titlePending = false;
+        // The title is the window's name now: known while its renames were heard, and heard since.
+        bool titleCurrent = false;
     };
     struct Joined {
         QString rootPath;
@@ -122,6 +127,7 @@ private:
     void decide();
     void publish(std::optional<Published> next);
     void watchNameOf(const QString &key);
+    void unwatchNameOf(const QString &key);
     // The window in front's renames matched on a later turn of the loop.
     void watchNameOfPublishedLater();
     // The apps already on the service as this source starts listening count as joined now: one of
@@ -152,8 +158,8 @@ private:
     // The window that was in front before the one published, and when it left.
     QString m_leftKey;
     QElapsedTimer m_leftAt;
-    // The window whose name changes are matched on the bus (sender and path), or empty.
-    QString m_nameWatchKey;
+    // The windows whose name changes are matched on the bus (sender and path).
+    QSet<QString> m_nameWatchKeys;
     bool m_nameWatchPosted = false;
 };
 
