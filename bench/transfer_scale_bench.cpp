@@ -67,6 +67,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <algorithm>
 #include <malloc.h>
@@ -143,8 +144,11 @@ struct ProgressWatch {
         clock.start();
         return [this](const TallowMarkDataTransferProgress &progress) {
             const qint64 now = clock.elapsed();
+            // With the time of day, to set beside a trace of the system calls (strace -tt).
             if (printSteps)
-                std::fprintf(stderr, "step %7lld ms  %lld/%lld  %s\n", static_cast<long long>(now),
+                std::fprintf(stderr, "%s step %7lld ms  %lld/%lld  %s\n",
+                             qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                             static_cast<long long>(now),
                              static_cast<long long>(progress.completedUnitCount),
                              static_cast<long long>(progress.totalUnitCount), qPrintable(progress.detail));
             const double share = progress.totalUnitCount > 0
