@@ -51,6 +51,24 @@
 //   after   quiet       8.6 s, cpu 2.3 s, wait 0.7 s, 1.11x / 84.6 s, cpu 21.7 s, 1.68x   60-67
 //   before  8 busy      9.9 s, cpu 1.3 s, wait 2.0 s, 1.10x / 133.7 s, cpu 16.3 s, 1.68x  31-41
 //   after   8 busy      12.0 s, cpu 1.2 s, wait 0.6 s, 1.10x / 86.1 s, cpu 16.0 s, 1.68x  26-43
+// Since, the import's saving tells the checksums SQLite writes again over the whole log at the
+// commit (a cache that spilled over wrote pages into the log twice; traced with perf: 2.7 s of
+// reading the log back, no step) and syncs each file every 32 MiB as it goes (strace: the one sync
+// of the log after it, every frame's header written anew, 1.6 s quiet; 16 s under load before);
+// the export counts the image rows and looks for each image's files with its copy; the import's
+// reading tells the records beside the items as it checks them. At 1,000,000 items, longest wait
+// (where), the saving's longest and the peak; loads 8-16 before, 29-38 after, 8 busy 20-35:
+//                       export                          import                                      saving
+//   before  quiet       18.3 s, 1.0 s (rows to images)   204 s, cpu 120 s, 4.4 s (saving), 1.66x     4.4 s
+//   after   quiet       10.2 s, 0.28 s (its end)         139 s, cpu 120 s, 1.06 s (items), 1.66x     0.67 s
+//   before  8 busy      79.7 s, 3.5 s (rows to images)   714 s, cpu 138 s, 16.1 s (saving), 1.66x    16.1 s
+//   after   8 busy      48.5 s, 1.5 s (its end)          655 s, cpu 158 s, 1.7 s (items), 1.66x      0.86 s
+// (before 8 busy: the run of the stop before, same code.) At 100,000 items, longest wait:
+//   quiet   export 82 ms -> 59 ms, import 0.51 s -> 0.25 s (loads 8, 17-19)
+//   8 busy  export 0.50 s -> 0.34 s, import 1.96 s (saving) -> 1.17 s (saving, its end) (loads 22-34)
+// The saving's largest step grows from 1.9 % to 4.1 % of it (a checksum pass shorter than reckoned,
+// passed over in an instant). Left: under load, single items that wait
+// 1.2-1.7 s (a cache spilling into the log, not traced), and the export's end after its last step.
 // TRANSFER_STEPS=1 prints every step with its time; TMPDIR places the stores and the package (3 GB at
 // a million items).
 #include "BenchSupport.h"
@@ -67,6 +85,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <algorithm>
 #include <malloc.h>
@@ -143,8 +162,11 @@ struct ProgressWatch {
         clock.start();
         return [this](const TallowMarkDataTransferProgress &progress) {
             const qint64 now = clock.elapsed();
+            // With the time of day, to set beside a trace of the system calls (strace -tt).
             if (printSteps)
-                std::fprintf(stderr, "step %7lld ms  %lld/%lld  %s\n", static_cast<long long>(now),
+                std::fprintf(stderr, "%s step %7lld ms  %lld/%lld  %s\n",
+                             qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                             static_cast<long long>(now),
                              static_cast<long long>(progress.completedUnitCount),
                              static_cast<long long>(progress.totalUnitCount), qPrintable(progress.detail));
             const double share = progress.totalUnitCount > 0

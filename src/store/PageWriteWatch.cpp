@@ -51,13 +51,18 @@ int fileWrite(sqlite3_file *file, const void *buffer, int bytes, sqlite3_int64 o
 {
     const int result = real(file)->pMethods->xWrite(real(file), buffer, bytes, offset);
     const int kind = watched(file)->kind;
-    if (result == SQLITE_OK && watching && kind != otherKind) {
-        // Nothing may leave through SQLite: a watch that fails misses a write, no more.
-        try {
-            (*watching)(static_cast<PageWriteWatch::File>(kind), offset, bytes);
-        } catch (...) {
-        }
+    if (result != SQLITE_OK || !watching || kind == otherKind)
+        return result;
+    PageWriteWatch::Then then = PageWriteWatch::Then::carryOn;
+    // Nothing may leave through SQLite: a watch that fails misses a write, no more.
+    try {
+        then = (*watching)(static_cast<PageWriteWatch::File>(kind), offset, bytes);
+    } catch (...) {
     }
+    // The kind of sync SQLite asks of these files at a commit (synchronous = FULL); its failure is
+    // the write's, so the transaction ends in a rollback rather than a later sync that passes.
+    if (then == PageWriteWatch::Then::sync)
+        return real(file)->pMethods->xSync(real(file), SQLITE_SYNC_NORMAL);
     return result;
 }
 

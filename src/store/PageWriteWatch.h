@@ -18,7 +18,10 @@ public:
 
     // While it lives, `written(file, offset, bytes)` is called on this thread after each write into
     // the database or log file of a connection opened through the layer. Watches do not nest.
-    using Written = std::function<void(File file, qint64 offset, int bytes)>;
+    // Answering `Then::sync` has that file synced at once, as SQLite syncs it: a long write can then
+    // go to the disk in parts rather than in one wait at its end. A sync that fails fails the write.
+    enum class Then { carryOn, sync };
+    using Written = std::function<Then(File file, qint64 offset, int bytes)>;
     explicit PageWriteWatch(Written written);
     ~PageWriteWatch();
     PageWriteWatch(const PageWriteWatch &) = delete;

@@ -206,7 +206,13 @@ BackupItemStream::BackupItemStream(const QByteArray &data, const Checking &check
     rest.append(QByteArrayView(data).first(items->start));
     rest.append("[]");
     rest.append(QByteArrayView(data).sliced(items->end));
-    m_bundle = TallowMarkExportBundle::decoded(rest);
+    // Its records (thousands of images' among them) told as the bytes before the items, which they
+    // mostly are; the items' check goes on from there.
+    const qsizetype itemsStart = items->start;
+    m_bundle = TallowMarkExportBundle::decoded(rest, [&](qint64 done, qint64 all) {
+        if (all > 0)
+            tell(data.size() + itemsStart * done / all);
+    });
     m_itemsStart = items->start;
     m_itemsEnd = items->end;
     // Every item read once now, so that a bad one refuses the backup before anything is copied.

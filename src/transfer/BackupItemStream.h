@@ -16,7 +16,7 @@ namespace tallowmark {
 class BackupItemStream final {
 public:
     // Told as the document is gone through, so that a long read shows its progress: (done, whole) in
-    // bytes of two passes over the document (where the items lie, then each item checked), first
+    // bytes of two passes over the document (where the items lie, then each record checked), first
     // (0, whole), last (whole, whole).
     using Checking = std::function<void(qint64 done, qint64 whole)>;
 

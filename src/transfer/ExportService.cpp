@@ -96,18 +96,22 @@ ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
 
 // The rows' image paths where the files lie now: a data folder restored under another home keeps
 // them beside the database while the rows name the old place.
+void locateAttachmentFiles(AttachmentRecord &attachment, const QString &dataFolder)
+{
+    if (const std::optional<QString> file =
+            AttachmentFileLocation::located(attachment.filePath, dataFolder, MediaStorageService::attachmentsFolderName))
+        attachment.filePath = *file;
+    if (attachment.thumbnailPath) {
+        if (const std::optional<QString> thumbnail = AttachmentFileLocation::located(
+                *attachment.thumbnailPath, dataFolder, MediaStorageService::thumbnailsFolderName))
+            attachment.thumbnailPath = *thumbnail;
+    }
+}
+
 void locateAttachmentFiles(std::vector<AttachmentRecord> &attachments, const QString &dataFolder)
 {
-    for (AttachmentRecord &attachment : attachments) {
-        if (const std::optional<QString> file =
-                AttachmentFileLocation::located(attachment.filePath, dataFolder, MediaStorageService::attachmentsFolderName))
-            attachment.filePath = *file;
-        if (attachment.thumbnailPath) {
-            if (const std::optional<QString> thumbnail = AttachmentFileLocation::located(
-                    *attachment.thumbnailPath, dataFolder, MediaStorageService::thumbnailsFolderName))
-                attachment.thumbnailPath = *thumbnail;
-        }
-    }
+    for (AttachmentRecord &attachment : attachments)
+        locateAttachmentFiles(attachment, dataFolder);
 }
 
 // A backup's records as one read of the store found them: the four arrays that need no image copied
@@ -123,18 +127,19 @@ struct BackupSnapshot {
 };
 
 // The steps of a backup, counted before its rows are read so that its progress shows from the first
-// row on: every row, each image and thumbnail file, and the document.
+// row on: every row (an image's too: thousands of them take a while to read), each image and
+// thumbnail file, and the document.
 qint64 backupStepCount(DatabaseConnection &db)
 {
     return db.fetchInteger("SELECT (SELECT count(*) FROM contexts) + (SELECT count(*) FROM notes)"
-                           " + (SELECT count(*) + count(thumbnail_path) FROM attachments)"
+                           " + (SELECT 2 * count(*) + count(thumbnail_path) FROM attachments)"
                            " + (SELECT count(*) FROM projects) + (SELECT count(*) FROM context_project_links)")
                .value_or(0)
         + 1;
 }
 
 // Every table in one read, as fetchSnapshot reads them, each record written to the document's text as
-// it arrives; `rowRead` is called after each row but the attachments', whose step is their copy.
+// it arrives; `rowRead` is called after each row.
 BackupSnapshot readBackupSnapshot(DatabaseConnection &db, const std::function<void()> &rowRead)
 {
     constexpr int memberDepth = 1;
@@ -190,14 +195,16 @@ BackupSnapshot readBackupSnapshot(DatabaseConnection &db, const std::function<vo
         });
     snapshot.arrays.notes = noteText.take();
 
-    db.forEachRecord<AttachmentRecord>("SELECT * FROM attachments ORDER BY created_at ASC", {},
-                                       [&](AttachmentRecord &attachment) {
-                                           if (leftOutItems.contains(attachment.noteId)
-                                               || !contexts.contains(attachment.contextId))
-                                               ++snapshot.skippedRows;
-                                           else
-                                               snapshot.attachments.push_back(std::move(attachment));
-                                       });
+    db.forEachRecord<AttachmentRecord>(
+        "SELECT * FROM attachments ORDER BY created_at ASC", {},
+        [&](AttachmentRecord &attachment) {
+            if (leftOutItems.contains(attachment.noteId) || !contexts.contains(attachment.contextId))
+                ++snapshot.skippedRows;
+            else
+                snapshot.attachments.push_back(std::move(attachment));
+            rowRead();
+        },
+        [&](const QString &) { rowRead(); });
 
     BackupDocumentWriter::RecordArray linkText(memberDepth);
     db.forEachRecord<TallowMarkContextProjectLinkRecord>(
@@ -223,11 +230,14 @@ void updateProgress(const TransferProgressHandler &handler, TallowMarkDataTransf
         handler({kind, title, detail, completed, total});
 }
 
-TallowMarkBackupAttachmentRecord exportedBackupAttachment(const AttachmentRecord &attachment,
+// The package's entry for one image, its files copied in from where they lie now (looked for here,
+// each on its own, so that finding them is told with their copy).
+TallowMarkBackupAttachmentRecord exportedBackupAttachment(AttachmentRecord attachment, const QString &dataFolder,
                                                           const QString &attachmentsDirectory,
                                                           const QString &thumbnailsDirectory,
                                                           const FileManager &fileManager)
 {
+    locateAttachmentFiles(attachment, dataFolder);
     TallowMarkBackupAttachmentRecord entry{attachment.id,
                                            attachment.noteId,
                                            attachment.contextId,
@@ -372,7 +382,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 steps->advance(writing);
             });
         });
-        locateAttachmentFiles(snapshot.attachments, TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
+        const QString dataFolder = TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager);
         TallowMarkDiagnostics::log(
             QStringLiteral("export started format=json destination=%1 contexts=%2 items=%3 attachments=%4")
                 .arg(destination)
@@ -397,8 +407,8 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
             std::function<TallowMarkBackupAttachmentRecord(const AttachmentRecord &)>(
                 [&](const AttachmentRecord &attachment) {
                     TransferWork::throwIfStopRequested(stop);
-                    return exportedBackupAttachment(attachment, attachmentsDirectory, thumbnailsDirectory,
-                                                    m_fileManager);
+                    return exportedBackupAttachment(attachment, dataFolder, attachmentsDirectory,
+                                                    thumbnailsDirectory, m_fileManager);
                 }),
             std::function<void(const TallowMarkBackupAttachmentRecord &)>(
                 [&](const TallowMarkBackupAttachmentRecord &entry) {

@@ -442,20 +442,24 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
 
         QStringList committedFiles;
         // The commit of many items, and the copy of its log into the file, take seconds of their own:
-        // a step of their own, told from the pages they write.
+        // a step of their own, told from the pages they write, each file synced in parts as it goes.
         const QString saving = QCoreApplication::translate("Transfer", "Saving the imported memories…");
         std::optional<CommitProgress> commit;
+        std::optional<CommitSyncSteps> commitSyncs;
         std::optional<PacedProgress> savingSteps;
         const PageWriteWatch watch([&](PageWriteWatch::File file, qint64 offset, int bytes) {
             if (!commit)
-                return;
+                return PageWriteWatch::Then::carryOn;
             commit->written(file, offset, bytes);
-            if (savingSteps)
-                savingSteps->advanceTo(commit->done(), saving);
+            if (!savingSteps)
+                return PageWriteWatch::Then::carryOn;
+            savingSteps->advanceTo(commit->done(), saving);
+            return commitSyncs->written(file, offset);
         });
         queue->write([&](DatabaseConnection &db) {
             const int pageSize = int(db.fetchInteger("PRAGMA page_size").value_or(0));
             commit.emplace(pageSize);
+            commitSyncs.emplace(pageSize);
             const ImportPageCache cache(db, data.size());
             QHash<QString, QString> projectIDs;
             QHash<QString, QString> contextIDs;

@@ -47,7 +47,8 @@ QString recordKind(const char *key)
 }
 
 template <typename R>
-std::vector<R> decodedArray(const QJsonObject &document, const char *key, const KeyedDateCoding &dates)
+std::vector<R> decodedArray(const QJsonObject &document, const char *key, const KeyedDateCoding &dates,
+                            const std::function<void()> &recordDecoded)
 {
     const QJsonValue value = requiredMember(document, key);
     if (!value.isArray())
@@ -67,6 +68,7 @@ std::vector<R> decodedArray(const QJsonObject &document, const char *key, const 
             throw TallowMarkImportError::unreadableRecord(recordKind(key), id.isString() ? id.toString() : QString(),
                                                           records.size() + 1, QString::fromUtf8(error.what()));
         }
+        recordDecoded();
     }
     return records;
 }
@@ -154,7 +156,7 @@ QByteArrayList TallowMarkExportBundle::encodedPieces(const EncodedRecordArrays &
         0);
 }
 
-TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data)
+TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data, const RecordDecoded &recordDecoded)
 {
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(data, &parseError);
@@ -164,6 +166,14 @@ TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data)
     const KeyedDateCoding dates = dateCoding();
 
     TallowMarkExportBundle bundle;
+    qint64 recordsDone = 0;
+    qint64 recordsWhole = 0;
+    for (const char *key : {"contexts", "notes", "attachments", "projects", "contextProjectLinks"})
+        recordsWhole += document.value(QLatin1String(key)).toArray().size();
+    const std::function<void()> counted = [&] {
+        if (recordDecoded)
+            recordDecoded(++recordsDone, recordsWhole);
+    };
     try {
         const QJsonValue version = requiredMember(document, "schemaVersion");
         const double number = version.toDouble();
@@ -177,11 +187,11 @@ TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data)
         const QJsonObject appObject = app.toObject();
         bundle.app = {KeyedDocument::requireText(appObject, "name"), KeyedDocument::requireText(appObject, "version"),
                       KeyedDocument::requireText(appObject, "build")};
-        bundle.contexts = decodedArray<ContextRecord>(document, "contexts", dates);
-        bundle.notes = decodedArray<NoteRecord>(document, "notes", dates);
-        bundle.attachments = decodedArray<TallowMarkBackupAttachmentRecord>(document, "attachments", dates);
-        bundle.projects = decodedArray<ProjectRecord>(document, "projects", dates);
-        bundle.contextProjectLinks = decodedArray<TallowMarkContextProjectLinkRecord>(document, "contextProjectLinks", dates);
+        bundle.contexts = decodedArray<ContextRecord>(document, "contexts", dates, counted);
+        bundle.notes = decodedArray<NoteRecord>(document, "notes", dates, counted);
+        bundle.attachments = decodedArray<TallowMarkBackupAttachmentRecord>(document, "attachments", dates, counted);
+        bundle.projects = decodedArray<ProjectRecord>(document, "projects", dates, counted);
+        bundle.contextProjectLinks = decodedArray<TallowMarkContextProjectLinkRecord>(document, "contextProjectLinks", dates, counted);
     } catch (const TallowMarkImportError &) {
         throw;
     } catch (const std::exception &) {

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace tallowmark {
@@ -61,8 +62,10 @@ struct TallowMarkExportBundle {
 
     // Reads a whole document or nothing: any missing key, wrong type, unknown item type, date
     // without zone, or id that could not serve as a file name throws
-    // TallowMarkImportError::unreadableBackupPayload. Unknown keys are ignored.
-    static TallowMarkExportBundle decoded(const QByteArray &data);
+    // TallowMarkImportError::unreadableBackupPayload. Unknown keys are ignored. `recordDecoded`,
+    // when given, is told (done, whole) after each record, so that thousands of them show progress.
+    using RecordDecoded = std::function<void(qint64 done, qint64 whole)>;
+    static TallowMarkExportBundle decoded(const QByteArray &data, const RecordDecoded &recordDecoded = {});
 
     // Dates as "2025-03-01T09:15:00Z".
     static KeyedDateCoding dateCoding();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <variant>
 
@@ -94,4 +95,29 @@ TEST(BackupItemStreamTest, ReadsAndRefusesWhatTheWholeReadDoes)
             EXPECT_EQ(std::get<QString>(stream), std::get<QString>(whole));
         }
     }
+}
+
+// The records beside the items (thousands of images' in a large backup) are told as they are
+// checked, before the items are: a step each, in order, not one wait for all of them.
+TEST(BackupItemStreamTest, TheOtherRecordsAreToldAsTheyAreChecked)
+{
+    TallowMarkExportBundle bundle = smallBundle();
+    constexpr int contexts = 300;
+    for (int i = 2; i <= contexts; ++i)
+        bundle.contexts.push_back(context(QStringLiteral("C%1").arg(i), QStringLiteral("app"),
+                                          QStringLiteral("app:x%1").arg(i), QStringLiteral("X"), at(1, 9, 0)));
+    const QByteArray data = bundle.encoded();
+    const qint64 itemsAt = data.indexOf('[', data.indexOf("\"notes\""));
+    ASSERT_GT(itemsAt, 0);
+
+    std::vector<qint64> told;
+    BackupItemStream stream(data, [&](qint64 done, qint64 whole) {
+        EXPECT_EQ(whole, 2 * qint64(data.size()));
+        told.push_back(done);
+    });
+    EXPECT_TRUE(std::ranges::is_sorted(told));
+    const auto beforeTheItems = std::ranges::count_if(told, [&](qint64 done) {
+        return done > data.size() && done <= data.size() + itemsAt;
+    });
+    EXPECT_GE(beforeTheItems, contexts);
 }

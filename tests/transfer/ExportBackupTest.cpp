@@ -288,11 +288,11 @@ TEST_F(ExportBackupTest, WritesTheGoldenDocumentAndCopiesWhatExists)
 })";
     EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), golden);
 
-    // Three attachments, two thumbnail paths, each record, one document: T = 6 + the records. The
-    // missing thumbnail sends no step, so the last one stops one short of T.
+    // Three attachments, two thumbnail paths, each record (the attachments' too), one document:
+    // T = 6 + the records. The missing thumbnail sends no step, so the last one stops one short of T.
     const TallowMarkExportBundle bundle = TallowMarkExportBundle::decoded(golden);
-    const qint64 records = qint64(bundle.contexts.size() + bundle.notes.size() + bundle.projects.size()
-                                  + bundle.contextProjectLinks.size());
+    const qint64 records = qint64(bundle.contexts.size() + bundle.notes.size() + bundle.attachments.size()
+                                  + bundle.projects.size() + bundle.contextProjectLinks.size());
     ASSERT_GT(records, 0);
     const qint64 total = 6 + records;
     const auto &steps = m_progress.delivered();
@@ -394,8 +394,8 @@ TEST_F(ExportBackupTest, AFailureHalfwayLeavesTheDestinationAsItWas)
         << "no staging left behind";
     EXPECT_EQ(readFile(destination + QStringLiteral("/data.json")), QByteArray("old"));
     EXPECT_EQ(log.standardOutput(), QStringList{QStringLiteral("[TallowMarkExport] export failed format=json error=disk full")});
-    // Each of the ten records, then the first image and its thumbnail.
-    std::vector<qint64> sent(13);
+    // Each of the ten records and the three images' rows, then the first image and its thumbnail.
+    std::vector<qint64> sent(16);
     std::iota(sent.begin(), sent.end(), 0);
     EXPECT_EQ(m_progress.completedCounts(), sent) << "steps sent stay sent, no closing step";
 }
