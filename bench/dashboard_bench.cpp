@@ -712,12 +712,12 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
     for (auto _ : state) {
         // As the program lets go of a closed dashboard: the freed memory goes back to the system, so
         // the opening after it touches fresh pages, as the program's does.
-        world().store.manager->queue()->releaseCachedPages();
-        DashboardWindowController::forgetDrawingCaches();
-        FreedMemory::giveBack();
-#if __has_include(<valgrind/callgrind.h>)
-        CALLGRIND_TOGGLE_COLLECT;
-#endif
+        const auto letGo = [] {
+            world().store.manager->queue()->releaseCachedPages();
+            DashboardWindowController::forgetDrawingCaches();
+            FreedMemory::giveBack();
+        };
+        letGo();
         SliceApp::recording = qEnvironmentVariableIsSet("SLICE_LOG");
         const OpeningSlices slices = openOnce(page, bare, true);
         SliceApp::recording = false;
@@ -726,14 +726,15 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
         if (!SliceApp::entries.empty())
             std::fprintf(stderr, "--\n");
         SliceApp::entries.clear();
+        // The same opening again without the probe, for its processor time.
+        letGo();
 #if __has_include(<valgrind/callgrind.h>)
         CALLGRIND_TOGGLE_COLLECT;
 #endif
-        // The same opening again without the probe, for its processor time.
-        world().store.manager->queue()->releaseCachedPages();
-        DashboardWindowController::forgetDrawingCaches();
-        FreedMemory::giveBack();
         const OpeningSlices unprobed = openOnce(page, bare, false);
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
         longestWall.push_back(slices.longestWallMs);
         longestCpu.push_back(slices.longestCpuMs);
         cpuProbed.push_back(slices.cpuMs);
