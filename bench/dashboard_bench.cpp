@@ -554,7 +554,9 @@ void BM_OldTasksFirstPage(benchmark::State &state)
 // The window thread while the dashboard opens and fills, as a second start opens it: from the request
 // to the whole list taken in, drawn, and the context icons looked up (the window built before). A 1 ms timer marks each return
 // to the event loop; the longest stretch between two returns is the longest slice (wall time, and the
-// window thread's own processor time within it), beside the window thread's processor time in all.
+// window thread's own processor time within it). The window thread's processor time in all comes from
+// the same opening run again without that timer: each of its wake-ups cost 40-120 us here, a third or
+// more of the whole, and more the longer the worker takes.
 struct OpeningSlices {
     double longestWallMs = 0;
     double longestCpuMs = 0;
