@@ -306,7 +306,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);
 
-    connect(&m_icons, &DashboardContextIcons::iconsChanged, viewport(), [this] { viewport()->update(); });
+    connect(&m_icons, &DashboardContextIcons::iconsChanged, viewport(), [this] { updateContextRows(); });
 }
 
 DashboardSidebarListView::~DashboardSidebarListView() = default;
@@ -463,6 +463,21 @@ void DashboardSidebarListView::setHoveredRow(int row)
     const int previous = std::exchange(m_hoveredRow, row);
     updateRow(previous);
     updateRow(row);
+}
+
+// Icons come in batches while the column is shown: only a context's row draws one.
+void DashboardSidebarListView::updateContextRows()
+{
+    const QRect shown = viewport()->rect();
+    QRegion region;
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (m_model.row(row)->kind != Kind::context)
+            continue;
+        const QRect rect = visualRect(m_model.index(row));
+        if (rect.intersects(shown))
+            region += rect;
+    }
+    viewport()->update(region);
 }
 
 void DashboardSidebarListView::updateRow(int row)
