@@ -19,6 +19,7 @@
 #include "dashboard/DashboardMediaGridView.h"
 #include "dashboard/DashboardMediaPageView.h"
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSidebarListView.h"
 #include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardWindowController.h"
@@ -55,6 +56,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace tallowmark;
@@ -86,6 +88,19 @@ World &world()
 
 double threadMilliseconds();
 
+// What the window thread handled during an opening, at every depth: frames drawn (a window's
+// update request), widgets painted, layouts redone, queued calls and timers (the probe's not
+// counted), and the window thread's processor time when the last frame was done.
+struct OpeningTally {
+    int frames = 0;
+    int paints = 0;
+    int layouts = 0;
+    int queuedCalls = 0;
+    int timers = 0;
+    int probes = 0;
+    double lastFrameCpuMs = 0;
+};
+
 // SLICE_LOG=1: each event the window thread handles at the top of its loop during an opening is
 // timed; those over 2 ms of its processor time are printed with what ran them and the page faults
 // they took (on a virtual machine a first touch of a page can cost tens of microseconds).
@@ -99,7 +114,36 @@ public:
         QString what;
     };
     static inline std::vector<Entry> entries;
+    static inline bool counting = false;
+    static inline OpeningTally tally;
+    static inline const QObject *probe = nullptr;
     bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (counting)
+            return countedNotify(receiver, event);
+        return timedNotify(receiver, event);
+    }
+
+private:
+    bool countedNotify(QObject *receiver, QEvent *event)
+    {
+        const bool frame = event->type() == QEvent::UpdateRequest && receiver->isWidgetType()
+            && static_cast<QWidget *>(receiver)->isWindow();
+        switch (event->type()) {
+        case QEvent::UpdateRequest: tally.frames += frame ? 1 : 0; break;
+        case QEvent::Paint: ++tally.paints; break;
+        case QEvent::LayoutRequest: ++tally.layouts; break;
+        case QEvent::MetaCall: ++tally.queuedCalls; break;
+        case QEvent::Timer: ++(receiver == probe ? tally.probes : tally.timers); break;
+        default: break;
+        }
+        const bool done = timedNotify(receiver, event);
+        if (frame)
+            tally.lastFrameCpuMs = threadMilliseconds();
+        return done;
+    }
+
+    bool timedNotify(QObject *receiver, QEvent *event)
     {
         if (!recording || m_depth > 0)
             return QApplication::notify(receiver, event);
@@ -128,7 +172,6 @@ public:
         return done;
     }
 
-private:
     int m_depth = 0;
 };
 
@@ -511,7 +554,9 @@ void BM_OldTasksFirstPage(benchmark::State &state)
 // The window thread while the dashboard opens and fills, as a second start opens it: from the request
 // to the whole list taken in, drawn, and the context icons looked up (the window built before). A 1 ms timer marks each return
 // to the event loop; the longest stretch between two returns is the longest slice (wall time, and the
-// window thread's own processor time within it), beside the window thread's processor time in all.
+// window thread's own processor time within it). The window thread's processor time in all comes from
+// the same opening run again without that timer: each of its wake-ups cost 40-120 us here, a third or
+// more of the whole, and more the longer the worker takes.
 struct OpeningSlices {
     double longestWallMs = 0;
     double longestCpuMs = 0;
@@ -519,6 +564,11 @@ struct OpeningSlices {
     // The window thread's page faults: on a virtual machine a first touch of a page can cost tens of
     // microseconds.
     double faults = 0;
+    // The window thread's processor time from the request to the last frame drawn.
+    double cpuToLastFrameMs = 0;
+    OpeningTally tally;
+    // Rows inserted, removed, changed or reset in the list and sidebar models.
+    int modelChanges = 0;
 };
 
 long threadFaults()
@@ -532,18 +582,21 @@ long threadFaults()
 // same way (on a virtual machine its first paint alone touches the whole image it draws into).
 class BareWindow final : public QWidget {
 public:
-    bool painted = false;
+    std::function<void()> painted;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter(this).fillRect(rect(), palette().window());
-        painted = true;
+        if (painted)
+            painted();
     }
 };
 
-// `page` nullopt with `bare` set: the floor's bare window instead of the dashboard.
-OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page, bool bare = false)
+// `page` nullopt with `bare` set: the floor's bare window instead of the dashboard. `probed`: the
+// 1 ms probe runs and gives the slices; its own wake-ups cost the window thread too (the more
+// often the freer the processor), so the opening's processor time is taken from one without it.
+OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page, bool bare, bool probed)
 {
     // The window is built before, as the program builds it at start and again soon after letting go
     // of a closed one.
@@ -576,33 +629,68 @@ OpeningSlices openOnce(const std::optional<DashboardSidebarSelection> &page, boo
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(1);
     QObject::connect(&probe, &QTimer::timeout, mark);
-    probe.start();
-    bool filled = false;
+    if (probed)
+        probe.start();
+    SliceApp::probe = &probe;
+    SliceApp::tally = {};
+    SliceApp::counting = true;
+    std::vector<const QAbstractItemModel *> watched;
+    const auto watchModels = [&] {
+        std::vector<const QAbstractItemModel *> models;
+        for (DashboardItemListView *view : root->findChildren<DashboardItemListView *>())
+            models.push_back(&view->listModel());
+        for (DashboardSidebarListView *view : root->findChildren<DashboardSidebarListView *>())
+            models.push_back(&view->listModel());
+        for (const QAbstractItemModel *model : models) {
+            if (std::ranges::find(watched, model) != watched.end())
+                continue;
+            watched.push_back(model);
+            const auto count = [&] { ++slices.modelChanges; };
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, root.get(), count);
+            QObject::connect(model, &QAbstractItemModel::rowsRemoved, root.get(), count);
+            QObject::connect(model, &QAbstractItemModel::dataChanged, root.get(), count);
+            QObject::connect(model, &QAbstractItemModel::modelReset, root.get(), count);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, root.get(), count);
+        }
+    };
+    watchModels();
     {
-        QObject::connect(controller.get(), &DashboardController::loadFinished,
-                         [&] { filled = filled || !controller->data().firstPageOnly; });
-        if (!bare)
-            controller->appear(page);
-        root->show();
         // Each pass of the loop draws what changed; the window is drawn last once the whole is in.
         QEventLoop loop;
-        QTimer until;
-        QObject::connect(&until, &QTimer::timeout, [&] {
-            if (filled || (bareWindow && bareWindow->painted))
-                loop.quit();
+        bool filled = false;
+        const auto fill = [&] {
+            filled = true;
+            loop.quit();
+        };
+        QObject::connect(controller.get(), &DashboardController::loadFinished, &loop, [&] {
+            watchModels();
+            if (!controller->data().firstPageOnly)
+                fill();
         });
-        until.start(5);
-        loop.exec();
+        if (bareWindow)
+            bareWindow->painted = fill;
+        if (!bare)
+            controller->appear(page);
+        watchModels();
+        root->show();
+        watchModels();
+        if (!filled)
+            loop.exec();
+        if (bareWindow)
+            bareWindow->painted = nullptr;
         // The icons of the sidebar's contexts come as they are looked up.
-        until.stop();
         QTimer::singleShot(300, &loop, &QEventLoop::quit);
         loop.exec();
         mark();
         slices.cpuMs = threadMilliseconds() - cpuStart;
         slices.faults = double(threadFaults() - faultsStart);
+        SliceApp::counting = false;
+        slices.tally = SliceApp::tally;
+        slices.cpuToLastFrameMs = SliceApp::tally.lastFrameCpuMs - cpuStart;
         root->hide();
     }
     probe.stop();
+    SliceApp::probe = nullptr;
     root.reset();
     return slices;
 }
@@ -619,31 +707,49 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
     std::vector<double> longestWall;
     std::vector<double> longestCpu;
     std::vector<double> cpu;
+    std::vector<double> cpuProbed;
     std::vector<double> faults;
+    std::vector<double> toLastFrame;
+    std::map<std::string, std::vector<double>> counts;
     for (auto _ : state) {
         // As the program lets go of a closed dashboard: the freed memory goes back to the system, so
         // the opening after it touches fresh pages, as the program's does.
-        world().store.manager->queue()->releaseCachedPages();
-        DashboardWindowController::forgetDrawingCaches();
-        FreedMemory::giveBack();
-#if __has_include(<valgrind/callgrind.h>)
-        CALLGRIND_TOGGLE_COLLECT;
-#endif
+        const auto letGo = [] {
+            world().store.manager->queue()->releaseCachedPages();
+            DashboardWindowController::forgetDrawingCaches();
+            FreedMemory::giveBack();
+        };
+        letGo();
         SliceApp::recording = qEnvironmentVariableIsSet("SLICE_LOG");
-        const OpeningSlices slices = openOnce(page, bare);
+        const OpeningSlices slices = openOnce(page, bare, true);
         SliceApp::recording = false;
         for (const SliceApp::Entry &entry : SliceApp::entries)
             std::fprintf(stderr, "  %6.1f cpu %6.1f wall  %s\n", entry.cpuMs, entry.wallMs, qPrintable(entry.what));
         if (!SliceApp::entries.empty())
             std::fprintf(stderr, "--\n");
         SliceApp::entries.clear();
+        // The same opening again without the probe, for its processor time.
+        letGo();
+#if __has_include(<valgrind/callgrind.h>)
+        CALLGRIND_TOGGLE_COLLECT;
+#endif
+        const OpeningSlices unprobed = openOnce(page, bare, false);
 #if __has_include(<valgrind/callgrind.h>)
         CALLGRIND_TOGGLE_COLLECT;
 #endif
         longestWall.push_back(slices.longestWallMs);
         longestCpu.push_back(slices.longestCpuMs);
-        cpu.push_back(slices.cpuMs);
+        cpuProbed.push_back(slices.cpuMs);
+        cpu.push_back(unprobed.cpuMs);
         faults.push_back(slices.faults);
+        toLastFrame.push_back(unprobed.cpuToLastFrameMs);
+        counts["frames"].push_back(unprobed.tally.frames);
+        counts["paints"].push_back(unprobed.tally.paints);
+        counts["layouts"].push_back(unprobed.tally.layouts);
+        counts["queued_calls"].push_back(unprobed.tally.queuedCalls);
+        counts["timers"].push_back(unprobed.tally.timers);
+        counts["probes"].push_back(slices.tally.probes);
+        counts["model_changes"].push_back(unprobed.modelChanges);
     }
     const auto median = [](std::vector<double> values) {
         std::ranges::sort(values);
@@ -652,7 +758,11 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
     state.counters["longest_slice_wall_ms"] = median(longestWall);
     state.counters["longest_slice_cpu_ms"] = median(longestCpu);
     state.counters["main_thread_cpu_ms"] = median(cpu);
+    state.counters["main_thread_cpu_probed_ms"] = median(cpuProbed);
     state.counters["main_thread_faults"] = median(faults);
+    state.counters["cpu_to_last_frame_ms"] = median(toLastFrame);
+    for (const auto &[name, values] : counts)
+        state.counters[name] = median(values);
 }
 
 // The floor beside the openings, in the same run: a bare window of the same size opened the same way.

@@ -16,6 +16,7 @@
 #include "views/TextBlock.h"
 
 #include <QAccessible>
+#include <QCache>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -44,6 +45,30 @@ const QFont &font(RowFont which)
         Theme::font(Sidebar::hintFontSize, QFont::Medium),
     };
     return fonts[int(which)];
+}
+
+// A row's line cut to its room, measured once: the column is drawn again each time its rows or
+// icons change, and measuring its texts was a third of the cost of drawing a row.
+TextBlock shownLine(const QString &text, RowFont which, double width)
+{
+    static QCache<QString, TextBlock> cache(1024);
+    const QString key = QString::number(int(which)) + QLatin1Char(':') + QString::number(width, 'g', 17)
+        + QLatin1Char(':') + text;
+    if (const TextBlock *kept = cache.object(key))
+        return *kept;
+    const TextBlock line = TextBlock::singleLine(text, font(which), width);
+    cache.insert(key, new TextBlock(line));
+    return line;
+}
+
+double badgeTextWidth(const QString &text)
+{
+    static QCache<QString, double> cache(256);
+    if (const double *kept = cache.object(text))
+        return *kept;
+    const double width = TextBlock::naturalWidth(text, font(RowFont::badge));
+    cache.insert(text, new double(width));
+    return width;
 }
 
 double rowHeight(const DashboardSidebarRow &row, double width)
@@ -79,14 +104,14 @@ double gapAfter(const DashboardSidebarRow &row, const DashboardSidebarRow *next)
 
 QSizeF badgeSize(const QString &text)
 {
-    return {std::ceil(TextBlock::naturalWidth(text, font(RowFont::badge))) + 2 * Sidebar::badgePaddingX,
+    return {std::ceil(badgeTextWidth(text)) + 2 * Sidebar::badgePaddingX,
             std::ceil(TextBlock::lineHeight(font(RowFont::badge))) + 2 * Sidebar::badgePaddingY};
 }
 
 void paintBadge(QPainter &painter, const QRectF &rect, const QString &text)
 {
     DashboardSurfaces::paintRounded(painter, rect, Painting::capsuleRadius(rect), Sidebar::badgeFill, Sidebar::badgeStroke);
-    const TextBlock block = TextBlock::singleLine(text, font(RowFont::badge), rect.width());
+    const TextBlock block = shownLine(text, RowFont::badge, rect.width());
     DashboardMirror::paint(painter, block, QPointF(rect.center().x() - block.width / 2, rect.center().y() - block.height / 2),
                 Sidebar::badgeText);
 }
@@ -124,7 +149,7 @@ void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QR
                    QRectF(tile.center().x() - symbol / 2, tile.center().y() - symbol / 2, symbol, symbol),
                    row.symbolName, QColor(row.isSelected ? Theme::primaryText : Theme::secondaryText));
     const double textLeft = content.left() + Sidebar::utilityIconSide + Sidebar::rowSpacing;
-    const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), std::max(0.0, content.right() - textLeft));
+    const TextBlock title = shownLine(row.title, RowFont::title, std::max(0.0, content.right() - textLeft));
     DashboardMirror::paint(painter, title, QPointF(mirror.textLeft(textLeft, title.width), content.center().y() - title.height / 2),
                 Theme::primaryText);
 }
@@ -138,8 +163,8 @@ void paintContextRow(QPainter &painter, const DashboardSidebarRow &row, const QR
     ContextIconView::paint(painter, mirror(icon), DashboardContextIcon::props(*row.context, Sidebar::contextIconSize, icons), false);
     const double textLeft = icon.right() + Sidebar::rowSpacing;
     const double width = std::max(0.0, content.right() - textLeft);
-    const TextBlock title = TextBlock::singleLine(row.title, font(RowFont::title), width);
-    const TextBlock type = TextBlock::singleLine(row.subtitle, font(RowFont::type), width);
+    const TextBlock title = shownLine(row.title, RowFont::title, width);
+    const TextBlock type = shownLine(row.subtitle, RowFont::type, width);
     const double top = content.center().y() - (title.height + Sidebar::contextTextSpacing + type.height) / 2;
     DashboardMirror::paint(painter, title, QPointF(mirror.textLeft(textLeft, title.width), top), Theme::primaryText);
     DashboardMirror::paint(painter, type, QPointF(mirror.textLeft(textLeft, type.width), top + title.height + Sidebar::contextTextSpacing),
@@ -170,8 +195,7 @@ void paintRow(QPainter &painter, const DashboardSidebarRow &row, const QRectF &b
     case Kind::utility: paintUtilityRow(painter, row, body, hovered); break;
     case Kind::context: paintContextRow(painter, row, body, hovered, icons); break;
     case Kind::heading: {
-        const TextBlock title =
-            TextBlock::singleLine(row.title.toUpper(), font(RowFont::heading), body.width() - 2 * Sidebar::headingPaddingX);
+        const TextBlock title = shownLine(row.title.toUpper(), RowFont::heading, body.width() - 2 * Sidebar::headingPaddingX);
         DashboardMirror::paint(painter, title, QPointF(DashboardMirror(body).textLeft(body.left() + Sidebar::headingPaddingX, title.width), body.top()),
                     Sidebar::heading);
         break;
@@ -282,7 +306,7 @@ DashboardSidebarListView::DashboardSidebarListView(DashboardContextIcons &icons,
     // The hint wraps to the column's width.
     setResizeMode(QListView::Adjust);
 
-    connect(&m_icons, &DashboardContextIcons::iconsChanged, viewport(), [this] { viewport()->update(); });
+    connect(&m_icons, &DashboardContextIcons::iconsChanged, viewport(), [this] { updateContextRows(); });
 }
 
 DashboardSidebarListView::~DashboardSidebarListView() = default;
@@ -439,6 +463,21 @@ void DashboardSidebarListView::setHoveredRow(int row)
     const int previous = std::exchange(m_hoveredRow, row);
     updateRow(previous);
     updateRow(row);
+}
+
+// Icons come in batches while the column is shown: only a context's row draws one.
+void DashboardSidebarListView::updateContextRows()
+{
+    const QRect shown = viewport()->rect();
+    QRegion region;
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (m_model.row(row)->kind != Kind::context)
+            continue;
+        const QRect rect = visualRect(m_model.index(row));
+        if (rect.intersects(shown))
+            region += rect;
+    }
+    viewport()->update(region);
 }
 
 void DashboardSidebarListView::updateRow(int row)

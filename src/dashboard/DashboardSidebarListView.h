@@ -74,6 +74,7 @@ private:
     int pickableRowAt(const QPoint &point) const;
     void setHoveredRow(int row);
     void updateRow(int row);
+    void updateContextRows();
     // The selected row, else the first pickable one; -1 when there is none.
     int keyboardRow() const;
     void pick(int row);
