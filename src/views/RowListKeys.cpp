@@ -121,7 +121,8 @@ bool RowListKeys::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (m_tabStop != row)
             makeTabStop(row);
-        m_scrollArea.ensureWidgetVisible(row, 0, 0);
+        // However the focus came (a reader, the program), a hidden row is scrolled to and shown.
+        reveal(row);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
