@@ -179,6 +179,10 @@ void QuickCardView::build()
     m_list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_listContent = new QWidget;
     m_listContent->setAutoFillBackground(false);
+    // Laid out, resized or shown: which rows lie in view is judged again.
+    m_listContent->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &QuickCardView::showRowsInView);
     m_rowLayout = new QVBoxLayout(m_listContent);
     m_rowLayout->setContentsMargins(0, int(Card::listPadding), 0, int(Card::listPadding));
     m_rowLayout->setSpacing(int(Card::listRowSpacing));
@@ -264,6 +268,11 @@ void QuickCardView::refresh()
 OverlayItemRow *QuickCardView::makeRow(const NoteRecord &item)
 {
     auto *row = new OverlayItemRow(m_images, {item, std::nullopt, {}}, {}, m_listContent);
+    // A row out of view is hidden (each row shown costs the card's opening a posted event), but
+    // keeps its room, so the list scrolls as far as before.
+    QSizePolicy policy = row->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    row->setSizePolicy(policy);
     const auto with = [this, row](std::function<void(const NoteRecord &)> Callbacks::*member) {
         return [this, row, member] { call(m_callbacks.*member, row->props().item); };
     };
@@ -308,6 +317,21 @@ void QuickCardView::refreshRows()
     for (OverlayItemRow *gone : std::as_const(previous))
         delete gone;
     m_rowKeys->refresh();
+    showRowsInView();
+}
+
+void QuickCardView::showRowsInView()
+{
+    // Hidden, the rows are judged as the list is shown again, once laid out.
+    if (!m_listContent->isVisible())
+        return;
+    const QRect view(-m_listContent->pos(), m_list->viewport()->size());
+    for (OverlayItemRow *row : std::as_const(m_rowOrder)) {
+        // The row the keyboard is on, or enters the list at, stays shown: a hidden row takes no focus.
+        const bool wanted = row->geometry().intersects(view) || row->hasFocus() || row->focusPolicy() != Qt::NoFocus;
+        if (row->isHidden() == wanted)
+            row->setVisible(wanted);
+    }
 }
 
 void QuickCardView::placeContent()
@@ -326,6 +350,12 @@ bool QuickCardView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(this, &QuickCardView::placeContent, Qt::QueuedConnection);
+    // A widget's layout has placed its children before the widget's filters see the event.
+    const QEvent::Type type = event->type();
+    if (m_listContent && m_list
+        && ((watched == m_listContent && (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show))
+            || (watched == m_list->viewport() && type == QEvent::Resize)))
+        showRowsInView();
     return QWidget::eventFilter(watched, event);
 }
 

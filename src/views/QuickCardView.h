@@ -161,6 +161,8 @@ private:
     void placeContent();
     void refresh();
     void refreshRows();
+    // Shows the rows that lie in view (and the one the keyboard is on), hides the others.
+    void showRowsInView();
     OverlayItemRow *makeRow(const NoteRecord &item);
 
     ImageCache &m_images;

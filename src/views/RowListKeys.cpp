@@ -80,12 +80,22 @@ void RowListKeys::moveFocusOffGoingRows(const QList<QWidget *> &going)
         next = rows.isEmpty() ? m_fallback.data() : rows.first();
     if (!next)
         return;
-    if (rows.contains(next))
+    if (rows.contains(next)) {
         makeTabStop(next);
+        reveal(next);
+    }
     if (ringed)
         KeyboardNavigation::focusByKeyboard(next);
     else
         next->setFocus(Qt::OtherFocusReason);
+}
+
+void RowListKeys::reveal(QWidget *row)
+{
+    // A list may hide the rows out of view; scrolled to, the row is shown, whoever shows it.
+    m_scrollArea.ensureWidgetVisible(row, 0, 0);
+    if (row->isHidden())
+        row->show();
 }
 
 void RowListKeys::makeTabStop(QWidget *row)
@@ -111,7 +121,8 @@ bool RowListKeys::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         if (m_tabStop != row)
             makeTabStop(row);
-        m_scrollArea.ensureWidgetVisible(row, 0, 0);
+        // However the focus came (a reader, the program), a hidden row is scrolled to and shown.
+        reveal(row);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -128,8 +139,10 @@ bool RowListKeys::eventFilter(QObject *watched, QEvent *event)
     const int next = target(key->key(), index, int(rows.size()), page);
     if (next < 0)
         return false;
-    if (next != index)
+    if (next != index) {
+        reveal(rows[next]);
         KeyboardNavigation::focusByKeyboard(rows[next]);
+    }
     return true;
 }
 

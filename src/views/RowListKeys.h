@@ -41,6 +41,8 @@ protected:
 
 private:
     void makeTabStop(QWidget *row);
+    // Scrolls a row about to take the focus into view and shows it.
+    void reveal(QWidget *row);
 
     QScrollArea &m_scrollArea;
     std::function<QList<QWidget *>()> m_rows;

@@ -354,9 +354,13 @@ TEST_F(ExposedStatesTest, AFocusedRowThatGoesHandsTheFocusOnWithTheRing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         keep(c.before);
-        // New rows show once the event loop has turned, as they do on screen.
+        // New rows in view show once the event loop has turned, as they do on screen (rows out of
+        // view stay hidden until scrolled or moved to).
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return std::ranges::all_of(card.rows(), [](const OverlayItemRow *row) { return row->isVisible(); });
+            const QRect view(-card.list()->widget()->pos(), card.list()->viewport()->size());
+            return std::ranges::all_of(card.rows(), [&view](const OverlayItemRow *row) {
+                return row->isVisible() || !row->geometry().intersects(view);
+            });
         }));
         OverlayItemRow *focused = rowNamed(items[c.focused].content);
         ASSERT_NE(focused, nullptr);

@@ -27,6 +27,7 @@
 
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace tallowmark {
@@ -366,6 +367,69 @@ TEST_F(QuickCardViewTest, RowsCarryTheirItemsAndAreKeptAcrossApply)
     ASSERT_EQ(view.rows().size(), 3);
     EXPECT_EQ(view.rows()[1], note);
     EXPECT_EQ(view.rows()[2], task);
+}
+
+TEST_F(QuickCardViewTest, OnlyTheRowsInViewAreShownAndKeysAndScrollingReachEveryRow)
+{
+    QuickCardView::Props value = props();
+    for (int index = 0; index < 20; ++index)
+        value.recentItems.append(item(QString::number(index), NoteType::note, QStringLiteral("note %1").arg(index)));
+    value.cardSize = QSize(416, 338);
+    QuickCardView &view = card(value);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QApplication::processEvents();
+    QScrollArea *list = view.list();
+    const QList<OverlayItemRow *> rows = view.rows();
+    ASSERT_EQ(rows.size(), 20);
+    // Each row is shown exactly when it lies in view, or is the list's Tab stop (the first).
+    const auto shownAsInView = [&] {
+        const QRect shown(-list->widget()->pos(), list->viewport()->size());
+        QStringList wrong;
+        for (OverlayItemRow *row : view.rows()) {
+            const bool wanted = row->geometry().intersects(shown) || row->focusPolicy() != Qt::NoFocus;
+            if (row->isVisible() != wanted)
+                wrong.append(row->props().item.id);
+        }
+        return wrong;
+    };
+    EXPECT_EQ(shownAsInView(), QStringList());
+    EXPECT_TRUE(rows.last()->isHidden()) << "the last row is out of view";
+    EXPECT_GT(list->widget()->height(), rows.last()->geometry().bottom()) << "hidden rows keep their room";
+
+    // End moves to the last row: scrolled to, shown and focused.
+    rows.first()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(rows.first(), Qt::Key_End);
+    EXPECT_EQ(QApplication::focusWidget(), rows.last());
+    EXPECT_TRUE(rows.last()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(shownAsInView(), QStringList());
+    EXPECT_TRUE(rows.first()->isHidden()) << "scrolled out of view";
+    QTest::keyClick(rows.last(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), rows[18]);
+
+    // Scrolling back shows the rows coming into view; the focused row stays shown.
+    list->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(rows.first()->isVisible());
+    EXPECT_TRUE(rows[18]->isVisible());
+    EXPECT_EQ(shownAsInView(), QStringList());
+
+    // Rows coming in above, while the card is open, push the others down: those in view are shown.
+    QuickCardView::Props more = value;
+    more.recentItems.prepend(item(QStringLiteral("new"), NoteType::note, QStringLiteral("newest")));
+    view.apply(more);
+    QApplication::processEvents();
+    ASSERT_EQ(view.rows().size(), 21);
+    EXPECT_TRUE(view.rows().first()->isVisible());
+    EXPECT_EQ(shownAsInView(), QStringList());
+
+    // Hidden and shown again, as the card is at each opening, the rows in view are shown.
+    view.hide();
+    view.apply(value);
+    view.show();
+    QApplication::processEvents();
+    EXPECT_EQ(shownAsInView(), QStringList());
 }
 
 TEST_F(QuickCardViewTest, ApplyKeepsTheComposerItsCaretAndItsFocus)
