@@ -256,6 +256,43 @@ TEST_F(AtSpiActiveWindowTest, TheLateHalfOfAPairNeverWinsEvenWhenItNamesTheWindo
     EXPECT_FALSE(QTest::qWaitFor([&] { return source->activated().has_value(); }, 300)) << "in front: " << front(*source).toStdString();
 }
 
+TEST_F(AtSpiActiveWindowTest, TheLateHalfOfAPairNeverWinsWhenTheWindowRenamesItselfMeanwhile)
+{
+    AtSpiActiveWindow::Timing timing;
+    timing.callTimeout = std::chrono::seconds(30);
+    // However late the pair comes on a loaded machine, it is the pair of the app that lost the keyboard.
+    timing.leftRecently = std::chrono::seconds(30);
+    const auto source = listeningSource({}, timing);
+    // The Qt app answers no question before the rest of its pair (here: none at all).
+    FakeAccessibilityPeer::Tree tree = application(QStringLiteral("Qt app"));
+    tree[framePath].silentMethods = {QStringLiteral("Get")};
+    const QString qtApp = m_peer.addApplication(tree);
+    const auto activateNamed = [&](const QString &app, const QString &name) {
+        m_peer.sendEvent(app, framePath, windowEvents, QStringLiteral("Activate"), QString(), 0, name);
+    };
+    activateNamed(qtApp, QStringLiteral("Qt app"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Qt app"); }, 10000));
+    // Its renames are heard from now on: the name is asked after they are matched.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_peer.calls().contains(QStringLiteral("org.freedesktop.DBus.Properties.Get ") + framePath); }, 10000));
+
+    const QString editor = m_peer.addApplication(application(QStringLiteral("Editor")));
+    activate(qtApp, false);
+    activateNamed(editor, QStringLiteral("Editor"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front(*source) == QStringLiteral("Editor"); }, 10000));
+
+    // The late half of the Qt app's pair, and a rename of its window before the rest of the pair:
+    // the rename tells its name, not that the rest of the pair has come.
+    activateNamed(qtApp, QStringLiteral("Qt app"));
+    m_peer.sendEvent(qtApp, framePath, objectEvents, QStringLiteral("PropertyChange"), QStringLiteral("accessible-name"), 0,
+                     QStringLiteral("Qt app 2"));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Editor"); }, 500))
+        << "in front: " << front(*source).toStdString();
+    activate(qtApp, false);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return front(*source) != QStringLiteral("Editor"); }, 300))
+        << "in front: " << front(*source).toStdString();
+}
+
 TEST_F(AtSpiActiveWindowTest, WhenTheActiveWindowGoesAndNoneFollowsNothingIsInFrontNeverTheEarlierApp)
 {
     const auto source = listeningSource();

@@ -329,12 +329,15 @@ void AtSpiActiveWindow::nameEvent(const QDBusMessage &message)
         return;
     frame->title = eventText(message);
     frame->titleCurrent = m_nameWatchKeys.contains(frame.key());
-    const bool wasPending = std::exchange(frame->titlePending, false);
+    // The name asked for is known now, unless the answer is awaited to order a pair.
+    const bool wasPending = frame->titlePending && !frame->titleOrdersAPair;
+    if (wasPending)
+        frame->titlePending = false;
     if (m_published && m_published->key == frame.key() && m_published->toplevel.title != frame->title) {
         m_published->toplevel.title = frame->title;
         emit activatedTitleChanged();
     }
-    // The name asked for is known now: its answer will decide nothing, so this does.
+    // Its answer will decide nothing, so this does.
     if (wasPending)
         decide();
 }
@@ -377,7 +380,7 @@ void AtSpiActiveWindow::activeChanged(const QString &sender, const QString &path
             // Its name may have changed while it was in the background, unheard. An app that is
             // losing the keyboard answers only after the rest of its pair, which it sent first: the
             // answer is awaited even when the activation names the window.
-            askTitle(sender, path);
+            askTitle(sender, path, mayBeAPair);
         } else {
             // Its activation names it as it is now: nothing to wait for, and a name asked earlier
             // is older.
@@ -449,10 +452,13 @@ void AtSpiActiveWindow::askRole(const QString &sender, const QString &path)
     });
 }
 
-void AtSpiActiveWindow::askTitle(const QString &sender, const QString &path)
+void AtSpiActiveWindow::askTitle(const QString &sender, const QString &path, bool ordersAPair)
 {
     const QString key = keyOf(sender, path);
-    m_frames[key].titlePending = true;
+    Frame &frame = m_frames[key];
+    // Answers come in the order asked: an answer still awaited that orders a pair comes first.
+    frame.titleOrdersAPair = ordersAPair || (frame.titlePending && frame.titleOrdersAPair);
+    frame.titlePending = true;
     // Asked after its renames are matched, the answer is current from then on: any later rename is heard.
     const bool watched = m_nameWatchKeys.contains(key);
     const AtSpiDeadline deadline(m_timing.callTimeout);

@@ -94,6 +94,9 @@ private:
         std::optional<bool> isWindow;
         QString title;
         bool titlePending = false;
+        // The name is asked of the late half of a pair: only the answer, which comes after the rest
+        // of the pair, ends the wait (a rename heard meanwhile does not).
+        bool titleOrdersAPair = false;
         // The title is the window's name now: known while its renames were heard, and heard since.
         bool titleCurrent = false;
     };
@@ -119,7 +122,7 @@ private:
                        const QString &titleHint);
     void askProcess(const QString &sender);
     void askRole(const QString &sender, const QString &path);
-    void askTitle(const QString &sender, const QString &path);
+    void askTitle(const QString &sender, const QString &path, bool ordersAPair = false);
     void scheduleDecision();
     // Whether an activation of `key` may be the pair of an app that is losing the keyboard.
     bool mayBeLosingTheKeyboard(const QString &key) const;
