@@ -25,6 +25,10 @@ namespace {
 const QString editorTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
 const QString qtWindowTitle = QStringLiteral("A Qt window");
 const char *qtWindowTitleVariable = "TALLOWMARK_TEST_QT_WINDOW_TITLE";
+// A native app just started takes its time to show its window on a loaded machine: the GTK 4
+// editor of Debian 13, drawn in software, took 6-19 s at load 19-48 (over 20 s in 6 runs of 21)
+// and 4-48 s at load 50-64.
+constexpr int nativeAppStartMs = 120000;
 
 // The program itself in the headless GNOME Shell of scripts/with-gnome-session, started as the
 // session starts a user's programs, with the accessibility switch on (as website notes turn it on),
@@ -126,10 +130,10 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
     // activate and deactivate pair Qt sends as it loses the keyboard never wins.
     const auto qt = qtWindow();
     ASSERT_TRUE(qt->started());
-    ASSERT_TRUE(waitUntilInFront(qtWindowTitle)) << "in front: " << inFront();
+    ASSERT_TRUE(waitUntilInFront(qtWindowTitle, nativeAppStartMs)) << "in front: " << inFront() << "\n" << logOf(program).toStdString();
     const auto editor = GnomeTestWindow::gtk3(QStringLiteral("code"), editorTitle);
     ASSERT_TRUE(editor->started());
-    ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
+    ASSERT_TRUE(waitUntilInFront(editorTitle, nativeAppStartMs)) << "in front: " << inFront() << "\n" << logOf(program).toStdString();
     // The program hears of the switch as this test does, but a sanitizer build under load later.
     ASSERT_TRUE(waitForLine(program, QStringLiteral("contextKey=project:my-project"))) << logOf(program).toStdString();
 
@@ -163,7 +167,7 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
                                                       QStringLiteral("sleep"), QStringLiteral("600")},
                              GnomeTestSession::nativeEnvironment());
     ASSERT_TRUE(terminal.started());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !front->activated().has_value(); }, 20000)) << "in front: " << inFront();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !front->activated().has_value(); }, nativeAppStartMs)) << "in front: " << inFront();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] the window in front cannot be read")))
         << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(
