@@ -117,13 +117,14 @@ public:
     static inline bool counting = false;
     static inline OpeningTally tally;
     static inline const QObject *probe = nullptr;
-    // CALLGRIND_FIRST_PAINT=1: only the first paint (the window's expose) of each unprobed opening
-    // is counted under callgrind, not the whole opening.
+    // CALLGRIND_FIRST_PAINT=1: only the first paint (the window's first expose) of each unprobed
+    // opening is counted under callgrind, not the whole opening.
     static inline const bool countsFirstPaintOnly = qEnvironmentVariableIsSet("CALLGRIND_FIRST_PAINT");
     static inline bool countingFirstPaint = false;
     bool notify(QObject *receiver, QEvent *event) override
     {
         if (countingFirstPaint && event->type() == QEvent::Expose) {
+            countingFirstPaint = false;
 #if __has_include(<valgrind/callgrind.h>)
             CALLGRIND_TOGGLE_COLLECT;
 #endif
