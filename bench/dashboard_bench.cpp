@@ -117,8 +117,23 @@ public:
     static inline bool counting = false;
     static inline OpeningTally tally;
     static inline const QObject *probe = nullptr;
+    // CALLGRIND_FIRST_PAINT=1: only the first paint (the window's first expose) of each unprobed
+    // opening is counted under callgrind, not the whole opening.
+    static inline const bool countsFirstPaintOnly = qEnvironmentVariableIsSet("CALLGRIND_FIRST_PAINT");
+    static inline bool countingFirstPaint = false;
     bool notify(QObject *receiver, QEvent *event) override
     {
+        if (countingFirstPaint && event->type() == QEvent::Expose) {
+            countingFirstPaint = false;
+#if __has_include(<valgrind/callgrind.h>)
+            CALLGRIND_TOGGLE_COLLECT;
+#endif
+            const bool done = counting ? countedNotify(receiver, event) : timedNotify(receiver, event);
+#if __has_include(<valgrind/callgrind.h>)
+            CALLGRIND_TOGGLE_COLLECT;
+#endif
+            return done;
+        }
         if (counting)
             return countedNotify(receiver, event);
         return timedNotify(receiver, event);
@@ -699,7 +714,7 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
 {
     // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no --separate-threads=yes`
     // the openings' instructions are counted (the window thread's in the file ending -01), the
-    // store's filling not.
+    // store's filling not; with CALLGRIND_FIRST_PAINT=1 only their first paints.
     world();
 #if __has_include(<valgrind/callgrind.h>)
     CALLGRIND_START_INSTRUMENTATION;
@@ -730,13 +745,17 @@ void openingSlices(benchmark::State &state, const std::optional<DashboardSidebar
         SliceApp::entries.clear();
         // The same opening again without the probe, for its processor time.
         letGo();
+        const auto toggleCollect = [] {
 #if __has_include(<valgrind/callgrind.h>)
-        CALLGRIND_TOGGLE_COLLECT;
+            if (!SliceApp::countsFirstPaintOnly)
+                CALLGRIND_TOGGLE_COLLECT;
 #endif
+        };
+        toggleCollect();
+        SliceApp::countingFirstPaint = SliceApp::countsFirstPaintOnly;
         const OpeningSlices unprobed = openOnce(page, bare, false);
-#if __has_include(<valgrind/callgrind.h>)
-        CALLGRIND_TOGGLE_COLLECT;
-#endif
+        SliceApp::countingFirstPaint = false;
+        toggleCollect();
         longestWall.push_back(slices.longestWallMs);
         longestCpu.push_back(slices.longestCpuMs);
         cpuProbed.push_back(slices.cpuMs);

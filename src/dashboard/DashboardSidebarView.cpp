@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace tallowmark {
 
 namespace {
@@ -25,6 +29,9 @@ public:
         : QWidget(parent)
     {
         setFixedSize(int(Sidebar::logoWidth), int(Sidebar::logoHeight));
+        // Scaled here, as the window is built (again soon after each closing), not in its first
+        // frame; only the scaled pixels are kept, by the window.
+        scale(devicePixelRatioF());
     }
 
 protected:
@@ -32,11 +39,15 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (m_logo && !m_logo->isNull()) {
-            const double scale = std::min(Sidebar::logoWidth / m_logo->width(), Sidebar::logoHeight / m_logo->height());
-            const QSizeF size(m_logo->width() * scale, m_logo->height() * scale);
-            const double left = isRightToLeft() ? Sidebar::logoWidth - size.width() : 0;
-            Painting::drawImageFit(painter, QRectF(QPointF(left, (Sidebar::logoHeight - size.height()) / 2), size), *m_logo);
+        const double ratio = painter.device()->devicePixelRatioF();
+        if (ratio != m_ratio)
+            scale(ratio);
+        if (!m_logo.isNull()) {
+            const QSizeF logical(m_logo.width() / ratio, m_logo.height() / ratio);
+            const QPointF centre = frame().center();
+            painter.drawPixmap(QRectF(centre.x() - logical.width() / 2, centre.y() - logical.height() / 2, logical.width(),
+                                      logical.height()),
+                               m_logo, QRectF(m_logo.rect()));
             return;
         }
         painter.setFont(Theme::font(Sidebar::logoLetterFontSize, QFont::Bold));
@@ -45,8 +56,34 @@ protected:
     }
 
 private:
-    // Kept by the window, so that it goes when the closed window is let go.
-    const std::optional<QImage> m_logo = TallowMarkBrandAssets::logoImage();
+    // The logo's frame in the widget, in its proportions.
+    QRectF frame() const
+    {
+        const double scale = std::min(Sidebar::logoWidth / m_logoSize.width(), Sidebar::logoHeight / m_logoSize.height());
+        const QSizeF size(m_logoSize.width() * scale, m_logoSize.height() * scale);
+        const double left = isRightToLeft() ? Sidebar::logoWidth - size.width() : 0;
+        return {QPointF(left, (Sidebar::logoHeight - size.height()) / 2), size};
+    }
+
+    // As Painting::drawImageFit scales an image into a frame, but into the widget's own pixmap: the
+    // shared cache keys a scaled image by its source, and each window's logo is one of its own.
+    void scale(double ratio)
+    {
+        m_ratio = ratio;
+        m_logo = {};
+        const std::optional<QImage> logo = TallowMarkBrandAssets::logoImage();
+        if (!logo || logo->isNull())
+            return;
+        m_logoSize = logo->size();
+        const QRectF target = frame();
+        const QSize pixels(std::max(1, int(std::lround(target.width() * ratio))),
+                           std::max(1, int(std::lround(target.height() * ratio))));
+        m_logo = QPixmap::fromImage(logo->scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    double m_ratio = 0;
+    QSize m_logoSize;
+    QPixmap m_logo;
 };
 
 // The gear on a faint rounded square; the whole square takes the click.

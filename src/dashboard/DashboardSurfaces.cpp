@@ -3,39 +3,99 @@
 #include "views/Painting.h"
 
 #include <QCache>
+#include <QHashFunctions>
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tallowmark::DashboardSurfaces {
 
 namespace {
 
-QCache<QString, QPixmap> &kept()
+// A surface's size, corner, pixel ratio and colours, compared as values: it is looked up at every
+// drawing of a card, pill or field, and writing it out as text cost more than copying the surface.
+struct SurfaceKey {
+    QSizeF size;
+    double radius = 0;
+    double devicePixelRatio = 1;
+    QRgba64 fill;
+    QRgba64 outline;
+
+    friend bool operator==(const SurfaceKey &, const SurfaceKey &) = default;
+};
+
+size_t qHash(const SurfaceKey &key, size_t seed = 0)
 {
-    static QCache<QString, QPixmap> cache(64);
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.devicePixelRatio, quint64(key.fill),
+                      quint64(key.outline));
+}
+
+QCache<SurfaceKey, QPixmap> &kept()
+{
+    static QCache<SurfaceKey, QPixmap> cache(64);
     return cache;
+}
+
+QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    const QRectF shape(QPointF(0, 0), size);
+    Painting::fillRounded(painter, shape, radius, fill);
+    if (outline.alpha() > 0)
+        Painting::strokeRounded(painter, shape, radius, outline);
+    return image;
+}
+
+// A surface is its four corners and straight edges between them, each edge the same pixels all
+// along: only a piece as wide as two corners and one pixel between them is painted (outlining a
+// card's whole length was most of the cost), and its middle pixel is repeated out to the full size.
+QImage stretched(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+{
+    // Each corner's pixels, the outline's width and a pixel of smoothing on each side included.
+    const int corner = int(std::ceil((radius + 1.0) * devicePixelRatio)) + 2;
+    const QSize piece(std::min(pixels.width(), 2 * corner + 1), std::min(pixels.height(), 2 * corner + 1));
+    if (piece == pixels)
+        return painted(pixels, size, radius, fill, outline, devicePixelRatio);
+    // The piece's shape ends as far from its right and bottom pixels as the whole shape does.
+    const QSizeF pieceSize(size.width() - double(pixels.width() - piece.width()) / devicePixelRatio,
+                           size.height() - double(pixels.height() - piece.height()) / devicePixelRatio);
+    const QImage small = painted(piece, pieceSize, radius, fill, outline, devicePixelRatio);
+    QImage whole(pixels, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(devicePixelRatio);
+    const int rightCorner = pixels.width() - corner;
+    for (int y = 0; y < pixels.height(); ++y) {
+        int row = y;
+        if (pixels.height() > piece.height() && y >= corner)
+            row = y >= pixels.height() - corner ? y - (pixels.height() - piece.height()) : corner;
+        const auto *source = reinterpret_cast<const QRgb *>(small.constScanLine(row));
+        auto *line = reinterpret_cast<QRgb *>(whole.scanLine(y));
+        if (pixels.width() == piece.width()) {
+            std::copy(source, source + piece.width(), line);
+            continue;
+        }
+        std::copy(source, source + corner, line);
+        std::fill(line + corner, line + rightCorner, source[corner]);
+        std::copy(source + piece.width() - corner, source + piece.width(), line + rightCorner);
+    }
+    return whole;
 }
 
 } // namespace
 
 QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
 {
-    QCache<QString, QPixmap> &cache = kept();
-    const QString key = QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height())
-        + QLatin1Char('r') + QString::number(radius) + QLatin1Char('@') + QString::number(devicePixelRatio)
-        + QLatin1Char(':') + QString::number(fill.rgba64(), 16) + QLatin1Char(':')
-        + QString::number(outline.rgba64(), 16);
+    QCache<SurfaceKey, QPixmap> &cache = kept();
+    const SurfaceKey key{size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
     if (const QPixmap *cached = cache.object(key))
         return *cached;
-    auto *pixmap = new QPixmap((size * devicePixelRatio).toSize());
+    auto *pixmap = new QPixmap(QPixmap::fromImage(
+        stretched((size * devicePixelRatio).toSize(), size, radius, fill, outline, devicePixelRatio)));
     pixmap->setDevicePixelRatio(devicePixelRatio);
-    pixmap->fill(Qt::transparent);
-    {
-        QPainter painter(pixmap);
-        const QRectF shape(QPointF(0, 0), size);
-        Painting::fillRounded(painter, shape, radius, fill);
-        if (outline.alpha() > 0)
-            Painting::strokeRounded(painter, shape, radius, outline);
-    }
     const QPixmap copy = *pixmap;
     cache.insert(key, pixmap);
     return copy;

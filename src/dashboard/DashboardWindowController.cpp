@@ -118,7 +118,9 @@ void DashboardWindowController::releaseWhileHidden()
 void DashboardWindowController::forgetDrawingCaches()
 {
     DashboardSurfaces::forgetKept();
-    Symbols::forgetKept();
+    // The symbols last drawn stay: the next opening draws the same few, and reading them again from
+    // their SVGs was a fifth of its first frame.
+    Symbols::keepOnlyRecent(keptSymbolBytes);
 }
 
 void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const

@@ -86,9 +86,11 @@ public:
     // The dashboard's line when a card met an app in front it could not read.
     static QString unreadableFrontmostNotice();
 
-    // What the closed dashboard lets go of besides its window and data: the shapes and symbols
-    // drawn. Call with no painting under way.
+    // What the closed dashboard lets go of besides its window and data: the shapes drawn, and the
+    // symbols drawn beyond the most recent keptSymbolBytes. Call with no painting under way.
     static void forgetDrawingCaches();
+    // Room for the symbols an opening draws (a dozen, 9 KB) at a pixel ratio of 2, with some to spare.
+    static constexpr qsizetype keptSymbolBytes = 64 * 1024;
 
 private:
     void releaseWhileHidden();

@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark::Symbols {
@@ -33,10 +34,18 @@ size_t qHash(const SymbolPixmapKey &key, size_t seed = 0)
     return qHashMulti(seed, key.name, key.pixels, quint64(key.color), key.devicePixelRatio);
 }
 
+// Weighed by their bytes: a few hundred symbols at the sizes the views draw.
+constexpr qsizetype keptBytes = 2 * 1024 * 1024;
+
 QCache<SymbolPixmapKey, QPixmap> &pixmaps()
 {
-    static QCache<SymbolPixmapKey, QPixmap> kept(512);
+    static QCache<SymbolPixmapKey, QPixmap> kept(keptBytes);
     return kept;
+}
+
+qsizetype bytes(const QPixmap &pixmap)
+{
+    return qsizetype(pixmap.width()) * pixmap.height() * std::max(1, pixmap.depth() / 8);
 }
 
 // Read through Qt's SVG image plugin, which loads the SVG library at the first symbol drawn rather
@@ -82,7 +91,7 @@ QPixmap pixmap(QStringView name, double side, const QColor &color, double device
     auto *result = new QPixmap(QPixmap::fromImage(std::move(image)));
     result->setDevicePixelRatio(devicePixelRatio);
     const QPixmap copy = *result;
-    pixmaps().insert(key, result);
+    pixmaps().insert(key, result, bytes(copy));
     return copy;
 }
 
@@ -100,6 +109,13 @@ void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor
 void forgetKept()
 {
     pixmaps().clear();
+}
+
+void keepOnlyRecent(qsizetype bytes)
+{
+    // Lowering the bound lets go of the least recently drawn first.
+    pixmaps().setMaxCost(std::max<qsizetype>(0, bytes));
+    pixmaps().setMaxCost(keptBytes);
 }
 
 QString spokenName(QStringView name)

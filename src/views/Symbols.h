@@ -75,6 +75,8 @@ QPixmap pixmap(QStringView name, double side, const QColor &color, double device
 
 // Lets go of the pixmaps kept; the next ones are drawn again.
 void forgetKept();
+// Lets go of all but the most recently drawn pixmaps that fit in `bytes` together.
+void keepOnlyRecent(qsizetype bytes);
 
 // Centred in the rectangle, as large as its shorter side.
 void paint(QPainter &painter, const QRectF &rect, QStringView name, const QColor &color);

@@ -6,6 +6,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "support/RecordingSystemLog.h"
 #include "support/ScopedDesktopSession.h"
+#include "views/Symbols.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -106,6 +107,18 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_TRUE(controller->rootView().currentPageWidget()->isVisibleTo(&controller->window()))
         << "the window built again draws the page";
     EXPECT_EQ(m_world.windowsBuilt, 2) << "the application's keys join the new window too; the opening built none";
+}
+
+TEST_F(DashboardWindowControllerTest, TheClosedDashboardKeepsTheSymbolsItDrewLast)
+{
+    const auto draw = [](QStringView name, double side) { return Symbols::pixmap(name, side, Qt::gray, 1.0).cacheKey(); };
+    const qint64 large = draw(SymbolName::photo, 200);
+    const qint64 ellipsis = draw(SymbolName::ellipsis, 16);
+    const qint64 pin = draw(SymbolName::pinFill, 12);
+    DashboardWindowController::forgetDrawingCaches();
+    EXPECT_EQ(draw(SymbolName::ellipsis, 16), ellipsis) << "the next opening draws the same symbols without reading them again";
+    EXPECT_EQ(draw(SymbolName::pinFill, 12), pin);
+    EXPECT_NE(draw(SymbolName::photo, 200), large) << "beyond what is kept while closed";
 }
 
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)

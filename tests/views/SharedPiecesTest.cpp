@@ -52,6 +52,23 @@ TEST(SymbolsTest, EveryNameTheViewsDrawHasItsOwnImage)
     EXPECT_EQ(Symbols::pixmap(SymbolName::xmark, 24, Qt::green, 1.0).toImage(), kept) << "drawn again once forgotten";
 }
 
+TEST(SymbolsTest, KeepingOnlyTheRecentLetsGoOfTheLeastRecentlyDrawnBeyondTheBytesGiven)
+{
+    Symbols::forgetKept();
+    const auto draw = [](QStringView name, double side) { return Symbols::pixmap(name, side, Qt::green, 1.0).cacheKey(); };
+    const qint64 older = draw(SymbolName::circle, 16);
+    const qint64 large = draw(SymbolName::xmark, 100);
+    const qint64 recent = draw(SymbolName::ellipsis, 16);
+    EXPECT_EQ(draw(SymbolName::circle, 16), older) << "kept while drawing";
+    // The circle, drawn again, is now the most recent; the large one the least.
+    Symbols::keepOnlyRecent(3 * 16 * 16 * 4);
+    EXPECT_EQ(draw(SymbolName::circle, 16), older);
+    EXPECT_EQ(draw(SymbolName::ellipsis, 16), recent);
+    EXPECT_NE(draw(SymbolName::xmark, 100), large) << "let go, drawn again";
+    Symbols::keepOnlyRecent(0);
+    EXPECT_NE(draw(SymbolName::circle, 16), older);
+}
+
 class ImageFiles : public ViewTest {
 protected:
     QString write(const QString &name, QColor color)
