@@ -49,6 +49,8 @@
 
 namespace tallowmark {
 
+struct SharedRead;
+
 class StoreRecoveryAction;
 
 class AttachmentRepository;
@@ -435,6 +437,8 @@ private:
 
     // Lists
     void prepareStorageForLockedContext();
+    // A preparation that could not read the context's row: the card says why and lists nothing.
+    void failPreparation(const std::exception_ptr &failure);
     // The writes of the last preparation (the context's row, its last-seen time, a project's row
     // and link), in one transaction on the store's worker; nothing when they were written already.
     void writePendingContextOpening();
@@ -446,6 +450,18 @@ private:
     // store again. Once at a time.
     void tryAgainWhenTheLockGoes();
     void setMediaItems(MediaItemList media);
+    // The lists every face of the card reads (its recent notes, tasks, links and media), read together
+    // in one read of the store; each is set as soon as it is read, and what ended the read is kept.
+    struct SharedLists {
+        std::optional<NoteList> recent;
+        std::optional<NoteList> tasks;
+        std::optional<NoteList> links;
+        std::optional<MediaItemList> media;
+        std::exception_ptr failure;
+    };
+    void readSharedLists(SharedRead &read, const QString &contextId, SharedLists &lists);
+    // loadItemsForCurrentDatabaseContext with those lists read already.
+    void loadItems(bool adjustQuickCardFrame, SharedLists lists);
     // After an archive or delete: the composer, the in-card preview and the preview panel let go.
     void releaseRemovedItem(const QString &itemId);
     // A store change of one listed item. On failure the card's error line and the log line

@@ -7,12 +7,14 @@
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
 #include "store/RowId.h"
+#include "store/SharedRead.h"
 #include "store/StoreProblem.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace tallowmark {
@@ -44,12 +46,46 @@ void OverlayWindowController::prepareStorageForLockedContext()
     m_expandedItemLimit = expandedFirstPage;
     const ResolvedContext context = visibleOverlayContext();
     ContextRecord record;
+    SharedLists lists;
+    std::optional<ContextRecord> rowRead;
     m_readOnlyStoreMessage.reset();
     try {
-        // Only read here: the row as it will be stored, or the new row it will be.
-        record = m_contextRepository.expectedContext(context, newRowId());
+        // Only read here: the row as it will be stored, or the new row it will be, and in the same
+        // read the lists the card shows for it.
+        record = m_contextRepository.expectedContext(context, newRowId(),
+                                                     [&](SharedRead &read, const ContextRecord &row) {
+                                                         rowRead = row;
+                                                         readSharedLists(read, row.id, lists);
+                                                     });
         m_databaseContext = record;
         setStorageErrorMessage(std::nullopt);
+    } catch (const std::exception &) {
+        // The row was read: what failed is the lists', reported as a reload of them reports it.
+        if (rowRead) {
+            record = *rowRead;
+            m_databaseContext = record;
+            setStorageErrorMessage(std::nullopt);
+            lists.failure = std::current_exception();
+        } else {
+            failPreparation(std::current_exception());
+            return;
+        }
+    }
+    m_pendingContextOpening = PendingContextOpening{context, record.id};
+    log(QStringLiteral("resolved context key=") + context.contextKey + QStringLiteral(" databaseContextId=") + record.id);
+    loadItems(true, std::move(lists));
+    // An opening writes once the panel holds the keyboard (presentPanelAsKey); a switch inside a
+    // shown card one turn later, after the new lists are drawn.
+    if (m_presentationState != OverlayPresentationState::opening) {
+        QMetaObject::invokeMethod(
+            this, [this] { writePendingContextOpening(); }, Qt::QueuedConnection);
+    }
+}
+
+void OverlayWindowController::failPreparation(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
     } catch (const std::exception &error) {
         m_databaseContext.reset();
         setStorageErrorMessage(storageMessageFor(error));
@@ -58,16 +94,6 @@ void OverlayWindowController::prepareStorageForLockedContext()
         log(QStringLiteral("storage unavailable error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         if (storeProblemOf(error) == StoreProblem::busy)
             tryAgainWhenTheLockGoes();
-        return;
-    }
-    m_pendingContextOpening = PendingContextOpening{context, record.id};
-    log(QStringLiteral("resolved context key=") + context.contextKey + QStringLiteral(" databaseContextId=") + record.id);
-    loadItemsForCurrentDatabaseContext(true);
-    // An opening writes once the panel holds the keyboard (presentPanelAsKey); a switch inside a
-    // shown card one turn later, after the new lists are drawn.
-    if (m_presentationState != OverlayPresentationState::opening) {
-        QMetaObject::invokeMethod(
-            this, [this] { writePendingContextOpening(); }, Qt::QueuedConnection);
     }
 }
 
@@ -245,9 +271,31 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
     if (!m_databaseContext)
         return;
     const QString contextId = m_databaseContext->id;
+    SharedLists lists;
+    try {
+        m_noteRepository.readTogether([&](SharedRead &read) { readSharedLists(read, contextId, lists); });
+    } catch (const std::exception &) {
+        lists.failure = std::current_exception();
+    }
+    loadItems(adjustQuickCardFrame, std::move(lists));
+}
+
+void OverlayWindowController::readSharedLists(SharedRead &read, const QString &contextId, SharedLists &lists)
+{
+    const std::optional<qint64> limit = m_mode == OverlayMode::expandedContext ? m_expandedItemLimit : quickCardRowLimit;
+    lists.recent = m_noteRepository.getRecentNotesOnly(read, contextId, quickCardRowLimit);
+    lists.tasks = m_noteRepository.getRecentTasks(read, contextId, quickCardRowLimit);
+    lists.links = m_noteRepository.getLinks(read, contextId, limit);
+    lists.media = m_attachmentRepository.mediaItems(read, contextId, limit);
+}
+
+void OverlayWindowController::loadItems(bool adjustQuickCardFrame, SharedLists lists)
+{
+    if (!m_databaseContext)
+        return;
+    const QString contextId = m_databaseContext->id;
     const bool expanded = m_mode == OverlayMode::expandedContext;
     const std::optional<qint64> pageLimit = m_expandedItemLimit;
-    const std::optional<qint64> quickLimit = expanded ? pageLimit : std::optional<qint64>(quickCardRowLimit);
     const QString query = m_searchQuery.trimmed();
 
     // Each list with its read and its emptying, in the order they are read; each is assigned as soon
@@ -258,20 +306,27 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
             [this, &field, changed] { publish(field, {}, changed); }};
     };
     const NoteList none;
+    // A list the shared read did not reach fails with what ended it.
+    const auto taken = [&lists](auto &list) {
+        if (!list)
+            std::rethrow_exception(lists.failure ? lists.failure
+                                                 : std::make_exception_ptr(std::logic_error("the list was not read")));
+        return std::move(*list);
+    };
     const std::vector<std::pair<std::function<void()>, std::function<void()>>> steps{
         list(m_recentItems, &OverlayWindowController::recentItemsChanged,
-             [&] { return m_noteRepository.getRecentNotesOnly(contextId, quickCardRowLimit); }),
+             [&] { return taken(lists.recent); }),
         list(m_pinnedItems, &OverlayWindowController::pinnedItemsChanged,
              [&] { return expanded ? m_noteRepository.getPinnedNotes(contextId, pageLimit) : none; }),
         list(m_openTasks, &OverlayWindowController::openTasksChanged,
              [&] { return expanded ? m_noteRepository.getOpenTasks(contextId, pageLimit) : none; }),
         list(m_recentTaskItems, &OverlayWindowController::recentTaskItemsChanged,
-             [&] { return m_noteRepository.getRecentTasks(contextId, quickCardRowLimit); }),
+             [&] { return taken(lists.tasks); }),
         list(m_linkItems, &OverlayWindowController::linkItemsChanged,
-             [&] { return m_noteRepository.getLinks(contextId, quickLimit); }),
+             [&] { return taken(lists.links); }),
         list(m_allItems, &OverlayWindowController::allItemsChanged,
              [&] { return expanded ? m_noteRepository.getAllNotesForContext(contextId, pageLimit) : none; }),
-        {[&] { setMediaItems(m_attachmentRepository.mediaItems(contextId, quickLimit)); },
+        {[&] { setMediaItems(taken(lists.media)); },
          [&] { setMediaItems({}); }},
         {[&] {
              if (expanded && !query.isEmpty())

@@ -55,33 +55,39 @@ QHash<QString, AttachmentRecord> AttachmentRepository::attachmentsByNoteID(const
     if (distinct.isEmpty())
         return {};
     const auto queue = m_databaseManager.requireQueue();
-    return queue->read([&](DatabaseConnection &db) {
-        QHash<QString, AttachmentRecord> newest;
-        const qsizetype chunkSize = std::max<qsizetype>(1, std::min<qsizetype>(preferredChunkSize, db.variableLimit()));
-        for (qsizetype from = 0; from < distinct.size(); from += chunkSize) {
-            const qsizetype count = std::min(chunkSize, distinct.size() - from);
-            std::string sql = "SELECT * FROM attachments\nWHERE note_id IN (";
-            DatabaseArguments arguments;
-            arguments.reserve(static_cast<std::size_t>(count));
-            for (qsizetype i = 0; i < count; ++i) {
-                sql += i == 0 ? "?" : ", ?";
-                arguments.emplace_back(distinct[from + i]);
-            }
-            sql += ")\nORDER BY created_at DESC";
-            // Rows come newest first: the first row of an item wins.
-            for (AttachmentRecord &record : db.fetchAll<AttachmentRecord>(sql, arguments)) {
-                if (!newest.contains(record.noteId))
-                    newest.insert(record.noteId, std::move(record));
-            }
-        }
-        return newest;
-    });
+    return queue->read([&](DatabaseConnection &db) { return newestAttachments(db, distinct); });
 }
 
-std::vector<MediaItem> AttachmentRepository::mediaItems(const std::optional<QString> &contextId,
-                                                        std::optional<qint64> limit)
+QHash<QString, AttachmentRecord> AttachmentRepository::newestAttachments(DatabaseConnection &db,
+                                                                         const QStringList &distinct)
 {
-    const auto queue = m_databaseManager.requireQueue();
+    QHash<QString, AttachmentRecord> newest;
+    const qsizetype chunkSize = std::max<qsizetype>(1, std::min<qsizetype>(preferredChunkSize, db.variableLimit()));
+    for (qsizetype from = 0; from < distinct.size(); from += chunkSize) {
+        const qsizetype count = std::min(chunkSize, distinct.size() - from);
+        std::string sql = "SELECT * FROM attachments\nWHERE note_id IN (";
+        DatabaseArguments arguments;
+        arguments.reserve(static_cast<std::size_t>(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            sql += i == 0 ? "?" : ", ?";
+            arguments.emplace_back(distinct[from + i]);
+        }
+        sql += ")\nORDER BY created_at DESC";
+        // Rows come newest first: the first row of an item wins.
+        for (AttachmentRecord &record : db.fetchAll<AttachmentRecord>(sql, arguments)) {
+            if (!newest.contains(record.noteId))
+                newest.insert(record.noteId, std::move(record));
+        }
+    }
+    return newest;
+}
+
+namespace {
+
+// Active media items of the context (all contexts when none is given), newest change first.
+std::pair<std::string, DatabaseArguments> mediaNotesStatement(const std::optional<QString> &contextId,
+                                                              std::optional<qint64> limit)
+{
     std::string sql = "SELECT * FROM notes\nWHERE type = ? AND archived_at IS NULL";
     DatabaseArguments arguments{rawValue(NoteType::media)};
     if (contextId) {
@@ -93,15 +99,12 @@ std::vector<MediaItem> AttachmentRepository::mediaItems(const std::optional<QStr
         sql += " LIMIT ?";
         arguments.emplace_back(*limit);
     }
-    // Listed rows: a caption of megabytes costs the list its start only.
-    const auto notes = queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments); });
+    return {sql, arguments};
+}
 
-    QStringList ids;
-    ids.reserve(static_cast<qsizetype>(notes.size()));
-    for (const NoteRecord &note : notes)
-        ids.append(note.id);
-    const auto attachments = attachmentsByNoteID(ids);
-
+std::vector<MediaItem> withAttachments(const std::vector<NoteRecord> &notes,
+                                       const QHash<QString, AttachmentRecord> &attachments)
+{
     std::vector<MediaItem> items;
     items.reserve(notes.size());
     for (const NoteRecord &note : notes) {
@@ -109,6 +112,37 @@ std::vector<MediaItem> AttachmentRepository::mediaItems(const std::optional<QStr
             items.push_back(MediaItem{note, *found});
     }
     return items;
+}
+
+QStringList distinctIds(const std::vector<NoteRecord> &notes)
+{
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(notes.size()));
+    for (const NoteRecord &note : notes)
+        ids.append(note.id);
+    ids.removeDuplicates();
+    return ids;
+}
+
+} // namespace
+
+std::vector<MediaItem> AttachmentRepository::mediaItems(const std::optional<QString> &contextId,
+                                                        std::optional<qint64> limit)
+{
+    const auto queue = m_databaseManager.requireQueue();
+    const auto [sql, arguments] = mediaNotesStatement(contextId, limit);
+    // Listed rows: a caption of megabytes costs the list its start only.
+    const auto notes = queue->read([&](DatabaseConnection &db) { return ListedNotes::read(db, sql, arguments); });
+    return withAttachments(notes, attachmentsByNoteID(distinctIds(notes)));
+}
+
+std::vector<MediaItem> AttachmentRepository::mediaItems(SharedRead &read, const QString &contextId,
+                                                        std::optional<qint64> limit)
+{
+    const auto [sql, arguments] = mediaNotesStatement(contextId, limit);
+    const auto notes = ListedNotes::read(read.db, sql, arguments);
+    const QStringList ids = distinctIds(notes);
+    return withAttachments(notes, ids.isEmpty() ? QHash<QString, AttachmentRecord>() : newestAttachments(read.db, ids));
 }
 
 } // namespace tallowmark

@@ -5,6 +5,7 @@
 #include "store/AttachmentRecord.h"
 #include "store/DatabaseManager.h"
 #include "store/MediaItem.h"
+#include "store/SharedRead.h"
 
 #include <QHash>
 #include <QString>
@@ -37,8 +38,13 @@ public:
     // whole item is NoteRepository::note). Items and attachments are read in two separate accesses.
     std::vector<MediaItem> mediaItems(const std::optional<QString> &contextId = std::nullopt,
                                       std::optional<qint64> limit = std::nullopt);
+    // One context's media items inside a read shared with other reads: items and attachments both.
+    std::vector<MediaItem> mediaItems(SharedRead &read, const QString &contextId, std::optional<qint64> limit);
 
 private:
+    // attachmentsByNoteID of ids already made distinct (not empty), inside the caller's read.
+    static QHash<QString, AttachmentRecord> newestAttachments(DatabaseConnection &db, const QStringList &distinct);
+
     DatabaseManager &m_databaseManager;
     const Clock &m_clock;
     Logger m_logger;

@@ -54,10 +54,22 @@ ContextRecord ContextRepository::getOrCreateContext(const ResolvedContext &conte
 
 ContextRecord ContextRepository::expectedContext(const ResolvedContext &context, const QString &newId)
 {
+    return expectedContext(context, newId, {});
+}
+
+ContextRecord ContextRepository::expectedContext(const ResolvedContext &context, const QString &newId,
+                                                 const std::function<void(SharedRead &, const ContextRecord &)> &alsoRead)
+{
     const auto queue = m_databaseManager.requireQueueOpeningAgain();
     const QDateTime now = m_clock.now();
-    const auto stored = queue->read([&](DatabaseConnection &db) { return storedRow(db, context); });
-    return refreshed(stored, context, now, newId);
+    return queue->read([&](DatabaseConnection &db) {
+        const ContextRecord row = refreshed(storedRow(db, context), context, now, newId);
+        if (alsoRead) {
+            SharedRead read{*queue, db};
+            alsoRead(read, row);
+        }
+        return row;
+    });
 }
 
 std::optional<ContextRecord> ContextRepository::storedRow(DatabaseConnection &db, const ResolvedContext &context,

@@ -7,9 +7,12 @@
 #include "store/ContextRecord.h"
 #include "store/DatabaseManager.h"
 #include "store/ProjectRepository.h"
+#include "store/SharedRead.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <vector>
 
@@ -29,6 +32,11 @@ public:
     // from the capture, or a new row with `newId`.
     // Opens the store again first, as getOrCreateContext does: the card's opening starts here.
     ContextRecord expectedContext(const ResolvedContext &context, const QString &newId);
+    // The same, with `alsoRead(read, row)` called in the same read of the store: what the caller
+    // reads for the row (the card's lists) sees the state the row was read in, in one transaction.
+    // What alsoRead throws ends the read and reaches the caller.
+    ContextRecord expectedContext(const ResolvedContext &context, const QString &newId,
+                                  const std::function<void(SharedRead &read, const ContextRecord &row)> &alsoRead);
     // What an opening of the quick card stores, in one write transaction: getOrCreateContext (a new
     // row gets `newId`), updateLastSeen, and with `projects` the context's project by its display
     // title and the link between them. Returns the stored row.

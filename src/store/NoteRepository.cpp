@@ -221,28 +221,34 @@ std::vector<NoteRecord> NoteRepository::readListed(std::string_view sql, const D
     return rows;
 }
 
-std::vector<NoteRecord> NoteRepository::readListedKept(std::string_view sql, const DatabaseArguments &arguments)
+std::vector<NoteRecord> NoteRepository::readListedKept(SharedRead &read, std::string_view sql,
+                                                       const DatabaseArguments &arguments)
 {
-    const auto queue = m_databaseManager.requireQueue();
-    return queue->read([&](DatabaseConnection &db) {
-        const DatabaseQueue::ItemsVersion version = queue->itemsVersion(db);
-        const auto same = [&](const KeptList &list) { return list.sql == sql && list.arguments == arguments; };
-        {
-            const std::lock_guard lock(m_keptListsMutex);
-            const auto kept = std::ranges::find_if(m_keptLists, same);
-            if (kept != m_keptLists.end() && kept->version == version)
-                return kept->rows;
-        }
-        std::vector<NoteRecord> rows = ListedNotes::read(db, sql, arguments, ListedNotes::Texts::contentAndShownTexts);
+    const DatabaseQueue::ItemsVersion version = read.queue.itemsVersion(read.db);
+    const auto same = [&](const KeptList &list) { return list.sql == sql && list.arguments == arguments; };
+    {
         const std::lock_guard lock(m_keptListsMutex);
-        std::erase_if(m_keptLists, same);
-        if (rows.size() <= keptListRows) {
-            m_keptLists.push_front({std::string(sql), arguments, version, rows});
-            if (m_keptLists.size() > keptListCount)
-                m_keptLists.pop_back();
-        }
-        return rows;
-    });
+        const auto kept = std::ranges::find_if(m_keptLists, same);
+        if (kept != m_keptLists.end() && kept->version == version)
+            return kept->rows;
+    }
+    std::vector<NoteRecord> rows = ListedNotes::read(read.db, sql, arguments, ListedNotes::Texts::contentAndShownTexts);
+    const std::lock_guard lock(m_keptListsMutex);
+    std::erase_if(m_keptLists, same);
+    if (rows.size() <= keptListRows) {
+        m_keptLists.push_front({std::string(sql), arguments, version, rows});
+        if (m_keptLists.size() > keptListCount)
+            m_keptLists.pop_back();
+    }
+    return rows;
+}
+
+std::vector<NoteRecord> NoteRepository::keptAsSeen(SharedRead &read, std::string_view sql,
+                                                   const DatabaseArguments &arguments, OrderGroups groups)
+{
+    std::vector<NoteRecord> items = readListedKept(read, sql, arguments);
+    orderAsSeen(items, m_clock.now(), groups);
+    return items;
 }
 
 std::optional<NoteRecord> NoteRepository::note(const QString &noteId)
@@ -260,7 +266,6 @@ std::vector<NoteRecord> NoteRepository::readAsSeen(std::string_view sql, const D
     case Rows::listed: items = readListed(sql, arguments, ListedNotes::Texts::contentAndShownTexts); break;
     case Rows::listedContentOnly: items = readListed(sql, arguments, ListedNotes::Texts::content); break;
     case Rows::whole: items = readAll(sql, arguments); break;
-    case Rows::listedKept: items = readListedKept(sql, arguments); break;
     }
     orderAsSeen(items, m_clock.now(), groups);
     return items;
@@ -301,16 +306,28 @@ void NoteRepository::orderAsSeen(std::vector<NoteRecord> &items, const QDateTime
 
 std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(const QString &contextId, qint64 limit)
 {
-    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+    return readTogether([&](SharedRead &read) { return getRecentNotesOnly(read, contextId, limit); });
+}
+
+std::vector<NoteRecord> NoteRepository::getRecentNotesOnly(SharedRead &read, const QString &contextId, qint64 limit)
+{
+    return keptAsSeen(read,
+                      "SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none, Rows::listedKept);
+                      {contextId, rawValue(NoteType::note), limit}, OrderGroups::none);
 }
 
 std::vector<NoteRecord> NoteRepository::getRecentTasks(const QString &contextId, qint64 limit)
 {
-    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+    return readTogether([&](SharedRead &read) { return getRecentTasks(read, contextId, limit); });
+}
+
+std::vector<NoteRecord> NoteRepository::getRecentTasks(SharedRead &read, const QString &contextId, qint64 limit)
+{
+    return keptAsSeen(read,
+                      "SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY completed ASC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst, Rows::listedKept);
+                      {contextId, rawValue(NoteType::task), limit}, OrderGroups::openFirst);
 }
 
 std::vector<NoteRecord> NoteRepository::getPinnedNotes(const QString &contextId, std::optional<qint64> limit)
@@ -329,10 +346,16 @@ std::vector<NoteRecord> NoteRepository::getOpenTasks(const QString &contextId, s
 
 std::vector<NoteRecord> NoteRepository::getLinks(const QString &contextId, std::optional<qint64> limit)
 {
+    return readTogether([&](SharedRead &read) { return getLinks(read, contextId, limit); });
+}
+
+std::vector<NoteRecord> NoteRepository::getLinks(SharedRead &read, const QString &contextId, std::optional<qint64> limit)
+{
     // SQLite reads a negative limit as no limit.
-    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
+    return keptAsSeen(read,
+                      "SELECT * FROM notes\nWHERE context_id = ? AND type = ? AND archived_at IS NULL\n"
                       "ORDER BY pinned DESC, updated_at DESC, created_at DESC\nLIMIT ?",
-                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst, Rows::listedKept);
+                      {contextId, rawValue(NoteType::link), limit.value_or(-1)}, OrderGroups::pinnedFirst);
 }
 
 std::vector<NoteRecord> NoteRepository::getAllNotesForContext(const QString &contextId, std::optional<qint64> limit)

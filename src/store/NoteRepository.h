@@ -6,6 +6,7 @@
 #include "store/ListedNotes.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRecord.h"
+#include "store/SharedRead.h"
 
 #include <QHash>
 #include <QObject>
@@ -82,6 +83,21 @@ public:
     std::vector<NoteRecord> getPinnedNotes(const QString &contextId, std::optional<qint64> limit = std::nullopt);
     std::vector<NoteRecord> getOpenTasks(const QString &contextId, std::optional<qint64> limit = std::nullopt);
     std::vector<NoteRecord> getLinks(const QString &contextId, std::optional<qint64> limit = std::nullopt);
+    // The same three lists inside a read shared with other reads (readTogether, or another
+    // repository's): the card reads its lists in one transaction, not one each.
+    std::vector<NoteRecord> getRecentNotesOnly(SharedRead &read, const QString &contextId, qint64 limit);
+    std::vector<NoteRecord> getRecentTasks(SharedRead &read, const QString &contextId, qint64 limit);
+    std::vector<NoteRecord> getLinks(SharedRead &read, const QString &contextId, std::optional<qint64> limit);
+    // Runs read(SharedRead &) as one read of the store.
+    template <typename Fn>
+    std::invoke_result_t<Fn, SharedRead &> readTogether(Fn &&read)
+    {
+        const auto queue = m_databaseManager.requireQueue();
+        return queue->read([&](DatabaseConnection &db) {
+            SharedRead shared{*queue, db};
+            return read(shared);
+        });
+    }
     std::vector<NoteRecord> getAllNotesForContext(const QString &contextId,
                                                   std::optional<qint64> limit = std::nullopt);
     // `offset`: the rows of the list's order skipped first.
@@ -134,15 +150,17 @@ private:
     std::vector<NoteRecord> readListed(std::string_view sql, const DatabaseArguments &arguments,
                                        ListedNotes::Texts texts);
     // The dashboard searches its rows' titles, sites and page titles itself: its rows hold them whole.
-    // `listedKept`: listed rows, kept (see KeptList).
-    enum class Rows { listed, listedContentOnly, whole, listedKept };
+    enum class Rows { listed, listedContentOnly, whole };
     // `sql` reads "SELECT * FROM notes..."; listed rows read only what a list shows of each content
     // (and title, site and page title).
     std::vector<NoteRecord> readAsSeen(std::string_view sql, const DatabaseArguments &arguments, OrderGroups groups,
                                        Rows rows = Rows::listed);
     // Listed rows as readListed gives them, from the kept copy when nothing has changed the items since
     // it was read.
-    std::vector<NoteRecord> readListedKept(std::string_view sql, const DatabaseArguments &arguments);
+    std::vector<NoteRecord> readListedKept(SharedRead &read, std::string_view sql, const DatabaseArguments &arguments);
+    // readListedKept in the order the ages show.
+    std::vector<NoteRecord> keptAsSeen(SharedRead &read, std::string_view sql, const DatabaseArguments &arguments,
+                                       OrderGroups groups);
     // One item came into (+1) or left (-1) its context's count: after the commit, so that a reader
     // that sees the row written but not yet listed reads the counts anew.
     void noteItemMove(const QString &contextId, int change);

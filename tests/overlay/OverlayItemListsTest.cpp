@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <sqlite3.h>
+
 using namespace tallowmark;
 
 namespace {
@@ -38,6 +40,23 @@ protected:
         for (const NoteRecord &item : items)
             result.append(item.content);
         return result;
+    }
+
+    // The read transactions the call begins on the store's connection, on any thread.
+    int readTransactionsOf(const std::function<void()> &call)
+    {
+        int begun = 0;
+        const auto record = [](unsigned, void *context, void *statement, void *) -> int {
+            if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(statement))).startsWith("BEGIN DEFERRED"))
+                ++*static_cast<int *>(context);
+            return 0;
+        };
+        DatabaseQueue &queue = *store.manager->queue();
+        queue.read([&](DatabaseConnection &db) { sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, record, &begun); });
+        call();
+        queue.read([](DatabaseConnection &db) { sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr); });
+        // The read that stops the count begins one itself.
+        return begun - 1;
     }
 
     const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));
@@ -93,6 +112,27 @@ TEST_F(OverlayItemListsTest, EachTabShowsItsOwnFirstTwentyRows)
               (QStringList{QStringLiteral("pinned task"), QStringLiteral("pinned link")}));
     EXPECT_EQ(contents(controller->openTasks()), QStringList{QStringLiteral("pinned task")});
     EXPECT_EQ(linesContaining(QStringLiteral("loaded recent count=1 contextId=") + id), 2);
+}
+
+// The context's row and every list of the card come from one read of the store: they show one
+// state of it, and the opening pays for one transaction, not one for each list.
+TEST_F(OverlayItemListsTest, AnOpeningReadsTheRowAndEveryListInOneTransaction)
+{
+    const QString editorId = contextId(editor);
+    addItem(editorId, NoteType::note, QStringLiteral("a note"));
+    addItem(editorId, NoteType::task, QStringLiteral("a task"));
+    addItem(editorId, NoteType::link, QStringLiteral("a-link"));
+    addMedia(editorId, QStringLiteral("a picture"));
+
+    EXPECT_EQ(readTransactionsOf([&] { ASSERT_TRUE(open(editor, editor)); }), 1);
+    EXPECT_EQ(contents(controller->recentItems()), QStringList{QStringLiteral("a note")});
+    EXPECT_EQ(contents(controller->recentTaskItems()), QStringList{QStringLiteral("a task")});
+    EXPECT_EQ(contents(controller->linkItems()), QStringList{QStringLiteral("a-link")});
+    EXPECT_EQ(contents(controller->recentMediaItems()), QStringList{QStringLiteral("a picture")});
+    EXPECT_EQ(controller->mediaAttachmentsByNoteID().size(), 1);
+
+    EXPECT_EQ(readTransactionsOf([&] { controller->loadItemsForCurrentDatabaseContext(false); }), 1) << "a reload";
+    EXPECT_EQ(contents(controller->recentMediaItems()), QStringList{QStringLiteral("a picture")});
 }
 
 TEST_F(OverlayItemListsTest, AStoreFailureKeepsTheCardOpenWithTheMessage)
