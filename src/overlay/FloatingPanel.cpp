@@ -98,24 +98,28 @@ void FloatingPanel::setLevel(PanelLevel level)
 
 void FloatingPanel::orderFrontRegardless()
 {
-    if (!isVisible()) {
-        m_windowSystem.prepareToShow(*this);
-        // A compositor draws a window as soon as it is mapped, before its first frame is painted
-        // (showing whatever the server kept of an earlier showing): the panel stays clear until then.
-        m_awaitingFirstFrame = true;
-        m_firstFrameRepaintAsked = false;
-        m_exposedWhileAwaiting = false;
-        ++m_showingTurn;
-        setWindowOpacity(0.0);
-        m_firstFrameTimer->start();
-        show();
-        // Each widget shown asks for its paint in a posted event. Handled now, before the window
-        // system's exposure, those asks are painted with it; handled after it, they paint the whole
-        // panel once more.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    if (isVisible()) {
+        raise();
+        m_windowSystem.applyLevel(*this, m_level);
+        return;
     }
+    m_windowSystem.prepareToShow(*this);
+    // A compositor draws a window as soon as it is mapped, before its first frame is painted
+    // (showing whatever the server kept of an earlier showing): the panel stays clear until then.
+    m_awaitingFirstFrame = true;
+    m_firstFrameRepaintAsked = false;
+    m_exposedWhileAwaiting = false;
+    ++m_showingTurn;
+    setWindowOpacity(0.0);
+    m_firstFrameTimer->start();
+    show();
+    // Each widget shown asks for its paint in a posted event. Handled now, before the window
+    // system's exposure, those asks are painted with it; handled after it, they paint the whole
+    // panel once more.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    // Mapped with its level already in its state (prepareToShow): asked for again, the window
+    // manager would write the same state anew, and Qt reads each such change back from the server.
     raise();
-    m_windowSystem.applyLevel(*this, m_level);
 }
 
 void FloatingPanel::makeKeyAndOrderFront(quint32 userTime, std::function<void(bool isKey)> keyStatusKnown)

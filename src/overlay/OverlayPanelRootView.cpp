@@ -137,7 +137,10 @@ void OverlayPanelRootView::scheduleRebuild()
     if (m_rebuildPending)
         return;
     m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, &OverlayPanelRootView::rebuildIfShown, Qt::QueuedConnection);
+    // A hidden card is drawn by its showing (showEvent), not by a turn of the loop spent for nothing
+    // at each hide.
+    if (isVisible())
+        QMetaObject::invokeMethod(this, &OverlayPanelRootView::rebuildIfShown, Qt::QueuedConnection);
 }
 
 // A hidden card is drawn when it is shown next (showEvent), from that opening's state: the rows of

@@ -236,7 +236,8 @@ bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &
 void OverlayWindowController::presentPanelAsKey(const ScreenGeometry &screen, quint32 userTime)
 {
     PanelSurface *panel = m_panel.get();
-    panel->orderFrontRegardless();
+    // Ordered front by the request itself, once: each raise and level asked again is another round
+    // of the window manager's restacking and state changes.
     // The window manager answers a keyboard request later; the second request for the composer's
     // focus follows the answer, so it lands in a window that holds the keyboard.
     panel->makeKeyAndOrderFront(userTime, [this, panel, screen, userTime](bool isKey) {

@@ -198,6 +198,11 @@ void OverlayComposerField::reportHeight()
 {
     // Past the largest height the field takes, the rest of a long text need not be laid out.
     const double height = m_textView->measuredHeight(m_props.maxHeight);
+    // The height last handed over is the one the field ends with: the same again asks for no turn
+    // (each apply at a card's opening would post one for nothing).
+    if (height == m_handedHeight)
+        return;
+    m_handedHeight = height;
     QTimer::singleShot(0, this, [this, height] {
         m_measuredTextHeight = height;
         updateHeight();

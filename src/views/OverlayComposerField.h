@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace tallowmark {
 
@@ -95,6 +96,8 @@ private:
     CaptureTextView *m_textView;
     int m_lastFocusRequest = -1;
     double m_measuredTextHeight = 0;
+    // The last height reportHeight() measured, handed over or on its way.
+    std::optional<double> m_handedHeight;
     bool m_showingCallerText = false;
     // The editor's text as last read out of it (the user's edit) or given to it (the caller's).
     QString m_reportedText;

@@ -207,6 +207,21 @@ TEST_F(OverlayPanelTest, ShowingPreparesTheWindowEveryTimeAndKeepsItsLevel)
     EXPECT_EQ(panel->level(), PanelLevel::status);
 }
 
+// A panel is mapped with its level in the state written before the map: asking the window manager
+// for it again would only have it write the same state anew. A panel already shown is asked.
+TEST_F(OverlayPanelTest, ALevelIsAskedOfTheWindowSystemOnlyForAPanelAlreadyShown)
+{
+    panel->orderOut();
+    const qsizetype asked = windowSystem.levels.size();
+    panel->makeKeyAndOrderFront(5);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(windowSystem.levels.size(), asked);
+
+    panel->orderFrontRegardless();
+    ASSERT_EQ(windowSystem.levels.size(), asked + 1);
+    EXPECT_EQ(windowSystem.levels.last(), PanelLevel::floating);
+}
+
 TEST_F(OverlayPanelTest, KeyStatusIsReportedOnceWhetherGrantedOrNot)
 {
     std::vector<bool> answers;

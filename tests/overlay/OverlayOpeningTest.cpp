@@ -32,6 +32,7 @@ TEST_F(OverlayOpeningTest, OpeningLocksStoresPlacesAndFocusesTheCard)
     EXPECT_EQ(panel().frame(), QRect(996, 580, 416, 292));
     EXPECT_TRUE(panel().isShown());
     EXPECT_TRUE(panel().isKey());
+    EXPECT_EQ(panel().orderFrontCount, 1) << "ordered front once, by the keyboard request";
     EXPECT_EQ(panel().level(), PanelLevel::floating);
     EXPECT_GE(panel().layoutCount, 1);
 

@@ -139,6 +139,37 @@ TEST_F(OverlayPanelRootViewTest, ReopeningKeepsTheContextsRowsAndAnotherContextS
     EXPECT_TRUE(alive.first().isNull()) << "the other context's rows are let go";
 }
 
+// What the controller changes while the card is hidden (its hide, the next opening's state) is
+// drawn by the showing, with no turn of the event loop spent on the hidden card.
+TEST_F(OverlayPanelRootViewTest, AHiddenCardIsDrawnByItsShowingWithoutAQueuedCall)
+{
+    struct QueuedCalls : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::MetaCall;
+            return false;
+        }
+    } queued;
+    OverlayPanelRootView &root = openCard();
+    settle();
+    root.installEventFilter(&queued);
+
+    root.hide();
+    controller->hideOverlay();
+    const ResolvedContext browser = app(QStringLiteral("com.example.browser"), QStringLiteral("Browser"));
+    ASSERT_TRUE(open(browser, browser));
+    settle();
+    EXPECT_EQ(queued.count, 0);
+    EXPECT_EQ(root.quickCard().props().context.contextKey, editor.contextKey) << "hidden, the card waits";
+
+    root.show();
+    EXPECT_EQ(root.quickCard().props().context.contextKey, browser.contextKey);
+    controller->setQuickCardTabFromView(QuickCardTab::tasks);
+    EXPECT_TRUE(eventually([&] { return root.quickCard().props().selectedTab == QuickCardTab::tasks; }))
+        << "shown, a change is drawn in the next turn";
+}
+
 TEST_F(OverlayPanelRootViewTest, CtrlReturnSavesATask)
 {
     openCard();

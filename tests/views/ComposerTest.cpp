@@ -137,6 +137,47 @@ TEST_F(ComposerTest, HeightStaysForALongLineAndGrowsWithLineBreaks)
     EXPECT_GT(composer.textView()->verticalInset(), 7); // one line sits in the middle again
 }
 
+// Each opening of a card applies the composer's unchanged text again: that costs no turn of the
+// event loop, while a changed height is still handed over, the last one winning.
+TEST_F(ComposerTest, AnUnchangedHeightIsNotHandedOverAgain)
+{
+    struct QueuedCalls : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::MetaCall;
+            return false;
+        }
+    } queued;
+    const OverlayComposerField::Props two{QStringLiteral("one\ntwo"), QString(), 50, 92, 0};
+    const OverlayComposerField::Props three{QStringLiteral("one\ntwo\nthree"), QString(), 50, 92, 0};
+    OverlayComposerField &composer = field(two);
+    QCoreApplication::sendPostedEvents();
+    const double twoLines = composer.measuredTextHeight();
+    ASSERT_GT(twoLines, 0);
+    const int height = composer.height();
+    composer.installEventFilter(&queued);
+
+    composer.apply(two);
+    composer.apply(two);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(queued.count, 0);
+    EXPECT_EQ(composer.height(), height);
+
+    composer.apply(three);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(queued.count, 1);
+    EXPECT_GT(composer.measuredTextHeight(), twoLines);
+    EXPECT_GT(composer.height(), height);
+
+    composer.apply(two);
+    composer.apply(three);
+    composer.apply(two);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(composer.measuredTextHeight(), twoLines);
+    EXPECT_EQ(composer.height(), height);
+}
+
 TEST_F(ComposerTest, AVeryLongTextIsLaidOutUnshapedAndStaysWhatWasTyped)
 {
     const auto shaped = [](const QWidget &editor) { return !(editor.font().styleStrategy() & QFont::PreferNoShaping); };
