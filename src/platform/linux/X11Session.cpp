@@ -34,6 +34,13 @@ bool madeAfter(const xcb_property_notify_event_t &event, unsigned int requestSeq
     return int16_t(uint16_t(event.sequence - uint16_t(requestSequence))) >= 0;
 }
 
+// Facts that tell no application: no process, class or application id.
+bool namesNothing(const X11WindowFacts &facts)
+{
+    return !facts.pid && facts.wmClassClass.isEmpty() && facts.wmClassInstance.isEmpty() && facts.gtkApplicationId.isEmpty()
+        && facts.kdeDesktopFile.isEmpty();
+}
+
 } // namespace
 
 struct X11Session::Private {
@@ -60,6 +67,10 @@ struct X11Session::Private {
     // window since: that holds across turns. Under a Wayland compositor Xwayland names no window
     // while a Wayland window has the keyboard, and each switch would wait for the server to say so.
     bool noneActive = false;
+    // Nor does one that names nothing to tell its application by (Xwayland under GNOME names such a
+    // window of the compositor's active while a Wayland window has the keyboard): the window named
+    // active at the last reading, watched, whose facts hold and name nothing. 0 when there is none.
+    xcb_window_t namelessActive = 0;
     QHash<xcb_window_t, X11WindowFacts> facts;
     // The facts of the watched window, read after its watch was set: a change of them is told by an
     // event, so they hold until one comes, the window leaves the client list or is named active anew.
@@ -282,6 +293,7 @@ void X11Session::readEvents(EventRead read)
                 if (madeAfter(*notify, d->frontSequence)) {
                     d->front.reset();
                     d->noneActive = false;
+                    d->namelessActive = 0;
                 }
             } else if (notify->window == d->root
                        && (notify->atom == d->ewmh._NET_CLIENT_LIST_STACKING || notify->atom == d->ewmh._NET_CLIENT_LIST)) {
@@ -291,6 +303,7 @@ void X11Session::readEvents(EventRead read)
                        && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
                 d->supportsActiveWindow.reset();
                 d->noneActive = false;
+                d->namelessActive = 0;
                 managerChanged = true;
             } else if (notify->window == d->titleWindow && d->titleWindow != 0) {
                 if (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME) {
@@ -404,11 +417,16 @@ bool X11Session::supportsActiveWindow()
 
 bool X11Session::knownNoneActive()
 {
-    if (!d->noneActive)
+    if (!d->noneActive && d->namelessActive == 0)
         return false;
     // A change the server told of since the reading ends it: the events waiting are read first.
     readEvents(EventRead::all);
-    return d->noneActive;
+    if (d->noneActive)
+        return true;
+    // A change of its facts ends their watch.
+    const xcb_window_t nameless = d->namelessActive;
+    return nameless != 0 && nameless == d->titleWindow && d->watchedFacts && namesNothing(*d->watchedFacts)
+        && !isOwnWindow(nameless);
 }
 
 quint32 X11Session::activeWindow()
@@ -453,6 +471,7 @@ X11Session::Front X11Session::front()
     d->front = front;
     d->frontSequence = activeCookie.sequence;
     d->noneActive = front.activeWindow == 0;
+    d->namelessActive = 0;
     d->watchedLook = look;
     forgetAtNextTurn();
     readEvents(EventRead::queued);
@@ -475,8 +494,14 @@ void X11Session::forgetAtNextTurn()
 X11WindowFacts X11Session::facts(quint32 window)
 {
     const bool watched = window != 0 && window == d->titleWindow;
-    if (watched && d->watchedFacts)
+    const auto keepIfNameless = [this, watched, window](const X11WindowFacts &facts) {
+        if (watched && d->watchedFacts && d->front && d->front->activeWindow == window && namesNothing(facts))
+            d->namelessActive = window;
+    };
+    if (watched && d->watchedFacts) {
+        keepIfNameless(*d->watchedFacts);
         return *d->watchedFacts;
+    }
     if (const auto known = d->facts.constFind(window); known != d->facts.cend())
         return *known;
     const auto pidCookie = d->request(window, d->ewmh._NET_WM_PID);
@@ -498,6 +523,7 @@ X11WindowFacts X11Session::facts(quint32 window)
     d->facts.insert(window, facts);
     if (watched && !d->watchedGone)
         d->watchedFacts = facts;
+    keepIfNameless(facts);
     forgetAtNextTurn();
     readEvents(EventRead::queued);
     return facts;

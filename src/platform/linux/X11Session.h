@@ -53,9 +53,10 @@ public:
     };
     // Both at once: each question after the first in a turn looks at the socket for their change.
     Front front();
-    // No window is active, known without a wait: none was at the last reading of the window in
-    // front, and the server has told of no change of the active window since (the events waiting are
-    // read first). False where that is not known: the window in front is then read.
+    // No window that names an application is active, known without a wait: none was at the last
+    // reading of the window in front, or the one active then is watched and its facts name nothing;
+    // the server has told of no change of the active window, nor of those facts, since (the events
+    // waiting are read first). False where that is not known: the window in front is then read.
     bool knownNoneActive();
     // 0 when no window is active.
     quint32 activeWindow();

@@ -292,6 +292,33 @@ TEST_F(X11WorkspaceTest, AnUnmanagedWindowNamedActiveIsNoAppInFront)
     EXPECT_EQ(back->bundleIdentifier, QStringLiteral("tallowmark-test-editor"));
 }
 
+// Xwayland under GNOME names a window of the compositor's active, with nothing to tell an app by,
+// while a Wayland window has the keyboard: that is known without asking the server at every switch,
+// until the window names an app.
+TEST_F(X11WorkspaceTest, ANamelessWindowNamedActiveIsKnownToNameNoAppUntilItNamesOne)
+{
+    X11Workspace workspace;
+    X11Session *session = X11Session::shared();
+    ASSERT_NE(session, nullptr);
+    const X11TestClient::NamedActive helper = m_client.nameUnmanagedWindowActive();
+    QElapsedTimer sinceNamed;
+    sinceNamed.start();
+    // Read in front and its facts read once (the window manager may name its own choice meanwhile).
+    const bool known = QTest::qWaitFor([&] {
+        if (session->activeWindow() != helper.window && sinceNamed.elapsed() >= 1000) {
+            m_client.nameActive(helper.window);
+            sinceNamed.restart();
+        }
+        const bool noApp = !workspace.frontmostApplication().has_value();
+        return noApp && session->activeWindow() == helper.window && session->knownNoneActive();
+    }, 10000);
+    m_client.setClass(helper.window, QStringLiteral("testeditor"), QStringLiteral("TestEditor"));
+    const bool ended = QTest::qWaitFor([&] { return !session->knownNoneActive(); }, 10000);
+    m_client.nameActive(helper.previous);
+    EXPECT_TRUE(known);
+    EXPECT_TRUE(ended) << "its class names an app now";
+}
+
 TEST_F(X11WorkspaceTest, AChangeOfTheWindowInFrontIsReadBeforeTheLoopTurnsAgain)
 {
     X11Session *session = X11Session::shared();
