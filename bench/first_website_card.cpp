@@ -1,7 +1,8 @@
 // The first card over a freshly started browser: Firefox ESR and Chromium, each started anew with a
 // profile of its own on a local page, in turns; once the window in front carries the page's title the
 // card is opened (as a user does who sees the page), and where the program filed it is read from its
-// log. Counts the cards filed under the page's domain, with the load beside.
+// log. Counts the cards filed under the page's domain, and how long each took from the toggle to the
+// card opened (the toggle command's own start included), with the load beside.
 //
 //   GNOME:  scripts/with-gnome-session <build>/bench/first_website_card [cards] <build>/src/app/tallowmark
 //   X11:    dbus-run-session -- scripts/with-virtual-display <build>/bench/first_website_card [cards] <program>
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tallowmark;
@@ -176,6 +178,7 @@ int main(int argc, char **argv)
     int made[2] = {0, 0};
     const double loadBefore = loadAverage();
     QElapsedTimer clock;
+    QList<qint64> toCardTimes;
     for (int card = 0; card < cards; ++card) {
         const bool chromium = card % 2 == 1;
         const QString title = card % 4 < 2 ? QStringLiteral("Page One") : QStringLiteral("Page Two");
@@ -189,10 +192,13 @@ int main(int argc, char **argv)
             return 1;
         }
         const qint64 shown = clock.elapsed();
+        QElapsedTimer toCard;
+        toCard.start();
         if (!program.toggleCard() || !program.waitForLine(QStringLiteral(" opened context="), opened + 1)) {
             out << "card " << card + 1 << ": the card did not open\n" << program.log();
             return 1;
         }
+        toCardTimes.append(toCard.elapsed());
         const QString log = program.log();
         const qsizetype at = log.lastIndexOf(QStringLiteral(" opened context="));
         const QString context = log.mid(at + 16, log.indexOf(QLatin1Char('\n'), at) - at - 16).section(QLatin1Char(' '), 0, 0);
@@ -200,7 +206,7 @@ int main(int argc, char **argv)
         ++made[chromium];
         onThePage[chromium] += right ? 1 : 0;
         out << "card " << card + 1 << " over " << (chromium ? "Chromium" : "Firefox ESR") << " (page in front after " << shown
-            << " ms): " << context << (right ? "" : "  WRONG") << "\n";
+            << " ms, card after " << toCardTimes.last() << " ms): " << context << (right ? "" : "  WRONG") << "\n";
         if (!right) {
             for (const QString &line : log.mid(logFrom).split(QLatin1Char('\n'))) {
                 if (line.contains(QLatin1String("[TallowMarkBrowserContext]")) || line.contains(QLatin1String("[TallowMarkActiveApp]"))
@@ -218,6 +224,10 @@ int main(int argc, char **argv)
     out << (gnome ? "GNOME" : "X11") << ": " << onThePage[0] + onThePage[1] << " of " << cards
         << " first cards on the page's domain (Firefox ESR " << onThePage[0] << " of " << made[0] << ", Chromium "
         << onThePage[1] << " of " << made[1] << "); load " << loadBefore << " -> " << loadAverage() << "\n";
+    std::sort(toCardTimes.begin(), toCardTimes.end());
+    if (!toCardTimes.isEmpty())
+        out << "toggle to card opened: median " << toCardTimes.at(toCardTimes.size() / 2) << " ms, max "
+            << toCardTimes.last() << " ms\n";
     if (qEnvironmentVariableIsSet("FIRST_WEBSITE_CARD_LOG"))
         out << program.log();
     return onThePage[0] + onThePage[1] == cards ? 0 : 1;

@@ -75,12 +75,17 @@ protected:
     }
 
     // What Chromium's tab reads as under a window of the title.
-    auto chromiumTabUnderWindowTitled(const QString &windowTitle)
+    auto chromiumTabUnderWindowTitled(const QString &windowTitle,
+                                      BrowserTabReader::Purpose purpose = BrowserTabReader::Purpose::live)
     {
         WindowListEntry window;
         window.name = windowTitle;
         m_windows.focused.insert(browserPid, window);
-        return m_service.activeTabContext(chromium);
+        return m_service.activeTabContext(chromium, purpose);
+    }
+    auto chromiumCardUnderWindowTitled(const QString &windowTitle)
+    {
+        return chromiumTabUnderWindowTitled(windowTitle, BrowserTabReader::Purpose::card);
     }
 
     QTemporaryDir m_dir;
@@ -371,7 +376,8 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltHoldsBackTheLiveContextsReadsBu
     ASSERT_TRUE(card.has_value());
     EXPECT_EQ(card->domain, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(m_accessibility.reads.size(), 3);
-    EXPECT_LE(m_accessibility.deadlines.back(), BrowserContextService::readDeadline);
+    // The browser has answered: the card waits for its answer, within the card's wait.
+    EXPECT_LE(m_accessibility.deadlines.back(), BrowserContextService::cardPageWait);
 
     // A browser that failed outright is held back for cards too.
     m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser refused"));
@@ -379,6 +385,86 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltHoldsBackTheLiveContextsReadsBu
     EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
     EXPECT_FALSE(m_service.activeTabContext(chromium, BrowserTabReader::Purpose::card).has_value());
     EXPECT_EQ(m_accessibility.reads.size(), 4);
+}
+
+TEST_F(BrowserContextServiceTest, ACardOverAWindowTitledForAPageWaitsForTheBrowserBuildingIt)
+{
+    // A browser started on a page builds the page's tree only once asked, on a loaded machine for
+    // longer than one read may take; the user sees the page and opens a card.
+    using Answers = std::deque<FakeBrowserAccessibility::TabAnswer>;
+    const FakeBrowserAccessibility::TabAnswer notBuilt = failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
+    const FakeBrowserAccessibility::TabAnswer noWindow = failure(Kind::noWindow, QStringLiteral("No accessible window matches"));
+    const FakeBrowserAccessibility::TabAnswer late = failure(Kind::timedOut, QStringLiteral("The browser did not answer within 150 ms"));
+    const FakeBrowserAccessibility::TabAnswer refused = failure(Kind::failed, QStringLiteral("The browser refused"));
+    const FakeBrowserAccessibility::TabAnswer page = tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page"));
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    // More asks than fit in one read's deadline.
+    Answers slowPage(BrowserContextService::readDeadline / BrowserContextService::cardAskAgain + 4, notBuilt);
+    slowPage.push_back(page);
+    struct Case {
+        const char *label;
+        QString windowTitle;
+        Answers answers;
+        bool filedUnderPage;
+        qsizetype reads;
+        // A later ask waits for the answer past one read's deadline.
+        bool waitsForTheAnswer = false;
+    };
+    const Case cases[] = {
+        {"a page built after many asks", pageWindow, slowPage, true, qsizetype(slowPage.size())},
+        // Firefox names its window's tree some time after the window.
+        {"the window's tree named late", pageWindow, {noWindow, noWindow, page}, true, 3},
+        {"a browser that answered, late to answer again", pageWindow, {notBuilt, late, page}, true, 3, true},
+        {"a browser that does not answer", pageWindow, {late, page}, false, 1},
+        {"a browser that fails", pageWindow, {notBuilt, refused, page}, false, 2},
+        {"a window titled for no page", QStringLiteral("Chromium"), slowPage, false, -1},
+    };
+    qint32 process = browserPid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        ActiveAppContext browser = chromium;
+        browser.processIdentifier = ++process;
+        WindowListEntry window;
+        window.name = c.windowTitle;
+        m_windows.focused.insert(browser.processIdentifier, window);
+        m_accessibility.reads.clear();
+        m_accessibility.deadlines.clear();
+        m_accessibility.tabAnswers = c.answers;
+        m_accessibility.defaultTab = refused;
+
+        const auto card = m_service.activeTabContext(browser, BrowserTabReader::Purpose::card);
+        EXPECT_EQ(card.has_value(), c.filedUnderPage);
+        if (c.reads >= 0) {
+            EXPECT_EQ(m_accessibility.reads.size(), c.reads);
+        } else { // Each ask a pause apart, within one read's deadline.
+            EXPECT_LE(m_accessibility.reads.size(), BrowserContextService::readDeadline / BrowserContextService::cardAskAgain + 1);
+        }
+        // A browser never heard from holds the card no longer than one read's deadline; one that
+        // answered is waited for, within the card's wait.
+        ASSERT_FALSE(m_accessibility.deadlines.empty());
+        EXPECT_EQ(m_accessibility.deadlines.front(), BrowserContextService::readDeadline);
+        for (const auto deadline : m_accessibility.deadlines) {
+            EXPECT_LE(deadline, BrowserContextService::cardPageWait);
+        }
+        if (c.waitsForTheAnswer) {
+            EXPECT_GT(m_accessibility.deadlines.at(1), BrowserContextService::readDeadline);
+        }
+        m_clock.advance(60000);
+    }
+
+    // A browser heard from before (the context line found its page not built yet) is waited for
+    // from the card's first ask: it answers late on a loaded machine.
+    m_accessibility.deadlines.clear();
+    m_accessibility.tabAnswers = {notBuilt, page};
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    ASSERT_TRUE(chromiumCardUnderWindowTitled(pageWindow).has_value());
+    EXPECT_GT(m_accessibility.deadlines.back(), BrowserContextService::readDeadline);
+    EXPECT_LE(m_accessibility.deadlines.back(), BrowserContextService::cardPageWait);
+
+    // A page never built ends the wait at its bound.
+    m_service.setCardPageWait(BrowserContextService::readDeadline * 2);
+    m_accessibility.defaultTab = notBuilt;
+    EXPECT_FALSE(chromiumCardUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
 }
 
 TEST_F(BrowserContextServiceTest, NoPauseLeftByAPageStillLoadingHoldsBackACard)
