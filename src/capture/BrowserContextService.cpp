@@ -132,16 +132,6 @@ std::optional<BrowserTabContext> BrowserContextService::pageReadMomentsBefore(co
     return read->context;
 }
 
-std::expected<AccessibleTab, AccessibleTabError> BrowserContextService::read(const BrowserWindow &window, const QString &key,
-                                                                             std::chrono::milliseconds deadline)
-{
-    auto tab = m_accessibility.readActiveTab(window, deadline);
-    using Kind = AccessibleTabError::Kind;
-    if (tab || tab.error().kind == Kind::pageNotReady || tab.error().kind == Kind::noWindow)
-        m_heardFromProcess.insert(key, window.processIdentifier);
-    return tab;
-}
-
 std::expected<AccessibleTab, AccessibleTabError> BrowserContextService::readForCard(const BrowserWindow &window,
                                                                                     const QString &key, const QString &name)
 {
@@ -149,33 +139,29 @@ std::expected<AccessibleTab, AccessibleTabError> BrowserContextService::readForC
     using std::chrono::milliseconds;
     using std::chrono::steady_clock;
     const auto start = steady_clock::now();
-    // The user sees a page where the window is titled for one: a browser process that has answered
-    // (a page, no page yet, or no such window yet: Firefox names its window's tree some time after
-    // the window) is building it, and the card is filed once. It is asked until it is built, each ask
-    // waiting for its answer, within the card's wait; a browser never heard from is waited for no
-    // longer than one read's deadline. Without a page title the page is often built a few tens of
-    // milliseconds later, within that deadline.
+    // The user sees a page where the window is titled for one, and the card is filed once: the
+    // browser is building it (a freshly started one builds its tree on the first ask, slowly under
+    // load; Firefox names its window's tree some time after the window). It is asked until it is
+    // built, each ask waiting for its answer, within the card's wait. Without a page title the page
+    // is often built a few tens of milliseconds later, within one read's deadline.
     // Where the page read moments before stands for the window, it is the page, and nothing is waited for.
     const bool titledForPage = window.title && titleWithoutBrowserSuffix(OutsideText::withoutBidiControls(*window.title))
         && !pageReadMomentsBefore(key, window);
     const auto end = start + (titledForPage ? m_cardPageWait : readDeadline);
-    const auto heard = [&] { return m_heardFromProcess.value(key) == window.processIdentifier; };
-    const auto deadline = [&] {
-        const auto left = std::max(std::chrono::duration_cast<milliseconds>(end - steady_clock::now()), milliseconds(1));
-        return titledForPage && heard() ? left : std::min(left, readDeadline);
+    const auto left = [&] {
+        return std::max(std::chrono::duration_cast<milliseconds>(end - steady_clock::now()), milliseconds(1));
     };
-    auto tab = read(window, key, titledForPage && heard() ? deadline() : readDeadline);
+    auto tab = m_accessibility.readActiveTab(window, left());
     const auto building = [&] {
         if (tab)
             return false;
         const Kind kind = tab.error().kind;
-        return kind == Kind::pageNotReady
-            || (titledForPage && (kind == Kind::noWindow || (kind == Kind::timedOut && heard())));
+        return kind == Kind::pageNotReady || (titledForPage && (kind == Kind::noWindow || kind == Kind::timedOut));
     };
     int asks = 1;
     while (building() && end - steady_clock::now() > cardAskAgain) {
         std::this_thread::sleep_for(cardAskAgain);
-        tab = read(window, key, deadline());
+        tab = m_accessibility.readActiveTab(window, left());
         ++asks;
     }
     if (titledForPage && (asks > 1 || !tab)) {
@@ -221,7 +207,7 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     log(QStringLiteral("browser detected; browser=") + name + QStringLiteral(" bundleIdentifier=")
         + target->bundleIdentifier.value_or(QStringLiteral("nil")));
 
-    auto tab = purpose == Purpose::card ? readForCard(window, key, name) : read(window, key, readDeadline);
+    auto tab = purpose == Purpose::card ? readForCard(window, key, name) : m_accessibility.readActiveTab(window, readDeadline);
     if (!tab) {
         // Late, a page being built anew, or its window not found for a moment: the page read moments
         // before under the same title stands.

@@ -28,8 +28,8 @@ class WebsiteIconService;
 // before for the same window under the same title (one that names a page) stands.
 class BrowserContextService final : public BrowserTabReader {
 public:
-    // A browser that does not answer never holds the main thread longer than this (a card over a page
-    // being built waits longer for one that answers, cardPageWait).
+    // A browser that does not answer never holds the main thread longer than this (a card over a
+    // window titled for a page waits longer, cardPageWait).
     static constexpr std::chrono::milliseconds readDeadline{150};
     static constexpr std::chrono::milliseconds failurePause{std::chrono::seconds(10)};
     // Browsers build a window's page tree only once asked (Chromium takes a few tenths of a
@@ -42,10 +42,8 @@ public:
     static constexpr int pageRetries = 5;
     // A card's read of a page not built yet asks again this much later.
     static constexpr std::chrono::milliseconds cardAskAgain{25};
-    // A browser process that has answered (a page, or that its page or window's tree is not built
-    // yet) is building the page the user sees under a window titled for one: a card asks it until the
-    // page is built, waiting for each answer, for at most this long. A browser never heard from holds
-    // a card no longer than readDeadline.
+    // A browser is building the page the user sees under a window titled for one: a card asks it
+    // until the page is built, waiting for each answer, for at most this long.
     static constexpr std::chrono::milliseconds cardPageWait{2000};
     // How long a page read stands for its window while the title stays.
     static constexpr std::chrono::milliseconds readPageStands{std::chrono::seconds(10)};
@@ -100,9 +98,6 @@ private:
     void applicationsChanged();
     // The page read moments before for this window under its title, where one stands.
     std::optional<BrowserTabContext> pageReadMomentsBefore(const QString &key, const BrowserWindow &window) const;
-    // One read; remembers the browser processes that answered.
-    std::expected<AccessibleTab, AccessibleTabError> read(const BrowserWindow &window, const QString &key,
-                                                          std::chrono::milliseconds deadline);
     // A card's read: asks again while the browser builds the page.
     std::expected<AccessibleTab, AccessibleTabError> readForCard(const BrowserWindow &window, const QString &key,
                                                                  const QString &name);
@@ -128,8 +123,6 @@ private:
     QHash<QString, PageRetries> m_pageRetries;
     // The process of each browser that answered a read, by the browser's key.
     QHash<QString, qint32> m_answeredProcess;
-    // The process of each browser that gave any answer (a page not built yet included), by its key.
-    QHash<QString, qint32> m_heardFromProcess;
     struct ReadPage {
         qint32 processIdentifier = 0;
         QString windowTitle;

@@ -407,17 +407,18 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowTitledForAPageWaitsForTheBrows
         Answers answers;
         bool filedUnderPage;
         qsizetype reads;
-        // A later ask waits for the answer past one read's deadline.
-        bool waitsForTheAnswer = false;
+        // Each ask waits for its answer past one read's deadline, within the card's wait.
+        bool waitsForTheAnswer = true;
     };
     const Case cases[] = {
         {"a page built after many asks", pageWindow, slowPage, true, qsizetype(slowPage.size())},
         // Firefox names its window's tree some time after the window.
         {"the window's tree named late", pageWindow, {noWindow, noWindow, page}, true, 3},
-        {"a browser that answered, late to answer again", pageWindow, {notBuilt, late, page}, true, 3, true},
-        {"a browser that does not answer", pageWindow, {late, page}, false, 1},
+        {"a browser that answered, late to answer again", pageWindow, {notBuilt, late, page}, true, 3},
+        // A freshly started browser builds its tree on the first ask, slowly under load.
+        {"a browser that has not answered yet, late", pageWindow, {late, page}, true, 2},
         {"a browser that fails", pageWindow, {notBuilt, refused, page}, false, 2},
-        {"a window titled for no page", QStringLiteral("Chromium"), slowPage, false, -1},
+        {"a window titled for no page", QStringLiteral("Chromium"), slowPage, false, -1, false},
     };
     qint32 process = browserPid;
     for (const Case &c : cases) {
@@ -439,15 +440,14 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowTitledForAPageWaitsForTheBrows
         } else { // Each ask a pause apart, within one read's deadline.
             EXPECT_LE(m_accessibility.reads.size(), BrowserContextService::readDeadline / BrowserContextService::cardAskAgain + 1);
         }
-        // A browser never heard from holds the card no longer than one read's deadline; one that
-        // answered is waited for, within the card's wait.
         ASSERT_FALSE(m_accessibility.deadlines.empty());
-        EXPECT_EQ(m_accessibility.deadlines.front(), BrowserContextService::readDeadline);
         for (const auto deadline : m_accessibility.deadlines) {
-            EXPECT_LE(deadline, BrowserContextService::cardPageWait);
-        }
-        if (c.waitsForTheAnswer) {
-            EXPECT_GT(m_accessibility.deadlines.at(1), BrowserContextService::readDeadline);
+            if (c.waitsForTheAnswer) {
+                EXPECT_GT(deadline, BrowserContextService::readDeadline);
+                EXPECT_LE(deadline, BrowserContextService::cardPageWait);
+            } else {
+                EXPECT_LE(deadline, BrowserContextService::readDeadline);
+            }
         }
         m_clock.advance(60000);
     }
