@@ -164,8 +164,9 @@ std::expected<AccessibleTab, AccessibleTabError> BrowserContextService::readForC
         tab = m_accessibility.readActiveTab(window, left());
         ++asks;
     }
-    if (titledForPage && (asks > 1 || !tab)) {
-        const auto waited = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
+    // A first answer later than one read's deadline is a wait too.
+    const auto waited = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
+    if (titledForPage && (asks > 1 || !tab || waited > readDeadline)) {
         log(QStringLiteral("card waited for the page being built; browser=") + name + QStringLiteral(" waited=")
             + QString::number(waited.count()) + QStringLiteral("ms asks=") + QString::number(asks)
             + (tab ? QStringLiteral(" built") : QStringLiteral(" then: ") + tab.error().message));
