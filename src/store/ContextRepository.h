@@ -13,7 +13,6 @@
 #include <QStringList>
 
 #include <functional>
-
 #include <vector>
 
 namespace tallowmark {

@@ -5,6 +5,7 @@
 #include "overlay/OverlayPanelRootView.h"
 #include "store/ClipboardImageService.h"
 #include "support/MediaImageFixtures.h"
+#include "support/QueuedCallCount.h"
 #include "views/CardCrossFade.h"
 #include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemList.h"
@@ -143,14 +144,7 @@ TEST_F(OverlayPanelRootViewTest, ReopeningKeepsTheContextsRowsAndAnotherContextS
 // drawn by the showing, with no turn of the event loop spent on the hidden card.
 TEST_F(OverlayPanelRootViewTest, AHiddenCardIsDrawnByItsShowingWithoutAQueuedCall)
 {
-    struct QueuedCalls : QObject {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::MetaCall;
-            return false;
-        }
-    } queued;
+    QueuedCallCount queued;
     OverlayPanelRootView &root = openCard();
     settle();
     root.installEventFilter(&queued);

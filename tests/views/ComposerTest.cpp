@@ -2,6 +2,7 @@
 #include "ViewTestSupport.h"
 
 #include "support/MediaImageFixtures.h"
+#include "support/QueuedCallCount.h"
 #include "views/ComposerRules.h"
 #include "views/ImageCache.h"
 #include "views/MediaComposerView.h"
@@ -141,14 +142,7 @@ TEST_F(ComposerTest, HeightStaysForALongLineAndGrowsWithLineBreaks)
 // event loop, while a changed height is still handed over, the last one winning.
 TEST_F(ComposerTest, AnUnchangedHeightIsNotHandedOverAgain)
 {
-    struct QueuedCalls : QObject {
-        int count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            count += event->type() == QEvent::MetaCall;
-            return false;
-        }
-    } queued;
+    QueuedCallCount queued;
     const OverlayComposerField::Props two{QStringLiteral("one\ntwo"), QString(), 50, 92, 0};
     const OverlayComposerField::Props three{QStringLiteral("one\ntwo\nthree"), QString(), 50, 92, 0};
     OverlayComposerField &composer = field(two);
