@@ -7,6 +7,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/Logger.h"
 #include "platform/linux/DesktopNotice.h"
+#include "platform/linux/QtMessageFilter.h"
 #include "platform/linux/RuntimeFolder.h"
 #include "platform/linux/UnixTerminationSignals.h"
 #include "platform/linux/X11Session.h"
@@ -77,6 +78,8 @@ int main(int argc, char **argv)
 
     if (hasArgument(argc, argv, "--toggle-card"))
         return toggleCardOfRunningInstance(argc, argv);
+
+    tallowmark::QtMessageFilter::install();
 
     // Developer mode's log is bounded for the whole run.
     static tallowmark::LogVolumeCap logVolumeCap;

@@ -1,3 +1,4 @@
+#include "platform/linux/AtSpiCalls.h"
 #include "platform/linux/wayland/AtSpiActiveWindow.h"
 #include "support/GnomeTestSession.h"
 #include "support/LocalHttpServer.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -238,6 +240,59 @@ TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Read the local page again|domain:127.0.0.1")}; }, 10000))
         << storedItems().join(u'\n').toStdString();
+}
+
+// An accessibility client meeting the program asks it for a bus of its own, as libatspi (Orca, any
+// AT-SPI tool) does of each application it meets. The program answers that it has none and says
+// nothing of it: a client started every few seconds left a warning each time on Qt 6.11.
+TEST_F(TallowMarkProgramGnomeTest, AnAccessibilityClientMeetingTheProgramLeavesNoWarning)
+{
+    using namespace AtSpiCalls;
+    QProcess &program = startProgram();
+    const QString address = QDBusConnection::sessionBus()
+                                .call(QDBusMessage::createMethodCall(a11yBusService, a11yBusPath, a11yBusService,
+                                                                     QStringLiteral("GetAddress")),
+                                      QDBus::Block, 10000)
+                                .arguments()
+                                .value(0)
+                                .toString();
+    ASSERT_FALSE(address.isEmpty());
+    const QString connectionName = QStringLiteral("accessibility-client");
+    QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
+    ASSERT_TRUE(bus.isConnected());
+    const auto call = [&](const QString &service, const QString &path, const QString &interface, const QString &method,
+                          const QVariantList &arguments = {}) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return bus.call(message, QDBus::Block, 10000);
+    };
+    // The program's application: the registry's child whose connection is the program's process.
+    const auto programOnTheBus = [&] {
+        const QDBusMessage children =
+            call(registryService, QStringLiteral("/org/a11y/atspi/accessible/root"), accessibleInterface, QStringLiteral("GetChildren"));
+        for (const AtSpiReference &application : references(children.arguments().value(0), 100)) {
+            const QDBusMessage pid = call(busDriverService, busDriverPath, busDriverService,
+                                          QStringLiteral("GetConnectionUnixProcessID"), {application.service});
+            if (pid.arguments().value(0).toLongLong() == program.processId())
+                return application.service;
+        }
+        return QString();
+    };
+    QString service;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(service = programOnTheBus()).isEmpty(); }, 20000)) << logOf(program).toStdString();
+
+    const QDBusMessage answer = call(service, QStringLiteral("/org/a11y/atspi/accessible/root"),
+                                     QStringLiteral("org.a11y.atspi.Application"), QStringLiteral("GetApplicationBusAddress"));
+    EXPECT_TRUE(answer.type() == QDBusMessage::ReplyMessage
+                || answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject")
+                || answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+        << answer.errorName().toStdString();
+    QDBusConnection::disconnectFromBus(connectionName);
+    // All the program wrote, once it ended.
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString log = logOf(program);
+    EXPECT_FALSE(log.contains(QStringLiteral("GetApplicationBusAddress"))) << log.toStdString();
 }
 
 // Not a test: the native Qt window the tests above start, this program run again on Qt's Wayland
