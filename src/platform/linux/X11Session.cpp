@@ -339,11 +339,11 @@ void X11Session::readEvents(EventRead read)
         d->activationPending = true;
         QTimer::singleShot(0, this, [this] {
             d->activationPending = false;
-            // Queued ahead of whatever the listeners queue in turn: they find the window in front
-            // already read in the same turn, and the title already watched.
-            if (d->followsTitle)
-                QMetaObject::invokeMethod(this, [this] { watchTitleOf(activeWindow()); }, Qt::QueuedConnection);
+            // The listeners only queue their work: told first, it runs ahead of the forgetting the
+            // reading below queues, and finds the window in front already read and its title watched.
             emit activeWindowChanged();
+            if (d->followsTitle)
+                watchTitleOf(activeWindow());
         });
     }
     if (retitled && !d->titlePending) {
