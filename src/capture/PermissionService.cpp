@@ -24,8 +24,10 @@ PermissionService::PermissionService(UserDefaults &userDefaults, AccessibilityTr
     };
     m_hasRequestedAccessibilityPermission = accessibilityRequestedKey.read(m_userDefaults);
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // Each opening of the card makes the program active: a trust that tells of its changes is
+        // not asked again then.
         connect(application, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
+            if (state == Qt::ApplicationActive && !m_trust.tellsEveryChange())
                 QTimer::singleShot(0, this, &PermissionService::refreshAccessibilityPermission);
         });
     }

@@ -79,6 +79,9 @@ std::optional<ScreenGeometry> screen(const QPointF &point, const PointerAndScree
 std::optional<ScreenGeometry> activeScreen(const PointerAndScreens &platform)
 {
     const QList<ScreenGeometry> screens = platform.screens();
+    // A lone screen is the nearest to any point: the pointer is not asked for (a wait for the server).
+    if (screens.size() == 1)
+        return screens.first();
     if (std::optional<ScreenGeometry> underPointer = screen(platform.pointerLocation(), screens))
         return underPointer;
     if (std::optional<ScreenGeometry> main = platform.mainScreen())

@@ -15,6 +15,10 @@ public:
 
     static AccessibilityTrust &shared();
 
+    // Whether onTrustChanged tells of every change of the trust state: then nothing needs asking
+    // again each time the program comes to the front.
+    virtual bool tellsEveryChange() const { return false; }
+
     // Called on the main thread when the trust state may have changed by itself (the desktop's
     // accessibility switch turned, another window manager took over), so that what shows it
     // follows without being asked again.

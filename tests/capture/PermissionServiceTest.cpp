@@ -8,6 +8,7 @@
 #include "support/RecordingSystemLog.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -182,4 +183,19 @@ TEST_F(PermissionServiceTest, RefreshPollsOnlyWhileRequestedAndNotTrusted)
     requested->refreshAccessibilityPermission();
     EXPECT_TRUE(requested->isPolling());
     EXPECT_EQ(lines().last(), QStringLiteral("permission polling started; reason=ui-refresh"));
+}
+
+TEST_F(PermissionServiceTest, TheProgramComingToTheFrontAsksAgainOnlyATrustThatDoesNotTellItsChanges)
+{
+    m_defaults.setBool(trustRequestedKey, true);
+    for (const bool tells : {false, true}) {
+        SCOPED_TRACE(tells ? "tells its changes" : "tells nothing");
+        m_trust.tellsChanges = tells;
+        auto service = make();
+        const int checks = m_trust.checks;
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(m_trust.checks - checks, tells ? 0 : 1);
+        EXPECT_EQ(service->isPolling(), !tells);
+    }
 }

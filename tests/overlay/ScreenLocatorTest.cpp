@@ -59,6 +59,12 @@ TEST(ScreenLocatorTest, ActiveScreenIsUnderThePointerElseMainElseFirstElseNone)
     platform.pointer = QPointF(100, 100);
     EXPECT_EQ(ScreenLocator::activeScreen(platform), left);
 
+    // A lone screen holds whatever the pointer is nearest: it is not asked for.
+    platform.attached = {right};
+    const int reads = platform.pointerReads;
+    EXPECT_EQ(ScreenLocator::activeScreen(platform), right);
+    EXPECT_EQ(platform.pointerReads, reads);
+
     platform.attached.clear();
     EXPECT_EQ(ScreenLocator::activeScreen(platform), right);
 

@@ -20,7 +20,10 @@ public:
         return trusted;
     }
 
+    bool tellsEveryChange() const override { return tellsChanges; }
+
     bool trusted = false;
+    bool tellsChanges = false;
     bool promptGrants = false;
     int checks = 0;
     int prompts = 0;

@@ -15,6 +15,8 @@ public:
 
     bool isProcessTrusted() override;
     bool isProcessTrustedWithPrompt() override;
+    // The window manager's list changes only by the root property changes the session hears.
+    bool tellsEveryChange() const override { return true; }
 
 private:
     QMetaObject::Connection m_connection;

@@ -2,6 +2,7 @@
 
 #include "platform/linux/XcbReply.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallowmark {
@@ -54,6 +56,14 @@ void sendToRoot(xcb_connection_t *connection, xcb_window_t root, xcb_window_t wi
 
 struct X11PanelWindowSystem::Private {
     QHash<QByteArray, xcb_atom_t> atoms;
+
+    // The states written on an unmapped panel before its map, until the server's notice of that write.
+    struct StateWrite {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_atom_t state = XCB_ATOM_NONE;
+        unsigned int sequence = 0;
+    };
+    std::optional<StateWrite> stateWrite;
 
     // The time connection: one input-only window whose property changes report the server's time.
     xcb_connection_t *timeConnection = nullptr;
@@ -122,9 +132,15 @@ struct X11PanelWindowSystem::Private {
 X11PanelWindowSystem::X11PanelWindowSystem()
     : d(std::make_unique<Private>())
 {
+    if (qtConnection())
+        QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
-X11PanelWindowSystem::~X11PanelWindowSystem() = default;
+X11PanelWindowSystem::~X11PanelWindowSystem()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+}
 
 void X11PanelWindowSystem::prepareToShow(QWidget &panel)
 {
@@ -145,8 +161,13 @@ void X11PanelWindowSystem::prepareToShow(QWidget &panel)
         if (const xcb_atom_t state = d->atom(connection, name); state != XCB_ATOM_NONE)
             states.push_back(state);
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, atomType, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
+    const xcb_void_cookie_t written = xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState,
+                                                          atomType, 32, static_cast<uint32_t>(states.size()),
+                                                          states.data());
+    // Qt reads the states back at each notice of their change, a wait for the server on the window's
+    // thread. This write's notice tells Qt nothing: Qt reads the states and writes them again as it
+    // maps the window, and reads them back at the notice of that write.
+    d->stateWrite = Private::StateWrite{window, netWmState, written.sequence};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, d->atom(connection, "_NET_WM_DESKTOP"),
                         XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
 }
@@ -176,6 +197,23 @@ void X11PanelWindowSystem::requestActivation(QWidget &panel, quint32 userTime)
     sendToRoot(connection, d->rootOf(connection, window), window, d->atom(connection, "_NET_ACTIVE_WINDOW"),
                {activationSourcePager, time, XCB_WINDOW_NONE, 0, 0});
     xcb_flush(connection);
+}
+
+bool X11PanelWindowSystem::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (!d->stateWrite || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
+    const Private::StateWrite &written = *d->stateWrite;
+    if (notify->window != written.window || notify->atom != written.state)
+        return false;
+    d->stateWrite.reset();
+    // An event carries the number of the request of ours the server was doing: the write's own notice
+    // carries the write's. Any other change (the window manager's) reaches Qt.
+    return notify->state == XCB_PROPERTY_NEW_VALUE && notify->sequence == uint16_t(written.sequence);
 }
 
 bool X11PanelWindowSystem::isCapsLockOn(const QKeyEvent &event) const

@@ -2,6 +2,7 @@
 
 #include "platform/linux/XcbReply.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSocketNotifier>
@@ -26,6 +27,9 @@ using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, FreeDeleter>;
 constexpr quint32 maximumIconSide = 256;
 // _NET_WM_ICON may hold many sizes; a few MiB covers any sane set.
 constexpr uint32_t maximumIconLongs = 4 * 1024 * 1024 / 4;
+// A capture asks for the window in front, its title and its facts within a fraction of this: once
+// the socket was read to its end, the questions after it find nothing new there.
+constexpr qint64 freshlyEmptiedNanoseconds = 1'000'000;
 
 // Whether an event was made after the server had answered the request of this sequence number: an
 // event carries the low 16 bits of the last request of ours the server had taken by then.
@@ -93,6 +97,9 @@ struct X11Session::Private {
     };
     std::optional<Look> watchedLook;
     bool forgetPosted = false;
+    // When the socket was last read to its end: with an answer (the server sent everything before it
+    // first) or by reading events until none was left. Invalid before the first.
+    QElapsedTimer emptied;
 
     struct LookCookies {
         xcb_window_t window;
@@ -254,8 +261,11 @@ bool X11Session::displayAnswers()
 // left in the socket: the events xcb has already taken are enough.
 void X11Session::readEvents(EventRead read)
 {
-    xcb_generic_event_t *first = read == EventRead::queued ? xcb_poll_for_queued_event(d->connection)
-                                                          : xcb_poll_for_event(d->connection);
+    if (read == EventRead::all && d->emptied.isValid() && d->emptied.nsecsElapsed() < freshlyEmptiedNanoseconds)
+        read = EventRead::queued;
+    xcb_generic_event_t *first = read == EventRead::queued || read == EventRead::answered
+        ? xcb_poll_for_queued_event(d->connection)
+        : xcb_poll_for_event(d->connection);
     if (xcb_connection_has_error(d->connection)) {
         std::free(first);
         // A lost server keeps the socket readable for ever; stop listening instead of spinning.
@@ -319,6 +329,8 @@ void X11Session::readEvents(EventRead read)
         }
         std::free(event);
     }
+    if (read == EventRead::answered || read == EventRead::all)
+        d->emptied.start();
     // Both are delivered on a later turn of the loop, never inside a request of ours, and once per
     // turn however many changes came in.
     if (managerChanged)
@@ -327,11 +339,11 @@ void X11Session::readEvents(EventRead read)
         d->activationPending = true;
         QTimer::singleShot(0, this, [this] {
             d->activationPending = false;
-            // Queued ahead of whatever the listeners queue in turn: they find the window in front
-            // already read in the same turn, and the title already watched.
-            if (d->followsTitle)
-                QMetaObject::invokeMethod(this, [this] { watchTitleOf(activeWindow()); }, Qt::QueuedConnection);
+            // The listeners only queue their work: told first, it runs ahead of the forgetting the
+            // reading below queues, and finds the window in front already read and its title watched.
             emit activeWindowChanged();
+            if (d->followsTitle)
+                watchTitleOf(activeWindow());
         });
     }
     if (retitled && !d->titlePending) {
@@ -411,7 +423,7 @@ bool X11Session::supportsActiveWindow()
     const PropertyReply supported = d->reply(d->request(d->root, d->ewmh._NET_SUPPORTED, 4096));
     const bool result = Private::cardinals(supported).contains(d->ewmh._NET_ACTIVE_WINDOW);
     d->supportsActiveWindow = result;
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
     return result;
 }
 
@@ -474,7 +486,7 @@ X11Session::Front X11Session::front()
     d->namelessActive = 0;
     d->watchedLook = look;
     forgetAtNextTurn();
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
     return front;
 }
 
@@ -525,7 +537,7 @@ X11WindowFacts X11Session::facts(quint32 window)
         d->watchedFacts = facts;
     keepIfNameless(facts);
     forgetAtNextTurn();
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
     return facts;
 }
 
@@ -548,7 +560,7 @@ std::optional<QString> X11Session::title(quint32 window)
     const auto icccmCookie = d->request(window, XCB_ATOM_WM_NAME);
     const PropertyReply netName = d->reply(netCookie);
     const PropertyReply icccmName = d->reply(icccmCookie);
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
     if (netName && netName->format == 8)
         return d->text(netName);
     if (icccmName && icccmName->format == 8)
@@ -569,7 +581,7 @@ X11WindowPlacement X11Session::placement(quint32 window)
     }
     const QList<uint32_t> types = Private::cardinals(d->reply(typeCookie));
     const QList<uint32_t> states = Private::cardinals(d->reply(stateCookie));
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
 
     const auto &e = d->ewmh;
     if (states.contains(e._NET_WM_STATE_HIDDEN))
@@ -595,7 +607,7 @@ X11WindowPlacement X11Session::placement(quint32 window)
 QImage X11Session::icon(quint32 window)
 {
     const PropertyReply property = d->reply(d->request(window, d->ewmh._NET_WM_ICON, maximumIconLongs));
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
     const QList<uint32_t> data = Private::cardinals(property);
     qsizetype bestOffset = -1;
     quint32 bestWidth = 0;
@@ -640,7 +652,7 @@ std::optional<QRect> X11Session::frame(quint32 window)
         xcb_get_geometry_reply(d->connection, geometryCookie, nullptr));
     std::unique_ptr<xcb_translate_coordinates_reply_t, FreeDeleter> origin(
         xcb_translate_coordinates_reply(d->connection, originCookie, nullptr));
-    readEvents(EventRead::queued);
+    readEvents(EventRead::answered);
     if (!geometry || !origin)
         return std::nullopt;
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);

@@ -51,7 +51,8 @@ public:
         // As clientWindows().
         QList<quint32> clientWindows;
     };
-    // Both at once: each question after the first in a turn looks at the socket for their change.
+    // Both at once: each question after the first in a turn looks at the socket for their change (not
+    // again within a millisecond of reading it to its end, as the questions of one capture come).
     Front front();
     // No window that names an application is active, known without a wait: none was at the last
     // reading of the window in front, or the one active then is watched and its facts name nothing;
@@ -89,9 +90,11 @@ private:
     enum class EventRead {
         // Only those already taken from the socket, as after an answer: no system call.
         queued,
+        // As queued, just after an answer was read: the socket held nothing sent before it.
+        answered,
         // What the socket holds, read once (the notifier's call: more keeps it readable).
         once,
-        // Until the socket is empty.
+        // Until the socket is empty; only those already taken when it was last emptied moments ago.
         all,
     };
     void readEvents(EventRead read);
