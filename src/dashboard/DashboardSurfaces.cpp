@@ -17,6 +17,7 @@ namespace {
 // A surface's size, corner, pixel ratio and colours, compared as values: it is looked up at every
 // drawing of a card, pill or field, and writing it out as text cost more than copying the surface.
 struct SurfaceKey {
+    QSize pixels;
     QSizeF size;
     double radius = 0;
     double devicePixelRatio = 1;
@@ -28,7 +29,7 @@ struct SurfaceKey {
 
 size_t qHash(const SurfaceKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.devicePixelRatio, quint64(key.fill),
+    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.size.width(), key.size.height(), key.radius, key.devicePixelRatio, quint64(key.fill),
                       quint64(key.outline));
 }
 
@@ -38,7 +39,7 @@ QCache<SurfaceKey, QPixmap> &kept()
     return cache;
 }
 
-QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+QImage paintedOnce(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
@@ -48,6 +49,24 @@ QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, con
     Painting::fillRounded(painter, shape, radius, fill);
     if (outline.alpha() > 0)
         Painting::strokeRounded(painter, shape, radius, outline);
+    return image;
+}
+
+// The painted pieces the surfaces are made of, weighed in bytes. They stay while the dashboard is
+// closed: a few kilobytes, and painting them again was a tenth of its first frame.
+QCache<SurfaceKey, QImage> &pieces()
+{
+    static QCache<SurfaceKey, QImage> cache(keptPieceBytes);
+    return cache;
+}
+
+QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+{
+    const SurfaceKey key{pixels, size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
+    if (const QImage *piece = pieces().object(key))
+        return *piece;
+    const QImage image = paintedOnce(pixels, size, radius, fill, outline, devicePixelRatio);
+    pieces().insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
     return image;
 }
 
@@ -90,11 +109,12 @@ QImage stretched(QSize pixels, QSizeF size, double radius, const QColor &fill, c
 QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
 {
     QCache<SurfaceKey, QPixmap> &cache = kept();
-    const SurfaceKey key{size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
+    const QSize pixels = (size * devicePixelRatio).toSize();
+    const SurfaceKey key{pixels, size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
     if (const QPixmap *cached = cache.object(key))
         return *cached;
     auto *pixmap = new QPixmap(QPixmap::fromImage(
-        stretched((size * devicePixelRatio).toSize(), size, radius, fill, outline, devicePixelRatio)));
+        stretched(pixels, size, radius, fill, outline, devicePixelRatio)));
     pixmap->setDevicePixelRatio(devicePixelRatio);
     const QPixmap copy = *pixmap;
     cache.insert(key, pixmap);
@@ -110,6 +130,17 @@ void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QC
 void forgetKept()
 {
     kept().clear();
+    pieces().clear();
+}
+
+void keepOnlyPieces()
+{
+    kept().clear();
+}
+
+qsizetype keptPieceBytesInUse()
+{
+    return pieces().totalCost();
 }
 
 } // namespace tallowmark::DashboardSurfaces

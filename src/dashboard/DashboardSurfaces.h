@@ -19,6 +19,11 @@ QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &ou
 void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline);
 // Lets go of the shapes kept, while no list is on screen.
 void forgetKept();
+// Lets go of the surfaces kept but not of the small pieces they are made of (at most
+// keptPieceBytes), while no list is on screen: the next opening draws the same few shapes.
+void keepOnlyPieces();
+inline constexpr qsizetype keptPieceBytes = 64 * 1024;
+qsizetype keptPieceBytesInUse();
 
 } // namespace DashboardSurfaces
 
