@@ -19,6 +19,8 @@ namespace {
 struct SurfaceKey {
     QSize pixels;
     QSizeF size;
+    // Where the shape starts within its first pixel, for a shape drawn in place.
+    QPointF offset;
     double radius = 0;
     double devicePixelRatio = 1;
     QRgba64 fill;
@@ -29,8 +31,8 @@ struct SurfaceKey {
 
 size_t qHash(const SurfaceKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.size.width(), key.size.height(), key.radius, key.devicePixelRatio, quint64(key.fill),
-                      quint64(key.outline));
+    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.size.width(), key.size.height(), key.offset.x(),
+                      key.offset.y(), key.radius, key.devicePixelRatio, quint64(key.fill), quint64(key.outline));
 }
 
 QCache<SurfaceKey, QPixmap> &kept()
@@ -39,13 +41,14 @@ QCache<SurfaceKey, QPixmap> &kept()
     return cache;
 }
 
-QImage paintedOnce(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+QImage paintedOnce(QSize pixels, QPointF offset, QSizeF size, double radius, const QColor &fill, const QColor &outline,
+                   double devicePixelRatio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const QRectF shape(QPointF(0, 0), size);
+    const QRectF shape(offset, size);
     Painting::fillRounded(painter, shape, radius, fill);
     if (outline.alpha() > 0)
         Painting::strokeRounded(painter, shape, radius, outline);
@@ -60,12 +63,13 @@ QCache<SurfaceKey, QImage> &pieces()
     return cache;
 }
 
-QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio,
+              QPointF offset = {})
 {
-    const SurfaceKey key{pixels, size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
+    const SurfaceKey key{pixels, size, offset, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
     if (const QImage *piece = pieces().object(key))
         return *piece;
-    const QImage image = paintedOnce(pixels, size, radius, fill, outline, devicePixelRatio);
+    const QImage image = paintedOnce(pixels, offset, size, radius, fill, outline, devicePixelRatio);
     pieces().insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
     return image;
 }
@@ -110,7 +114,7 @@ QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &ou
 {
     QCache<SurfaceKey, QPixmap> &cache = kept();
     const QSize pixels = (size * devicePixelRatio).toSize();
-    const SurfaceKey key{pixels, size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
+    const SurfaceKey key{pixels, size, {}, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
     if (const QPixmap *cached = cache.object(key))
         return *cached;
     auto *pixmap = new QPixmap(QPixmap::fromImage(
@@ -125,6 +129,25 @@ void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QC
 {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     painter.drawPixmap(rect.topLeft(), rounded(rect.size(), radius, fill, outline, ratio));
+}
+
+void paintRoundedInPlace(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
+        Painting::fillRounded(painter, rect, radius, fill);
+        if (outline.alpha() > 0)
+            Painting::strokeRounded(painter, rect, radius, outline);
+        return;
+    }
+    // Painted from the whole device pixel before it, the shape keeps its place within that pixel.
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF offset = (at - whole) / ratio;
+    const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
+                       int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
+    painter.drawImage(rect.topLeft() - offset, painted(pixels, rect.size(), radius, fill, outline, ratio, offset));
 }
 
 void forgetKept()

@@ -17,6 +17,9 @@ namespace DashboardSurfaces {
 // A transparent outline (alpha 0) draws no outline.
 QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio);
 void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline);
+// A small shape drawn where its path would be, parts of a pixel included (paintRounded starts a
+// surface on a whole pixel); kept whole with the pieces.
+void paintRoundedInPlace(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline);
 // Lets go of the shapes kept, while no list is on screen.
 void forgetKept();
 // Lets go of the surfaces kept but not of the small pieces they are made of (at most

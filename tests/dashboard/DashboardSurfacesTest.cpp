@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 using namespace tallowmark;
@@ -51,6 +54,47 @@ TEST(DashboardSurfacesTest, ASurfaceIsThePixelsOfTheShapePaintedWhole)
             const QImage whole = paintedWhole(c.size, c.radius, card, c.outline, ratio);
             EXPECT_EQ(kept.devicePixelRatio(), ratio);
             EXPECT_EQ(kept.convertToFormat(QImage::Format_ARGB32_Premultiplied), whole);
+        }
+    }
+    DashboardSurfaces::forgetKept();
+}
+
+// Drawn in place, a small shape stands where its path would, parts of a pixel included; only the
+// outline laid over the fill before the background may round a channel otherwise (by at most two;
+// drawn a pixel's part off, edges differ by far more).
+TEST(DashboardSurfacesTest, AShapeDrawnInPlaceIsThePathPaintedThereToAUnit)
+{
+    const QColor fill = QColor::fromRgbF(1, 1, 1, 0.12f);
+    const QColor stroke = QColor::fromRgbF(1, 1, 1, 0.2f);
+    const QColor background(40, 44, 52);
+    const auto paintedOn = [&](double ratio, const QPointF &translation, const auto &paint) {
+        QImage image(QSize(40, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(background);
+        QPainter painter(&image);
+        painter.translate(translation);
+        paint(painter);
+        return image;
+    };
+    for (const double ratio : {1.0, 1.25, 2.0}) {
+        for (const QPointF &topLeft : {QPointF(3, 4), QPointF(3.5, 4.5), QPointF(7.25, 2.75)}) {
+            SCOPED_TRACE(QStringLiteral("@%1 at %2,%3").arg(ratio).arg(topLeft.x()).arg(topLeft.y()).toStdString());
+            const QRectF tile(topLeft, QSizeF(21, 21));
+            const QImage inPlace = paintedOn(ratio, QPointF(1.5, 0), [&](QPainter &painter) {
+                DashboardSurfaces::paintRoundedInPlace(painter, tile, 6, fill, stroke);
+            });
+            const QImage path = paintedOn(ratio, QPointF(1.5, 0), [&](QPainter &painter) {
+                Painting::fillRounded(painter, tile, 6, fill);
+                Painting::strokeRounded(painter, tile, 6, stroke);
+            });
+            int largest = 0;
+            for (int y = 0; y < path.height(); ++y) {
+                const auto *a = path.constScanLine(y);
+                const auto *b = inPlace.constScanLine(y);
+                for (qsizetype x = 0; x < path.bytesPerLine(); ++x)
+                    largest = std::max(largest, std::abs(int(a[x]) - int(b[x])));
+            }
+            EXPECT_LE(largest, 2);
         }
     }
     DashboardSurfaces::forgetKept();
