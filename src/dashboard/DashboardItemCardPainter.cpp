@@ -16,6 +16,7 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QStaticText>
 
@@ -51,11 +52,24 @@ struct ShapedLine {
     bool elided = false;
 };
 
+// Compared as values: writing the key out as text cost as much as drawing a short line.
+struct LineKey {
+    CardFont font;
+    int width;
+    QString text;
+
+    friend bool operator==(const LineKey &, const LineKey &) = default;
+};
+
+size_t qHash(const LineKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, int(key.font), key.width, key.text);
+}
+
 const ShapedLine &shapedLine(const QString &text, CardFont which, double width)
 {
-    static QCache<QString, ShapedLine> cache(4096);
-    const QString key = QString::number(int(which)) + QLatin1Char(':') + QString::number(std::floor(width)) +
-        QLatin1Char(':') + text;
+    static QCache<LineKey, ShapedLine> cache(4096);
+    const LineKey key{which, int(std::floor(width)), text};
     if (const ShapedLine *cached = cache.object(key))
         return *cached;
     const TextBlock block = TextBlock::singleLine(text, font(which), width);
