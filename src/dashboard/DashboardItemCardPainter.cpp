@@ -142,10 +142,23 @@ void paintLeading(QPainter &painter, const DashboardCard &card, const QRectF &sq
         ContextIconView::paint(painter, square, LinkFaviconView::iconProps(favicon, images), false);
         return;
     }
-    case DashboardCardLeading::thumbnail:
-        MediaThumbnailView::paint(painter, square,
-                                  {card.attachment, std::nullopt, ItemCard::thumbnailSize, ItemCard::thumbnailCornerRadius}, images);
+    case DashboardCardLeading::thumbnail: {
+        const MediaThumbnailView::Props thumbnail{card.attachment, std::nullopt, ItemCard::thumbnailSize, ItemCard::thumbnailCornerRadius};
+        if (MediaThumbnailView::thumbnailImage(thumbnail, images)) {
+            MediaThumbnailView::paint(painter, square, thumbnail, images);
+            return;
+        }
+        // Until its image is read (each opening reads them anew) every thumbnail is the same
+        // placeholder: painted once and copied.
+        DashboardSurfaces::paintKeptInPlace(painter, square, qHash(QStringLiteral("thumbnail placeholder")),
+                                            [&images](QPainter &onImage, const QRectF &at) {
+                                                MediaThumbnailView::paint(onImage, at,
+                                                                          {std::nullopt, std::nullopt, ItemCard::thumbnailSize,
+                                                                           ItemCard::thumbnailCornerRadius},
+                                                                          images);
+                                            });
         return;
+    }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace tallowmark::DashboardSurfaces {
@@ -25,6 +26,8 @@ struct SurfaceKey {
     double devicePixelRatio = 1;
     QRgba64 fill;
     QRgba64 outline;
+    // For a drawing kept in place, which one it is (its caller's name for it).
+    size_t drawing = 0;
 
     friend bool operator==(const SurfaceKey &, const SurfaceKey &) = default;
 };
@@ -32,7 +35,7 @@ struct SurfaceKey {
 size_t qHash(const SurfaceKey &key, size_t seed = 0)
 {
     return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.size.width(), key.size.height(), key.offset.x(),
-                      key.offset.y(), key.radius, key.devicePixelRatio, quint64(key.fill), quint64(key.outline));
+                      key.offset.y(), key.radius, key.devicePixelRatio, quint64(key.fill), quint64(key.outline), key.drawing);
 }
 
 QCache<SurfaceKey, QPixmap> &kept()
@@ -148,6 +151,40 @@ void paintRoundedInPlace(QPainter &painter, const QRectF &rect, double radius, c
     const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
                        int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
     painter.drawImage(rect.topLeft() - offset, painted(pixels, rect.size(), radius, fill, outline, ratio, offset));
+}
+
+void paintKeptInPlace(QPainter &painter, const QRectF &rect, size_t drawing,
+                      const std::function<void(QPainter &, const QRectF &)> &paint)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
+        paint(painter, rect);
+        return;
+    }
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF offset = (at - whole) / ratio;
+    const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
+                       int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
+    const SurfaceKey key{pixels, rect.size(), offset, 0, ratio, {}, {}, drawing};
+    const QImage *kept = pieces().object(key);
+    if (!kept) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter onImage(&image);
+            onImage.setRenderHints(painter.renderHints());
+            paint(onImage, QRectF(offset, rect.size()));
+        }
+        pieces().insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
+        kept = pieces().object(key);
+    }
+    if (kept)
+        painter.drawImage(rect.topLeft() - offset, *kept);
+    else
+        paint(painter, rect);
 }
 
 void forgetKept()

@@ -1,4 +1,6 @@
 #include "dashboard/DashboardSurfaces.h"
+#include "views/ImageCache.h"
+#include "views/MediaThumbnailView.h"
 #include "views/Painting.h"
 
 #include <QImage>
@@ -24,6 +26,19 @@ QImage paintedWhole(QSizeF size, double radius, const QColor &fill, const QColor
     if (outline.alpha() > 0)
         Painting::strokeRounded(painter, QRectF(QPointF(0, 0), size), radius, outline);
     return image;
+}
+
+// The largest difference of one channel of one pixel.
+int largestDifference(const QImage &one, const QImage &other)
+{
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const uchar *a = one.constScanLine(y);
+        const uchar *b = other.constScanLine(y);
+        for (qsizetype x = 0; x < one.bytesPerLine(); ++x)
+            largest = std::max(largest, std::abs(int(a[x]) - int(b[x])));
+    }
+    return largest;
 }
 
 } // namespace
@@ -87,14 +102,39 @@ TEST(DashboardSurfacesTest, AShapeDrawnInPlaceIsThePathPaintedThereToAUnit)
                 Painting::fillRounded(painter, tile, 6, fill);
                 Painting::strokeRounded(painter, tile, 6, stroke);
             });
-            int largest = 0;
-            for (int y = 0; y < path.height(); ++y) {
-                const auto *a = path.constScanLine(y);
-                const auto *b = inPlace.constScanLine(y);
-                for (qsizetype x = 0; x < path.bytesPerLine(); ++x)
-                    largest = std::max(largest, std::abs(int(a[x]) - int(b[x])));
-            }
-            EXPECT_LE(largest, 2);
+            EXPECT_LE(largestDifference(inPlace, path), 2);
+        }
+    }
+    DashboardSurfaces::forgetKept();
+}
+
+// A kept drawing (here a thumbnail's placeholder) is the drawing painted there, to the same two
+// units, on every row it stands in; drawn a pixel's part off, it would not be.
+TEST(DashboardSurfacesTest, AKeptDrawingIsTheDrawingPaintedThere)
+{
+    ImageCache images;
+    const MediaThumbnailView::Props placeholder{std::nullopt, std::nullopt, 36, 8};
+    const auto paintedOn = [&](double ratio, const auto &paint) {
+        QImage image(QSize(60, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(40, 44, 52));
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0.5, 0);
+        paint(painter);
+        return image;
+    };
+    for (const double ratio : {1.0, 1.25, 2.0}) {
+        for (const QPointF &topLeft : {QPointF(3, 4), QPointF(7.25, 2.75), QPointF(11, 20)}) {
+            SCOPED_TRACE(QStringLiteral("@%1 at %2,%3").arg(ratio).arg(topLeft.x()).arg(topLeft.y()).toStdString());
+            const QRectF square(topLeft, QSizeF(36, 36));
+            const QImage kept = paintedOn(ratio, [&](QPainter &painter) {
+                DashboardSurfaces::paintKeptInPlace(painter, square, 1, [&](QPainter &onImage, const QRectF &at) {
+                    MediaThumbnailView::paint(onImage, at, placeholder, images);
+                });
+            });
+            const QImage direct = paintedOn(ratio, [&](QPainter &painter) { MediaThumbnailView::paint(painter, square, placeholder, images); });
+            EXPECT_LE(largestDifference(kept, direct), 2);
         }
     }
     DashboardSurfaces::forgetKept();
