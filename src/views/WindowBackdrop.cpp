@@ -4,6 +4,7 @@
 #include "views/ViewEnvironment.h"
 #include "views/WindowSurface.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -70,9 +71,26 @@ DashboardBackdropView::DashboardBackdropView(QWidget *parent)
 
 void DashboardBackdropView::paintEvent(QPaintEvent *event)
 {
-    DashboardVisualEffectView::paintEvent(event);
+    const QColor material(fill());
+    if (material.alpha() < 255) {
+        DashboardVisualEffectView::paintEvent(event);
+        QPainter painter(this);
+        fillInBands(painter, rect(), QColor(Theme::Backdrop::veil));
+        return;
+    }
+    // Over an opaque material the veil makes one opaque colour: worked out on one pixel as on the
+    // window, then filled once rather than twice.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter onPixel(&pixel);
+        onPixel.setCompositionMode(QPainter::CompositionMode_Source);
+        onPixel.fillRect(pixel.rect(), material);
+        onPixel.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        onPixel.fillRect(pixel.rect(), QColor(Theme::Backdrop::veil));
+    }
     QPainter painter(this);
-    fillInBands(painter, rect(), QColor(Theme::Backdrop::veil));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    fillInBands(painter, rect(), QColor::fromRgb(pixel.pixel(0, 0)));
 }
 
 DashboardGlassBackground::DashboardGlassBackground(Props props, QWidget *parent)
