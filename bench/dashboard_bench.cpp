@@ -182,6 +182,10 @@ private:
             const double systemMs = double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1e3
                 + double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e3;
             what += QStringLiteral(" faults %1 system %2 ms").arg(after.ru_minflt - before.ru_minflt).arg(systemMs);
+            // Where wall time runs ahead of processor time: the thread waited (blocked) or was put aside.
+            what += QStringLiteral(" switches %1 waited %2 put aside")
+                        .arg(after.ru_nvcsw - before.ru_nvcsw)
+                        .arg(after.ru_nivcsw - before.ru_nivcsw);
             entries.push_back({cpuMs, double(wall.nsecsElapsed()) / 1e6, what});
         }
         return done;

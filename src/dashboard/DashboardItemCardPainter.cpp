@@ -16,6 +16,7 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QStaticText>
 
@@ -51,11 +52,24 @@ struct ShapedLine {
     bool elided = false;
 };
 
+// Compared as values: writing the key out as text cost as much as drawing a short line.
+struct LineKey {
+    CardFont font;
+    int width;
+    QString text;
+
+    friend bool operator==(const LineKey &, const LineKey &) = default;
+};
+
+size_t qHash(const LineKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, int(key.font), key.width, key.text);
+}
+
 const ShapedLine &shapedLine(const QString &text, CardFont which, double width)
 {
-    static QCache<QString, ShapedLine> cache(4096);
-    const QString key = QString::number(int(which)) + QLatin1Char(':') + QString::number(std::floor(width)) +
-        QLatin1Char(':') + text;
+    static QCache<LineKey, ShapedLine> cache(4096);
+    const LineKey key{which, int(std::floor(width)), text};
     if (const ShapedLine *cached = cache.object(key))
         return *cached;
     const TextBlock block = TextBlock::singleLine(text, font(which), width);
@@ -128,10 +142,23 @@ void paintLeading(QPainter &painter, const DashboardCard &card, const QRectF &sq
         ContextIconView::paint(painter, square, LinkFaviconView::iconProps(favicon, images), false);
         return;
     }
-    case DashboardCardLeading::thumbnail:
-        MediaThumbnailView::paint(painter, square,
-                                  {card.attachment, std::nullopt, ItemCard::thumbnailSize, ItemCard::thumbnailCornerRadius}, images);
+    case DashboardCardLeading::thumbnail: {
+        const MediaThumbnailView::Props thumbnail{card.attachment, std::nullopt, ItemCard::thumbnailSize, ItemCard::thumbnailCornerRadius};
+        if (MediaThumbnailView::thumbnailImage(thumbnail, images)) {
+            MediaThumbnailView::paint(painter, square, thumbnail, images);
+            return;
+        }
+        // Until its image is read (each opening reads them anew) every thumbnail is the same
+        // placeholder: painted once and copied.
+        DashboardSurfaces::paintKeptInPlace(painter, square, qHash(QStringLiteral("thumbnail placeholder")),
+                                            [&images](QPainter &onImage, const QRectF &at) {
+                                                MediaThumbnailView::paint(onImage, at,
+                                                                          {std::nullopt, std::nullopt, ItemCard::thumbnailSize,
+                                                                           ItemCard::thumbnailCornerRadius},
+                                                                          images);
+                                            });
         return;
+    }
     }
 }
 

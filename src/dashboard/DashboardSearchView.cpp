@@ -1,8 +1,8 @@
 #include "dashboard/DashboardSearchView.h"
 
+#include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "views/KeyboardNavigation.h"
-#include "views/Painting.h"
 #include "views/Symbols.h"
 
 #include <QCoreApplication>
@@ -113,8 +113,7 @@ void DashboardSearchView::paintEvent(QPaintEvent *)
     using namespace DashboardTheme::Search;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    Painting::fillRounded(painter, QRectF(rect()), cornerRadius, QColor(fill));
-    Painting::strokeRounded(painter, QRectF(rect()), cornerRadius, QColor(stroke));
+    DashboardSurfaces::paintRounded(painter, QRectF(rect()), cornerRadius, fill, stroke);
 }
 
 } // namespace tallowmark

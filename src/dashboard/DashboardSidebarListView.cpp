@@ -141,9 +141,9 @@ void paintUtilityRow(QPainter &painter, const DashboardSidebarRow &row, const QR
     const DashboardMirror mirror(body);
     const QRectF tile = mirror(
         QRectF(content.left(), content.center().y() - Sidebar::utilityIconSide / 2, Sidebar::utilityIconSide, Sidebar::utilityIconSide));
-    Painting::fillRounded(painter, tile, Sidebar::utilityIconCornerRadius,
-                          QColor(row.isSelected ? Sidebar::utilityIconSelectedFill : Sidebar::utilityIconFill));
-    Painting::strokeRounded(painter, tile, Sidebar::utilityIconCornerRadius, QColor(Sidebar::utilityIconStroke));
+    DashboardSurfaces::paintRoundedInPlace(painter, tile, Sidebar::utilityIconCornerRadius,
+                                           row.isSelected ? Sidebar::utilityIconSelectedFill : Sidebar::utilityIconFill,
+                                           Sidebar::utilityIconStroke);
     const double symbol = Theme::symbolSide(Sidebar::utilityIconSymbolFontSize);
     Symbols::paint(painter,
                    QRectF(tile.center().x() - symbol / 2, tile.center().y() - symbol / 2, symbol, symbol),

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardSidebarView.h"
 
 #include "dashboard/DashboardSearchView.h"
+#include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardTheme.h"
 #include "dashboard/DashboardTr.h"
 #include "store/TallowMarkBrandAssets.h"
@@ -105,8 +106,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF square(rect());
-        Painting::fillRounded(painter, square, Sidebar::settingsCornerRadius, QColor(Sidebar::settingsFill));
-        Painting::strokeRounded(painter, square, Sidebar::settingsCornerRadius, QColor(Sidebar::settingsStroke));
+        DashboardSurfaces::paintRounded(painter, square, Sidebar::settingsCornerRadius, Sidebar::settingsFill, Sidebar::settingsStroke);
         const double side = Theme::symbolSide(Sidebar::settingsSymbolFontSize);
         Symbols::paint(painter, QRectF(square.center().x() - side / 2, square.center().y() - side / 2, side, side),
                        SymbolName::gearshape, QColor(Sidebar::settingsSymbol));

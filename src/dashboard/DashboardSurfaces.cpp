@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace tallowmark::DashboardSurfaces {
@@ -17,19 +18,24 @@ namespace {
 // A surface's size, corner, pixel ratio and colours, compared as values: it is looked up at every
 // drawing of a card, pill or field, and writing it out as text cost more than copying the surface.
 struct SurfaceKey {
+    QSize pixels;
     QSizeF size;
+    // Where the shape starts within its first pixel, for a shape drawn in place.
+    QPointF offset;
     double radius = 0;
     double devicePixelRatio = 1;
     QRgba64 fill;
     QRgba64 outline;
+    // For a drawing kept in place, which one it is (its caller's name for it).
+    size_t drawing = 0;
 
     friend bool operator==(const SurfaceKey &, const SurfaceKey &) = default;
 };
 
 size_t qHash(const SurfaceKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.devicePixelRatio, quint64(key.fill),
-                      quint64(key.outline));
+    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.size.width(), key.size.height(), key.offset.x(),
+                      key.offset.y(), key.radius, key.devicePixelRatio, quint64(key.fill), quint64(key.outline), key.drawing);
 }
 
 QCache<SurfaceKey, QPixmap> &kept()
@@ -38,16 +44,36 @@ QCache<SurfaceKey, QPixmap> &kept()
     return cache;
 }
 
-QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
+QImage paintedOnce(QSize pixels, QPointF offset, QSizeF size, double radius, const QColor &fill, const QColor &outline,
+                   double devicePixelRatio)
 {
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const QRectF shape(QPointF(0, 0), size);
+    const QRectF shape(offset, size);
     Painting::fillRounded(painter, shape, radius, fill);
     if (outline.alpha() > 0)
         Painting::strokeRounded(painter, shape, radius, outline);
+    return image;
+}
+
+// The painted pieces the surfaces are made of, weighed in bytes. They stay while the dashboard is
+// closed: a few kilobytes, and painting them again was a tenth of its first frame.
+QCache<SurfaceKey, QImage> &pieces()
+{
+    static QCache<SurfaceKey, QImage> cache(keptPieceBytes);
+    return cache;
+}
+
+QImage painted(QSize pixels, QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio,
+              QPointF offset = {})
+{
+    const SurfaceKey key{pixels, size, offset, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
+    if (const QImage *piece = pieces().object(key))
+        return *piece;
+    const QImage image = paintedOnce(pixels, offset, size, radius, fill, outline, devicePixelRatio);
+    pieces().insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
     return image;
 }
 
@@ -90,11 +116,12 @@ QImage stretched(QSize pixels, QSizeF size, double radius, const QColor &fill, c
 QPixmap rounded(QSizeF size, double radius, const QColor &fill, const QColor &outline, double devicePixelRatio)
 {
     QCache<SurfaceKey, QPixmap> &cache = kept();
-    const SurfaceKey key{size, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
+    const QSize pixels = (size * devicePixelRatio).toSize();
+    const SurfaceKey key{pixels, size, {}, radius, devicePixelRatio, fill.rgba64(), outline.rgba64()};
     if (const QPixmap *cached = cache.object(key))
         return *cached;
     auto *pixmap = new QPixmap(QPixmap::fromImage(
-        stretched((size * devicePixelRatio).toSize(), size, radius, fill, outline, devicePixelRatio)));
+        stretched(pixels, size, radius, fill, outline, devicePixelRatio)));
     pixmap->setDevicePixelRatio(devicePixelRatio);
     const QPixmap copy = *pixmap;
     cache.insert(key, pixmap);
@@ -107,9 +134,73 @@ void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QC
     painter.drawPixmap(rect.topLeft(), rounded(rect.size(), radius, fill, outline, ratio));
 }
 
+void paintRoundedInPlace(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
+        Painting::fillRounded(painter, rect, radius, fill);
+        if (outline.alpha() > 0)
+            Painting::strokeRounded(painter, rect, radius, outline);
+        return;
+    }
+    // Painted from the whole device pixel before it, the shape keeps its place within that pixel.
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF offset = (at - whole) / ratio;
+    const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
+                       int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
+    painter.drawImage(rect.topLeft() - offset, painted(pixels, rect.size(), radius, fill, outline, ratio, offset));
+}
+
+void paintKeptInPlace(QPainter &painter, const QRectF &rect, size_t drawing,
+                      const std::function<void(QPainter &, const QRectF &)> &paint)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
+        paint(painter, rect);
+        return;
+    }
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF offset = (at - whole) / ratio;
+    const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
+                       int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
+    const SurfaceKey key{pixels, rect.size(), offset, 0, ratio, {}, {}, drawing};
+    const QImage *kept = pieces().object(key);
+    if (!kept) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter onImage(&image);
+            onImage.setRenderHints(painter.renderHints());
+            paint(onImage, QRectF(offset, rect.size()));
+        }
+        pieces().insert(key, new QImage(image), qsizetype(image.sizeInBytes()));
+        kept = pieces().object(key);
+    }
+    if (kept)
+        painter.drawImage(rect.topLeft() - offset, *kept);
+    else
+        paint(painter, rect);
+}
+
 void forgetKept()
 {
     kept().clear();
+    pieces().clear();
+}
+
+void keepOnlyPieces()
+{
+    kept().clear();
+}
+
+qsizetype keptPieceBytesInUse()
+{
+    return pieces().totalCost();
 }
 
 } // namespace tallowmark::DashboardSurfaces

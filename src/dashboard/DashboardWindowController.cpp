@@ -117,7 +117,9 @@ void DashboardWindowController::releaseWhileHidden()
 
 void DashboardWindowController::forgetDrawingCaches()
 {
-    DashboardSurfaces::forgetKept();
+    // The surfaces' painted pieces stay, a few kilobytes: painting them again was a tenth of the
+    // next opening's first frame.
+    DashboardSurfaces::keepOnlyPieces();
     // The symbols last drawn stay: the next opening draws the same few, and reading them again from
     // their SVGs was a fifth of its first frame.
     Symbols::keepOnlyRecent(keptSymbolBytes);

@@ -4,9 +4,33 @@
 #include "views/ViewEnvironment.h"
 #include "views/WindowSurface.h"
 
+#include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tallowmark {
+
+namespace {
+
+// A window-high fill is done in bands of fewer than 96 device rows: Qt 6.4 hands a taller one out
+// in parts to its global threads and waits for them, and in a window's first frame, with the
+// machine or the program's own workers busy, that wait took milliseconds.
+void fillInBands(QPainter &painter, const QRect &rect, const QColor &colour)
+{
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    constexpr int bandPixels = 90;
+    const int top = int(std::lround(rect.top() * ratio));
+    const int bottom = int(std::lround((rect.bottom() + 1) * ratio));
+    for (int band = top; band < bottom; band += bandPixels) {
+        const double from = band / ratio;
+        const double to = std::min(band + bandPixels, bottom) / ratio;
+        painter.fillRect(QRectF(rect.left(), from, rect.width(), to - from), colour);
+    }
+}
+
+} // namespace
 
 DashboardVisualEffectView::DashboardVisualEffectView(Props props, QWidget *parent)
     : QWidget(parent)
@@ -35,7 +59,7 @@ void DashboardVisualEffectView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect(), QColor(fill()));
+    fillInBands(painter, rect(), QColor(fill()));
 }
 
 DashboardBackdropView::DashboardBackdropView(QWidget *parent)
@@ -47,9 +71,26 @@ DashboardBackdropView::DashboardBackdropView(QWidget *parent)
 
 void DashboardBackdropView::paintEvent(QPaintEvent *event)
 {
-    DashboardVisualEffectView::paintEvent(event);
+    const QColor material(fill());
+    if (material.alpha() < 255) {
+        DashboardVisualEffectView::paintEvent(event);
+        QPainter painter(this);
+        fillInBands(painter, rect(), QColor(Theme::Backdrop::veil));
+        return;
+    }
+    // Over an opaque material the veil makes one opaque colour: worked out on one pixel as on the
+    // window, then filled once rather than twice.
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter onPixel(&pixel);
+        onPixel.setCompositionMode(QPainter::CompositionMode_Source);
+        onPixel.fillRect(pixel.rect(), material);
+        onPixel.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        onPixel.fillRect(pixel.rect(), QColor(Theme::Backdrop::veil));
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(Theme::Backdrop::veil));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    fillInBands(painter, rect(), QColor::fromRgb(pixel.pixel(0, 0)));
 }
 
 DashboardGlassBackground::DashboardGlassBackground(Props props, QWidget *parent)

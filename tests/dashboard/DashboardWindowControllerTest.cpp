@@ -1,6 +1,7 @@
 #include "DashboardWindowWorld.h"
 #include "dashboard/DashboardNoticeBand.h"
 #include "dashboard/DashboardRootView.h"
+#include "dashboard/DashboardSurfaces.h"
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowFrame.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -119,6 +120,21 @@ TEST_F(DashboardWindowControllerTest, TheClosedDashboardKeepsTheSymbolsItDrewLas
     EXPECT_EQ(draw(SymbolName::ellipsis, 16), ellipsis) << "the next opening draws the same symbols without reading them again";
     EXPECT_EQ(draw(SymbolName::pinFill, 12), pin);
     EXPECT_NE(draw(SymbolName::photo, 200), large) << "beyond what is kept while closed";
+}
+
+TEST_F(DashboardWindowControllerTest, TheClosedDashboardKeepsTheSmallPiecesOfItsSurfacesOnly)
+{
+    DashboardSurfaces::forgetKept();
+    const QColor card = QColor::fromRgbF(1, 1, 1, 0.32f);
+    const QPixmap drawn = DashboardSurfaces::rounded({722, 56}, 12, card, Qt::black, 1.0);
+    DashboardWindowController::forgetDrawingCaches();
+    const qsizetype kept = DashboardSurfaces::keptPieceBytesInUse();
+    EXPECT_GT(kept, 0) << "the next opening builds its surfaces without painting their shapes again";
+    EXPECT_LT(kept, drawn.width() * drawn.height() * 4 / 10) << "the whole surface is let go";
+    const QPixmap again = DashboardSurfaces::rounded({722, 56}, 12, card, Qt::black, 1.0);
+    EXPECT_NE(again.cacheKey(), drawn.cacheKey());
+    EXPECT_EQ(again.toImage(), drawn.toImage());
+    DashboardSurfaces::forgetKept();
 }
 
 TEST_F(DashboardWindowControllerTest, ARequestForAContextOpensItsPageEvenWhileTheWindowIsShown)

@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -420,6 +421,37 @@ TEST(BackdropTest, MaterialFollowsTheCompositor)
     EXPECT_EQ(backdrop.fill().alpha, 1.0);
     ViewEnvironment::setTranslucentWindows(true);
     EXPECT_LT(backdrop.fill().alpha, 1.0);
+    ViewEnvironment::setTranslucentWindows(false);
+}
+
+// Filled in bands (see WindowBackdrop.cpp), the backdrop is every pixel of one fill and one veil,
+// at whole and fractional pixel ratios and translucent or not.
+TEST(BackdropTest, TheBackdropIsOneFillAndOneVeilOverEveryPixel)
+{
+    for (const bool translucent : {false, true}) {
+        ViewEnvironment::setTranslucentWindows(translucent);
+        DashboardBackdropView backdrop;
+        backdrop.resize(300, 517);
+        for (const double ratio : {1.0, 1.25, 1.5, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("@%1 %2").arg(ratio).arg(translucent).toStdString());
+            const auto blank = [&] {
+                QImage image(QSize(300, 517) * ratio, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(ratio);
+                image.fill(Qt::transparent);
+                return image;
+            };
+            QImage drawn = blank();
+            backdrop.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+            QImage expected = blank();
+            QPainter painter(&expected);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(QRect(0, 0, 300, 517), QColor(backdrop.fill()));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.fillRect(QRect(0, 0, 300, 517), QColor(Theme::Backdrop::veil));
+            painter.end();
+            EXPECT_EQ(drawn, expected);
+        }
+    }
     ViewEnvironment::setTranslucentWindows(false);
 }
 
