@@ -106,11 +106,14 @@ void FloatingPanel::orderFrontRegardless()
     m_windowSystem.prepareToShow(*this);
     // A compositor draws a window as soon as it is mapped, before its first frame is painted
     // (showing whatever the server kept of an earlier showing): the panel stays clear until then.
+    // Without one the X server ignores the opacity, and each change of it is a property written and
+    // its notice read back for nothing.
     m_awaitingFirstFrame = true;
     m_firstFrameRepaintAsked = false;
     m_exposedWhileAwaiting = false;
     ++m_showingTurn;
-    setWindowOpacity(0.0);
+    if (ViewEnvironment::translucentWindows())
+        setWindowOpacity(0.0);
     m_firstFrameTimer->start();
     show();
     // Each widget shown asks for its paint in a posted event. Handled now, before the window

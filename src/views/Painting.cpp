@@ -411,9 +411,14 @@ void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<
     // within one rectangle (the rectangles do not overlap, so each pixel still gets its layers in turn).
     const QRegion system = painter.paintEngine()->systemClip();
     if (painter.hasClipping() || system.rectCount() <= 1) {
+        // A paint of a small part (a caret, a row below the pointer) leaves out the pieces beside it
+        // rather than handing each to the engine to clip away.
+        const QRect reach = system.boundingRect();
         for (const Copy *copy : copies) {
-            for (const Copy::Piece &piece : copy->pieces)
-                painter.drawImage(origin + piece.at, piece.image);
+            for (const Copy::Piece &piece : copy->pieces) {
+                if (system.isEmpty() || reach.intersects(QRect(origin + piece.at, piece.image.size())))
+                    painter.drawImage(origin + piece.at, piece.image);
+            }
         }
     } else {
         for (const QRect &part : system) {

@@ -417,6 +417,10 @@ void PlainTextEditor::replaceTextIfDifferent(const QString &text)
 
 void PlainTextEditor::requestFocusSoon()
 {
+    // Already holding it (the card's second request at each opening, after the window manager's
+    // answer): no turn of the loop for nothing.
+    if (hasFocus())
+        return;
     QTimer::singleShot(0, this, [editor = QPointer<PlainTextEditor>(this)] {
         if (!editor || !editor->isVisible())
             return;

@@ -2,6 +2,7 @@
 #include "overlay/TallowMarkOverlayPanel.h"
 #include "support/FakePanelWindowSystem.h"
 #include "support/VerboseLogCapture.h"
+#include "views/ViewEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -220,6 +221,25 @@ TEST_F(OverlayPanelTest, ALevelIsAskedOfTheWindowSystemOnlyForAPanelAlreadyShown
     panel->orderFrontRegardless();
     ASSERT_EQ(windowSystem.levels.size(), asked + 1);
     EXPECT_EQ(windowSystem.levels.last(), PanelLevel::floating);
+}
+
+// Over a compositor a panel being shown stays clear until its first frame is painted. Without one
+// the X server ignores opacity: the showing changes none, as each change is a property written.
+TEST_F(OverlayPanelTest, APanelStaysClearUntilItsFirstFrameOnlyOverACompositor)
+{
+    for (const bool compositor : {false, true}) {
+        SCOPED_TRACE(compositor ? "a compositor runs" : "no compositor");
+        ViewEnvironment::setTranslucentWindows(compositor);
+        panel->orderOut();
+        QSignalSpy opacities(panel->windowHandle(), &QWindow::opacityChanged);
+        panel->orderFrontRegardless();
+        ASSERT_TRUE(panel->awaitsFirstFrame());
+        EXPECT_EQ(panel->windowOpacity(), compositor ? 0.0 : 1.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->awaitsFirstFrame(); }));
+        EXPECT_EQ(panel->windowOpacity(), 1.0);
+        EXPECT_EQ(opacities.size(), compositor ? 2 : 0);
+    }
+    ViewEnvironment::setTranslucentWindows(false);
 }
 
 TEST_F(OverlayPanelTest, KeyStatusIsReportedOnceWhetherGrantedOrNot)

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <cmath>
 #include <functional>
 
 namespace tallowmark {
@@ -182,8 +183,10 @@ TEST(CachedPaintingTest, LayersCopiedAtOnceMatchEachCopiedInTurn)
     const QList<QColor> backgrounds{Qt::transparent, QColor(60, 20, 90, 120), QColor(200, 180, 40)};
     // Rows in several bands even at a scale of 1.
     const QSize size(64, 104);
-    const QList<QRegion> clips{QRegion(QRect(QPoint(0, 0), size)), QRegion(QRect(QPoint(0, 0), size), QRegion::Ellipse)
-                                                                         - QRegion(20, 30, 12, 40)};
+    // The last two: a small part of the card painted again (a caret's), over the edge and inside.
+    const QList<QRegion> clips{QRegion(QRect(QPoint(0, 0), size)),
+                               QRegion(QRect(QPoint(0, 0), size), QRegion::Ellipse) - QRegion(20, 30, 12, 40),
+                               QRegion(1, 40, 6, 10), QRegion(30, 60, 5, 10)};
     int look = 0;
     for (const Case &c : cases) {
         for (const double scale : {1.0, 1.5, 2.0}) {
@@ -203,21 +206,37 @@ TEST(CachedPaintingTest, LayersCopiedAtOnceMatchEachCopiedInTurn)
                             view.offset = offset;
                             view.opacity = opacity;
                             view.shape = QRectF(2, 1, 57.5, 100);
-                            const auto paint = [&](bool stacked) {
+                            const auto paint = [&](bool stacked, const QRegion &region) {
                                 view.stacked = stacked;
                                 QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
                                 image.setDevicePixelRatio(scale);
                                 image.fill(background);
-                                view.render(&image, {}, clips[clip], {});
+                                view.render(&image, {}, region, {});
                                 return image;
                             };
-                            const QImage stackedFirst = paint(true);
-                            const QImage stackedAgain = paint(true);
-                            const QImage inTurn = paint(false);
+                            const QImage stackedFirst = paint(true, clips[clip]);
+                            const QImage stackedAgain = paint(true, clips[clip]);
+                            const QImage inTurn = paint(false, clips[clip]);
                             const Apart first = apart(inTurn, stackedFirst);
                             EXPECT_EQ(first.pixels, 0) << "most " << first.most;
                             const Apart again = apart(inTurn, stackedAgain);
                             EXPECT_EQ(again.pixels, 0) << "from the kept copy, most " << again.most;
+                            if (clip >= 2 && scale == std::floor(scale)) {
+                                // The part is rendered from the target's corner: there the pixels of the
+                                // whole inside the part, the background elsewhere.
+                                const QImage whole = paint(true, clips[0]);
+                                QImage expected = paint(true, QRegion(-9, -9, 1, 1));
+                                const QRect inside(clips[clip].boundingRect().topLeft() * scale,
+                                                   clips[clip].boundingRect().size() * scale);
+                                for (int y = 0; y < inside.height(); ++y) {
+                                    auto *line = reinterpret_cast<QRgb *>(expected.scanLine(y));
+                                    const auto *from = reinterpret_cast<const QRgb *>(whole.constScanLine(inside.y() + y));
+                                    for (int x = 0; x < inside.width(); ++x)
+                                        line[x] = from[inside.x() + x];
+                                }
+                                const Apart found = apart(expected, stackedAgain);
+                                EXPECT_EQ(found.pixels, 0) << "a small part, most " << found.most;
+                            }
                         }
                     }
                 }

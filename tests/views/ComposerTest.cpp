@@ -275,6 +275,13 @@ TEST_F(ComposerTest, FocusOnCreationAndOnEveryCounterChange)
 
     composer->apply({QString(), QString(), 50, 92, 2}); // any change counts, also downwards
     EXPECT_TRUE(QTest::qWaitFor([&] { return composer->textView()->hasFocus(); }));
+
+    QueuedCallCount queued;
+    composer->textView()->installEventFilter(&queued);
+    composer->apply({QString(), QString(), 50, 92, 4});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(queued.count, 0) << "a composer holding the keyboard asks no turn for it";
+    EXPECT_TRUE(composer->textView()->hasFocus());
 }
 
 class CaptionTest : public ViewTest {

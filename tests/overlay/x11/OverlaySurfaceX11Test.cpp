@@ -168,6 +168,8 @@ TEST_F(OverlaySurfaceX11Test, TheFirstFrameOfAnOpeningShowsItsOwnCard)
 
     // However slow the machine, the panel waits for its first frame rather than for its clock.
     dynamic_cast<FloatingPanel &>(*panel()).setFirstFrameWait(std::chrono::seconds(30));
+    // A compositor draws the window as soon as it is mapped: the panel is clear until its first frame.
+    ViewEnvironment::setTranslucentWindows(true);
     FirstPaint first(card);
     ASSERT_TRUE(open(QStringLiteral("app:org.example.browser"), QStringLiteral("Browser")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.seen; }, 10000));
