@@ -207,7 +207,7 @@ bool X11PanelWindowSystem::nativeEventFilter(const QByteArray &eventType, void *
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *notify = static_cast<const xcb_property_notify_event_t *>(message);
-    const Private::StateWrite &written = *d->stateWrite;
+    const Private::StateWrite written = *d->stateWrite;
     if (notify->window != written.window || notify->atom != written.state)
         return false;
     d->stateWrite.reset();
