@@ -8,8 +8,9 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace tallowmark::DashboardSurfaces {
 
@@ -134,39 +135,55 @@ void paintRounded(QPainter &painter, const QRectF &rect, double radius, const QC
     painter.drawPixmap(rect.topLeft(), rounded(rect.size(), radius, fill, outline, ratio));
 }
 
-void paintRoundedInPlace(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline)
+namespace {
+
+// Where a rectangle falls on the painter's device pixels: painted from the whole device pixel
+// before it, a drawing keeps its place within that pixel. None where the painter does more than
+// scale to the device's pixel ratio.
+struct InPlace {
+    QPointF offset;
+    QSize pixels;
+    double ratio = 1;
+};
+
+std::optional<InPlace> inPlace(const QPainter &painter, const QRectF &rect)
 {
     const QTransform toDevice = painter.deviceTransform();
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio)
+        return std::nullopt;
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    return InPlace{(at - whole) / ratio,
+                   QSize(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
+                         int(std::ceil(at.y() - whole.y() + rect.height() * ratio))),
+                   ratio};
+}
+
+} // namespace
+
+void paintRoundedInPlace(QPainter &painter, const QRectF &rect, double radius, const QColor &fill, const QColor &outline)
+{
+    const std::optional<InPlace> place = inPlace(painter, rect);
+    if (!place) {
         Painting::fillRounded(painter, rect, radius, fill);
         if (outline.alpha() > 0)
             Painting::strokeRounded(painter, rect, radius, outline);
         return;
     }
-    // Painted from the whole device pixel before it, the shape keeps its place within that pixel.
-    const QPointF at = toDevice.map(rect.topLeft());
-    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
-    const QPointF offset = (at - whole) / ratio;
-    const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
-                       int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
-    painter.drawImage(rect.topLeft() - offset, painted(pixels, rect.size(), radius, fill, outline, ratio, offset));
+    painter.drawImage(rect.topLeft() - place->offset,
+                      painted(place->pixels, rect.size(), radius, fill, outline, place->ratio, place->offset));
 }
 
 void paintKeptInPlace(QPainter &painter, const QRectF &rect, size_t drawing,
                       const std::function<void(QPainter &, const QRectF &)> &paint)
 {
-    const QTransform toDevice = painter.deviceTransform();
-    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
+    const std::optional<InPlace> place = inPlace(painter, rect);
+    if (!place) {
         paint(painter, rect);
         return;
     }
-    const QPointF at = toDevice.map(rect.topLeft());
-    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
-    const QPointF offset = (at - whole) / ratio;
-    const QSize pixels(int(std::ceil(at.x() - whole.x() + rect.width() * ratio)),
-                       int(std::ceil(at.y() - whole.y() + rect.height() * ratio)));
+    const auto [offset, pixels, ratio] = *place;
     const SurfaceKey key{pixels, rect.size(), offset, 0, ratio, {}, {}, drawing};
     const QImage *kept = pieces().object(key);
     if (!kept) {
