@@ -74,13 +74,26 @@ protected:
         return result;
     }
 
+    // The browser process's window in front, under the title.
+    void focusWindowTitled(qint32 process, const QString &windowTitle)
+    {
+        WindowListEntry window;
+        window.name = windowTitle;
+        m_windows.focused.insert(process, window);
+    }
+    // Chromium as another process than the one before, its window in front under the title.
+    ActiveAppContext chromiumProcessUnderWindowTitled(qint32 process, const QString &windowTitle)
+    {
+        ActiveAppContext browser = chromium;
+        browser.processIdentifier = process;
+        focusWindowTitled(process, windowTitle);
+        return browser;
+    }
     // What Chromium's tab reads as under a window of the title.
     auto chromiumTabUnderWindowTitled(const QString &windowTitle,
                                       BrowserTabReader::Purpose purpose = BrowserTabReader::Purpose::live)
     {
-        WindowListEntry window;
-        window.name = windowTitle;
-        m_windows.focused.insert(browserPid, window);
+        focusWindowTitled(browserPid, windowTitle);
         return m_service.activeTabContext(chromium, purpose);
     }
     auto chromiumCardUnderWindowTitled(const QString &windowTitle)
@@ -351,11 +364,7 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowReadMomentsBeforeTakesThatPage
     m_clock.advance(60000);
     m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
     ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
-    ActiveAppContext restarted = chromium;
-    restarted.processIdentifier = browserPid + 1;
-    WindowListEntry window;
-    window.name = pageWindow;
-    m_windows.focused.insert(restarted.processIdentifier, window);
+    const ActiveAppContext restarted = chromiumProcessUnderWindowTitled(browserPid + 1, pageWindow);
     EXPECT_FALSE(m_service.activeTabContext(restarted).has_value());
 }
 
@@ -423,11 +432,7 @@ TEST_F(BrowserContextServiceTest, ACardOverAWindowTitledForAPageWaitsForTheBrows
     qint32 process = browserPid;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        ActiveAppContext browser = chromium;
-        browser.processIdentifier = ++process;
-        WindowListEntry window;
-        window.name = c.windowTitle;
-        m_windows.focused.insert(browser.processIdentifier, window);
+        const ActiveAppContext browser = chromiumProcessUnderWindowTitled(++process, c.windowTitle);
         m_accessibility.reads.clear();
         m_accessibility.deadlines.clear();
         m_accessibility.tabAnswers = c.answers;
@@ -491,19 +496,13 @@ TEST_F(BrowserContextServiceTest, NoPauseLeftByAPageStillLoadingHoldsBackACard)
     qint32 process = browserPid;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        ActiveAppContext browser = chromium;
-        browser.processIdentifier = ++process;
-        WindowListEntry window;
-        window.name = pageWindow;
-        m_windows.focused.insert(browser.processIdentifier, window);
+        const ActiveAppContext browser = chromiumProcessUnderWindowTitled(++process, pageWindow);
         if (c.answeredBefore) {
             // Under a title that names no page, so that no page read moments before stands.
-            WindowListEntry untitled;
-            untitled.name = QStringLiteral("Chromium");
-            m_windows.focused.insert(browser.processIdentifier, untitled);
+            focusWindowTitled(browser.processIdentifier, QStringLiteral("Chromium"));
             m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QString()));
             ASSERT_TRUE(m_service.activeTabContext(browser).has_value());
-            m_windows.focused.insert(browser.processIdentifier, window);
+            focusWindowTitled(browser.processIdentifier, pageWindow);
         }
         m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
         for (int ask = 0; ask < c.failedAsks; ++ask) {
@@ -705,12 +704,8 @@ TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTit
     qint32 process = browserPid;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        ActiveAppContext browser = chromium;
-        browser.processIdentifier = ++process;
         m_accessibility.tabAnswers.push_back(tab(QStringLiteral("https://example.com/"), QStringLiteral("Example")));
-        WindowListEntry window;
-        window.name = QStringLiteral("Chromium");
-        m_windows.focused.insert(browser.processIdentifier, window);
+        const ActiveAppContext browser = chromiumProcessUnderWindowTitled(++process, QStringLiteral("Chromium"));
         // The process has answered once already, so a late answer is no page being built.
         ASSERT_TRUE(m_service.activeTabContext(browser).has_value());
         m_accessibility.reads.clear();
@@ -720,8 +715,7 @@ TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTit
         EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_EQ(m_accessibility.reads.size(), 1);
 
-        window.name = QStringLiteral("Local notes page - Chromium");
-        m_windows.focused.insert(browser.processIdentifier, window);
+        focusWindowTitled(browser.processIdentifier, QStringLiteral("Local notes page - Chromium"));
         m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page"));
         const auto context = m_service.activeTabContext(browser);
         EXPECT_EQ(context.has_value(), c.readUnderNewTitle);
