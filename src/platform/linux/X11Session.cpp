@@ -500,7 +500,7 @@ X11Session::Front X11Session::front()
     d->frontSequence = activeCookie.sequence;
     d->noneActive = front.activeWindow == 0;
     d->namelessActive = 0;
-    forgetAtNextTurn();
+    // Nothing of it is forgotten at the next turn (only facts are): no call is queued for it.
     readEvents(EventRead::answered);
     return front;
 }
