@@ -350,15 +350,24 @@ void X11Session::readEvents(EventRead read)
     if (managerChanged)
         QTimer::singleShot(0, this, &X11Session::windowManagerChanged);
     if (activated && !d->activationPending) {
-        d->activationPending = true;
-        QTimer::singleShot(0, this, [this] {
-            d->activationPending = false;
-            // The listeners only queue their work: told first, it runs ahead of the forgetting the
-            // reading below queues, and finds the window in front already read and its title watched.
+        const auto announce = [this] {
+            // The listeners only queue their work, which finds the window in front already read and
+            // its title watched.
             emit activeWindowChanged();
             if (d->followsTitle)
                 watchTitleOf(activeWindow());
-        });
+        };
+        if (read == EventRead::once) {
+            // The notifier's own turn, inside no request of ours: told now, not from a call queued
+            // for the next turn (a wakeup of the loop less at each activation).
+            announce();
+        } else {
+            d->activationPending = true;
+            QTimer::singleShot(0, this, [this, announce] {
+                d->activationPending = false;
+                announce();
+            });
+        }
     }
     if (retitled && !d->titlePending) {
         d->titlePending = true;
