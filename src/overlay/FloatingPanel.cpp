@@ -111,6 +111,7 @@ void FloatingPanel::orderFrontRegardless()
     m_awaitingFirstFrame = true;
     m_firstFrameRepaintAsked = false;
     m_exposedWhileAwaiting = false;
+    m_exposureCheckQueued = false;
     ++m_showingTurn;
     if (ViewEnvironment::translucentWindows())
         setWindowOpacity(0.0);
@@ -202,14 +203,22 @@ bool FloatingPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == windowHandle()) {
         // Qt drops what changed while the window was unmapped and, once exposed, puts the frame of
         // the previous showing back: once Qt has handled the exposure, the whole panel is painted anew,
-        // unless Qt's own handling of it already painted all of it (event()).
-        if (event->type() == QEvent::Expose && m_awaitingFirstFrame && !m_firstFrameRepaintAsked) {
+        // unless Qt's own handling of it already painted all of it (event()). Then that was the first
+        // frame, painted and shown before this call runs, and the same call reveals it.
+        if (event->type() == QEvent::Expose && m_awaitingFirstFrame && !m_firstFrameRepaintAsked
+            && !m_exposureCheckQueued) {
             m_exposedWhileAwaiting = true;
+            m_exposureCheckQueued = true;
             QMetaObject::invokeMethod(
                 this,
                 [this, turn = m_showingTurn] {
-                    if (turn != m_showingTurn || m_firstFrameRepaintAsked || !m_awaitingFirstFrame)
+                    if (turn != m_showingTurn || !m_awaitingFirstFrame)
                         return;
+                    m_exposureCheckQueued = false;
+                    if (m_firstFrameRepaintAsked) {
+                        revealFirstFrame();
+                        return;
+                    }
                     m_firstFrameRepaintAsked = true;
                     update();
                 },
@@ -244,7 +253,8 @@ bool FloatingPanel::event(QEvent *event)
             && (whole - static_cast<QPaintEvent *>(event)->region()).isEmpty())
             m_firstFrameRepaintAsked = true;
         // Only for this showing: a panel hidden and shown again before this runs waits for its own frame.
-        if (m_firstFrameRepaintAsked) {
+        // The call queued at the exposure reveals a frame painted before it runs.
+        if (m_firstFrameRepaintAsked && !m_exposureCheckQueued) {
             QMetaObject::invokeMethod(
                 this,
                 [this, turn = m_showingTurn] {

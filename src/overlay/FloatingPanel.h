@@ -79,6 +79,9 @@ private:
     bool m_awaitingFirstFrame = false;
     bool m_firstFrameRepaintAsked = false;
     bool m_exposedWhileAwaiting = false;
+    // The call queued at the exposure has not run yet: it reveals the panel if the whole of it was
+    // painted (and shown) by then.
+    bool m_exposureCheckQueued = false;
     // Counts the showings, so that what one showing queued does not act on the next.
     quint64 m_showingTurn = 0;
     std::function<void(bool)> m_pendingKeyStatus;

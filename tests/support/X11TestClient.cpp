@@ -180,6 +180,14 @@ void X11TestClient::setClass(quint32 window, const QString &instance, const QStr
     xcb_flush(d->connection);
 }
 
+void X11TestClient::moveWindow(quint32 window, const QRect &frame)
+{
+    const uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+    const uint32_t values[] = {uint32_t(frame.x()), uint32_t(frame.y()), uint32_t(frame.width()), uint32_t(frame.height())};
+    xcb_configure_window(d->connection, window, mask, values);
+    xcb_flush(d->connection);
+}
+
 void X11TestClient::destroyWindow(quint32 window)
 {
     xcb_destroy_window(d->connection, window);

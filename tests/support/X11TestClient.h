@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -41,6 +42,9 @@ public:
     void setTitle(quint32 window, const QString &title);
     void setClass(quint32 window, const QString &instance, const QString &windowClass);
     void destroyWindow(quint32 window);
+    // Asks for a new place and size, as a program moving its own window does: the window manager
+    // carries it out (and tells the window of it) on its own time.
+    void moveWindow(quint32 window, const QRect &frame);
     // Asks for activation and waits until the window manager reports the window active.
     bool activate(quint32 window, int timeoutMs = 10000);
     // The window manager manages (reparents and maps) a new window; waits until it shows.

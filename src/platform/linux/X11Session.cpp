@@ -33,7 +33,7 @@ constexpr qint64 freshlyEmptiedNanoseconds = 1'000'000;
 
 // Whether an event was made after the server had answered the request of this sequence number: an
 // event carries the low 16 bits of the last request of ours the server had taken by then.
-bool madeAfter(const xcb_property_notify_event_t &event, unsigned int requestSequence)
+bool madeAfter(const xcb_generic_event_t &event, unsigned int requestSequence)
 {
     return int16_t(uint16_t(event.sequence - uint16_t(requestSequence))) >= 0;
 }
@@ -61,9 +61,10 @@ struct X11Session::Private {
     bool titlePending = false;
     // Whether the window manager announces the active window, until another one takes over.
     std::optional<bool> supportsActiveWindow;
-    // What the server answered in this turn of the event loop. One capture asks for the window in
-    // front, the client list and that window's facts several times over (for its app, then for its
-    // title), and each answer is a wait for the server; within one turn they are one reading.
+    // What the server answered last. One capture asks for the window in front, the client list and
+    // that window's facts several times over (for its app, then for its title), and each opening of
+    // the card asks again for the window it opens over: each answer is a wait for the server. The
+    // root's property changes tell of their change, so the reading holds until one comes.
     std::optional<Front> front;
     // The sequence number of the request that read it: what changed after that is told by events.
     unsigned int frontSequence = 0;
@@ -89,13 +90,17 @@ struct X11Session::Private {
     // The request that set the watch, whose refusal tells that the id was no window then.
     unsigned int watchSequence = 0;
     // The watched window's title and frame, asked for with the window in front (one wait for all):
-    // whoever reads the window in front reads these of it next, in the same turn.
+    // whoever reads the window in front reads these of it next. Its property and structure changes
+    // (a window manager tells a client of a move of its frame, as ICCCM asks) end them.
     struct Look {
         xcb_window_t window = 0;
         std::optional<QString> title;
         std::optional<QRect> frame;
     };
     std::optional<Look> watchedLook;
+    // The sequence number of the request that read the look: what changed after that is told by events.
+    unsigned int lookSequence = 0;
+    quint64 frontReadings = 0;
     bool forgetPosted = false;
     // When the socket was last read to its end: with an answer (the server sent everything before it
     // first) or by reading events until none was left. Invalid before the first.
@@ -287,6 +292,7 @@ void X11Session::readEvents(EventRead read)
             if (error->full_sequence == d->watchSequence && d->titleWindow != 0) {
                 d->watchedGone = true;
                 d->watchedFacts.reset();
+                d->watchedLook.reset();
             }
         } else if (type == XCB_DESTROY_NOTIFY) {
             const auto *destroy = reinterpret_cast<xcb_destroy_notify_event_t *>(event);
@@ -296,18 +302,26 @@ void X11Session::readEvents(EventRead read)
             }
             if (d->watchedLook && destroy->window == d->watchedLook->window)
                 d->watchedLook.reset();
+        } else if (type == XCB_CONFIGURE_NOTIFY || type == XCB_REPARENT_NOTIFY || type == XCB_GRAVITY_NOTIFY) {
+            // The frame moved or changed size (the window manager's own notice of a move included).
+            const xcb_window_t window = type == XCB_CONFIGURE_NOTIFY
+                ? reinterpret_cast<xcb_configure_notify_event_t *>(event)->window
+                : type == XCB_REPARENT_NOTIFY ? reinterpret_cast<xcb_reparent_notify_event_t *>(event)->window
+                                              : reinterpret_cast<xcb_gravity_notify_event_t *>(event)->window;
+            if (d->watchedLook && window == d->watchedLook->window && madeAfter(*event, d->lookSequence))
+                d->watchedLook.reset();
         } else if (type == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<xcb_property_notify_event_t *>(event);
             if (notify->window == d->root && notify->atom == d->ewmh._NET_ACTIVE_WINDOW) {
                 activated = true;
-                if (madeAfter(*notify, d->frontSequence)) {
+                if (madeAfter(*event, d->frontSequence)) {
                     d->front.reset();
                     d->noneActive = false;
                     d->namelessActive = 0;
                 }
             } else if (notify->window == d->root
                        && (notify->atom == d->ewmh._NET_CLIENT_LIST_STACKING || notify->atom == d->ewmh._NET_CLIENT_LIST)) {
-                if (madeAfter(*notify, d->frontSequence))
+                if (madeAfter(*event, d->frontSequence))
                     d->front.reset();
             } else if (notify->window == d->root
                        && (notify->atom == d->ewmh._NET_SUPPORTED || notify->atom == d->ewmh._NET_SUPPORTING_WM_CHECK)) {
@@ -319,7 +333,7 @@ void X11Session::readEvents(EventRead read)
                 if (notify->atom == d->ewmh._NET_WM_NAME || notify->atom == XCB_ATOM_WM_NAME) {
                     // The window behind our own has no title in front to tell of.
                     retitled = retitled || !d->ownInFront;
-                    if (madeAfter(*notify, d->frontSequence))
+                    if (madeAfter(*event, d->lookSequence))
                         d->watchedLook.reset();
                 } else if (notify->atom == d->ewmh._NET_WM_PID || notify->atom == XCB_ATOM_WM_CLASS
                          || notify->atom == d->gtkApplicationId || notify->atom == d->kdeDesktopFile) {
@@ -336,15 +350,24 @@ void X11Session::readEvents(EventRead read)
     if (managerChanged)
         QTimer::singleShot(0, this, &X11Session::windowManagerChanged);
     if (activated && !d->activationPending) {
-        d->activationPending = true;
-        QTimer::singleShot(0, this, [this] {
-            d->activationPending = false;
-            // The listeners only queue their work: told first, it runs ahead of the forgetting the
-            // reading below queues, and finds the window in front already read and its title watched.
+        const auto announce = [this] {
+            // The listeners only queue their work, which finds the window in front already read and
+            // its title watched.
             emit activeWindowChanged();
             if (d->followsTitle)
                 watchTitleOf(activeWindow());
-        });
+        };
+        if (read == EventRead::once) {
+            // The notifier's own turn, inside no request of ours: told now, not from a call queued
+            // for the next turn (a wakeup of the loop less at each activation).
+            announce();
+        } else {
+            d->activationPending = true;
+            QTimer::singleShot(0, this, [this, announce] {
+                d->activationPending = false;
+                announce();
+            });
+        }
     }
     if (retitled && !d->titlePending) {
         d->titlePending = true;
@@ -453,7 +476,7 @@ QList<quint32> X11Session::clientWindows()
 
 // Both are asked for in one wait: whoever wants the one wants the other in the same turn. So are
 // the title and frame of the window watched, which is the window in front again and again (the card
-// opens over the same window, and comes back to it): a capture reads them next.
+// opens over the same window, and comes back to it): a capture reads them next, unless they hold.
 X11Session::Front X11Session::front()
 {
     if (d->front) {
@@ -462,18 +485,20 @@ X11Session::Front X11Session::front()
         if (d->front)
             return *d->front;
     }
+    ++d->frontReadings;
     const auto activeCookie = d->request(d->root, d->ewmh._NET_ACTIVE_WINDOW);
     const auto stackingCookie = d->request(d->root, d->ewmh._NET_CLIENT_LIST_STACKING, 65536);
     // Also while our own window is in front: the one watched behind it is in front again next.
     const xcb_window_t watched = d->titleWindow;
     std::optional<Private::LookCookies> lookCookies;
-    if (watched != 0)
+    if (watched != 0 && !lookHolds(watched))
         lookCookies = d->requestLook(watched);
     const PropertyReply active = d->reply(activeCookie);
     PropertyReply list = d->reply(stackingCookie);
-    std::optional<Private::Look> look;
-    if (lookCookies)
-        look = d->readLook(*lookCookies);
+    if (lookCookies) {
+        d->watchedLook = d->readLook(*lookCookies);
+        d->lookSequence = activeCookie.sequence;
+    }
     if (!list)
         list = d->reply(d->request(d->root, d->ewmh._NET_CLIENT_LIST, 65536));
     const Front front{Private::cardinal(active).value_or(0), Private::cardinals(list)};
@@ -484,10 +509,22 @@ X11Session::Front X11Session::front()
     d->frontSequence = activeCookie.sequence;
     d->noneActive = front.activeWindow == 0;
     d->namelessActive = 0;
-    d->watchedLook = look;
-    forgetAtNextTurn();
+    // Nothing of it is forgotten at the next turn (only facts are): no call is queued for it.
     readEvents(EventRead::answered);
     return front;
+}
+
+quint64 X11Session::frontReadings() const
+{
+    return d->frontReadings;
+}
+
+// Only a window whose watch holds: the server tells of nothing of a window that was gone when its
+// watch was set, and a new window may come under its id.
+bool X11Session::lookHolds(quint32 window) const
+{
+    return window != 0 && d->watchedLook && d->watchedLook->window == window && window == d->titleWindow
+        && !d->watchedGone;
 }
 
 void X11Session::forgetAtNextTurn()
@@ -497,9 +534,7 @@ void X11Session::forgetAtNextTurn()
     d->forgetPosted = true;
     QMetaObject::invokeMethod(this, [this] {
         d->forgetPosted = false;
-        d->front.reset();
         d->facts.clear();
-        d->watchedLook.reset();
     }, Qt::QueuedConnection);
 }
 
@@ -550,10 +585,10 @@ void X11Session::forgetFacts(quint32 window)
 
 std::optional<QString> X11Session::title(quint32 window)
 {
-    if (d->watchedLook && window != 0 && window == d->watchedLook->window) {
+    if (lookHolds(window)) {
         // Its title changes are watched: one told of since the reading ends it.
         readEvents(EventRead::all);
-        if (d->watchedLook)
+        if (lookHolds(window))
             return d->watchedLook->title;
     }
     const auto netCookie = d->request(window, d->ewmh._NET_WM_NAME);
@@ -644,8 +679,12 @@ QImage X11Session::icon(quint32 window)
 
 std::optional<QRect> X11Session::frame(quint32 window)
 {
-    if (d->watchedLook && window != 0 && window == d->watchedLook->window)
-        return d->watchedLook->frame;
+    if (lookHolds(window)) {
+        // Its moves and size changes are watched: one told of since the reading ends it.
+        readEvents(EventRead::all);
+        if (lookHolds(window))
+            return d->watchedLook->frame;
+    }
     const auto geometryCookie = xcb_get_geometry(d->connection, window);
     const auto originCookie = xcb_translate_coordinates(d->connection, window, d->root, 0, 0);
     std::unique_ptr<xcb_get_geometry_reply_t, FreeDeleter> geometry(

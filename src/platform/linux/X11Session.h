@@ -23,9 +23,10 @@ struct X11WindowPlacement {
 
 // Our own connection to the X server, shared by the X11 platform objects. Its events (the root
 // window's active-window changes) are read through the Qt event loop. The window in front and the
-// client list are read once in a turn of that loop, or again once the server tells of their change,
-// and the title and frame of the window followed with them; a window's facts once in a turn, the
-// active window's once while it stays active or only our own window (the card) comes in front of it.
+// client list are read once, and again once the server tells of their change, and the title and frame
+// of the window followed with them (again once it tells of their change); a window's facts once in a
+// turn, the active window's once while it stays active or only our own window (the card) comes in
+// front of it.
 class X11Session final : public QObject {
     Q_OBJECT
 
@@ -51,9 +52,11 @@ public:
         // As clientWindows().
         QList<quint32> clientWindows;
     };
-    // Both at once: each question after the first in a turn looks at the socket for their change (not
+    // Both at once: each question after the first looks at the socket for their change (not
     // again within a millisecond of reading it to its end, as the questions of one capture come).
     Front front();
+    // How often the window in front was read from the server so far.
+    quint64 frontReadings() const;
     // No window that names an application is active, known without a wait: none was at the last
     // reading of the window in front, or the one active then is watched and its facts name nothing;
     // the server has told of no change of the active window, nor of those facts, since (the events
@@ -68,13 +71,13 @@ public:
     // The window's facts are read again at the next question (its process ended).
     void forgetFacts(quint32 window);
     // _NET_WM_NAME, else WM_NAME; absent when the window has neither. The followed window's as read
-    // with the window in front in this turn, unless the server told of its change since.
+    // with the window in front, unless the server told of its change since.
     std::optional<QString> title(quint32 window);
     X11WindowPlacement placement(quint32 window);
     // The largest _NET_WM_ICON picture up to 256 pixels a side; null when none.
     QImage icon(quint32 window);
     // The window's rectangle in root-window coordinates; absent when the window is gone. The followed
-    // window's as read with the window in front in this turn.
+    // window's as read with the window in front, unless the server told of its move or resize since.
     std::optional<QRect> frame(quint32 window);
 
 signals:
@@ -87,6 +90,8 @@ private:
     struct Private;
     explicit X11Session(std::unique_ptr<Private> d);
     void forgetAtNextTurn();
+    // The watched window's title and frame as read last still hold for this window.
+    bool lookHolds(quint32 window) const;
     enum class EventRead {
         // Only those already taken from the socket, as after an answer: no system call.
         queued,

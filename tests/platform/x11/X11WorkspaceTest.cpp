@@ -471,3 +471,40 @@ TEST_F(X11WorkspaceTest, TheWindowBehindOurOwnStaysFollowedAndANewOneUnderItsIdI
     }, 10000));
     EXPECT_EQ(list.focusedWindow(m_client.pid())->name, QStringLiteral("Draft – two"));
 }
+
+// The card opens over the same window again and again: the window in front, its title and its frame
+// are read from the server once, and again only once the server tells of a change of them.
+TEST_F(X11WorkspaceTest, TheWindowInFrontIsReadAgainOnlyOnceTheServerTellsOfItsChange)
+{
+    X11Session *session = X11Session::shared();
+    X11Workspace workspace;
+    X11WindowList list;
+    const quint32 editor = m_client.createWindow({QStringLiteral("Draft – one"), QStringLiteral("writer"),
+                                                  QStringLiteral("Writer"), {}, false});
+    ASSERT_TRUE(frontmostOnceActive(workspace, editor, [](const RunningApplication &application) {
+        return application.bundleIdentifier == QStringLiteral("Writer");
+    }).has_value());
+    // The window manager may still tell of its own changes for a while; then turns of the loop read
+    // nothing again.
+    const auto readsNothingAcrossTurns = [&] {
+        const quint64 before = session->frontReadings();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const auto focused = list.focusedWindow(m_client.pid());
+        return focused && session->activeWindow() == editor && session->frontReadings() == before;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(readsNothingAcrossTurns, 10000));
+
+    // What is kept still follows the window: its title, a new size and a move.
+    const auto focusedWindow = [&] { return list.focusedWindow(m_client.pid()).value_or(WindowListEntry{}); };
+    m_client.setTitle(editor, QStringLiteral("Draft – two"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedWindow().name == QStringLiteral("Draft – two"); }, 10000));
+    m_client.moveWindow(editor, QRect(40, 60, 321, 203));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focusedWindow().frame.value_or(QRect()).size() == QSize(321, 203); }, 10000));
+    const QRect resized = focusedWindow().frame.value_or(QRect());
+    m_client.moveWindow(editor, QRect(40 + 97, 60 + 55, 321, 203));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return focusedWindow().frame.value_or(QRect()) == QRect(resized.topLeft() + QPoint(97, 55), QSize(321, 203));
+    }, 10000)) << "moved only: the window manager tells the window of the move";
+    EXPECT_TRUE(QTest::qWaitFor(readsNothingAcrossTurns, 10000));
+}
