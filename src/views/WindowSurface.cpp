@@ -4,11 +4,44 @@
 #include "views/ViewEnvironment.h"
 
 #include <QEvent>
+#include <QWindow>
 #include <QWidget>
 
 namespace tallowmark::WindowSurface {
 
 namespace {
+
+// What a native window's shape was last set to.
+struct Shaped {
+    WId window = 0;
+    QRegion region;
+};
+
+// Only the X window is shaped, not the widget: a widget mask clips every paint in the window to the
+// shape's many rectangles, which costs far more than the few corner pixels the X server leaves out
+// anyway. A window without its native window yet is shaped when it is shown (Follower).
+void shapeNativeWindow(QWidget &window, const QRegion &shape, Shaped *last)
+{
+    QWindow *handle = window.windowHandle();
+    if (!handle || !handle->handle())
+        return;
+    // The X window keeps its shape while hidden: an unchanged one is not sent at each showing.
+    if (last && last->window == handle->winId() && last->region == shape)
+        return;
+    handle->setMask(shape);
+    if (last)
+        *last = Shaped{handle->winId(), shape};
+}
+
+void applySurface(QWidget &window, const QRegion &body, Shaped *last)
+{
+    const bool translucent = ViewEnvironment::translucentWindows();
+    // Without a compositor the clear pixels around a rounded body would show black: cut them off.
+    shapeNativeWindow(window, translucent ? QRegion() : body, last);
+    if (window.testAttribute(Qt::WA_WState_Created))
+        DesktopCompositor::shared().setBlurBehind(window.winId(), translucent && ViewEnvironment::blurBehindWindows(),
+                                                  body);
+}
 
 class Follower final : public QObject {
 public:
@@ -28,7 +61,7 @@ public:
     {
         QWidget *window = m_watched.window();
         if (window->isWindow())
-            apply(*window, m_body ? m_body() : QRegion());
+            applySurface(*window, m_body ? m_body() : QRegion(), &m_shaped);
     }
 
 protected:
@@ -43,6 +76,7 @@ protected:
 private:
     QWidget &m_watched;
     BodyShape m_body;
+    Shaped m_shaped;
 };
 
 } // namespace
@@ -69,15 +103,7 @@ void follow(QWidget &watched, BodyShape body)
 
 void apply(QWidget &window, const QRegion &body)
 {
-    const bool translucent = ViewEnvironment::translucentWindows();
-    // Without a compositor the clear pixels around a rounded body would show black: cut them off.
-    if (translucent || body.isEmpty())
-        window.clearMask();
-    else
-        window.setMask(body);
-    if (window.testAttribute(Qt::WA_WState_Created))
-        DesktopCompositor::shared().setBlurBehind(window.winId(), translucent && ViewEnvironment::blurBehindWindows(),
-                                                  body);
+    applySurface(window, body, nullptr);
 }
 
 } // namespace tallowmark::WindowSurface

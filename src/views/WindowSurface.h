@@ -13,6 +13,8 @@ class DesktopCompositor;
 // Keeps a top-level window in step with the desktop's compositing, which can start and stop while
 // the program runs: over a compositor the window is translucent, unshaped and asks for blur behind
 // its body; without one it is shaped to its body (X Shape), so no corner shows a colour of its own.
+// The shape is the native window's (QWindow::mask), not the widget's: Qt does not clip the window's
+// painting to it.
 // The window is made with an alpha channel once, so it can switch both ways without being made
 // again; its content paints the fills that fit the moment (Theme::materialFill).
 namespace WindowSurface {
