@@ -20,20 +20,20 @@ struct Shaped {
 // Only the X window is shaped, not the widget: a widget mask clips every paint in the window to the
 // shape's many rectangles, which costs far more than the few corner pixels the X server leaves out
 // anyway. A window without its native window yet is shaped when it is shown (Follower).
-void shapeNativeWindow(QWidget &window, const QRegion &shape, Shaped *last)
+void shapeNativeWindow(QWidget &window, const QRegion &shape, Shaped &last)
 {
     QWindow *handle = window.windowHandle();
     if (!handle || !handle->handle())
         return;
     // The X window keeps its shape while hidden: an unchanged one is not sent at each showing.
-    if (last && last->window == handle->winId() && last->region == shape)
+    if (last.window == handle->winId() && last.region == shape)
         return;
     handle->setMask(shape);
-    if (last)
-        *last = Shaped{handle->winId(), shape};
+    last = Shaped{handle->winId(), shape};
 }
 
-void applySurface(QWidget &window, const QRegion &body, Shaped *last)
+// Shapes the window and asks for blur for the surface of the moment.
+void applySurface(QWidget &window, const QRegion &body, Shaped &last)
 {
     const bool translucent = ViewEnvironment::translucentWindows();
     // Without a compositor the clear pixels around a rounded body would show black: cut them off.
@@ -61,7 +61,7 @@ public:
     {
         QWidget *window = m_watched.window();
         if (window->isWindow())
-            applySurface(*window, m_body ? m_body() : QRegion(), &m_shaped);
+            applySurface(*window, m_body ? m_body() : QRegion(), m_shaped);
     }
 
 protected:
@@ -99,11 +99,6 @@ void prepare(QWidget &window)
 void follow(QWidget &watched, BodyShape body)
 {
     (new Follower(watched, std::move(body)))->reapply();
-}
-
-void apply(QWidget &window, const QRegion &body)
-{
-    applySurface(window, body, nullptr);
 }
 
 } // namespace tallowmark::WindowSurface

@@ -31,8 +31,6 @@ void prepare(QWidget &window);
 // it again after each resize. The follower lives as long as the watched widget (the window or a
 // widget inside it).
 void follow(QWidget &watched, BodyShape body);
-// Shapes the window and asks for blur once, for the surface of the moment.
-void apply(QWidget &window, const QRegion &body);
 
 } // namespace WindowSurface
 
