@@ -18,6 +18,7 @@ constexpr quint32 altKeysym = 0xffe9; // Alt_L
 constexpr quint32 tabKeysym = 0xff09; // Tab
 constexpr quint32 shiftKeysym = 0xffe1; // Shift_L
 constexpr quint32 returnKeysym = 0xff0d; // Return
+constexpr quint32 controlKeysym = 0xffe3; // Control_L
 
 } // namespace
 
@@ -146,6 +147,12 @@ bool GnomeVirtualKeyboard::altTab(int times, const std::function<bool()> &cameIn
     sent = sent && key(returnKeysym, true) && key(returnKeysym, false);
     const bool came = sent && cameInFront();
     return key(altKeysym, false) && came;
+}
+
+bool GnomeVirtualKeyboard::pressWithControl(char letter)
+{
+    const quint32 keysym = quint32(letter);
+    return m_valid && key(controlKeysym, true) && key(keysym, true) && key(keysym, false) && key(controlKeysym, false);
 }
 
 bool GnomeVirtualKeyboard::typeLine(const QString &text)

@@ -63,6 +63,8 @@ public:
     // holds Shift for capitals itself: emulated X11 input (xdotool) may lose it on the way through
     // Xwayland, whose own input emulation needs a portal a headless session lacks (GNOME 50).
     bool typeLine(const QString &text);
+    // Ctrl and a letter (lower case), as a shortcut is pressed.
+    bool pressWithControl(char letter);
 
 private:
     bool key(quint32 keysym, bool pressed);

@@ -3,7 +3,6 @@
 #include "support/GnomeTestSession.h"
 #include "support/LocalHttpServer.h"
 #include "support/ProgramTest.h"
-#include "support/X11Query.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -67,6 +66,23 @@ protected:
     }
 
     int toggleCard() { return ProgramTest::toggleCard(environment()); }
+
+    // Xwayland calls the card active once the shell gave it the X focus, but the shell hands it the
+    // desktop's keyboard only once it knows the window's Wayland surface, which comes with its first
+    // frame: a key pressed between goes nowhere (a note's first letter, once under load). Ctrl+A,
+    // which changes nothing in the empty field and is logged, is pressed until the card's field takes it.
+    bool waitUntilTheCardTakesKeys(QProcess &program)
+    {
+        const QString taken = QStringLiteral("standard edit selector=selectAll: keyWindow=true firstResponder=tallowmark::CaptureTextView(");
+        const qsizetype takenBefore = logOf(program).count(taken);
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            if (!keyboard->pressWithControl('a'))
+                return false;
+            if (QTest::qWaitFor([&] { return logOf(program).count(taken) > takenBefore; }, 500))
+                return true;
+        }
+        return false;
+    }
 
     // Types a note into the card on the desktop's keyboard and waits until the card saved it.
     bool typeNote(QProcess &process, const QString &text, int savedCount)
@@ -142,12 +158,11 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
     ASSERT_EQ(toggleCard(), 0);
     ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=project:my-project resolutionSource=frontmostReal")))
         << "in front: " << inFront() << "\n" << logOf(program).toStdString();
-    // The card has the keyboard: Xwayland reports it the active window.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
+    ASSERT_TRUE(waitUntilTheCardTakesKeys(program)) << logOf(program).toStdString();
     ASSERT_TRUE(typeNote(program, QStringLiteral("Ship the release notes"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 10000))
-        << storedItems().join(u'\n').toStdString();
+        << storedItems().join(u'\n').toStdString() << "\n" << logOf(program).toStdString();
     ASSERT_EQ(toggleCard(), 0);
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
     ASSERT_TRUE(waitUntilInFront(editorTitle)) << "in front: " << inFront();
@@ -235,11 +250,11 @@ TEST_F(TallowMarkProgramGnomeTest, AWebsiteNoteFromFirefoxOnALocalPage)
         ASSERT_TRUE(waitForLine(program, pageReadByTheBrowser, int(readsBefore) + 1))
             << "in front: " << inFront() << "\n" << logOf(program).toStdString();
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000));
+    ASSERT_TRUE(waitUntilTheCardTakesKeys(program)) << logOf(program).toStdString();
     ASSERT_TRUE(typeNote(program, QStringLiteral("Read the local page again"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Read the local page again|domain:127.0.0.1")}; }, 10000))
-        << storedItems().join(u'\n').toStdString();
+        << storedItems().join(u'\n').toStdString() << "\n" << logOf(program).toStdString();
 }
 
 // An accessibility client meeting the program asks it for a bus of its own, as libatspi (Orca, any
