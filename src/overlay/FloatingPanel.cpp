@@ -245,12 +245,11 @@ bool FloatingPanel::event(QEvent *event)
 {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::Paint && m_awaitingFirstFrame) {
-        // The whole panel (what its shape keeps of it) painted after its exposure: every widget
-        // drew what it shows now, so that is the first frame; painting it all again would only
-        // cost the opening.
-        const QRegion whole = mask().isEmpty() ? QRegion(rect()) : mask() & rect();
+        // The whole panel painted after its exposure: every widget drew what it shows now, so that
+        // is the first frame; painting it all again would only cost the opening. (A shaped panel's
+        // shape is its native window's, which does not clip the paint.)
         if (m_exposedWhileAwaiting && !m_firstFrameRepaintAsked
-            && (whole - static_cast<QPaintEvent *>(event)->region()).isEmpty())
+            && (QRegion(rect()) - static_cast<QPaintEvent *>(event)->region()).isEmpty())
             m_firstFrameRepaintAsked = true;
         // Only for this showing: a panel hidden and shown again before this runs waits for its own frame.
         // The call queued at the exposure reveals a frame painted before it runs.
