@@ -146,7 +146,10 @@ bool GnomeVirtualKeyboard::altTab(int times, const std::function<bool()> &cameIn
         sent = sent && key(tabKeysym, true) && key(tabKeysym, false);
     sent = sent && key(returnKeysym, true) && key(returnKeysym, false);
     const bool came = sent && cameInFront();
-    return key(altKeysym, false) && came;
+    const bool released = key(altKeysym, false);
+    // A switcher that let the Return pass (shown late, under load) ends at Alt's release instead:
+    // pressed again before that, Alt+Tab would switch straight back.
+    return released && (came || (sent && cameInFront()));
 }
 
 bool GnomeVirtualKeyboard::pressWithControl(char letter)

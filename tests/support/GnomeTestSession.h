@@ -57,7 +57,8 @@ public:
 
     bool isValid() const { return m_valid; }
     // Alt held, Tab pressed `times` times and Return while Alt is still held: the app that many steps
-    // back comes in front. Alt is let go once `cameInFront` (a wait) returned; returns what it did.
+    // back comes in front. Alt is let go once `cameInFront` (a wait) returned, and waited for once more
+    // after it when the switch had not come yet; returns whether it came.
     bool altTab(int times, const std::function<bool()> &cameInFront);
     // Types the text key by key, then Return, into the window that has the keyboard. The compositor
     // holds Shift for capitals itself: emulated X11 input (xdotool) may lose it on the way through

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <signal.h>
 #include <unistd.h>
 
 using namespace tallowmark;
@@ -114,6 +115,13 @@ protected:
         ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), closed)) << logOf(program).toStdString();
     }
 
+    // The end of what the shell wrote, for a switch it did not make.
+    static std::string shellLogTail()
+    {
+        QFile log(qEnvironmentVariable("TALLOWMARK_GNOME_SHELL_LOG"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll().right(6000).toStdString() : std::string("no shell log");
+    }
+
     // A native Qt window: this program again, on Qt's Wayland platform, showing one window. Run
     // under a name of its own (a hard link beside it), as a program named like ours is taken for ours.
     std::unique_ptr<GnomeTestWindow> qtWindow()
@@ -169,9 +177,11 @@ TEST_F(TallowMarkProgramGnomeTest, TheCardFollowsNativeWindowsInFrontAndANoteLan
 
     // Alt+Tab on the desktop's keyboard brings the Qt app back: the card's context follows. GNOME 50's
     // switcher now and then leaves the first Alt+Tab after a window closed unanswered (2 runs in 9, the
-    // window in front unchanged): the desktop's switch is tried once more.
+    // window in front unchanged, also once Alt was up): the desktop's switch is tried once more.
     const auto qtAppBack = [&] { return keyboard->altTab(1, [&] { return waitUntilInFront(qtWindowTitle); }); };
-    ASSERT_TRUE(qtAppBack() || qtAppBack()) << "in front: " << inFront();
+    ASSERT_TRUE(qtAppBack() || qtAppBack()) << "in front: " << inFront() << "; the Qt app is "
+                                             << (::kill(qt->pid(), 0) == 0 ? "running" : "gone") << "\n"
+                                             << shellLogTail();
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkActiveApp] appName=qt-notes-window"), 2))
         << logOf(program).toStdString();
     ASSERT_NO_FATAL_FAILURE(expectCardContext(program, QStringLiteral("app:qt-notes-window resolutionSource=frontmostReal"), 2));
