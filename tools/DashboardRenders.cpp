@@ -465,6 +465,9 @@ bool renderDashboard(ImageCache &images, const QDir &out)
         ViewEnvironment::setTranslucentWindows(c.translucent);
         SampleDashboard sample;
         c.prepare(sample);
+        // Back at the present: left at the oldest sample's age, every newer item would date from after
+        // "now", and the lists order such items by how many seconds the filling happened to take.
+        sample.clock.setAge(0);
         sample.controller.appear(std::nullopt);
         auto *root = new DashboardRootView(sample.controller, images, sample.contextIcons, [] {});
         DesktopHost host(root);
