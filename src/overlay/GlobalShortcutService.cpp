@@ -35,6 +35,15 @@ QString refusedText()
     return PlatformTexts::text(u"The desktop could not bind the shortcut.");
 }
 
+// A stored combination the desktop is never asked for, and why (GlobalShortcut::takesAKeyFromEveryApp).
+QString takesAKeyText(const GlobalShortcut &shortcut)
+{
+    return QCoreApplication::translate("Settings",
+                                       "%1 is not used: without Ctrl, Alt or Super it would take that key from every "
+                                       "app. Choose another shortcut.")
+        .arg(shortcut.displayString());
+}
+
 QString codesText(const GlobalShortcut &shortcut)
 {
     return QStringLiteral(" keyCode=") + QString::number(shortcut.keyCode) + QStringLiteral(" modifiers=")
@@ -117,6 +126,13 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     if (!installEventHandlerIfNeeded()) {
         setRegistration(false, m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
         log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display, TallowMarkDiagnosticsLevel::error);
+        return;
+    }
+    // Kept as the user stored it, but never taken from every other app: the settings say why.
+    if (shortcut.takesAKeyFromEveryApp()) {
+        setRegistration(false, takesAKeyText(shortcut));
+        log(QStringLiteral("shortcut skipped; no Ctrl, Alt or Super display=") + display + codesText(shortcut),
+            TallowMarkDiagnosticsLevel::warning);
         return;
     }
     const int status = m_hotKeyCenter.registerHotKey(shortcut.keyCode, shortcut.carbonModifiers);

@@ -335,6 +335,22 @@ TEST_F(SettingsWindowTest, ARecordedShortcutIsTakenFromTheDesktopAndARefusalShow
               (SettingsStatusBadge::Props{QStringLiteral("Needs a different shortcut"), SettingsStatusTone::attention}));
 }
 
+// A stored key without Ctrl, Alt or Super: the page shows it, says it is not used and why.
+TEST_F(SettingsWindowTest, AStoredKeyWithoutCtrlAltOrSuperShowsAsUnusableAndWhy)
+{
+    auto &page = pageAt<TriggerSettingsView>(SettingsSection::triggers);
+    shortcut.updateShortcut(GlobalShortcut{96, 0, QString(), QStringLiteral("F5")});
+    EXPECT_EQ(page.recorder().label(), QStringLiteral("F5"));
+    EXPECT_FALSE(hotKeys.registered.has_value());
+    EXPECT_EQ(rowDetail(page, QStringLiteral("Current shortcut")),
+              QStringLiteral("F5 is not used: without Ctrl, Alt or Super it would take that key from every app. "
+                             "Choose another shortcut."));
+    const auto badges = page.findChildren<SettingsStatusBadge *>();
+    ASSERT_EQ(badges.size(), 1);
+    EXPECT_EQ(badges.front()->badgeProps(),
+              (SettingsStatusBadge::Props{QStringLiteral("Needs a different shortcut"), SettingsStatusTone::attention}));
+}
+
 TEST_F(SettingsWindowTest, WhileRecordingTheWindowsOwnShortcutsAreKeysToRecord)
 {
     auto &page = pageAt<TriggerSettingsView>(SettingsSection::triggers);
