@@ -296,7 +296,7 @@ QList<SettingsCase> settingsCases()
     result.append({QStringLiteral("settings-focus-sidebar-row"), frame(SettingsSection::general), generalPage,
                    Theme::SettingsFrame::height, {}, first<SettingsSectionRow>(SettingsText::tr("Triggers"))});
     result.append({QStringLiteral("settings-focus-button"), frame(SettingsSection::general), generalPage,
-                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(UiWords::showOnboarding.toString())});
+                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(SettingsText::tr("Show onboarding"))});
     result.append({QStringLiteral("settings-focus-switch-on"), frame(SettingsSection::general), [] {
                        GeneralSettingsView::Props props = general();
                        props.launchAtLoginEnabled = true;

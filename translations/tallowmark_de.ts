@@ -439,6 +439,10 @@
         <source>Too long to edit: this item holds more than 100,000 characters. It is shown shortened.</source>
         <translation>Zu lang zum Bearbeiten: Dieser Eintrag hat mehr als 100.000 Zeichen. Er wird gekürzt angezeigt.</translation>
     </message>
+    <message>
+        <source>Copy Note</source>
+        <translation>Notiz kopieren</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
@@ -504,10 +508,6 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Delete…</source>
-        <translation>Löschen …</translation>
     </message>
     <message>
         <source>It cannot be brought back.</source>
@@ -1421,6 +1421,14 @@
         <source>Copy image</source>
         <translation>Bild kopieren</translation>
     </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Text kopieren</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Link kopieren</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -2183,6 +2191,10 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <source>%1 is not used: without Ctrl, Alt or Super it would take that key from every app. Choose another shortcut.</source>
         <translation>%1 wird nicht verwendet: Ohne Strg, Alt oder Super nähme es diese Taste allen anderen Apps weg. Wählen Sie ein anderes Tastenkürzel.</translation>
     </message>
+    <message>
+        <source>Show onboarding</source>
+        <translation>Einführung anzeigen</translation>
+    </message>
 </context>
 <context>
     <name>Sizes</name>
@@ -2668,10 +2680,6 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation>Zu lang zum Einfügen: Ein Eintrag fasst höchstens 100.000 Zeichen.</translation>
     </message>
     <message>
-        <source>Copy Text</source>
-        <translation>Text kopieren</translation>
-    </message>
-    <message>
         <source>Copy Link</source>
         <translation>Link kopieren</translation>
     </message>
@@ -2682,10 +2690,6 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Open Dashboard</source>
         <translation>Dashboard öffnen</translation>
-    </message>
-    <message>
-        <source>Show Onboarding</source>
-        <translation>Einführung anzeigen</translation>
     </message>
     <message>
         <source>Open Settings</source>

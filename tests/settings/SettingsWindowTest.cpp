@@ -178,7 +178,7 @@ TEST_F(SettingsWindowTest, GeneralShowsLaunchAtLoginAndHandsItsRequestsOn)
     EXPECT_FALSE(page.launchAtLoginSwitch().isEnabled());
     EXPECT_EQ(page.launchAtLoginBadge().badgeProps().text, QStringLiteral("Unavailable"));
 
-    QTest::mouseClick(&button(page, QStringLiteral("Show Onboarding")), Qt::LeftButton);
+    QTest::mouseClick(&button(page, QStringLiteral("Show onboarding")), Qt::LeftButton);
     QTest::mouseClick(&button(page, QStringLiteral("Open Dashboard")), Qt::LeftButton);
     QTest::mouseClick(&button(page, QStringLiteral("Quit")), Qt::LeftButton);
     EXPECT_EQ(onboardingRequests, 1);

@@ -291,13 +291,13 @@ TEST(ItemRowTest, MenuFitsTheKind)
         return menuEntries(OverlayItemRow(images, {item, std::nullopt, {}}, {}));
     };
     EXPECT_EQ(entries(NoteType::note, false, false),
-              (QStringList{QStringLiteral("Edit"), QStringLiteral("Pin"), QStringLiteral("Copy Text"),
+              (QStringList{QStringLiteral("Edit"), QStringLiteral("Pin"), QStringLiteral("Copy text"),
                            QStringLiteral("---"), QStringLiteral("Archive")}));
     EXPECT_EQ(entries(NoteType::task, true, true),
-              (QStringList{QStringLiteral("Reopen"), QStringLiteral("Unpin"), QStringLiteral("Copy Text"),
+              (QStringList{QStringLiteral("Reopen"), QStringLiteral("Unpin"), QStringLiteral("Copy text"),
                            QStringLiteral("---"), QStringLiteral("Archive")}));
     EXPECT_EQ(entries(NoteType::link, false, false),
-              (QStringList{QStringLiteral("Open"), QStringLiteral("Copy Link"), QStringLiteral("Pin"),
+              (QStringList{QStringLiteral("Open"), QStringLiteral("Copy link"), QStringLiteral("Pin"),
                            QStringLiteral("---"), QStringLiteral("Archive")}));
     EXPECT_EQ(entries(NoteType::media, false, false),
               (QStringList{QStringLiteral("Preview"), QStringLiteral("Open in Expanded View"),
