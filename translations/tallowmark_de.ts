@@ -1429,6 +1429,10 @@
         <source>Copy link</source>
         <translation>Link kopieren</translation>
     </message>
+    <message>
+        <source>App notes</source>
+        <translation>App-Notizen</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -2730,6 +2734,14 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Off</source>
         <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Awaiting approval</source>
+        <translation>Wartet auf Zustimmung</translation>
+    </message>
+    <message>
+        <source>Optional</source>
+        <translation>Optional</translation>
     </message>
 </context>
 </TS>

@@ -35,15 +35,6 @@ QString refusedText()
     return PlatformTexts::text(u"The desktop could not bind the shortcut.");
 }
 
-// A stored combination the desktop is never asked for, and why (GlobalShortcut::takesAKeyFromEveryApp).
-QString takesAKeyText(const GlobalShortcut &shortcut)
-{
-    return QCoreApplication::translate("Settings",
-                                       "%1 is not used: without Ctrl, Alt or Super it would take that key from every "
-                                       "app. Choose another shortcut.")
-        .arg(shortcut.displayString());
-}
-
 QString codesText(const GlobalShortcut &shortcut)
 {
     return QStringLiteral(" keyCode=") + QString::number(shortcut.keyCode) + QStringLiteral(" modifiers=")
@@ -61,6 +52,14 @@ GlobalShortcutService::GlobalShortcutService(UserDefaults &userDefaults, HotKeyC
 {
     connect(&m_hotKeyCenter, &HotKeyCenter::hotKeyPressed, this, &GlobalShortcutService::handleShortcutPressed);
     connect(&m_hotKeyCenter, &HotKeyCenter::registrationAnswered, this, &GlobalShortcutService::handleRegistrationAnswered);
+}
+
+QString GlobalShortcutService::notTakenText(const GlobalShortcut &shortcut)
+{
+    return QCoreApplication::translate("Settings",
+                                       "%1 is not used: without Ctrl, Alt or Super it would take that key from every "
+                                       "app. Choose another shortcut.")
+        .arg(shortcut.displayString());
 }
 
 GlobalShortcutService::~GlobalShortcutService()
@@ -130,7 +129,7 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     }
     // Kept as the user stored it, but never taken from every other app: the settings say why.
     if (shortcut.takesAKeyFromEveryApp()) {
-        setRegistration(false, takesAKeyText(shortcut));
+        setRegistration(false, notTakenText(shortcut));
         log(QStringLiteral("shortcut skipped; no Ctrl, Alt or Super display=") + display + codesText(shortcut),
             TallowMarkDiagnosticsLevel::warning);
         return;

@@ -36,6 +36,8 @@ inline constexpr Word enabled{QT_TRANSLATE_NOOP("Words", "Enabled")};
 inline constexpr Word notEnabled{QT_TRANSLATE_NOOP("Words", "Not enabled")};
 inline constexpr Word needsSetup{QT_TRANSLATE_NOOP("Words", "Needs setup")};
 inline constexpr Word unavailable{QT_TRANSLATE_NOOP("Words", "Unavailable")};
+inline constexpr Word awaitingApproval{QT_TRANSLATE_NOOP("Words", "Awaiting approval")};
+inline constexpr Word optional{QT_TRANSLATE_NOOP("Words", "Optional")};
 inline constexpr Word off{QT_TRANSLATE_NOOP("Words", "Off")};
 
 // Between the facts of an item's details line ("Link • 2 hr. ago • example.com"): punctuation, the
