@@ -475,7 +475,7 @@
     <name>ExpandedCard</name>
     <message>
         <source>Enter Save</source>
-        <translation>Enter Speichern</translation>
+        <translation>Eingabe Speichern</translation>
     </message>
     <message>
         <source>Esc Remove</source>
@@ -1730,7 +1730,7 @@
     </message>
     <message>
         <source>Show dashboard</source>
-        <translation>Übersicht anzeigen</translation>
+        <translation>Dashboard anzeigen</translation>
     </message>
     <message>
         <source>Open the full library and context view.</source>
