@@ -331,6 +331,8 @@ bool renderCardViews(ImageCache &images, const QDir &out)
                       props.draftNote = QStringLiteral("A very long draft pasted from a log file");
                       props.saveStatusMessage = QStringLiteral(
                           "Too long to save: an item holds at most 100,000 characters. Your text is kept.");
+                      // A refusal, in the hint colour the card says it in.
+                      props.saveStatusColor = Theme::QuickCard::hintStatus;
                       return props;
                   }});
     cases.append({QStringLiteral("card-error-disk-full-two-lines"), [&] {
