@@ -12,53 +12,6 @@
 
 namespace tallowmark {
 
-namespace {
-
-// The placeholder stands for "no real context" and is never locked or followed.
-bool isPlaceholder(const ResolvedContext &context)
-{
-    return context.contextKey == ResolvedContext::placeholder().contextKey;
-}
-
-} // namespace
-
-// The desktop's green as the card draws it (the views' systemGreen), at 85 %.
-QColor OverlayWindowController::successStatusColor()
-{
-    QColor green(48, 209, 88);
-    green.setAlphaF(0.85f);
-    return green;
-}
-
-// The views' secondary text (white at 56 %) at 88 %.
-QColor OverlayWindowController::hintStatusColor()
-{
-    QColor secondary(Qt::white);
-    secondary.setAlphaF(0.56f * 0.88f);
-    return secondary;
-}
-
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
-QString OverlayWindowController::storageMessageFor(const std::exception &error)
-{
-    return storeProblemSentence(storeProblemOf(error)).value_or(storageUnavailableMessage);
-}
-
-QString OverlayWindowController::saveFailureMessage(const QString &failed, const std::exception &error)
-{
-    return failureSentence(translated("QuickCard", failed), error);
-}
-
-QString liveContextSignature(const ResolvedContext &context)
-{
-    return rawValue(context.contextType) + QLatin1Char('|') + context.contextKey + QLatin1Char('|')
-        + context.displayTitle;
-}
-
 OverlayWindowController::OverlayWindowController(Services services, Callbacks callbacks, QObject *parent)
     : QObject(parent)
     , m_contextSource(services.contextSource)
@@ -74,18 +27,39 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     , m_pasteboard(services.pasteboard)
     , m_workspace(services.workspace)
     , m_callbacks(std::move(callbacks))
-    , m_currentLiveContext(services.contextSource.currentContext())
+    , m_window(services.panelFactory, services.pointerAndScreens, panelCallbacks(),
+               [this] {
+                   return CardWindow::QuickCardContent{std::ssize(quickCardRecentItems()),
+                                                       m_quickCardTab == QuickCardTab::media, m_pendingMedia.has_value()};
+               })
+    , m_contextLock(services.contextSource)
     , m_keptDraftFile(services.mediaStorageService.fileManager(), services.keptDraftsFallbackFolder)
 {
-    // The line's time is counted in short steps, a stalled step counting as at most two: time the
-    // window could not draw (a stall of the machine, say) never eats into the time it is read.
-    m_saveStatusTimer.setInterval(saveStatusStep);
-    connect(&m_saveStatusTimer, &QTimer::timeout, this, [this] {
-        m_saveStatusShownFor += std::min(std::chrono::milliseconds(m_saveStatusStepClock.restart()), 2 * saveStatusStep);
-        if (m_saveStatusShownFor < saveStatusDuration)
-            return;
-        m_saveStatusTimer.stop();
-        publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
+    connect(&m_window, &CardWindow::modeChanged, this, &OverlayWindowController::modeChanged);
+    connect(&m_window, &CardWindow::presentationStateChanged, this, &OverlayWindowController::presentationStateChanged);
+    connect(&m_window, &CardWindow::inputFocusRequestChanged, this, &OverlayWindowController::inputFocusRequestChanged);
+    connect(&m_window, &CardWindow::searchFocusRequestChanged, this, &OverlayWindowController::searchFocusRequestChanged);
+    connect(&m_window, &CardWindow::keyboardRequestAnswered, this, [this] { writePendingContextOpening(); });
+    connect(&m_statusLine, &CardStatusLine::messageChanged, this, &OverlayWindowController::saveStatusMessageChanged);
+    connect(&m_statusLine, &CardStatusLine::colorChanged, this, &OverlayWindowController::saveStatusColorChanged);
+    connect(&m_contextLock, &ContextLock::lockedChanged, this, &OverlayWindowController::lockedOverlayContextChanged);
+    connect(&m_contextLock, &ContextLock::liveChanged, this, &OverlayWindowController::currentLiveContextChanged);
+    connect(&m_contextLock, &ContextLock::differsFromLiveChanged, this,
+            &OverlayWindowController::currentContextDiffersFromLockChanged);
+    connect(&m_contextLock, &ContextLock::layersChanged, this, &OverlayWindowController::availableContextLayersChanged);
+    connect(&m_selection, &CardSelection::selectedItemIDChanged, this, &OverlayWindowController::selectedItemIDChanged);
+    connect(&m_selection, &CardSelection::inlineEditingItemIDChanged, this,
+            &OverlayWindowController::activeInlineEditingItemIDChanged);
+    connect(&m_selection, &CardSelection::previewedMediaNoteIDChanged, this,
+            &OverlayWindowController::previewedMediaNoteIDChanged);
+    connect(&m_errorLine, &CardErrorLine::messageChanged, this, &OverlayWindowController::storageErrorMessageChanged);
+    connect(&m_errorLine, &CardErrorLine::listsUnreadableChanged, this, &OverlayWindowController::listsUnreadableChanged);
+    connect(&m_errorLine, &CardErrorLine::offersStoreRecoveryChanged, this,
+            &OverlayWindowController::offersStoreRecoveryChanged);
+    connect(&m_errorLine, &CardErrorLine::storeRecovered, this, [this](const QString &report) {
+        if (m_window.presentationState() != OverlayPresentationState::closed)
+            prepareStorageForLockedContext();
+        showSaveStatus(report, successStatusColor());
     });
 
     // Drafts an earlier run could not save wait for their contexts' next opening.
@@ -98,11 +72,15 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     // dropped when the controller is gone.
     const auto deliver = [this](const ResolvedContext &context) {
         QMetaObject::invokeMethod(
-            this, [this, context] { handleActiveContextChangeWhileVisible(context); }, Qt::QueuedConnection);
+            this,
+            [this, context] {
+                m_contextLock.follow(context, m_window.isOpen());
+            },
+            Qt::QueuedConnection);
     };
     connect(&m_contextSource, &OverlayContextSource::currentContextChanged, this,
             [this, deliver] { deliver(m_contextSource.currentContext()); });
-    deliver(m_currentLiveContext);
+    deliver(m_contextLock.live());
 }
 
 OverlayWindowController::~OverlayWindowController() = default;
@@ -114,64 +92,6 @@ void OverlayWindowController::log(const QString &message, TallowMarkDiagnosticsL
 
 // --- Context rules ---
 
-bool OverlayWindowController::isAcceptable(const ResolvedContext &context) const
-{
-    return !m_contextSource.isTallowMarkApp(context.activeApp) && !isPlaceholder(context);
-}
-
-std::optional<ResolvedContext> OverlayWindowController::overlayFallbackContext()
-{
-    if (const auto lastReal = m_contextSource.lastRealResolvedContext(); lastReal && isAcceptable(*lastReal))
-        return lastReal;
-    ResolvedContext lastApp = m_contextSource.contextForLastNonTallowMarkActiveApp();
-    if (!isAcceptable(lastApp))
-        return std::nullopt;
-    return lastApp;
-}
-
-std::optional<ResolvedContext> OverlayWindowController::sanitizedLockedContext(
-    const std::optional<ResolvedContext> &context)
-{
-    if (!context)
-        return std::nullopt;
-    if (isAcceptable(*context))
-        return context;
-    log(QStringLiteral("warning: attempted to use ignored context=") + TallowMarkDiagnostics::outside(context->contextKey)
-        + QStringLiteral("; falling back to last real context"), TallowMarkDiagnosticsLevel::warning);
-    return overlayFallbackContext();
-}
-
-std::optional<ResolvedContext> OverlayWindowController::sanitizedLiveContext(
-    const std::optional<ResolvedContext> &context)
-{
-    if (!context)
-        return std::nullopt;
-    if (isAcceptable(*context))
-        return context;
-    return overlayFallbackContext();
-}
-
-const ResolvedContext &OverlayWindowController::visibleOverlayContext() const
-{
-    return m_lockedOverlayContext ? *m_lockedOverlayContext : m_currentLiveContext;
-}
-
-void OverlayWindowController::lockOverlayContext(const ResolvedContext &context)
-{
-    const auto cleaned = sanitizedLockedContext(context);
-    if (!cleaned) {
-        log(QStringLiteral("warning: attempted to lock ignored overlay context"), TallowMarkDiagnosticsLevel::warning);
-        return;
-    }
-    setLockedOverlayContext(cleaned);
-    const bool differs = m_currentLiveContext.contextKey != cleaned->contextKey;
-    setCurrentContextDiffersFromLock(differs);
-    m_lastLoggedSwitchVisibilityState = differs;
-    m_lastLoggedContextKeyWhileLocked.reset();
-    log(QStringLiteral("locked context on open; lockedContext=") + cleaned->contextKey + QStringLiteral(" title=")
-        + cleaned->displayTitle);
-}
-
 // --- Opening ---
 
 bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &lockedContext,
@@ -180,15 +100,15 @@ bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &
                                           std::optional<HotCorner> triggeredBy,
                                           const std::optional<ScreenGeometry> &screen, quint32 userTime)
 {
-    if (m_presentationState != OverlayPresentationState::closed) {
-        log(QStringLiteral("overlay open ignored; already ") + rawValue(m_presentationState));
+    if (m_window.presentationState() != OverlayPresentationState::closed) {
+        log(QStringLiteral("overlay open ignored; already ") + rawValue(m_window.presentationState()));
         return false;
     }
-    std::optional<ResolvedContext> chosen = sanitizedLockedContext(lockedContext);
+    std::optional<ResolvedContext> chosen = m_contextLock.lockable(lockedContext);
     if (!chosen)
-        chosen = sanitizedLockedContext(liveContext);
+        chosen = m_contextLock.lockable(liveContext);
     if (!chosen)
-        chosen = overlayFallbackContext();
+        chosen = m_contextLock.fallback();
     if (!chosen) {
         log(QStringLiteral("overlay open aborted; no valid target context source=") + rawValue(triggerSource));
         return false;
@@ -199,87 +119,32 @@ bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &
         return false;
     }
 
-    PanelSurface &panel = makePanelIfNeeded();
-    const ResolvedContext live = sanitizedLiveContext(liveContext).value_or(*chosen);
+    m_window.makePanelIfNeeded();
+    const ResolvedContext live = m_contextLock.followable(liveContext).value_or(*chosen);
 
-    setPresentationState(OverlayPresentationState::opening);
-    setMode(OverlayMode::quickCard);
+    m_window.setPresentationState(OverlayPresentationState::opening);
+    m_window.setMode(OverlayMode::quickCard);
     setQuickCardTab(QuickCardTab::notes);
-    m_preferredOverlayCorner = preferredCorner;
-    m_overlayTriggerSource = triggerSource;
-    m_quickCardScreen = targetScreen;
-    setCurrentLiveContext(live);
+    m_window.aim(triggerSource, preferredCorner, *targetScreen);
+    m_contextLock.setLive(live);
 
-    lockOverlayContext(*chosen);
-    recomputeAvailableLayers();
+    m_contextLock.lock(*chosen);
+    m_contextLock.recomputeLayers();
     prepareStorageForLockedContext();
     offerKeptDraft();
 
     requestInputFocus();
+    m_window.presentQuickCard(*targetScreen, triggeredBy, userTime);
 
-    const OverlayPlacement placement =
-        overlayPlacement(OverlayMode::quickCard, *targetScreen, triggerSource, preferredCorner, triggeredBy);
-    m_quickCardPlacementCorner = placement.placementCorner;
-    panel.setFrame(placement.finalFrame);
-    panel.layoutContent();
-
-    panel.setLevel(PanelLevel::floating);
-    presentPanelAsKey(*targetScreen, userTime);
-
-    setPresentationState(OverlayPresentationState::openQuickCard);
+    m_window.setPresentationState(OverlayPresentationState::openQuickCard);
     log(QStringLiteral("opened mode=quickCard trigger=") + rawValue(triggerSource) + QStringLiteral(" lockedContext=")
-        + (m_lockedOverlayContext ? m_lockedOverlayContext->contextKey : QString()) + QStringLiteral(" liveContext=")
-        + m_currentLiveContext.contextKey);
+        + (m_contextLock.locked() ? m_contextLock.locked()->contextKey : QString()) + QStringLiteral(" liveContext=")
+        + m_contextLock.live().contextKey);
     return true;
 }
 
-void OverlayWindowController::presentPanelAsKey(const ScreenGeometry &screen, quint32 userTime)
+OverlayPanelCallbacks OverlayWindowController::panelCallbacks()
 {
-    PanelSurface *panel = m_panel.get();
-    // Ordered front by the request itself, once: each raise and level asked again is another round
-    // of the window manager's restacking and state changes.
-    // The window manager answers a keyboard request later; the second request for the composer's
-    // focus follows the answer, so it lands in a window that holds the keyboard.
-    panel->makeKeyAndOrderFront(userTime, [this, panel, screen, userTime](bool isKey) {
-        if (panel != m_panel.get() || !panel->isShown())
-            return;
-        if (!isKey) {
-            panel->setLevel(PanelLevel::status);
-            log(QStringLiteral("panel did not become key; raised panelLevel=")
-                + QString::number(static_cast<int>(PanelLevel::status)));
-            panel->makeKeyAndOrderFront(userTime);
-            logOverlayPresentation(screen);
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, panel] {
-                if (panel == m_panel.get() && panel->isShown())
-                    requestInputFocus();
-                // The card is up and holds the keyboard: now the opening may wait for the disk.
-                writePendingContextOpening();
-            },
-            Qt::QueuedConnection);
-    });
-    logOverlayPresentation(screen);
-}
-
-void OverlayWindowController::logOverlayPresentation(const ScreenGeometry &screen)
-{
-    // A verbose line, dropped unless developer mode is on: its frames are written out only then.
-    if (!TallowMarkDiagnostics::isVerboseLoggingEnabled())
-        return;
-    using OverlayPlacementService::rectText;
-    using TallowMarkDiagnostics::boolText;
-    log(QStringLiteral("mode=") + rawValue(m_mode) + QStringLiteral(" screenFrame=") + rectText(screen.frame.toRect())
-        + QStringLiteral(" panelLevel=") + QString::number(static_cast<int>(m_panel->level()))
-        + QStringLiteral(" visible=") + boolText(m_panel->isShown()) + QStringLiteral(" key=")
-        + boolText(m_panel->isKey()) + QStringLiteral(" panelFrame=") + rectText(m_panel->frame()));
-}
-
-PanelSurface &OverlayWindowController::makePanelIfNeeded()
-{
-    if (m_panel)
-        return *m_panel;
     OverlayPanelCallbacks callbacks;
     callbacks.onEscapePressed = [this] { handleEscapeFromView(); };
     callbacks.onToggleExpansionPressed = [this] { toggleExpandedMode(); };
@@ -296,36 +161,27 @@ PanelSurface &OverlayWindowController::makePanelIfNeeded()
     };
     // A card held in place under the pointer goes back to its corner once the pointer has left.
     callbacks.onPointerLeft = [this] { resizeQuickCardToContentIfNeeded(true); };
-    m_panel = m_panelFactory.makeOverlayPanel(std::move(callbacks));
-    m_panel->setFrame(QRect(0, 0, OverlayPlacementService::quickCardWidth, 292));
-    m_panel->setLevel(PanelLevel::floating);
-    // X11 has neither window levels nor spaces: both levels keep the panel above other windows, and
-    // "all spaces" (collection behaviour 265) becomes sticky on every desktop.
-    log(QStringLiteral("panel created panelLevel=3 fallbackPanelLevel=25 collectionBehavior=265 "
-                       "(above other windows, sticky on every desktop)"));
-    return *m_panel;
+    return callbacks;
 }
 
 // --- Hiding ---
 
 void OverlayWindowController::hideOverlay()
 {
-    const bool panelShown = m_panel && m_panel->isShown();
-    if (m_presentationState == OverlayPresentationState::closed && !panelShown)
+    const bool panelShown = m_window.isPanelShown();
+    const OverlayPresentationState state = m_window.presentationState();
+    if (state == OverlayPresentationState::closed && !panelShown)
         return;
-    const bool hidesShownOverlay = panelShown || m_presentationState == OverlayPresentationState::opening
-        || m_presentationState == OverlayPresentationState::openQuickCard
-        || m_presentationState == OverlayPresentationState::openExpanded;
+    const bool hidesShownOverlay = panelShown || state == OverlayPresentationState::opening
+        || state == OverlayPresentationState::openQuickCard || state == OverlayPresentationState::openExpanded;
 
     // The opening's writes belong to it even when the card closes before they were made.
     writePendingContextOpening();
-    setPresentationState(OverlayPresentationState::closing);
-    ++m_cardSession;
+    m_window.beginClosing();
     closeMediaPreviewPanel(false);
-    if (m_panel)
-        m_panel->orderOut();
+    m_window.orderOut();
     clearLockedOverlayContext();
-    setPresentationState(OverlayPresentationState::closed);
+    m_window.setPresentationState(OverlayPresentationState::closed);
     log(QStringLiteral("closed"));
     if (hidesShownOverlay && m_callbacks.onDidHide)
         m_callbacks.onDidHide();
@@ -333,27 +189,21 @@ void OverlayWindowController::hideOverlay()
 
 void OverlayWindowController::clearLockedOverlayContext()
 {
-    if (!m_lockedOverlayContext) {
-        setCurrentContextDiffersFromLock(false);
-        m_lastLoggedContextKeyWhileLocked.reset();
-        setAvailableContextLayers({});
+    if (!m_contextLock.locked()) {
+        m_contextLock.setDiffersFromLive(false);
+        m_contextLock.forgetLoggedLiveKey();
+        m_contextLock.clearLayers();
         return;
     }
-    log(QStringLiteral("locked context cleared on close; lockedContext=") + m_lockedOverlayContext->contextKey
-        + QStringLiteral(" title=") + m_lockedOverlayContext->displayTitle);
+    log(QStringLiteral("locked context cleared on close; lockedContext=") + m_contextLock.locked()->contextKey
+        + QStringLiteral(" title=") + m_contextLock.locked()->displayTitle);
     keepFailedDraft();
-    setLockedOverlayContext(std::nullopt);
-    setCurrentLiveContext(overlayFallbackContext().value_or(ResolvedContext::placeholder()));
-    setCurrentContextDiffersFromLock(false);
-    m_lastLoggedLiveContextSignature.reset();
-    m_lastLoggedSwitchVisibilityState.reset();
-    m_lastLoggedContextKeyWhileLocked.reset();
+    m_contextLock.unlock();
     m_databaseContext.reset();
     setStorageErrorMessage(std::nullopt);
-    setListsUnreadable(false);
-    m_saveStatusTimer.stop();
-    publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
-    setAvailableContextLayers({});
+    m_errorLine.setListsUnreadable(false);
+    m_statusLine.clear();
+    m_contextLock.clearLayers();
     clearLoadedItems();
     clearDraft();
     setPendingMedia(std::nullopt);
@@ -361,103 +211,40 @@ void OverlayWindowController::clearLockedOverlayContext()
 
 void OverlayWindowController::handleEscapeFromView()
 {
-    if (m_previewedMediaNoteID) {
-        setPreviewedMediaNoteID(std::nullopt);
+    if (m_selection.previewedMediaNoteID()) {
+        m_selection.preview(std::nullopt);
     } else if (m_pendingMedia) {
         setPendingMedia(std::nullopt);
         resizeQuickCardToContentIfNeeded(true);
-    } else if (m_activeInlineEditingItemID) {
-        setActiveInlineEditingItemID(std::nullopt);
+    } else if (m_selection.inlineEditingItemID()) {
+        m_selection.editInline(std::nullopt);
     } else {
         hideOverlay();
     }
 }
 
-bool OverlayWindowController::isShowingOrPresenting() const
-{
-    return m_presentationState != OverlayPresentationState::closed || (m_panel && m_panel->isShown());
-}
-
 bool OverlayWindowController::containsTallowMarkOwnedWindow(const QPointF &point) const
 {
-    const auto holds = [&point](const std::unique_ptr<PanelSurface> &panel) {
-        return panel && panel->isShown() && ScreenLocator::contains(QRectF(panel->frame()), point);
-    };
-    return holds(m_panel) || holds(m_mediaPreviewPanel);
+    return m_window.holds(point)
+        || (m_mediaPreviewPanel && m_mediaPreviewPanel->isShown()
+            && ScreenLocator::contains(QRectF(m_mediaPreviewPanel->frame()), point));
 }
 
 // --- Focus and status ---
 
-void OverlayWindowController::requestInputFocus()
-{
-    ++m_inputFocusRequest;
-    emit inputFocusRequestChanged();
-}
-
 void OverlayWindowController::focusSearchFromView()
 {
-    if (m_mode == OverlayMode::quickCard)
+    if (m_window.mode() == OverlayMode::quickCard)
         transition(OverlayMode::expandedContext);
-    ++m_searchFocusRequest;
-    emit searchFocusRequestChanged();
+    m_window.requestSearchFocus();
 }
 
 void OverlayWindowController::showSaveStatus(const QString &message, const QColor &color)
 {
-    m_saveStatusTimer.stop();
-    publish(m_saveStatusColor, color, &OverlayWindowController::saveStatusColorChanged);
-    publish(m_saveStatusMessage, std::optional<QString>(message), &OverlayWindowController::saveStatusMessageChanged);
-    m_saveStatusShownFor = std::chrono::milliseconds(0);
-    m_saveStatusStepClock.start();
-    m_saveStatusTimer.start();
+    m_statusLine.show(message, color);
 }
 
 // --- Published state ---
-
-void OverlayWindowController::setMode(OverlayMode mode)
-{
-    publish(m_mode, mode, &OverlayWindowController::modeChanged);
-}
-
-void OverlayWindowController::setPresentationState(OverlayPresentationState state)
-{
-    publish(m_presentationState, state, &OverlayWindowController::presentationStateChanged);
-}
-
-void OverlayWindowController::setLockedOverlayContext(std::optional<ResolvedContext> context)
-{
-    publish(m_lockedOverlayContext, std::move(context), &OverlayWindowController::lockedOverlayContextChanged);
-}
-
-void OverlayWindowController::setCurrentLiveContext(ResolvedContext context)
-{
-    publish(m_currentLiveContext, std::move(context), &OverlayWindowController::currentLiveContextChanged);
-}
-
-void OverlayWindowController::setCurrentContextDiffersFromLock(bool differs)
-{
-    publish(m_currentContextDiffersFromLock, differs, &OverlayWindowController::currentContextDiffersFromLockChanged);
-}
-
-void OverlayWindowController::setAvailableContextLayers(ContextLayerList layers)
-{
-    publish(m_availableContextLayers, std::move(layers), &OverlayWindowController::availableContextLayersChanged);
-}
-
-void OverlayWindowController::setSelectedItemID(std::optional<QString> id)
-{
-    publish(m_selectedItemID, std::move(id), &OverlayWindowController::selectedItemIDChanged);
-}
-
-void OverlayWindowController::setActiveInlineEditingItemID(std::optional<QString> id)
-{
-    publish(m_activeInlineEditingItemID, std::move(id), &OverlayWindowController::activeInlineEditingItemIDChanged);
-}
-
-void OverlayWindowController::setPreviewedMediaNoteID(std::optional<QString> id)
-{
-    publish(m_previewedMediaNoteID, std::move(id), &OverlayWindowController::previewedMediaNoteIDChanged);
-}
 
 void OverlayWindowController::setSearchQuery(const QString &query)
 {
@@ -485,14 +272,9 @@ void OverlayWindowController::setFrontmostNotice(std::optional<QString> notice)
     publish(m_frontmostNotice, std::move(notice), &OverlayWindowController::frontmostNoticeChanged);
 }
 
-void OverlayWindowController::setStorageErrorMessage(std::optional<QString> message)
+void OverlayWindowController::setStoreRecovery(StoreRecoveryAction *action)
 {
-    publish(m_storageErrorMessage, std::move(message), &OverlayWindowController::storageErrorMessageChanged);
-}
-
-void OverlayWindowController::setListsUnreadable(bool unreadable)
-{
-    publish(m_listsUnreadable, unreadable, &OverlayWindowController::listsUnreadableChanged);
+    m_errorLine.setStoreRecovery(action);
 }
 
 } // namespace tallowmark

@@ -13,6 +13,12 @@
 #include "overlay/MediaPreviewContent.h"
 #include "overlay/OverlayPlacement.h"
 #include "overlay/PanelSurface.h"
+#include "overlay/card/CardErrorLine.h"
+#include "overlay/card/CardSelection.h"
+#include "overlay/card/CardSupport.h"
+#include "overlay/card/CardWindow.h"
+#include "overlay/card/CardStatusLine.h"
+#include "overlay/card/ContextLock.h"
 #include "platform/Logger.h"
 #include "platform/PointerAndScreens.h"
 #include "store/AttachmentRecord.h"
@@ -67,7 +73,6 @@ class Workspace;
 using NoteList = std::vector<NoteRecord>;
 using MediaItemList = std::vector<MediaItem>;
 using AttachmentsByNoteID = QHash<QString, AttachmentRecord>;
-using ContextLayerList = QList<ContextLayerOption>;
 
 // The controller behind the quick card and its expanded view: locks the card to the context captured
 // at the trigger, keeps its stored row and item lists, follows the live context and its layers,
@@ -152,25 +157,21 @@ public:
     };
 
     static constexpr int quickCardRowLimit = 20;
-    static constexpr std::chrono::milliseconds saveStatusDuration{1200};
-    static constexpr std::chrono::milliseconds saveStatusStep{100};
+    static constexpr std::chrono::milliseconds saveStatusDuration = CardStatusLine::duration;
     // The card's sentences in English, as tests compare them; the card shows them in the user's
     // language ("QuickCard" catalogue).
-    static inline const QString storageUnavailableMessage =
-        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Local storage unavailable. Try restarting TallowMark."));
-    // An edit whose item was deleted elsewhere (a data clear, an import): nothing was stored.
-    static inline const QString editedItemGoneMessage =
-        QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "This item no longer exists. Your text is kept."));
+    static inline const QString &storageUnavailableMessage = CardErrorLine::storageUnavailableMessage;
+    static inline const QString &editedItemGoneMessage = CardErrorLine::editedItemGoneMessage;
     // Text refused as this program's own log lines; the composer keeps it.
     static inline const QString diagnosticTextSkippedMessage =
         QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Skipped diagnostic text. Your text is kept."));
     // A draft whose save failed, offered again at the next opening on its context.
     static inline const QString keptDraftRestoredMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Restored what couldn’t be saved last time."));
-    // The store's failure in the user's words where the store knows them, else the storage message.
-    static QString storageMessageFor(const std::exception &error);
-    // A save's own failure sentence ("Couldn’t save this item. Try again.") with the store's reason
-    // in place of its advice when the store knows one.
-    static QString saveFailureMessage(const QString &failed, const std::exception &error);
+    static QString storageMessageFor(const std::exception &error) { return CardErrorLine::storageMessageFor(error); }
+    static QString saveFailureMessage(const QString &failed, const std::exception &error)
+    {
+        return CardErrorLine::saveFailureMessage(failed, error);
+    }
 
     // A text longer than an item holds: nothing was stored, the text stays where it was.
     static inline const QString textTooLongMessage =
@@ -181,10 +182,8 @@ public:
         QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Too long to edit: this item holds more than 100,000 characters. It is shown shortened."));
     static inline const QString pasteTooLongMessage =
         QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Too long to paste: an item holds at most 100,000 characters."));
-    // Green at 85 %: an action that succeeded.
-    static QColor successStatusColor();
-    // The secondary text at 88 %: a save refused with a hint.
-    static QColor hintStatusColor();
+    static QColor successStatusColor() { return CardStatusLine::successColor(); }
+    static QColor hintStatusColor() { return CardStatusLine::hintColor(); }
 
     OverlayWindowController(Services services, Callbacks callbacks, QObject *parent = nullptr);
     ~OverlayWindowController() override;
@@ -203,14 +202,14 @@ public:
     // Escape: closes an in-card preview, else drops a pasted image, else ends inline editing, else hides.
     void handleEscapeFromView();
     // Open, or still on screen.
-    bool isShowingOrPresenting() const;
+    bool isShowingOrPresenting() const { return m_window.isShowingOrPresenting(); }
     // A point (global) on the card or the media preview while they are shown.
     bool containsTallowMarkOwnedWindow(const QPointF &point) const;
 
     // --- Live context and layers ---
     void switchToCurrentContext();
     void switchToContextLayer(const ContextLayerOption &layer);
-    const ResolvedContext &visibleOverlayContext() const;
+    const ResolvedContext &visibleOverlayContext() const { return m_contextLock.visible(); }
 
     // --- Stored context and lists ---
     bool ensureDatabaseContextReady();
@@ -269,8 +268,8 @@ public:
     void copyLinkFromView(const NoteRecord &item);
     void copyItemTextFromView(const NoteRecord &item);
     void copyContextKeyFromView();
-    std::optional<ContextLayerOption> alternateContextLayer() const;
-    bool canSwitchToCurrentContext() const;
+    std::optional<ContextLayerOption> alternateContextLayer() const { return m_contextLock.alternateLayer(); }
+    bool canSwitchToCurrentContext() const { return m_contextLock.canSwitchToLive(); }
     // The expanded view's "recent notes": unpinned notes and completed tasks, in list order.
     NoteList expandedRecentNoteItems() const;
     bool isSearching() const;
@@ -291,14 +290,14 @@ public:
     std::optional<ClipboardImagePayload> keptPendingMedia() const;
 
     // --- Placement and the two faces ---
-    QSize quickCardSize() const;
-    void resizeQuickCardToContentIfNeeded(bool animated);
+    QSize quickCardSize() const { return m_window.quickCardSize(); }
+    void resizeQuickCardToContentIfNeeded(bool animated) { m_window.resizeQuickCardToContentIfNeeded(animated); }
     void transition(OverlayMode target);
     void toggleExpandedMode();
     void focusSearchFromView();
 
     // --- Focus and status ---
-    void requestInputFocus();
+    void requestInputFocus() { m_window.requestInputFocus(); }
     // Shows the status line for 1.2 s; a newer status replaces it at once.
     void showSaveStatus(const QString &message, const QColor &color);
 
@@ -316,22 +315,18 @@ public:
     QRect mediaPreviewFrame(QSize panelSize, const ScreenGeometry &screen) const;
     const std::optional<QString> &previewPanelMediaNoteID() const { return m_previewPanelMediaNoteID; }
     void setPreviewPanelMediaNoteID(std::optional<QString> id) { m_previewPanelMediaNoteID = std::move(id); }
-    // The card's screen: the panel's, else the last opening's, else the one under the pointer.
-    std::optional<ScreenGeometry> cardScreen() const;
-    QRect heldUnderPointer(const QRect &cornerFrame, const ScreenGeometry &screen) const;
 
     // --- Website icons ---
-    void updateVisibleWebsiteIcon(const QString &contextKey, const QString &iconPath, const QImage &icon);
     void updateContextIconPath(const ContextRecord &contextRecord, const QString &iconPath);
     void refreshWebsiteFaviconInBackground(const ContextRecord &contextRecord, const QString &domain);
 
     // --- Published state ---
-    OverlayMode mode() const { return m_mode; }
-    OverlayPresentationState presentationState() const { return m_presentationState; }
-    const std::optional<ResolvedContext> &lockedOverlayContext() const { return m_lockedOverlayContext; }
-    const ResolvedContext &currentLiveContext() const { return m_currentLiveContext; }
-    bool currentContextDiffersFromLock() const { return m_currentContextDiffersFromLock; }
-    const std::optional<QString> &storageErrorMessage() const { return m_storageErrorMessage; }
+    OverlayMode mode() const { return m_window.mode(); }
+    OverlayPresentationState presentationState() const { return m_window.presentationState(); }
+    const std::optional<ResolvedContext> &lockedOverlayContext() const { return m_contextLock.locked(); }
+    const ResolvedContext &currentLiveContext() const { return m_contextLock.live(); }
+    bool currentContextDiffersFromLock() const { return m_contextLock.differsFromLive(); }
+    const std::optional<QString> &storageErrorMessage() const { return m_errorLine.message(); }
     // The line under the card's header while the app in front could not be read.
     const std::optional<QString> &frontmostNotice() const { return m_frontmostNotice; }
     void setFrontmostNotice(std::optional<QString> notice);
@@ -345,42 +340,42 @@ public:
     const MediaItemList &mediaItems() const { return m_mediaItems; }
     const AttachmentsByNoteID &mediaAttachmentsByNoteID() const { return m_mediaAttachmentsByNoteID; }
     const NoteList &searchResults() const { return m_searchResults; }
-    const std::optional<QString> &selectedItemID() const { return m_selectedItemID; }
-    const std::optional<QString> &activeInlineEditingItemID() const { return m_activeInlineEditingItemID; }
-    int inputFocusRequest() const { return m_inputFocusRequest; }
-    int searchFocusRequest() const { return m_searchFocusRequest; }
-    const std::optional<QString> &saveStatusMessage() const { return m_saveStatusMessage; }
-    const QColor &saveStatusColor() const { return m_saveStatusColor; }
+    const std::optional<QString> &selectedItemID() const { return m_selection.selectedItemID(); }
+    const std::optional<QString> &activeInlineEditingItemID() const { return m_selection.inlineEditingItemID(); }
+    int inputFocusRequest() const { return m_window.inputFocusRequest(); }
+    int searchFocusRequest() const { return m_window.searchFocusRequest(); }
+    const std::optional<QString> &saveStatusMessage() const { return m_statusLine.message(); }
+    const QColor &saveStatusColor() const { return m_statusLine.color(); }
     QuickCardTab quickCardTab() const { return m_quickCardTab; }
     const std::optional<ClipboardImagePayload> &pendingMedia() const { return m_pendingMedia; }
-    const std::optional<QString> &previewedMediaNoteID() const { return m_previewedMediaNoteID; }
+    const std::optional<QString> &previewedMediaNoteID() const { return m_selection.previewedMediaNoteID(); }
     const QString &searchQuery() const { return m_searchQuery; }
     const QString &draftNote() const { return m_draftNote; }
     // A draft whose save failed could be kept neither beside the store nor in the state folder:
     // quitting now loses it.
     bool hasDraftKeptNowhere() const { return m_draftKeptNowhere; }
-    const ContextLayerList &availableContextLayers() const { return m_availableContextLayers; }
+    const ContextLayerList &availableContextLayers() const { return m_contextLock.layers(); }
     // The lists could not be read: what they hold is not what is stored, so no view says "empty".
-    bool listsUnreadable() const { return m_listsUnreadable; }
+    bool listsUnreadable() const { return m_errorLine.listsUnreadable(); }
 
-    void setSelectedItemID(std::optional<QString> id);
-    void setActiveInlineEditingItemID(std::optional<QString> id);
-    void setPreviewedMediaNoteID(std::optional<QString> id);
+    void setSelectedItemID(std::optional<QString> id) { m_selection.select(std::move(id)); }
+    void setActiveInlineEditingItemID(std::optional<QString> id) { m_selection.editInline(std::move(id)); }
+    void setPreviewedMediaNoteID(std::optional<QString> id) { m_selection.preview(std::move(id)); }
     // Runs the search of the locked context after every change.
     void setSearchQuery(const QString &query);
     void setDraftNote(const QString &text);
     void setQuickCardTab(QuickCardTab tab);
     void setPendingMedia(std::optional<ClipboardImagePayload> payload);
-    void setStorageErrorMessage(std::optional<QString> message);
+    void setStorageErrorMessage(std::optional<QString> message) { m_errorLine.setMessage(std::move(message)); }
 
     // The "Recover" action beside a damaged store's sentence; set once by the window coordinator.
     void setStoreRecovery(StoreRecoveryAction *action);
-    bool offersStoreRecovery() const { return m_offersStoreRecovery; }
-    void recoverStoreFromView();
+    bool offersStoreRecovery() const { return m_errorLine.offersStoreRecovery(); }
+    void recoverStoreFromView() { m_errorLine.recoverStore(); }
 
     const Callbacks &callbacks() const { return m_callbacks; }
     // The panels, once built.
-    PanelSurface *panel() const { return m_panel.get(); }
+    PanelSurface *panel() const { return m_window.panel(); }
     PanelSurface *mediaPreviewPanel() const { return m_mediaPreviewPanel.get(); }
 
 signals:
@@ -418,22 +413,11 @@ signals:
 
 private:
     // Opening, locking, hiding
-    bool isAcceptable(const ResolvedContext &context) const;
-    std::optional<ResolvedContext> sanitizedLockedContext(const std::optional<ResolvedContext> &context);
-    std::optional<ResolvedContext> sanitizedLiveContext(const std::optional<ResolvedContext> &context);
-    std::optional<ResolvedContext> overlayFallbackContext();
-    void lockOverlayContext(const ResolvedContext &context);
-    PanelSurface &makePanelIfNeeded();
+    OverlayPanelCallbacks panelCallbacks();
     void clearLockedOverlayContext();
-    // Shows the panel with the keyboard; when the window manager did not give it, raises the panel
-    // to status level and asks once more. Then asks the composer for the keyboard again.
-    void presentPanelAsKey(const ScreenGeometry &screen, quint32 userTime);
-    void logOverlayPresentation(const ScreenGeometry &screen);
 
     // Live context
-    void handleActiveContextChangeWhileVisible(const ResolvedContext &context);
     void moveLock(const ResolvedContext &context, bool differsFromLive);
-    void recomputeAvailableLayers();
 
     // Lists
     void prepareStorageForLockedContext();
@@ -539,10 +523,6 @@ private:
     MediaPreviewPresentation makeMediaPreviewPresentation(const MediaItem &item, const std::optional<QImage> &image,
                                                           const ScreenGeometry &screen) const;
 
-    // Placement
-    OverlayPlacement overlayPlacement(OverlayMode mode, const ScreenGeometry &screen, OverlayTriggerSource source,
-                                      HotCorner preferredCorner, std::optional<HotCorner> triggeredCorner) const;
-
     // Hands the finished future to the handler on the main thread, unless the controller is gone by
     // then. (A context object given to QFuture::then must outlive the future in Qt 6.4.)
     template <typename T, typename Handler>
@@ -562,13 +542,6 @@ private:
         field = std::move(value);
         emit(this->*changed)();
     }
-    void setMode(OverlayMode mode);
-    void setPresentationState(OverlayPresentationState state);
-    void setLockedOverlayContext(std::optional<ResolvedContext> context);
-    void setCurrentLiveContext(ResolvedContext context);
-    void setCurrentContextDiffersFromLock(bool differs);
-    void setAvailableContextLayers(ContextLayerList layers);
-    void setListsUnreadable(bool unreadable);
 
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
@@ -584,17 +557,15 @@ private:
     PanelFactory &m_panelFactory;
     Pasteboard &m_pasteboard;
     Workspace &m_workspace;
-    ContextLayerResolver m_contextLayerResolver;
     const Callbacks m_callbacks;
     Logger m_logger{QStringLiteral("Overlay")};
+    CardWindow m_window;
+    CardStatusLine m_statusLine;
+    CardErrorLine m_errorLine;
+    ContextLock m_contextLock;
+    CardSelection m_selection;
 
     // Published state
-    OverlayMode m_mode = OverlayMode::quickCard;
-    OverlayPresentationState m_presentationState = OverlayPresentationState::closed;
-    std::optional<ResolvedContext> m_lockedOverlayContext;
-    ResolvedContext m_currentLiveContext;
-    bool m_currentContextDiffersFromLock = false;
-    std::optional<QString> m_storageErrorMessage;
     std::optional<QString> m_frontmostNotice;
     NoteList m_recentItems;
     NoteList m_recentTaskItems;
@@ -606,26 +577,13 @@ private:
     MediaItemList m_mediaItems;
     AttachmentsByNoteID m_mediaAttachmentsByNoteID;
     NoteList m_searchResults;
-    std::optional<QString> m_selectedItemID;
-    std::optional<QString> m_activeInlineEditingItemID;
-    int m_inputFocusRequest = 0;
-    int m_searchFocusRequest = 0;
-    std::optional<QString> m_saveStatusMessage;
-    QColor m_saveStatusColor = successStatusColor();
     QuickCardTab m_quickCardTab = QuickCardTab::notes;
     std::optional<ClipboardImagePayload> m_pendingMedia;
-    std::optional<QString> m_previewedMediaNoteID;
     QString m_searchQuery;
     QString m_draftNote;
-    ContextLayerList m_availableContextLayers;
-    bool m_listsUnreadable = false;
 
     // Internal state
-    std::unique_ptr<PanelSurface> m_panel;
     std::unique_ptr<PanelSurface> m_mediaPreviewPanel;
-    QPointer<StoreRecoveryAction> m_storeRecovery;
-    bool m_offersStoreRecovery = false;
-    void followStoreRecovery();
     std::optional<ContextRecord> m_databaseContext;
     // The context a preparation read but has not written yet: the card shows first, so no write (and
     // no wait for the disk) lies between the key press and the card.
@@ -646,23 +604,10 @@ private:
     std::optional<QString> m_loadedContextId;
     qint64 m_expandedItemLimit = expandedFirstPage;
     std::optional<NoteRecord> m_editingItem;
-    QTimer m_saveStatusTimer;
-    // How long the status line has been up, in steps of the window thread's own.
-    std::chrono::milliseconds m_saveStatusShownFor{0};
-    QElapsedTimer m_saveStatusStepClock;
-    std::optional<QString> m_lastLoggedContextKeyWhileLocked;
-    std::optional<QString> m_lastLoggedLiveContextSignature;
-    std::optional<bool> m_lastLoggedSwitchVisibilityState;
-    HotCorner m_preferredOverlayCorner = HotCorner::bottomRight;
-    HotCorner m_quickCardPlacementCorner = HotCorner::bottomRight;
-    std::optional<ScreenGeometry> m_quickCardScreen;
-    OverlayTriggerSource m_overlayTriggerSource = OverlayTriggerSource::debug;
     std::optional<QString> m_previewPanelMediaNoteID;
     bool m_isClosingMediaPreviewPanel = false;
     // Counts previews asked for; a preview whose image arrives after a newer one was asked is dropped.
     quint64 m_mediaPreviewRequests = 0;
-    // Counts hides: work that finishes after the card was hidden leaves the card alone.
-    quint64 m_cardSession = 0;
     // Pasted images whose save is running, by payload id.
     QSet<QUuid> m_mediaSavesInFlight;
     // The place shown for an image a paste is still receiving.
@@ -679,14 +624,8 @@ private:
     KeptDraftFile::Drafts m_keptDrafts;
     // What the file holds now.
     KeptDraftFile::Drafts m_persistedDrafts;
-    // A read-only store's sentence, which stays on the card while its lists load.
-    std::optional<QString> m_readOnlyStoreMessage;
 
 };
 
-// The signature of a live context in log lines: raw type, key and display title.
-QString liveContextSignature(const ResolvedContext &context);
-// An error's description as log lines carry it.
-QString errorText(const std::exception &error);
 
 } // namespace tallowmark

@@ -36,7 +36,7 @@ void OverlayWindowController::setQuickCardTabFromView(QuickCardTab tab)
 
 void OverlayWindowController::selectQuickItemFromView(const NoteRecord &item)
 {
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     switch (item.type) {
     case NoteType::media: openMediaPreviewFromView(item); return;
     case NoteType::link: openLinkFromView(item); return;
@@ -47,7 +47,7 @@ void OverlayWindowController::selectQuickItemFromView(const NoteRecord &item)
 
 void OverlayWindowController::selectItemForEditingFromView(const NoteRecord &item)
 {
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     const std::optional<NoteRecord> whole = wholeItemToEdit(item);
     if (!whole)
         return;
@@ -58,7 +58,7 @@ void OverlayWindowController::selectItemForEditingFromView(const NoteRecord &ite
 
 void OverlayWindowController::editItemInlineFromView(const NoteRecord &item)
 {
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     const std::optional<NoteRecord> whole = wholeItemToEdit(item);
     if (!whole)
         return;
@@ -66,7 +66,7 @@ void OverlayWindowController::editItemInlineFromView(const NoteRecord &item)
     // here, and `item` may be one of their rows.)
     if (whole->content != item.content)
         showWholeItem(*whole);
-    setActiveInlineEditingItemID(whole->id);
+    m_selection.editInline(whole->id);
 }
 
 std::optional<NoteRecord> OverlayWindowController::wholeItemToEdit(const NoteRecord &item)
@@ -139,7 +139,7 @@ bool OverlayWindowController::refuseEditingOverlongItem(const NoteRecord &item)
 
 void OverlayWindowController::openLinkFromView(const NoteRecord &item)
 {
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     const std::optional<QUrl> url = item.url ? openableWebLink(*item.url) : std::nullopt;
     if (!url || !m_workspace.openURL(*url))
         setStorageErrorMessage(openLinkFailedMessage);
@@ -169,8 +169,8 @@ bool OverlayWindowController::updateItemFromView(const NoteRecord &item, const Q
         log(QStringLiteral("inline update failed itemId=") + item.id + QStringLiteral(" error=the item no longer exists"), TallowMarkDiagnosticsLevel::error);
         return false;
     }
-    setActiveInlineEditingItemID(std::nullopt);
-    setSelectedItemID(item.id);
+    m_selection.editInline(std::nullopt);
+    m_selection.select(item.id);
     loadItemsForCurrentDatabaseContext(true);
     return true;
 }
@@ -241,8 +241,8 @@ void OverlayWindowController::releaseRemovedItem(const QString &itemId)
 {
     if (m_editingItem && m_editingItem->id == itemId)
         clearDraft();
-    if (m_previewedMediaNoteID == itemId)
-        setPreviewedMediaNoteID(std::nullopt);
+    if (m_selection.previewedMediaNoteID() == itemId)
+        m_selection.preview(std::nullopt);
     if (m_previewPanelMediaNoteID == itemId)
         closeMediaPreviewPanel(false);
 }
@@ -251,7 +251,7 @@ void OverlayWindowController::releaseRemovedItem(const QString &itemId)
 
 void OverlayWindowController::copyLinkFromView(const NoteRecord &item)
 {
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     if (!item.url)
         return;
     m_pasteboard.writeText(*item.url);
@@ -260,7 +260,7 @@ void OverlayWindowController::copyLinkFromView(const NoteRecord &item)
 
 void OverlayWindowController::copyItemTextFromView(const NoteRecord &item)
 {
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     if (!item.isShortened()) {
         copyText(item.content.trimmed());
         return;
@@ -301,28 +301,15 @@ void OverlayWindowController::copyText(const QString &text)
 
 void OverlayWindowController::copyContextKeyFromView()
 {
-    if (!m_lockedOverlayContext)
+    if (!m_contextLock.locked())
         return;
-    const QString key = m_lockedOverlayContext->contextKey;
+    const QString key = m_contextLock.locked()->contextKey;
     m_pasteboard.writeText(key);
     showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Context key copied")), successStatusColor());
     log(QStringLiteral("context key copied key=") + key);
 }
 
 // --- Values the views show ---
-
-std::optional<ContextLayerOption> OverlayWindowController::alternateContextLayer() const
-{
-    const auto found = std::find_if(m_availableContextLayers.begin(), m_availableContextLayers.end(),
-                                    [](const ContextLayerOption &layer) { return !layer.isSelected; });
-    return found == m_availableContextLayers.end() ? std::nullopt : std::optional<ContextLayerOption>(*found);
-}
-
-bool OverlayWindowController::canSwitchToCurrentContext() const
-{
-    // This program itself is never offered as a context to switch to.
-    return m_currentContextDiffersFromLock && !m_contextSource.isTallowMarkApp(m_currentLiveContext.activeApp);
-}
 
 NoteList OverlayWindowController::expandedRecentNoteItems() const
 {

@@ -48,7 +48,7 @@ void OverlayWindowController::prepareStorageForLockedContext()
     ContextRecord record;
     SharedLists lists;
     std::optional<ContextRecord> rowRead;
-    m_readOnlyStoreMessage.reset();
+    m_errorLine.setReadOnlyStoreMessage(std::nullopt);
     try {
         // Only read here: the row as it will be stored, or the new row it will be, and in the same
         // read the lists the card shows for it.
@@ -76,7 +76,7 @@ void OverlayWindowController::prepareStorageForLockedContext()
     loadItems(true, std::move(lists));
     // An opening writes once the panel holds the keyboard (presentPanelAsKey); a switch inside a
     // shown card one turn later, after the new lists are drawn.
-    if (m_presentationState != OverlayPresentationState::opening) {
+    if (m_window.presentationState() != OverlayPresentationState::opening) {
         QMetaObject::invokeMethod(
             this, [this] { writePendingContextOpening(); }, Qt::QueuedConnection);
     }
@@ -90,7 +90,7 @@ void OverlayWindowController::failPreparation(const std::exception_ptr &failure)
         m_databaseContext.reset();
         setStorageErrorMessage(storageMessageFor(error));
         clearLoadedItems();
-        setListsUnreadable(true);
+        m_errorLine.setListsUnreadable(true);
         log(QStringLiteral("storage unavailable error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         if (storeProblemOf(error) == StoreProblem::busy)
             tryAgainWhenTheLockGoes();
@@ -156,20 +156,20 @@ void OverlayWindowController::applyContextOpening(const PendingContextOpening &o
             if (problem == StoreProblem::readOnly || problem == StoreProblem::readOnlyFile
                 || problem == StoreProblem::newerVersion || problem == StoreProblem::damaged) {
                 // A store that may only be read still shows what it holds for a context it knows.
-                m_readOnlyStoreMessage = storageMessageFor(error);
-                setStorageErrorMessage(m_readOnlyStoreMessage);
+                m_errorLine.setReadOnlyStoreMessage(storageMessageFor(error));
+                setStorageErrorMessage(m_errorLine.readOnlyStoreMessage());
                 if (storedContextExists(context.contextKey))
                     return;
                 // A context the store does not hold has no items.
                 m_databaseContext.reset();
                 clearLoadedItems();
-                setListsUnreadable(false);
+                m_errorLine.setListsUnreadable(false);
                 return;
             }
             m_databaseContext.reset();
             setStorageErrorMessage(storageMessageFor(error));
             clearLoadedItems();
-            setListsUnreadable(true);
+            m_errorLine.setListsUnreadable(true);
             if (problem == StoreProblem::busy)
                 tryAgainWhenTheLockGoes();
             return;
@@ -218,7 +218,7 @@ void OverlayWindowController::finishStoreWork()
 bool OverlayWindowController::keepUnsavedWorkForQuit()
 {
     const bool storeDone = m_storeWorker.waitForDone(std::chrono::milliseconds(0));
-    if (!storeDone && m_lockedOverlayContext && (!OutsideText::isBlank(m_draftNote) || m_pendingMedia)) {
+    if (!storeDone && m_contextLock.locked() && (!OutsideText::isBlank(m_draftNote) || m_pendingMedia)) {
         log(QStringLiteral("quitting while the store is busy; the draft is kept"));
         markDraftUnsaved();
     }
@@ -240,9 +240,9 @@ void OverlayWindowController::tryAgainWhenTheLockGoes()
         GuardedCompletion<StoreWorker::Outcome<bool>>(this, [this](const StoreWorker::Outcome<bool> &outcome) {
             m_waitingForLockToGo = false;
             // A hidden card tries at its next opening.
-            const bool shown = m_presentationState == OverlayPresentationState::openQuickCard
-                               || m_presentationState == OverlayPresentationState::openExpanded
-                               || m_presentationState == OverlayPresentationState::opening;
+            const bool shown = m_window.presentationState() == OverlayPresentationState::openQuickCard
+                               || m_window.presentationState() == OverlayPresentationState::openExpanded
+                               || m_window.presentationState() == OverlayPresentationState::opening;
             if (!shown)
                 return;
             if (!outcome) {
@@ -282,7 +282,7 @@ void OverlayWindowController::loadItemsForCurrentDatabaseContext(bool adjustQuic
 
 void OverlayWindowController::readSharedLists(SharedRead &read, const QString &contextId, SharedLists &lists)
 {
-    const std::optional<qint64> limit = m_mode == OverlayMode::expandedContext ? m_expandedItemLimit : quickCardRowLimit;
+    const std::optional<qint64> limit = m_window.mode() == OverlayMode::expandedContext ? m_expandedItemLimit : quickCardRowLimit;
     lists.recent = m_noteRepository.getRecentNotesOnly(read, contextId, quickCardRowLimit);
     lists.tasks = m_noteRepository.getRecentTasks(read, contextId, quickCardRowLimit);
     lists.links = m_noteRepository.getLinks(read, contextId, limit);
@@ -294,7 +294,7 @@ void OverlayWindowController::loadItems(bool adjustQuickCardFrame, SharedLists l
     if (!m_databaseContext)
         return;
     const QString contextId = m_databaseContext->id;
-    const bool expanded = m_mode == OverlayMode::expandedContext;
+    const bool expanded = m_window.mode() == OverlayMode::expandedContext;
     const std::optional<qint64> pageLimit = m_expandedItemLimit;
     const QString query = m_searchQuery.trimmed();
 
@@ -345,7 +345,7 @@ void OverlayWindowController::loadItems(bool adjustQuickCardFrame, SharedLists l
                     steps[unread].second();
             }
             setStorageErrorMessage(storageMessageFor(error));
-            setListsUnreadable(true);
+            m_errorLine.setListsUnreadable(true);
             log(QStringLiteral("load items failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
             if (storeProblemOf(error) == StoreProblem::busy)
                 tryAgainWhenTheLockGoes();
@@ -353,8 +353,8 @@ void OverlayWindowController::loadItems(bool adjustQuickCardFrame, SharedLists l
         }
     }
     m_loadedContextId = contextId;
-    setStorageErrorMessage(m_readOnlyStoreMessage);
-    setListsUnreadable(false);
+    setStorageErrorMessage(m_errorLine.readOnlyStoreMessage());
+    m_errorLine.setListsUnreadable(false);
     log(QStringLiteral("loaded recent count=") + QString::number(m_recentItems.size()) + QStringLiteral(" contextId=")
         + contextId);
     if (adjustQuickCardFrame)
@@ -363,7 +363,7 @@ void OverlayWindowController::loadItems(bool adjustQuickCardFrame, SharedLists l
 
 void OverlayWindowController::loadMoreExpandedItemsFromView()
 {
-    if (m_mode != OverlayMode::expandedContext)
+    if (m_window.mode() != OverlayMode::expandedContext)
         return;
     m_expandedItemLimit *= 2;
     log(QStringLiteral("expanded lists extended limit=") + QString::number(m_expandedItemLimit));
@@ -429,9 +429,7 @@ void OverlayWindowController::clearLoadedItems()
         publish(*list, {}, changed);
     setMediaItems({});
     m_loadedContextId.reset();
-    setSelectedItemID(std::nullopt);
-    setActiveInlineEditingItemID(std::nullopt);
-    setPreviewedMediaNoteID(std::nullopt);
+    m_selection.clear();
     resizeQuickCardToContentIfNeeded(true);
 }
 
@@ -463,7 +461,7 @@ void OverlayWindowController::persistKeptDrafts()
 {
     KeptDraftFile::Drafts drafts = m_keptDrafts;
     const std::optional<ClipboardImagePayload> media = keptPendingMedia();
-    if (m_lockedOverlayContext && m_draftSaveFailed && (!OutsideText::isBlank(m_draftNote) || media))
+    if (m_contextLock.locked() && m_draftSaveFailed && (!OutsideText::isBlank(m_draftNote) || media))
         drafts.insert(visibleOverlayContext().contextKey, {m_draftNote, media});
     if (drafts == m_persistedDrafts) {
         m_draftKeptNowhere = false;
@@ -519,11 +517,11 @@ void OverlayWindowController::offerKeptDraft()
 // The quick card holds only its own rows, so they are looked in too.
 void OverlayWindowController::archiveSelectedItemFromShortcut()
 {
-    if (!m_selectedItemID)
+    if (!m_selection.selectedItemID())
         return;
     const auto find = [this](const NoteList &items) -> std::optional<NoteRecord> {
         const auto found = std::find_if(items.begin(), items.end(),
-                                        [this](const NoteRecord &item) { return item.id == *m_selectedItemID; });
+                                        [this](const NoteRecord &item) { return item.id == *m_selection.selectedItemID(); });
         return found == items.end() ? std::nullopt : std::optional<NoteRecord>(*found);
     };
     std::optional<NoteRecord> item = find(m_allItems);

@@ -59,11 +59,7 @@ void OverlayWindowController::closeMediaPreviewPanel(bool refocusQuickCard)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_panel || !m_panel->isShown() || QGuiApplication::applicationState() != Qt::ApplicationActive)
-                return;
-            m_panel->orderFrontRegardless();
-            m_panel->makeKeyAndOrderFront(0);
-            requestInputFocus();
+            m_window.takeKeyboardBack();
         },
         Qt::QueuedConnection);
 }
@@ -72,10 +68,7 @@ QRect OverlayWindowController::mediaPreviewFrame(QSize panelSize, const ScreenGe
 {
     const QRect area = screen.visibleFrame.toRect();
     // Without a panel, the card's frame is where the quick card would stand at its corner.
-    const QRect cardFrame = m_panel
-        ? m_panel->frame()
-        : Placement::frameAtCorner(quickCardSize(), area, screenCorner(m_quickCardPlacementCorner));
-    return Placement::mediaPreviewFrame(panelSize, area, cardFrame);
+    return Placement::mediaPreviewFrame(panelSize, area, m_window.cardFrame(area));
 }
 
 // --- Stored images of the listed items ---
@@ -99,20 +92,20 @@ void OverlayWindowController::openMediaPreviewFromView(const NoteRecord &item)
     const std::optional<MediaItem> media = mediaItem(item);
     if (!media)
         return;
-    setSelectedItemID(item.id);
-    if (m_mode == OverlayMode::expandedContext)
-        setPreviewedMediaNoteID(item.id);
+    m_selection.select(item.id);
+    if (m_window.mode() == OverlayMode::expandedContext)
+        m_selection.preview(item.id);
     else
         presentMediaPreviewPanel(*media);
 }
 
 void OverlayWindowController::presentMediaPreviewPanel(const MediaItem &item)
 {
-    const std::optional<ScreenGeometry> screen = cardScreen();
+    const std::optional<ScreenGeometry> screen = m_window.cardScreen();
     if (!screen)
         return;
     const quint64 request = ++m_mediaPreviewRequests;
-    const quint64 session = m_cardSession;
+    const quint64 session = m_window.hides();
     // Decoding a large image takes longer than a frame: it is read on the worker, no larger than
     // the screen shows it.
     const QSizeF screenSize = screen->frame.size();
@@ -122,7 +115,7 @@ void OverlayWindowController::presentMediaPreviewPanel(const MediaItem &item)
         [this, item, screen = *screen, request, session](QFuture<QImage> finished) {
             const QImage read = finished.resultCount() ? finished.result() : QImage();
             // A newer preview, another opening or face, or an item no longer listed: nothing to show.
-            if (request != m_mediaPreviewRequests || session != m_cardSession || m_mode != OverlayMode::quickCard
+            if (request != m_mediaPreviewRequests || session != m_window.hides() || m_window.mode() != OverlayMode::quickCard
                 || !mediaItem(item.note))
                 return;
             const std::optional<QImage> image = read.isNull() ? std::nullopt : std::optional<QImage>(read);
@@ -168,7 +161,7 @@ void OverlayWindowController::copyMediaFromView(const NoteRecord &item)
     const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
     if (!attachment)
         return;
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     // An unreadable file leaves the clipboard as it was and shows nothing.
     whenFinished(m_mediaStorageService.readAttachmentImage(attachment->filePath), [this](QFuture<QImage> finished) {
         const QImage image = finished.resultCount() ? finished.result() : QImage();
@@ -184,7 +177,7 @@ void OverlayWindowController::revealMediaFromView(const NoteRecord &item)
     const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
     if (!attachment)
         return;
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     // Stored paths come from rows an import can fill: only our own image files are shown.
     if (!m_mediaStorageService.isAttachmentFile(attachment->filePath)) {
         log(QStringLiteral("warning: reveal refused; not an attachment file itemId=") + item.id, TallowMarkDiagnosticsLevel::warning);
@@ -198,7 +191,7 @@ void OverlayWindowController::openMediaExternallyFromView(const NoteRecord &item
     const std::optional<AttachmentRecord> attachment = listedAttachment(item.id);
     if (!attachment)
         return;
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     // The desktop opener runs what it is handed (a .desktop file starts a program): only our own
     // files, and only images.
     const QString &path = attachment->filePath;
@@ -216,9 +209,9 @@ void OverlayWindowController::openMediaInExpandedFromView(const NoteRecord &item
     if (item.type != NoteType::media)
         return;
     closeMediaPreviewPanel(false);
-    setSelectedItemID(item.id);
+    m_selection.select(item.id);
     setQuickCardTab(QuickCardTab::media);
-    setPreviewedMediaNoteID(std::nullopt);
+    m_selection.preview(std::nullopt);
     transition(OverlayMode::expandedContext);
 }
 

@@ -36,7 +36,7 @@ void OverlayWindowController::handlePasteImageFromView(const ClipboardImagePaylo
     }
     // A composer edit ends; its text stays and becomes the caption.
     m_editingItem.reset();
-    setActiveInlineEditingItemID(std::nullopt);
+    m_selection.editInline(std::nullopt);
     setQuickCardTab(QuickCardTab::media);
     setPendingMedia(payload);
     if (m_draftNote.trimmed().isEmpty() && payload.suggestedCaption && !payload.suggestedCaption->isEmpty())
@@ -126,7 +126,7 @@ void OverlayWindowController::savePendingMedia()
         return;
     }
 
-    MediaSave save{*m_pendingMedia, m_databaseContext->id, {}, m_cardSession, visibleOverlayContext().contextKey,
+    MediaSave save{*m_pendingMedia, m_databaseContext->id, {}, m_window.hides(), visibleOverlayContext().contextKey,
                    m_draftNote.trimmed(), {}};
     try {
         save.dataFolder = m_mediaStorageService.holdDataFolderForSave();
@@ -188,10 +188,10 @@ void OverlayWindowController::continueMediaSave(const MediaSave &save, const Sto
 void OverlayWindowController::finishMediaSave(const MediaSave &save)
 {
     log(QStringLiteral("saved media item id=") + save.item.id + QStringLiteral(" databaseContextId=") + save.contextId);
-    if (save.cardSession != m_cardSession)
+    if (save.cardSession != m_window.hides())
         return;
     setQuickCardTab(QuickCardTab::media);
-    setSelectedItemID(save.item.id);
+    m_selection.select(save.item.id);
     if (m_pendingMedia && m_pendingMedia->id == save.payload.id)
         clearDraft();
     loadItemsForCurrentDatabaseContext(true);
@@ -204,7 +204,7 @@ void OverlayWindowController::failMediaSave(const MediaSave &save, const std::ex
     log(QStringLiteral("save media failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
     // The image stays pending, so Return tries again; after a hide it waits for the next opening on
     // its context.
-    if (save.cardSession == m_cardSession) {
+    if (save.cardSession == m_window.hides()) {
         setStorageErrorMessage(saveFailureMessage(imageSaveFailedMessage, error));
         markDraftUnsaved();
     } else if (!m_keptDrafts.contains(save.contextKey)) {

@@ -128,8 +128,7 @@ void OverlayWindowController::saveDraftForSelectedTab()
 
 void OverlayWindowController::failSave(const QString &message, const QString &failure)
 {
-    m_saveStatusTimer.stop();
-    publish(m_saveStatusMessage, {}, &OverlayWindowController::saveStatusMessageChanged);
+    m_statusLine.clear();
     setStorageErrorMessage(message);
     markDraftUnsaved();
     log(QStringLiteral("save failed ") + failure, TallowMarkDiagnosticsLevel::error);
@@ -188,7 +187,7 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
         + QStringLiteral(" databaseContextId=") + m_databaseContext->id);
     clearDraft();
     loadItemsForCurrentDatabaseContext(true);
-    setSelectedItemID(saved.id);
+    m_selection.select(saved.id);
     showSaveStatus(savedStatusFor(savedType), successStatusColor());
     if (updatedAnEdit || source == SaveSource::selectedTab)
         setQuickCardTab(tabFor(savedType));
@@ -236,7 +235,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
         + m_databaseContext->id);
     clearDraft();
     loadItemsForCurrentDatabaseContext(true);
-    setSelectedItemID(saved.id);
+    m_selection.select(saved.id);
     showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Link saved")), successStatusColor());
     enrichLinkMetadataAsync(saved, *detected);
     log(QStringLiteral("detected URL=") + redacted(detected->url) + QStringLiteral(" domain=") + detected->domain);
@@ -277,7 +276,7 @@ void OverlayWindowController::saveCurrentPageFromView()
     }
 
     setQuickCardTab(QuickCardTab::links);
-    setSelectedItemID(saved.id);
+    m_selection.select(saved.id);
     if (!refusedDraft)
         clearDraft();
     loadItemsForCurrentDatabaseContext(true);

@@ -24,7 +24,7 @@ void OverlayWindowController::repairWebsiteContextIconIfNeeded(const ContextReco
     if (contextRecord.iconPath && !contextRecord.iconPath->isEmpty()) {
         const QImage stored(*contextRecord.iconPath);
         if (isDrawable(stored)) {
-            updateVisibleWebsiteIcon(contextRecord.key, *contextRecord.iconPath, stored);
+            m_contextLock.showWebsiteIcon(contextRecord.key, *contextRecord.iconPath, stored);
             log(QStringLiteral("website favicon loaded from context icon_path ") + facts + QStringLiteral(" path=")
                 + *contextRecord.iconPath);
             refreshWebsiteFaviconInBackground(contextRecord, domain);
@@ -37,7 +37,7 @@ void OverlayWindowController::repairWebsiteContextIconIfNeeded(const ContextReco
     const std::optional<QImage> cachedIcon = m_websiteIconService.cachedIcon(domain);
     if (cachedPath && cachedIcon) {
         updateContextIconPath(contextRecord, *cachedPath);
-        updateVisibleWebsiteIcon(contextRecord.key, *cachedPath, *cachedIcon);
+        m_contextLock.showWebsiteIcon(contextRecord.key, *cachedPath, *cachedIcon);
         log(QStringLiteral("website favicon repaired from cache ") + facts + QStringLiteral(" path=") + *cachedPath);
         refreshWebsiteFaviconInBackground(contextRecord, domain);
         return;
@@ -53,7 +53,7 @@ void OverlayWindowController::repairWebsiteContextIconIfNeeded(const ContextReco
             }
             updateContextIconPath(contextRecord, *path);
             if (const QImage image(*path); isDrawable(image))
-                updateVisibleWebsiteIcon(contextRecord.key, *path, image);
+                m_contextLock.showWebsiteIcon(contextRecord.key, *path, image);
             log(QStringLiteral("website favicon fetched and saved ") + facts + QStringLiteral(" path=") + *path);
         });
 }
@@ -66,7 +66,7 @@ void OverlayWindowController::refreshWebsiteFaviconInBackground(const ContextRec
             return;
         updateContextIconPath(contextRecord, *path);
         if (const QImage image(*path); isDrawable(image))
-            updateVisibleWebsiteIcon(contextRecord.key, *path, image);
+            m_contextLock.showWebsiteIcon(contextRecord.key, *path, image);
         log(QStringLiteral("website favicon refreshed contextId=") + contextRecord.id + QStringLiteral(" domain=")
             + domain + QStringLiteral(" path=") + *path);
     });
@@ -84,23 +84,6 @@ void OverlayWindowController::updateContextIconPath(const ContextRecord &context
     if (m_databaseContext && m_databaseContext->id == contextRecord.id)
         m_databaseContext->iconPath = iconPath;
     log(QStringLiteral("context.icon_path updated contextId=") + contextRecord.id + QStringLiteral(" path=") + iconPath);
-}
-
-void OverlayWindowController::updateVisibleWebsiteIcon(const QString &contextKey, const QString &iconPath,
-                                                       const QImage &icon)
-{
-    if (m_lockedOverlayContext && m_lockedOverlayContext->contextKey == contextKey) {
-        ResolvedContext locked = *m_lockedOverlayContext;
-        locked.displayIcon = icon;
-        locked.iconPath = iconPath;
-        setLockedOverlayContext(std::move(locked));
-    }
-    if (m_currentLiveContext.contextKey == contextKey) {
-        ResolvedContext live = m_currentLiveContext;
-        live.displayIcon = icon;
-        live.iconPath = iconPath;
-        setCurrentLiveContext(std::move(live));
-    }
 }
 
 } // namespace tallowmark
