@@ -14,32 +14,38 @@ namespace tallowmark {
 
 OverlayWindowController::OverlayWindowController(Services services, Callbacks callbacks, QObject *parent)
     : QObject(parent)
-    , m_contextSource(services.contextSource)
     , m_contextRepository(services.contextRepository)
     , m_noteRepository(services.noteRepository)
     , m_attachmentRepository(services.attachmentRepository)
-    , m_projectRepository(services.projectRepository)
     , m_mediaStorageService(services.mediaStorageService)
     , m_linkMetadataService(services.linkMetadataService)
     , m_websiteIconService(services.websiteIconService)
     , m_pointerAndScreens(services.pointerAndScreens)
-    , m_panelFactory(services.panelFactory)
     , m_pasteboard(services.pasteboard)
     , m_workspace(services.workspace)
     , m_callbacks(std::move(callbacks))
     , m_window(services.panelFactory, services.pointerAndScreens, panelCallbacks(),
                [this] {
-                   return CardWindow::QuickCardContent{std::ssize(quickCardRecentItems()),
-                                                       m_quickCardTab == QuickCardTab::media, m_pendingMedia.has_value()};
+                   return CardWindow::QuickCardContent{m_lists.quickCardRowCount(m_draft.tab()),
+                                                       m_draft.tab() == QuickCardTab::media,
+                                                       m_draft.pendingMedia().has_value()};
                })
     , m_contextLock(services.contextSource)
-    , m_keptDraftFile(services.mediaStorageService.fileManager(), services.keptDraftsFallbackFolder)
+    , m_lists(services.noteRepository, services.attachmentRepository, m_errorLine, m_selection, m_window)
+    , m_draft(services.mediaStorageService.fileManager(), services.keptDraftsFallbackFolder, m_contextLock,
+                 m_statusLine)
+    , m_storedContext(services.contextRepository, services.projectRepository, m_contextLock, m_lists, m_errorLine,
+                      m_window)
+    , m_mediaPreview({services.panelFactory, services.mediaStorageService, services.pasteboard, services.workspace},
+                     m_window, m_lists, m_selection, m_statusLine, m_callbacks.makeMediaPreviewContent)
+    , m_pastedImages({services.noteRepository, services.attachmentRepository, services.mediaStorageService},
+                     {m_draft, m_selection, m_errorLine, m_statusLine, m_window, m_storedContext, m_contextLock})
 {
     connect(&m_window, &CardWindow::modeChanged, this, &OverlayWindowController::modeChanged);
     connect(&m_window, &CardWindow::presentationStateChanged, this, &OverlayWindowController::presentationStateChanged);
     connect(&m_window, &CardWindow::inputFocusRequestChanged, this, &OverlayWindowController::inputFocusRequestChanged);
     connect(&m_window, &CardWindow::searchFocusRequestChanged, this, &OverlayWindowController::searchFocusRequestChanged);
-    connect(&m_window, &CardWindow::keyboardRequestAnswered, this, [this] { writePendingContextOpening(); });
+    connect(&m_window, &CardWindow::keyboardRequestAnswered, &m_storedContext, &StoredContext::writePendingOpening);
     connect(&m_statusLine, &CardStatusLine::messageChanged, this, &OverlayWindowController::saveStatusMessageChanged);
     connect(&m_statusLine, &CardStatusLine::colorChanged, this, &OverlayWindowController::saveStatusColorChanged);
     connect(&m_contextLock, &ContextLock::lockedChanged, this, &OverlayWindowController::lockedOverlayContextChanged);
@@ -47,6 +53,7 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
     connect(&m_contextLock, &ContextLock::differsFromLiveChanged, this,
             &OverlayWindowController::currentContextDiffersFromLockChanged);
     connect(&m_contextLock, &ContextLock::layersChanged, this, &OverlayWindowController::availableContextLayersChanged);
+    connect(&m_contextLock, &ContextLock::frontmostNoticeChanged, this, &OverlayWindowController::frontmostNoticeChanged);
     connect(&m_selection, &CardSelection::selectedItemIDChanged, this, &OverlayWindowController::selectedItemIDChanged);
     connect(&m_selection, &CardSelection::inlineEditingItemIDChanged, this,
             &OverlayWindowController::activeInlineEditingItemIDChanged);
@@ -58,15 +65,28 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
             &OverlayWindowController::offersStoreRecoveryChanged);
     connect(&m_errorLine, &CardErrorLine::storeRecovered, this, [this](const QString &report) {
         if (m_window.presentationState() != OverlayPresentationState::closed)
-            prepareStorageForLockedContext();
+            m_storedContext.prepareForLockedContext();
         showSaveStatus(report, successStatusColor());
     });
 
-    // Drafts an earlier run could not save wait for their contexts' next opening.
-    m_keptDrafts = m_keptDraftFile.read();
-    m_persistedDrafts = m_keptDrafts;
-    if (!m_keptDrafts.isEmpty())
-        log(QStringLiteral("kept drafts read count=") + QString::number(m_keptDrafts.size()));
+    for (auto [changed, forwarded] :
+         {std::pair{&CardLists::recentItemsChanged, &OverlayWindowController::recentItemsChanged},
+          std::pair{&CardLists::recentTaskItemsChanged, &OverlayWindowController::recentTaskItemsChanged},
+          std::pair{&CardLists::recentMediaItemsChanged, &OverlayWindowController::recentMediaItemsChanged},
+          std::pair{&CardLists::pinnedItemsChanged, &OverlayWindowController::pinnedItemsChanged},
+          std::pair{&CardLists::openTasksChanged, &OverlayWindowController::openTasksChanged},
+          std::pair{&CardLists::linkItemsChanged, &OverlayWindowController::linkItemsChanged},
+          std::pair{&CardLists::allItemsChanged, &OverlayWindowController::allItemsChanged},
+          std::pair{&CardLists::mediaItemsChanged, &OverlayWindowController::mediaItemsChanged},
+          std::pair{&CardLists::mediaAttachmentsByNoteIDChanged, &OverlayWindowController::mediaAttachmentsByNoteIDChanged},
+          std::pair{&CardLists::searchResultsChanged, &OverlayWindowController::searchResultsChanged},
+          std::pair{&CardLists::searchQueryChanged, &OverlayWindowController::searchQueryChanged}})
+        connect(&m_lists, changed, this, forwarded);
+    connect(&m_draft, &ComposerDraft::textChanged, this, &OverlayWindowController::draftNoteChanged);
+    connect(&m_draft, &ComposerDraft::tabChanged, this, &OverlayWindowController::quickCardTabChanged);
+    connect(&m_draft, &ComposerDraft::pendingMediaChanged, this, &OverlayWindowController::pendingMediaChanged);
+    connect(&m_storedContext, &StoredContext::websiteContextStored, this,
+            &OverlayWindowController::repairWebsiteContextIconIfNeeded);
 
     // Each published value is handled in a main-thread turn of its own, after the current work, and
     // dropped when the controller is gone.
@@ -78,8 +98,9 @@ OverlayWindowController::OverlayWindowController(Services services, Callbacks ca
             },
             Qt::QueuedConnection);
     };
-    connect(&m_contextSource, &OverlayContextSource::currentContextChanged, this,
-            [this, deliver] { deliver(m_contextSource.currentContext()); });
+    OverlayContextSource &source = services.contextSource;
+    connect(&source, &OverlayContextSource::currentContextChanged, this,
+            [&source, deliver] { deliver(source.currentContext()); });
     deliver(m_contextLock.live());
 }
 
@@ -124,14 +145,14 @@ bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &
 
     m_window.setPresentationState(OverlayPresentationState::opening);
     m_window.setMode(OverlayMode::quickCard);
-    setQuickCardTab(QuickCardTab::notes);
+    m_draft.setTab(QuickCardTab::notes);
     m_window.aim(triggerSource, preferredCorner, *targetScreen);
     m_contextLock.setLive(live);
 
     m_contextLock.lock(*chosen);
     m_contextLock.recomputeLayers();
-    prepareStorageForLockedContext();
-    offerKeptDraft();
+    m_storedContext.prepareForLockedContext();
+    m_draft.offerKeptDraft();
 
     requestInputFocus();
     m_window.presentQuickCard(*targetScreen, triggeredBy, userTime);
@@ -176,9 +197,9 @@ void OverlayWindowController::hideOverlay()
         || state == OverlayPresentationState::openQuickCard || state == OverlayPresentationState::openExpanded;
 
     // The opening's writes belong to it even when the card closes before they were made.
-    writePendingContextOpening();
+    m_storedContext.writePendingOpening();
     m_window.beginClosing();
-    closeMediaPreviewPanel(false);
+    m_mediaPreview.close(false);
     m_window.orderOut();
     clearLockedOverlayContext();
     m_window.setPresentationState(OverlayPresentationState::closed);
@@ -197,24 +218,24 @@ void OverlayWindowController::clearLockedOverlayContext()
     }
     log(QStringLiteral("locked context cleared on close; lockedContext=") + m_contextLock.locked()->contextKey
         + QStringLiteral(" title=") + m_contextLock.locked()->displayTitle);
-    keepFailedDraft();
+    m_draft.keepFailedDraft();
     m_contextLock.unlock();
-    m_databaseContext.reset();
+    m_storedContext.forget();
     setStorageErrorMessage(std::nullopt);
     m_errorLine.setListsUnreadable(false);
     m_statusLine.clear();
     m_contextLock.clearLayers();
-    clearLoadedItems();
-    clearDraft();
-    setPendingMedia(std::nullopt);
+    m_lists.clear();
+    m_draft.clear();
+    m_draft.setPendingMedia(std::nullopt);
 }
 
 void OverlayWindowController::handleEscapeFromView()
 {
     if (m_selection.previewedMediaNoteID()) {
         m_selection.preview(std::nullopt);
-    } else if (m_pendingMedia) {
-        setPendingMedia(std::nullopt);
+    } else if (m_draft.pendingMedia()) {
+        m_draft.setPendingMedia(std::nullopt);
         resizeQuickCardToContentIfNeeded(true);
     } else if (m_selection.inlineEditingItemID()) {
         m_selection.editInline(std::nullopt);
@@ -225,9 +246,7 @@ void OverlayWindowController::handleEscapeFromView()
 
 bool OverlayWindowController::containsTallowMarkOwnedWindow(const QPointF &point) const
 {
-    return m_window.holds(point)
-        || (m_mediaPreviewPanel && m_mediaPreviewPanel->isShown()
-            && ScreenLocator::contains(QRectF(m_mediaPreviewPanel->frame()), point));
+    return m_window.holds(point) || m_mediaPreview.holds(point);
 }
 
 // --- Focus and status ---
@@ -248,28 +267,8 @@ void OverlayWindowController::showSaveStatus(const QString &message, const QColo
 
 void OverlayWindowController::setSearchQuery(const QString &query)
 {
-    publish(m_searchQuery, query, &OverlayWindowController::searchQueryChanged);
-    searchCurrentContext();
-}
-
-void OverlayWindowController::setDraftNote(const QString &text)
-{
-    publish(m_draftNote, text, &OverlayWindowController::draftNoteChanged);
-}
-
-void OverlayWindowController::setQuickCardTab(QuickCardTab tab)
-{
-    publish(m_quickCardTab, tab, &OverlayWindowController::quickCardTabChanged);
-}
-
-void OverlayWindowController::setPendingMedia(std::optional<ClipboardImagePayload> payload)
-{
-    publish(m_pendingMedia, std::move(payload), &OverlayWindowController::pendingMediaChanged);
-}
-
-void OverlayWindowController::setFrontmostNotice(std::optional<QString> notice)
-{
-    publish(m_frontmostNotice, std::move(notice), &OverlayWindowController::frontmostNoticeChanged);
+    m_lists.setSearchQuery(query);
+    m_lists.search(m_storedContext.row() ? std::optional(m_storedContext.row()->id) : std::nullopt);
 }
 
 void OverlayWindowController::setStoreRecovery(StoreRecoveryAction *action)

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "capture/ContextLayerOption.h"
-#include "capture/ContextLayerResolver.h"
 #include "capture/DetectedURL.h"
-#include "core/GuardedCompletion.h"
 #include "core/OverlayMode.h"
 #include "core/OverlayPresentationState.h"
 #include "core/OverlayTriggerSource.h"
@@ -11,51 +8,34 @@
 #include "core/ResolvedContext.h"
 #include "overlay/HotCorner.h"
 #include "overlay/MediaPreviewContent.h"
-#include "overlay/OverlayPlacement.h"
 #include "overlay/PanelSurface.h"
+#include "overlay/card/ComposerDraft.h"
 #include "overlay/card/CardErrorLine.h"
+#include "overlay/card/CardLists.h"
+#include "overlay/card/CardMediaPreview.h"
 #include "overlay/card/CardSelection.h"
+#include "overlay/card/CardStatusLine.h"
 #include "overlay/card/CardSupport.h"
 #include "overlay/card/CardWindow.h"
-#include "overlay/card/CardStatusLine.h"
 #include "overlay/card/ContextLock.h"
+#include "overlay/card/PastedImages.h"
+#include "overlay/card/StoredContext.h"
 #include "platform/Logger.h"
 #include "platform/PointerAndScreens.h"
-#include "store/AttachmentRecord.h"
 #include "store/ClipboardImagePayload.h"
 #include "store/ContextRecord.h"
-#include "store/DataFolderLock.h"
-#include "store/KeptDraftFile.h"
-#include "store/MediaItem.h"
 #include "store/NoteRecord.h"
-#include "store/StoreWorker.h"
-#include "store/StoredMediaFile.h"
-#include "store/TallowMarkDiagnostics.h"
 
 #include <QColor>
-#include <QElapsedTimer>
-#include <QFuture>
-#include <QHash>
-#include <QList>
 #include <QObject>
-#include <QPoint>
-#include <QPointer>
-#include <QSet>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
-#include <QUuid>
 
 #include <chrono>
 #include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace tallowmark {
-
-struct SharedRead;
 
 class StoreRecoveryAction;
 
@@ -69,10 +49,6 @@ class Pasteboard;
 class ProjectRepository;
 class WebsiteIconService;
 class Workspace;
-
-using NoteList = std::vector<NoteRecord>;
-using MediaItemList = std::vector<MediaItem>;
-using AttachmentsByNoteID = QHash<QString, AttachmentRecord>;
 
 // The controller behind the quick card and its expanded view: locks the card to the context captured
 // at the trigger, keeps its stored row and item lists, follows the live context and its layers,
@@ -156,7 +132,7 @@ public:
         std::function<QWidget *(MediaPreviewContent content)> makeMediaPreviewContent;
     };
 
-    static constexpr int quickCardRowLimit = 20;
+    static constexpr int quickCardRowLimit = CardLists::quickCardRowLimit;
     static constexpr std::chrono::milliseconds saveStatusDuration = CardStatusLine::duration;
     // The card's sentences in English, as tests compare them; the card shows them in the user's
     // language ("QuickCard" catalogue).
@@ -166,7 +142,7 @@ public:
     static inline const QString diagnosticTextSkippedMessage =
         QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Skipped diagnostic text. Your text is kept."));
     // A draft whose save failed, offered again at the next opening on its context.
-    static inline const QString keptDraftRestoredMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Restored what couldn’t be saved last time."));
+    static inline const QString &keptDraftRestoredMessage = ComposerDraft::keptDraftRestoredMessage;
     static QString storageMessageFor(const std::exception &error) { return CardErrorLine::storageMessageFor(error); }
     static QString saveFailureMessage(const QString &failed, const std::exception &error)
     {
@@ -212,35 +188,31 @@ public:
     const ResolvedContext &visibleOverlayContext() const { return m_contextLock.visible(); }
 
     // --- Stored context and lists ---
-    bool ensureDatabaseContextReady();
+    bool ensureDatabaseContextReady() { return m_storedContext.ensureReady(); }
     // Waits until the store's worker has run the writes given to it and hands their outcomes on now
     // (they arrive in a later turn of the loop otherwise).
-    void finishStoreWork();
+    void finishStoreWork() { m_storedContext.finishWork(); }
     // Quitting: when the store's worker is still busy (a long computation the program will not wait
     // for), the composer's unsaved text and image are kept in the kept-drafts file, as a failed
     // save's are, and so are images whose save is still running. Whether the worker was done.
     bool keepUnsavedWorkForQuit();
-    bool storedContextExists(const QString &contextKey);
     // Reloads the lists the card's face shows; the flag re-fits the quick card afterwards.
-    void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame);
+    void loadItemsForCurrentDatabaseContext(bool adjustQuickCardFrame) { m_storedContext.reloadLists(adjustQuickCardFrame); }
     // The quick card's rows for the selected tab, at most 20.
-    NoteList quickCardRecentItems() const;
+    NoteList quickCardRecentItems() const { return m_lists.quickCardRows(m_draft.tab()); }
     // The expanded view's lists hold at most this many items each: the first page when it is
     // switched to or its context changes, twice as many each time it asks for more.
-    static constexpr qint64 expandedFirstPage = 100;
-    qint64 expandedItemLimit() const { return m_expandedItemLimit; }
+    static constexpr qint64 expandedFirstPage = CardLists::expandedFirstPage;
+    qint64 expandedItemLimit() const { return m_lists.expandedItemLimit(); }
     // The expanded view was scrolled to the end of a list that holds only its first part.
     void loadMoreExpandedItemsFromView();
-    void searchCurrentContext();
-    void clearLoadedItems();
-    void clearDraft();
-    void archiveSelectedItemFromShortcut();
-    const std::optional<ContextRecord> &databaseContext() const { return m_databaseContext; }
+    void clearDraft() { m_draft.clear(); }
+    const std::optional<ContextRecord> &databaseContext() const { return m_storedContext.row(); }
 
     // --- Saving from the composer and the options menu ---
     // A pending image is saved by every entry point before the text is looked at.
-    bool canSaveDraft() const;
-    QString quickCardPlaceholder() const;
+    bool canSaveDraft() const { return m_draft.canSave(); }
+    QString quickCardPlaceholder() const { return m_draft.placeholder(); }
     // The visible context is a website with its page's address.
     bool canSaveCurrentPage() const;
     // Return: the selected tab decides what is saved.
@@ -271,23 +243,19 @@ public:
     std::optional<ContextLayerOption> alternateContextLayer() const { return m_contextLock.alternateLayer(); }
     bool canSwitchToCurrentContext() const { return m_contextLock.canSwitchToLive(); }
     // The expanded view's "recent notes": unpinned notes and completed tasks, in list order.
-    NoteList expandedRecentNoteItems() const;
-    bool isSearching() const;
+    NoteList expandedRecentNoteItems() const { return m_lists.expandedRecentNoteItems(); }
+    bool isSearching() const { return m_lists.isSearching(); }
 
     // --- Pasted images ---
-    void handlePasteImageFromView(const ClipboardImagePayload &payload);
-    // The pending image's preview, decoded on a worker: the card shows the image's place until then.
-    void decodePendingMediaPreview(const ClipboardImagePayload &payload);
+    void handlePasteImageFromView(const ClipboardImagePayload &payload) { m_pastedImages.paste(payload); }
     // The composer refused a paste that would have made the draft longer than an item holds.
     void refusePasteTooLongFromView();
     // The composer refused a pasted image of more pixels than an image may hold.
-    void refusePasteImageTooLargeFromView();
-    void cancelPendingMediaFromView();
+    void refusePasteImageTooLargeFromView() { m_pastedImages.refuseTooLarge(); }
+    void cancelPendingMediaFromView() { m_pastedImages.cancel(); }
     // A paste is receiving an image (true): its place shows at once, and Return meanwhile says the
     // image is still arriving; the paste has ended (false): a place no image came for goes.
-    void receivingPastedImageFromView(bool receiving);
-    // The pending image as a kept draft holds it: none while only its place is shown.
-    std::optional<ClipboardImagePayload> keptPendingMedia() const;
+    void receivingPastedImageFromView(bool receiving) { m_pastedImages.receive(receiving); }
 
     // --- Placement and the two faces ---
     QSize quickCardSize() const { return m_window.quickCardSize(); }
@@ -303,18 +271,13 @@ public:
 
     // --- Media preview panel and stored images ---
     // In the quick card the floating panel beside the card; in the expanded view the in-card preview.
-    void openMediaPreviewFromView(const NoteRecord &item);
-    void copyMediaFromView(const NoteRecord &item);
-    void revealMediaFromView(const NoteRecord &item);
-    void openMediaExternallyFromView(const NoteRecord &item);
+    void openMediaPreviewFromView(const NoteRecord &item) { m_mediaPreview.open(item); }
+    void copyMediaFromView(const NoteRecord &item) { m_mediaPreview.copy(item); }
+    void revealMediaFromView(const NoteRecord &item) { m_mediaPreview.reveal(item); }
+    void openMediaExternallyFromView(const NoteRecord &item) { m_mediaPreview.openExternally(item); }
     void openMediaInExpandedFromView(const NoteRecord &item);
-    PanelSurface &makeMediaPreviewPanelIfNeeded();
-    void presentMediaPreviewPanel(PanelSurface &panel, const ScreenGeometry &screen);
-    void closeMediaPreviewPanel(bool refocusQuickCard);
-    // The preview panel's place beside the card on the screen.
-    QRect mediaPreviewFrame(QSize panelSize, const ScreenGeometry &screen) const;
-    const std::optional<QString> &previewPanelMediaNoteID() const { return m_previewPanelMediaNoteID; }
-    void setPreviewPanelMediaNoteID(std::optional<QString> id) { m_previewPanelMediaNoteID = std::move(id); }
+    // The parts whose inner workings tests reach.
+    CardMediaPreview &mediaPreview() { return m_mediaPreview; }
 
     // --- Website icons ---
     void updateContextIconPath(const ContextRecord &contextRecord, const QString &iconPath);
@@ -328,32 +291,31 @@ public:
     bool currentContextDiffersFromLock() const { return m_contextLock.differsFromLive(); }
     const std::optional<QString> &storageErrorMessage() const { return m_errorLine.message(); }
     // The line under the card's header while the app in front could not be read.
-    const std::optional<QString> &frontmostNotice() const { return m_frontmostNotice; }
-    void setFrontmostNotice(std::optional<QString> notice);
-    const NoteList &recentItems() const { return m_recentItems; }
-    const NoteList &recentTaskItems() const { return m_recentTaskItems; }
-    const NoteList &recentMediaItems() const { return m_recentMediaItems; }
-    const NoteList &pinnedItems() const { return m_pinnedItems; }
-    const NoteList &openTasks() const { return m_openTasks; }
-    const NoteList &linkItems() const { return m_linkItems; }
-    const NoteList &allItems() const { return m_allItems; }
-    const MediaItemList &mediaItems() const { return m_mediaItems; }
-    const AttachmentsByNoteID &mediaAttachmentsByNoteID() const { return m_mediaAttachmentsByNoteID; }
-    const NoteList &searchResults() const { return m_searchResults; }
+    const std::optional<QString> &frontmostNotice() const { return m_contextLock.frontmostNotice(); }
+    void setFrontmostNotice(std::optional<QString> notice) { m_contextLock.setFrontmostNotice(std::move(notice)); }
+    const NoteList &recentItems() const { return m_lists.recentItems(); }
+    const NoteList &recentTaskItems() const { return m_lists.recentTaskItems(); }
+    const NoteList &recentMediaItems() const { return m_lists.recentMediaItems(); }
+    const NoteList &pinnedItems() const { return m_lists.pinnedItems(); }
+    const NoteList &openTasks() const { return m_lists.openTasks(); }
+    const NoteList &linkItems() const { return m_lists.linkItems(); }
+    const NoteList &allItems() const { return m_lists.allItems(); }
+    const MediaItemList &mediaItems() const { return m_lists.mediaItems(); }
+    const AttachmentsByNoteID &mediaAttachmentsByNoteID() const { return m_lists.mediaAttachmentsByNoteID(); }
+    const NoteList &searchResults() const { return m_lists.searchResults(); }
     const std::optional<QString> &selectedItemID() const { return m_selection.selectedItemID(); }
     const std::optional<QString> &activeInlineEditingItemID() const { return m_selection.inlineEditingItemID(); }
     int inputFocusRequest() const { return m_window.inputFocusRequest(); }
     int searchFocusRequest() const { return m_window.searchFocusRequest(); }
     const std::optional<QString> &saveStatusMessage() const { return m_statusLine.message(); }
     const QColor &saveStatusColor() const { return m_statusLine.color(); }
-    QuickCardTab quickCardTab() const { return m_quickCardTab; }
-    const std::optional<ClipboardImagePayload> &pendingMedia() const { return m_pendingMedia; }
+    QuickCardTab quickCardTab() const { return m_draft.tab(); }
+    const std::optional<ClipboardImagePayload> &pendingMedia() const { return m_draft.pendingMedia(); }
     const std::optional<QString> &previewedMediaNoteID() const { return m_selection.previewedMediaNoteID(); }
-    const QString &searchQuery() const { return m_searchQuery; }
-    const QString &draftNote() const { return m_draftNote; }
-    // A draft whose save failed could be kept neither beside the store nor in the state folder:
-    // quitting now loses it.
-    bool hasDraftKeptNowhere() const { return m_draftKeptNowhere; }
+    const QString &searchQuery() const { return m_lists.searchQuery(); }
+    const QString &draftNote() const { return m_draft.text(); }
+    // A draft whose save failed could be kept nowhere: quitting now loses it.
+    bool hasDraftKeptNowhere() const { return m_draft.hasDraftKeptNowhere(); }
     const ContextLayerList &availableContextLayers() const { return m_contextLock.layers(); }
     // The lists could not be read: what they hold is not what is stored, so no view says "empty".
     bool listsUnreadable() const { return m_errorLine.listsUnreadable(); }
@@ -363,9 +325,9 @@ public:
     void setPreviewedMediaNoteID(std::optional<QString> id) { m_selection.preview(std::move(id)); }
     // Runs the search of the locked context after every change.
     void setSearchQuery(const QString &query);
-    void setDraftNote(const QString &text);
-    void setQuickCardTab(QuickCardTab tab);
-    void setPendingMedia(std::optional<ClipboardImagePayload> payload);
+    void setDraftNote(const QString &text) { m_draft.setText(text); }
+    void setQuickCardTab(QuickCardTab tab) { m_draft.setTab(tab); }
+    void setPendingMedia(std::optional<ClipboardImagePayload> payload) { m_draft.setPendingMedia(std::move(payload)); }
     void setStorageErrorMessage(std::optional<QString> message) { m_errorLine.setMessage(std::move(message)); }
 
     // The "Recover" action beside a damaged store's sentence; set once by the window coordinator.
@@ -376,7 +338,7 @@ public:
     const Callbacks &callbacks() const { return m_callbacks; }
     // The panels, once built.
     PanelSurface *panel() const { return m_window.panel(); }
-    PanelSurface *mediaPreviewPanel() const { return m_mediaPreviewPanel.get(); }
+    PanelSurface *mediaPreviewPanel() const { return m_mediaPreview.panel(); }
 
 signals:
     void modeChanged();
@@ -420,32 +382,7 @@ private:
     void moveLock(const ResolvedContext &context, bool differsFromLive);
 
     // Lists
-    void prepareStorageForLockedContext();
-    // A preparation that could not read the context's row: the card says why and lists nothing.
-    void failPreparation(const std::exception_ptr &failure);
-    // The writes of the last preparation (the context's row, its last-seen time, a project's row
-    // and link), in one transaction on the store's worker; nothing when they were written already.
-    void writePendingContextOpening();
-    // The same writes made now, on this thread, when the worker has not made them yet.
-    void finishContextOpeningNow();
-    struct PendingContextOpening;
-    void applyContextOpening(const PendingContextOpening &opening, const StoreWorker::Outcome<ContextRecord> &outcome);
-    // Waits on the store's worker for another program's lock to go, then prepares the shown card's
-    // store again. Once at a time.
-    void tryAgainWhenTheLockGoes();
-    void setMediaItems(MediaItemList media);
-    // The lists every face of the card reads (its recent notes, tasks, links and media), read together
-    // in one read of the store; each is set as soon as it is read, and what ended the read is kept.
-    struct SharedLists {
-        std::optional<NoteList> recent;
-        std::optional<NoteList> tasks;
-        std::optional<NoteList> links;
-        std::optional<MediaItemList> media;
-        std::exception_ptr failure;
-    };
-    void readSharedLists(SharedRead &read, const QString &contextId, SharedLists &lists);
-    // loadItemsForCurrentDatabaseContext with those lists read already.
-    void loadItems(bool adjustQuickCardFrame, SharedLists lists);
+    void archiveSelectedItemFromShortcut();
     // After an archive or delete: the composer, the in-card preview and the preview panel let go.
     void releaseRemovedItem(const QString &itemId);
     // A store change of one listed item. On failure the card's error line and the log line
@@ -473,159 +410,38 @@ private:
     // A failed note, task or link save: the status line goes, the sentence stays, the draft stays
     // (also across a hide). The failure is logged after "save failed ".
     void failSave(const QString &message, const QString &failure);
-    // Keeps the composer's draft for the next opening on the visible context when its save failed.
-    void keepFailedDraft();
-    // The composer's draft was not stored (a failed or refused save): it is kept, on disk too.
-    void markDraftUnsaved();
-    // Brings the file of kept drafts in line with the drafts kept and the open card's unsaved one.
-    void persistKeptDrafts();
-    // Puts a kept draft of the visible context back into an empty composer.
-    void offerKeptDraft();
-
-    // Pasted images
-    // Stores the pending image as a media item of the stored context; the files are written on the
-    // media storage's worker. One save of a payload at a time.
-    void savePendingMedia();
-    struct MediaSave {
-        ClipboardImagePayload payload;
-        QString contextId;
-        NoteRecord item;
-        // The opening of the card the save began in.
-        quint64 cardSession = 0;
-        // Where a failure after a hide keeps the image and its caption.
-        QString contextKey;
-        QString caption;
-        // The data folder, held until the save is done or undone.
-        std::shared_ptr<const DataFolderLock> dataFolder;
-    };
-    void continueMediaSave(const MediaSave &save, const StoredMediaFile &file);
-    void finishMediaSave(const MediaSave &save);
-    void failMediaSave(const MediaSave &save, const std::exception &error);
 
     // Link titles
     // Looks the page's title and the site's favicon up and writes what was found into the item.
     void enrichLinkMetadataAsync(const NoteRecord &item, const DetectedURL &detected);
     void applyLinkMetadata(const NoteRecord &item, const std::optional<QString> &title, const QString &faviconPath);
 
-    // Media preview
-    // The attachment of a listed media item, as loaded with the lists.
-    std::optional<AttachmentRecord> listedAttachment(const QString &itemId) const;
-    // The listed media item of an item, with its attachment.
-    std::optional<MediaItem> mediaItem(const NoteRecord &item) const;
-    // The image is read on the media storage's worker; the panel appears when it is read, unless a
-    // newer preview was asked for or the card went away meanwhile.
-    void presentMediaPreviewPanel(const MediaItem &item);
-    struct MediaPreviewPresentation {
-        std::optional<QImage> image;
-        QSize displayImageSize;
-        QRect frame;
-    };
-    MediaPreviewPresentation makeMediaPreviewPresentation(const MediaItem &item, const std::optional<QImage> &image,
-                                                          const ScreenGeometry &screen) const;
-
-    // Hands the finished future to the handler on the main thread, unless the controller is gone by
-    // then. (A context object given to QFuture::then must outlive the future in Qt 6.4.)
-    template <typename T, typename Handler>
-    void whenFinished(QFuture<T> future, Handler handler)
-    {
-        future.then([done = GuardedCompletion<QFuture<T>>(this, std::move(handler))](QFuture<T> finished) {
-            done.post(finished);
-        });
-    }
-
-    // Publishing: assigns and signals when the value changed.
-    template <typename T>
-    void publish(T &field, T value, void (OverlayWindowController::*changed)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        emit(this->*changed)();
-    }
-
     void log(const QString &message, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose) const;
 
-    OverlayContextSource &m_contextSource;
     ContextRepository &m_contextRepository;
     NoteRepository &m_noteRepository;
     AttachmentRepository &m_attachmentRepository;
-    ProjectRepository &m_projectRepository;
     MediaStorageService &m_mediaStorageService;
     LinkMetadataService &m_linkMetadataService;
     WebsiteIconService &m_websiteIconService;
     PointerAndScreens &m_pointerAndScreens;
-    PanelFactory &m_panelFactory;
     Pasteboard &m_pasteboard;
     Workspace &m_workspace;
     const Callbacks m_callbacks;
     Logger m_logger{QStringLiteral("Overlay")};
+
+    // The parts, each after those it uses.
     CardWindow m_window;
     CardStatusLine m_statusLine;
     CardErrorLine m_errorLine;
     ContextLock m_contextLock;
     CardSelection m_selection;
-
-    // Published state
-    std::optional<QString> m_frontmostNotice;
-    NoteList m_recentItems;
-    NoteList m_recentTaskItems;
-    NoteList m_recentMediaItems;
-    NoteList m_pinnedItems;
-    NoteList m_openTasks;
-    NoteList m_linkItems;
-    NoteList m_allItems;
-    MediaItemList m_mediaItems;
-    AttachmentsByNoteID m_mediaAttachmentsByNoteID;
-    NoteList m_searchResults;
-    QuickCardTab m_quickCardTab = QuickCardTab::notes;
-    std::optional<ClipboardImagePayload> m_pendingMedia;
-    QString m_searchQuery;
-    QString m_draftNote;
-
-    // Internal state
-    std::unique_ptr<PanelSurface> m_mediaPreviewPanel;
-    std::optional<ContextRecord> m_databaseContext;
-    // The context a preparation read but has not written yet: the card shows first, so no write (and
-    // no wait for the disk) lies between the key press and the card.
-    struct PendingContextOpening {
-        ResolvedContext context;
-        QString expectedId;
-    };
-    std::optional<PendingContextOpening> m_pendingContextOpening;
-    // Given to the store's worker, its outcome not yet seen; each preparation and each write made
-    // here takes a new turn, and a late outcome of an older turn is dropped.
-    std::optional<PendingContextOpening> m_contextOpeningInFlight;
-    quint64 m_contextOpeningTurn = 0;
-    bool m_waitingForLockToGo = false;
-    // Its end waits for the writes given to it, which use the repositories only.
-    StoreWorker m_storeWorker;
-    // The stored context whose lists were last read in full, so a failed read after a switch empties
-    // the lists it could not read instead of keeping another context's items.
-    std::optional<QString> m_loadedContextId;
-    qint64 m_expandedItemLimit = expandedFirstPage;
-    std::optional<NoteRecord> m_editingItem;
-    std::optional<QString> m_previewPanelMediaNoteID;
-    bool m_isClosingMediaPreviewPanel = false;
-    // Counts previews asked for; a preview whose image arrives after a newer one was asked is dropped.
-    quint64 m_mediaPreviewRequests = 0;
-    // Pasted images whose save is running, by payload id.
-    QSet<QUuid> m_mediaSavesInFlight;
-    // The place shown for an image a paste is still receiving.
-    std::optional<QUuid> m_receivingImageID;
-    // Decodes the previews of pasted images, off the thread that draws.
-    QThreadPool m_imagePreviews;
-    // The composer holds a draft whose last save failed.
-    bool m_draftSaveFailed = false;
-    // A draft whose save failed could be written neither beside the store nor in the state folder.
-    bool m_draftKeptNowhere = false;
-    // Drafts whose save failed, by context key, until the next opening on that context; read from
-    // their file at start, so a restart loses none.
-    KeptDraftFile m_keptDraftFile;
-    KeptDraftFile::Drafts m_keptDrafts;
-    // What the file holds now.
-    KeptDraftFile::Drafts m_persistedDrafts;
+    CardLists m_lists;
+    ComposerDraft m_draft;
+    StoredContext m_storedContext;
+    CardMediaPreview m_mediaPreview;
+    PastedImages m_pastedImages;
 
 };
-
 
 } // namespace tallowmark

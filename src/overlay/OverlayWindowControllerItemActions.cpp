@@ -28,9 +28,9 @@ const QString inlineSaveFailedMessage = QStringLiteral(QT_TRANSLATE_NOOP("QuickC
 void OverlayWindowController::setQuickCardTabFromView(QuickCardTab tab)
 {
     // Leaving the media tab drops a pasted image; its caption stays in the composer.
-    if (m_pendingMedia && tab != QuickCardTab::media)
-        setPendingMedia(std::nullopt);
-    setQuickCardTab(tab);
+    if (m_draft.pendingMedia() && tab != QuickCardTab::media)
+        m_draft.setPendingMedia(std::nullopt);
+    m_draft.setTab(tab);
     resizeQuickCardToContentIfNeeded(true);
 }
 
@@ -51,8 +51,8 @@ void OverlayWindowController::selectItemForEditingFromView(const NoteRecord &ite
     const std::optional<NoteRecord> whole = wholeItemToEdit(item);
     if (!whole)
         return;
-    m_editingItem = *whole;
-    setDraftNote(whole->content);
+    m_draft.setEditingItem(*whole);
+    m_draft.setText(whole->content);
     requestInputFocus();
 }
 
@@ -87,7 +87,7 @@ std::optional<NoteRecord> OverlayWindowController::wholeItemToEdit(const NoteRec
     }
     if (!whole) {
         // Gone meanwhile (a data clear, an import): the lists show what is left.
-        loadItemsForCurrentDatabaseContext(true);
+        m_storedContext.reloadLists(true);
         return std::nullopt;
     }
     if (refuseEditingOverlongItem(*whole))
@@ -97,29 +97,7 @@ std::optional<NoteRecord> OverlayWindowController::wholeItemToEdit(const NoteRec
 
 void OverlayWindowController::showWholeItem(const NoteRecord &whole)
 {
-    const auto replaced = [&whole](NoteList items) {
-        for (NoteRecord &item : items) {
-            if (item.id == whole.id)
-                item = whole;
-        }
-        return items;
-    };
-    for (auto [list, changed] :
-         {std::pair{&m_recentItems, &OverlayWindowController::recentItemsChanged},
-          std::pair{&m_recentTaskItems, &OverlayWindowController::recentTaskItemsChanged},
-          std::pair{&m_recentMediaItems, &OverlayWindowController::recentMediaItemsChanged},
-          std::pair{&m_pinnedItems, &OverlayWindowController::pinnedItemsChanged},
-          std::pair{&m_openTasks, &OverlayWindowController::openTasksChanged},
-          std::pair{&m_linkItems, &OverlayWindowController::linkItemsChanged},
-          std::pair{&m_allItems, &OverlayWindowController::allItemsChanged},
-          std::pair{&m_searchResults, &OverlayWindowController::searchResultsChanged}})
-        publish(*list, replaced(*list), changed);
-    MediaItemList media = m_mediaItems;
-    for (MediaItem &item : media) {
-        if (item.note.id == whole.id)
-            item.note = whole;
-    }
-    publish(m_mediaItems, std::move(media), &OverlayWindowController::mediaItemsChanged);
+    m_lists.showWholeItem(whole);
 }
 
 bool OverlayWindowController::refuseEditingOverlongItem(const NoteRecord &item)
@@ -171,7 +149,7 @@ bool OverlayWindowController::updateItemFromView(const NoteRecord &item, const Q
     }
     m_selection.editInline(std::nullopt);
     m_selection.select(item.id);
-    loadItemsForCurrentDatabaseContext(true);
+    m_storedContext.reloadLists(true);
     return true;
 }
 
@@ -193,13 +171,13 @@ void OverlayWindowController::toggleTaskFromView(const NoteRecord &item)
 {
     if (changeItem(item, QStringLiteral("complete task"),
                    [&] { m_noteRepository.completeTask(item.id, !item.completed); }))
-        loadItemsForCurrentDatabaseContext(true);
+        m_storedContext.reloadLists(true);
 }
 
 void OverlayWindowController::togglePinFromView(const NoteRecord &item)
 {
     if (changeItem(item, QStringLiteral("pin item"), [&] { m_noteRepository.pinNote(item.id, !item.pinned); }))
-        loadItemsForCurrentDatabaseContext(true);
+        m_storedContext.reloadLists(true);
 }
 
 // --- Archive and delete ---
@@ -209,7 +187,7 @@ void OverlayWindowController::archiveItemFromView(const NoteRecord &item)
     if (!changeItem(item, QStringLiteral("archive item"), [&] { m_noteRepository.archiveNote(item.id); }))
         return;
     releaseRemovedItem(item.id);
-    loadItemsForCurrentDatabaseContext(true);
+    m_storedContext.reloadLists(true);
 }
 
 void OverlayWindowController::deleteItemFromView(const NoteRecord &item)
@@ -234,17 +212,17 @@ void OverlayWindowController::deleteItemFromView(const NoteRecord &item)
         if (attachment->thumbnailPath)
             removeQuietly(*attachment->thumbnailPath);
     }
-    loadItemsForCurrentDatabaseContext(true);
+    m_storedContext.reloadLists(true);
 }
 
 void OverlayWindowController::releaseRemovedItem(const QString &itemId)
 {
-    if (m_editingItem && m_editingItem->id == itemId)
-        clearDraft();
+    if (m_draft.editingItem() && m_draft.editingItem()->id == itemId)
+        m_draft.clear();
     if (m_selection.previewedMediaNoteID() == itemId)
         m_selection.preview(std::nullopt);
-    if (m_previewPanelMediaNoteID == itemId)
-        closeMediaPreviewPanel(false);
+    if (m_mediaPreview.shownItemID() == itemId)
+        m_mediaPreview.close(false);
 }
 
 // --- Copying ---
@@ -268,7 +246,7 @@ void OverlayWindowController::copyItemTextFromView(const NoteRecord &item)
     // A row shows only the start of a long text: the whole one is read, and trimmed, on the store's
     // worker.
     NoteRepository &notes = m_noteRepository;
-    m_storeWorker.run<std::optional<QString>>(
+    m_storedContext.worker().run<std::optional<QString>>(
         [&notes, id = item.id]() -> std::optional<QString> {
             const std::optional<NoteRecord> whole = notes.note(id);
             return whole ? std::optional(whole->content.trimmed()) : std::nullopt;
@@ -310,19 +288,5 @@ void OverlayWindowController::copyContextKeyFromView()
 }
 
 // --- Values the views show ---
-
-NoteList OverlayWindowController::expandedRecentNoteItems() const
-{
-    NoteList items;
-    std::copy_if(m_allItems.begin(), m_allItems.end(), std::back_inserter(items), [](const NoteRecord &item) {
-        return !item.pinned && (item.type == NoteType::note || (item.type == NoteType::task && item.completed));
-    });
-    return items;
-}
-
-bool OverlayWindowController::isSearching() const
-{
-    return !m_searchQuery.trimmed().isEmpty();
-}
 
 } // namespace tallowmark

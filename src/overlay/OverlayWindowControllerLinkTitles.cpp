@@ -40,8 +40,8 @@ void OverlayWindowController::applyLinkMetadata(const NoteRecord &item, const st
         return;
     }
     // The card may show another context by now; its lists are read again only for the item's own.
-    if (m_databaseContext && m_databaseContext->id == item.contextId)
-        loadItemsForCurrentDatabaseContext(true);
+    if (m_storedContext.row() && m_storedContext.row()->id == item.contextId)
+        m_storedContext.reloadLists(true);
 }
 
 } // namespace tallowmark

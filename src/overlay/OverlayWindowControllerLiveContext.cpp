@@ -17,7 +17,7 @@ void OverlayWindowController::switchToCurrentContext()
     }
     const QString previousKey =
         m_contextLock.locked() ? m_contextLock.locked()->contextKey : QStringLiteral("nil");
-    closeMediaPreviewPanel(false);
+    m_mediaPreview.close(false);
     moveLock(*target, false);
     log(QStringLiteral("user switched from locked context=") + previousKey + QStringLiteral(" to current context=")
         + visibleOverlayContext().contextKey + QStringLiteral(" title=") + visibleOverlayContext().displayTitle);
@@ -35,7 +35,7 @@ void OverlayWindowController::switchToContextLayer(const ContextLayerOption &lay
 
     moveLock(*context, m_contextLock.live().contextKey != layer.contextKey);
     log(QStringLiteral("[LayerSwitcher] layer switch complete; newLockedContext=") + layer.contextKey
-        + QStringLiteral(" databaseContextId=") + (m_databaseContext ? m_databaseContext->id : QStringLiteral("nil")));
+        + QStringLiteral(" databaseContextId=") + (m_storedContext.row() ? m_storedContext.row()->id : QStringLiteral("nil")));
 }
 
 // What both switches do once they know the new lock: the selection and editing belong to the old
@@ -45,11 +45,11 @@ void OverlayWindowController::moveLock(const ResolvedContext &context, bool diff
     m_contextLock.lock(context);
     m_contextLock.setDiffersFromLive(differsFromLive);
     m_contextLock.forgetLoggedLiveKey();
-    m_editingItem.reset();
+    m_draft.setEditingItem(std::nullopt);
     m_selection.select(std::nullopt);
     m_selection.editInline(std::nullopt);
     m_contextLock.recomputeLayers();
-    prepareStorageForLockedContext();
+    m_storedContext.prepareForLockedContext();
     showSaveStatus(QCoreApplication::translate("QuickCard", "Switched to %1").arg(polishedContextTitle(context.displayTitle)),
                    successStatusColor());
 }

@@ -1,28 +1,34 @@
 // Where the card stands, how large it is, and the switch between its two faces.
 #include "overlay/OverlayWindowController.h"
 
-#include "overlay/OverlayPlacementService.h"
-#include "overlay/ScreenLocator.h"
-#include "store/TallowMarkDiagnostics.h"
 
 namespace tallowmark {
-
-namespace Placement = OverlayPlacementService;
 
 void OverlayWindowController::transition(OverlayMode target)
 {
     if (m_window.presentationState() == OverlayPresentationState::closed)
         return;
-    closeMediaPreviewPanel(false);
+    m_mediaPreview.close(false);
     m_window.makePanelIfNeeded();
     const std::optional<ScreenGeometry> screen = m_window.cardScreen();
     if (!screen)
         return;
     if (target == OverlayMode::expandedContext && m_window.mode() != target)
-        m_expandedItemLimit = expandedFirstPage;
+        m_lists.resetPages();
     m_window.enterFace(target, *screen);
-    loadItemsForCurrentDatabaseContext(false);
+    m_storedContext.reloadLists(false);
     m_window.placeFace(target, *screen);
+}
+
+void OverlayWindowController::openMediaInExpandedFromView(const NoteRecord &item)
+{
+    if (item.type != NoteType::media)
+        return;
+    m_mediaPreview.close(false);
+    m_selection.select(item.id);
+    m_draft.setTab(QuickCardTab::media);
+    m_selection.preview(std::nullopt);
+    transition(OverlayMode::expandedContext);
 }
 
 void OverlayWindowController::toggleExpandedMode()

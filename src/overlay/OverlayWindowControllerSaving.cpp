@@ -53,73 +53,39 @@ QString redacted(const QUrl &url)
 
 // --- Derived values ---
 
-bool OverlayWindowController::canSaveDraft() const
-{
-    return m_pendingMedia.has_value() || !OutsideText::isBlank(m_draftNote);
-}
-
 bool OverlayWindowController::canSaveCurrentPage() const
 {
     const ResolvedContext &context = visibleOverlayContext();
     return context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain;
 }
 
-QString OverlayWindowController::quickCardPlaceholder() const
-{
-    // Whole sentences in English, each in the catalogue: the card shows them in the user's language.
-    if (m_quickCardTab == QuickCardTab::media)
-        return QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Paste an image to save media..."));
-    enum Noun { none, app, project, website };
-    Noun noun = none;
-    switch (visibleOverlayContext().contextType) {
-    case AppContextType::app: noun = app; break;
-    case AppContextType::project: noun = project; break;
-    case AppContextType::browserDomain:
-    case AppContextType::browserURL: noun = website; break;
-    case AppContextType::global: break;
-    }
-    static const std::array<std::array<const char *, 4>, 3> sentences{{
-        {QT_TRANSLATE_NOOP("QuickCard", "Write a note..."), QT_TRANSLATE_NOOP("QuickCard", "Write a note for this app..."),
-         QT_TRANSLATE_NOOP("QuickCard", "Write a note for this project..."),
-         QT_TRANSLATE_NOOP("QuickCard", "Write a note for this website...")},
-        {QT_TRANSLATE_NOOP("QuickCard", "Paste a link..."), QT_TRANSLATE_NOOP("QuickCard", "Paste a link for this app..."),
-         QT_TRANSLATE_NOOP("QuickCard", "Paste a link for this project..."),
-         QT_TRANSLATE_NOOP("QuickCard", "Paste a link for this website...")},
-        {QT_TRANSLATE_NOOP("QuickCard", "Add a task..."), QT_TRANSLATE_NOOP("QuickCard", "Add a task for this app..."),
-         QT_TRANSLATE_NOOP("QuickCard", "Add a task for this project..."),
-         QT_TRANSLATE_NOOP("QuickCard", "Add a task for this website...")},
-    }};
-    const std::size_t lead = m_quickCardTab == QuickCardTab::links ? 1 : m_quickCardTab == QuickCardTab::tasks ? 2 : 0;
-    return QString::fromUtf8(sentences[lead][std::size_t(noun)]);
-}
-
 // --- Entry points ---
 
 void OverlayWindowController::saveDraftFromView()
 {
-    if (m_pendingMedia)
-        savePendingMedia();
+    if (m_draft.pendingMedia())
+        m_pastedImages.save();
     else
         saveDraftForSelectedTab();
 }
 
 void OverlayWindowController::saveTaskFromView()
 {
-    if (m_pendingMedia)
-        savePendingMedia();
+    if (m_draft.pendingMedia())
+        m_pastedImages.save();
     else
         saveDraft(NoteType::task, SaveSource::taskShortcut);
 }
 
 void OverlayWindowController::saveDraftForSelectedTab()
 {
-    switch (m_quickCardTab) {
+    switch (m_draft.tab()) {
     case QuickCardTab::notes: saveDraft(NoteType::note, SaveSource::selectedTab); return;
     case QuickCardTab::links: saveLinkForSelectedTab(); return;
     case QuickCardTab::tasks: saveDraft(NoteType::task, SaveSource::selectedTab); return;
     case QuickCardTab::media:
-        if (m_pendingMedia)
-            savePendingMedia();
+        if (m_draft.pendingMedia())
+            m_pastedImages.save();
         else
             showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Paste an image to save media.")), hintStatusColor());
         return;
@@ -130,7 +96,7 @@ void OverlayWindowController::failSave(const QString &message, const QString &fa
 {
     m_statusLine.clear();
     setStorageErrorMessage(message);
-    markDraftUnsaved();
+    m_draft.markUnsaved();
     log(QStringLiteral("save failed ") + failure, TallowMarkDiagnosticsLevel::error);
 }
 
@@ -138,59 +104,59 @@ void OverlayWindowController::failSave(const QString &message, const QString &fa
 
 void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
 {
-    if (m_pendingMedia) {
-        savePendingMedia();
+    if (m_draft.pendingMedia()) {
+        m_pastedImages.save();
         return;
     }
-    const QString text = m_draftNote.trimmed();
+    const QString text = m_draft.text().trimmed();
     if (OutsideText::isBlank(text))
         return;
     if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text)) {
         // Refused, not stored: the text is kept as a failed save's is, across a hide too.
-        markDraftUnsaved();
+        m_draft.markUnsaved();
         return;
     }
-    if (!ensureDatabaseContextReady() || !m_databaseContext) {
+    if (!m_storedContext.ensureReady() || !m_storedContext.row()) {
         // The preparation has put the store's failure on the card.
-        markDraftUnsaved();
+        m_draft.markUnsaved();
         return;
     }
 
     NoteRecord saved;
     NoteType savedType = type;
     try {
-        if (m_editingItem) {
-            const std::optional<NoteRecord> updated = m_noteRepository.updateNote(m_editingItem->id, text);
+        if (m_draft.editingItem()) {
+            const std::optional<NoteRecord> updated = m_noteRepository.updateNote(m_draft.editingItem()->id, text);
             if (!updated) {
                 // Deleted elsewhere since it was picked: nothing was stored. The text stays, and the
                 // next save creates an item instead of updating one that is gone.
-                const QString itemId = m_editingItem->id;
-                m_editingItem.reset();
+                const QString itemId = m_draft.editingItem()->id;
+                m_draft.setEditingItem(std::nullopt);
                 failSave(editedItemGoneMessage,
                          QStringLiteral("itemId=") + itemId + QStringLiteral(" error=the item no longer exists"));
                 return;
             }
             saved = *updated;
-            savedType = m_editingItem->type;
+            savedType = m_draft.editingItem()->type;
         } else {
             if (type != NoteType::note && type != NoteType::task)
                 return;
-            saved = m_noteRepository.createNote(m_databaseContext->id, text, type);
+            saved = m_noteRepository.createNote(m_storedContext.row()->id, text, type);
         }
     } catch (const std::exception &error) {
         failSave(saveFailureMessage(itemSaveFailedMessage, error), QStringLiteral("error=") + errorText(error));
         return;
     }
 
-    const bool updatedAnEdit = m_editingItem.has_value();
+    const bool updatedAnEdit = m_draft.editingItem().has_value();
     log(QStringLiteral("saved item id=") + saved.id + QStringLiteral(" type=") + rawValue(saved.type)
-        + QStringLiteral(" databaseContextId=") + m_databaseContext->id);
-    clearDraft();
-    loadItemsForCurrentDatabaseContext(true);
+        + QStringLiteral(" databaseContextId=") + m_storedContext.row()->id);
+    m_draft.clear();
+    m_storedContext.reloadLists(true);
     m_selection.select(saved.id);
     showSaveStatus(savedStatusFor(savedType), successStatusColor());
     if (updatedAnEdit || source == SaveSource::selectedTab)
-        setQuickCardTab(tabFor(savedType));
+        m_draft.setTab(tabFor(savedType));
     requestInputFocus();
 }
 
@@ -198,14 +164,14 @@ void OverlayWindowController::saveDraft(NoteType type, SaveSource source)
 
 void OverlayWindowController::saveLinkForSelectedTab()
 {
-    const QString text = m_draftNote.trimmed();
+    const QString text = m_draft.text().trimmed();
     const QString hint = QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Paste a URL to save a link."));
     if (OutsideText::isBlank(text)) {
         showSaveStatus(hint, hintStatusColor());
         return;
     }
     if (refuseOverlongText(text) || discardInternalDiagnosticDraftIfNeeded(text)) {
-        markDraftUnsaved();
+        m_draft.markUnsaved();
         return;
     }
     const std::optional<DetectedURL> detected = URLDetector::detect(text);
@@ -213,9 +179,9 @@ void OverlayWindowController::saveLinkForSelectedTab()
         showSaveStatus(hint, hintStatusColor());
         return;
     }
-    if (!ensureDatabaseContextReady() || !m_databaseContext) {
+    if (!m_storedContext.ensureReady() || !m_storedContext.row()) {
         // The preparation has put the store's failure on the card.
-        markDraftUnsaved();
+        m_draft.markUnsaved();
         return;
     }
 
@@ -224,7 +190,7 @@ void OverlayWindowController::saveLinkForSelectedTab()
     NoteRecord saved;
     try {
         // The site's name stands as the title until the page's own is found.
-        saved = m_noteRepository.createLink(m_databaseContext->id, content, url, detected->domain,
+        saved = m_noteRepository.createLink(m_storedContext.row()->id, content, url, detected->domain,
                                             DomainDisplayNameFormatter::displayName(detected->domain), std::nullopt);
     } catch (const std::exception &error) {
         failSave(saveFailureMessage(linkSaveFailedMessage, error), QStringLiteral("error=") + errorText(error));
@@ -232,9 +198,9 @@ void OverlayWindowController::saveLinkForSelectedTab()
     }
 
     log(QStringLiteral("saved item id=") + saved.id + QStringLiteral(" type=link databaseContextId=")
-        + m_databaseContext->id);
-    clearDraft();
-    loadItemsForCurrentDatabaseContext(true);
+        + m_storedContext.row()->id);
+    m_draft.clear();
+    m_storedContext.reloadLists(true);
     m_selection.select(saved.id);
     showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Link saved")), successStatusColor());
     enrichLinkMetadataAsync(saved, *detected);
@@ -249,13 +215,13 @@ void OverlayWindowController::saveCurrentPageFromView()
         setStorageErrorMessage(noWebsiteMessage);
         return;
     }
-    if (!ensureDatabaseContextReady() || !m_databaseContext) {
+    if (!m_storedContext.ensureReady() || !m_storedContext.row()) {
         // The preparation has put the store's failure on the card.
-        markDraftUnsaved();
+        m_draft.markUnsaved();
         return;
     }
 
-    QString draft = m_draftNote.trimmed();
+    QString draft = m_draft.text().trimmed();
     // Our own log text is not stored with the page, and it stays in the composer for the user.
     const bool refusedDraft = isInternalDiagnosticDraft(draft);
     if (refusedDraft)
@@ -265,21 +231,21 @@ void OverlayWindowController::saveCurrentPageFromView()
     const QString url = context.browserURL->toString(QUrl::FullyEncoded);
     NoteRecord saved;
     try {
-        saved = m_noteRepository.createLink(m_databaseContext->id, draft.isEmpty() ? url : draft, url,
+        saved = m_noteRepository.createLink(m_storedContext.row()->id, draft.isEmpty() ? url : draft, url,
                                             *context.browserDomain, title, context.iconPath);
     } catch (const std::exception &error) {
         setStorageErrorMessage(saveFailureMessage(pageSaveFailedMessage, error));
-        if (!m_draftNote.trimmed().isEmpty())
-            markDraftUnsaved();
+        if (!m_draft.text().trimmed().isEmpty())
+            m_draft.markUnsaved();
         log(QStringLiteral("save current page failed error=") + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
 
-    setQuickCardTab(QuickCardTab::links);
+    m_draft.setTab(QuickCardTab::links);
     m_selection.select(saved.id);
     if (!refusedDraft)
-        clearDraft();
-    loadItemsForCurrentDatabaseContext(true);
+        m_draft.clear();
+    m_storedContext.reloadLists(true);
     showSaveStatus(QStringLiteral(QT_TRANSLATE_NOOP("QuickCard", "Page saved")), successStatusColor());
     enrichLinkMetadataAsync(saved, DetectedURL{*context.browserURL, *context.browserDomain, draft, url});
     log(QStringLiteral("saved current page itemId=") + saved.id + QStringLiteral(" url=") + redacted(*context.browserURL)

@@ -81,8 +81,7 @@ void OverlayWindowController::updateContextIconPath(const ContextRecord &context
             + errorText(error), TallowMarkDiagnosticsLevel::error);
         return;
     }
-    if (m_databaseContext && m_databaseContext->id == contextRecord.id)
-        m_databaseContext->iconPath = iconPath;
+    m_storedContext.setIconPath(contextRecord.id, iconPath);
     log(QStringLiteral("context.icon_path updated contextId=") + contextRecord.id + QStringLiteral(" path=") + iconPath);
 }
 

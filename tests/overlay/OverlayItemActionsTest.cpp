@@ -178,12 +178,12 @@ TEST_F(OverlayItemActionsTest, ArchiveAndDeleteLetGoOfTheItemEverywhere)
     writeFile(thumbnail, {});
     const NoteRecord image = addImage(file, 10, 10, true, thumbnail);
     controller->openMediaPreviewFromView(image);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewPanelMediaNoteID() == image.id; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->mediaPreview().shownItemID() == image.id; }));
     const int focus = controller->inputFocusRequest();
 
     controller->deleteItemFromView(image);
     EXPECT_FALSE(panels.previewPanel->isShown());
-    EXPECT_FALSE(controller->previewPanelMediaNoteID());
+    EXPECT_FALSE(controller->mediaPreview().shownItemID());
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(thumbnail));
     EXPECT_EQ(count("SELECT COUNT(*) FROM attachments"), 0);

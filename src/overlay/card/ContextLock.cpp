@@ -121,6 +121,11 @@ void ContextLock::setLayers(ContextLayerList layers)
     publish(this, m_layers, std::move(layers), &ContextLock::layersChanged);
 }
 
+void ContextLock::setFrontmostNotice(std::optional<QString> notice)
+{
+    publish(this, m_frontmostNotice, std::move(notice), &ContextLock::frontmostNoticeChanged);
+}
+
 void ContextLock::lock(const ResolvedContext &context)
 {
     const auto cleaned = lockable(context);

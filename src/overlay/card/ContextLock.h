@@ -64,11 +64,16 @@ public:
     // This program itself is never offered as a context to switch to.
     bool canSwitchToLive() const;
 
+    // The line under the card's header while the app in front could not be read.
+    const std::optional<QString> &frontmostNotice() const { return m_frontmostNotice; }
+    void setFrontmostNotice(std::optional<QString> notice);
+
 signals:
     void lockedChanged();
     void liveChanged();
     void differsFromLiveChanged();
     void layersChanged();
+    void frontmostNoticeChanged();
 
 private:
     bool isAcceptable(const ResolvedContext &context) const;
@@ -81,6 +86,7 @@ private:
     ResolvedContext m_live;
     bool m_differsFromLive = false;
     ContextLayerList m_layers;
+    std::optional<QString> m_frontmostNotice;
     // What the log said last, so a line is not repeated for every published context.
     std::optional<QString> m_lastLoggedKeyWhileLocked;
     std::optional<QString> m_lastLoggedLiveSignature;
