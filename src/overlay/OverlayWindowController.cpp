@@ -1,167 +1,78 @@
 #include "overlay/OverlayWindowController.h"
 
 #include "overlay/OverlayContextSource.h"
-#include "overlay/OverlayPlacementService.h"
-#include "overlay/ScreenLocator.h"
-#include "store/MediaStorageService.h"
-#include "store/StoreProblem.h"
-#include "store/TallowMarkDiagnostics.h"
-#include "views/Translated.h"
+#include "overlay/card/CardSupport.h"
 
-#include <algorithm>
+#include <chrono>
 
 namespace tallowmark {
 
 OverlayWindowController::OverlayWindowController(Services services, Callbacks callbacks, QObject *parent)
     : QObject(parent)
-    , m_contextRepository(services.contextRepository)
-    , m_noteRepository(services.noteRepository)
-    , m_attachmentRepository(services.attachmentRepository)
-    , m_mediaStorageService(services.mediaStorageService)
-    , m_linkMetadataService(services.linkMetadataService)
-    , m_websiteIconService(services.websiteIconService)
-    , m_pointerAndScreens(services.pointerAndScreens)
-    , m_pasteboard(services.pasteboard)
-    , m_workspace(services.workspace)
     , m_callbacks(std::move(callbacks))
-    , m_window(services.panelFactory, services.pointerAndScreens, panelCallbacks(),
-               [this] {
-                   return CardWindow::QuickCardContent{m_lists.quickCardRowCount(m_draft.tab()),
-                                                       m_draft.tab() == QuickCardTab::media,
-                                                       m_draft.pendingMedia().has_value()};
-               })
-    , m_contextLock(services.contextSource)
-    , m_lists(services.noteRepository, services.attachmentRepository, m_errorLine, m_selection, m_window)
-    , m_draft(services.mediaStorageService.fileManager(), services.keptDraftsFallbackFolder, m_contextLock,
-                 m_statusLine)
-    , m_storedContext(services.contextRepository, services.projectRepository, m_contextLock, m_lists, m_errorLine,
-                      m_window)
-    , m_mediaPreview({services.panelFactory, services.mediaStorageService, services.pasteboard, services.workspace},
-                     m_window, m_lists, m_selection, m_statusLine, m_callbacks.makeMediaPreviewContent)
-    , m_pastedImages({services.noteRepository, services.attachmentRepository, services.mediaStorageService},
-                     {m_draft, m_selection, m_errorLine, m_statusLine, m_window, m_storedContext, m_contextLock})
+    , m_parts(services, m_callbacks, panelCallbacks())
 {
-    connect(&m_window, &CardWindow::modeChanged, this, &OverlayWindowController::modeChanged);
-    connect(&m_window, &CardWindow::presentationStateChanged, this, &OverlayWindowController::presentationStateChanged);
-    connect(&m_window, &CardWindow::inputFocusRequestChanged, this, &OverlayWindowController::inputFocusRequestChanged);
-    connect(&m_window, &CardWindow::searchFocusRequestChanged, this, &OverlayWindowController::searchFocusRequestChanged);
-    connect(&m_window, &CardWindow::keyboardRequestAnswered, &m_storedContext, &StoredContext::writePendingOpening);
-    connect(&m_statusLine, &CardStatusLine::messageChanged, this, &OverlayWindowController::saveStatusMessageChanged);
-    connect(&m_statusLine, &CardStatusLine::colorChanged, this, &OverlayWindowController::saveStatusColorChanged);
-    connect(&m_contextLock, &ContextLock::lockedChanged, this, &OverlayWindowController::lockedOverlayContextChanged);
-    connect(&m_contextLock, &ContextLock::liveChanged, this, &OverlayWindowController::currentLiveContextChanged);
-    connect(&m_contextLock, &ContextLock::differsFromLiveChanged, this,
-            &OverlayWindowController::currentContextDiffersFromLockChanged);
-    connect(&m_contextLock, &ContextLock::layersChanged, this, &OverlayWindowController::availableContextLayersChanged);
-    connect(&m_contextLock, &ContextLock::frontmostNoticeChanged, this, &OverlayWindowController::frontmostNoticeChanged);
-    connect(&m_selection, &CardSelection::selectedItemIDChanged, this, &OverlayWindowController::selectedItemIDChanged);
-    connect(&m_selection, &CardSelection::inlineEditingItemIDChanged, this,
-            &OverlayWindowController::activeInlineEditingItemIDChanged);
-    connect(&m_selection, &CardSelection::previewedMediaNoteIDChanged, this,
-            &OverlayWindowController::previewedMediaNoteIDChanged);
-    connect(&m_errorLine, &CardErrorLine::messageChanged, this, &OverlayWindowController::storageErrorMessageChanged);
-    connect(&m_errorLine, &CardErrorLine::listsUnreadableChanged, this, &OverlayWindowController::listsUnreadableChanged);
-    connect(&m_errorLine, &CardErrorLine::offersStoreRecoveryChanged, this,
-            &OverlayWindowController::offersStoreRecoveryChanged);
-    connect(&m_errorLine, &CardErrorLine::storeRecovered, this, [this](const QString &report) {
-        if (m_window.presentationState() != OverlayPresentationState::closed)
-            m_storedContext.prepareForLockedContext();
-        showSaveStatus(report, successStatusColor());
+    forwardChanges();
+    connect(&m_parts.window, &CardWindow::keyboardRequestAnswered, &m_parts.storedContext,
+            &StoredContext::writePendingOpening);
+    connect(&m_parts.errorLine, &CardErrorLine::storeRecovered, this, [this](const QString &report) {
+        if (m_parts.window.presentationState() != OverlayPresentationState::closed)
+            m_parts.storedContext.prepareForLockedContext();
+        m_parts.statusLine.show(report, CardStatusLine::successColor());
     });
-
-    for (auto [changed, forwarded] :
-         {std::pair{&CardLists::recentItemsChanged, &OverlayWindowController::recentItemsChanged},
-          std::pair{&CardLists::recentTaskItemsChanged, &OverlayWindowController::recentTaskItemsChanged},
-          std::pair{&CardLists::recentMediaItemsChanged, &OverlayWindowController::recentMediaItemsChanged},
-          std::pair{&CardLists::pinnedItemsChanged, &OverlayWindowController::pinnedItemsChanged},
-          std::pair{&CardLists::openTasksChanged, &OverlayWindowController::openTasksChanged},
-          std::pair{&CardLists::linkItemsChanged, &OverlayWindowController::linkItemsChanged},
-          std::pair{&CardLists::allItemsChanged, &OverlayWindowController::allItemsChanged},
-          std::pair{&CardLists::mediaItemsChanged, &OverlayWindowController::mediaItemsChanged},
-          std::pair{&CardLists::mediaAttachmentsByNoteIDChanged, &OverlayWindowController::mediaAttachmentsByNoteIDChanged},
-          std::pair{&CardLists::searchResultsChanged, &OverlayWindowController::searchResultsChanged},
-          std::pair{&CardLists::searchQueryChanged, &OverlayWindowController::searchQueryChanged}})
-        connect(&m_lists, changed, this, forwarded);
-    connect(&m_draft, &ComposerDraft::textChanged, this, &OverlayWindowController::draftNoteChanged);
-    connect(&m_draft, &ComposerDraft::tabChanged, this, &OverlayWindowController::quickCardTabChanged);
-    connect(&m_draft, &ComposerDraft::pendingMediaChanged, this, &OverlayWindowController::pendingMediaChanged);
-    connect(&m_storedContext, &StoredContext::websiteContextStored, this,
-            &OverlayWindowController::repairWebsiteContextIconIfNeeded);
 
     // Each published value is handled in a main-thread turn of its own, after the current work, and
     // dropped when the controller is gone.
     const auto deliver = [this](const ResolvedContext &context) {
         QMetaObject::invokeMethod(
-            this,
-            [this, context] {
-                m_contextLock.follow(context, m_window.isOpen());
-            },
-            Qt::QueuedConnection);
+            this, [this, context] { m_parts.lock.follow(context, m_parts.window.isOpen()); }, Qt::QueuedConnection);
     };
     OverlayContextSource &source = services.contextSource;
     connect(&source, &OverlayContextSource::currentContextChanged, this,
             [&source, deliver] { deliver(source.currentContext()); });
-    deliver(m_contextLock.live());
+    deliver(m_parts.lock.live());
 }
 
 OverlayWindowController::~OverlayWindowController() = default;
 
-void OverlayWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const
+// Every change of a part's published value is the controller's signal of that value.
+void OverlayWindowController::forwardChanges()
 {
-    TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkOverlay]"), m_logger, level);
-}
-
-// --- Context rules ---
-
-// --- Opening ---
-
-bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &lockedContext,
-                                          const std::optional<ResolvedContext> &liveContext,
-                                          OverlayTriggerSource triggerSource, HotCorner preferredCorner,
-                                          std::optional<HotCorner> triggeredBy,
-                                          const std::optional<ScreenGeometry> &screen, quint32 userTime)
-{
-    if (m_window.presentationState() != OverlayPresentationState::closed) {
-        log(QStringLiteral("overlay open ignored; already ") + rawValue(m_window.presentationState()));
-        return false;
-    }
-    std::optional<ResolvedContext> chosen = m_contextLock.lockable(lockedContext);
-    if (!chosen)
-        chosen = m_contextLock.lockable(liveContext);
-    if (!chosen)
-        chosen = m_contextLock.fallback();
-    if (!chosen) {
-        log(QStringLiteral("overlay open aborted; no valid target context source=") + rawValue(triggerSource));
-        return false;
-    }
-    const std::optional<ScreenGeometry> targetScreen = screen ? screen : ScreenLocator::activeScreen(m_pointerAndScreens);
-    if (!targetScreen) {
-        log(QStringLiteral("overlay open aborted; no screen attached source=") + rawValue(triggerSource));
-        return false;
-    }
-
-    m_window.makePanelIfNeeded();
-    const ResolvedContext live = m_contextLock.followable(liveContext).value_or(*chosen);
-
-    m_window.setPresentationState(OverlayPresentationState::opening);
-    m_window.setMode(OverlayMode::quickCard);
-    m_draft.setTab(QuickCardTab::notes);
-    m_window.aim(triggerSource, preferredCorner, *targetScreen);
-    m_contextLock.setLive(live);
-
-    m_contextLock.lock(*chosen);
-    m_contextLock.recomputeLayers();
-    m_storedContext.prepareForLockedContext();
-    m_draft.offerKeptDraft();
-
-    requestInputFocus();
-    m_window.presentQuickCard(*targetScreen, triggeredBy, userTime);
-
-    m_window.setPresentationState(OverlayPresentationState::openQuickCard);
-    log(QStringLiteral("opened mode=quickCard trigger=") + rawValue(triggerSource) + QStringLiteral(" lockedContext=")
-        + (m_contextLock.locked() ? m_contextLock.locked()->contextKey : QString()) + QStringLiteral(" liveContext=")
-        + m_contextLock.live().contextKey);
-    return true;
+    using Controller = OverlayWindowController;
+    const CardParts &p = m_parts;
+    connect(&p.window, &CardWindow::modeChanged, this, &Controller::modeChanged);
+    connect(&p.window, &CardWindow::presentationStateChanged, this, &Controller::presentationStateChanged);
+    connect(&p.window, &CardWindow::inputFocusRequestChanged, this, &Controller::inputFocusRequestChanged);
+    connect(&p.window, &CardWindow::searchFocusRequestChanged, this, &Controller::searchFocusRequestChanged);
+    connect(&p.statusLine, &CardStatusLine::messageChanged, this, &Controller::saveStatusMessageChanged);
+    connect(&p.statusLine, &CardStatusLine::colorChanged, this, &Controller::saveStatusColorChanged);
+    connect(&p.errorLine, &CardErrorLine::messageChanged, this, &Controller::storageErrorMessageChanged);
+    connect(&p.errorLine, &CardErrorLine::listsUnreadableChanged, this, &Controller::listsUnreadableChanged);
+    connect(&p.errorLine, &CardErrorLine::offersStoreRecoveryChanged, this, &Controller::offersStoreRecoveryChanged);
+    connect(&p.lock, &ContextLock::lockedChanged, this, &Controller::lockedOverlayContextChanged);
+    connect(&p.lock, &ContextLock::liveChanged, this, &Controller::currentLiveContextChanged);
+    connect(&p.lock, &ContextLock::differsFromLiveChanged, this, &Controller::currentContextDiffersFromLockChanged);
+    connect(&p.lock, &ContextLock::layersChanged, this, &Controller::availableContextLayersChanged);
+    connect(&p.lock, &ContextLock::frontmostNoticeChanged, this, &Controller::frontmostNoticeChanged);
+    connect(&p.selection, &CardSelection::selectedItemIDChanged, this, &Controller::selectedItemIDChanged);
+    connect(&p.selection, &CardSelection::inlineEditingItemIDChanged, this, &Controller::activeInlineEditingItemIDChanged);
+    connect(&p.selection, &CardSelection::previewedMediaNoteIDChanged, this, &Controller::previewedMediaNoteIDChanged);
+    connect(&p.draft, &ComposerDraft::textChanged, this, &Controller::draftNoteChanged);
+    connect(&p.draft, &ComposerDraft::tabChanged, this, &Controller::quickCardTabChanged);
+    connect(&p.draft, &ComposerDraft::pendingMediaChanged, this, &Controller::pendingMediaChanged);
+    for (auto [changed, forwarded] :
+         {std::pair{&CardLists::recentItemsChanged, &Controller::recentItemsChanged},
+          std::pair{&CardLists::recentTaskItemsChanged, &Controller::recentTaskItemsChanged},
+          std::pair{&CardLists::recentMediaItemsChanged, &Controller::recentMediaItemsChanged},
+          std::pair{&CardLists::pinnedItemsChanged, &Controller::pinnedItemsChanged},
+          std::pair{&CardLists::openTasksChanged, &Controller::openTasksChanged},
+          std::pair{&CardLists::linkItemsChanged, &Controller::linkItemsChanged},
+          std::pair{&CardLists::allItemsChanged, &Controller::allItemsChanged},
+          std::pair{&CardLists::mediaItemsChanged, &Controller::mediaItemsChanged},
+          std::pair{&CardLists::mediaAttachmentsByNoteIDChanged, &Controller::mediaAttachmentsByNoteIDChanged},
+          std::pair{&CardLists::searchResultsChanged, &Controller::searchResultsChanged},
+          std::pair{&CardLists::searchQueryChanged, &Controller::searchQueryChanged}})
+        connect(&p.lists, changed, this, forwarded);
 }
 
 OverlayPanelCallbacks OverlayWindowController::panelCallbacks()
@@ -175,70 +86,124 @@ OverlayPanelCallbacks OverlayWindowController::panelCallbacks()
         if (m_callbacks.onOpenDashboard)
             m_callbacks.onOpenDashboard();
     };
-    callbacks.onArchiveSelectedPressed = [this] { archiveSelectedItemFromShortcut(); };
+    callbacks.onArchiveSelectedPressed = [this] { m_parts.itemActions.archiveSelected(); };
     callbacks.onPasteProblem = [this](const QString &sentence) {
-        log(QStringLiteral("paste found nothing: ") + sentence);
-        showSaveStatus(sentence, hintStatusColor());
+        cardLog(QStringLiteral("paste found nothing: ") + sentence);
+        m_parts.statusLine.show(sentence, CardStatusLine::hintColor());
     };
     // A card held in place under the pointer goes back to its corner once the pointer has left.
     callbacks.onPointerLeft = [this] { resizeQuickCardToContentIfNeeded(true); };
     return callbacks;
 }
 
-// --- Hiding ---
+// --- Opening, hiding, Escape ---
+
+bool OverlayWindowController::openOverlay(const std::optional<ResolvedContext> &lockedContext,
+                                          const std::optional<ResolvedContext> &liveContext,
+                                          OverlayTriggerSource triggerSource, HotCorner preferredCorner,
+                                          std::optional<HotCorner> triggeredBy,
+                                          const std::optional<ScreenGeometry> &screen, quint32 userTime)
+{
+    CardWindow &window = m_parts.window;
+    ContextLock &lock = m_parts.lock;
+    if (window.presentationState() != OverlayPresentationState::closed) {
+        cardLog(QStringLiteral("overlay open ignored; already ") + rawValue(window.presentationState()));
+        return false;
+    }
+    std::optional<ResolvedContext> chosen = lock.lockable(lockedContext);
+    if (!chosen)
+        chosen = lock.lockable(liveContext);
+    if (!chosen)
+        chosen = lock.fallback();
+    if (!chosen) {
+        cardLog(QStringLiteral("overlay open aborted; no valid target context source=") + rawValue(triggerSource));
+        return false;
+    }
+    const std::optional<ScreenGeometry> targetScreen = screen ? screen : window.activeScreen();
+    if (!targetScreen) {
+        cardLog(QStringLiteral("overlay open aborted; no screen attached source=") + rawValue(triggerSource));
+        return false;
+    }
+
+    window.makePanelIfNeeded();
+    const ResolvedContext live = lock.followable(liveContext).value_or(*chosen);
+
+    window.setPresentationState(OverlayPresentationState::opening);
+    window.setMode(OverlayMode::quickCard);
+    m_parts.draft.setTab(QuickCardTab::notes);
+    window.aim(triggerSource, preferredCorner, *targetScreen);
+    lock.setLive(live);
+
+    lock.lock(*chosen);
+    lock.recomputeLayers();
+    m_parts.storedContext.prepareForLockedContext();
+    m_parts.draft.offerKeptDraft();
+
+    window.requestInputFocus();
+    window.presentQuickCard(*targetScreen, triggeredBy, userTime);
+
+    window.setPresentationState(OverlayPresentationState::openQuickCard);
+    cardLog(QStringLiteral("opened mode=quickCard trigger=") + rawValue(triggerSource) + QStringLiteral(" lockedContext=")
+            + (lock.locked() ? lock.locked()->contextKey : QString()) + QStringLiteral(" liveContext=")
+            + lock.live().contextKey);
+    return true;
+}
 
 void OverlayWindowController::hideOverlay()
 {
-    const bool panelShown = m_window.isPanelShown();
-    const OverlayPresentationState state = m_window.presentationState();
+    CardWindow &window = m_parts.window;
+    const bool panelShown = window.isPanelShown();
+    const OverlayPresentationState state = window.presentationState();
     if (state == OverlayPresentationState::closed && !panelShown)
         return;
     const bool hidesShownOverlay = panelShown || state == OverlayPresentationState::opening
         || state == OverlayPresentationState::openQuickCard || state == OverlayPresentationState::openExpanded;
 
     // The opening's writes belong to it even when the card closes before they were made.
-    m_storedContext.writePendingOpening();
-    m_window.beginClosing();
-    m_mediaPreview.close(false);
-    m_window.orderOut();
+    m_parts.storedContext.writePendingOpening();
+    window.beginClosing();
+    m_parts.mediaPreview.close(false);
+    window.orderOut();
     clearLockedOverlayContext();
-    m_window.setPresentationState(OverlayPresentationState::closed);
-    log(QStringLiteral("closed"));
+    window.setPresentationState(OverlayPresentationState::closed);
+    cardLog(QStringLiteral("closed"));
     if (hidesShownOverlay && m_callbacks.onDidHide)
         m_callbacks.onDidHide();
 }
 
 void OverlayWindowController::clearLockedOverlayContext()
 {
-    if (!m_contextLock.locked()) {
-        m_contextLock.setDiffersFromLive(false);
-        m_contextLock.forgetLoggedLiveKey();
-        m_contextLock.clearLayers();
+    ContextLock &lock = m_parts.lock;
+    if (!lock.locked()) {
+        lock.setDiffersFromLive(false);
+        lock.forgetLoggedLiveKey();
+        lock.clearLayers();
         return;
     }
-    log(QStringLiteral("locked context cleared on close; lockedContext=") + m_contextLock.locked()->contextKey
-        + QStringLiteral(" title=") + m_contextLock.locked()->displayTitle);
-    m_draft.keepFailedDraft();
-    m_contextLock.unlock();
-    m_storedContext.forget();
-    setStorageErrorMessage(std::nullopt);
-    m_errorLine.setListsUnreadable(false);
-    m_statusLine.clear();
-    m_contextLock.clearLayers();
-    m_lists.clear();
-    m_draft.clear();
-    m_draft.setPendingMedia(std::nullopt);
+    cardLog(QStringLiteral("locked context cleared on close; lockedContext=") + lock.locked()->contextKey
+            + QStringLiteral(" title=") + lock.locked()->displayTitle);
+    m_parts.draft.keepFailedDraft();
+    lock.unlock();
+    m_parts.storedContext.forget();
+    m_parts.errorLine.setMessage(std::nullopt);
+    m_parts.errorLine.setListsUnreadable(false);
+    m_parts.statusLine.clear();
+    lock.clearLayers();
+    m_parts.lists.clear();
+    m_parts.draft.clear();
+    m_parts.draft.setPendingMedia(std::nullopt);
 }
 
 void OverlayWindowController::handleEscapeFromView()
 {
-    if (m_selection.previewedMediaNoteID()) {
-        m_selection.preview(std::nullopt);
-    } else if (m_draft.pendingMedia()) {
-        m_draft.setPendingMedia(std::nullopt);
+    CardSelection &selection = m_parts.selection;
+    if (selection.previewedMediaNoteID()) {
+        selection.preview(std::nullopt);
+    } else if (m_parts.draft.pendingMedia()) {
+        m_parts.draft.setPendingMedia(std::nullopt);
         resizeQuickCardToContentIfNeeded(true);
-    } else if (m_selection.inlineEditingItemID()) {
-        m_selection.editInline(std::nullopt);
+    } else if (selection.inlineEditingItemID()) {
+        selection.editInline(std::nullopt);
     } else {
         hideOverlay();
     }
@@ -246,34 +211,74 @@ void OverlayWindowController::handleEscapeFromView()
 
 bool OverlayWindowController::containsTallowMarkOwnedWindow(const QPointF &point) const
 {
-    return m_window.holds(point) || m_mediaPreview.holds(point);
+    return m_parts.window.holds(point) || m_parts.mediaPreview.holds(point);
 }
 
-// --- Focus and status ---
+bool OverlayWindowController::keepUnsavedWorkForQuit()
+{
+    const bool storeDone = m_parts.storedContext.worker().waitForDone(std::chrono::milliseconds(0));
+    if (!storeDone && m_parts.lock.locked() && m_parts.draft.holdsWork()) {
+        cardLog(QStringLiteral("quitting while the store is busy; the draft is kept"));
+        m_parts.draft.markUnsaved();
+    }
+    return storeDone;
+}
+
+// --- The two faces ---
+
+void OverlayWindowController::transition(OverlayMode target)
+{
+    CardWindow &window = m_parts.window;
+    if (window.presentationState() == OverlayPresentationState::closed)
+        return;
+    m_parts.mediaPreview.close(false);
+    window.makePanelIfNeeded();
+    const std::optional<ScreenGeometry> screen = window.cardScreen();
+    if (!screen)
+        return;
+    if (target == OverlayMode::expandedContext && window.mode() != target)
+        m_parts.lists.resetPages();
+    window.enterFace(target, *screen);
+    m_parts.storedContext.reloadLists(false);
+    window.placeFace(target, *screen);
+}
+
+void OverlayWindowController::toggleExpandedMode()
+{
+    transition(mode() == OverlayMode::quickCard ? OverlayMode::expandedContext : OverlayMode::quickCard);
+}
 
 void OverlayWindowController::focusSearchFromView()
 {
-    if (m_window.mode() == OverlayMode::quickCard)
+    if (mode() == OverlayMode::quickCard)
         transition(OverlayMode::expandedContext);
-    m_window.requestSearchFocus();
+    m_parts.window.requestSearchFocus();
 }
 
-void OverlayWindowController::showSaveStatus(const QString &message, const QColor &color)
+void OverlayWindowController::openMediaInExpandedFromView(const NoteRecord &item)
 {
-    m_statusLine.show(message, color);
+    if (item.type != NoteType::media)
+        return;
+    m_parts.mediaPreview.close(false);
+    m_parts.selection.select(item.id);
+    m_parts.draft.setTab(QuickCardTab::media);
+    m_parts.selection.preview(std::nullopt);
+    transition(OverlayMode::expandedContext);
 }
 
-// --- Published state ---
+void OverlayWindowController::loadMoreExpandedItemsFromView()
+{
+    if (mode() != OverlayMode::expandedContext)
+        return;
+    m_parts.lists.extendPages();
+    m_parts.storedContext.reloadLists(false);
+}
 
 void OverlayWindowController::setSearchQuery(const QString &query)
 {
-    m_lists.setSearchQuery(query);
-    m_lists.search(m_storedContext.row() ? std::optional(m_storedContext.row()->id) : std::nullopt);
-}
-
-void OverlayWindowController::setStoreRecovery(StoreRecoveryAction *action)
-{
-    m_errorLine.setStoreRecovery(action);
+    m_parts.lists.setSearchQuery(query);
+    const std::optional<ContextRecord> &row = m_parts.storedContext.row();
+    m_parts.lists.search(row ? std::optional(row->id) : std::nullopt);
 }
 
 } // namespace tallowmark

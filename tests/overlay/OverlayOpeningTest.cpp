@@ -134,8 +134,8 @@ TEST_F(OverlayOpeningTest, HidingClearsEverythingOfTheLockAndCoolsTheCornerOnce)
     ASSERT_TRUE(open(editor, editor));
     ASSERT_EQ(controller->recentItems().size(), 1u);
     controller->setDraftNote(QStringLiteral("draft"));
-    controller->setPendingMedia(ClipboardImagePayload{});
-    controller->showSaveStatus(QStringLiteral("Note saved"), OverlayWindowController::successStatusColor());
+    controller->parts().draft.setPendingMedia(ClipboardImagePayload{});
+    controller->parts().statusLine.show(QStringLiteral("Note saved"), CardStatusLine::successColor());
     source.lastReal = fallback;
 
     controller->hideOverlay();
@@ -167,7 +167,7 @@ TEST_F(OverlayOpeningTest, EscapeUndoesOneThingAtATime)
 {
     ASSERT_TRUE(open(app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"))));
     controller->setPreviewedMediaNoteID(QStringLiteral("M"));
-    controller->setPendingMedia(ClipboardImagePayload{});
+    controller->parts().draft.setPendingMedia(ClipboardImagePayload{});
     controller->setActiveInlineEditingItemID(QStringLiteral("E"));
     controller->setSearchQuery(QStringLiteral("kept"));
 
@@ -217,9 +217,9 @@ TEST_F(OverlayOpeningTest, OwnedWindowsAreKnownWhileShown)
 
 TEST_F(OverlayOpeningTest, StatusLinesReplaceEachOtherAndFadeAfterTheirTime)
 {
-    controller->showSaveStatus(QStringLiteral("Note saved"), OverlayWindowController::successStatusColor());
+    controller->parts().statusLine.show(QStringLiteral("Note saved"), CardStatusLine::successColor());
     QColor hint(Qt::gray);
-    controller->showSaveStatus(QStringLiteral("Paste a URL to save a link."), hint);
+    controller->parts().statusLine.show(QStringLiteral("Paste a URL to save a link."), hint);
     EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Paste a URL to save a link."));
     EXPECT_EQ(controller->saveStatusColor(), hint);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->saveStatusMessage(); }, 5000));
@@ -231,13 +231,13 @@ TEST_F(OverlayOpeningTest, StatusLinesReplaceEachOtherAndFadeAfterTheirTime)
 // time of free running.
 TEST_F(OverlayOpeningTest, AStatusLineOutlastsAStallOfTheWindowThread)
 {
-    controller->showSaveStatus(OverlayWindowController::pasteTooLongMessage, QColor(Qt::gray));
+    controller->parts().statusLine.show(ComposerSaving::pasteTooLongMessage, QColor(Qt::gray));
     // The stall: the thread does nothing else meanwhile, as a blocked window thread.
-    QThread::msleep(OverlayWindowController::saveStatusDuration.count() + 300);
+    QThread::msleep(CardStatusLine::duration.count() + 300);
     QCoreApplication::processEvents();
-    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::pasteTooLongMessage);
+    EXPECT_EQ(controller->saveStatusMessage(), ComposerSaving::pasteTooLongMessage);
     QElapsedTimer shown;
     shown.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->saveStatusMessage(); }, 5000));
-    EXPECT_GE(shown.elapsed(), OverlayWindowController::saveStatusDuration.count() / 2);
+    EXPECT_GE(shown.elapsed(), CardStatusLine::duration.count() / 2);
 }

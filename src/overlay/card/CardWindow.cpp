@@ -156,6 +156,11 @@ void CardWindow::placeFace(OverlayMode face, const ScreenGeometry &screen)
     presentPanelAsKey(screen, 0);
 }
 
+std::optional<ScreenGeometry> CardWindow::activeScreen() const
+{
+    return ScreenLocator::activeScreen(m_screens);
+}
+
 std::optional<ScreenGeometry> CardWindow::cardScreen() const
 {
     // A hidden panel still stands where the last opening put it; until it is shown again, the

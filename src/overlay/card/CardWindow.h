@@ -63,6 +63,8 @@ public:
     void enterFace(OverlayMode face, const ScreenGeometry &screen);
     void placeFace(OverlayMode face, const ScreenGeometry &screen);
 
+    // The screen under the pointer, else the main screen, else the first; none when none is attached.
+    std::optional<ScreenGeometry> activeScreen() const;
     // The card's screen: the panel's, else the last opening's, else the one under the pointer.
     std::optional<ScreenGeometry> cardScreen() const;
     QSize quickCardSize() const;
