@@ -135,7 +135,7 @@ public:
     void saveCurrentPageFromView() { m_parts.saving.saveCurrentPage(); }
     void clearDraft() { m_parts.draft.clear(); }
     bool hasDraftKeptNowhere() const { return m_parts.draft.hasDraftKeptNowhere(); }
-    void refusePasteTooLongFromView() { m_parts.saving.refusePasteTooLong(); }
+    void refusePasteTooLongFromView() { m_parts.refusals.refusePasteTooLong(); }
     void handlePasteImageFromView(const ClipboardImagePayload &payload) { m_parts.pastedImages.paste(payload); }
     void refusePasteImageTooLargeFromView() { m_parts.pastedImages.refuseTooLarge(); }
     void cancelPendingMediaFromView() { m_parts.pastedImages.cancel(); }

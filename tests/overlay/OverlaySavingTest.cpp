@@ -1,6 +1,5 @@
 #include "OverlayControllerFixture.h"
 
-#include "overlay/card/InternalDiagnosticDraft.h"
 #include "store/DatabaseConnection.h"
 #include "store/DatabaseQueue.h"
 #include "views/ComposerRules.h"
@@ -105,15 +104,15 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
         // Refused, never destroyed: the text may be the user's own.
         {"our own log line is refused and kept", QuickCardTab::notes, Key::returnKey,
          QStringLiteral("[TallowMarkOverlay] opened mode=quickCard trigger=hotCorner"), std::nullopt, {},
-         std::nullopt, ComposerSaving::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
+         std::nullopt, ComposerRefusals::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
          QStringLiteral("[TallowMarkOverlay] opened mode=quickCard trigger=hotCorner")},
         {"log words are refused on the links tab too", QuickCardTab::links, Key::returnKey,
          QStringLiteral("source=menu trigger=x https://example.com"), std::nullopt, {}, std::nullopt,
-         ComposerSaving::diagnosticTextSkippedMessage, true, QuickCardTab::links,
+         ComposerRefusals::diagnosticTextSkippedMessage, true, QuickCardTab::links,
          QStringLiteral("source=menu trigger=x https://example.com")},
         {"a task of log words is refused and kept", QuickCardTab::notes, Key::ctrlReturn,
          QStringLiteral("check source= and trigger= in the config"), std::nullopt, {}, std::nullopt,
-         ComposerSaving::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
+         ComposerRefusals::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
          QStringLiteral("check source= and trigger= in the config")},
         {"one log word alone is a note", QuickCardTab::notes, Key::returnKey, QStringLiteral("set trigger=3"),
          NoteType::note, QStringLiteral("set trigger=3"), std::nullopt, QStringLiteral("Note saved"), false,
@@ -149,7 +148,7 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
         }
         EXPECT_EQ(controller->quickCardTab(), c.tabAfter);
         EXPECT_EQ(controller->draftNote(), c.draftAfter);
-        const bool refused = c.status == ComposerSaving::diagnosticTextSkippedMessage;
+        const bool refused = c.status == ComposerRefusals::diagnosticTextSkippedMessage;
         EXPECT_EQ(controller->inputFocusRequest() > focus, c.stored.has_value() || refused)
             << "saves and refusals give the composer the keyboard again; hints do not";
         EXPECT_FALSE(controller->storageErrorMessage());
@@ -183,7 +182,7 @@ TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
         EXPECT_EQ(storedItems().size(), c.stored ? 1u : 0u);
         if (!c.stored) {
             EXPECT_EQ(controller->draftNote(), c.draft) << "the text stays in the composer";
-            EXPECT_EQ(controller->saveStatusMessage(), ComposerSaving::textTooLongMessage);
+            EXPECT_EQ(controller->saveStatusMessage(), ComposerRefusals::textTooLongMessage);
             EXPECT_EQ(controller->saveStatusColor(), CardStatusLine::hintColor());
         }
     }
@@ -196,12 +195,12 @@ TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
     ASSERT_EQ(before.size(), 1u);
     EXPECT_FALSE(controller->updateItemFromView(before[0], QString(limit + 1, QLatin1Char('e'))));
     EXPECT_EQ(storedItems()[0].content, QStringLiteral("short"));
-    EXPECT_EQ(controller->saveStatusMessage(), ComposerSaving::textTooLongMessage);
+    EXPECT_EQ(controller->saveStatusMessage(), ComposerRefusals::textTooLongMessage);
 
     // A paste the composer refused says why and leaves the draft alone.
     controller->setDraftNote(QStringLiteral("draft"));
     controller->refusePasteTooLongFromView();
-    EXPECT_EQ(controller->saveStatusMessage(), ComposerSaving::pasteTooLongMessage);
+    EXPECT_EQ(controller->saveStatusMessage(), ComposerRefusals::pasteTooLongMessage);
     EXPECT_EQ(controller->draftNote(), QStringLiteral("draft"));
 }
 
@@ -216,12 +215,12 @@ TEST_F(OverlaySavingTest, ARefusedTextSurvivesTheHide)
         QString status;
     } cases[] = {
         {"a note too long", QuickCardTab::notes, QString(ComposerRules::maximumItemTextLength + 15, QLatin1Char('a')),
-         ComposerSaving::textTooLongMessage},
+         ComposerRefusals::textTooLongMessage},
         {"a link with a comment too long", QuickCardTab::links,
          QStringLiteral("https://example.com/ ") + QString(ComposerRules::maximumItemTextLength, QLatin1Char('c')),
-         ComposerSaving::textTooLongMessage},
+         ComposerRefusals::textTooLongMessage},
         {"text that reads like our log", QuickCardTab::notes, QStringLiteral("source=hotCorner trigger=x"),
-         ComposerSaving::diagnosticTextSkippedMessage},
+         ComposerRefusals::diagnosticTextSkippedMessage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -264,7 +263,7 @@ TEST_F(OverlaySavingTest, DiagnosticTextAndPlaceholders)
         {"   ", false},
     };
     for (const auto &d : drafts)
-        EXPECT_EQ(isInternalDiagnosticDraft(QString::fromUtf8(d.text)), d.refused) << d.text;
+        EXPECT_EQ(ComposerRefusals::isInternalDiagnosticDraft(QString::fromUtf8(d.text)), d.refused) << d.text;
 
     ResolvedContext global = TemporaryStore::resolved(QStringLiteral("global"), QStringLiteral("Everywhere"),
                                                       AppContextType::global);

@@ -20,9 +20,10 @@ CardParts::CardParts(const CardServices &services, const CardCallbacks &callback
                    {draft, selection, errorLine, statusLine, window, storedContext, lock})
     , linkTitles(services.linkMetadataService, services.noteRepository, storedContext)
     , websiteIcons(services.websiteIconService, services.contextRepository, storedContext, lock)
+    , refusals(errorLine, statusLine, window)
     , saving(services.noteRepository,
-             {draft, lock, storedContext, selection, errorLine, statusLine, window, pastedImages, linkTitles})
-    , editing(services.noteRepository, {draft, selection, lists, storedContext, errorLine, window, saving})
+             {draft, lock, storedContext, selection, errorLine, statusLine, window, pastedImages, linkTitles, refusals})
+    , editing(services.noteRepository, {draft, selection, lists, storedContext, errorLine, window, refusals})
     , itemActions({services.noteRepository, services.attachmentRepository, services.mediaStorageService,
                    services.pasteboard, services.workspace},
                   {draft, selection, lists, storedContext, mediaPreview, editing, lock, errorLine, statusLine, window})

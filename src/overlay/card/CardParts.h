@@ -9,6 +9,7 @@
 #include "overlay/card/CardStatusLine.h"
 #include "overlay/card/CardWindow.h"
 #include "overlay/card/ComposerDraft.h"
+#include "overlay/card/ComposerRefusals.h"
 #include "overlay/card/ComposerSaving.h"
 #include "overlay/card/ContextLock.h"
 #include "overlay/card/ContextSwitcher.h"
@@ -39,6 +40,7 @@ struct CardParts {
     PastedImages pastedImages;
     LinkTitleLookup linkTitles;
     WebsiteContextIcons websiteIcons;
+    ComposerRefusals refusals;
     ComposerSaving saving;
     ItemEditing editing;
     ItemActions itemActions;

@@ -11,14 +11,11 @@
 #include "overlay/card/CardWindow.h"
 #include "overlay/card/ComposerDraft.h"
 #include "overlay/card/ContextLock.h"
-#include "overlay/card/InternalDiagnosticDraft.h"
+#include "overlay/card/ComposerRefusals.h"
 #include "overlay/card/LinkTitleLookup.h"
 #include "overlay/card/PastedImages.h"
 #include "overlay/card/StoredContext.h"
 #include "store/NoteRepository.h"
-#include "views/ComposerRules.h"
-#include "views/PlatformTexts.h"
-
 
 namespace tallowmark {
 
@@ -71,8 +68,6 @@ bool ComposerSaving::canSaveCurrentPage() const
     return context.contextType == AppContextType::browserDomain && context.browserURL && context.browserDomain;
 }
 
-// --- Entry points ---
-
 void ComposerSaving::save()
 {
     if (m_parts.draft.pendingMedia())
@@ -124,7 +119,7 @@ void ComposerSaving::saveText(NoteType type, SaveSource source)
     const QString text = m_parts.draft.text().trimmed();
     if (OutsideText::isBlank(text))
         return;
-    if (refuseOverlongText(text) || refuseDiagnosticText(text)) {
+    if (m_parts.refusals.refuseOverlongText(text) || m_parts.refusals.refuseDiagnosticText(text)) {
         // Refused, not stored: the text is kept as a failed save's is, across a hide too.
         m_parts.draft.markUnsaved();
         return;
@@ -157,7 +152,8 @@ void ComposerSaving::saveText(NoteType type, SaveSource source)
             saved = m_notes.createNote(m_parts.storedContext.row()->id, text, type);
         }
     } catch (const std::exception &error) {
-        failSave(CardErrorLine::saveFailureMessage(itemSaveFailedMessage, error), QStringLiteral("error=") + errorText(error));
+        failSave(CardErrorLine::saveFailureMessage(itemSaveFailedMessage, error),
+                 QStringLiteral("error=") + errorText(error));
         return;
     }
 
@@ -183,7 +179,7 @@ void ComposerSaving::saveLink()
         m_parts.statusLine.show(hint, CardStatusLine::hintColor());
         return;
     }
-    if (refuseOverlongText(text) || refuseDiagnosticText(text)) {
+    if (m_parts.refusals.refuseOverlongText(text) || m_parts.refusals.refuseDiagnosticText(text)) {
         m_parts.draft.markUnsaved();
         return;
     }
@@ -204,9 +200,10 @@ void ComposerSaving::saveLink()
     try {
         // The site's name stands as the title until the page's own is found.
         saved = m_notes.createLink(m_parts.storedContext.row()->id, content, url, detected->domain,
-                                            DomainDisplayNameFormatter::displayName(detected->domain), std::nullopt);
+                                   DomainDisplayNameFormatter::displayName(detected->domain), std::nullopt);
     } catch (const std::exception &error) {
-        failSave(CardErrorLine::saveFailureMessage(linkSaveFailedMessage, error), QStringLiteral("error=") + errorText(error));
+        failSave(CardErrorLine::saveFailureMessage(linkSaveFailedMessage, error),
+                 QStringLiteral("error=") + errorText(error));
         return;
     }
 
@@ -236,7 +233,7 @@ void ComposerSaving::saveCurrentPage()
 
     QString draft = m_parts.draft.text().trimmed();
     // Our own log text is not stored with the page, and it stays in the composer for the user.
-    const bool refusedDraft = isInternalDiagnosticDraft(draft);
+    const bool refusedDraft = ComposerRefusals::isInternalDiagnosticDraft(draft);
     if (refusedDraft)
         draft.clear();
     const QString browserTitle = context.browserTitle.value_or(QString()).trimmed();
@@ -245,7 +242,7 @@ void ComposerSaving::saveCurrentPage()
     NoteRecord saved;
     try {
         saved = m_notes.createLink(m_parts.storedContext.row()->id, draft.isEmpty() ? url : draft, url,
-                                            *context.browserDomain, title, context.iconPath);
+                                   *context.browserDomain, title, context.iconPath);
     } catch (const std::exception &error) {
         m_parts.errorLine.setMessage(CardErrorLine::saveFailureMessage(pageSaveFailedMessage, error));
         if (!m_parts.draft.text().trimmed().isEmpty())
@@ -263,37 +260,6 @@ void ComposerSaving::saveCurrentPage()
     m_parts.linkTitles.lookUp(saved, DetectedURL{*context.browserURL, *context.browserDomain, draft, url});
     cardLog(QStringLiteral("saved current page itemId=") + saved.id + QStringLiteral(" url=") + redacted(*context.browserURL)
             + QStringLiteral(" domain=") + *context.browserDomain);
-}
-
-// --- Our own log output ---
-
-bool ComposerSaving::refuseDiagnosticText(const QString &text)
-{
-    if (!isInternalDiagnosticDraft(text))
-        return false;
-    // Refused, never destroyed: the text may be the user's own that happens to read like ours.
-    m_parts.errorLine.setMessage(std::nullopt);
-    m_parts.statusLine.show(diagnosticTextSkippedMessage, CardStatusLine::hintColor());
-    cardLog(QStringLiteral("blocked diagnostic draft save"));
-    m_parts.window.requestInputFocus();
-    return true;
-}
-
-void ComposerSaving::refusePasteTooLong()
-{
-    m_parts.statusLine.show(PlatformTexts::text(pasteTooLongMessage), CardStatusLine::hintColor());
-    cardLog(QStringLiteral("paste refused; text too long"), TallowMarkDiagnosticsLevel::warning);
-}
-
-bool ComposerSaving::refuseOverlongText(const QString &text)
-{
-    if (text.size() <= ComposerRules::maximumItemTextLength)
-        return false;
-    m_parts.statusLine.show(PlatformTexts::text(textTooLongMessage), CardStatusLine::hintColor());
-    cardLog(QStringLiteral("save refused; text too long length=") + QString::number(text.size()),
-            TallowMarkDiagnosticsLevel::warning);
-    m_parts.window.requestInputFocus();
-    return true;
 }
 
 } // namespace tallowmark

@@ -7,7 +7,7 @@
 #include "overlay/card/CardSupport.h"
 #include "overlay/card/CardWindow.h"
 #include "overlay/card/ComposerDraft.h"
-#include "overlay/card/ComposerSaving.h"
+#include "overlay/card/ComposerRefusals.h"
 #include "overlay/card/StoredContext.h"
 #include "store/NoteRepository.h"
 #include "views/ComposerRules.h"
@@ -97,7 +97,7 @@ bool ItemEditing::update(const NoteRecord &item, const QString &content)
     // A caption may be emptied; a note or task may not.
     if (OutsideText::isBlank(text) && item.type != NoteType::media)
         return false;
-    if (m_parts.saving.refuseOverlongText(text))
+    if (m_parts.refusals.refuseOverlongText(text))
         return false;
     std::optional<NoteRecord> updated;
     try {

@@ -13,7 +13,7 @@ class CardLists;
 class CardSelection;
 class CardWindow;
 class ComposerDraft;
-class ComposerSaving;
+class ComposerRefusals;
 class NoteRepository;
 class StoredContext;
 
@@ -33,7 +33,7 @@ public:
         StoredContext &storedContext;
         CardErrorLine &errorLine;
         CardWindow &window;
-        ComposerSaving &saving;
+        ComposerRefusals &refusals;
     };
 
     ItemEditing(NoteRepository &notes, Parts parts);

@@ -45,7 +45,6 @@ public:
     // A save needs the context's row now: the opening's writes are made here when the worker has not
     // made them yet. Whether the row is there.
     bool ensureReady();
-    bool exists(const QString &contextKey);
     // Reloads the lists of the stored context, if there is one.
     void reloadLists(bool adjustQuickCardFrame);
 
@@ -68,6 +67,7 @@ private:
     // The same writes made now, on this thread, when the worker has not made them yet.
     void finishOpeningNow();
     void applyOpening(const PendingOpening &opening, const StoreWorker::Outcome<ContextRecord> &outcome);
+    bool exists(const QString &contextKey);
     // Waits on the worker for another program's lock to go, then prepares the shown card's store
     // again. Once at a time.
     void tryAgainWhenTheLockGoes();

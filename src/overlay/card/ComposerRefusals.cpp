@@ -1,4 +1,11 @@
-#include "overlay/card/InternalDiagnosticDraft.h"
+#include "overlay/card/ComposerRefusals.h"
+
+#include "overlay/card/CardErrorLine.h"
+#include "overlay/card/CardStatusLine.h"
+#include "overlay/card/CardSupport.h"
+#include "overlay/card/CardWindow.h"
+#include "views/ComposerRules.h"
+#include "views/PlatformTexts.h"
 
 #include <QLatin1String>
 
@@ -8,7 +15,7 @@
 
 namespace tallowmark {
 
-bool isInternalDiagnosticDraft(const QString &text)
+bool ComposerRefusals::isInternalDiagnosticDraft(const QString &text)
 {
     const QString lowered = text.trimmed().toLower();
     if (lowered.isEmpty())
@@ -36,6 +43,42 @@ bool isInternalDiagnosticDraft(const QString &text)
     const auto tokens = std::count_if(internalDiagnosticTokens.begin(), internalDiagnosticTokens.end(),
                                       [&lowered](const QString &token) { return lowered.contains(token); });
     return tokens >= 2;
+}
+
+ComposerRefusals::ComposerRefusals(CardErrorLine &errorLine, CardStatusLine &statusLine, CardWindow &window)
+    : m_errorLine(errorLine)
+    , m_statusLine(statusLine)
+    , m_window(window)
+{
+}
+
+bool ComposerRefusals::refuseDiagnosticText(const QString &text)
+{
+    if (!isInternalDiagnosticDraft(text))
+        return false;
+    // Refused, never destroyed: the text may be the user's own that happens to read like ours.
+    m_errorLine.setMessage(std::nullopt);
+    m_statusLine.show(diagnosticTextSkippedMessage, CardStatusLine::hintColor());
+    cardLog(QStringLiteral("blocked diagnostic draft save"));
+    m_window.requestInputFocus();
+    return true;
+}
+
+void ComposerRefusals::refusePasteTooLong()
+{
+    m_statusLine.show(PlatformTexts::text(pasteTooLongMessage), CardStatusLine::hintColor());
+    cardLog(QStringLiteral("paste refused; text too long"), TallowMarkDiagnosticsLevel::warning);
+}
+
+bool ComposerRefusals::refuseOverlongText(const QString &text)
+{
+    if (text.size() <= ComposerRules::maximumItemTextLength)
+        return false;
+    m_statusLine.show(PlatformTexts::text(textTooLongMessage), CardStatusLine::hintColor());
+    cardLog(QStringLiteral("save refused; text too long length=") + QString::number(text.size()),
+            TallowMarkDiagnosticsLevel::warning);
+    m_window.requestInputFocus();
+    return true;
 }
 
 } // namespace tallowmark
