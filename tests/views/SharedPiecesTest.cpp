@@ -1,10 +1,15 @@
 // The small shared views: symbols, icons and thumbnails, the layer switcher, the saving line and
 // shortcut buttons, item row menus, the brand mark.
 #include "ViewTestSupport.h"
+#include "capture/ContextLayerResolver.h"
+#include "core/Translations.h"
+#include "support/ClippedTextFinder.h"
+#include "support/PseudoTranslator.h"
 
 #include "views/BrandViews.h"
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
+#include "views/ContextLayerPopover.h"
 #include "views/ContextLayerRow.h"
 #include "views/ImageCache.h"
 #include "views/LinkFaviconView.h"
@@ -177,6 +182,48 @@ TEST(ContextLayerTest, PillOpensThePopoverOnlyWhenClickable)
     EXPECT_TRUE(pill.popover()->content()->rows().isEmpty()); // the header and the divider only
     pill.apply({QStringLiteral("Website"), false, {}, true});
     EXPECT_FALSE(pill.isShowingPopover()); // rebuilt as not clickable
+}
+
+// The kinds the resolver names each layer by reach the popover in the user's language (here the
+// pseudo-language, in which every text that went through the catalogue is accented): only the
+// layers' titles, which are data, stay as they are.
+TEST(ContextLayerTest, ThePopoverSaysTheLayersKindsInTheUsersLanguage)
+{
+    ResolvedContext project;
+    project.contextType = AppContextType::project;
+    project.contextKey = QStringLiteral("project:garden");
+    project.displayTitle = QStringLiteral("garden");
+    project.activeApp.appName = QStringLiteral("Code");
+    project.activeApp.bundleIdentifier = QStringLiteral("code");
+    ResolvedContext website = project;
+    website.contextType = AppContextType::browserDomain;
+    website.contextKey = QStringLiteral("domain:github.com");
+    website.displayTitle = QStringLiteral("github.com");
+    website.activeApp.appName = QStringLiteral("Firefox");
+    website.activeApp.bundleIdentifier = QStringLiteral("firefox");
+    ContextLayerResolver resolver;
+    const QList<ContextLayerOption> layers = resolver.resolveLayers(project) + resolver.resolveLayers(website);
+
+    Translations::remove();
+    PseudoTranslator pseudo;
+    QCoreApplication::installTranslator(&pseudo);
+    ContextLayerPopoverContent content(layers, {});
+    content.resize(content.sizeHint());
+    const QStringList drawn = drawnTexts(content);
+    QCoreApplication::removeTranslator(&pseudo);
+    Translations::install(QLocale::c());
+
+    QStringList untranslated;
+    for (const QString &line : drawn) {
+        // A title, or an icon's initial of one.
+        const bool title = line.size() == 1 || std::any_of(layers.begin(), layers.end(), [&](const ContextLayerOption &layer) {
+                               return layer.displayTitle == line;
+                           });
+        if (!title && !PseudoTranslator::looksPseudo(line))
+            untranslated.append(line);
+    }
+    EXPECT_GE(drawn.size(), 2 * layers.size() + 1) << "the header, and a title and a kind a layer";
+    EXPECT_TRUE(untranslated.isEmpty()) << qPrintable(untranslated.join(QStringLiteral(", ")));
 }
 
 TEST(ContextLayerTest, EscapeClosesThePopoverAndChoosesNothing)
