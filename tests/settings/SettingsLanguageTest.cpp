@@ -4,13 +4,11 @@
 // render programs' windows.
 #include "SettingsWindowFixture.h"
 
-#include "core/Translations.h"
 #include "settings/AboutSettingsView.h"
 #include "settings/DebugSettingsView.h"
 #include "settings/SettingsPages.h"
 #include "support/CatalogueEnglish.h"
 #include "support/ClippedTextFinder.h"
-#include "support/PseudoTranslator.h"
 #include "support/ScopedLanguage.h"
 
 #include <QLocale>
@@ -66,9 +64,7 @@ TEST_F(SettingsLanguageTest, InGermanNoPageShowsEnglishTheCatalogueTranslates)
 // is a literal the catalogue never saw, unless it is the data the pages show as it stands.
 TEST_F(SettingsLanguageTest, EveryTextAPageShowsGoesThroughTheCatalogue)
 {
-    Translations::remove();
-    PseudoTranslator pseudo;
-    QCoreApplication::installTranslator(&pseudo);
+    const ScopedPseudoLanguage pseudo;
     const QStringList data{QStringLiteral("TallowMark"), QStringLiteral("F5"), QStringLiteral("true"),
                            // The current context's as the capture gives it: the placeholder's title and
                            // stored type word.
@@ -78,8 +74,6 @@ TEST_F(SettingsLanguageTest, EveryTextAPageShowsGoesThroughTheCatalogue)
         static const QRegularExpression dataLike(QStringLiteral("[/:.]|^[\\d\\s]+$"));
         return !PseudoTranslator::looksPseudo(line) && !data.contains(line) && !line.contains(dataLike);
     });
-    QCoreApplication::removeTranslator(&pseudo);
-    Translations::install(QLocale::c());
     EXPECT_TRUE(found.isEmpty()) << qPrintable(QStringLiteral("Texts not from the catalogue:") + found);
 }
 

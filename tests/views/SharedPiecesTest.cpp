@@ -2,9 +2,8 @@
 // shortcut buttons, item row menus, the brand mark.
 #include "ViewTestSupport.h"
 #include "capture/ContextLayerResolver.h"
-#include "core/Translations.h"
 #include "support/ClippedTextFinder.h"
-#include "support/PseudoTranslator.h"
+#include "support/ScopedLanguage.h"
 
 #include "views/BrandViews.h"
 #include "views/ContextIconView.h"
@@ -204,14 +203,13 @@ TEST(ContextLayerTest, ThePopoverSaysTheLayersKindsInTheUsersLanguage)
     ContextLayerResolver resolver;
     const QList<ContextLayerOption> layers = resolver.resolveLayers(project) + resolver.resolveLayers(website);
 
-    Translations::remove();
-    PseudoTranslator pseudo;
-    QCoreApplication::installTranslator(&pseudo);
-    ContextLayerPopoverContent content(layers, {});
-    content.resize(content.sizeHint());
-    const QStringList drawn = drawnTexts(content);
-    QCoreApplication::removeTranslator(&pseudo);
-    Translations::install(QLocale::c());
+    QStringList drawn;
+    {
+        const ScopedPseudoLanguage pseudo;
+        ContextLayerPopoverContent content(layers, {});
+        content.resize(content.sizeHint());
+        drawn = drawnTexts(content);
+    }
 
     QStringList untranslated;
     for (const QString &line : drawn) {
