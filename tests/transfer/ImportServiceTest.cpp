@@ -402,6 +402,48 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
     }
 }
 
+// Many images are looked at and copied before any record is written: that takes minutes for tens of
+// thousands of them, so it is a phase of its own, told by the attachment and by the file.
+TEST_F(ImportServiceTest, ManyImagesAreToldAsTheyAreLookedAtAndCopied)
+{
+    constexpr int images = 120;
+    TallowMarkExportBundle bundle = mediaBundle(images, QString(), std::nullopt);
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (int i = 0; i < images; ++i) {
+        TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[size_t(i)];
+        attachment.bundleFilePath = QStringLiteral("attachments/a%1.png").arg(i);
+        attachment.bundleThumbnailPath = QStringLiteral("thumbnails/t%1.png").arg(i);
+        files.emplace_back(*attachment.bundleFilePath, image("image " + QByteArray::number(i)));
+        files.emplace_back(*attachment.bundleThumbnailPath, image("thumb " + QByteArray::number(i)));
+    }
+    // One image is no image: it is looked at, and its two files are passed, uncopied.
+    files[0].second = "not an image";
+
+    EXPECT_EQ(import(writePackage(QStringLiteral("many"), bundle, files)).attachmentsImported, images - 1);
+
+    // Each attachment looked at, then each file copied.
+    constexpr qint64 mediaTotal = images + 2 * images;
+    const auto &steps = m_progress.delivered();
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_EQ(steps.front().detail, QStringLiteral("Reading your TallowMark backup…"));
+    std::vector<qint64> media;
+    size_t next = 1;
+    for (; next < steps.size() && steps[next].totalUnitCount == mediaTotal; ++next) {
+        EXPECT_EQ(steps[next].detail, QStringLiteral("Importing media…"));
+        media.push_back(steps[next].completedUnitCount);
+    }
+    ASSERT_FALSE(media.empty());
+    EXPECT_EQ(media.front(), 0);
+    EXPECT_EQ(media.back(), mediaTotal);
+    for (size_t i = 1; i < media.size(); ++i)
+        EXPECT_LE((media[i] - media[i - 1]) * 100, mediaTotal) << "between step " << i - 1 << " and " << i;
+    // Then the records, from where the first step left them.
+    ASSERT_LT(next, steps.size());
+    EXPECT_EQ(steps[next].detail, QStringLiteral("Importing contexts…"));
+    EXPECT_EQ(steps[next].completedUnitCount, 1);
+    EXPECT_EQ(readFile(m_target.support(QStringLiteral("Thumbnails/t7.png"))), image("thumb 7"));
+}
+
 TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)
 {
     const QString package = writePackage(QStringLiteral("one-file"),
