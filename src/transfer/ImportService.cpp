@@ -622,14 +622,18 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QCoreApplication::translate("Transfer", "Linking projects…"));
             }
             if (data.size() >= phaseWorthyBytes) {
-                savingSteps.emplace(progress, kind, title, CommitProgress::whole);
+                // After the commit, each image is moved into place: tens of thousands take seconds.
+                savingSteps.emplace(progress, kind, title, CommitProgress::whole + committedFiles.size());
                 savingSteps->tell(saving);
                 commit->commitStarts(cachedPages(db, pageSize));
             }
         });
         if (savingSteps)
             savingSteps->advanceTo(CommitProgress::whole, saving);
-        staging->moveIn(committedFiles);
+        staging->moveIn(committedFiles, [&] {
+            if (savingSteps)
+                savingSteps->advance(saving);
+        });
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),

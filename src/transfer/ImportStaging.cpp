@@ -132,7 +132,7 @@ void ImportStaging::copyPlannedFiles(const std::stop_token &stop, const std::fun
     }
 }
 
-void ImportStaging::moveIn(const QStringList &finalPaths)
+void ImportStaging::moveIn(const QStringList &finalPaths, const std::function<void()> &moved)
 {
     for (const QString &finalPath : finalPaths) {
         try {
@@ -140,6 +140,8 @@ void ImportStaging::moveIn(const QStringList &finalPaths)
         } catch (const FileManagerError &error) {
             log(QStringLiteral("import could not move a file into place; error=") + QString::fromUtf8(error.what()), TallowMarkDiagnosticsLevel::error);
         }
+        if (moved)
+            moved();
     }
 }
 

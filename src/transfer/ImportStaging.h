@@ -48,8 +48,8 @@ public:
     void copyPlannedFiles(const std::stop_token &stop, const std::function<void()> &copied = {});
 
     // After the rows that name them are committed: moves the staged files of these final paths into
-    // place. A file that cannot move is logged and left for the sweep.
-    void moveIn(const QStringList &finalPaths);
+    // place, calling `moved` after each. A file that cannot move is logged and left for the sweep.
+    void moveIn(const QStringList &finalPaths, const std::function<void()> &moved = {});
 
     // Removes what earlier runs left in the staging folder, except folders of imports running in this
     // process; a staged file whose final place is free while a stored attachment names it (the run

@@ -342,8 +342,8 @@ TEST_F(ImportServiceTest, ALargeImportLeavesThePageCacheAsItWas)
 }
 
 // A large backup shows how far it is from its first step to its last: while its document is read
-// and checked, and while its items are saved after the last record (the commit and the copy of its
-// log into the file). One that is refused saves nothing and does not claim to.
+// and checked, and while its items are saved after the last record (the commit, the copy of its log
+// into the file, its images moved into place). One that is refused saves nothing and does not claim to.
 TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
 {
     const QString reading = QStringLiteral("Reading your TallowMark backup…");
@@ -362,12 +362,23 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
                                         NoteType::note, QStringLiteral("item %1 ").arg(i) + QString(500, QLatin1Char('x')),
                                         at(1, 9, 1).addSecs(i)));
         }
-        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, {});
+        // Three images, each with its thumbnail: moved into place after the commit, as part of the saving.
+        std::vector<std::pair<QString, QByteArray>> files;
+        for (int i = 0; i < 3 && !refused; ++i) {
+            const QString noteId = QStringLiteral("M%1").arg(i);
+            bundle.notes.push_back(note(noteId, QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+            bundle.attachments.push_back(backupAttachment(QStringLiteral("A%1").arg(i), noteId, QStringLiteral("C1"),
+                                                          QStringLiteral("attachments/a%1.png").arg(i),
+                                                          QStringLiteral("thumbnails/t%1.png").arg(i)));
+            files.emplace_back(*bundle.attachments.back().bundleFilePath, image("image"));
+            files.emplace_back(*bundle.attachments.back().bundleThumbnailPath, image("thumb"));
+        }
+        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, files);
 
         if (refused)
             EXPECT_ANY_THROW(import(package));
         else
-            EXPECT_EQ(import(package).notesImported, itemCount);
+            EXPECT_EQ(import(package).notesImported, itemCount + 3);
 
         // Each phase starts again from 0: reading, the records, saving.
         std::vector<std::vector<TallowMarkDataTransferProgress>> phases;
@@ -391,12 +402,14 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
         EXPECT_EQ(phases[0].back().completedUnitCount, phases[0].back().totalUnitCount) << "read to its end";
         EXPECT_GT(phases[0].size(), 10u);
         if (refused) {
-            EXPECT_EQ(m_target.count("notes"), itemCount) << "the first run's alone";
+            EXPECT_EQ(m_target.count("notes"), itemCount + 3) << "the first run's alone";
             continue;
         }
         const auto &saved = phases[2];
         EXPECT_EQ(saved.front().detail, saving);
+        EXPECT_EQ(saved.back().totalUnitCount, 1000 + 6) << "the commit in thousandths, then each file moved in";
         EXPECT_EQ(saved.back().completedUnitCount, saved.back().totalUnitCount);
+        EXPECT_EQ(storedFiles().size(), 6);
         // The first and the last are told before and after the commit; the rest came from its writes.
         EXPECT_GT(saved.size(), 10u);
     }
