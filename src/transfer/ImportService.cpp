@@ -622,17 +622,20 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QCoreApplication::translate("Transfer", "Linking projects…"));
             }
             if (data.size() >= phaseWorthyBytes) {
-                // After the commit, each image is moved into place: tens of thousands take seconds.
-                savingSteps.emplace(progress, kind, title, CommitProgress::whole + committedFiles.size());
+                // After the commit, the images are moved into place: tens of thousands take seconds,
+                // told as a second half of the saving.
+                savingSteps.emplace(progress, kind, title,
+                                    committedFiles.isEmpty() ? CommitProgress::whole : 2 * CommitProgress::whole);
                 savingSteps->tell(saving);
                 commit->commitStarts(cachedPages(db, pageSize));
             }
         });
         if (savingSteps)
             savingSteps->advanceTo(CommitProgress::whole, saving);
+        qint64 moved = 0;
         staging->moveIn(committedFiles, [&] {
             if (savingSteps)
-                savingSteps->advance(saving);
+                savingSteps->advanceTo(CommitProgress::whole + CommitProgress::whole * ++moved / committedFiles.size(), saving);
         });
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")

@@ -407,7 +407,7 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
         }
         const auto &saved = phases[2];
         EXPECT_EQ(saved.front().detail, saving);
-        EXPECT_EQ(saved.back().totalUnitCount, 1000 + 6) << "the commit in thousandths, then each file moved in";
+        EXPECT_EQ(saved.back().totalUnitCount, 2000) << "the commit in thousandths, then the files moved in";
         EXPECT_EQ(saved.back().completedUnitCount, saved.back().totalUnitCount);
         EXPECT_EQ(storedFiles().size(), 6);
         // The first and the last are told before and after the commit; the rest came from its writes.
