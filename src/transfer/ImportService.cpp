@@ -622,20 +622,22 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
                 handled(QCoreApplication::translate("Transfer", "Linking projects…"));
             }
             if (data.size() >= phaseWorthyBytes) {
-                // After the commit, the images are moved into place: tens of thousands take seconds,
-                // told as a second half of the saving.
-                savingSteps.emplace(progress, kind, title,
-                                    committedFiles.isEmpty() ? CommitProgress::whole : 2 * CommitProgress::whole);
+                savingSteps.emplace(progress, kind, title, CommitProgress::whole);
                 savingSteps->tell(saving);
                 commit->commitStarts(cachedPages(db, pageSize));
             }
         });
         if (savingSteps)
             savingSteps->advanceTo(CommitProgress::whole, saving);
-        qint64 moved = 0;
+        // Then the images are moved into place: tens of thousands take seconds, told file by file.
+        std::optional<PacedProgress> movingSteps;
+        if (savingSteps && !committedFiles.isEmpty()) {
+            movingSteps.emplace(progress, kind, title, committedFiles.size());
+            movingSteps->tell(saving);
+        }
         staging->moveIn(committedFiles, [&] {
-            if (savingSteps)
-                savingSteps->advanceTo(CommitProgress::whole + CommitProgress::whole * ++moved / committedFiles.size(), saving);
+            if (movingSteps)
+                movingSteps->advance(saving);
         });
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")

@@ -380,7 +380,7 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
         else
             EXPECT_EQ(import(package).notesImported, itemCount + 3);
 
-        // Each phase starts again from 0: reading, the records, saving.
+        // Each phase starts again from 0: reading, the records, saving, and the images moved in.
         std::vector<std::vector<TallowMarkDataTransferProgress>> phases;
         for (const TallowMarkDataTransferProgress &step : m_progress.delivered()) {
             if (step.completedUnitCount == 0)
@@ -388,7 +388,7 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
             ASSERT_FALSE(phases.empty());
             phases.back().push_back(step);
         }
-        ASSERT_EQ(phases.size(), refused ? 2u : 3u);
+        ASSERT_EQ(phases.size(), refused ? 2u : 4u);
         for (size_t phase = 0; phase < phases.size(); ++phase) {
             SCOPED_TRACE(phase);
             qint64 previous = -1;
@@ -407,8 +407,11 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
         }
         const auto &saved = phases[2];
         EXPECT_EQ(saved.front().detail, saving);
-        EXPECT_EQ(saved.back().totalUnitCount, 2000) << "the commit in thousandths, then the files moved in";
         EXPECT_EQ(saved.back().completedUnitCount, saved.back().totalUnitCount);
+        const auto &moved = phases[3];
+        EXPECT_EQ(moved.front().detail, saving);
+        EXPECT_EQ(moved.back().totalUnitCount, 6) << "each file moved in";
+        EXPECT_EQ(moved.back().completedUnitCount, 6);
         EXPECT_EQ(storedFiles().size(), 6);
         // The first and the last are told before and after the commit; the rest came from its writes.
         EXPECT_GT(saved.size(), 10u);
