@@ -38,6 +38,8 @@ const QString exportLogPrefix = QStringLiteral("[TallowMarkExport]");
 // step. A larger one is a phase of its own, told in thousandths of its bytes.
 constexpr qint64 writingWorthyBytes = qint64(16) << 20;
 constexpr qint64 documentWhole = 1000;
+// A record array's depth in the backup document: a member of its top object.
+constexpr int memberDepth = 1;
 
 // The rows' image paths where the files lie now: a data folder restored under another home keeps
 // them beside the database while the rows name the old place.
@@ -55,7 +57,8 @@ void locateAttachmentFiles(AttachmentRecord &attachment, const QString &dataFold
 
 // A backup's records as one read of the store found them: the four arrays that need no image copied
 // already in the document's text, written as they were read, so that a package of many items is
-// never held as records; the attachments as rows, their images still to be copied.
+// never held as records; the attachments as rows, their images still to be copied (their array's
+// text is written as they are).
 struct BackupSnapshot {
     TallowMarkExportBundle::EncodedRecordArrays arrays;
     std::vector<AttachmentRecord> attachments;
@@ -81,7 +84,6 @@ qint64 backupStepCount(DatabaseConnection &db)
 // it arrives; `rowRead` is called after each row.
 BackupSnapshot readBackupSnapshot(DatabaseConnection &db, const std::function<void()> &rowRead)
 {
-    constexpr int memberDepth = 1;
     const qint64 skippedBefore = db.skippedRows();
     BackupSnapshot snapshot;
     QSet<QString> contexts, projects, leftOutItems;
@@ -401,7 +403,11 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         m_fileManager.createDirectory(thumbnailsDirectory);
 
         const QString copying = QCoreApplication::translate("Transfer", "Copying media and thumbnails…");
-        std::vector<TallowMarkBackupAttachmentRecord> entries = orderedParallelWork<TallowMarkBackupAttachmentRecord>(
+        // Each entry is written to the document's text as its files are copied, so that the document
+        // is whole once the last image is.
+        BackupDocumentWriter::RecordArray attachmentText(memberDepth);
+        qint64 written = 0;
+        orderedParallelWork<TallowMarkBackupAttachmentRecord>(
             snapshot.attachments,
             std::function<TallowMarkBackupAttachmentRecord(const AttachmentRecord &)>(
                 [&](const AttachmentRecord &attachment) {
@@ -411,16 +417,19 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 }),
             std::function<void(const TallowMarkBackupAttachmentRecord &)>(
                 [&](const TallowMarkBackupAttachmentRecord &entry) {
+                    attachmentText.append(entry);
+                    if (entry.bundleFilePath)
+                        ++written;
                     steps->advance(copying);
                     if (entry.bundleThumbnailPath)
                         steps->advance(copying);
                 }));
         TransferWork::throwIfStopRequested(stop);
+        snapshot.arrays.attachments = attachmentText.take();
 
         TallowMarkExportBundle bundle;
         bundle.schemaVersion = 1;
         bundle.app = TallowMarkExportBundle::AppMetadata::current();
-        bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
         const QByteArrayList document = bundle.encodedPieces(snapshot.arrays);
         qint64 documentBytes = 0;
@@ -444,13 +453,11 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, exportLogPrefix,
                                    m_logger);
         // Only images the package holds are counted; the others are said apart.
-        const auto written = std::ranges::count_if(
-            bundle.attachments, [](const TallowMarkBackupAttachmentRecord &entry) { return entry.bundleFilePath.has_value(); });
-        const qint64 missing = static_cast<qint64>(bundle.attachments.size()) - written;
+        const qint64 missing = static_cast<qint64>(snapshot.attachments.size()) - written;
         if (missing > 0)
             TallowMarkDiagnostics::log(QStringLiteral("export left out missing images count=%1").arg(missing),
                                        exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
-        return {destination, snapshot.contexts, snapshot.notes, static_cast<qint64>(written), snapshot.skippedRows, missing};
+        return {destination, snapshot.contexts, snapshot.notes, written, snapshot.skippedRows, missing};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
