@@ -78,6 +78,7 @@
 #include "platform/FileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
+#include "transfer/TransferDestination.h"
 #include "transfer/TransferPool.h"
 
 #include <QCoreApplication>
@@ -219,26 +220,55 @@ int main(int argc, char **argv)
     const QString package = qEnvironmentVariableIsSet("TRANSFER_PACKAGE")
         ? qEnvironmentVariable("TRANSFER_PACKAGE")
         : out.filePath(QStringLiteral("bench.tallowmarkbackup"));
+    // TRANSFER_PARTS: which of export, markdown and import run (all by default; the import reads
+    // what the export wrote).
+    const QStringList parts = qEnvironmentVariable("TRANSFER_PARTS", QStringLiteral("export,markdown,import"))
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
     NoDialogs dialogs;
     TransferPool pool;
     qint64 packageBytes = 0;
     {
-        bench::LargeStore store;
-        FileManager fileManager(store.folder.path());
+        bench::LargeStore store(bench::LargeStore::Images::files);
+        FileManager fileManager(store.root());
         ExportService exporter(*store.manager, fileManager, dialogs, pool, Clock::system());
-        ProgressWatch watch;
-        const TransferProgressHandler handler = watch.handler();
-        resetPeak();
-        const qint64 before = statusKilobytes("VmRSS");
-        QElapsedTimer timer;
-        timer.start();
-        const qint64 cpuBefore = processorMs();
-        exporter.exportJSONBackupSync(package, handler);
-        watch.finish();
-        const qint64 cpu = processorMs() - cpuBefore;
-        packageBytes = folderBytes(package);
-        printRow("export", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+        if (parts.contains(QStringLiteral("export")) || parts.contains(QStringLiteral("import"))) {
+            ProgressWatch watch;
+            const TransferProgressHandler handler = watch.handler();
+            resetPeak();
+            const qint64 before = statusKilobytes("VmRSS");
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 cpuBefore = processorMs();
+            exporter.exportJSONBackupSync(package, handler);
+            watch.finish();
+            const qint64 cpu = processorMs() - cpuBefore;
+            packageBytes = folderBytes(package);
+            printRow("export", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+        }
+        if (parts.contains(QStringLiteral("markdown"))) {
+            // TRANSFER_MARKDOWN=<path>: the Markdown export is written there and kept.
+            const QString folder = qEnvironmentVariableIsSet("TRANSFER_MARKDOWN") ? qEnvironmentVariable("TRANSFER_MARKDOWN")
+                                                                                  : out.filePath(QStringLiteral("markdown"));
+            ProgressWatch watch;
+            const TransferProgressHandler handler = watch.handler();
+            resetPeak();
+            const qint64 before = statusKilobytes("VmRSS");
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 cpuBefore = processorMs();
+            const TallowMarkExportResult result = exporter.exportMarkdownSync(folder, handler);
+            watch.finish();
+            const qint64 cpu = processorMs() - cpuBefore;
+            printRow("markdown", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, folderBytes(folder));
+            std::printf("         contexts %lld, items %lld, attachments %lld (the store's: %d)\n",
+                        static_cast<long long>(result.contextCount), static_cast<long long>(result.noteCount),
+                        static_cast<long long>(result.attachmentCount), store.imageCount());
+            if (!qEnvironmentVariableIsSet("TRANSFER_MARKDOWN"))
+                TransferDestination::removeItemQuietly(folder);
+        }
     }
+    if (!parts.contains(QStringLiteral("import")))
+        return 0;
     QTemporaryDir target;
     FileManager fileManager(target.path());
     DatabaseManager manager(fileManager, Clock::system());
@@ -254,9 +284,11 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     const qint64 cpuBefore = processorMs();
-    importer.importBackupSync(package, handler);
+    const TallowMarkImportSummary summary = importer.importBackupSync(package, handler);
     watch.finish();
     const qint64 cpu = processorMs() - cpuBefore;
     printRow("import", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+    std::printf("         contexts %lld, items %lld, attachments %lld\n", static_cast<long long>(summary.contextsImported),
+                static_cast<long long>(summary.notesImported), static_cast<long long>(summary.attachmentsImported));
     return 0;
 }
