@@ -493,9 +493,11 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             if (!commit)
                 return PageWriteWatch::Then::carryOn;
             commit->written(file, offset, bytes);
-            if (!savingSteps)
-                return PageWriteWatch::Then::carryOn;
-            savingSteps->advanceTo(commit->done(), saving);
+            if (savingSteps)
+                savingSteps->advanceTo(commit->done(), saving);
+            // The pages a full cache spills into the log while the records are written are synced
+            // in parts too: otherwise the commit's first sync waited for all of them (2.4 s at a
+            // million items with no step).
             return commitSyncs->written(file, offset);
         });
         queue->write([&](DatabaseConnection &db) {
