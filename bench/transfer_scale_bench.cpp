@@ -208,6 +208,27 @@ void printRow(const char *what, qint64 elapsedMs, qint64 cpuMs, const ProgressWa
     std::fflush(stdout);
 }
 
+// Runs one transfer with its progress watched and prints its row; `bytes` gives, once it is done,
+// the size of what it wrote or read. Returns the transfer's result.
+template <typename Transfer, typename Bytes>
+auto measured(const char *what, Transfer transfer, Bytes bytes)
+{
+    ProgressWatch watch;
+    const TransferProgressHandler handler = watch.handler();
+    resetPeak();
+    const qint64 before = statusKilobytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 cpuBefore = processorMs();
+    auto result = transfer(handler);
+    watch.finish();
+    const qint64 cpu = processorMs() - cpuBefore;
+    const qint64 elapsed = timer.elapsed();
+    const qint64 peak = statusKilobytes("VmHWM") - before;
+    printRow(what, elapsed, cpu, watch, peak, bytes());
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -232,34 +253,17 @@ int main(int argc, char **argv)
         FileManager fileManager(store.root());
         ExportService exporter(*store.manager, fileManager, dialogs, pool, Clock::system());
         if (parts.contains(QStringLiteral("export")) || parts.contains(QStringLiteral("import"))) {
-            ProgressWatch watch;
-            const TransferProgressHandler handler = watch.handler();
-            resetPeak();
-            const qint64 before = statusKilobytes("VmRSS");
-            QElapsedTimer timer;
-            timer.start();
-            const qint64 cpuBefore = processorMs();
-            exporter.exportJSONBackupSync(package, handler);
-            watch.finish();
-            const qint64 cpu = processorMs() - cpuBefore;
-            packageBytes = folderBytes(package);
-            printRow("export", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+            measured(
+                "export", [&](const TransferProgressHandler &handler) { return exporter.exportJSONBackupSync(package, handler); },
+                [&] { return packageBytes = folderBytes(package); });
         }
         if (parts.contains(QStringLiteral("markdown"))) {
             // TRANSFER_MARKDOWN=<path>: the Markdown export is written there and kept.
             const QString folder = qEnvironmentVariableIsSet("TRANSFER_MARKDOWN") ? qEnvironmentVariable("TRANSFER_MARKDOWN")
                                                                                   : out.filePath(QStringLiteral("markdown"));
-            ProgressWatch watch;
-            const TransferProgressHandler handler = watch.handler();
-            resetPeak();
-            const qint64 before = statusKilobytes("VmRSS");
-            QElapsedTimer timer;
-            timer.start();
-            const qint64 cpuBefore = processorMs();
-            const TallowMarkExportResult result = exporter.exportMarkdownSync(folder, handler);
-            watch.finish();
-            const qint64 cpu = processorMs() - cpuBefore;
-            printRow("markdown", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, folderBytes(folder));
+            const TallowMarkExportResult result = measured(
+                "markdown", [&](const TransferProgressHandler &handler) { return exporter.exportMarkdownSync(folder, handler); },
+                [&] { return folderBytes(folder); });
             std::printf("         contexts %lld, items %lld, attachments %lld (the store's: %d)\n",
                         static_cast<long long>(result.contextCount), static_cast<long long>(result.noteCount),
                         static_cast<long long>(result.attachmentCount), store.imageCount());
@@ -277,17 +281,9 @@ int main(int argc, char **argv)
         return 1;
     }
     ImportService importer(manager, fileManager, dialogs, pool);
-    ProgressWatch watch;
-    const TransferProgressHandler handler = watch.handler();
-    resetPeak();
-    const qint64 before = statusKilobytes("VmRSS");
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 cpuBefore = processorMs();
-    const TallowMarkImportSummary summary = importer.importBackupSync(package, handler);
-    watch.finish();
-    const qint64 cpu = processorMs() - cpuBefore;
-    printRow("import", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+    const TallowMarkImportSummary summary = measured(
+        "import", [&](const TransferProgressHandler &handler) { return importer.importBackupSync(package, handler); },
+        [&] { return packageBytes; });
     std::printf("         contexts %lld, items %lld, attachments %lld\n", static_cast<long long>(summary.contextsImported),
                 static_cast<long long>(summary.notesImported), static_cast<long long>(summary.attachmentsImported));
     return 0;
