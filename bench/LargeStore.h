@@ -24,7 +24,7 @@ namespace tallowmark::bench {
 // every fourth item a note, task, link or image, one in ten archived, one in 53 pinned. Image rows
 // name files under the store's own Attachments and Thumbnails folders. Without image files, one item
 // in 60 has an image row (1,667 per 100,000) and the files are not written; with them, as a heavy
-// user's store, one item in 33 (30,303 in a million), each a small PNG with its thumbnail, every
+// user's store, one item in 33 (30,304 in a million), each a small PNG with its thumbnail, every
 // one of its own pixels. LARGE_STORE_DIR keeps the store in that folder, filled by the first run
 // only, for repeated runs over a large store of the same kind.
 struct LargeStore {

@@ -1,5 +1,5 @@
-// Backup export and import of a store of 100,000 items (bench/LargeStore.h), as the settings window
-// runs them: how often progress is told (the largest step between two reports, in per cent of the
+// Backup export, Markdown export and import of a store of 100,000 items (bench/LargeStore.h) with
+// an image file and its thumbnail for one item in 33, as the settings window runs them: how often progress is told (the largest step between two reports, in per cent of the
 // whole, and the longest wait for one) and how much memory each takes at its peak above what the
 // process held before, beside the package's size (the floor: goal, within twice that size).
 //
@@ -69,8 +69,21 @@
 // The saving's largest step grows from 1.9 % to 4.1 % of it (a checksum pass shorter than reckoned,
 // passed over in an instant). Left: under load, single items that wait
 // 1.2-1.7 s (a cache spilling into the log, not traced), and the export's end after its last step.
+// Since, the store holds real image files (30,304 at a million items, 60,608 files to copy each
+// way), the Markdown export runs too, reads row by row into its files' text and tells its reading
+// from the first row, the import tells each image looked at and copied before its records and each
+// moved into place after its commit, and it syncs the pages its cache spills into the log as it goes
+// (the commit's first sync waited for all of them: 0.7-2.4 s with no step). At 1,000,000 items,
+// longest wait (where), peak against what was written; loads 20-34 before, 18-23 after, 8 busy 26-38:
+//                       export                  Markdown export                     import
+//   before              1.19 s (94 %), 1.10x    27.3 s before its first step,        17.3 s (images, 0 %), 1.76x
+//                                               1,168 MB for 83 MB: 14.03x
+//   after               1.00 s (97 %), 1.07x    0.22 s, first step 38 ms, 1.10x      1.57 s (its end), 1.76x
+//   after, 8 busy       3.45 s (its end), 1.07x 1.23 s, first step 0.26 s, 1.10x     5.36 s (reading), 1.76x
+// Left: that wait of the import's reading under load (0.75 s at load 18), where the document without
+// its items is copied and its records (the images' above all) parsed as one before the first is told.
 // TRANSFER_STEPS=1 prints every step with its time; TMPDIR places the stores and the package (3 GB at
-// a million items).
+// a million items); TRANSFER_PARTS picks some of export, markdown and import.
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
