@@ -34,9 +34,8 @@ public:
     // with a UUID added. A package file is taken in once: asked again, it gives nothing.
     std::optional<QString> plan(const PackageFile &source, const QString &folderName);
 
-    // The files planned, and their bytes.
+    // The files planned.
     qint64 plannedFileCount() const { return m_order.size(); }
-    qint64 plannedBytes() const;
 
     // Copies every planned file into the staging folder, once the disk is known to have room for
     // all of them with room to spare (a tenth of the disk, at most a GiB; else
@@ -66,6 +65,8 @@ private:
         QString stagedPath;
         QString finalPath;
     };
+
+    qint64 plannedBytes() const;
 
     QString m_dataFolder;
     QString m_folder;
