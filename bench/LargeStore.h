@@ -7,7 +7,10 @@
 #include "store/NoteRepository.h"
 #include "store/RowId.h"
 
+#include <QColor>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -18,14 +21,18 @@
 namespace tallowmark::bench {
 
 // A temporary store of 100,000 items (LARGE_STORE_ITEMS=1000000 for a million) in 1,000 contexts:
-// every fourth item a note, task, link or image, one in ten archived, one in 53 pinned, about 3,300
-// images per 100,000 items. Image rows name files under the store's own
-// Attachments and Thumbnails folders; the files themselves are not written. LARGE_STORE_DIR keeps
-// the store in that folder, filled by the first run only, for repeated runs over a large store.
+// every fourth item a note, task, link or image, one in ten archived, one in 53 pinned. Image rows
+// name files under the store's own Attachments and Thumbnails folders. Without image files, one item
+// in 60 has an image row (1,667 per 100,000) and the files are not written; with them, as a heavy
+// user's store, one item in 33 (30,304 in a million), each a small PNG with its thumbnail, every
+// one of its own pixels. LARGE_STORE_DIR keeps the store in that folder, filled by the first run
+// only, for repeated runs over a large store of the same kind.
 struct LargeStore {
+    enum class Images { rowsOnly, files };
+
     static constexpr int contextCount = 1000;
-    static constexpr int attachmentEvery = 30;
     const int itemCount = itemsAsked();
+    const Images images;
 
     QTemporaryDir folder;
     MemoryChangeNotifier changes;
@@ -35,10 +42,11 @@ struct LargeStore {
     std::unique_ptr<AttachmentRepository> attachments;
     std::vector<QString> contextIds;
 
-    LargeStore()
+    explicit LargeStore(Images images = Images::rowsOnly)
+        : images(images)
+        , m_root(qEnvironmentVariableIsEmpty("LARGE_STORE_DIR") ? folder.path() : qEnvironmentVariable("LARGE_STORE_DIR"))
     {
-        const QString kept = qEnvironmentVariable("LARGE_STORE_DIR");
-        manager = std::make_unique<DatabaseManager>(kept.isEmpty() ? folder.path() : kept, Clock::system());
+        manager = std::make_unique<DatabaseManager>(m_root, Clock::system());
         if (!manager->queue()) {
             std::fprintf(stderr, "store unavailable: %s\n", qPrintable(manager->errorMessage().value_or(QString())));
             std::abort();
@@ -50,10 +58,29 @@ struct LargeStore {
             fill();
     }
 
-    QString mediaFolder(const char *name) const { return QDir(folder.path()).filePath(QStringLiteral("TallowMark/") + QLatin1String(name)); }
+    // The folder that holds "TallowMark" (the data folder): the temporary one, or LARGE_STORE_DIR.
+    const QString &root() const { return m_root; }
+    QString mediaFolder(const char *name) const { return QDir(m_root).filePath(QStringLiteral("TallowMark/") + QLatin1String(name)); }
     const QString &context(std::int64_t i) const { return contextIds[static_cast<std::size_t>(i % contextCount)]; }
 
+    // Whether item i is an image with a stored attachment.
+    bool hasImage(int i) const
+    {
+        if (i % 4 != 3)
+            return false;
+        return images == Images::files ? (i / 4) % 33 < 4 : i % 30 == 3;
+    }
+    int imageCount() const
+    {
+        int count = 0;
+        for (int i = 3; i < itemCount; i += 4)
+            count += hasImage(i) ? 1 : 0;
+        return count;
+    }
+
 private:
+    QString m_root;
+
     static int itemsAsked()
     {
         const char *asked = std::getenv("LARGE_STORE_ITEMS");
@@ -72,7 +99,10 @@ private:
             idsByKey.insert(context.key, context.id);
         for (int c = 0; c < contextCount; ++c)
             contextIds.push_back(idsByKey.value(QStringLiteral("app:com.example.app%1").arg(c)));
-        if (std::ssize(stored) != contextCount || notes->countActiveItems(itemCount) != itemCount - (itemCount + 9) / 10) {
+        const qint64 storedImages =
+            manager->queue()->read([](DatabaseConnection &db) { return db.fetchInteger("SELECT count(*) FROM attachments"); }).value_or(-1);
+        if (std::ssize(stored) != contextCount || notes->countActiveItems(itemCount) != itemCount - (itemCount + 9) / 10
+            || storedImages != imageCount()) {
             std::fprintf(stderr, "LARGE_STORE_DIR holds another store than asked for\n");
             std::abort();
         }
@@ -84,6 +114,10 @@ private:
         const QDateTime base = utcDateTime(QDate(2024, 1, 1), QTime(0, 0));
         const QString attachmentsFolder = mediaFolder("Attachments");
         const QString thumbnailsFolder = mediaFolder("Thumbnails");
+        if (images == Images::files) {
+            QDir().mkpath(attachmentsFolder);
+            QDir().mkpath(thumbnailsFolder);
+        }
         manager->queue()->write([&](DatabaseConnection &db) {
             for (int c = 0; c < contextCount; ++c) {
                 const QDateTime at = base.addSecs(c);
@@ -124,14 +158,46 @@ private:
                                 at,
                                 at.addSecs(i % 7)};
                 db.insert(note);
-                if (kind == NoteType::media && i % attachmentEvery == 3) {
-                    db.insert(AttachmentRecord{newRowId(), note.id, note.contextId,
-                                               attachmentsFolder + QLatin1Char('/') + note.id + QStringLiteral(".png"),
-                                               thumbnailsFolder + QLatin1Char('/') + note.id + QStringLiteral(".png"),
+                if (!hasImage(i))
+                    continue;
+                const QString file = attachmentsFolder + QLatin1Char('/') + note.id + QStringLiteral(".png");
+                const QString thumbnail = thumbnailsFolder + QLatin1Char('/') + note.id + QStringLiteral(".png");
+                if (images == Images::files) {
+                    const qint64 size = writeImage(i, file, 1);
+                    writeImage(i, thumbnail, 4);
+                    db.insert(AttachmentRecord{newRowId(), note.id, note.contextId, file, thumbnail,
+                                               QStringLiteral("image/png"), imageWidth, imageHeight, size, at, at});
+                } else {
+                    db.insert(AttachmentRecord{newRowId(), note.id, note.contextId, file, thumbnail,
                                                QStringLiteral("image/png"), 1024, 768, 200'000, at, at});
                 }
             }
         });
+    }
+
+    static constexpr int imageWidth = 160;
+    static constexpr int imageHeight = 100;
+
+    // A small picture of its own for item i (a few KB: a colour and the item's number drawn as
+    // bars), shrunk by `scale` for its thumbnail; its size in bytes.
+    static qint64 writeImage(int i, const QString &path, int scale)
+    {
+        QImage picture(imageWidth / scale, imageHeight / scale, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i % 360, 90, 230));
+        const QRgb mark = QColor::fromHsv((i * 7) % 360, 200, 90).rgb();
+        for (int bit = 0; bit < 20; ++bit) {
+            if (!((i >> bit) & 1))
+                continue;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = bit * picture.width() / 20; x < (bit * 2 + 1) * picture.width() / 40; ++x)
+                    picture.setPixel(x, y, (x * 31 + y * 17 + i) % 5 ? mark : qRgb(255, 255, 255));
+            }
+        }
+        if (!picture.save(path, "PNG")) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            std::abort();
+        }
+        return QFileInfo(path).size();
     }
 };
 

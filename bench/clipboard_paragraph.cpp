@@ -20,6 +20,10 @@ int main(int argc, char **argv)
     while (text.size() < length)
         text += words;
     text.truncate(length);
+    // A paragraph cut after a word's blank would lose that blank when saved (a note is trimmed), so
+    // it ends on a letter: what is stored is then as long as what was pasted.
+    if (!text.isEmpty() && text.back().isSpace())
+        text.back() = words.front();
     QApplication::clipboard()->setText(text);
     return QApplication::exec();
 }

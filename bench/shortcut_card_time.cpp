@@ -12,6 +12,8 @@
 //
 // PID may be any program that opens a window on the shortcut, such as bench/shortcut_floor.
 // SHORTCUT_CARD_TIME_WAIT=<seconds> waits longer than 5 s for each step (a program under callgrind).
+// SHORTCUT_CARD_TIME_AFTER_ROUND=<command> runs the command (through sh) after each round, once the
+// card is hidden again, and waits for it: to count each opening apart (bench/card_instructions).
 
 #include "XcbSupport.h"
 
@@ -20,6 +22,7 @@
 #include <xcb/xinput.h>
 
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +87,21 @@ void type(const char *keys)
         execlp("xdotool", "xdotool", "key", keys, static_cast<char *>(nullptr));
         std::_Exit(127);
     }
+}
+
+// Runs SHORTCUT_CARD_TIME_AFTER_ROUND, when set, to its end; false when it failed.
+bool afterRound()
+{
+    const char *command = std::getenv("SHORTCUT_CARD_TIME_AFTER_ROUND");
+    if (!command || !*command)
+        return true;
+    const pid_t child = fork();
+    if (child == 0) {
+        execlp("sh", "sh", "-c", command, static_cast<char *>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::chrono::seconds stepWait()
@@ -226,6 +244,11 @@ int main(int argc, char **argv)
             return isActiveWindowChange(desktop, event)
                 && cardinal(desktop, active(desktop), desktop.pid, XCB_ATOM_CARDINAL) != programPid;
         });
+        if (!afterRound()) {
+            std::fprintf(stderr, "shortcut_card_time: SHORTCUT_CARD_TIME_AFTER_ROUND failed\n");
+            status = 1;
+            break;
+        }
     }
     if (times.size() > 1) {
         std::vector<double> later(times.begin() + 1, times.end());

@@ -1,5 +1,5 @@
-// Backup export and import of a store of 100,000 items (bench/LargeStore.h), as the settings window
-// runs them: how often progress is told (the largest step between two reports, in per cent of the
+// Backup export, Markdown export and import of a store of 100,000 items (bench/LargeStore.h) with
+// an image file and its thumbnail for one item in 33, as the settings window runs them: how often progress is told (the largest step between two reports, in per cent of the
 // whole, and the longest wait for one) and how much memory each takes at its peak above what the
 // process held before, beside the package's size (the floor: goal, within twice that size).
 //
@@ -69,8 +69,21 @@
 // The saving's largest step grows from 1.9 % to 4.1 % of it (a checksum pass shorter than reckoned,
 // passed over in an instant). Left: under load, single items that wait
 // 1.2-1.7 s (a cache spilling into the log, not traced), and the export's end after its last step.
+// Since, the store holds real image files (30,304 at a million items, 60,608 files to copy each
+// way), the Markdown export runs too, reads row by row into its files' text and tells its reading
+// from the first row, the import tells each image looked at and copied before its records and each
+// moved into place after its commit, and it syncs the pages its cache spills into the log as it goes
+// (the commit's first sync waited for all of them: 0.7-2.4 s with no step). At 1,000,000 items,
+// longest wait (where), peak against what was written; loads 20-34 before, 18-23 after, 8 busy 26-38:
+//                       export                  Markdown export                     import
+//   before              1.19 s (94 %), 1.10x    27.3 s before its first step,        17.3 s (images, 0 %), 1.76x
+//                                               1,168 MB for 83 MB: 14.03x
+//   after               1.00 s (97 %), 1.07x    0.22 s, first step 38 ms, 1.10x      1.57 s (its end), 1.76x
+//   after, 8 busy       3.45 s (its end), 1.07x 1.23 s, first step 0.26 s, 1.10x     5.36 s (reading), 1.76x
+// Left: that wait of the import's reading under load (0.75 s at load 18), where the document without
+// its items is copied and its records (the images' above all) parsed as one before the first is told.
 // TRANSFER_STEPS=1 prints every step with its time; TMPDIR places the stores and the package (3 GB at
-// a million items).
+// a million items); TRANSFER_PARTS picks some of export, markdown and import.
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
@@ -78,6 +91,7 @@
 #include "platform/FileManager.h"
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
+#include "transfer/TransferDestination.h"
 #include "transfer/TransferPool.h"
 
 #include <QCoreApplication>
@@ -207,6 +221,27 @@ void printRow(const char *what, qint64 elapsedMs, qint64 cpuMs, const ProgressWa
     std::fflush(stdout);
 }
 
+// Runs one transfer with its progress watched and prints its row; `bytes` gives, once it is done,
+// the size of what it wrote or read. Returns the transfer's result.
+template <typename Transfer, typename Bytes>
+auto measured(const char *what, Transfer transfer, Bytes bytes)
+{
+    ProgressWatch watch;
+    const TransferProgressHandler handler = watch.handler();
+    resetPeak();
+    const qint64 before = statusKilobytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    const qint64 cpuBefore = processorMs();
+    auto result = transfer(handler);
+    watch.finish();
+    const qint64 cpu = processorMs() - cpuBefore;
+    const qint64 elapsed = timer.elapsed();
+    const qint64 peak = statusKilobytes("VmHWM") - before;
+    printRow(what, elapsed, cpu, watch, peak, bytes());
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -219,26 +254,38 @@ int main(int argc, char **argv)
     const QString package = qEnvironmentVariableIsSet("TRANSFER_PACKAGE")
         ? qEnvironmentVariable("TRANSFER_PACKAGE")
         : out.filePath(QStringLiteral("bench.tallowmarkbackup"));
+    // TRANSFER_PARTS: which of export, markdown and import run (all by default; the import reads
+    // what the export wrote).
+    const QStringList parts = qEnvironmentVariable("TRANSFER_PARTS", QStringLiteral("export,markdown,import"))
+                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
     NoDialogs dialogs;
     TransferPool pool;
     qint64 packageBytes = 0;
     {
-        bench::LargeStore store;
-        FileManager fileManager(store.folder.path());
+        bench::LargeStore store(bench::LargeStore::Images::files);
+        FileManager fileManager(store.root());
         ExportService exporter(*store.manager, fileManager, dialogs, pool, Clock::system());
-        ProgressWatch watch;
-        const TransferProgressHandler handler = watch.handler();
-        resetPeak();
-        const qint64 before = statusKilobytes("VmRSS");
-        QElapsedTimer timer;
-        timer.start();
-        const qint64 cpuBefore = processorMs();
-        exporter.exportJSONBackupSync(package, handler);
-        watch.finish();
-        const qint64 cpu = processorMs() - cpuBefore;
-        packageBytes = folderBytes(package);
-        printRow("export", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+        if (parts.contains(QStringLiteral("export")) || parts.contains(QStringLiteral("import"))) {
+            measured(
+                "export", [&](const TransferProgressHandler &handler) { return exporter.exportJSONBackupSync(package, handler); },
+                [&] { return packageBytes = folderBytes(package); });
+        }
+        if (parts.contains(QStringLiteral("markdown"))) {
+            // TRANSFER_MARKDOWN=<path>: the Markdown export is written there and kept.
+            const QString folder = qEnvironmentVariableIsSet("TRANSFER_MARKDOWN") ? qEnvironmentVariable("TRANSFER_MARKDOWN")
+                                                                                  : out.filePath(QStringLiteral("markdown"));
+            const TallowMarkExportResult result = measured(
+                "markdown", [&](const TransferProgressHandler &handler) { return exporter.exportMarkdownSync(folder, handler); },
+                [&] { return folderBytes(folder); });
+            std::printf("         contexts %lld, items %lld, attachments %lld (the store's: %d)\n",
+                        static_cast<long long>(result.contextCount), static_cast<long long>(result.noteCount),
+                        static_cast<long long>(result.attachmentCount), store.imageCount());
+            if (!qEnvironmentVariableIsSet("TRANSFER_MARKDOWN"))
+                TransferDestination::removeItemQuietly(folder);
+        }
     }
+    if (!parts.contains(QStringLiteral("import")))
+        return 0;
     QTemporaryDir target;
     FileManager fileManager(target.path());
     DatabaseManager manager(fileManager, Clock::system());
@@ -247,16 +294,10 @@ int main(int argc, char **argv)
         return 1;
     }
     ImportService importer(manager, fileManager, dialogs, pool);
-    ProgressWatch watch;
-    const TransferProgressHandler handler = watch.handler();
-    resetPeak();
-    const qint64 before = statusKilobytes("VmRSS");
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 cpuBefore = processorMs();
-    importer.importBackupSync(package, handler);
-    watch.finish();
-    const qint64 cpu = processorMs() - cpuBefore;
-    printRow("import", timer.elapsed(), cpu, watch, statusKilobytes("VmHWM") - before, packageBytes);
+    const TallowMarkImportSummary summary = measured(
+        "import", [&](const TransferProgressHandler &handler) { return importer.importBackupSync(package, handler); },
+        [&] { return packageBytes; });
+    std::printf("         contexts %lld, items %lld, attachments %lld\n", static_cast<long long>(summary.contextsImported),
+                static_cast<long long>(summary.notesImported), static_cast<long long>(summary.attachmentsImported));
     return 0;
 }

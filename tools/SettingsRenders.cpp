@@ -318,6 +318,28 @@ QList<SettingsCase> settingsCases()
                        props.feedback = std::nullopt;
                        return new DataSettingsView(props, {});
                    }, 1000});
+    // The long phases of a large store: the images of an import looked at and copied, and a Markdown
+    // export's reading of a million items, with counts as large as they come.
+    const auto transfer = [](TallowMarkDataTransferProgress::Kind kind, const char *title, const char *detail,
+                             qint64 completed, qint64 total) {
+        return [=] {
+            DataSettingsView::Props props = data();
+            props.transferInProgress = true;
+            props.transferProgress = TallowMarkDataTransferProgress{kind, QCoreApplication::translate("Transfer", title),
+                                                                    QCoreApplication::translate("Transfer", detail),
+                                                                    completed, total};
+            props.feedback = std::nullopt;
+            return new DataSettingsView(props, {});
+        };
+    };
+    result.append({QStringLiteral("settings-data-import-media"), frame(SettingsSection::data),
+                   transfer(TallowMarkDataTransferProgress::Kind::importBackup, "Importing backup", "Importing media…",
+                            45'456, 90'912),
+                   1000});
+    result.append({QStringLiteral("settings-data-markdown-reading"), frame(SettingsSection::data),
+                   transfer(TallowMarkDataTransferProgress::Kind::exportMarkdown, "Exporting Markdown",
+                            "Building grouped markdown files…", 530'804, 1'061'608),
+                   1000});
     result.append({QStringLiteral("settings-data-empty-unavailable-banner"), frame(SettingsSection::data), [] {
                        DataSettingsView::Props props;
                        props.dataLocation = SettingsText::tr("Unavailable");

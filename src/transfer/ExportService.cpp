@@ -12,6 +12,7 @@
 #include "transfer/BackupDocumentWriter.h"
 #include "transfer/BackupPackagePaths.h"
 #include "transfer/BackupPackageType.h"
+#include "transfer/MarkdownExportDocuments.h"
 #include "transfer/MarkdownExportFormat.h"
 #include "transfer/OrderedParallelWork.h"
 #include "transfer/PacedProgress.h"
@@ -25,6 +26,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace tallowmark {
 
@@ -36,63 +38,8 @@ const QString exportLogPrefix = QStringLiteral("[TallowMarkExport]");
 // step. A larger one is a phase of its own, told in thousandths of its bytes.
 constexpr qint64 writingWorthyBytes = qint64(16) << 20;
 constexpr qint64 documentWhole = 1000;
-
-struct ExportSnapshot {
-    std::vector<ContextRecord> contexts;
-    std::vector<NoteRecord> notes;
-    std::vector<AttachmentRecord> attachments;
-    std::vector<ProjectRecord> projects;
-    std::vector<TallowMarkContextProjectLinkRecord> contextProjectLinks;
-    // Rows that could not be read, and rows left out because a row they belong to could not.
-    qint64 skippedRows = 0;
-};
-
-template <typename R, typename Keep>
-qint64 keepOnly(std::vector<R> &records, Keep keep)
-{
-    const auto removed = std::erase_if(records, [&](const R &record) { return !keep(record); });
-    return static_cast<qint64>(removed);
-}
-
-// Every table in one read, so the five lists show one state of the store. A row that cannot be
-// decoded is left out (and logged by the store) with the rows that depend on it, so the package
-// never names a context or item it does not hold.
-ExportSnapshot fetchSnapshot(DatabaseQueue &queue)
-{
-    return queue.read([](DatabaseConnection &db) {
-        const qint64 skippedBefore = db.skippedRows();
-        ExportSnapshot snapshot;
-        snapshot.contexts = db.fetchAll<ContextRecord>("SELECT * FROM contexts ORDER BY created_at ASC");
-        snapshot.notes = db.fetchAll<NoteRecord>("SELECT * FROM notes ORDER BY created_at ASC");
-        snapshot.attachments = db.fetchAll<AttachmentRecord>("SELECT * FROM attachments ORDER BY created_at ASC");
-        snapshot.projects = db.fetchAll<ProjectRecord>("SELECT * FROM projects ORDER BY created_at ASC");
-        snapshot.contextProjectLinks = db.fetchAll<TallowMarkContextProjectLinkRecord>(
-            "SELECT * FROM context_project_links ORDER BY created_at ASC");
-        snapshot.skippedRows = db.skippedRows() - skippedBefore;
-        if (snapshot.skippedRows == 0)
-            return snapshot;
-
-        QSet<QString> contexts, notes, projects;
-        for (const ContextRecord &context : snapshot.contexts)
-            contexts.insert(context.id);
-        for (const ProjectRecord &project : snapshot.projects)
-            projects.insert(project.id);
-        snapshot.skippedRows +=
-            keepOnly(snapshot.notes, [&](const NoteRecord &note) { return contexts.contains(note.contextId); });
-        for (NoteRecord &note : snapshot.notes) {
-            notes.insert(note.id);
-            if (note.projectId && !projects.contains(*note.projectId))
-                note.projectId.reset(); // as the schema does when a project goes
-        }
-        snapshot.skippedRows += keepOnly(snapshot.attachments, [&](const AttachmentRecord &attachment) {
-            return notes.contains(attachment.noteId) && contexts.contains(attachment.contextId);
-        });
-        snapshot.skippedRows += keepOnly(snapshot.contextProjectLinks, [&](const TallowMarkContextProjectLinkRecord &link) {
-            return contexts.contains(link.contextId) && projects.contains(link.projectId);
-        });
-        return snapshot;
-    });
-}
+// A record array's depth in the backup document: a member of its top object.
+constexpr int memberDepth = 1;
 
 // The rows' image paths where the files lie now: a data folder restored under another home keeps
 // them beside the database while the rows name the old place.
@@ -108,15 +55,10 @@ void locateAttachmentFiles(AttachmentRecord &attachment, const QString &dataFold
     }
 }
 
-void locateAttachmentFiles(std::vector<AttachmentRecord> &attachments, const QString &dataFolder)
-{
-    for (AttachmentRecord &attachment : attachments)
-        locateAttachmentFiles(attachment, dataFolder);
-}
-
 // A backup's records as one read of the store found them: the four arrays that need no image copied
 // already in the document's text, written as they were read, so that a package of many items is
-// never held as records; the attachments as rows, their images still to be copied.
+// never held as records; the attachments as rows, their images still to be copied (their array's
+// text is written as they are).
 struct BackupSnapshot {
     TallowMarkExportBundle::EncodedRecordArrays arrays;
     std::vector<AttachmentRecord> attachments;
@@ -138,11 +80,10 @@ qint64 backupStepCount(DatabaseConnection &db)
         + 1;
 }
 
-// Every table in one read, as fetchSnapshot reads them, each record written to the document's text as
+// Every table in one read, in creation order, each record written to the document's text as
 // it arrives; `rowRead` is called after each row.
 BackupSnapshot readBackupSnapshot(DatabaseConnection &db, const std::function<void()> &rowRead)
 {
-    constexpr int memberDepth = 1;
     const qint64 skippedBefore = db.skippedRows();
     BackupSnapshot snapshot;
     QSet<QString> contexts, projects, leftOutItems;
@@ -221,6 +162,66 @@ BackupSnapshot readBackupSnapshot(DatabaseConnection &db, const std::function<vo
 
     snapshot.skippedRows += db.skippedRows() - skippedBefore;
     return snapshot;
+}
+
+// A Markdown export's reading tells its progress from its first row once it has this many rows and
+// images to go through; a smaller store is read in a blink, and its export tells only its files.
+constexpr qint64 readingWorthyUnits = 5000;
+
+// What a Markdown export goes through before its files: every context and item row, and each
+// attachment twice (its row, then looking for its file).
+qint64 markdownReadingUnits(DatabaseConnection &db)
+{
+    return db.fetchInteger("SELECT (SELECT count(*) FROM contexts) + (SELECT count(*) FROM notes)"
+                           " + (SELECT 2 * count(*) FROM attachments)")
+        .value_or(0);
+}
+
+struct MarkdownRead {
+    qint64 notes = 0;
+    qint64 attachments = 0;
+    // Rows that could not be read, and rows left out because a row they belong to could not.
+    qint64 skippedRows = 0;
+};
+
+// The rows a Markdown export needs, in one read, each given to `documents` as it arrives; `rowRead`
+// is called after each row.
+MarkdownRead readMarkdownDocuments(DatabaseConnection &db, MarkdownExportDocuments &documents,
+                                   const std::function<void()> &rowRead)
+{
+    const qint64 skippedBefore = db.skippedRows();
+    MarkdownRead read;
+    const auto skipped = [&](const QString &) { rowRead(); };
+    db.forEachRecord<ContextRecord>(
+        "SELECT * FROM contexts ORDER BY created_at ASC", {},
+        [&](ContextRecord &context) {
+            documents.addContext(context);
+            rowRead();
+        },
+        skipped);
+    db.forEachRecord<AttachmentRecord>(
+        "SELECT * FROM attachments ORDER BY created_at ASC", {},
+        [&](AttachmentRecord &attachment) {
+            ++(documents.addAttachment(attachment) ? read.attachments : read.skippedRows);
+            rowRead();
+        },
+        skipped);
+    db.forEachRecord<NoteRecord>(
+        "SELECT * FROM notes ORDER BY created_at ASC", {},
+        [&](NoteRecord &note) {
+            ++(documents.addItem(note) ? read.notes : read.skippedRows);
+            rowRead();
+        },
+        skipped);
+    read.skippedRows += db.skippedRows() - skippedBefore;
+    // Images of items that could not be read are left out with them; where every row was read, an
+    // image without its item is still the store's.
+    const qint64 unclaimed = documents.dropUnclaimedImages();
+    if (read.skippedRows > 0) {
+        read.attachments -= unclaimed;
+        read.skippedRows += unclaimed;
+    }
+    return read;
 }
 
 void updateProgress(const TransferProgressHandler &handler, TallowMarkDataTransferProgress::Kind kind,
@@ -402,7 +403,11 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         m_fileManager.createDirectory(thumbnailsDirectory);
 
         const QString copying = QCoreApplication::translate("Transfer", "Copying media and thumbnails…");
-        std::vector<TallowMarkBackupAttachmentRecord> entries = orderedParallelWork<TallowMarkBackupAttachmentRecord>(
+        // Each entry is written to the document's text as its files are copied, so that the document
+        // is whole once the last image is.
+        BackupDocumentWriter::RecordArray attachmentText(memberDepth);
+        qint64 written = 0;
+        orderedParallelWork<TallowMarkBackupAttachmentRecord>(
             snapshot.attachments,
             std::function<TallowMarkBackupAttachmentRecord(const AttachmentRecord &)>(
                 [&](const AttachmentRecord &attachment) {
@@ -412,16 +417,19 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
                 }),
             std::function<void(const TallowMarkBackupAttachmentRecord &)>(
                 [&](const TallowMarkBackupAttachmentRecord &entry) {
+                    attachmentText.append(entry);
+                    if (entry.bundleFilePath)
+                        ++written;
                     steps->advance(copying);
                     if (entry.bundleThumbnailPath)
                         steps->advance(copying);
                 }));
         TransferWork::throwIfStopRequested(stop);
+        snapshot.arrays.attachments = attachmentText.take();
 
         TallowMarkExportBundle bundle;
         bundle.schemaVersion = 1;
         bundle.app = TallowMarkExportBundle::AppMetadata::current();
-        bundle.attachments = std::move(entries);
         bundle.exportedAt = m_clock.now();
         const QByteArrayList document = bundle.encodedPieces(snapshot.arrays);
         qint64 documentBytes = 0;
@@ -445,13 +453,11 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         TallowMarkDiagnostics::log(QStringLiteral("export completed format=json destination=") + destination, exportLogPrefix,
                                    m_logger);
         // Only images the package holds are counted; the others are said apart.
-        const auto written = std::ranges::count_if(
-            bundle.attachments, [](const TallowMarkBackupAttachmentRecord &entry) { return entry.bundleFilePath.has_value(); });
-        const qint64 missing = static_cast<qint64>(bundle.attachments.size()) - written;
+        const qint64 missing = static_cast<qint64>(snapshot.attachments.size()) - written;
         if (missing > 0)
             TallowMarkDiagnostics::log(QStringLiteral("export left out missing images count=%1").arg(missing),
                                        exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
-        return {destination, snapshot.contexts, snapshot.notes, static_cast<qint64>(written), snapshot.skippedRows, missing};
+        return {destination, snapshot.contexts, snapshot.notes, written, snapshot.skippedRows, missing};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=json error=")
                                        + TransferWork::description(std::current_exception()),
@@ -465,33 +471,37 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
                                                          const std::stop_token &stop) const
 {
     const std::shared_ptr<DatabaseQueue> queue = m_databaseManager.requireQueue();
-    ExportSnapshot snapshot = fetchSnapshot(*queue);
-    locateAttachmentFiles(snapshot.attachments, TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager));
-
-    QHash<QString, std::vector<NoteRecord>> notesByContext;
-    for (const NoteRecord &note : snapshot.notes)
-        notesByContext[note.contextId].push_back(note);
-    // In ascending creation order: an item's images appear oldest first.
-    QHash<QString, std::vector<AttachmentRecord>> attachmentsByNoteID;
-    for (const AttachmentRecord &attachment : snapshot.attachments)
-        attachmentsByNoteID[attachment.noteId].push_back(attachment);
-    std::vector<const ContextRecord *> contextsToExport;
-    for (const ContextRecord &context : snapshot.contexts) {
-        if (notesByContext.contains(context.id))
-            contextsToExport.push_back(&context);
-    }
-    const qint64 total = std::max<qint64>(1, static_cast<qint64>(contextsToExport.size()));
-
     const auto kind = TallowMarkDataTransferProgress::Kind::exportMarkdown;
     const QString title = QCoreApplication::translate("Transfer", "Exporting Markdown");
+    const QString building = QCoreApplication::translate("Transfer", "Building grouped markdown files…");
+    std::optional<PacedProgress> reading;
+    const auto unitRead = [&] {
+        TransferWork::throwIfStopRequested(stop);
+        if (reading)
+            reading->advance(building);
+    };
+    MarkdownExportDocuments documents;
+    const MarkdownRead read = queue->read([&](DatabaseConnection &db) {
+        const qint64 units = markdownReadingUnits(db);
+        if (units >= readingWorthyUnits) {
+            reading.emplace(progress, kind, title, units);
+            reading->tell(building);
+        }
+        return readMarkdownDocuments(db, documents, unitRead);
+    });
+    documents.locateImages(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager), unitRead);
+    if (reading)
+        reading->advanceTo(std::numeric_limits<qint64>::max(), building);
+
+    const qint64 total = std::max<qint64>(1, documents.documentCount());
     TallowMarkDiagnostics::log(
         QStringLiteral("export started format=markdown destination=%1 contexts=%2 items=%3 attachments=%4")
             .arg(destination)
-            .arg(contextsToExport.size())
-            .arg(snapshot.notes.size())
-            .arg(snapshot.attachments.size()),
+            .arg(documents.documentCount())
+            .arg(read.notes)
+            .arg(read.attachments),
         exportLogPrefix, m_logger);
-    updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Building grouped markdown files…"), 0, total);
+    updateProgress(progress, kind, title, building, 0, total);
 
     try {
         TransferDestination::checkReplaceable(destination);
@@ -503,19 +513,17 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         // Names already given in each kind folder: equal titles must not overwrite each other.
         QHash<QString, TransferFileNames::UsedMarkdownNames> usedNames;
         qint64 written = 0;
-        MarkdownExportFormat::MediaCounts media;
-        for (const ContextRecord *context : contextsToExport) {
+        MarkdownExportDocuments::MediaCounts media;
+        documents.forEachDocument(mediaDirectory, m_fileManager, media, [&](const ContextRecord &context, const QByteArray &text) {
             TransferWork::throwIfStopRequested(stop);
-            const QString folderName = MarkdownExportFormat::folderName(context->type);
+            const QString folderName = MarkdownExportFormat::folderName(context.type);
             const QString folder = staging.path() + QLatin1Char('/') + folderName;
             m_fileManager.createDirectory(folder);
-            const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
-            const QString text = MarkdownExportFormat::markdownDocument(
-                *context, notesByContext.value(context->id), attachmentsByNoteID, mediaDirectory, m_fileManager, &media);
-            TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, MarkdownExportFormat::encoded(text));
-            updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing %1…").arg(context->title),
+            const QString fileName = TransferFileNames::uniqueMarkdownFileName(context.title, usedNames[folderName]);
+            TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, text);
+            updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing %1…").arg(context.title),
                            ++written, total);
-        }
+        });
 
         TransferWork::throwIfStopRequested(stop);
         staging.moveToDestination();
@@ -525,8 +533,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
         if (media.missing > 0)
             TallowMarkDiagnostics::log(QStringLiteral("export left out missing images count=%1").arg(media.missing),
                                        exportLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
-        return {destination, static_cast<qint64>(contextsToExport.size()), static_cast<qint64>(snapshot.notes.size()),
-                media.copied, snapshot.skippedRows, media.missing};
+        return {destination, documents.documentCount(), read.notes, read.attachments, read.skippedRows, media.missing};
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("export failed format=markdown error=")
                                        + TransferWork::description(std::current_exception()),

@@ -47,6 +47,10 @@ const QString importLogPrefix = QStringLiteral("[TallowMarkImport]");
 // A smaller document is read, and its items saved, in a blink: its import tells only the steps of
 // its records.
 constexpr qint64 phaseWorthyBytes = qint64(1) << 20;
+// Nor are a few images looked at and copied: only many of them, or large ones (by the sizes the
+// package gives), are told as they go.
+constexpr qint64 mediaWorthyAttachments = 100;
+constexpr qint64 mediaWorthyBytes = qint64(32) << 20;
 
 QString remapped(const QHash<QString, QString> &map, const QString &id)
 {
@@ -193,11 +197,41 @@ void insertRecord(DatabaseConnection &db, const Record &record, const QString &k
     }
 }
 
+// Plans the files of one attachment.
+PlannedAttachmentFiles planFiles(const TallowMarkBackupAttachmentRecord &attachment, const QString &root,
+                                 ImportStaging &staging, const std::function<void(const QString &)> &log)
+{
+    PlannedAttachmentFiles planned;
+    const PackageFileLookup file = lookUpPackageFile(root, attachment.bundleFilePath, BackupPackagePaths::attachmentsFolder);
+    if (!file.file) {
+        planned.refusal = file.refusal;
+        return planned;
+    }
+    if ((planned.refusal = refusalOf(*file.file)))
+        return planned;
+    planned.filePath = staging.plan(*file.file, QString::fromLatin1(MediaStorageService::attachmentsFolderName));
+    if (!planned.filePath)
+        return planned;
+    const PackageFileLookup thumbnail =
+        lookUpPackageFile(root, attachment.bundleThumbnailPath, BackupPackagePaths::thumbnailsFolder);
+    if (thumbnail.refusal)
+        log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *thumbnail.refusal));
+    if (!thumbnail.file)
+        return planned;
+    if (const std::optional<QString> refusal = refusalOf(*thumbnail.file)) {
+        log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *refusal));
+        return planned;
+    }
+    planned.thumbnailPath = staging.plan(*thumbnail.file, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
+    return planned;
+}
+
 // Plans the files of every attachment the store does not hold yet. A package file that an earlier
 // attachment already took counts as missing: a package names each of its files once.
+// `planned` is called after each attachment.
 std::vector<PlannedAttachmentFiles> planAttachmentFiles(const TallowMarkExportBundle &bundle, const QString &root,
                                                         DatabaseQueue &queue, ImportStaging &staging,
-                                                        const std::stop_token &stop,
+                                                        const std::function<void()> &planned,
                                                         const std::function<void(const QString &)> &log)
 {
     const std::vector<bool> stored = queue.read([&](DatabaseConnection &db) {
@@ -207,36 +241,13 @@ std::vector<PlannedAttachmentFiles> planAttachmentFiles(const TallowMarkExportBu
             found.push_back(db.fetchText("SELECT id FROM attachments WHERE id = ?", {attachment.id}).has_value());
         return found;
     });
-    std::vector<PlannedAttachmentFiles> planned(bundle.attachments.size());
+    std::vector<PlannedAttachmentFiles> plans(bundle.attachments.size());
     for (size_t index = 0; index < bundle.attachments.size(); ++index) {
-        TransferWork::throwIfStopRequested(stop);
-        const TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[index];
-        if (stored[index])
-            continue;
-        const PackageFileLookup file = lookUpPackageFile(root, attachment.bundleFilePath, BackupPackagePaths::attachmentsFolder);
-        if (!file.file) {
-            planned[index].refusal = file.refusal;
-            continue;
-        }
-        if ((planned[index].refusal = refusalOf(*file.file)))
-            continue;
-        planned[index].filePath = staging.plan(*file.file, QString::fromLatin1(MediaStorageService::attachmentsFolderName));
-        if (!planned[index].filePath)
-            continue;
-        const PackageFileLookup thumbnail =
-            lookUpPackageFile(root, attachment.bundleThumbnailPath, BackupPackagePaths::thumbnailsFolder);
-        if (thumbnail.refusal)
-            log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *thumbnail.refusal));
-        if (!thumbnail.file)
-            continue;
-        if (const std::optional<QString> refusal = refusalOf(*thumbnail.file)) {
-            log(QStringLiteral("import left out a thumbnail attachmentId=%1 reason=%2").arg(attachment.id, *refusal));
-            continue;
-        }
-        planned[index].thumbnailPath =
-            staging.plan(*thumbnail.file, QString::fromLatin1(MediaStorageService::thumbnailsFolderName));
+        if (!stored[index])
+            plans[index] = planFiles(bundle.attachments[index], root, staging, log);
+        planned();
     }
-    return planned;
+    return plans;
 }
 
 // Runs work that writes into the data folder; a folder that may not be written is said in the
@@ -437,8 +448,39 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
         const auto log = [this](const QString &line) {
             TallowMarkDiagnostics::log(line, importLogPrefix, m_logger, TallowMarkDiagnosticsLevel::warning);
         };
-        const std::vector<PlannedAttachmentFiles> files = planAttachmentFiles(bundle, root, *queue, *staging, stop, log);
-        writingTheDataFolder([&] { staging->copyPlannedFiles(stop); });
+        // The package's images are looked at and copied before any row is written: with many of
+        // them, or large ones, a phase of its own, told by the attachment and by the file.
+        const QString importingMedia = QCoreApplication::translate("Transfer", "Importing media…");
+        const qint64 attachmentCount = static_cast<qint64>(bundle.attachments.size());
+        qint64 namedFiles = 0;
+        qint64 namedBytes = 0;
+        for (const TallowMarkBackupAttachmentRecord &attachment : bundle.attachments) {
+            namedFiles += (attachment.bundleFilePath ? 1 : 0) + (attachment.bundleThumbnailPath ? 1 : 0);
+            // The package's word, bounded: it only decides whether the copies are told.
+            namedBytes = std::min(mediaWorthyBytes, namedBytes + std::clamp<qint64>(attachment.fileSize.value_or(0), 0, mediaWorthyBytes));
+        }
+        std::optional<PacedProgress> mediaSteps;
+        if (attachmentCount >= mediaWorthyAttachments || namedBytes >= mediaWorthyBytes) {
+            mediaSteps.emplace(progress, kind, title, attachmentCount + namedFiles);
+            mediaSteps->tell(importingMedia);
+        }
+        const std::vector<PlannedAttachmentFiles> files = planAttachmentFiles(
+            bundle, root, *queue, *staging,
+            [&] {
+                TransferWork::throwIfStopRequested(stop);
+                if (mediaSteps)
+                    mediaSteps->advance(importingMedia);
+            },
+            log);
+        // Files named but not taken in are passed at once; each copy is a step.
+        if (mediaSteps)
+            mediaSteps->advanceTo(attachmentCount + namedFiles - staging->plannedFileCount(), importingMedia);
+        writingTheDataFolder([&] {
+            staging->copyPlannedFiles(stop, [&] {
+                if (mediaSteps)
+                    mediaSteps->advance(importingMedia);
+            });
+        });
 
         QStringList committedFiles;
         // The commit of many items, and the copy of its log into the file, take seconds of their own:
@@ -451,9 +493,11 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
             if (!commit)
                 return PageWriteWatch::Then::carryOn;
             commit->written(file, offset, bytes);
-            if (!savingSteps)
-                return PageWriteWatch::Then::carryOn;
-            savingSteps->advanceTo(commit->done(), saving);
+            if (savingSteps)
+                savingSteps->advanceTo(commit->done(), saving);
+            // The pages a full cache spills into the log while the records are written are synced
+            // in parts too: otherwise the commit's first sync waited for all of them (2.4 s at a
+            // million items with no step).
             return commitSyncs->written(file, offset);
         });
         queue->write([&](DatabaseConnection &db) {
@@ -587,7 +631,16 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
         });
         if (savingSteps)
             savingSteps->advanceTo(CommitProgress::whole, saving);
-        staging->moveIn(committedFiles);
+        // Then the images are moved into place: tens of thousands take seconds, told file by file.
+        std::optional<PacedProgress> movingSteps;
+        if (savingSteps && !committedFiles.isEmpty()) {
+            movingSteps.emplace(progress, kind, title, committedFiles.size());
+            movingSteps->tell(saving);
+        }
+        staging->moveIn(committedFiles, [&] {
+            if (movingSteps)
+                movingSteps->advance(saving);
+        });
     } catch (...) {
         TallowMarkDiagnostics::log(QStringLiteral("import failed source=%1 error=%2")
                                        .arg(root, TransferWork::description(std::current_exception())),

@@ -95,11 +95,17 @@ std::optional<QString> ImportStaging::plan(const PackageFile &file, const QStrin
     return finalPath;
 }
 
-void ImportStaging::copyPlannedFiles(const std::stop_token &stop)
+qint64 ImportStaging::plannedBytes() const
 {
-    qint64 needed = 0;
-    for (const QString &source : std::as_const(m_order))
-        needed += m_bySource[source].size;
+    qint64 bytes = 0;
+    for (const PlannedFile &planned : m_bySource)
+        bytes += planned.size;
+    return bytes;
+}
+
+void ImportStaging::copyPlannedFiles(const std::stop_token &stop, const std::function<void()> &copied)
+{
+    const qint64 needed = plannedBytes();
     const std::optional<qint64> available = m_fileManager.availableCapacity(m_folder);
     const qint64 keptFree = spaceKeptFree(m_fileManager.totalCapacity(m_folder));
     if (available && needed > *available - keptFree)
@@ -121,10 +127,12 @@ void ImportStaging::copyPlannedFiles(const std::stop_token &stop)
             throw TallowMarkImportError::packageChanged();
         m_fileManager.createDirectory(QFileInfo(planned.stagedPath).absolutePath());
         file->copyTo(planned.stagedPath, m_fileManager);
+        if (copied)
+            copied();
     }
 }
 
-void ImportStaging::moveIn(const QStringList &finalPaths)
+void ImportStaging::moveIn(const QStringList &finalPaths, const std::function<void()> &moved)
 {
     for (const QString &finalPath : finalPaths) {
         try {
@@ -132,6 +140,8 @@ void ImportStaging::moveIn(const QStringList &finalPaths)
         } catch (const FileManagerError &error) {
             log(QStringLiteral("import could not move a file into place; error=") + QString::fromUtf8(error.what()), TallowMarkDiagnosticsLevel::error);
         }
+        if (moved)
+            moved();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -33,17 +34,21 @@ public:
     // with a UUID added. A package file is taken in once: asked again, it gives nothing.
     std::optional<QString> plan(const PackageFile &source, const QString &folderName);
 
+    // The files planned.
+    qint64 plannedFileCount() const { return m_order.size(); }
+
     // Copies every planned file into the staging folder, once the disk is known to have room for
     // all of them with room to spare (a tenth of the disk, at most a GiB; else
     // TallowMarkImportError::notEnoughSpace, with nothing copied). Each file is
     // opened again and copied from what was opened, and only when it is still the regular file that
     // was checked, an image of at most PackageFile::maximumAttachmentBytes; otherwise
-    // TallowMarkImportError::packageChanged, and nothing planned stays.
-    void copyPlannedFiles(const std::stop_token &stop);
+    // TallowMarkImportError::packageChanged, and nothing planned stays. `copied` is called after
+    // each file.
+    void copyPlannedFiles(const std::stop_token &stop, const std::function<void()> &copied = {});
 
     // After the rows that name them are committed: moves the staged files of these final paths into
-    // place. A file that cannot move is logged and left for the sweep.
-    void moveIn(const QStringList &finalPaths);
+    // place, calling `moved` after each. A file that cannot move is logged and left for the sweep.
+    void moveIn(const QStringList &finalPaths, const std::function<void()> &moved = {});
 
     // Removes what earlier runs left in the staging folder, except folders of imports running in this
     // process; a staged file whose final place is free while a stored attachment names it (the run
@@ -60,6 +65,8 @@ private:
         QString stagedPath;
         QString finalPath;
     };
+
+    qint64 plannedBytes() const;
 
     QString m_dataFolder;
     QString m_folder;

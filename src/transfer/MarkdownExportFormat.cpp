@@ -1,13 +1,8 @@
 #include "transfer/MarkdownExportFormat.h"
 
-#include "transfer/BackupPackagePaths.h"
-#include "transfer/TransferDestination.h"
-#include "transfer/TransferFileNames.h"
-
 #include "store/TallowMarkDatabaseError.h"
 
 #include <QStringEncoder>
-#include <QStringList>
 
 namespace tallowmark::MarkdownExportFormat {
 
@@ -51,103 +46,51 @@ std::optional<QString> domainForContext(const ContextRecord &context)
     return std::nullopt;
 }
 
-QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
-                         const QHash<QString, std::vector<AttachmentRecord>> &attachmentsByNoteID,
-                         const QString &mediaDirectory, const FileManager &fileManager, MediaCounts *counts)
+QString header(const ContextRecord &context)
 {
-    std::vector<const NoteRecord *> plainNotes, tasks, links, media;
-    for (const NoteRecord &note : notes) {
-        if (note.archivedAt)
-            continue;
-        switch (note.type) {
-        case NoteType::note:
-            plainNotes.push_back(&note);
-            break;
-        case NoteType::task:
-            tasks.push_back(&note);
-            break;
-        case NoteType::link:
-            links.push_back(&note);
-            break;
-        case NoteType::media:
-            media.push_back(&note);
-            break;
-        }
-    }
-
-    QStringList lines;
-    lines << QStringLiteral("# ") + context.title;
-    lines << QStringLiteral("Type: ") + readableContextType(context.type);
+    QString lines = QStringLiteral("# ") + context.title + QStringLiteral("\nType: ") + readableContextType(context.type)
+        + QLatin1Char('\n');
     if (isWebsite(context.contextType())) {
         if (const auto domain = domainForContext(context))
-            lines << QStringLiteral("Domain: ") + *domain;
+            lines += QStringLiteral("Domain: ") + *domain + QLatin1Char('\n');
     }
     if (context.subtitle && !context.subtitle->isEmpty())
-        lines << QStringLiteral("Subtitle: ") + *context.subtitle;
-    lines << QString();
+        lines += QStringLiteral("Subtitle: ") + *context.subtitle + QLatin1Char('\n');
+    return lines;
+}
 
-    if (!plainNotes.empty()) {
-        lines << QStringLiteral("## Notes");
-        for (const NoteRecord *note : plainNotes)
-            lines << QStringLiteral("- ") + note->content;
-        lines << QString();
-    }
-    if (!tasks.empty()) {
-        lines << QStringLiteral("## Tasks");
-        for (const NoteRecord *task : tasks)
-            lines << QStringLiteral("- [") + (task->completed ? QStringLiteral("x") : QStringLiteral(" "))
-                    + QStringLiteral("] ") + task->content;
-        lines << QString();
-    }
-    if (!links.empty()) {
-        lines << QStringLiteral("## Links");
-        for (const NoteRecord *link : links) {
-            const QString label = link->linkTitle ? *link->linkTitle
-                : link->domain                    ? *link->domain
-                : link->url                       ? *link->url
-                                                  : link->content;
-            if (link->url && !link->url->isEmpty())
-                lines << QStringLiteral("- [") + label + QStringLiteral("](") + *link->url + QStringLiteral(")");
-            else
-                lines << QStringLiteral("- ") + label;
-        }
-        lines << QString();
-    }
-    if (!media.empty()) {
-        lines << QStringLiteral("## Media");
-        for (const NoteRecord *item : media) {
-            const std::vector<AttachmentRecord> attachments = attachmentsByNoteID.value(item->id);
-            const auto unavailable = [&] {
-                if (counts)
-                    ++counts->missing;
-                lines << (item->content.isEmpty() ? QStringLiteral("- Media file unavailable")
-                                                  : QStringLiteral("- ") + item->content
-                                                        + QStringLiteral(" (media file unavailable)"));
-            };
-            if (attachments.empty())
-                unavailable();
-            for (const AttachmentRecord &attachment : attachments) {
-                const QString name = TransferFileNames::bundleAssetName(
-                    context.id + QLatin1Char('-') + attachment.id, attachment.filePath,
-                    TransferFileNames::mimeExtension(attachment.mimeType));
-                // Ids from an older backup that are no plain file names, or make too long a name, get no copy.
-                if (!BackupPackagePaths::isSafeIdentifier(context.id) || !BackupPackagePaths::isSafeIdentifier(attachment.id)
-                    || !TransferFileNames::fitsFileName(name) || !TransferDestination::isFile(attachment.filePath)) {
-                    unavailable();
-                    continue;
-                }
-                TransferDestination::copyItemIfPresent(attachment.filePath, mediaDirectory + QLatin1Char('/') + name,
-                                                       fileManager);
-                QString alternative = item->content.isEmpty() ? context.title : item->content;
-                alternative.replace(QLatin1String("]"), QLatin1String("\\]"));
-                lines << QStringLiteral("![") + alternative + QStringLiteral("](../Media/") + name + QStringLiteral(")");
-                if (counts)
-                    ++counts->copied;
-            }
-        }
-        lines << QString();
-    }
-    return lines.join(QLatin1Char('\n'));
+QString noteLine(const NoteRecord &note)
+{
+    return QStringLiteral("- ") + note.content;
+}
+
+QString taskLine(const NoteRecord &task)
+{
+    return (task.completed ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] ")) + task.content;
+}
+
+QString linkLine(const NoteRecord &link)
+{
+    const QString label = link.linkTitle ? *link.linkTitle
+        : link.domain                    ? *link.domain
+        : link.url                       ? *link.url
+                                         : link.content;
+    if (link.url && !link.url->isEmpty())
+        return QStringLiteral("- [") + label + QStringLiteral("](") + *link.url + QLatin1Char(')');
+    return QStringLiteral("- ") + label;
+}
+
+QString imageLine(const QString &content, const QString &contextTitle, const QString &mediaName)
+{
+    QString alternative = content.isEmpty() ? contextTitle : content;
+    alternative.replace(QLatin1String("]"), QLatin1String("\\]"));
+    return QStringLiteral("![") + alternative + QStringLiteral("](../Media/") + mediaName + QLatin1Char(')');
+}
+
+QString unavailableMediaLine(const QString &content)
+{
+    return content.isEmpty() ? QStringLiteral("- Media file unavailable")
+                             : QStringLiteral("- ") + content + QStringLiteral(" (media file unavailable)");
 }
 
 QByteArray encoded(const QString &document)

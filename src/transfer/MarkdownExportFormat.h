@@ -1,15 +1,11 @@
 #pragma once
 
-#include "platform/FileManager.h"
-#include "store/AttachmentRecord.h"
 #include "store/ContextRecord.h"
 #include "store/NoteRecord.h"
 
-#include <QHash>
 #include <QString>
 
 #include <optional>
-#include <vector>
 
 namespace tallowmark {
 
@@ -25,20 +21,18 @@ QString folderName(const QString &storedType);
 // The rest of a "domain:" or "url:" key (may be empty), else nothing.
 std::optional<QString> domainForContext(const ContextRecord &context);
 
-// Images copied, and images (or media items without any) found nowhere.
-struct MediaCounts {
-    qint64 copied = 0;
-    qint64 missing = 0;
-};
+// The lines a context's file opens with, each with its line break: the title, the type, and the
+// domain and subtitle where there are.
+QString header(const ContextRecord &context);
 
-// The file's text. Only items without an archive time appear. Every image of a media item (in the
-// order of `attachmentsByNoteID`) whose file exists is copied into `mediaDirectory` as
-// "<context id>-<attachment id>.<ext>" (a failed copy throws); every other image, and an item
-// without any, gets an "unavailable" line. Both are added to `counts` when given.
-QString markdownDocument(const ContextRecord &context, const std::vector<NoteRecord> &notes,
-                         const QHash<QString, std::vector<AttachmentRecord>> &attachmentsByNoteID,
-                         const QString &mediaDirectory,
-                         const FileManager &fileManager, MediaCounts *counts = nullptr);
+// An item's line in its section, without its line break.
+QString noteLine(const NoteRecord &note);
+QString taskLine(const NoteRecord &task);
+QString linkLine(const NoteRecord &link);
+// An image of a media item with this caption, copied as `mediaName` into the "Media" folder beside the kinds' folders.
+QString imageLine(const QString &content, const QString &contextTitle, const QString &mediaName);
+// An image item whose image is found nowhere, by its caption.
+QString unavailableMediaLine(const QString &content);
 
 // The file's bytes: the text in UTF-8. A text UTF-8 cannot hold (half of a surrogate pair) is not
 // written with a stand-in character: it throws TallowMarkDatabaseError ("Markdown export could not be

@@ -132,6 +132,7 @@ TallowMarkExportBundle::encodedRecordArrays(const BackupDocumentWriter::RecordWr
     // In this order, so that the records are counted in the order they are written.
     parts.contexts = {BackupDocumentWriter::contexts(contexts, memberDepth, written)};
     parts.notes = {BackupDocumentWriter::notes(notes, memberDepth, written)};
+    parts.attachments = {BackupDocumentWriter::attachments(attachments, memberDepth, written)};
     parts.projects = {BackupDocumentWriter::projects(projects, memberDepth, written)};
     parts.contextProjectLinks = {BackupDocumentWriter::contextProjectLinks(contextProjectLinks, memberDepth, written)};
     return parts;
@@ -150,7 +151,7 @@ QByteArrayList TallowMarkExportBundle::encodedPieces(const EncodedRecordArrays &
          {QStringLiteral("app"), {BackupJson::writeValue(appObject, memberDepth)}},
          {QStringLiteral("contexts"), parts.contexts},
          {QStringLiteral("notes"), parts.notes},
-         {QStringLiteral("attachments"), {BackupDocumentWriter::attachments(attachments, memberDepth)}},
+         {QStringLiteral("attachments"), parts.attachments},
          {QStringLiteral("projects"), parts.projects},
          {QStringLiteral("contextProjectLinks"), parts.contextProjectLinks}},
         0);

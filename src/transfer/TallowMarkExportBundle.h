@@ -46,18 +46,20 @@ struct TallowMarkExportBundle {
     // The document's text: sorted keys, "\/", dates in whole UTC seconds, absent optionals left out.
     QByteArray encoded() const;
 
-    // The texts of the four record arrays that do not depend on copying files, so that an export
-    // can write them while it still copies images; encoded(parts) gives the same text as encoded().
-    // Each array's text in pieces that, joined, are its text.
+    // The texts of the five record arrays, so that an export can write each record as it reads it
+    // (or, for an image, as its files are copied); encodedPieces(parts) joined is the same text as
+    // encoded(). Each array's text in pieces that, joined, are its text.
     struct EncodedRecordArrays {
         QByteArrayList contexts;
         QByteArrayList notes;
+        QByteArrayList attachments;
         QByteArrayList projects;
         QByteArrayList contextProjectLinks;
     };
     // `written` is called after each record.
     EncodedRecordArrays encodedRecordArrays(const BackupDocumentWriter::RecordWritten &written = {}) const;
-    // The document's text in pieces that, joined, are encoded().
+    // The document's text in pieces that, joined, are encoded(): the arrays from `parts`, the rest
+    // from this bundle.
     QByteArrayList encodedPieces(const EncodedRecordArrays &parts) const;
 
     // Reads a whole document or nothing: any missing key, wrong type, unknown item type, date

@@ -342,8 +342,8 @@ TEST_F(ImportServiceTest, ALargeImportLeavesThePageCacheAsItWas)
 }
 
 // A large backup shows how far it is from its first step to its last: while its document is read
-// and checked, and while its items are saved after the last record (the commit and the copy of its
-// log into the file). One that is refused saves nothing and does not claim to.
+// and checked, and while its items are saved after the last record (the commit, the copy of its log
+// into the file, its images moved into place). One that is refused saves nothing and does not claim to.
 TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
 {
     const QString reading = QStringLiteral("Reading your TallowMark backup…");
@@ -362,14 +362,25 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
                                         NoteType::note, QStringLiteral("item %1 ").arg(i) + QString(500, QLatin1Char('x')),
                                         at(1, 9, 1).addSecs(i)));
         }
-        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, {});
+        // Three images, each with its thumbnail: moved into place after the commit, as part of the saving.
+        std::vector<std::pair<QString, QByteArray>> files;
+        for (int i = 0; i < 3 && !refused; ++i) {
+            const QString noteId = QStringLiteral("M%1").arg(i);
+            bundle.notes.push_back(note(noteId, QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 1)));
+            bundle.attachments.push_back(backupAttachment(QStringLiteral("A%1").arg(i), noteId, QStringLiteral("C1"),
+                                                          QStringLiteral("attachments/a%1.png").arg(i),
+                                                          QStringLiteral("thumbnails/t%1.png").arg(i)));
+            files.emplace_back(*bundle.attachments.back().bundleFilePath, image("image"));
+            files.emplace_back(*bundle.attachments.back().bundleThumbnailPath, image("thumb"));
+        }
+        const QString package = writePackage(refused ? QStringLiteral("refused") : QStringLiteral("stored"), bundle, files);
 
         if (refused)
             EXPECT_ANY_THROW(import(package));
         else
-            EXPECT_EQ(import(package).notesImported, itemCount);
+            EXPECT_EQ(import(package).notesImported, itemCount + 3);
 
-        // Each phase starts again from 0: reading, the records, saving.
+        // Each phase starts again from 0: reading, the records, saving, and the images moved in.
         std::vector<std::vector<TallowMarkDataTransferProgress>> phases;
         for (const TallowMarkDataTransferProgress &step : m_progress.delivered()) {
             if (step.completedUnitCount == 0)
@@ -377,7 +388,7 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
             ASSERT_FALSE(phases.empty());
             phases.back().push_back(step);
         }
-        ASSERT_EQ(phases.size(), refused ? 2u : 3u);
+        ASSERT_EQ(phases.size(), refused ? 2u : 4u);
         for (size_t phase = 0; phase < phases.size(); ++phase) {
             SCOPED_TRACE(phase);
             qint64 previous = -1;
@@ -391,15 +402,65 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
         EXPECT_EQ(phases[0].back().completedUnitCount, phases[0].back().totalUnitCount) << "read to its end";
         EXPECT_GT(phases[0].size(), 10u);
         if (refused) {
-            EXPECT_EQ(m_target.count("notes"), itemCount) << "the first run's alone";
+            EXPECT_EQ(m_target.count("notes"), itemCount + 3) << "the first run's alone";
             continue;
         }
         const auto &saved = phases[2];
         EXPECT_EQ(saved.front().detail, saving);
         EXPECT_EQ(saved.back().completedUnitCount, saved.back().totalUnitCount);
+        const auto &moved = phases[3];
+        EXPECT_EQ(moved.front().detail, saving);
+        EXPECT_EQ(moved.back().totalUnitCount, 6) << "each file moved in";
+        EXPECT_EQ(moved.back().completedUnitCount, 6);
+        EXPECT_EQ(storedFiles().size(), 6);
         // The first and the last are told before and after the commit; the rest came from its writes.
         EXPECT_GT(saved.size(), 10u);
     }
+}
+
+// Many images are looked at and copied before any record is written: that takes minutes for tens of
+// thousands of them, so it is a phase of its own, told by the attachment and by the file.
+TEST_F(ImportServiceTest, ManyImagesAreToldAsTheyAreLookedAtAndCopied)
+{
+    constexpr int images = 120;
+    TallowMarkExportBundle bundle = mediaBundle(images, QString(), std::nullopt);
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (int i = 0; i < images; ++i) {
+        TallowMarkBackupAttachmentRecord &attachment = bundle.attachments[size_t(i)];
+        attachment.bundleFilePath = QStringLiteral("attachments/a%1.png").arg(i);
+        attachment.bundleThumbnailPath = QStringLiteral("thumbnails/t%1.png").arg(i);
+        files.emplace_back(*attachment.bundleFilePath, image("image " + QByteArray::number(i)));
+        files.emplace_back(*attachment.bundleThumbnailPath, image("thumb " + QByteArray::number(i)));
+    }
+    // One image is no image: it is looked at, and its two files are passed, uncopied.
+    files[0].second = "not an image";
+
+    EXPECT_EQ(import(writePackage(QStringLiteral("many"), bundle, files)).attachmentsImported, images - 1);
+
+    // Each attachment looked at, then each file copied.
+    constexpr qint64 mediaTotal = images + 2 * images;
+    const auto &steps = m_progress.delivered();
+    ASSERT_GT(steps.size(), 2u);
+    EXPECT_EQ(steps.front().detail, QStringLiteral("Reading your TallowMark backup…"));
+    std::vector<qint64> media;
+    size_t next = 1;
+    for (; next < steps.size() && steps[next].totalUnitCount == mediaTotal; ++next) {
+        EXPECT_EQ(steps[next].detail, QStringLiteral("Importing media…"));
+        media.push_back(steps[next].completedUnitCount);
+    }
+    ASSERT_FALSE(media.empty());
+    EXPECT_EQ(media.front(), 0);
+    EXPECT_EQ(media.back(), mediaTotal);
+    for (size_t i = 1; i < media.size(); ++i)
+        EXPECT_LE((media[i] - media[i - 1]) * 100, mediaTotal) << "between step " << i - 1 << " and " << i;
+    // Then the records, counted from their own start: the first record's step is paced out when it
+    // follows the last file within a second, so the first told is the first or the second record's.
+    ASSERT_LT(next, steps.size());
+    EXPECT_TRUE(steps[next].detail == QStringLiteral("Importing contexts…") || steps[next].detail == QStringLiteral("Importing notes…"))
+        << steps[next].detail.toStdString();
+    EXPECT_GE(steps[next].completedUnitCount, 1);
+    EXPECT_LE(steps[next].completedUnitCount, std::max<qint64>(1, steps[next].totalUnitCount / 100));
+    EXPECT_EQ(readFile(m_target.support(QStringLiteral("Thumbnails/t7.png"))), image("thumb 7"));
 }
 
 TEST_F(ImportServiceTest, APackageFileNamedByManyEntriesIsCopiedOnce)

@@ -96,8 +96,9 @@ TEST_F(MarkdownExportTest, WritesGroupedDocumentsWithMediaBesideThem)
     const QString destination = out(QStringLiteral("Export"));
     const TallowMarkExportResult result = m_service.exportMarkdownSync(destination, m_progress.handler());
 
-    // Three images copied; the lost file and the item without an image are counted apart.
-    EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 3, 0, 2}));
+    // The store's four images, of which three are copied; the lost file and the item without an image
+    // are counted apart.
+    EXPECT_EQ(result, (TallowMarkExportResult{destination, 4, 14, 4, 0, 2}));
     EXPECT_EQ(tree(destination),
               (QStringList{QStringLiteral("Apps/"), QStringLiteral("Apps/Everywhere.md"), QStringLiteral("Media/"),
                            QStringLiteral("Media/W1-a1.png"), QStringLiteral("Media/W1-a2.JPG"),
@@ -201,6 +202,53 @@ TEST_F(MarkdownExportTest, AStoreWithoutItemsGivesOnlyTheMediaFolder)
     ASSERT_EQ(m_progress.delivered().size(), 1u);
     EXPECT_EQ(m_progress.delivered().front().totalUnitCount, 1);
     EXPECT_EQ(m_progress.delivered().front().completedUnitCount, 0);
+}
+
+// A store of many rows shows its export's progress from the first row read: its rows and its images
+// looked for are told as they go, a hundredth at a time, before the files are written.
+TEST_F(MarkdownExportTest, ManyRowsAreToldFromTheFirstRowRead)
+{
+    constexpr int notes = 4800;
+    constexpr int images = 100;
+    m_store.manager->requireQueue()->write([&](DatabaseConnection &db) {
+        db.insert(context(QStringLiteral("C1"), QStringLiteral("app"), QStringLiteral("app:x"), QStringLiteral("X"), at(1, 9, 0)));
+        for (int i = 0; i < notes; ++i)
+            db.insert(note(QStringLiteral("N%1").arg(i), QStringLiteral("C1"), NoteType::note, QStringLiteral("item"), at(1, 9, 1)));
+        for (int i = 0; i < images; ++i) {
+            const QString file = m_store.support(QStringLiteral("Attachments/a%1.png").arg(i));
+            writeFile(file, "png");
+            db.insert(note(QStringLiteral("M%1").arg(i), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 2)));
+            db.insert(attachment(QStringLiteral("A%1").arg(i), QStringLiteral("M%1").arg(i), QStringLiteral("C1"), file,
+                                 std::nullopt, QStringLiteral("image/png"), at(1, 9, 3)));
+        }
+    });
+
+    const TallowMarkExportResult result = m_service.exportMarkdownSync(out(QStringLiteral("md")), m_progress.handler());
+
+    EXPECT_EQ(result.attachmentCount, images);
+    // The context, every item, and each image's row and file.
+    constexpr qint64 readingTotal = 1 + notes + images + 2 * images;
+    const auto &steps = m_progress.delivered();
+    std::vector<qint64> reading;
+    for (const TallowMarkDataTransferProgress &step : steps) {
+        if (step.totalUnitCount == readingTotal) {
+            EXPECT_EQ(step.detail, QStringLiteral("Building grouped markdown files…"));
+            reading.push_back(step.completedUnitCount);
+        }
+    }
+    ASSERT_GT(reading.size(), 10u);
+    EXPECT_EQ(reading.front(), 0);
+    EXPECT_EQ(reading.back(), readingTotal);
+    for (size_t i = 1; i < reading.size(); ++i)
+        EXPECT_LE((reading[i] - reading[i - 1]) * 100, readingTotal) << "between step " << i - 1 << " and " << i;
+    ASSERT_EQ(steps.size(), reading.size() + 2);
+    EXPECT_EQ(steps.front().completedUnitCount, 0) << "told before the first row";
+    // Then the file's steps as for any store.
+    EXPECT_EQ(steps[reading.size()].detail, QStringLiteral("Building grouped markdown files…"));
+    EXPECT_EQ(steps[reading.size()].completedUnitCount, 0);
+    EXPECT_EQ(steps.back().detail, QStringLiteral("Writing X…"));
+    EXPECT_EQ(steps.back().completedUnitCount, 1);
+    EXPECT_EQ(steps.back().totalUnitCount, 1);
 }
 
 TEST(MarkdownExportFormat, DomainsComeOnlyFromDomainAndUrlKeys)

@@ -86,7 +86,7 @@ TEST_F(MovedDataFolderTest, AMarkdownExportCopiesTheImagesFoundByNameAndCountsTh
 
     const TallowMarkExportResult result = m_service.exportMarkdownSync(destination, {});
 
-    EXPECT_EQ(result.attachmentCount, 2);
+    EXPECT_EQ(result.attachmentCount, 3) << "the store's, whether or not their images were found";
     EXPECT_EQ(result.missingImageCount, 1);
     EXPECT_EQ(readFile(destination + QStringLiteral("/Media/C1-A1.png")), image("one"));
     EXPECT_EQ(readFile(destination + QStringLiteral("/Media/C1-A2.jpg")), QByteArray("two"));
