@@ -184,7 +184,10 @@ std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const A
     }
     const QString &name = target->applicationName;
     const QString key = target->bundleIdentifier.value_or(name);
-    BrowserWindow window{app.processIdentifier, std::nullopt, std::nullopt};
+    BrowserWindow window{app.processIdentifier, std::nullopt, std::nullopt, std::nullopt};
+    // A native Wayland window names no process: its browser is found by the app it is.
+    if (app.processIdentifier <= 0)
+        window.application = app.bundleIdentifier;
     if (const auto focused = m_windowList.focusedWindow(app.processIdentifier)) {
         window.title = focused->name;
         window.frame = focused->frame;
@@ -308,16 +311,24 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
                                    QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
     }
 
+    // A window that names no process is matched to its browser by the program itself (its app and
+    // title among the service's applications): a browser not found so was not asked, and a pause
+    // would spare it nothing and only hide it once it is found.
+    const bool ownLookup = window.processIdentifier <= 0 && (error.kind == Kind::notJoined || error.kind == Kind::noWindow);
     // A browser that has not joined the bus, or cannot, changes only when the user starts it anew,
     // which the desktop announces; one that was slow or busy may answer later by itself.
     const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
         || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
-    if (error.kind == Kind::pageNotReady || error.kind == Kind::noWindow)
-        pauseWhileTitled(app, window, key, m_failurePause);
-    else
-        pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
-    // A page still being built when the asks were spent is still the page the user sees.
-    m_pauses[key].holdsCards = !building;
+    if (ownLookup) {
+        m_pauses.remove(key);
+    } else {
+        if (error.kind == Kind::pageNotReady || error.kind == Kind::noWindow)
+            pauseWhileTitled(app, window, key, m_failurePause);
+        else
+            pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
+        // A page still being built when the asks were spent is still the page the user sees.
+        m_pauses[key].holdsCards = !building;
+    }
     m_permissionService.recordFailure(name, error);
     // A browser that keeps failing the same way is reported once, then only when the error changes.
     if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)

@@ -10,7 +10,7 @@
 namespace tallowmark {
 
 // A desktop accessibility service scripted by the test: answers reads and probes from queues,
-// else with the default answers, and remembers every window read, process probed and deadline.
+// else with the default answers, and remembers every window read, browser probed and deadline.
 class FakeBrowserAccessibility final : public BrowserAccessibility {
     Q_OBJECT
 
@@ -34,9 +34,9 @@ public:
         deadlines.push_back(deadline);
         return next(tabAnswers, defaultTab);
     }
-    ProbeAnswer probe(qint32 processIdentifier, std::chrono::milliseconds deadline) override
+    ProbeAnswer probe(const BrowserWindow &browser, std::chrono::milliseconds deadline) override
     {
-        probes.append(processIdentifier);
+        probes.append(browser);
         deadlines.push_back(deadline);
         return next(probeAnswers, defaultProbe);
     }
@@ -62,7 +62,7 @@ public:
     std::deque<ProbeAnswer> probeAnswers;
     ProbeAnswer defaultProbe;
     QList<BrowserWindow> reads;
-    QList<qint32> probes;
+    QList<BrowserWindow> probes;
     QList<bool> switchRequests;
     std::vector<std::chrono::milliseconds> deadlines;
 
