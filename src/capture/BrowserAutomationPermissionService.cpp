@@ -164,7 +164,7 @@ BrowserAutomationPermissionService::supportedRunningBrowserTarget()
 {
     const auto target = [](const RunningApplication &application) -> std::optional<BrowserTarget> {
         if (const auto name = probeDisplayName(application.bundleIdentifier)) {
-            BrowserWindow browser{application.processIdentifier, std::nullopt, std::nullopt, std::nullopt};
+            BrowserWindow browser{application.processIdentifier};
             if (application.processIdentifier <= 0)
                 browser.application = application.bundleIdentifier;
             return BrowserTarget{*name, browser, application.bundlePath};

@@ -555,42 +555,44 @@ TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
     EXPECT_EQ(m_accessibility.reads.last().processIdentifier, browserPid + 1);
 }
 
-// A native Wayland window names no process: its browser is asked for by the app it is, under the
-// window's title. Not finding it is the program's own lookup failing, which sets no pause; a failure
-// of the browser found pauses it as ever.
-TEST_F(BrowserContextServiceTest, AWindowWithoutAProcessIsReadByItsAppAndAMissOfTheLookupSetsNoPause)
+// A native Wayland window names no process: its browser's process is looked up by the app it is and
+// the window's title, and the browser is read from then on as any other, each process paused for its
+// own failures. Not finding it is the program's own lookup failing, which sets no pause.
+TEST_F(BrowserContextServiceTest, AWindowWithoutAProcessIsReadAsTheProcessFoundForItsAppAndTitle)
 {
     ActiveAppContext firefox = browserApp(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"));
     firefox.processIdentifier = 0;
     const QString windowTitle = QStringLiteral("Page One \u2014 Mozilla Firefox");
     focusWindowTitled(0, windowTitle);
-    struct Case {
-        const char *label;
-        Kind kind;
-        bool paused;
-    };
-    const Case cases[] = {
-        {"no application of the app on the bus", Kind::notJoined, false},
-        {"none of its frames titled as the window", Kind::noWindow, false},
-        {"the browser found answered with an error", Kind::failed, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        // Past the last case's pause and its page read.
-        m_clock.advance(BrowserContextService::failurePause.count() + 1);
-        m_accessibility.reads.clear();
-        m_accessibility.defaultTab = failure(c.kind, QStringLiteral("scripted failure"));
-        EXPECT_FALSE(m_service.activeTabContext(firefox).has_value());
-        ASSERT_EQ(m_accessibility.reads.size(), 1);
-        EXPECT_EQ(m_accessibility.reads.last().processIdentifier, 0);
-        EXPECT_EQ(m_accessibility.reads.last().application, QStringLiteral("firefox-esr"));
-        EXPECT_EQ(m_accessibility.reads.last().title, windowTitle);
-
-        m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1/one.html"), QStringLiteral("Page One"));
-        const auto again = m_service.activeTabContext(firefox, BrowserTabReader::Purpose::card);
-        EXPECT_EQ(again.has_value(), !c.paused);
-        EXPECT_EQ(m_accessibility.reads.size(), c.paused ? 1 : 2);
+    for (const Kind kind : {Kind::notJoined, Kind::noWindow, Kind::timedOut}) {
+        SCOPED_TRACE(int(kind));
+        m_accessibility.processAnswers.push_back(std::unexpected(FakeBrowserAccessibility::failure(kind)));
+        const qsizetype lookups = m_accessibility.processLookups.size();
+        EXPECT_FALSE(m_service.activeTabContext(firefox, BrowserTabReader::Purpose::card).has_value());
+        ASSERT_EQ(m_accessibility.processLookups.size(), lookups + 1);
+        EXPECT_EQ(m_accessibility.processLookups.last().application, QStringLiteral("firefox-esr"));
+        EXPECT_EQ(m_accessibility.processLookups.last().title, windowTitle);
     }
+    EXPECT_TRUE(m_accessibility.reads.isEmpty());
+
+    // Found: read as that process, and its failure pauses it.
+    m_accessibility.defaultProcess = 4242;
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("scripted failure"));
+    EXPECT_FALSE(m_service.activeTabContext(firefox).has_value());
+    ASSERT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(m_accessibility.reads.last().processIdentifier, 4242);
+    EXPECT_EQ(m_accessibility.reads.last().title, windowTitle);
+    EXPECT_FALSE(m_service.activeTabContext(firefox).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Firefox ESR reason=recent AppleScript failure throttled"));
+
+    // The browser started anew is another process, asked at once.
+    m_accessibility.defaultProcess = 4343;
+    m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1/one.html"), QStringLiteral("Page One"));
+    const auto read = m_service.activeTabContext(firefox, BrowserTabReader::Purpose::card);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.last().processIdentifier, 4343);
 }
 
 TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnds)

@@ -269,8 +269,8 @@ bool AtSpiBrowserAccessibility::isOfApplication(BusApplication &busApplication, 
     return !application.isEmpty() && *busApplication.application == application;
 }
 
-std::expected<QStringList, AccessibleTabError> AtSpiBrowserAccessibility::busNamesOf(const BrowserWindow &browser,
-                                                                                   const AtSpiDeadline &deadline)
+std::expected<QList<AtSpiBrowserAccessibility::BusApplication>, AccessibleTabError>
+AtSpiBrowserAccessibility::busApplicationsOf(const BrowserWindow &browser, const AtSpiDeadline &deadline)
 {
     // A browser missing from a list made earlier may have joined since: the registry is asked afresh.
     const bool remembered = m_busApplications.has_value();
@@ -279,17 +279,17 @@ std::expected<QStringList, AccessibleTabError> AtSpiBrowserAccessibility::busNam
             m_busApplications.reset();
         if (auto failure = listBusApplications(deadline))
             return std::unexpected(*failure);
-        QStringList names;
+        QList<BusApplication> found;
         for (BusApplication &each : *m_busApplications) {
             if (browser.processIdentifier > 0) {
                 if (each.processIdentifier == browser.processIdentifier)
-                    return QStringList{each.service};
+                    return QList<BusApplication>{each};
             } else if (browser.application && isOfApplication(each, *browser.application)) {
-                names.append(each.service);
+                found.append(each);
             }
         }
-        if (!names.isEmpty())
-            return names;
+        if (!found.isEmpty())
+            return found;
     }
     return std::unexpected(notJoinedError(browser.processIdentifier));
 }
@@ -347,12 +347,14 @@ AtSpiBrowserAccessibility::applicationChildren(const BrowserWindow &browser, con
     // none answers, the registry is asked once more.
     const bool remembered = m_busApplications.has_value();
     for (int attempt = 0;; ++attempt) {
-        const auto names = busNamesOf(browser, deadline);
-        if (!names)
-            return std::unexpected(names.error());
+        const auto applications = busApplicationsOf(browser, deadline);
+        if (!applications)
+            return std::unexpected(applications.error());
         QList<QDBusPendingCall> calls;
-        for (const QString &name : *names)
-            calls.append(send(*m_accessibilityBus, name, rootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline));
+        for (const BusApplication &application : *applications) {
+            calls.append(send(*m_accessibilityBus, application.service, rootPath, accessibleInterface,
+                              QStringLiteral("GetChildren"), {}, deadline));
+        }
         QList<AtSpiReference> children;
         std::optional<AccessibleTabError> failure;
         for (QDBusPendingCall &call : calls) {
@@ -473,6 +475,33 @@ std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::read
     if (!frame)
         return std::unexpected(frame.error());
     return embeddedPage(*frame, end);
+}
+
+std::expected<qint32, AccessibleTabError> AtSpiBrowserAccessibility::processOf(const BrowserWindow &window,
+                                                                              std::chrono::milliseconds deadline)
+{
+    const AtSpiDeadline end(deadline);
+    if (auto failure = connectAccessibilityBus(end))
+        return std::unexpected(*failure);
+    const auto applications = busApplicationsOf(window, end);
+    if (!applications)
+        return std::unexpected(applications.error());
+    // The app's only process is the window's; among several (two profiles), the one showing a window
+    // of its title.
+    if (applications->size() == 1)
+        return applications->first().processIdentifier;
+    const auto children = applicationChildren(window, end);
+    if (!children)
+        return std::unexpected(children.error());
+    const auto frame = windowFrame(*children, window, end);
+    if (!frame)
+        return std::unexpected(frame.error());
+    for (const BusApplication &application : *applications) {
+        if (application.service == frame->service)
+            return application.processIdentifier;
+    }
+    return std::unexpected(error(AccessibleTabError::Kind::noWindow,
+                                 QStringLiteral("No accessible window of the browser matches its window in front")));
 }
 
 std::expected<void, AccessibleTabError> AtSpiBrowserAccessibility::probe(const BrowserWindow &browser,

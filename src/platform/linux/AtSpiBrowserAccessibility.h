@@ -36,6 +36,7 @@ public:
     bool setSwitchOn(bool on) override;
     std::expected<AccessibleTab, AccessibleTabError> readActiveTab(const BrowserWindow &window,
                                                                    std::chrono::milliseconds deadline) override;
+    std::expected<qint32, AccessibleTabError> processOf(const BrowserWindow &window, std::chrono::milliseconds deadline) override;
     std::expected<void, AccessibleTabError> probe(const BrowserWindow &browser, std::chrono::milliseconds deadline) override;
 
     // Why a process stays off the bus, as far as its environment tells; nothing when it does not.
@@ -63,8 +64,9 @@ private:
     };
     // The applications the registry lists, each with its connection's process, where none are known.
     std::optional<AccessibleTabError> listBusApplications(const AtSpiDeadline &deadline);
-    // The bus names of the browser's applications: its process's, else those whose process is its app.
-    std::expected<QStringList, AccessibleTabError> busNamesOf(const BrowserWindow &browser, const AtSpiDeadline &deadline);
+    // The browser's applications: its process's, else those whose process is its app.
+    std::expected<QList<BusApplication>, AccessibleTabError> busApplicationsOf(const BrowserWindow &browser,
+                                                                              const AtSpiDeadline &deadline);
     bool isOfApplication(BusApplication &busApplication, const QString &application);
     std::expected<QList<AtSpiReference>, AccessibleTabError> applicationChildren(const BrowserWindow &browser,
                                                                                  const AtSpiDeadline &deadline);

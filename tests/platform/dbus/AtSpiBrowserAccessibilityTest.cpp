@@ -41,13 +41,13 @@ bool environmentHolds(qint64 processIdentifier, const QByteArray &entry)
 
 BrowserWindow window(const QString &title, std::optional<QRect> frame = std::nullopt)
 {
-    return BrowserWindow{thisProcessPid(), title, frame, std::nullopt};
+    return BrowserWindow{thisProcessPid(), title, frame};
 }
 
 // A browser known by its process alone, as a probe asks for it.
 BrowserWindow browserProcess(qint32 processIdentifier)
 {
-    return BrowserWindow{processIdentifier, std::nullopt, std::nullopt, std::nullopt};
+    return BrowserWindow{processIdentifier};
 }
 
 // A native Wayland window: no process, the app it is and its title.
@@ -161,7 +161,7 @@ TEST_F(AtSpiWithPeerTest, TheWindowInFrontIsFoundByActiveStateAndTitleThenTitleT
     EXPECT_EQ(tab->address, pageTwo);
 
     // No title to go by: the window's place on the screen.
-    tab = m_reader.readActiveTab(BrowserWindow{thisProcessPid(), std::nullopt, QRect(10, 10, 945, 1060), std::nullopt}, generousDeadline);
+    tab = m_reader.readActiveTab(BrowserWindow{thisProcessPid(), std::nullopt, QRect(10, 10, 945, 1060)}, generousDeadline);
     ASSERT_TRUE(tab.has_value()) << outcome(tab);
     EXPECT_EQ(tab->address, pageOne);
 
@@ -226,7 +226,8 @@ TEST_F(AtSpiWithPeerTest, AnswersOfTheWrongTypeAreNotRead)
 }
 
 // A window that names no process (a native Wayland window) is looked for among the applications whose
-// process is its app, and there by its title: two windows of two such applications are told apart.
+// process is its app, and there by its title: two windows of two such applications are told apart, and
+// the process is the one whose window has the title.
 TEST_F(AtSpiWithPeerTest, AWindowWithoutAProcessIsFoundByItsAppAndTitle)
 {
     m_peer.addApplication(
@@ -241,14 +242,22 @@ TEST_F(AtSpiWithPeerTest, AWindowWithoutAProcessIsFoundByItsAppAndTitle)
         EXPECT_EQ(tab->address, address);
     }
     EXPECT_TRUE(m_reader.probe(windowOfApp(thisProgram(), QString()), generousDeadline).has_value());
+    const auto process = m_reader.processOf(windowOfApp(thisProgram(), QStringLiteral("Page Two — Mozilla Firefox")),
+                                            generousDeadline);
+    ASSERT_TRUE(process.has_value()) << outcome(process);
+    EXPECT_EQ(*process, thisProcessPid());
 
+    const auto lookup =
+        m_reader.processOf(windowOfApp(thisProgram(), QStringLiteral("Page Three — Mozilla Firefox")), generousDeadline);
+    ASSERT_FALSE(lookup.has_value());
+    EXPECT_EQ(lookup.error().kind, Kind::noWindow) << outcome(lookup);
     const auto untitled = m_reader.readActiveTab(windowOfApp(thisProgram(), QStringLiteral("Page Three — Mozilla Firefox")),
                                                  generousDeadline);
     ASSERT_FALSE(untitled.has_value());
     EXPECT_EQ(untitled.error().kind, Kind::noWindow) << outcome(untitled);
     // No application's process is that app.
     const auto otherApp =
-        m_reader.readActiveTab(windowOfApp(QStringLiteral("chromium"), QStringLiteral("Page One — Mozilla Firefox")), generousDeadline);
+        m_reader.processOf(windowOfApp(QStringLiteral("chromium"), QStringLiteral("Page One — Mozilla Firefox")), generousDeadline);
     ASSERT_FALSE(otherApp.has_value());
     EXPECT_EQ(otherApp.error().kind, Kind::notJoined) << outcome(otherApp);
     const auto stranger = m_reader.probe(windowOfApp(QStringLiteral("chromium"), QString()), generousDeadline);
