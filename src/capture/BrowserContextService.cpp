@@ -316,11 +316,18 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
         }
     }
     error = toldApart(app, std::move(error));
+    // None of the browser's windows matching the window in front is the program's own lookup failing
+    // (the browser names its window a moment after the desktop does): a pause would spare the browser
+    // nothing and hold back a card over the page the user sees.
+    if (error.kind == Kind::noWindow) {
+        m_pauses.remove(key);
+        recordFailure(key, name, error);
+        return;
+    }
     // A browser that has not joined the bus, or cannot, changes only when the user starts it anew,
     // which the desktop announces; one that was slow or busy may answer later by itself.
-    const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
-        || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
-    if (error.kind == Kind::pageNotReady || error.kind == Kind::noWindow)
+    const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
+    if (error.kind == Kind::pageNotReady)
         pauseWhileTitled(app, window, key, m_failurePause);
     else
         pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);

@@ -728,18 +728,20 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltIsAskedForAgainAfterLongerAndLo
 TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTitle)
 {
     // A browser's first window is in front, titled by the browser alone, before it has built its
-    // window or page; once the page has loaded the window takes the page's title.
+    // window or page; once the page has loaded the window takes the page's title. A window of the
+    // browser not matched to the one in front holds nothing back: the match is the program's own.
     struct Case {
         const char *label;
         Kind kind;
         const char *message;
+        bool readUnderSameTitle;
         bool readUnderNewTitle;
     };
     const Case cases[] = {
-        {"no page yet", Kind::pageNotReady, "Browser did not return an active tab URL", true},
-        {"no window yet", Kind::noWindow, "No accessible window of the browser matches its window in front", true},
+        {"no page yet", Kind::pageNotReady, "Browser did not return an active tab URL", false, true},
+        {"no window yet", Kind::noWindow, "No accessible window of the browser matches its window in front", true, true},
         // A slow browser is not asked again on every change of tab.
-        {"no answer", Kind::timedOut, "The browser did not answer within 150 ms", false},
+        {"no answer", Kind::timedOut, "The browser did not answer within 150 ms", false, false},
     };
     qint32 process = browserPid;
     for (const Case &c : cases) {
@@ -753,13 +755,14 @@ TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTit
         m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
         EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
-        EXPECT_EQ(m_accessibility.reads.size(), 1);
+        const qsizetype reads = c.readUnderSameTitle ? 2 : 1;
+        EXPECT_EQ(m_accessibility.reads.size(), reads);
 
         focusWindowTitled(browser.processIdentifier, QStringLiteral("Local notes page - Chromium"));
         m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page"));
         const auto context = m_service.activeTabContext(browser);
         EXPECT_EQ(context.has_value(), c.readUnderNewTitle);
-        EXPECT_EQ(m_accessibility.reads.size(), c.readUnderNewTitle ? 2 : 1);
+        EXPECT_EQ(m_accessibility.reads.size(), c.readUnderNewTitle ? reads + 1 : reads);
         if (context) {
             EXPECT_EQ(context->domain, QStringLiteral("127.0.0.1"));
         }
