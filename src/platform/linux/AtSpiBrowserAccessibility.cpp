@@ -373,9 +373,11 @@ AtSpiBrowserAccessibility::applicationChildren(const BrowserWindow &browser, con
 }
 
 std::expected<AtSpiReference, AccessibleTabError>
-AtSpiBrowserAccessibility::windowFrame(const QList<AtSpiReference> &children, const BrowserWindow &window,
-                                       const AtSpiDeadline &deadline)
+AtSpiBrowserAccessibility::windowFrame(const BrowserWindow &window, const AtSpiDeadline &deadline)
 {
+    const auto children = applicationChildren(window, deadline);
+    if (!children)
+        return std::unexpected(children.error());
     struct Candidate {
         AtSpiReference reference;
         QDBusPendingCall role;
@@ -384,7 +386,7 @@ AtSpiBrowserAccessibility::windowFrame(const QList<AtSpiReference> &children, co
     };
     const QDBusConnection &bus = *m_accessibilityBus;
     QList<Candidate> candidates;
-    for (const AtSpiReference &child : children) {
+    for (const AtSpiReference &child : *children) {
         candidates.append({child, send(bus, child.service, child.path, accessibleInterface, QStringLiteral("GetRole"), {}, deadline),
                            send(bus, child.service, child.path, accessibleInterface, QStringLiteral("GetState"), {}, deadline),
                            getProperty(bus, child.service, child.path, accessibleInterface, QStringLiteral("Name"), deadline)});
@@ -468,10 +470,7 @@ std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::read
                                                                                           std::chrono::milliseconds deadline)
 {
     const AtSpiDeadline end(deadline);
-    const auto children = applicationChildren(window, end);
-    if (!children)
-        return std::unexpected(children.error());
-    const auto frame = windowFrame(*children, window, end);
+    const auto frame = windowFrame(window, end);
     if (!frame)
         return std::unexpected(frame.error());
     return embeddedPage(*frame, end);
@@ -490,10 +489,7 @@ std::expected<qint32, AccessibleTabError> AtSpiBrowserAccessibility::processOf(c
     // of its title.
     if (applications->size() == 1)
         return applications->first().processIdentifier;
-    const auto children = applicationChildren(window, end);
-    if (!children)
-        return std::unexpected(children.error());
-    const auto frame = windowFrame(*children, window, end);
+    const auto frame = windowFrame(window, end);
     if (!frame)
         return std::unexpected(frame.error());
     for (const BusApplication &application : *applications) {

@@ -70,8 +70,8 @@ private:
     bool isOfApplication(BusApplication &busApplication, const QString &application);
     std::expected<QList<AtSpiReference>, AccessibleTabError> applicationChildren(const BrowserWindow &browser,
                                                                                  const AtSpiDeadline &deadline);
-    std::expected<AtSpiReference, AccessibleTabError> windowFrame(const QList<AtSpiReference> &children,
-                                                                  const BrowserWindow &window, const AtSpiDeadline &deadline);
+    // The browser's frame that is the window: by its active state and title, then title, then place.
+    std::expected<AtSpiReference, AccessibleTabError> windowFrame(const BrowserWindow &window, const AtSpiDeadline &deadline);
     std::expected<AccessibleTab, AccessibleTabError> embeddedPage(const AtSpiReference &frame, const AtSpiDeadline &deadline);
     AccessibleTabError notJoinedError(qint32 processIdentifier);
 
