@@ -363,13 +363,14 @@ void BrowserContextService::recordLookupFailure(const ActiveAppContext &app, con
 void BrowserContextService::recordFailure(const QString &key, const QString &name, const AccessibleTabError &error)
 {
     m_permissionService.recordFailure(name, error);
-    // A browser that keeps failing the same way is reported once, then only when the error changes.
-    if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)
-        return;
+    // A browser that keeps failing the same way is an error once, then only when the error changes;
+    // each repeat is still told in developer mode, so that every card that fell back says why.
+    const bool repeated = m_lastLoggedFailureByBundleIdentifier.value(key) == error.message;
     m_lastLoggedFailureByBundleIdentifier.insert(key, error.message);
-    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message, TallowMarkDiagnosticsLevel::error);
+    const auto level = repeated ? TallowMarkDiagnosticsLevel::verbose : TallowMarkDiagnosticsLevel::error;
+    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message, level);
     log(QStringLiteral("fallback to app context; browser=") + name
-        + QStringLiteral(" reason=AppleScript failed or permission missing"), TallowMarkDiagnosticsLevel::error);
+        + QStringLiteral(" reason=AppleScript failed or permission missing"), level);
 }
 
 void BrowserContextService::log(const QString &message, TallowMarkDiagnosticsLevel level) const

@@ -821,7 +821,7 @@ TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsToldApartForTheUser)
     }
 }
 
-TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges)
+TEST_F(BrowserContextServiceTest, ARepeatedFailureIsAnErrorOnceThenOnlyItsChangesAndToldEachTimeInDeveloperMode)
 {
     const auto failEvery10Seconds = [&](int reads) {
         for (int i = 0; i < reads; ++i) {
@@ -838,6 +838,8 @@ TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges
     EXPECT_TRUE(first.at(0).contains(QLatin1String("browser URL access failed; browser=Chromium")));
     EXPECT_TRUE(first.at(1).contains(QLatin1String("AppleScript failure; browser=Chromium error=The browser has not joined")));
     EXPECT_TRUE(first.at(2).contains(QLatin1String("reason=AppleScript failed or permission missing")));
+    EXPECT_EQ(lines().count(QStringLiteral("AppleScript failure; browser=Chromium error=The browser has not joined the accessibility bus")), 4);
+    EXPECT_EQ(lines().count(QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing")), 4);
 
     // Another error is news; so is the same error again after a success.
     m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));
