@@ -6,12 +6,18 @@
 //
 //   GNOME:  scripts/with-gnome-session <build>/bench/first_website_card [cards] <build>/src/app/tallowmark
 //   X11:    dbus-run-session -- scripts/with-virtual-display <build>/bench/first_website_card [cards] <program>
+//   sway:   scripts/with-wayland-session <build>/bench/first_website_card [cards] <program>
+//   labwc:  TALLOWMARK_WAYLAND_COMPOSITOR=labwc scripts/with-wayland-session ... (in the Debian testing root)
 //
-// (the X11 run needs its own HOME and XDG folders, as the browser tests in scripts/test have). Busy
-// processes beside it are the caller's: `for i in $(seq 8); do sh -c 'while :; do :; done' & done`.
+// (the X11 run needs its own HOME and XDG folders, as the browser tests in scripts/test have; on sway
+// and labwc the browsers are native Wayland windows, which name no process, on a session bus of the
+// bench's own). Busy processes beside it are the caller's:
+// `for i in $(seq 8); do sh -c 'while :; do :; done' & done`.
 #include "ProgramHome.h"
 #include "platform/linux/AtSpiBrowserAccessibility.h"
 #include "platform/linux/wayland/AtSpiActiveWindow.h"
+#include "platform/linux/wayland/WaylandToplevels.h"
+#include "support/AccessibilitySessionBus.h"
 #include "support/GnomeTestSession.h"
 #include "support/LocalHttpServer.h"
 #include "support/RealBrowser.h"
@@ -37,10 +43,12 @@ namespace {
 // The program in a home of its own, past its first run, in developer mode (its log tells each card).
 class Program {
 public:
-    explicit Program(const QString &path)
+    Program(const QString &path, const QString &sessionBus)
         : m_path(path)
     {
         m_environment = bench::programHome(m_home.path());
+        if (!sessionBus.isEmpty())
+            m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
         m_process.setProcessEnvironment(m_environment);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(path, {});
@@ -84,16 +92,25 @@ double loadAverage()
     return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
 }
 
-// A browser started anew: on GNOME a native window of the session, on X11 one on the display.
+enum class Desktop { x11, gnome, wlroots };
+
+// A browser started anew: on GNOME and wlroots a native window of the session, on X11 one on the display.
 class Browser {
 public:
-    Browser(bool chromium, bool gnome, const QString &page, const QString &title)
+    Browser(bool chromium, Desktop desktop, const QString &page, const QString &title, const QString &sessionBus)
     {
-        if (!gnome) {
+        if (desktop == Desktop::wlroots) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
+            m_real = std::make_unique<RealBrowser>(chromium ? RealBrowser::Kind::chromium : RealBrowser::Kind::firefox,
+                                                  QStringList{page}, RealBrowser::Backend::wayland, environment);
+            return;
+        }
+        if (desktop == Desktop::x11) {
             // The window manager may leave a new window behind the one in front: it is clicked.
-            m_x11 = std::make_unique<RealBrowser>(chromium ? RealBrowser::Kind::chromium : RealBrowser::Kind::firefox,
+            m_real = std::make_unique<RealBrowser>(chromium ? RealBrowser::Kind::chromium : RealBrowser::Kind::firefox,
                                                   QStringList{page});
-            if (const quint32 window = m_x11->waitForWindow(title, 120000))
+            if (const quint32 window = m_real->waitForWindow(title, 120000))
                 RealBrowser::activate(window);
             return;
         }
@@ -106,11 +123,12 @@ public:
         m_gnome->started();
     }
 
-    qint64 pid() const { return m_x11 ? m_x11->pid() : m_gnome->pid(); }
+    qint64 pid() const { return m_real ? m_real->pid() : m_gnome->pid(); }
 
 private:
     QTemporaryDir m_profile;
-    std::unique_ptr<RealBrowser> m_x11;
+    // On X11 or wlroots.
+    std::unique_ptr<RealBrowser> m_real;
     std::unique_ptr<GnomeTestWindow> m_gnome;
 };
 
@@ -132,14 +150,30 @@ int main(int argc, char **argv)
     }
     const int cards = QString::fromLocal8Bit(argv[1]).toInt();
     const QString programPath = QString::fromLocal8Bit(argv[2]);
-    const bool gnome = GnomeTestSession::canRun();
+    const Desktop desktop = GnomeTestSession::canRun()     ? Desktop::gnome
+        : !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? Desktop::wlroots
+                                                          : Desktop::x11;
+    const bool gnome = desktop == Desktop::gnome;
 
-    // Website notes on, as the user turned them on before.
-    AtSpiBrowserAccessibility accessibility(QDBusConnection::sessionBus());
-    if (!accessibility.setSwitchOn(true)) {
-        out << "first_website_card: no accessibility service on the session bus\n";
-        return 1;
+    // Website notes on, as the user turned them on before: on wlroots on a session bus of the bench's
+    // own, whose accessibility bus is on from the start.
+    std::unique_ptr<AccessibilitySessionBus> ownBus;
+    std::unique_ptr<WaylandToplevels> toplevels;
+    if (desktop == Desktop::wlroots) {
+        ownBus = std::make_unique<AccessibilitySessionBus>();
+        toplevels = WaylandToplevels::connect();
+        if (ownBus->address().isEmpty() || !toplevels) {
+            out << "first_website_card: no session bus with an accessibility service, or the compositor lists no windows\n";
+            return 1;
+        }
+    } else {
+        AtSpiBrowserAccessibility accessibility(QDBusConnection::sessionBus());
+        if (!accessibility.setSwitchOn(true)) {
+            out << "first_website_card: no accessibility service on the session bus\n";
+            return 1;
+        }
     }
+    const QString sessionBus = ownBus ? ownBus->address() : QString();
     std::unique_ptr<AtSpiActiveWindow> front;
     if (gnome) {
         front = std::make_unique<AtSpiActiveWindow>(QDBusConnection::sessionBus(), QList<qint32>{});
@@ -151,14 +185,21 @@ int main(int argc, char **argv)
     // The shell gives windows the keyboard only once a keyboard exists.
     std::unique_ptr<GnomeVirtualKeyboard> keyboard = gnome ? std::make_unique<GnomeVirtualKeyboard>() : nullptr;
     const auto frontTitle = [&] {
+        if (toplevels)
+            return toplevels->activated() ? toplevels->activated()->title : QString();
         if (!gnome)
             return x11FrontTitle();
         return front->activated() ? front->activated()->title : QString();
     };
-    const auto frontPid = [&]() -> qint64 {
+    // Whether the browser's window is in front: a native window on wlroots names no process, but
+    // only one browser runs at a time.
+    const auto inFront = [&](bool chromium, const Browser &browser) -> bool {
+        if (toplevels)
+            return toplevels->activated()
+                && toplevels->activated()->appId == (chromium ? QLatin1String("chromium") : QLatin1String("firefox-esr"));
         if (!gnome)
-            return activeWindowPid();
-        return front->activated() ? front->activated()->processId : 0;
+            return activeWindowPid() == browser.pid();
+        return front->activated() && front->activated()->processId == browser.pid();
     };
 
     LocalHttpServer server;
@@ -168,7 +209,7 @@ int main(int argc, char **argv)
                                                                QByteArray("<!doctype html><title>") + title + "</title><h1>"
                                                                    + title + "</h1>"));
     }
-    Program program(programPath);
+    Program program(programPath, sessionBus);
     if (!program.waitForLine(QStringLiteral("[TallowMarkShortcut]"), 1, 60000)) {
         out << "first_website_card: the program did not start\n" << program.log();
         return 1;
@@ -186,8 +227,8 @@ int main(int argc, char **argv)
         const qsizetype opened = program.log().count(QStringLiteral(" opened context="));
         const qsizetype logFrom = program.log().size();
         clock.start();
-        Browser browser(chromium, gnome, page, title);
-        if (!QTest::qWaitFor([&] { return frontPid() == browser.pid() && frontTitle().startsWith(title); }, 120000)) {
+        Browser browser(chromium, desktop, page, title, sessionBus);
+        if (!QTest::qWaitFor([&] { return inFront(chromium, browser) && frontTitle().startsWith(title); }, 120000)) {
             out << "card " << card + 1 << ": the browser did not come in front with its page; in front: " << frontTitle() << "\n";
             return 1;
         }
@@ -221,7 +262,10 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    out << (gnome ? "GNOME" : "X11") << ": " << onThePage[0] + onThePage[1] << " of " << cards
+    const QString desktopName = gnome ? QStringLiteral("GNOME")
+        : desktop == Desktop::wlroots ? qEnvironmentVariable("XDG_CURRENT_DESKTOP")
+                                      : QStringLiteral("X11");
+    out << desktopName << ": " << onThePage[0] + onThePage[1] << " of " << cards
         << " first cards on the page's domain (Firefox ESR " << onThePage[0] << " of " << made[0] << ", Chromium "
         << onThePage[1] << " of " << made[1] << "); load " << loadBefore << " -> " << loadAverage() << "\n";
     std::sort(toCardTimes.begin(), toCardTimes.end());

@@ -163,8 +163,12 @@ std::optional<BrowserAutomationPermissionService::BrowserTarget>
 BrowserAutomationPermissionService::supportedRunningBrowserTarget()
 {
     const auto target = [](const RunningApplication &application) -> std::optional<BrowserTarget> {
-        if (const auto name = probeDisplayName(application.bundleIdentifier))
-            return BrowserTarget{*name, application.processIdentifier, application.bundlePath};
+        if (const auto name = probeDisplayName(application.bundleIdentifier)) {
+            BrowserWindow browser{application.processIdentifier};
+            if (application.processIdentifier <= 0)
+                browser.application = application.bundleIdentifier;
+            return BrowserTarget{*name, browser, application.bundlePath};
+        }
         return std::nullopt;
     };
     if (const auto frontmost = m_workspace.frontmostApplication()) {
@@ -218,7 +222,7 @@ void BrowserAutomationPermissionService::requestWebsiteNotesPermission()
 void BrowserAutomationPermissionService::runPermissionProbe(bool final)
 {
     const BrowserTarget target = *m_probeTarget;
-    const auto answer = m_accessibility.probe(target.processIdentifier, probeDeadline);
+    const auto answer = m_accessibility.probe(target.browser, probeDeadline);
     if (answer) {
         m_probeTarget.reset();
         setAvailable(true);

@@ -89,7 +89,8 @@ signals:
 private:
     struct BrowserTarget {
         QString displayName;
-        qint32 processIdentifier = 0;
+        // The browser's process, else (a native Wayland window) the app it is.
+        BrowserWindow browser;
         std::optional<QString> desktopFile;
     };
 

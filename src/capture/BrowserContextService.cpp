@@ -126,8 +126,10 @@ std::optional<BrowserTabContext> BrowserContextService::pageReadMomentsBefore(co
                                                                              const BrowserWindow &window) const
 {
     const auto read = m_readPages.constFind(key);
+    // A window that names no process is the browser's that read it while its title stays.
     if (read == m_readPages.cend() || !window.title || read->windowTitle != *window.title
-        || read->processIdentifier != window.processIdentifier || m_clock.monotonicNow() - read->at > readPageStands)
+        || (window.processIdentifier > 0 && read->processIdentifier != window.processIdentifier)
+        || m_clock.monotonicNow() - read->at > readPageStands)
         return std::nullopt;
     return read->context;
 }
@@ -174,23 +176,35 @@ std::expected<AccessibleTab, AccessibleTabError> BrowserContextService::readForC
     return tab;
 }
 
-std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &app, Purpose purpose)
+std::optional<BrowserTabContext> BrowserContextService::activeTabContext(const ActiveAppContext &frontApp, Purpose purpose)
 {
-    const auto target = browserTarget(app);
+    const auto target = browserTarget(frontApp);
     if (!target) {
-        log(QStringLiteral("fallback to app context; browser=") + app.appName
+        log(QStringLiteral("fallback to app context; browser=") + frontApp.appName
             + QStringLiteral(" reason=unsupported browser scripting"));
         return std::nullopt;
     }
     const QString &name = target->applicationName;
     const QString key = target->bundleIdentifier.value_or(name);
-    BrowserWindow window{app.processIdentifier, std::nullopt, std::nullopt};
-    if (const auto focused = m_windowList.focusedWindow(app.processIdentifier)) {
+    BrowserWindow window{frontApp.processIdentifier};
+    if (const auto focused = m_windowList.focusedWindow(frontApp.processIdentifier)) {
         window.title = focused->name;
         window.frame = focused->frame;
     }
     if (purpose == Purpose::known)
         return pageReadMomentsBefore(key, window);
+    // A native Wayland window names no process: its browser's process is found on the accessibility
+    // service by the app it is and its title, and the browser is read from then on as any other.
+    ActiveAppContext app = frontApp;
+    if (app.processIdentifier <= 0) {
+        window.application = app.bundleIdentifier;
+        const auto process = m_accessibility.processOf(window, readDeadline);
+        if (!process) {
+            recordLookupFailure(app, key, name, process.error());
+            return std::nullopt;
+        }
+        app.processIdentifier = window.processIdentifier = *process;
+    }
     const auto paused = m_pauses.constFind(key);
     if (paused != m_pauses.cend() && paused->processIdentifier == app.processIdentifier
         && m_clock.monotonicNow() < paused->until && (!paused->whileTitled || paused->windowTitle == window.title)
@@ -301,31 +315,62 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
             return;
         }
     }
-    const std::optional<QString> desktopFile =
-        app.bundleURL && app.bundleURL->isLocalFile() ? std::optional<QString>(app.bundleURL->toLocalFile()) : std::nullopt;
-    if (error.kind == Kind::notJoined && LinuxBrowsers::isSandboxed(desktopFile)) {
-        error = AccessibleTabError{Kind::sandboxed,
-                                   QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
+    error = toldApart(app, std::move(error));
+    // None of the browser's windows matching the window in front is the program's own lookup failing
+    // (the browser names its window a moment after the desktop does): a pause would spare the browser
+    // nothing and hold back a card over the page the user sees.
+    if (error.kind == Kind::noWindow) {
+        m_pauses.remove(key);
+        recordFailure(key, name, error);
+        return;
     }
-
     // A browser that has not joined the bus, or cannot, changes only when the user starts it anew,
     // which the desktop announces; one that was slow or busy may answer later by itself.
-    const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::noWindow
-        || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
-    if (error.kind == Kind::pageNotReady || error.kind == Kind::noWindow)
+    const bool mayAnswerLater = error.kind == Kind::timedOut || error.kind == Kind::pageNotReady || error.kind == Kind::failed;
+    if (error.kind == Kind::pageNotReady)
         pauseWhileTitled(app, window, key, m_failurePause);
     else
         pause(app, key, m_failurePause, mayAnswerLater, error.kind == Kind::notJoined);
     // A page still being built when the asks were spent is still the page the user sees.
     m_pauses[key].holdsCards = !building;
-    m_permissionService.recordFailure(name, error);
-    // A browser that keeps failing the same way is reported once, then only when the error changes.
-    if (m_lastLoggedFailureByBundleIdentifier.value(key) == error.message)
+    recordFailure(key, name, error);
+}
+
+AccessibleTabError BrowserContextService::toldApart(const ActiveAppContext &app, AccessibleTabError error)
+{
+    const std::optional<QString> desktopFile =
+        app.bundleURL && app.bundleURL->isLocalFile() ? std::optional<QString>(app.bundleURL->toLocalFile()) : std::nullopt;
+    if (error.kind == AccessibleTabError::Kind::notJoined && LinuxBrowsers::isSandboxed(desktopFile)) {
+        error = AccessibleTabError{AccessibleTabError::Kind::sandboxed,
+                                   QStringLiteral("The browser runs in a sandbox that hides it from the accessibility bus")};
+    }
+    return error;
+}
+
+void BrowserContextService::recordLookupFailure(const ActiveAppContext &app, const QString &key, const QString &name,
+                                                const AccessibleTabError &error)
+{
+    if (error.kind == AccessibleTabError::Kind::switchedOff) {
+        m_permissionService.recordSwitchedOff();
+        log(QStringLiteral("fallback to app context; browser=") + name + QStringLiteral(" reason=accessibility switch off"));
         return;
+    }
+    // The program's own lookup asked no browser (or only for its windows' names): a pause would spare
+    // the browser nothing and only hide it once it is found.
+    recordFailure(key, name, toldApart(app, error));
+}
+
+void BrowserContextService::recordFailure(const QString &key, const QString &name, const AccessibleTabError &error)
+{
+    m_permissionService.recordFailure(name, error);
+    // A browser that keeps failing the same way is an error once, then only when the error changes;
+    // each repeat is still told in developer mode, so that every card that fell back says why.
+    const bool repeated = m_lastLoggedFailureByBundleIdentifier.value(key) == error.message;
     m_lastLoggedFailureByBundleIdentifier.insert(key, error.message);
-    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message, TallowMarkDiagnosticsLevel::error);
+    const auto level = repeated ? TallowMarkDiagnosticsLevel::verbose : TallowMarkDiagnosticsLevel::error;
+    log(QStringLiteral("AppleScript failure; browser=") + name + QStringLiteral(" error=") + error.message, level);
     log(QStringLiteral("fallback to app context; browser=") + name
-        + QStringLiteral(" reason=AppleScript failed or permission missing"), TallowMarkDiagnosticsLevel::error);
+        + QStringLiteral(" reason=AppleScript failed or permission missing"), level);
 }
 
 void BrowserContextService::log(const QString &message, TallowMarkDiagnosticsLevel level) const

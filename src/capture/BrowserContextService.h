@@ -57,7 +57,7 @@ public:
                           BrowserAccessibility &accessibility, WindowList &windowList, const Clock &clock);
 
     using BrowserTabReader::activeTabContext;
-    std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &app, Purpose purpose) override;
+    std::optional<BrowserTabContext> activeTabContext(const ActiveAppContext &frontApp, Purpose purpose) override;
 
     // Which browser to read, named as its makers name it; nothing for an application that is none.
     static std::optional<BrowserTarget> browserTarget(const ActiveAppContext &app);
@@ -89,6 +89,12 @@ private:
 
     void recordReadFailure(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
                            const QString &name, AccessibleTabError error);
+    // The browser of a window that names no process was not found: no pause.
+    void recordLookupFailure(const ActiveAppContext &app, const QString &key, const QString &name,
+                             const AccessibleTabError &error);
+    // A browser off the bus because its package's sandbox hides it is told apart.
+    static AccessibleTabError toldApart(const ActiveAppContext &app, AccessibleTabError error);
+    void recordFailure(const QString &key, const QString &name, const AccessibleTabError &error);
     // With askAgain, a refresh is asked for when the pause ends: nothing else may wake one while the
     // page stays the same.
     void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain,

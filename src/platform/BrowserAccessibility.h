@@ -12,11 +12,15 @@ namespace tallowmark {
 
 // The browser window whose active tab is wanted, as the window system reports it.
 struct BrowserWindow {
+    // 0 where the window names no process (a native Wayland window).
     qint32 processIdentifier = 0;
     // Its title; the browser's own window of that name is the one read.
-    std::optional<QString> title;
+    std::optional<QString> title = std::nullopt;
     // Where it lies on the screen; the last way to tell its window apart from the others.
-    std::optional<QRect> frame;
+    std::optional<QRect> frame = std::nullopt;
+    // The app the window is, as the workspace names it (its desktop id), for a window that names no
+    // process: the browser is then the service's applications whose process is that app.
+    std::optional<QString> application = std::nullopt;
 };
 
 // The active tab of a browser window, as the browser describes it to assistive programs.
@@ -70,11 +74,17 @@ public:
     // Turns the switch on or off for the whole session (it outlives this program); false when it could not.
     virtual bool setSwitchOn(bool on) = 0;
 
+    // The process of the browser whose window names none (a native Wayland window): the one application
+    // of the window's app on the service, or among several the one showing a window of the window's
+    // title. Asks no browser where the app has one process there; gives up when the deadline has passed.
+    virtual std::expected<qint32, AccessibleTabError> processOf(const BrowserWindow &window,
+                                                               std::chrono::milliseconds deadline) = 0;
     // Reads the window's active tab; gives up when the deadline has passed.
     virtual std::expected<AccessibleTab, AccessibleTabError> readActiveTab(const BrowserWindow &window,
                                                                            std::chrono::milliseconds deadline) = 0;
-    // Whether the process has joined the service and answers; why not when it has not.
-    virtual std::expected<void, AccessibleTabError> probe(qint32 processIdentifier,
+    // Whether the window's browser (its process, else its app) has joined the service and answers;
+    // why not when it has not. The window's title and frame are not used.
+    virtual std::expected<void, AccessibleTabError> probe(const BrowserWindow &browser,
                                                          std::chrono::milliseconds deadline) = 0;
 
     static BrowserAccessibility &shared();

@@ -76,7 +76,9 @@ TEST_F(BrowserAutomationPermissionServiceTest, ARequestTurnsTheSwitchOnAndProbes
     service->requestWebsiteNotesPermission();
     EXPECT_EQ(m_accessibility.switchRequests, QList<bool>{true});
     EXPECT_TRUE(service->isAccessibilitySwitchOn());
-    EXPECT_EQ(m_accessibility.probes, QList<qint32>{300});
+    ASSERT_EQ(m_accessibility.probes.size(), 1);
+    EXPECT_EQ(m_accessibility.probes.last().processIdentifier, 300);
+    EXPECT_EQ(m_accessibility.probes.last().application, std::nullopt);
     EXPECT_TRUE(service->browserURLAccessAvailable());
     EXPECT_EQ(m_defaults.object(availableKey), QVariant(true));
     EXPECT_EQ(m_defaults.object(requestedKey), QVariant(true));
@@ -85,7 +87,13 @@ TEST_F(BrowserAutomationPermissionServiceTest, ARequestTurnsTheSwitchOnAndProbes
 
     m_workspace.frontmost.reset();
     service->requestWebsiteNotesPermission();
-    EXPECT_EQ(m_accessibility.probes.last(), 200);
+    EXPECT_EQ(m_accessibility.probes.last().processIdentifier, 200);
+
+    // A native Wayland window names no process: its browser is asked for by the app it is.
+    m_workspace.frontmost = app(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"), 0);
+    service->requestWebsiteNotesPermission();
+    EXPECT_EQ(m_accessibility.probes.last().processIdentifier, 0);
+    EXPECT_EQ(m_accessibility.probes.last().application, QStringLiteral("firefox-esr"));
 }
 
 TEST_F(BrowserAutomationPermissionServiceTest, LinuxBrowsersAreProbedRatherThanAskedToBeOpened)

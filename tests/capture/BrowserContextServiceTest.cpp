@@ -555,6 +555,46 @@ TEST_F(BrowserContextServiceTest, ABrowserStartedAnewIsAskedAtOnce)
     EXPECT_EQ(m_accessibility.reads.last().processIdentifier, browserPid + 1);
 }
 
+// A native Wayland window names no process: its browser's process is looked up by the app it is and
+// the window's title, and the browser is read from then on as any other, each process paused for its
+// own failures. Not finding it is the program's own lookup failing, which sets no pause.
+TEST_F(BrowserContextServiceTest, AWindowWithoutAProcessIsReadAsTheProcessFoundForItsAppAndTitle)
+{
+    ActiveAppContext firefox = browserApp(QStringLiteral("Firefox ESR"), QStringLiteral("firefox-esr"));
+    firefox.processIdentifier = 0;
+    const QString windowTitle = QStringLiteral("Page One \u2014 Mozilla Firefox");
+    focusWindowTitled(0, windowTitle);
+    for (const Kind kind : {Kind::notJoined, Kind::noWindow, Kind::timedOut}) {
+        SCOPED_TRACE(int(kind));
+        m_accessibility.processAnswers.push_back(std::unexpected(FakeBrowserAccessibility::failure(kind)));
+        const qsizetype lookups = m_accessibility.processLookups.size();
+        EXPECT_FALSE(m_service.activeTabContext(firefox, BrowserTabReader::Purpose::card).has_value());
+        ASSERT_EQ(m_accessibility.processLookups.size(), lookups + 1);
+        EXPECT_EQ(m_accessibility.processLookups.last().application, QStringLiteral("firefox-esr"));
+        EXPECT_EQ(m_accessibility.processLookups.last().title, windowTitle);
+    }
+    EXPECT_TRUE(m_accessibility.reads.isEmpty());
+
+    // Found: read as that process, and its failure pauses it.
+    m_accessibility.defaultProcess = 4242;
+    m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("scripted failure"));
+    EXPECT_FALSE(m_service.activeTabContext(firefox).has_value());
+    ASSERT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(m_accessibility.reads.last().processIdentifier, 4242);
+    EXPECT_EQ(m_accessibility.reads.last().title, windowTitle);
+    EXPECT_FALSE(m_service.activeTabContext(firefox).has_value());
+    EXPECT_EQ(m_accessibility.reads.size(), 1);
+    EXPECT_EQ(lines().last(), QStringLiteral("fallback to app context; browser=Firefox ESR reason=recent AppleScript failure throttled"));
+
+    // The browser started anew is another process, asked at once.
+    m_accessibility.defaultProcess = 4343;
+    m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1/one.html"), QStringLiteral("Page One"));
+    const auto read = m_service.activeTabContext(firefox, BrowserTabReader::Purpose::card);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->domain, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(m_accessibility.reads.last().processIdentifier, 4343);
+}
+
 TEST_F(BrowserContextServiceTest, ABrowserThatWasBusyIsAskedAgainWhenItsPauseEnds)
 {
     // Nothing else wakes a refresh while the page in front stays the same.
@@ -688,18 +728,20 @@ TEST_F(BrowserContextServiceTest, APageBeingBuiltIsAskedForAgainAfterLongerAndLo
 TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTitle)
 {
     // A browser's first window is in front, titled by the browser alone, before it has built its
-    // window or page; once the page has loaded the window takes the page's title.
+    // window or page; once the page has loaded the window takes the page's title. A window of the
+    // browser not matched to the one in front holds nothing back: the match is the program's own.
     struct Case {
         const char *label;
         Kind kind;
         const char *message;
+        bool readUnderSameTitle;
         bool readUnderNewTitle;
     };
     const Case cases[] = {
-        {"no page yet", Kind::pageNotReady, "Browser did not return an active tab URL", true},
-        {"no window yet", Kind::noWindow, "No accessible window of the browser matches its window in front", true},
+        {"no page yet", Kind::pageNotReady, "Browser did not return an active tab URL", false, true},
+        {"no window yet", Kind::noWindow, "No accessible window of the browser matches its window in front", true, true},
         // A slow browser is not asked again on every change of tab.
-        {"no answer", Kind::timedOut, "The browser did not answer within 150 ms", false},
+        {"no answer", Kind::timedOut, "The browser did not answer within 150 ms", false, false},
     };
     qint32 process = browserPid;
     for (const Case &c : cases) {
@@ -713,13 +755,14 @@ TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTit
         m_accessibility.defaultTab = failure(c.kind, QString::fromLatin1(c.message));
         EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
         EXPECT_FALSE(m_service.activeTabContext(browser).has_value());
-        EXPECT_EQ(m_accessibility.reads.size(), 1);
+        const qsizetype reads = c.readUnderSameTitle ? 2 : 1;
+        EXPECT_EQ(m_accessibility.reads.size(), reads);
 
         focusWindowTitled(browser.processIdentifier, QStringLiteral("Local notes page - Chromium"));
         m_accessibility.defaultTab = tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page"));
         const auto context = m_service.activeTabContext(browser);
         EXPECT_EQ(context.has_value(), c.readUnderNewTitle);
-        EXPECT_EQ(m_accessibility.reads.size(), c.readUnderNewTitle ? 2 : 1);
+        EXPECT_EQ(m_accessibility.reads.size(), c.readUnderNewTitle ? reads + 1 : reads);
         if (context) {
             EXPECT_EQ(context->domain, QStringLiteral("127.0.0.1"));
         }
@@ -778,7 +821,7 @@ TEST_F(BrowserContextServiceTest, ABrowserOffTheBusIsToldApartForTheUser)
     }
 }
 
-TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges)
+TEST_F(BrowserContextServiceTest, ARepeatedFailureIsAnErrorOnceThenOnlyItsChangesAndToldEachTimeInDeveloperMode)
 {
     const auto failEvery10Seconds = [&](int reads) {
         for (int i = 0; i < reads; ++i) {
@@ -795,6 +838,8 @@ TEST_F(BrowserContextServiceTest, ARepeatedFailureIsLoggedOnceThenOnlyItsChanges
     EXPECT_TRUE(first.at(0).contains(QLatin1String("browser URL access failed; browser=Chromium")));
     EXPECT_TRUE(first.at(1).contains(QLatin1String("AppleScript failure; browser=Chromium error=The browser has not joined")));
     EXPECT_TRUE(first.at(2).contains(QLatin1String("reason=AppleScript failed or permission missing")));
+    EXPECT_EQ(lines().count(QStringLiteral("AppleScript failure; browser=Chromium error=The browser has not joined the accessibility bus")), 4);
+    EXPECT_EQ(lines().count(QStringLiteral("fallback to app context; browser=Chromium reason=AppleScript failed or permission missing")), 4);
 
     // Another error is news; so is the same error again after a success.
     m_accessibility.defaultTab = failure(Kind::failed, QStringLiteral("The browser answered with an error"));

@@ -9,14 +9,15 @@
 
 namespace tallowmark {
 
-// A desktop accessibility service scripted by the test: answers reads and probes from queues,
-// else with the default answers, and remembers every window read, process probed and deadline.
+// A desktop accessibility service scripted by the test: answers reads, lookups and probes from queues,
+// else with the default answers, and remembers every window read or looked up, browser probed and deadline.
 class FakeBrowserAccessibility final : public BrowserAccessibility {
     Q_OBJECT
 
 public:
     using TabAnswer = std::expected<AccessibleTab, AccessibleTabError>;
     using ProbeAnswer = std::expected<void, AccessibleTabError>;
+    using ProcessAnswer = std::expected<qint32, AccessibleTabError>;
 
     bool isAvailable() override { return available; }
     bool isSwitchOn() override { return available && switchOn; }
@@ -34,9 +35,15 @@ public:
         deadlines.push_back(deadline);
         return next(tabAnswers, defaultTab);
     }
-    ProbeAnswer probe(qint32 processIdentifier, std::chrono::milliseconds deadline) override
+    ProcessAnswer processOf(const BrowserWindow &window, std::chrono::milliseconds deadline) override
     {
-        probes.append(processIdentifier);
+        processLookups.append(window);
+        deadlines.push_back(deadline);
+        return next(processAnswers, defaultProcess);
+    }
+    ProbeAnswer probe(const BrowserWindow &browser, std::chrono::milliseconds deadline) override
+    {
+        probes.append(browser);
         deadlines.push_back(deadline);
         return next(probeAnswers, defaultProbe);
     }
@@ -59,10 +66,13 @@ public:
     bool switchOn = true;
     std::deque<TabAnswer> tabAnswers;
     TabAnswer defaultTab = std::unexpected(failure(AccessibleTabError::Kind::noWindow));
+    std::deque<ProcessAnswer> processAnswers;
+    ProcessAnswer defaultProcess = std::unexpected(failure(AccessibleTabError::Kind::notJoined));
     std::deque<ProbeAnswer> probeAnswers;
     ProbeAnswer defaultProbe;
     QList<BrowserWindow> reads;
-    QList<qint32> probes;
+    QList<BrowserWindow> processLookups;
+    QList<BrowserWindow> probes;
     QList<bool> switchRequests;
     std::vector<std::chrono::milliseconds> deadlines;
 

@@ -153,6 +153,20 @@ void FakeKWin::run(int)
     tell(QStringLiteral("WindowActivated"), {active.desktopFileName, active.resourceClass, active.caption, active.pid});
 }
 
+void FakeKWin::stop(int id)
+{
+    // Gone once the call is answered, as KWin deletes the object later.
+    const QString objectPath = m_layout == Layout::plasma6 ? QStringLiteral("/Scripting/Script%1").arg(id) : QStringLiteral("/%1").arg(id);
+    QMetaObject::invokeMethod(
+        this, [objectPath] { QDBusConnection(kwinConnectionName).unregisterObject(objectPath); }, Qt::QueuedConnection);
+    QMutexLocker locker(&m_mutex);
+    if (id != m_nextId - 1)
+        return;
+    m_unloaded.append(m_pendingPlugin);
+    m_running = false;
+    m_stillLoaded.removeAll(m_pendingPlugin);
+}
+
 void FakeKWin::activate(const Window &window)
 {
     {

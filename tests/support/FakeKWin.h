@@ -36,7 +36,7 @@ public:
 
     bool isValid() const { return m_valid; }
 
-    // Plugin names as loaded, run and unloaded, in order.
+    // Plugin names as loaded, run and unloaded (stopped too), in order.
     QStringList loaded() const;
     QStringList ran() const;
     QStringList unloaded() const;
@@ -63,6 +63,8 @@ public slots:
 private:
     friend class FakeKWinScript;
     void run(int id);
+    // As KWin's script object: the script ends and its object goes.
+    void stop(int id);
     void tell(const QString &method, const QStringList &arguments);
 
     QThread m_thread;
@@ -101,6 +103,7 @@ public:
 
 public slots:
     void run() { m_kwin.run(m_id); }
+    void stop() { m_kwin.stop(m_id); }
 
 private:
     FakeKWin &m_kwin;

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace tallowmark {
 
 // Another program's native Wayland window in a desktop's test session (a small Qt program on Qt's
-// Wayland platform, so it runs wherever foot cannot): its app id and title are the test's, and the
-// test can retitle it. Closed when dropped.
+// Wayland platform, so it runs wherever foot cannot): its app id and title are the test's, the test
+// can retitle it, and it tells when it has the keyboard. Closed when dropped.
 class NativeTestWindow {
 public:
     NativeTestWindow(const QString &appId, const QString &title)
     {
-        m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(QStringLiteral(TALLOWMARK_NATIVE_TEST_WINDOW), {appId, title});
     }
@@ -22,6 +23,16 @@ public:
     NativeTestWindow &operator=(const NativeTestWindow &) = delete;
 
     bool started() { return m_process.waitForStarted(5000); }
+    // Waits until the desktop gives the window the keyboard (as the window itself hears it).
+    bool waitUntilActive(int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                m_said += m_process.readAllStandardOutput();
+                return m_said.endsWith("active\n") && !m_said.endsWith("inactive\n");
+            },
+            timeoutMs);
+    }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     void setTitle(const QString &title)
     {
@@ -48,6 +59,7 @@ public:
 
 private:
     QProcess m_process;
+    QByteArray m_said;
 };
 
 } // namespace tallowmark

@@ -1,5 +1,6 @@
 // A native Wayland window for the desktop tests: its app id and title are the test's, and each line
-// the test writes to it becomes its new title. Ends when the test closes its input.
+// the test writes to it becomes its new title. It writes "active" when it takes the keyboard and
+// "inactive" when it loses it. Ends when the test closes its input.
 //   tallowmark_native_test_window APP_ID TITLE
 
 #include <QGuiApplication>
@@ -32,6 +33,10 @@ int main(int argc, char **argv)
     PlainWindow window;
     window.setTitle(QString::fromUtf8(argv[2]));
     window.resize(640, 400);
+    QObject::connect(&window, &QWindow::activeChanged, &application, [&window] {
+        std::fputs(window.isActive() ? "active\n" : "inactive\n", stdout);
+        std::fflush(stdout);
+    });
     window.show();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

@@ -18,18 +18,25 @@ bool runXdotool(const QStringList &arguments)
 
 } // namespace
 
-RealBrowser::RealBrowser(Kind kind, const QStringList &addresses)
+RealBrowser::RealBrowser(Kind kind, const QStringList &addresses, Backend backend, QProcessEnvironment environment)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    if (backend == Backend::wayland) {
+        // Without an X display the browser can only be a native window of the session.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("MOZ_ENABLE_WAYLAND"), QStringLiteral("1"));
+    }
+    m_process.setProcessEnvironment(environment);
     if (kind == Kind::chromium) {
         // Root needs --no-sandbox; the rest keeps a browser without network quiet and quick.
-        m_process.start(QStringLiteral("chromium"),
-                        QStringList{QStringLiteral("--no-sandbox"), QStringLiteral("--no-first-run"),
-                                    QStringLiteral("--disable-background-networking"),
-                                    QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                                    QStringLiteral("--disable-gpu"), QStringLiteral("--user-data-dir=") + m_profile.path()}
-                            + addresses);
+        QStringList arguments{QStringLiteral("--no-sandbox"), QStringLiteral("--no-first-run"),
+                              QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+                              QStringLiteral("--disable-sync"), QStringLiteral("--disable-gpu"),
+                              QStringLiteral("--user-data-dir=") + m_profile.path()};
+        if (backend == Backend::wayland)
+            arguments.append(QStringLiteral("--ozone-platform=wayland"));
+        m_process.start(QStringLiteral("chromium"), arguments + addresses);
         return;
     }
     QFile preferences(m_profile.filePath(QStringLiteral("user.js")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -13,8 +14,11 @@ namespace tallowmark {
 class RealBrowser {
 public:
     enum class Kind { chromium, firefox };
+    // On the X display, or a native window of the Wayland session (no X display given to it).
+    enum class Backend { x11, wayland };
 
-    RealBrowser(Kind kind, const QStringList &addresses);
+    RealBrowser(Kind kind, const QStringList &addresses, Backend backend = Backend::x11,
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment());
     ~RealBrowser();
 
     bool isRunning() const;

@@ -22,8 +22,10 @@ public:
     }
     // A window of the given program, which shows one window until its input closes or it is stopped.
     // The arguments are a QStringList by name: one braced string would be taken for the title above.
-    WaylandTestWindow(const QString &program, const QStringList &arguments)
+    WaylandTestWindow(const QString &program, const QStringList &arguments,
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
     {
+        m_process.setProcessEnvironment(environment);
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(program, arguments);

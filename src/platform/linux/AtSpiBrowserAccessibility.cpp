@@ -1,6 +1,8 @@
 #include "platform/linux/AtSpiBrowserAccessibility.h"
 
 #include "platform/linux/AtSpiCalls.h"
+#include "platform/linux/DesktopEntryIndex.h"
+#include "platform/linux/wayland/WaylandWorkspace.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -94,7 +96,7 @@ void AtSpiBrowserAccessibility::switchTurned(bool on)
 {
     m_switchOn = on;
     // Programs join or leave when the switch turns; who is where is asked afresh.
-    m_busNameByProcess.clear();
+    m_busApplications.reset();
     // Browsers join some time after the switch turns, each when it gets to it: the registry
     // announces every one, so the connection that hears it is made at once.
     if (on)
@@ -160,7 +162,7 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::connectAccessibilit
     if (m_accessibilityBus) {
         // The bus went away (its service restarted): ask where it is now.
         leaveAccessibilityBus();
-        m_busNameByProcess.clear();
+        m_busApplications.reset();
     }
     QDBusPendingCall call = send(sessionBus(), a11yBusService, a11yBusPath, a11yBusService, QStringLiteral("GetAddress"),
                                  {}, deadline);
@@ -209,55 +211,87 @@ void AtSpiBrowserAccessibility::leaveAccessibilityBus()
 void AtSpiBrowserAccessibility::accessibilityNameOwnerChanged(const QString &name, const QString &oldOwner,
                                                               const QString &newOwner)
 {
-    if (oldOwner.isEmpty() || !newOwner.isEmpty())
+    if (oldOwner.isEmpty() || !newOwner.isEmpty() || !m_busApplications)
         return;
-    for (auto it = m_busNameByProcess.begin(); it != m_busNameByProcess.end();) {
-        if (it.value() == name)
-            it = m_busNameByProcess.erase(it);
-        else
-            ++it;
-    }
+    m_busApplications->removeIf([&](const BusApplication &each) { return each.service == name; });
 }
 
 void AtSpiBrowserAccessibility::registryChildrenChanged(const QDBusMessage &)
 {
     // Whoever came or went, the next read asks the registry afresh.
-    m_busNameByProcess.clear();
+    m_busApplications.reset();
     emit applicationsChanged();
 }
 
-std::expected<QString, AccessibleTabError> AtSpiBrowserAccessibility::busNameOf(qint32 processIdentifier,
-                                                                                const AtSpiDeadline &deadline)
+std::optional<AccessibleTabError> AtSpiBrowserAccessibility::listBusApplications(const AtSpiDeadline &deadline)
 {
-    const auto cached = m_busNameByProcess.constFind(processIdentifier);
-    if (cached != m_busNameByProcess.cend())
-        return *cached;
-
+    if (m_busApplications)
+        return std::nullopt;
     QDBusPendingCall registry =
         send(*m_accessibilityBus, registryService, rootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline);
     const auto children = answer(registry, deadline);
     if (!children)
-        return std::unexpected(children.error());
+        return children.error();
     const auto applications = references(*children, maximumApplications);
 
-    // Every application's process is asked at once; the answers fill the map for later reads too.
+    // Every application's process is asked at once; the answers serve later reads too.
     QList<std::pair<QString, QDBusPendingCall>> calls;
     for (const AtSpiReference &application : applications) {
         calls.append({application.service, send(*m_accessibilityBus, busDriverService, busDriverPath, busDriverService,
                                                 QStringLiteral("GetConnectionUnixProcessID"), {application.service}, deadline)});
     }
-    m_busNameByProcess.clear();
+    QList<BusApplication> listed;
     for (auto &[service, call] : calls) {
         const auto pid = answer(call, deadline);
-        if (pid && pid->typeId() == QMetaType::UInt && !m_busNameByProcess.contains(qint32(pid->toUInt())))
-            m_busNameByProcess.insert(qint32(pid->toUInt()), service);
+        if (pid && pid->typeId() == QMetaType::UInt)
+            listed.append(BusApplication{service, qint32(pid->toUInt()), std::nullopt});
     }
     if (deadline.passed())
-        return std::unexpected(deadline.timedOut());
-    const auto found = m_busNameByProcess.constFind(processIdentifier);
-    if (found == m_busNameByProcess.cend())
-        return std::unexpected(notJoinedError(processIdentifier));
-    return *found;
+        return deadline.timedOut();
+    m_busApplications = std::move(listed);
+    return std::nullopt;
+}
+
+bool AtSpiBrowserAccessibility::isOfApplication(BusApplication &busApplication, const QString &application)
+{
+    if (!busApplication.application) {
+        if (!m_desktopEntries) {
+            m_desktopEntries = std::make_unique<DesktopEntryIndex>(DesktopEntryIndex::standardApplicationDirectories(),
+                                                                   DesktopEntryIndex::standardMimeAppsFiles());
+        }
+        // The process is known by the key the workspace gives a native window's app: its desktop id
+        // where one is found (the unit or launcher it was started by, the entry that starts its
+        // program), else its program's name.
+        busApplication.application =
+            WaylandWorkspace::applicationForProcess(busApplication.processIdentifier, *m_desktopEntries)
+                .bundleIdentifier.value_or(QString());
+    }
+    return !application.isEmpty() && *busApplication.application == application;
+}
+
+std::expected<QList<AtSpiBrowserAccessibility::BusApplication>, AccessibleTabError>
+AtSpiBrowserAccessibility::busApplicationsOf(const BrowserWindow &browser, const AtSpiDeadline &deadline)
+{
+    // A browser missing from a list made earlier may have joined since: the registry is asked afresh.
+    const bool remembered = m_busApplications.has_value();
+    for (int attempt = 0; attempt < (remembered ? 2 : 1); ++attempt) {
+        if (attempt > 0)
+            m_busApplications.reset();
+        if (auto failure = listBusApplications(deadline))
+            return std::unexpected(*failure);
+        QList<BusApplication> found;
+        for (BusApplication &each : *m_busApplications) {
+            if (browser.processIdentifier > 0) {
+                if (each.processIdentifier == browser.processIdentifier)
+                    return QList<BusApplication>{each};
+            } else if (browser.application && isOfApplication(each, *browser.application)) {
+                found.append(each);
+            }
+        }
+        if (!found.isEmpty())
+            return found;
+    }
+    return std::unexpected(notJoinedError(browser.processIdentifier));
 }
 
 AccessibleTabError AtSpiBrowserAccessibility::notJoinedError(qint32 processIdentifier)
@@ -305,32 +339,45 @@ std::optional<AccessibleTabError> AtSpiBrowserAccessibility::reasonInEnvironment
 }
 
 std::expected<QList<AtSpiReference>, AccessibleTabError>
-AtSpiBrowserAccessibility::applicationChildren(qint32 processIdentifier, const AtSpiDeadline &deadline)
+AtSpiBrowserAccessibility::applicationChildren(const BrowserWindow &browser, const AtSpiDeadline &deadline)
 {
     if (auto failure = connectAccessibilityBus(deadline))
         return std::unexpected(*failure);
-    // A remembered name may belong to a browser that is quitting or has restarted: when it fails,
-    // the registry is asked once more.
-    const bool remembered = m_busNameByProcess.contains(processIdentifier);
+    // A name from an earlier list may belong to a browser that is quitting or has restarted: when
+    // none answers, the registry is asked once more.
+    const bool remembered = m_busApplications.has_value();
     for (int attempt = 0;; ++attempt) {
-        const auto service = busNameOf(processIdentifier, deadline);
-        if (!service)
-            return std::unexpected(service.error());
-        QDBusPendingCall call =
-            send(*m_accessibilityBus, *service, rootPath, accessibleInterface, QStringLiteral("GetChildren"), {}, deadline);
-        const auto children = answer(call, deadline);
-        if (children)
-            return references(*children, maximumFrames);
-        if (attempt > 0 || !remembered || children.error().kind == AccessibleTabError::Kind::timedOut)
-            return std::unexpected(children.error());
-        m_busNameByProcess.remove(processIdentifier);
+        const auto applications = busApplicationsOf(browser, deadline);
+        if (!applications)
+            return std::unexpected(applications.error());
+        QList<QDBusPendingCall> calls;
+        for (const BusApplication &application : *applications) {
+            calls.append(send(*m_accessibilityBus, application.service, rootPath, accessibleInterface,
+                              QStringLiteral("GetChildren"), {}, deadline));
+        }
+        QList<AtSpiReference> children;
+        std::optional<AccessibleTabError> failure;
+        for (QDBusPendingCall &call : calls) {
+            const auto answered = answer(call, deadline);
+            if (answered)
+                children += references(*answered, maximumFrames);
+            else if (!failure)
+                failure = answered.error();
+        }
+        if (!failure || !children.isEmpty())
+            return children;
+        if (attempt > 0 || !remembered || failure->kind == AccessibleTabError::Kind::timedOut)
+            return std::unexpected(*failure);
+        m_busApplications.reset();
     }
 }
 
 std::expected<AtSpiReference, AccessibleTabError>
-AtSpiBrowserAccessibility::windowFrame(const QList<AtSpiReference> &children, const BrowserWindow &window,
-                                       const AtSpiDeadline &deadline)
+AtSpiBrowserAccessibility::windowFrame(const BrowserWindow &window, const AtSpiDeadline &deadline)
 {
+    const auto children = applicationChildren(window, deadline);
+    if (!children)
+        return std::unexpected(children.error());
     struct Candidate {
         AtSpiReference reference;
         QDBusPendingCall role;
@@ -339,7 +386,7 @@ AtSpiBrowserAccessibility::windowFrame(const QList<AtSpiReference> &children, co
     };
     const QDBusConnection &bus = *m_accessibilityBus;
     QList<Candidate> candidates;
-    for (const AtSpiReference &child : children) {
+    for (const AtSpiReference &child : *children) {
         candidates.append({child, send(bus, child.service, child.path, accessibleInterface, QStringLiteral("GetRole"), {}, deadline),
                            send(bus, child.service, child.path, accessibleInterface, QStringLiteral("GetState"), {}, deadline),
                            getProperty(bus, child.service, child.path, accessibleInterface, QStringLiteral("Name"), deadline)});
@@ -423,19 +470,40 @@ std::expected<AccessibleTab, AccessibleTabError> AtSpiBrowserAccessibility::read
                                                                                           std::chrono::milliseconds deadline)
 {
     const AtSpiDeadline end(deadline);
-    const auto children = applicationChildren(window.processIdentifier, end);
-    if (!children)
-        return std::unexpected(children.error());
-    const auto frame = windowFrame(*children, window, end);
+    const auto frame = windowFrame(window, end);
     if (!frame)
         return std::unexpected(frame.error());
     return embeddedPage(*frame, end);
 }
 
-std::expected<void, AccessibleTabError> AtSpiBrowserAccessibility::probe(qint32 processIdentifier,
+std::expected<qint32, AccessibleTabError> AtSpiBrowserAccessibility::processOf(const BrowserWindow &window,
+                                                                              std::chrono::milliseconds deadline)
+{
+    const AtSpiDeadline end(deadline);
+    if (auto failure = connectAccessibilityBus(end))
+        return std::unexpected(*failure);
+    const auto applications = busApplicationsOf(window, end);
+    if (!applications)
+        return std::unexpected(applications.error());
+    // The app's only process is the window's; among several (two profiles), the one showing a window
+    // of its title.
+    if (applications->size() == 1)
+        return applications->first().processIdentifier;
+    const auto frame = windowFrame(window, end);
+    if (!frame)
+        return std::unexpected(frame.error());
+    for (const BusApplication &application : *applications) {
+        if (application.service == frame->service)
+            return application.processIdentifier;
+    }
+    return std::unexpected(error(AccessibleTabError::Kind::noWindow,
+                                 QStringLiteral("No accessible window of the browser matches its window in front")));
+}
+
+std::expected<void, AccessibleTabError> AtSpiBrowserAccessibility::probe(const BrowserWindow &browser,
                                                                          std::chrono::milliseconds deadline)
 {
-    const auto children = applicationChildren(processIdentifier, AtSpiDeadline(deadline));
+    const auto children = applicationChildren(browser, AtSpiDeadline(deadline));
     if (!children)
         return std::unexpected(children.error());
     return {};

@@ -1,5 +1,8 @@
 #include "platform/linux/wayland/WaylandToplevels.h"
+#include "support/AccessibilitySessionBus.h"
+#include "support/LocalHttpServer.h"
 #include "support/ProgramTest.h"
+#include "support/RealBrowser.h"
 #include "support/WaylandTestWindow.h"
 #include "support/WaylandVirtualPointer.h"
 #include "support/X11Query.h"
@@ -12,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,9 +31,9 @@ namespace {
 
 const QString editorWindowTitle = QStringLiteral("main.cpp - my-project - Visual Studio Code");
 
-// The program itself in the headless sway of scripts/with-wayland-session, started as the session
-// starts a user's programs (no QT_QPA_PLATFORM, no session bus: no shortcuts portal either), in a
-// home of the test's own with developer mode on so its log tells what it did.
+// The program itself in the headless sway (or labwc) of scripts/with-wayland-session, started as the
+// session starts a user's programs (no QT_QPA_PLATFORM, no session bus: no shortcuts portal either),
+// in a home of the test's own with developer mode on so its log tells what it did.
 class TallowMarkProgramWaylandTest : public ProgramTest {
 protected:
     // Generous: a sanitizer build starting beside other builds can take its time.
@@ -42,9 +46,6 @@ protected:
     {
         if (!WaylandTestWindow::canRun() || QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs a Wayland session with Xwayland and foot (scripts/with-wayland-session)";
-        // It asks sway where the card is and moves the pointer through sway's focus_follows_mouse.
-        if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
-            GTEST_SKIP() << "needs sway (scripts/with-wayland-session)";
         toplevels = WaylandToplevels::connect();
         ASSERT_TRUE(toplevels);
         ASSERT_NO_FATAL_FAILURE(prepareHome(true));
@@ -58,6 +59,16 @@ protected:
     }
 
     int toggleCard() { return ProgramTest::toggleCard(environment()); }
+
+    // The compositor has moved its keyboard off the window titled so (to the card): Xwayland may name
+    // the card active before the compositor's keyboard reaches it.
+    bool waitUntilCompositorLeaves(const QString &title)
+    {
+        return QTest::qWaitFor([&] { return toplevels->activated() && toplevels->activated()->title != title; }, 5000);
+    }
+
+    // sway, whose keyboard follows the pointer by default; labwc's does not.
+    static bool onSway() { return !qEnvironmentVariableIsEmpty("SWAYSOCK"); }
 
     // A sway command (`swaymsg`); its output.
     static QByteArray sway(const QStringList &arguments)
@@ -103,12 +114,15 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     WaylandTestWindow editor(QStringLiteral("code"), editorWindowTitle);
     ASSERT_TRUE(editor.started());
     ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QStringLiteral("code"), editorWindowTitle));
-    // A pointer for the session from the start, resting over the editor: the programs that will
-    // see it (Xwayland) have taken it up long before it moves over the card.
-    WaylandVirtualPointer pointer;
-    ASSERT_TRUE(pointer.isValid());
+    // On sway, a pointer for the session from the start, resting over the editor: the programs that
+    // will see it (Xwayland) have taken it up long before it moves over the card.
+    std::unique_ptr<WaylandVirtualPointer> pointer;
     const QSize desktop(1920, 1080);
-    ASSERT_TRUE(pointer.moveTo(QPoint(40, 40), desktop));
+    if (onSway()) {
+        pointer = std::make_unique<WaylandVirtualPointer>();
+        ASSERT_TRUE(pointer->isValid());
+        ASSERT_TRUE(pointer->moveTo(QPoint(40, 40), desktop));
+    }
 
     // A session that asks every Qt program for Qt's Wayland platform: it runs on Xwayland all the
     // same (its card needs X11), and says what it found.
@@ -116,7 +130,8 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     waylandForQt.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     QProcess &program = start(waylandForQt);
     ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
-    EXPECT_TRUE(logOf(program).contains(QStringLiteral("session=Wayland desktop=sway platform=xcb")))
+    EXPECT_TRUE(logOf(program).contains(QStringLiteral("session=Wayland desktop=%1 platform=xcb")
+                                            .arg(onSway() ? QStringLiteral("sway") : QStringLiteral("labwc"))))
         << logOf(program).toStdString();
     EXPECT_TRUE(logOf(program).contains(QStringLiteral("monitoring not started; the desktop does not show the pointer")));
 
@@ -126,6 +141,12 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
         << logOf(program).toStdString();
     // The card has the keyboard: Xwayland reports it the active window.
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    ASSERT_TRUE(waitUntilCompositorLeaves(editorWindowTitle));
+    // On labwc 0.20.2 the first keys typed (XTEST) into the card were seen lost or without their Shift
+    // (3 of 6 runs of this test and the next): what a user types reaches the card through the
+    // compositor, not XTEST, so the typing is left to sway until the test knows what to wait for.
+    if (!onSway())
+        GTEST_SKIP() << "the card opened on labwc's window in front; typing into it by XTEST is tried on sway";
     ASSERT_TRUE(typeNote(program, QStringLiteral("Ship the release notes"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 5000))
@@ -133,23 +154,25 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
 
     // sway's focus_follows_mouse (on by default): the pointer crosses the card and leaves it over
     // the editor, which sway then gives the keyboard. The card is still open and keeps the
-    // keyboard: typing goes on into it.
+    // keyboard: typing goes on into it. (labwc's keyboard does not follow the pointer by default.)
     // The card grew for the note it lists (sway places it as it likes): the pointer goes to its
     // middle once sway has it in the same place twice running.
-    ASSERT_TRUE(waitForLine(program, QStringLiteral("quick card height updated; recentCount=1")));
-    std::optional<QRect> card;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto placed = windowRect(program.processId());
-            return placed && std::exchange(card, placed) == placed;
-        },
-        5000));
-    ASSERT_TRUE(pointer.moveTo(card->center(), desktop));
-    ASSERT_TRUE(pointer.moveTo(QPoint(60, 60), desktop));
-    // The card still holds the keyboard until sway's switch to the editor reaches it: typing waits
-    // until the card has taken the keyboard back.
-    ASSERT_TRUE(waitForLine(program, QStringLiteral("keyboard followed the pointer off the open card; taken back")))
-        << logOf(program).toStdString();
+    if (onSway()) {
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("quick card height updated; recentCount=1")));
+        std::optional<QRect> card;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto placed = windowRect(program.processId());
+                return placed && std::exchange(card, placed) == placed;
+            },
+            5000));
+        ASSERT_TRUE(pointer->moveTo(card->center(), desktop));
+        ASSERT_TRUE(pointer->moveTo(QPoint(60, 60), desktop));
+        // The card still holds the keyboard until sway's switch to the editor reaches it: typing
+        // waits until the card has taken the keyboard back.
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("keyboard followed the pointer off the open card; taken back")))
+            << logOf(program).toStdString();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000))
         << logOf(program).toStdString();
     ASSERT_TRUE(typeNote(program, QStringLiteral("Tag the release"), 2)) << logOf(program).toStdString();
@@ -162,6 +185,10 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
 
 TEST_F(TallowMarkProgramWaylandTest, AnUnreadableNativeWindowDoesNotFileOnTheX11AppUsedBefore)
 {
+#ifndef TALLOWMARK_BARE_WAYLAND_WINDOW
+    GTEST_SKIP() << "no window without an app id can be made here: the bare Wayland client needs the xdg-shell "
+                    "protocol's description (wayland-protocols) at build time";
+#else
     X11TestClient client;
     ASSERT_TRUE(
         client.createActiveWindow(editorWindow(QStringLiteral("notes.txt - x11-app - Visual Studio Code")), 5000));
@@ -176,13 +203,18 @@ TEST_F(TallowMarkProgramWaylandTest, AnUnreadableNativeWindowDoesNotFileOnTheX11
     ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"))) << logOf(program).toStdString();
 
     // A native window that names no app: the note goes to the fallback, not to the X11 editor.
-    WaylandTestWindow secret(QString(), QStringLiteral("a window without an app id"));
+    // Not foot: it names itself when given an empty app id (foot 1.28).
+    WaylandTestWindow secret(QStringLiteral(TALLOWMARK_BARE_WAYLAND_WINDOW),
+                             QStringList{QStringLiteral("a window without an app id")});
     ASSERT_TRUE(secret.started());
     ASSERT_TRUE(WaylandTestWindow::waitUntilInFront(*toplevels, QString(), QStringLiteral("a window without an app id")));
     ASSERT_EQ(toggleCard(), 0);
     ASSERT_TRUE(waitForLine(program, QStringLiteral("opened context=app:com.apple.finder resolutionSource=finderFallback")))
         << logOf(program).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
+    ASSERT_TRUE(waitUntilCompositorLeaves(QStringLiteral("a window without an app id")));
+    if (!onSway())
+        GTEST_SKIP() << "the card opened on the file manager's context on labwc; typing into it by XTEST is tried on sway";
     ASSERT_TRUE(typeNote(program, QStringLiteral("Call the printer shop"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -190,6 +222,92 @@ TEST_F(TallowMarkProgramWaylandTest, AnUnreadableNativeWindowDoesNotFileOnTheX11
         },
         5000))
         << storedItems().join(u'\n').toStdString();
+#endif
+}
+
+// Website notes over Firefox and Chromium running natively on Wayland, whose windows name no process:
+// each browser is found on the accessibility bus by its app and its window's title, and the first card
+// over its page is filed under the page's site. The session bus (and its accessibility bus) is the
+// test's own, as a user's session has one.
+TEST_F(TallowMarkProgramWaylandTest, WebsiteNotesOverFirefoxAndChromiumNativeOnWayland)
+{
+    for (const char *browser : {"firefox-esr", "chromium"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(browser)).isEmpty())
+            GTEST_SKIP() << "needs " << browser << " (scripts/setup --test)";
+    }
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setResponse(QStringLiteral("/notes.html"),
+                       LocalHttpServer::Response::withBody(
+                           "text/html; charset=utf-8",
+                           "<!doctype html><html><head><title>Local notes page</title></head><body><p>Hello</p></body></html>"));
+    AccessibilitySessionBus bus;
+    ASSERT_FALSE(bus.address().isEmpty()) << "the session bus or its accessibility service did not come up";
+    QProcessEnvironment withBus = environment();
+    withBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    QProcess &program = start(withBus);
+    ASSERT_TRUE(waitUntilReady(program)) << logOf(program).toStdString();
+
+    struct Case {
+        RealBrowser::Kind kind;
+        const char *appId;
+        const char *note;
+    };
+    const Case cases[] = {
+        {RealBrowser::Kind::firefox, "firefox-esr", "Read the page in Firefox"},
+        {RealBrowser::Kind::chromium, "chromium", "Read the page in Chromium"},
+    };
+    int opened = 0;
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.appId);
+        RealBrowser browser(c.kind, {server.url(QStringLiteral("/notes.html")).toString()}, RealBrowser::Backend::wayland, withBus);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto front = toplevels->activated();
+                return front && front->appId == QLatin1String(c.appId) && front->title.startsWith(QStringLiteral("Local notes page"));
+            },
+            120000))
+            << "in front: " << (toplevels->activated() ? toplevels->activated()->appId.toStdString() + " | "
+                                                             + toplevels->activated()->title.toStdString()
+                                                       : std::string("nothing"));
+        // The card reads the page afresh. A browser busy for longer than the card waits, on a loaded
+        // machine, gives the app's context, as any failed read does: the card is then closed and opened
+        // again, at most twice more.
+        const auto lateReads = [&] {
+            const QString log = logOf(program);
+            return log.count(QStringLiteral("reason=read came late")) + log.count(QStringLiteral("reason=page not built yet"));
+        };
+        const qsizetype lateBefore = lateReads();
+        for (int attempt = 1;; ++attempt) {
+            ASSERT_EQ(toggleCard(), 0);
+            ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkTrigger] source=globalShortcut opened context="), ++opened))
+                << logOf(program).toStdString();
+            const QString log = logOf(program);
+            if (log.mid(log.lastIndexOf(QStringLiteral(" opened context="))).startsWith(QStringLiteral(" opened context=domain:127.0.0.1")))
+                break;
+            ASSERT_TRUE(attempt < 3 && lateReads() > lateBefore) << log.toStdString();
+            ASSERT_EQ(toggleCard(), 0);
+            ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), opened)) << logOf(program).toStdString();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000))
+            << logOf(program).toStdString();
+        ASSERT_TRUE(typeNote(program, QString::fromLatin1(c.note), ++saved)) << logOf(program).toStdString();
+        ASSERT_EQ(toggleCard(), 0);
+        ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), opened)) << logOf(program).toStdString();
+    }
+    // Each note under the page's site. Its words as typed on sway: on labwc the first keys typed by
+    // XTEST into the card were seen lost or without their Shift (see above).
+    QStringList contexts;
+    for (const QString &item : storedItems())
+        contexts.append(item.section(QLatin1Char('|'), -1));
+    EXPECT_EQ(contexts, (QStringList{QStringLiteral("domain:127.0.0.1"), QStringLiteral("domain:127.0.0.1")}))
+        << storedItems().join(u'\n').toStdString();
+    if (onSway()) {
+        EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("note|Read the page in Firefox|domain:127.0.0.1"),
+                                              QStringLiteral("note|Read the page in Chromium|domain:127.0.0.1")}))
+            << storedItems().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(TallowMarkProgramWaylandTest, WithoutXwaylandItSaysWhatIsMissingInsteadOfAborting)

@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +42,24 @@ bool environmentHolds(qint64 processIdentifier, const QByteArray &entry)
 BrowserWindow window(const QString &title, std::optional<QRect> frame = std::nullopt)
 {
     return BrowserWindow{thisProcessPid(), title, frame};
+}
+
+// A browser known by its process alone, as a probe asks for it.
+BrowserWindow browserProcess(qint32 processIdentifier)
+{
+    return BrowserWindow{processIdentifier};
+}
+
+// A native Wayland window: no process, the app it is and its title.
+BrowserWindow windowOfApp(const QString &application, const QString &title)
+{
+    return BrowserWindow{0, title, std::nullopt, application};
+}
+
+// The app every application of the peer is: this test program, known by its program's name.
+QString thisProgram()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 const char *kindName(Kind kind)
@@ -206,6 +225,46 @@ TEST_F(AtSpiWithPeerTest, AnswersOfTheWrongTypeAreNotRead)
     }
 }
 
+// A window that names no process (a native Wayland window) is looked for among the applications whose
+// process is its app, and there by its title: two windows of two such applications are told apart, and
+// the process is the one whose window has the title.
+TEST_F(AtSpiWithPeerTest, AWindowWithoutAProcessIsFoundByItsAppAndTitle)
+{
+    m_peer.addApplication(
+        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
+    m_peer.addApplication(
+        FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page Two — Mozilla Firefox"), QStringLiteral("Page Two"), pageTwo));
+    for (const auto &[title, address] : {std::pair{QStringLiteral("Page Two — Mozilla Firefox"), pageTwo},
+                                         std::pair{QStringLiteral("Page One — Mozilla Firefox"), pageOne}}) {
+        SCOPED_TRACE(title.toStdString());
+        const auto tab = m_reader.readActiveTab(windowOfApp(thisProgram(), title), generousDeadline);
+        ASSERT_TRUE(tab.has_value()) << outcome(tab);
+        EXPECT_EQ(tab->address, address);
+    }
+    EXPECT_TRUE(m_reader.probe(windowOfApp(thisProgram(), QString()), generousDeadline).has_value());
+    const auto process = m_reader.processOf(windowOfApp(thisProgram(), QStringLiteral("Page Two — Mozilla Firefox")),
+                                            generousDeadline);
+    ASSERT_TRUE(process.has_value()) << outcome(process);
+    EXPECT_EQ(*process, thisProcessPid());
+
+    const auto lookup =
+        m_reader.processOf(windowOfApp(thisProgram(), QStringLiteral("Page Three — Mozilla Firefox")), generousDeadline);
+    ASSERT_FALSE(lookup.has_value());
+    EXPECT_EQ(lookup.error().kind, Kind::noWindow) << outcome(lookup);
+    const auto untitled = m_reader.readActiveTab(windowOfApp(thisProgram(), QStringLiteral("Page Three — Mozilla Firefox")),
+                                                 generousDeadline);
+    ASSERT_FALSE(untitled.has_value());
+    EXPECT_EQ(untitled.error().kind, Kind::noWindow) << outcome(untitled);
+    // No application's process is that app.
+    const auto otherApp =
+        m_reader.processOf(windowOfApp(QStringLiteral("chromium"), QStringLiteral("Page One — Mozilla Firefox")), generousDeadline);
+    ASSERT_FALSE(otherApp.has_value());
+    EXPECT_EQ(otherApp.error().kind, Kind::notJoined) << outcome(otherApp);
+    const auto stranger = m_reader.probe(windowOfApp(QStringLiteral("chromium"), QString()), generousDeadline);
+    ASSERT_FALSE(stranger.has_value());
+    EXPECT_EQ(stranger.error().kind, Kind::notJoined);
+}
+
 TEST_F(AtSpiWithPeerTest, ABrowserThatNeverAnswersIsLeftAtTheDeadline)
 {
     FakeAccessibilityPeer::Tree tree =
@@ -230,9 +289,9 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
     EXPECT_TRUE(m_reader.isAvailable());
     EXPECT_TRUE(m_reader.isSwitchOn());
-    EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value());
+    EXPECT_TRUE(m_reader.probe(browserProcess(thisProcessPid()), generousDeadline).has_value());
 
-    const auto stranger = m_reader.probe(thisProcessPid() + 100000, generousDeadline);
+    const auto stranger = m_reader.probe(browserProcess(thisProcessPid() + 100000), generousDeadline);
     ASSERT_FALSE(stranger.has_value());
     EXPECT_EQ(stranger.error().kind, Kind::notJoined);
 
@@ -257,7 +316,7 @@ TEST_F(AtSpiWithPeerTest, ProcessesOffTheBusAndTheSwitch)
 TEST_F(AtSpiWithPeerTest, ABrowserThatJoinsOrLeavesLaterIsAnnounced)
 {
     // Nothing has joined yet: the first ask finds no one, and listens from then on.
-    const auto before = m_reader.probe(thisProcessPid(), generousDeadline);
+    const auto before = m_reader.probe(browserProcess(thisProcessPid()), generousDeadline);
     ASSERT_FALSE(before.has_value());
     EXPECT_EQ(before.error().kind, Kind::notJoined);
 
@@ -265,11 +324,11 @@ TEST_F(AtSpiWithPeerTest, ABrowserThatJoinsOrLeavesLaterIsAnnounced)
     const QString browser = m_peer.addApplication(
         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
     ASSERT_TRUE(changed.wait());
-    EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value()) << "joined";
+    EXPECT_TRUE(m_reader.probe(browserProcess(thisProcessPid()), generousDeadline).has_value()) << "joined";
 
     m_peer.removeApplication(browser);
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.size() == 2; }));
-    const auto after = m_reader.probe(thisProcessPid(), generousDeadline);
+    const auto after = m_reader.probe(browserProcess(thisProcessPid()), generousDeadline);
     ASSERT_FALSE(after.has_value());
     EXPECT_EQ(after.error().kind, Kind::notJoined);
 }
@@ -301,7 +360,7 @@ TEST_F(AtSpiWithPeerTest, AProcessStartedWithAccessibilityOffOrInASandboxIsToldA
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return environmentHolds(process.processId(), QByteArray(c.variable) + '=' + QByteArray(c.value));
         }));
-        const auto probe = m_reader.probe(qint32(process.processId()), generousDeadline);
+        const auto probe = m_reader.probe(browserProcess(qint32(process.processId())), generousDeadline);
         ASSERT_FALSE(probe.has_value());
         EXPECT_EQ(probe.error().kind, c.kind) << outcome(probe);
         process.kill();
@@ -353,7 +412,7 @@ TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)
         FakeAccessibilityPeer::firefoxShaped(QStringLiteral("Page One — Mozilla Firefox"), QStringLiteral("Page One"), pageOne));
     EXPECT_TRUE(m_reader.isAvailable());
     EXPECT_FALSE(m_reader.isSwitchOn());
-    const auto off = m_reader.probe(thisProcessPid(), generousDeadline);
+    const auto off = m_reader.probe(browserProcess(thisProcessPid()), generousDeadline);
     ASSERT_FALSE(off.has_value());
     EXPECT_EQ(off.error().kind, Kind::switchedOff);
 
@@ -362,5 +421,5 @@ TEST_F(AtSpiBrowserAccessibilityTest, ASwitchThatIsOffIsTurnedOnForTheSession)
     EXPECT_TRUE(peer.isSwitchOn());
     ASSERT_EQ(turned.size(), 1);
     EXPECT_EQ(turned.first().first(), QVariant(true));
-    EXPECT_TRUE(m_reader.probe(thisProcessPid(), generousDeadline).has_value());
+    EXPECT_TRUE(m_reader.probe(browserProcess(thisProcessPid()), generousDeadline).has_value());
 }

@@ -247,33 +247,54 @@ TEST_F(KWinActiveWindowTest, AScriptUnloadedByAnotherProgramIsLoadedAgain)
     EXPECT_FALSE(QTest::qWaitFor([&] { return kwin.loaded().size() > 2; }, 500));
 }
 
-// Another program unloads the script while no card opens: heard at once, without asking KWin on a
-// timer; what the script told is dropped as the unload is heard, never read as the window in front
+// Another program unloads or stops the script while no card opens: heard at once, without asking KWin
+// on a timer; what the script told is dropped as the call is heard, never read as the window in front
 // meanwhile, and the script runs again and tells the window in front now.
-TEST_F(KWinActiveWindowTest, AScriptUnloadedByAnotherProgramIsHeardAtOnceAndNoStaleWindowIsTold)
+TEST_F(KWinActiveWindowTest, AScriptUnloadedOrStoppedByAnotherProgramIsHeardAtOnceAndNoStaleWindowIsTold)
 {
-    FakeKWin kwin(FakeKWin::Layout::plasma6, editor);
-    ASSERT_TRUE(kwin.isValid());
-    const std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening() && window->activated().has_value(); }, 5000));
-    QStringList told;
-    QObject::connect(window.get(), &ActiveToplevelSource::activatedChanged, [&] {
-        told.append(window->activated() ? window->activated()->appId : QStringLiteral("none"));
-    });
+    const QString plugin = QString::fromLatin1(KWinActiveWindow::pluginName);
+    const auto scripting = [](const QString &path, const QString &interface, const QString &method, const QVariantList &arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), path, interface, method);
+        call.setArguments(arguments);
+        return call;
+    };
+    struct Case {
+        const char *label;
+        FakeKWin::Layout layout;
+        QDBusMessage call;
+    };
+    const Case cases[] = {
+        {"unloaded by its name", FakeKWin::Layout::plasma6,
+         scripting(QStringLiteral("/Scripting"), QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"), {plugin})},
+        {"its object stopped, Plasma 6", FakeKWin::Layout::plasma6,
+         scripting(QStringLiteral("/Scripting/Script0"), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("stop"), {})},
+        {"its object stopped, Plasma 5", FakeKWin::Layout::plasma5,
+         scripting(QStringLiteral("/0"), QStringLiteral("org.kde.kwin.Script"), QStringLiteral("stop"), {})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeKWin kwin(c.layout, editor);
+        ASSERT_TRUE(kwin.isValid());
+        const std::unique_ptr<KWinActiveWindow> window = KWinActiveWindow::start(QDBusConnection::sessionBus(), scriptFolder());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isListening() && window->activated().has_value(); }, 5000));
+        QStringList told;
+        QObject::connect(window.get(), &ActiveToplevelSource::activatedChanged, [&] {
+            told.append(window->activated() ? window->activated()->appId : QStringLiteral("none"));
+        });
 
-    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("script-manager"));
-    QDBusMessage unload = QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
-                                                         QStringLiteral("org.kde.kwin.Scripting"), QStringLiteral("unloadScript"));
-    unload.setArguments({QString::fromLatin1(KWinActiveWindow::pluginName)});
-    ASSERT_EQ(other.call(unload, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
-    kwin.activate({QStringLiteral("org.kde.dolphin"), QStringLiteral("dolphin"), QStringLiteral("Home — Dolphin"),
-                   QStringLiteral("9")});
+        QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("script-manager"));
+        ASSERT_EQ(other.call(c.call, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
+        QDBusConnection::disconnectFromBus(QStringLiteral("script-manager"));
+        kwin.activate({QStringLiteral("org.kde.dolphin"), QStringLiteral("dolphin"), QStringLiteral("Home — Dolphin"),
+                       QStringLiteral("9")});
 
-    // No read of the window in front: the script is loaded again all the same.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return kwin.loaded().size() == 2 && window->isListening(); }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->activated() && window->activated()->appId == QStringLiteral("org.kde.dolphin"); }, 5000));
-    EXPECT_EQ(told.value(0), QStringLiteral("none"));
-    EXPECT_FALSE(told.mid(1).contains(QStringLiteral("code"))) << told.join(QLatin1Char(' ')).toStdString();
-    QDBusConnection::disconnectFromBus(QStringLiteral("script-manager"));
+        // No read of the window in front: the script is loaded again all the same.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return kwin.loaded().size() == 2 && window->isListening(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->activated() && window->activated()->appId == QStringLiteral("org.kde.dolphin"); }, 5000));
+        EXPECT_EQ(told.value(0), QStringLiteral("none"));
+        EXPECT_FALSE(told.mid(1).contains(QStringLiteral("code"))) << told.join(QLatin1Char(' ')).toStdString();
+    }
 }
+

@@ -89,10 +89,12 @@ bool writeScript(const QString &path, const QString &text)
 } // namespace
 
 // What the monitoring connection receives: copies of calls to KWin's unloadScript that name our
-// script. It is no object of ours and answers nothing (a monitor may send nothing).
+// script, and of calls that stop a loaded script (by its object's path). It is no object of ours and
+// answers nothing (a monitor may send nothing): it takes every path, so none is answered for it.
 class KWinActiveWindow::UnloadWatch final : public QDBusVirtualObject {
 public:
-    UnloadWatch(QString ownName, std::function<void()> heard)
+    // heard: given the path of a script stopped, or nothing for our script unloaded by its name.
+    UnloadWatch(QString ownName, std::function<void(std::optional<QString> stoppedPath)> heard)
         : m_ownName(std::move(ownName))
         , m_heard(std::move(heard))
     {
@@ -103,16 +105,19 @@ public:
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
     {
         // Our own unload (at quit, or of an earlier run's script) is no news.
-        if (message.type() == QDBusMessage::MethodCallMessage && message.interface() == scriptingInterface
-            && message.member() == QLatin1String("unloadScript")
-            && message.arguments().value(0).toString() == QLatin1String(pluginName) && message.service() != m_ownName)
-            m_heard();
+        if (message.type() != QDBusMessage::MethodCallMessage || message.service() == m_ownName)
+            return true;
+        if (message.interface() == scriptingInterface && message.member() == QLatin1String("unloadScript")
+            && message.arguments().value(0).toString() == QLatin1String(pluginName))
+            m_heard(std::nullopt);
+        else if (message.interface() == scriptInterface && message.member() == QLatin1String("stop"))
+            m_heard(message.path());
         return true;
     }
 
 private:
     QString m_ownName;
-    std::function<void()> m_heard;
+    std::function<void(std::optional<QString>)> m_heard;
 };
 
 QString KWinActiveWindow::script(const QString &serviceName)
@@ -177,11 +182,12 @@ void KWinActiveWindow::watchUnloads()
         QDBusConnection::disconnectFromBus(name);
         return;
     }
-    auto watch = std::make_unique<UnloadWatch>(m_bus.baseService(), [this] {
+    auto watch = std::make_unique<UnloadWatch>(m_bus.baseService(), [this](std::optional<QString> stoppedPath) {
         // Called on the connection's thread: handled on ours.
-        QMetaObject::invokeMethod(this, &KWinActiveWindow::unloadedElsewhere, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, stoppedPath] { heardElsewhere(stoppedPath); }, Qt::QueuedConnection);
     });
-    if (!monitor.registerVirtualObject(scriptingPath, watch.get())) {
+    if (!monitor.registerVirtualObject(QStringLiteral("/"), watch.get(), QDBusConnection::SubPath)) {
         QDBusConnection::disconnectFromBus(name);
         return;
     }
@@ -190,7 +196,8 @@ void KWinActiveWindow::watchUnloads()
                                                          QStringLiteral("BecomeMonitor"));
     become.setArguments({QStringList{QStringLiteral("type='method_call',path='/Scripting',interface='org.kde.kwin.Scripting',"
                                                     "member='unloadScript',arg0='%1'")
-                                         .arg(QString::fromLatin1(pluginName))},
+                                         .arg(QString::fromLatin1(pluginName)),
+                                     QStringLiteral("type='method_call',interface='org.kde.kwin.Script',member='stop'")},
                          0u});
     if (monitor.call(become, QDBus::Block, callTimeoutMs).type() != QDBusMessage::ReplyMessage) {
         leaveWatchConnection(name);
@@ -206,8 +213,20 @@ void KWinActiveWindow::leaveWatchConnection(const QString &name)
     // after checking that one is left: a call arriving as the last reference goes revives the
     // connection already queued for deletion, which is then deleted twice. With nothing registered,
     // no call takes a reference.
-    QDBusConnection(name).unregisterObject(scriptingPath);
+    QDBusConnection(name).unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
     QDBusConnection::disconnectFromBus(name);
+}
+
+void KWinActiveWindow::heardElsewhere(const std::optional<QString> &stoppedPath)
+{
+    // A stopped script is ours when its object is the one KWin gave our load (Plasma 6 keeps it under
+    // /Scripting, Plasma 5 at the root).
+    if (stoppedPath
+        && (!m_scriptId
+            || (*stoppedPath != QStringLiteral("/Scripting/Script%1").arg(*m_scriptId)
+                && *stoppedPath != QStringLiteral("/%1").arg(*m_scriptId))))
+        return;
+    unloadedElsewhere();
 }
 
 void KWinActiveWindow::unloadedElsewhere()
@@ -252,6 +271,7 @@ void KWinActiveWindow::load()
                 m_loaded = false;
                 return;
             }
+            m_scriptId = id;
             // Plasma 6 keeps the loaded script under /Scripting, Plasma 5 at the root; either way the
             // scripting object can start every script loaded and not yet running.
             run({QDBusMessage::createMethodCall(kwinService, QStringLiteral("/Scripting/Script%1").arg(id), scriptInterface,

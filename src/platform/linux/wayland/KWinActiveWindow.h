@@ -19,9 +19,9 @@ namespace tallowmark {
 // loaded through KWin's scripting interface over D-Bus (nothing for the user to install), follows
 // the active window and calls this object with its identity and caption. Only calls from the
 // current owner of org.kde.KWin are taken: any program on the session bus could call us. The
-// script is unloaded on quit. Another program that unloads it is heard as it asks KWin to (a
-// monitoring connection of our own sees that one call and nothing else): what the script told is
-// over at once, and it is loaded again. Main thread only.
+// script is unloaded on quit. Another program that unloads or stops it is heard as it asks KWin to (a
+// monitoring connection of our own sees those calls and nothing else), and a KWin started anew is
+// heard taking its name: what the script told is over at once, and it is loaded again. Main thread only.
 class KWinActiveWindow final : public ActiveToplevelSource, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.tallowmark.app.KWinActiveWindow")
@@ -65,6 +65,8 @@ private:
     void kwinOwnerChanged(const QString &oldOwner, const QString &newOwner);
     void watchUnloads();
     static void leaveWatchConnection(const QString &name);
+    // Another program unloaded our script (no path) or stopped a script (its object's path).
+    void heardElsewhere(const std::optional<QString> &stoppedPath);
     // The script is no longer loaded: nothing tells the window in front until it runs again.
     void unloadedElsewhere();
 
@@ -77,6 +79,8 @@ private:
     bool m_running = false;
     // Counts the loads: answers for an earlier one are dropped.
     int m_loading = 0;
+    // The number KWin gave the script last loaded, which names its object.
+    std::optional<int> m_scriptId;
     // The load whose script is being asked about; a question is open for the current load only.
     std::optional<int> m_confirming;
     std::optional<WaylandToplevel> m_activated;
