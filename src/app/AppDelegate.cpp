@@ -263,6 +263,8 @@ void AppDelegate::applicationWillTerminate()
     // Quitting never waits for another program's lock: the store's workers give it up at once (what a
     // save could not store is in the kept-drafts file already).
     m_services->database.stopWaitingForOtherPrograms();
+    // A recovery still running ends without keeping anything: the damaged store waits for the next run.
+    m_services->storeRecovery.stop();
     // An export or import still running stops and undoes what it did; quitting waits for it.
     m_services->transfers.stopAndWait();
     // Other workers are not waited for long (see main): what the card holds unsaved is kept first.

@@ -50,6 +50,7 @@ AppServices::AppServices()
     // and what a killed image save left is cleared: only on a store found whole, and under the
     // data folder's lock, so that no save (of this run or another program's) is taken for a leftover.
     transfers.start([this](const std::stop_token &) {
+        database.recallKeptDamage();
         database.checkForDamage();
         const std::shared_ptr<DatabaseQueue> queue = database.queue();
         if (!queue || database.problem())
