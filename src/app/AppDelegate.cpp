@@ -4,6 +4,7 @@
 #include "app/ApplicationMenu.h"
 #include "app/MenuBarController.h"
 #include "app/QuitQuestion.h"
+#include "store/MediaLeftoverSweep.h"
 #include "app/WindowCoordinator.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
@@ -139,6 +140,16 @@ void AppDelegate::finishLaunching()
     // 5 to 8. The capture service, the store and its four repositories come from the composition
     // root; the onboarding state reads the settings migrated in step 1.
     m_services = std::make_unique<AppServices>();
+    // Images no item named were moved aside rather than deleted: said once, where the user sees it.
+    m_services->onMediaMovedAside = [self = QPointer<AppDelegate>(this)](int images) {
+        if (!self || !self->m_menuBarController)
+            return;
+        self->m_menuBarController->showNotice(MediaLeftoverSweep::movedAsideTitle(), MediaLeftoverSweep::movedAsideSentence(images),
+                                              [self] {
+                                                  if (self && self->m_windowCoordinator)
+                                                      self->m_windowCoordinator->showSettings(SettingsSection::data);
+                                              });
+    };
     const InfoDictionary &info = InfoDictionary::main();
     const QString bundleIdentifier = info.bundleIdentifier().isEmpty() ? QString::fromUtf8(buildinfo::bundleIdentifier)
                                                                        : info.bundleIdentifier();

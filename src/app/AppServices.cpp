@@ -61,6 +61,15 @@ AppServices::AppServices()
             const std::optional<MediaLeftoverSweep::Result> swept = MediaLeftoverSweep::sweep(*queue, fileManager, clock);
             if (moved > 0 || (swept && swept->itemsRecovered > 0))
                 QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
+            if (const int movedAside = swept ? swept->temporaryFilesMoved + swept->unnamedFilesMoved : 0; movedAside > 0) {
+                QMetaObject::invokeMethod(
+                    &memoryChanges,
+                    [this, movedAside] {
+                        if (onMediaMovedAside)
+                            onMediaMovedAside(movedAside);
+                    },
+                    Qt::QueuedConnection);
+            }
         } catch (const std::exception &) {
             // Tried again at the next start; the exports find the images by name meanwhile.
         }
