@@ -100,6 +100,11 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
     }
     chips->addStretch(1);
     storage->content()->addLayout(chips);
+    storage->content()->addWidget(
+        new TextLabel({SettingsText::tr("Exports are saved locally to the destination you choose. TallowMark does not upload "
+                                        "your data."),
+                       Theme::font(Page::noteFontSize), Page::note, 0},
+                      storage));
     // The images no item named, which the start-up sweep moved aside rather than deleting them.
     m_removedMediaDivider = new SettingsDivider(storage);
     storage->content()->addWidget(m_removedMediaDivider);
@@ -111,11 +116,6 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
     removedButtons->addWidget(actionButton(SettingsText::tr("Empty…"), &Callbacks::onEmptyRemovedMedia), 0, Qt::AlignVCenter);
     m_removedMedia = new SettingsRow({}, removedActions, storage);
     storage->content()->addWidget(m_removedMedia);
-    storage->content()->addWidget(
-        new TextLabel({SettingsText::tr("Exports are saved locally to the destination you choose. TallowMark does not upload "
-                                        "your data."),
-                       Theme::font(Page::noteFontSize), Page::note, 0},
-                      storage));
 
     SettingsSurface *exports = addCard(Page::cardSpacing);
     exports->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Export"), std::nullopt}, exports));

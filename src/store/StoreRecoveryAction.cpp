@@ -73,8 +73,8 @@ QString StoreRecoveryAction::recoveredSentence(const DatabaseManager::Recovery &
     // Nothing back: the damaged file and the images are all there is, and both stay.
     QStringList sentences{
         recovery.recoveredRows == 0
-            ? QCoreApplication::translate("Store", "No record could be read back from the damaged database. It is kept as %1, "
-                                                   "and the images stay where they were.")
+            ? QCoreApplication::translate("Store", "No record could be read back; the damaged database and the images stay as "
+                                                   "they were (kept as %1).")
                   .arg(kept)
             : QCoreApplication::translate("Store", "Recovered %Ln records into a new database; the damaged one is kept as %1.",
                                           nullptr, int(recovery.recoveredRows))

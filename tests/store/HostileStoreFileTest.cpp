@@ -98,7 +98,7 @@ TEST_F(HostileStoreFileTest, RecoveringNothingIsSaidSoAndTheCopyAndImagesStay)
     manager.checkForDamage();
     ASSERT_TRUE(manager.isDamaged());
     const QString report = recoverAndReport(manager);
-    EXPECT_THAT(report.toStdString(), testing::HasSubstr("No record could be read back from the damaged database."));
+    EXPECT_THAT(report.toStdString(), testing::HasSubstr("No record could be read back; the damaged database and the images stay"));
     EXPECT_THAT(report.toStdString(), testing::Not(testing::HasSubstr("came back")));
     EXPECT_EQ(keptCopies().size(), 1);
     EXPECT_EQ(filesIn(attachmentsFolder()), 8);
