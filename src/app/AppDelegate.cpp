@@ -4,7 +4,6 @@
 #include "app/ApplicationMenu.h"
 #include "app/MenuBarController.h"
 #include "app/QuitQuestion.h"
-#include "store/MediaLeftoverSweep.h"
 #include "app/WindowCoordinator.h"
 #include "overlay/GlobalShortcutService.h"
 #include "overlay/HotCornerService.h"
@@ -28,6 +27,7 @@
 #include "platform/SystemAppearance.h"
 #include "settings/DataTransfers.h"
 #include "settings/SettingsService.h"
+#include "store/MediaLeftoverSweep.h"
 #include "store/TallowMarkBrandAssets.h"
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -144,11 +144,11 @@ void AppDelegate::finishLaunching()
     m_services->onMediaMovedAside = [self = QPointer<AppDelegate>(this)](int images) {
         if (!self || !self->m_menuBarController)
             return;
-        self->m_menuBarController->showNotice(MediaLeftoverSweep::movedAsideTitle(), MediaLeftoverSweep::movedAsideSentence(images),
-                                              [self] {
-                                                  if (self && self->m_windowCoordinator)
-                                                      self->m_windowCoordinator->showSettings(SettingsSection::data);
-                                              });
+        self->m_menuBarController->showNotice(
+            MediaLeftoverSweep::movedAsideTitle(), MediaLeftoverSweep::movedAsideSentence(images), [self] {
+                if (self && self->m_windowCoordinator)
+                    self->m_windowCoordinator->showSettings(SettingsSection::data);
+            });
     };
     const InfoDictionary &info = InfoDictionary::main();
     const QString bundleIdentifier = info.bundleIdentifier().isEmpty() ? QString::fromUtf8(buildinfo::bundleIdentifier)

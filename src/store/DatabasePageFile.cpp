@@ -212,6 +212,17 @@ std::optional<DatabasePageFile::Page> DatabasePageFile::parse(qint64 number)
     return page;
 }
 
+qint64 DatabasePageFile::localSize(qint64 payloadSize) const
+{
+    // How much of a table leaf's payload lies on the page itself, as the file format fixes it.
+    const qint64 maxLocal = m_usable - 35;
+    const qint64 minLocal = (qint64(m_usable) - 12) * 32 / 255 - 23;
+    if (payloadSize <= maxLocal)
+        return payloadSize;
+    const qint64 surplus = minLocal + (payloadSize - minLocal) % (m_usable - 4);
+    return surplus <= maxLocal ? surplus : minLocal;
+}
+
 bool DatabasePageFile::readOverflow(qint64 first, qint64 bytes, QByteArray &payload)
 {
     const qint64 perPage = m_usable - 4;
@@ -244,14 +255,7 @@ std::optional<PageRow> DatabasePageFile::rowAt(const Page &page, int offset, con
     if (!varint(page.bytes, at, m_usable, payloadSize) || !varint(page.bytes, at, m_usable, row.rowid) || payloadSize < 1
         || payloadSize > largestRow)
         return std::nullopt;
-    // How much of the payload lies on the page itself, as the file format fixes it.
-    const qint64 maxLocal = m_usable - 35;
-    const qint64 minLocal = (qint64(m_usable) - 12) * 32 / 255 - 23;
-    qint64 local = payloadSize;
-    if (payloadSize > maxLocal) {
-        const qint64 surplus = minLocal + (payloadSize - minLocal) % (m_usable - 4);
-        local = surplus <= maxLocal ? surplus : minLocal;
-    }
+    const qint64 local = localSize(payloadSize);
     const bool overflows = local < payloadSize;
     if (at + local + (overflows ? 4 : 0) > m_usable || (wanted && !wanted(row.rowid)))
         return std::nullopt;
@@ -294,10 +298,7 @@ int DatabasePageFile::readableRowCount(qint64 number)
         qint64 rowid = 0;
         if (!varint(page->bytes, at, m_usable, payloadSize) || !varint(page->bytes, at, m_usable, rowid) || payloadSize < 1)
             return true;
-        if (payloadSize > m_usable - 35) {
-            const qint64 minLocal = (qint64(m_usable) - 12) * 32 / 255 - 23;
-            const qint64 surplus = minLocal + (payloadSize - minLocal) % (m_usable - 4);
-            const qint64 local = surplus <= m_usable - 35 ? surplus : minLocal;
+        if (const qint64 local = localSize(payloadSize); local < payloadSize) {
             if (at + local + 4 <= m_usable) {
                 const qint64 first = bigEndian32(page->bytes, int(at + local));
                 count += first >= 2 && first <= m_pageCount ? 1 : 0;

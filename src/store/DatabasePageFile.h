@@ -84,6 +84,7 @@ private:
     QByteArray read(qint64 number);
     std::optional<Page> parse(qint64 number);
     std::optional<PageRow> rowAt(const Page &page, int offset, const std::function<bool(qint64)> &wanted, int &budget);
+    qint64 localSize(qint64 payloadSize) const;
     bool readOverflow(qint64 first, qint64 bytes, QByteArray &payload);
 
     std::unique_ptr<QIODevice> m_device;

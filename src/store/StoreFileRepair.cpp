@@ -2,6 +2,7 @@
 
 #include "store/DatabaseSchema.h"
 #include "store/Migrations.h"
+#include "store/RawSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,9 @@ using Kind = DatabasePageFile::Kind;
 // The tables whose rows a recovery copies.
 constexpr const char *ourTables[] = {"projects", "contexts", "notes", "attachments", "context_project_links"};
 
-struct Connection {
-    sqlite3 *db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-struct Statement {
-    sqlite3_stmt *statement = nullptr;
-    ~Statement() { sqlite3_finalize(statement); }
-};
+using RawSqlite::Connection;
+using RawSqlite::Statement;
+using RawSqlite::quotedName;
 
 bool isText(const FieldValue &value)
 {
@@ -145,11 +140,6 @@ QHash<QString, QStringList> ourColumns()
                 QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.statement, 0))));
     }
     return columns;
-}
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 // A table found among the pages: its first page and how many pages its tree has.
@@ -319,14 +309,14 @@ bool rebuildSchema(const QString &path, int pageSize, const std::stop_token &sto
     for (const auto &[table, tree] : search.tables()) {
         QStringList names;
         for (const QString &column : columns.value(table))
-            names.append(quoted(column));
+            names.append(quotedName(column));
         // Only the columns: the copy is read, never written, so the rules of the table do not matter.
         entries.append({"table", table, table, tree.root,
-                        QStringLiteral("CREATE TABLE %1(%2)").arg(quoted(table), names.join(QLatin1Char(',')))});
+                        QStringLiteral("CREATE TABLE %1(%2)").arg(quotedName(table), names.join(QLatin1Char(',')))});
         if (const std::optional<qint64> index = search.keyIndexOf(tree)) {
             const QString name = QStringLiteral("recovered_") + table + QStringLiteral("_id");
             entries.append({"index", name, table, *index,
-                            QStringLiteral("CREATE INDEX %1 ON %2(\"id\")").arg(quoted(name), quoted(table))});
+                            QStringLiteral("CREATE INDEX %1 ON %2(\"id\")").arg(quotedName(name), quotedName(table))});
         }
     }
     {

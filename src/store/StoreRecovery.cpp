@@ -2,6 +2,7 @@
 
 #include "store/DatabasePageFile.h"
 #include "store/DatabaseQueue.h"
+#include "store/RawSqlite.h"
 #include "store/TallowMarkDatabaseError.h"
 
 #include <QCoreApplication>
@@ -27,15 +28,9 @@ namespace {
 // The tables of the store, parents before the rows that refer to them.
 constexpr const char *tables[] = {"projects", "contexts", "notes", "attachments", "context_project_links"};
 
-struct Connection {
-    sqlite3 *db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-struct Statement {
-    sqlite3_stmt *statement = nullptr;
-    ~Statement() { sqlite3_finalize(statement); }
-};
+using RawSqlite::Connection;
+using RawSqlite::Statement;
+using RawSqlite::quotedName;
 
 // Opens the file itself read-only. Links in the folders above it are followed (a linked home or data
 // folder is common); a link in the file's own place is refused, as it may point at any file.
@@ -146,11 +141,6 @@ QString quotedText(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-}
-
 // Copies the rows of one table from `source` into `target`: what whole scans read in both
 // directions, each row any index of the table names that they missed, the rows found by probing the
 // gaps between, then (fed by the page reader) the rows that no path through the tree reaches but the
@@ -174,10 +164,10 @@ public:
             return;
         QStringList quotedColumns;
         for (const int index : std::as_const(m_common))
-            quotedColumns.append(quoted(m_sourceColumns.at(index)));
+            quotedColumns.append(quotedName(m_sourceColumns.at(index)));
         m_columnList = quotedColumns.join(QLatin1Char(','));
         m_columnCount = int(m_common.size());
-        const QString name = quoted(m_table);
+        const QString name = quotedName(m_table);
         const QByteArray at = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(m_columnList, name).toUtf8();
         if (sqlite3_prepare_v2(source, at.constData(), -1, &m_at.statement, nullptr) != SQLITE_OK
             || !(m_insert = insertStatement(int(m_sourceColumns.size()))))
@@ -198,7 +188,7 @@ public:
         if (m_columnCount == 0)
             return;
         readKeyIndex();
-        const QString name = quoted(m_table);
+        const QString name = quotedName(m_table);
         for (const char *order : {"ASC", "DESC"}) {
             Statement scan;
             const QByteArray sql = QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY rowid %3")
@@ -280,7 +270,7 @@ private:
             for (const char *order : {"ASC", "DESC"}) {
                 Statement scan;
                 const QByteArray sql = QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY rowid %3")
-                                           .arg(quoted(m_table), quoted(index), QLatin1String(order))
+                                           .arg(quotedName(m_table), quotedName(index), QLatin1String(order))
                                            .toUtf8();
                 if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
                     break;
@@ -316,7 +306,7 @@ private:
         Statement &run = upwards ? m_runUp : m_runDown;
         if (!run.statement) {
             const QByteArray sql = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid %3 ? ORDER BY rowid %4")
-                                       .arg(m_columnList, quoted(m_table), QLatin1String(upwards ? ">=" : "<="),
+                                       .arg(m_columnList, quotedName(m_table), QLatin1String(upwards ? ">=" : "<="),
                                             QLatin1String(upwards ? "ASC" : "DESC"))
                                        .toUtf8();
             if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &run.statement, nullptr) != SQLITE_OK)
@@ -386,7 +376,7 @@ private:
         for (const char *order : {"ASC", "DESC"}) {
             Statement scan;
             const QByteArray sql = QStringLiteral("SELECT rowid,id FROM %1 INDEXED BY %2 ORDER BY id %3")
-                                       .arg(quoted(m_table), quoted(index), QLatin1String(order))
+                                       .arg(quotedName(m_table), quotedName(index), QLatin1String(order))
                                        .toUtf8();
             if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
                 return;
@@ -410,7 +400,7 @@ private:
         QStringList marks;
         for (const int index : std::as_const(m_common)) {
             if (index < fields) {
-                columns.append(quoted(m_sourceColumns.at(index)));
+                columns.append(quotedName(m_sourceColumns.at(index)));
                 marks.append(QStringLiteral("?"));
             }
         }
@@ -418,7 +408,7 @@ private:
             return nullptr;
         kept = std::make_unique<Statement>();
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoted(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .arg(quotedName(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
                                    .toUtf8();
         if (sqlite3_prepare_v2(m_target, sql.constData(), -1, &kept->statement, nullptr) != SQLITE_OK)
             return nullptr;
@@ -526,7 +516,7 @@ QHash<QString, qint64> dropBrokenReferences(sqlite3 *target)
             return dropped;
         for (const auto &[table, rowid] : std::as_const(broken)) {
             Statement remove;
-            const QByteArray sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table)).toUtf8();
+            const QByteArray sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(table)).toUtf8();
             if (sqlite3_prepare_v2(target, sql.constData(), -1, &remove.statement, nullptr) != SQLITE_OK)
                 return dropped;
             sqlite3_bind_int64(remove.statement, 1, rowid);
