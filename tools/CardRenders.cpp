@@ -314,10 +314,10 @@ bool renderCardViews(ImageCache &images, const QDir &out)
                           {QStringLiteral("notes"), 3, 5, 12480, 0, 0});
                       return props;
                   }});
-    // Nothing could be read back: said so after Recover.
+    // Nothing could be read back: said so after Recover, as a failure is.
     cases.append({QStringLiteral("card-store-recovered-nothing"), [&] {
                       QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
-                      props.saveStatusMessage = StoreRecoveryAction::recoveredSentence(
+                      props.storageErrorMessage = StoreRecoveryAction::recoveredSentence(
                           {0, QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite.damaged-2026-03-14-091502"),
                            {}, 0});
                       return props;

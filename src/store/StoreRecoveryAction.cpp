@@ -147,7 +147,8 @@ void StoreRecoveryAction::start()
         {this, [this](StoreWorker::Outcome<DatabaseManager::Recovery> outcome) {
              m_running = false;
              m_progress.reset();
-             m_failed = !outcome;
+             // Nothing back is told as a failure is: the user must see that the store is empty now.
+             m_failed = !outcome || outcome->recoveredRows == 0;
              if (outcome) {
                  m_report = recoveredSentence(*outcome);
                  m_changes.post(this);

@@ -39,6 +39,7 @@ public:
     const std::optional<QString> &progress() const { return m_progress; }
     // What the last recovery did, in one sentence, until the store is damaged again.
     const std::optional<QString> &report() const { return m_report; }
+    // The recovery failed, or brought nothing back.
     bool reportIsFailure() const { return m_failed; }
     // Waits for a running recovery and delivers its outcome (tests).
     void waitForDone();

@@ -25,13 +25,15 @@ class HostileStoreFileTest : public StoreDamageFixture {
 protected:
     QString attachmentsFolder() const { return QDir(folder()).filePath(QStringLiteral("Attachments")); }
 
-    // What Recover said, as the card and the dashboard show it.
-    static QString recoverAndReport(DatabaseManager &manager)
+    // What Recover said, as the card and the dashboard show it; `failed` when said as a failure.
+    static QString recoverAndReport(DatabaseManager &manager, bool *failed = nullptr)
     {
         MemoryChangeNotifier changes;
         StoreRecoveryAction action(manager, changes);
         action.start();
         action.waitForDone();
+        if (failed)
+            *failed = action.reportIsFailure();
         return action.report().value_or(QString());
     }
 };
@@ -44,21 +46,14 @@ TEST_F(HostileStoreFileTest, RecoverEndsOnCellsWhoseChainsLoopAndBringsBackWhatR
 {
     makeStore(3000, 38, true);
     ASSERT_EQ(CraftedStoreFile::loopOverflowChains(databasePath(), 10), 10);
-    std::map<std::string, QMap<QString, QStringList>> readable;
-    for (const char *table : {"contexts", "notes", "attachments"})
-        readable[table] = plainlyReadable(databasePath(), table, 3100);
+    const ReadableRows readable = readableRows(3100);
 
     DatabaseManager manager(m_base.path(), m_clock);
     manager.checkForDamage();
     ASSERT_TRUE(manager.isDamaged());
     manager.recover();
     ASSERT_FALSE(manager.problem());
-    for (const char *table : {"contexts", "notes", "attachments"}) {
-        SCOPED_TRACE(table);
-        const QMap<QString, QStringList> back = plainlyReadable(databasePath(), table);
-        for (auto row = readable[table].cbegin(); row != readable[table].cend(); ++row)
-            EXPECT_EQ(back.value(row.key()), row.value()) << "row " << row.key().toStdString() << " was not brought back";
-    }
+    expectEveryRowBack(readable);
 }
 
 // A header that names a wrong page size, or no page at all: the page size that reads the most rows
@@ -97,8 +92,10 @@ TEST_F(HostileStoreFileTest, RecoveringNothingIsSaidSoAndTheCopyAndImagesStay)
     DatabaseManager manager(m_base.path(), m_clock);
     manager.checkForDamage();
     ASSERT_TRUE(manager.isDamaged());
-    const QString report = recoverAndReport(manager);
+    bool failed = false;
+    const QString report = recoverAndReport(manager, &failed);
     EXPECT_THAT(report.toStdString(), testing::HasSubstr("No record could be read back; the damaged database and the images stay"));
+    EXPECT_TRUE(failed) << "said as if something came back";
     EXPECT_THAT(report.toStdString(), testing::Not(testing::HasSubstr("came back")));
     EXPECT_EQ(keptCopies().size(), 1);
     EXPECT_EQ(filesIn(attachmentsFolder()), 8);

@@ -176,21 +176,14 @@ TEST_F(StoreDamageTest, RecoverBringsBackEveryRowThatPlainSelectsRead)
         c.damage(*this);
         const QString attachments = QDir(folder()).filePath(QStringLiteral("Attachments"));
         const qint64 imagesBefore = filesIn(attachments);
-        std::map<std::string, QMap<QString, QStringList>> readable;
-        for (const char *table : {"contexts", "notes", "attachments"})
-            readable[table] = plainlyReadable(databasePath(), table, c.notes + c.attachments);
+        const ReadableRows readable = readableRows(c.notes + c.attachments);
 
         DatabaseManager manager(m_base.path(), m_clock);
         manager.checkForDamage();
         ASSERT_TRUE(manager.isDamaged());
         const DatabaseManager::Recovery recovery = manager.recover();
         ASSERT_FALSE(manager.problem());
-        for (const char *table : {"contexts", "notes", "attachments"}) {
-            SCOPED_TRACE(table);
-            const QMap<QString, QStringList> back = plainlyReadable(databasePath(), table);
-            for (auto row = readable[table].cbegin(); row != readable[table].cend(); ++row)
-                EXPECT_EQ(back.value(row.key()), row.value()) << "row " << row.key().toStdString() << " was not brought back";
-        }
+        expectEveryRowBack(readable);
         if (c.notesBack >= 0) {
             EXPECT_EQ(countRows(databasePath(), "SELECT count(*) FROM notes WHERE content LIKE 'marker-%'"), c.notesBack);
         }

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <optional>
+#include <string>
 
 namespace tallowmark {
 
@@ -191,6 +193,27 @@ public:
             read("SELECT * FROM " + name + " WHERE rowid = ?", rowid);
         sqlite3_close(db);
         return rows;
+    }
+
+    // What plain SELECTs read of the contexts, notes and images on the store file now.
+    using ReadableRows = std::map<std::string, QMap<QString, QStringList>>;
+    ReadableRows readableRows(qint64 largestRowid = 0) const
+    {
+        ReadableRows rows;
+        for (const char *table : {"contexts", "notes", "attachments"})
+            rows[table] = plainlyReadable(databasePath(), table, largestRowid);
+        return rows;
+    }
+
+    // Every row read before reads the same from the store file now.
+    void expectEveryRowBack(const ReadableRows &before) const
+    {
+        const ReadableRows now = readableRows();
+        for (const auto &[table, rows] : before) {
+            SCOPED_TRACE(table);
+            for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+                EXPECT_EQ(now.at(table).value(row.key()), row.value()) << "row " << row.key().toStdString() << " was not brought back";
+        }
     }
 
     static qint64 filesIn(const QString &folder)
