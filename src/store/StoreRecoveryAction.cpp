@@ -121,6 +121,15 @@ QString StoreRecoveryAction::failureSentence(const std::exception_ptr &error)
     return QCoreApplication::translate("Store", "Recovery failed.");
 }
 
+bool StoreRecoveryAction::ProgressPace::due(const QString &step)
+{
+    if (step == m_step && m_told.isValid() && m_told.elapsed() < shownFor.count())
+        return false;
+    m_step = step;
+    m_told.start();
+    return true;
+}
+
 void StoreRecoveryAction::start()
 {
     if (!isOffered())
@@ -128,6 +137,7 @@ void StoreRecoveryAction::start()
     m_running = true;
     m_report.reset();
     m_progress = QCoreApplication::translate("Store", "Recovering the damaged database…");
+    m_progressPace = {};
     emit changed();
     const QPointer<StoreRecoveryAction> self(this);
     const auto progressed = [self](const StoreRecovery::Progress &progress) {
@@ -135,7 +145,7 @@ void StoreRecoveryAction::start()
         QMetaObject::invokeMethod(
             self.data(),
             [self, progress] {
-                if (!self || !self->m_running)
+                if (!self || !self->m_running || !self->m_progressPace.due(progress.table))
                     return;
                 self->m_progress = progressSentence(progress);
                 emit self->changed();

@@ -3,9 +3,11 @@
 #include "store/DatabaseManager.h"
 #include "store/StoreWorker.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <stop_token>
@@ -63,7 +65,20 @@ private:
     bool m_running = false;
     std::optional<QString> m_report;
     bool m_failed = false;
+    // A new step is told at once, the rows of one step every few seconds: the card reads each
+    // sentence out, and a count that changes many times a second can be neither read nor heard.
+    class ProgressPace {
+    public:
+        static constexpr std::chrono::milliseconds shownFor{3000};
+        bool due(const QString &step);
+
+    private:
+        QString m_step;
+        QElapsedTimer m_told;
+    };
+
     std::optional<QString> m_progress;
+    ProgressPace m_progressPace;
     std::stop_source m_stop;
     StoreWorker m_worker;
 };
