@@ -8,6 +8,7 @@
 #include "capture/ContextLayerResolver.h"
 #include "onboarding/OnboardingText.h"
 #include "store/StoreProblem.h"
+#include "store/StoreRecoveryAction.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "views/BrandViews.h"
 #include "views/CapsuleButton.h"
@@ -309,6 +310,27 @@ bool renderCardViews(ImageCache &images, const QDir &out)
                           withRows(samples::card(project, QuickCardTab::notes), samples::notes(3));
                       props.storageErrorMessage = storeProblemSentence(StoreProblem::damaged);
                       props.offersStoreRecovery = true;
+                      return props;
+                  }});
+    // Recover under way: its progress in the damage's place, no "Recover" meanwhile.
+    cases.append({QStringLiteral("card-store-recovering"), [&] {
+                      QuickCardView::Props props =
+                          withRows(samples::card(project, QuickCardTab::notes), samples::notes(3));
+                      props.storageErrorMessage = StoreRecoveryAction::progressSentence(
+                          {QStringLiteral("notes"), 3, 5, 12480, 0, 0});
+                      return props;
+                  }});
+    // Nothing could be read back: said so after Recover, as a failure is.
+    cases.append({QStringLiteral("card-store-recovered-nothing"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
+                      props.storageErrorMessage = StoreRecoveryAction::recoveredSentence(
+                          {0, QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite.damaged-2026-03-14-091502"),
+                           {}, 0});
+                      return props;
+                  }});
+    cases.append({QStringLiteral("card-store-linked-file"), [&] {
+                      QuickCardView::Props props = samples::card(project, QuickCardTab::notes);
+                      props.storageErrorMessage = storeProblemSentence(StoreProblem::linkedFile);
                       return props;
                   }});
     // Lists that could not be read: the store's reason, and no "No notes here yet.".

@@ -308,6 +308,12 @@ QList<SettingsCase> settingsCases()
                        return new PermissionSettingsView(props, {});
                    }});
     result.append({QStringLiteral("settings-data"), frame(SettingsSection::data), [] { return new DataSettingsView(data(), {}); }});
+    // What the start-up sweep moved aside, after the folder was emptied once before.
+    result.append({QStringLiteral("settings-data-removed-media"), frame(SettingsSection::data), [] {
+                       DataSettingsView::Props props = data();
+                       props.removedMedia = {37, QDate(2026, 3, 14)};
+                       return new DataSettingsView(props, {});
+                   }, 1000});
     result.append({QStringLiteral("settings-data-transfer"), frame(SettingsSection::data), [] {
                        DataSettingsView::Props props = data();
                        props.transferInProgress = true;

@@ -441,7 +441,7 @@
     </message>
     <message>
         <source>Copy Note</source>
-        <translation>Notiz kopieren</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -475,7 +475,7 @@
     <name>ExpandedCard</name>
     <message>
         <source>Enter Save</source>
-        <translation>Eingabe Speichern</translation>
+        <translation>Enter Speichern</translation>
     </message>
     <message>
         <source>Esc Remove</source>
@@ -1422,16 +1422,16 @@
         <translation>Bild kopieren</translation>
     </message>
     <message>
+        <source>App notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Copy text</source>
-        <translation>Text kopieren</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation>Link kopieren</translation>
-    </message>
-    <message>
-        <source>App notes</source>
-        <translation>App-Notizen</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1730,7 +1730,7 @@
     </message>
     <message>
         <source>Show dashboard</source>
-        <translation>Dashboard anzeigen</translation>
+        <translation>Übersicht anzeigen</translation>
     </message>
     <message>
         <source>Open the full library and context view.</source>
@@ -2192,12 +2192,61 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation> Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
     </message>
     <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Empty…</source>
+        <translation>Leeren…</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images no item named were moved here. They stay until you empty the folder.</source>
+        <translation>
+            <numerusform>%n Bild, das kein Eintrag nannte, wurde hierher verschoben. Es bleibt, bis Sie den Ordner leeren.</numerusform>
+            <numerusform>%n Bilder, die kein Eintrag nannte, wurden hierher verschoben. Sie bleiben, bis Sie den Ordner leeren.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images no item named were moved here, the latest on %1. They stay until you empty the folder.</source>
+        <translation>
+            <numerusform>%n Bild, das kein Eintrag nannte, wurde am %1 hierher verschoben. Es bleibt, bis Sie den Ordner leeren.</numerusform>
+            <numerusform>%n Bilder, die kein Eintrag nannte, wurden hierher verschoben, zuletzt am %1. Sie bleiben, bis Sie den Ordner leeren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty Removed Media?</source>
+        <translation>Removed Media leeren?</translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n images in it are deleted for good.</source>
+        <translation>
+            <numerusform>Das %n Bild darin wird endgültig gelöscht.</numerusform>
+            <numerusform>Die %n Bilder darin werden endgültig gelöscht.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Removed Media is unavailable.</source>
+        <translation>Removed Media ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Couldn’t empty Removed Media. Try again.</source>
+        <translation>Removed Media konnte nicht geleert werden. Versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Emptied Removed Media.</source>
+        <translation>Removed Media geleert.</translation>
+    </message>
+    <message>
         <source>%1 is not used: without Ctrl, Alt or Super it would take that key from every app. Choose another shortcut.</source>
-        <translation>%1 wird nicht verwendet: Ohne Strg, Alt oder Super nähme es diese Taste allen anderen Apps weg. Wählen Sie ein anderes Tastenkürzel.</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Show onboarding</source>
-        <translation>Einführung anzeigen</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2349,6 +2398,41 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Local storage unavailable.</source>
         <translation>Lokaler Speicher nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Images moved to Removed Media</source>
+        <translation>Bilder nach Removed Media verschoben</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images no item named were moved to Removed Media in the data folder, not deleted. Settings, Data shows them.</source>
+        <translation>
+            <numerusform>%n Bild, das kein Eintrag nannte, wurde in den Ordner Removed Media im Datenordner verschoben, nicht gelöscht. Einstellungen, Daten zeigt es.</numerusform>
+            <numerusform>%n Bilder, die kein Eintrag nannte, wurden in den Ordner Removed Media im Datenordner verschoben, nicht gelöscht. Einstellungen, Daten zeigt sie.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>tallowmark.sqlite is a link to another file and was left untouched; put the file itself in its place.</source>
+        <translation>tallowmark.sqlite ist ein Verweis auf eine andere Datei und blieb unberührt; legen Sie die Datei selbst an ihre Stelle.</translation>
+    </message>
+    <message>
+        <source>No record could be read back; the damaged database and the images stay as they were (kept as %1).</source>
+        <translation>Kein Datensatz ließ sich lesen; die beschädigte Datenbank und die Bilder bleiben, wie sie waren (erhalten als %1).</translation>
+    </message>
+    <message>
+        <source>Recovering %1 (table %2 of %3): %4 records back so far.</source>
+        <translation>%1 werden wiederhergestellt (Tabelle %2 von %3): bisher %4 Datensätze gerettet.</translation>
+    </message>
+    <message>
+        <source>Recovering: looking through the damaged pages (%1 %): %2 records back so far.</source>
+        <translation>Wiederherstellung: die beschädigten Seiten werden durchsucht (%1 %): bisher %2 Datensätze gerettet.</translation>
+    </message>
+    <message>
+        <source>Recovery stopped; the damaged database is as it was.</source>
+        <translation>Wiederherstellung abgebrochen; die beschädigte Datenbank ist unverändert.</translation>
+    </message>
+    <message>
+        <source>Recovering the damaged database…</source>
+        <translation>Die beschädigte Datenbank wird wiederhergestellt…</translation>
     </message>
 </context>
 <context>
@@ -2737,11 +2821,11 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     </message>
     <message>
         <source>Awaiting approval</source>
-        <translation>Wartet auf Zustimmung</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Optional</source>
-        <translation>Optional</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -117,6 +117,27 @@
             <numerusform> %Ln records have the id of a stored one but other content; the stored ones were kept.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n images no item named were moved here. They stay until you empty the folder.</source>
+        <translation>
+            <numerusform>%n image no item named was moved here. It stays until you empty the folder.</numerusform>
+            <numerusform>%n images no item named were moved here. They stay until you empty the folder.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images no item named were moved here, the latest on %1. They stay until you empty the folder.</source>
+        <translation>
+            <numerusform>%n image no item named was moved here on %1. It stays until you empty the folder.</numerusform>
+            <numerusform>%n images no item named were moved here, the latest on %1. They stay until you empty the folder.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The %n images in it are deleted for good.</source>
+        <translation>
+            <numerusform>The %n image in it is deleted for good.</numerusform>
+            <numerusform>The %n images in it are deleted for good.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Sizes</name>
@@ -142,6 +163,13 @@
         <translation>
             <numerusform>%Ln stand-in was made for a lost item or context that kept records still refer to.</numerusform>
             <numerusform>%Ln stand-ins were made for lost items and contexts that kept records still refer to.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n images no item named were moved to Removed Media in the data folder, not deleted. Settings, Data shows them.</source>
+        <translation>
+            <numerusform>%n image no item named was moved to Removed Media in the data folder, not deleted. Settings, Data shows it.</numerusform>
+            <numerusform>%n images no item named were moved to Removed Media in the data folder, not deleted. Settings, Data shows them.</numerusform>
         </translation>
     </message>
 </context>

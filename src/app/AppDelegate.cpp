@@ -27,6 +27,7 @@
 #include "platform/SystemAppearance.h"
 #include "settings/DataTransfers.h"
 #include "settings/SettingsService.h"
+#include "store/MediaLeftoverSweep.h"
 #include "store/TallowMarkBrandAssets.h"
 #include "store/TallowMarkDefaultsMigration.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -139,6 +140,16 @@ void AppDelegate::finishLaunching()
     // 5 to 8. The capture service, the store and its four repositories come from the composition
     // root; the onboarding state reads the settings migrated in step 1.
     m_services = std::make_unique<AppServices>();
+    // Images no item named were moved aside rather than deleted: said once, where the user sees it.
+    m_services->onMediaMovedAside = [self = QPointer<AppDelegate>(this)](int images) {
+        if (!self || !self->m_menuBarController)
+            return;
+        self->m_menuBarController->showNotice(
+            MediaLeftoverSweep::movedAsideTitle(), MediaLeftoverSweep::movedAsideSentence(images), [self] {
+                if (self && self->m_windowCoordinator)
+                    self->m_windowCoordinator->showSettings(SettingsSection::data);
+            });
+    };
     const InfoDictionary &info = InfoDictionary::main();
     const QString bundleIdentifier = info.bundleIdentifier().isEmpty() ? QString::fromUtf8(buildinfo::bundleIdentifier)
                                                                        : info.bundleIdentifier();
@@ -263,6 +274,8 @@ void AppDelegate::applicationWillTerminate()
     // Quitting never waits for another program's lock: the store's workers give it up at once (what a
     // save could not store is in the kept-drafts file already).
     m_services->database.stopWaitingForOtherPrograms();
+    // A recovery still running ends without keeping anything: the damaged store waits for the next run.
+    m_services->storeRecovery.stop();
     // An export or import still running stops and undoes what it did; quitting waits for it.
     m_services->transfers.stopAndWait();
     // Other workers are not waited for long (see main): what the card holds unsaved is kept first.

@@ -50,6 +50,7 @@ AppServices::AppServices()
     // and what a killed image save left is cleared: only on a store found whole, and under the
     // data folder's lock, so that no save (of this run or another program's) is taken for a leftover.
     transfers.start([this](const std::stop_token &) {
+        database.recallKeptDamage();
         database.checkForDamage();
         const std::shared_ptr<DatabaseQueue> queue = database.queue();
         if (!queue || database.problem())
@@ -60,6 +61,15 @@ AppServices::AppServices()
             const std::optional<MediaLeftoverSweep::Result> swept = MediaLeftoverSweep::sweep(*queue, fileManager, clock);
             if (moved > 0 || (swept && swept->itemsRecovered > 0))
                 QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
+            if (const int movedAside = swept ? swept->temporaryFilesMoved + swept->unnamedFilesMoved : 0; movedAside > 0) {
+                QMetaObject::invokeMethod(
+                    &memoryChanges,
+                    [this, movedAside] {
+                        if (onMediaMovedAside)
+                            onMediaMovedAside(movedAside);
+                    },
+                    Qt::QueuedConnection);
+            }
         } catch (const std::exception &) {
             // Tried again at the next start; the exports find the images by name meanwhile.
         }

@@ -76,6 +76,10 @@ public:
     WorkspaceFileManagerLocator fileManagerLocator;
     ActiveAppService activeApp;
 
+    // Told on the main thread, once at a start whose sweep moved images no item named into
+    // "Removed Media", with how many it moved. Set it right after construction.
+    std::function<void(int images)> onMediaMovedAside;
+
     // Backup, export and import.
     TransferPool transfers;
     ExportService exporter;

@@ -134,7 +134,18 @@ MenuBarController::MenuBarController(GlobalShortcutService &globalShortcutServic
 {
     configureStatusItem();
     connect(&m_globalShortcutService, &GlobalShortcutService::shortcutChanged, this, &MenuBarController::showShortcut);
+    connect(&m_statusItem, &QSystemTrayIcon::messageClicked, this, [this] {
+        if (m_onNoticeClicked)
+            m_onNoticeClicked();
+    });
     showShortcut();
+}
+
+void MenuBarController::showNotice(const QString &title, const QString &text, std::function<void()> onClicked)
+{
+    m_onNoticeClicked = std::move(onClicked);
+    m_statusItem.showMessage(title, text, QSystemTrayIcon::Information);
+    log(QStringLiteral("notice shown"));
 }
 
 MenuBarController::~MenuBarController()

@@ -47,6 +47,10 @@ public:
     // first opens.
     void styleMenu();
 
+    // A notice beside the icon, from the desktop's notification service where it has one; a click
+    // on it calls onClicked.
+    void showNotice(const QString &title, const QString &text, std::function<void()> onClicked);
+
     QSystemTrayIcon &statusItem() { return m_statusItem; }
     QMenu &statusMenu() { return *m_statusMenu; }
     QAction &showTallowMarkItem() { return *m_showTallowMarkItem; }
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<QMenu> m_statusMenu;
     QAction *m_showTallowMarkItem = nullptr;
     bool m_menuStyled = false;
+    std::function<void()> m_onNoticeClicked;
 };
 
 } // namespace tallowmark

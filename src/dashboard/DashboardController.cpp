@@ -90,7 +90,7 @@ DashboardController::RouteState DashboardController::routeState(bool afterLoad) 
 {
     std::optional<QString> error = m_errorMessage;
     if (afterLoad)
-        error = offersStoreRecovery() ? storeProblemSentence(StoreProblem::damaged) : std::nullopt;
+        error = storeRecoverySentence();
     return {m_selection, m_globalSearchQuery, m_contextSearchQuery, m_contextFilter, std::move(error), m_wholeTextMatches};
 }
 
@@ -345,8 +345,7 @@ void DashboardController::applyLoad(std::expected<DashboardData, DashboardLoadFa
         searchWholeTexts();
     }
     // A damaged store still reads: its sentence stays until it is recovered.
-    const std::optional<QString> standing =
-        offersStoreRecovery() ? storeProblemSentence(StoreProblem::damaged) : std::optional<QString>();
+    const std::optional<QString> standing = storeRecoverySentence();
     if (m_errorMessage != standing) {
         m_errorMessage = standing;
         markChanged();
@@ -789,10 +788,12 @@ void DashboardController::setStoreRecovery(StoreRecoveryAction *action)
     if (!action)
         return;
     connect(action, &StoreRecoveryAction::changed, this, [this] {
-        const QString damaged = *storeProblemSentence(StoreProblem::damaged);
         const ChangeBatch batch(*this);
-        if (offersStoreRecovery() && m_errorMessage != damaged)
-            m_errorMessage = damaged;
+        // The sentence goes when Recover ends; another error the page shows stays.
+        const std::optional<QString> sentence = storeRecoverySentence();
+        if (sentence || (m_errorMessage && m_errorMessage == m_storeRecoveryShown))
+            m_errorMessage = sentence;
+        m_storeRecoveryShown = sentence;
         markChanged();
     });
     connect(action, &StoreRecoveryAction::finished, this, [this] {
@@ -808,6 +809,13 @@ void DashboardController::setStoreRecovery(StoreRecoveryAction *action)
         if (m_shown)
             loadDashboardData();
     });
+}
+
+std::optional<QString> DashboardController::storeRecoverySentence() const
+{
+    if (m_storeRecovery && m_storeRecovery->isRunning())
+        return m_storeRecovery->progress();
+    return offersStoreRecovery() ? storeProblemSentence(StoreProblem::damaged) : std::nullopt;
 }
 
 bool DashboardController::offersStoreRecovery() const

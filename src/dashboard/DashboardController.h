@@ -109,6 +109,8 @@ public:
     // "Recover" beside a damaged store's sentence; set once by the window coordinator.
     void setStoreRecovery(StoreRecoveryAction *action);
     bool offersStoreRecovery() const;
+    // The damaged store's sentence while Recover is offered, its progress while it runs.
+    std::optional<QString> storeRecoverySentence() const;
     void recoverStore();
 
     // Reads the store again; a failure keeps everything loaded before and sets the error sentence.
@@ -237,6 +239,8 @@ private:
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_notice;
     QPointer<StoreRecoveryAction> m_storeRecovery;
+    // What of the recovery the page shows last: the damage or the progress.
+    std::optional<QString> m_storeRecoveryShown;
 
     WholeTextMatches m_wholeTextMatches;
     // The worker's page for the state as it stands; any change since drops it.

@@ -5,6 +5,7 @@
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsText.h"
+#include "store/MediaLeftoverSweep.h"
 #include "views/ByteCountFormatter.h"
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
@@ -13,8 +14,11 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace tallowmark {
 
@@ -101,6 +105,17 @@ DataSettingsView::DataSettingsView(Props props, Callbacks callbacks, QWidget *pa
                                         "your data."),
                        Theme::font(Page::noteFontSize), Page::note, 0},
                       storage));
+    // The images no item named, which the start-up sweep moved aside rather than deleting them.
+    m_removedMediaDivider = new SettingsDivider(storage);
+    storage->content()->addWidget(m_removedMediaDivider);
+    auto *removedActions = new QWidget;
+    auto *removedButtons = new QHBoxLayout(removedActions);
+    removedButtons->setContentsMargins(0, 0, 0, 0);
+    removedButtons->setSpacing(int(Data::cacheSpacing));
+    removedButtons->addWidget(actionButton(SettingsText::tr("Open"), &Callbacks::onOpenRemovedMedia), 0, Qt::AlignVCenter);
+    removedButtons->addWidget(actionButton(SettingsText::tr("Empty…"), &Callbacks::onEmptyRemovedMedia), 0, Qt::AlignVCenter);
+    m_removedMedia = new SettingsRow({}, removedActions, storage);
+    storage->content()->addWidget(m_removedMedia);
 
     SettingsSurface *exports = addCard(Page::cardSpacing);
     exports->content()->addWidget(new SettingsGroupTitle({SettingsText::tr("Export"), std::nullopt}, exports));
@@ -167,6 +182,21 @@ void DataSettingsView::apply(Props props)
     refresh();
 }
 
+SettingsRow *DataSettingsView::visibleRemovedMediaRow() const
+{
+    return m_removedMedia->isHidden() ? nullptr : m_removedMedia;
+}
+
+QString DataSettingsView::removedMediaDetail(const RemovedMediaSummary &removed)
+{
+    const int images = int(qMin<qint64>(removed.images, std::numeric_limits<int>::max()));
+    if (!removed.lastMoved)
+        return SettingsText::tr("%n images no item named were moved here. They stay until you empty the folder.", nullptr, images);
+    return SettingsText::tr("%n images no item named were moved here, the latest on %1. They stay until you empty the folder.",
+                            nullptr, images)
+        .arg(QLocale().toString(*removed.lastMoved, QLocale::LongFormat));
+}
+
 ExportProgressView *DataSettingsView::visibleProgress() const
 {
     return m_progress->isHidden() ? nullptr : m_progress;
@@ -189,6 +219,12 @@ void DataSettingsView::refresh()
     m_progress->setVisible(m_props.transferProgress.has_value());
 
     m_location->apply({SettingsText::tr("Data location"), m_props.dataLocation, true, true});
+    const bool removed = m_props.removedMedia.images > 0;
+    m_removedMediaDivider->setVisible(removed);
+    m_removedMedia->setVisible(removed);
+    // The folder's own name, as the file manager shows it.
+    m_removedMedia->apply({QString::fromLatin1(MediaLeftoverSweep::removedMediaFolderName),
+                           removedMediaDetail(m_props.removedMedia)});
     const StorageSummary &storage = m_props.storage;
     const qint64 figures[] = {storage.databaseBytes, storage.attachmentsBytes, cacheBytes(storage),
                               storage.databaseBytes + storage.attachmentsBytes + cacheBytes(storage)};

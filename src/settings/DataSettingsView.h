@@ -27,6 +27,8 @@ public:
     struct Props {
         QString dataLocation;
         StorageSummary storage;
+        // Shown while the folder holds images.
+        RemovedMediaSummary removedMedia;
         std::optional<TallowMarkDataTransferProgress> transferProgress;
         bool transferInProgress = false;
         SettingsFeedback feedback;
@@ -43,6 +45,9 @@ public:
         std::function<void()> onClearFaviconCache;
         std::function<void()> onClearAppIconCache;
         std::function<void()> onClearThumbnailCache;
+        std::function<void()> onOpenRemovedMedia;
+        // Asks first: what the folder holds goes for good.
+        std::function<void()> onEmptyRemovedMedia;
     };
 
     DataSettingsView(Props props, Callbacks callbacks, QWidget *parent = nullptr);
@@ -56,6 +61,10 @@ public:
     QList<std::pair<QString, QString>> storageChips() const;
     // The export and import buttons.
     const QList<QAbstractButton *> &transferButtons() const { return m_transferButtons; }
+    // The row of "Removed Media"; nothing while the folder holds no image.
+    SettingsRow *visibleRemovedMediaRow() const;
+    // What the row says of the folder.
+    static QString removedMediaDetail(const RemovedMediaSummary &removed);
 
 private:
     struct CacheRow {
@@ -71,6 +80,8 @@ private:
     Callbacks m_callbacks;
     ExportProgressView *m_progress = nullptr;
     SettingsRow *m_location;
+    QWidget *m_removedMediaDivider = nullptr;
+    SettingsRow *m_removedMedia = nullptr;
     QList<std::pair<QString, TextLabel *>> m_chips;
     QList<QAbstractButton *> m_transferButtons;
     CacheRow m_favicons;

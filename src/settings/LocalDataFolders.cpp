@@ -74,6 +74,31 @@ StorageSummary measure(const Locations &locations, const std::stop_token &stop)
     return {fileSize(locations.databaseFile), sizes[0], sizes[1], sizes[2], sizes[3]};
 }
 
+RemovedMediaSummary removedMedia(const QString &path, const std::stop_token &stop)
+{
+    RemovedMediaSummary summary;
+    std::error_code error;
+    for (fs::directory_iterator day(FileManager::nativePath(path), error), end; !error && day != end && !stop.stop_requested();
+         day.increment(error)) {
+        std::error_code dayError;
+        if (!day->is_directory(dayError) || day->is_symlink(dayError))
+            continue;
+        qint64 images = 0;
+        fs::recursive_directory_iterator file(day->path(), fs::directory_options::skip_permission_denied, dayError);
+        for (; !dayError && file != fs::recursive_directory_iterator() && !stop.stop_requested(); file.increment(dayError)) {
+            std::error_code fileError;
+            if (!file->is_symlink(fileError) && file->is_regular_file(fileError))
+                ++images;
+        }
+        // The sweep names each day's folder by the day it moved the files.
+        const QDate date = QDate::fromString(QString::fromStdString(day->path().filename().string()), Qt::ISODate);
+        if (images > 0 && date.isValid() && (!summary.lastMoved || date > *summary.lastMoved))
+            summary.lastMoved = date;
+        summary.images += images;
+    }
+    return summary;
+}
+
 void emptyFolder(const QString &path, const FileManager &fileManager)
 {
     if (!fileManager.exists(path))

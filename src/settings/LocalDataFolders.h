@@ -25,6 +25,7 @@ QString name(Folder folder);
 struct Locations {
     std::optional<QString> databaseFile;
     std::array<std::optional<QString>, allFolders.size()> folders;
+    std::optional<QString> removedMedia;
 };
 
 // The database file's size and each folder's, in bytes; what is missing or unreadable counts 0.
@@ -35,6 +36,10 @@ StorageSummary measure(const Locations &locations, const std::stop_token &stop =
 // hidden folder with everything in it), and so is what cannot be read; links inside are not
 // followed. 0 when nothing is there.
 qint64 directorySize(const QString &path, const std::stop_token &stop = {});
+
+// What lies in "Removed Media" (`path`): every regular file below it, and the newest of its
+// dated folders that holds one. Links inside are not followed. Nothing there counts 0.
+RemovedMediaSummary removedMedia(const QString &path, const std::stop_token &stop = {});
 
 // Removes every entry of the folder, in listing order, hidden ones included; the folder stays.
 // Nothing there is nothing to do. A link inside goes as a link, never what it names; a folder

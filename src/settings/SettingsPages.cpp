@@ -249,6 +249,7 @@ DataSettingsView::Props SettingsPages::dataProps() const
     const SettingsService &settings = m_services.settings;
     return {applicationSupportPath(settings.fileManager()),
             settings.storageSummary(),
+            settings.removedMedia(),
             settings.dataTransferProgress(),
             settings.isDataTransferInProgress(),
             feedback(SettingsSection::data),
@@ -258,13 +259,32 @@ DataSettingsView::Props SettingsPages::dataProps() const
 QWidget *SettingsPages::buildData()
 {
     SettingsService &settings = m_services.settings;
+    // Emptying deletes for good: asked first, in a sheet over the page's window unless the owner
+    // asks its own way.
+    auto host = std::make_shared<QPointer<QWidget>>();
+    const auto emptyRemovedMedia = [&settings, confirm = m_callbacks.confirm, host] {
+        const QString question = SettingsText::tr("Empty Removed Media?");
+        const QString explanation =
+            SettingsText::tr("The %n images in it are deleted for good.", nullptr, int(settings.removedMedia().images));
+        const auto answered = [&settings](bool yes) {
+            if (yes)
+                settings.emptyRemovedMedia();
+        };
+        if (confirm)
+            confirm(question, explanation, answered);
+        else
+            ConfirmationSheet::ask(*host ? (*host)->window() : nullptr, {question, explanation, SettingsText::tr("Empty")},
+                                   answered);
+    };
     auto *page = new DataSettingsView(dataProps(), {[&settings] { settings.revealDataFolder(); },
                                                     [&settings] { settings.exportBackupJSON(); },
                                                     [&settings] { settings.exportNotesMarkdown(); },
                                                     [&settings] { settings.importBackup(); },
                                                     [&settings] { settings.clearFaviconCache(); },
                                                     [&settings] { settings.clearAppIconCache(); },
-                                                    [&settings] { settings.clearThumbnailCache(); }});
+                                                    [&settings] { settings.clearThumbnailCache(); },
+                                                    [&settings] { settings.openRemovedMedia(); }, emptyRemovedMedia});
+    *host = page;
     return bind(page, {&settings}, std::function([this] { return dataProps(); }));
 }
 

@@ -48,7 +48,8 @@ public:
         // The refusal of a key while recording a shortcut; the desktop's bell when unset.
         std::function<void()> beep;
         // Asks the user before a change that reaches beyond this program (the desktop's accessibility
-        // switch) and hands the answer on: true to go on. A sheet over the page's window when unset.
+        // switch) or cannot be undone (emptying Removed Media) and hands the answer on: true to go on.
+        // A sheet over the page's window when unset.
         std::function<void(const QString &question, const QString &explanation, std::function<void(bool)> answered)>
             confirm;
     };

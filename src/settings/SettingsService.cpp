@@ -10,7 +10,9 @@
 #include "settings/DataTransfers.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsText.h"
+#include "store/DataFolderLock.h"
 #include "store/DatabaseManager.h"
+#include "store/MediaLeftoverSweep.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/StoreProblem.h"
 #include "store/TallowMarkDatabaseError.h"
@@ -22,6 +24,8 @@
 #include "views/UiWords.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QLocale>
 
 namespace tallowmark {
@@ -299,20 +303,77 @@ LocalDataFolders::Locations SettingsService::storageLocations() const
     locations.databaseFile = m_databaseManager.databaseURL();
     for (size_t i = 0; i < LocalDataFolders::allFolders.size(); ++i)
         locations.folders[i] = dataFolderPath(LocalDataFolders::allFolders[i]);
+    locations.removedMedia = removedMediaPath();
     return locations;
+}
+
+std::optional<QString> SettingsService::removedMediaPath() const
+{
+    try {
+        return QDir(TallowMarkReleaseConfiguration::applicationSupportURL(m_fileManager))
+            .filePath(QLatin1String(MediaLeftoverSweep::removedMediaFolderName));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 void SettingsService::refreshStorageSummary()
 {
+    using Measured = std::pair<StorageSummary, RemovedMediaSummary>;
     const quint64 request = ++m_storageMeasuring;
-    m_workers.run<StorageSummary>(
-        [locations = storageLocations()](const std::stop_token &stop) { return LocalDataFolders::measure(locations, stop); },
-        GuardedCompletion<TransferOutcome<StorageSummary>>(this, [this, request](TransferOutcome<StorageSummary> summary) {
-            if (request != m_storageMeasuring || !summary || *summary == m_storageSummary)
+    m_workers.run<Measured>(
+        [locations = storageLocations()](const std::stop_token &stop) {
+            return Measured{LocalDataFolders::measure(locations, stop),
+                            locations.removedMedia ? LocalDataFolders::removedMedia(*locations.removedMedia, stop)
+                                                   : RemovedMediaSummary{}};
+        },
+        GuardedCompletion<TransferOutcome<Measured>>(this, [this, request](TransferOutcome<Measured> measured) {
+            if (request != m_storageMeasuring || !measured)
                 return;
-            m_storageSummary = *summary;
-            emit storageSummaryChanged();
+            if (measured->first != m_storageSummary) {
+                m_storageSummary = measured->first;
+                emit storageSummaryChanged();
+            }
+            if (measured->second != m_removedMedia) {
+                m_removedMedia = measured->second;
+                emit removedMediaChanged();
+            }
         }));
+}
+
+void SettingsService::openRemovedMedia()
+{
+    const std::optional<QString> folder = removedMediaPath();
+    if (!folder || !m_fileManager.exists(*folder)) {
+        reportFailure(SettingsText::tr("Removed Media is unavailable."));
+        return;
+    }
+    m_workspace.openURL(QUrl::fromLocalFile(*folder));
+    log(QStringLiteral("removed media opened path=") + *folder);
+}
+
+void SettingsService::emptyRemovedMedia()
+{
+    const std::optional<QString> folder = removedMediaPath();
+    if (!folder) {
+        reportFailure(SettingsText::tr("Removed Media is unavailable."));
+        return;
+    }
+    try {
+        // The sweep moves files in only while it holds the data folder alone: none arrive unseen.
+        const DataFolderLock lock(QFileInfo(*folder).absolutePath(), DataFolderLock::Mode::exclusive);
+        if (!lock.isHeld())
+            throw FileManagerError("the data folder is busy");
+        LocalDataFolders::emptyFolder(*folder, m_fileManager);
+    } catch (const std::exception &error) {
+        reportFailure(SettingsText::tr("Couldn’t empty Removed Media. Try again."));
+        log(QStringLiteral("removed media not emptied error=") + QString::fromUtf8(error.what()), TallowMarkDiagnosticsLevel::error);
+        refreshStorageSummary();
+        return;
+    }
+    refreshStorageSummary();
+    reportSuccess(SettingsText::tr("Emptied Removed Media."));
+    log(QStringLiteral("removed media emptied path=") + *folder);
 }
 
 void SettingsService::revealDataFolder()

@@ -58,6 +58,7 @@ class SettingsService final : public QObject {
     Q_PROPERTY(std::optional<QString> launchAtLoginHelperText READ launchAtLoginHelperText NOTIFY
                    launchAtLoginHelperTextChanged)
     Q_PROPERTY(tallowmark::StorageSummary storageSummary READ storageSummary NOTIFY storageSummaryChanged)
+    Q_PROPERTY(tallowmark::RemovedMediaSummary removedMedia READ removedMedia NOTIFY removedMediaChanged)
     Q_PROPERTY(std::optional<QString> lastActionMessage READ lastActionMessage NOTIFY lastActionMessageChanged)
     Q_PROPERTY(bool lastActionFailed READ lastActionFailed NOTIFY lastActionFailedChanged)
     Q_PROPERTY(std::optional<tallowmark::TallowMarkDataTransferProgress> dataTransferProgress READ
@@ -117,6 +118,8 @@ public:
 
     // As last measured; every refresh replaces it as a whole, when the measuring ends.
     const StorageSummary &storageSummary() const { return m_storageSummary; }
+    // What "Removed Media" holds, measured with the storage.
+    const RemovedMediaSummary &removedMedia() const { return m_removedMedia; }
 
     const std::optional<QString> &lastActionMessage() const { return m_lastActionMessage; }
     bool lastActionFailed() const { return m_lastActionFailed; }
@@ -143,6 +146,10 @@ public:
     void clearFaviconCache();
     void clearAppIconCache();
     void clearThumbnailCache();
+    // Shows "Removed Media" in the file manager.
+    void openRemovedMedia();
+    // Deletes what "Removed Media" holds for good (the user was asked); the folder stays.
+    void emptyRemovedMedia();
     void resetOnboarding();
     void resetHotCornerSettings();
     // Deletes every stored item and the four data folders' contents, resets the onboarding and
@@ -168,6 +175,7 @@ signals:
     void launchAtLoginStatusTextChanged();
     void launchAtLoginHelperTextChanged();
     void storageSummaryChanged();
+    void removedMediaChanged();
     void lastActionMessageChanged();
     void lastActionFailedChanged();
     void dataTransferProgressChanged();
@@ -183,6 +191,7 @@ private:
 
     LocalDataFolders::Locations storageLocations() const;
     std::optional<QString> dataFolderPath(LocalDataFolders::Folder folder) const;
+    std::optional<QString> removedMediaPath() const;
     // Each cache's own sentences: a language may not build them from one name.
     struct CacheSentences {
         QString unavailable;
@@ -236,6 +245,7 @@ private:
     QString m_launchAtLoginStatusText = SettingsText::tr("Checking");
     std::optional<QString> m_launchAtLoginHelperText;
     StorageSummary m_storageSummary;
+    RemovedMediaSummary m_removedMedia;
     std::optional<QString> m_lastActionMessage;
     bool m_lastActionFailed = false;
     std::optional<TallowMarkDataTransferProgress> m_dataTransferProgress;

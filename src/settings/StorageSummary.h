@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace tallowmark {
 
@@ -13,6 +16,15 @@ struct StorageSummary {
     qint64 appIconBytes = 0;
 
     bool operator==(const StorageSummary &) const = default;
+};
+
+// The images the start-up sweep moved into "Removed Media" (files no item named), and the day the
+// latest of them were moved.
+struct RemovedMediaSummary {
+    qint64 images = 0;
+    std::optional<QDate> lastMoved;
+
+    bool operator==(const RemovedMediaSummary &) const = default;
 };
 
 } // namespace tallowmark

@@ -3,6 +3,7 @@
 #include "platform/ProcessWide.h"
 #include "store/DatabaseMigrator.h"
 #include "store/Migrations.h"
+#include "store/StoreFileRepair.h"
 #include "store/StoreRecovery.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <cstdio>
 
@@ -173,10 +175,10 @@ void DatabaseManager::open()
         queue.reset();
         // SQLite refuses a file whose first page was damaged as no database at all; the user's own
         // store is told apart from a foreign file by what is left of its pages.
-        if (problem == StoreProblem::damaged && databaseURL && !StoreRecovery::looksLikeADamagedDatabase(*databaseURL))
+        if (problem == StoreProblem::damaged && databaseURL && !StoreFileRepair::looksLikeOurDamagedStore(*databaseURL))
             problem = StoreProblem::notADatabase;
         else if (problem == StoreProblem::notADatabase && databaseURL
-                 && StoreRecovery::looksLikeADamagedDatabase(*databaseURL))
+                 && StoreFileRepair::looksLikeOurDamagedStore(*databaseURL))
             problem = StoreProblem::damaged;
         errorMessage = describe(error, *problem);
         log(QStringLiteral("errors=") + *errorMessage, TallowMarkDiagnosticsLevel::error);
@@ -197,6 +199,10 @@ void DatabaseManager::open()
 
 std::shared_ptr<DatabaseQueue> DatabaseManager::openQueue(const QString &path, std::optional<StoreProblem> &problem)
 {
+    // Links above the data folder are followed (a linked home or data folder is common); a link in
+    // the store file's own place may name any file, which would then be written: refused.
+    if (QFileInfo(path).isSymLink())
+        throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::linkedFile), StoreProblem::linkedFile);
     auto queue = std::make_shared<DatabaseQueue>(path);
     queue->setWaitsStopped(m_waitsStopped);
     // A file that is not a database fails here, on a read, before anything could be written.
@@ -330,6 +336,15 @@ std::optional<QString> DatabaseManager::keepDamagedCopy()
     return copy;
 }
 
+void DatabaseManager::recallKeptDamage()
+{
+    const std::optional<QString> path = databaseURL();
+    if (!queue() || isDamaged() || !path)
+        return;
+    if (const std::optional<QString> earlier = earlierCopyOf(*path))
+        markDamaged(QStringLiteral("kept copy holds the same damage copy=") + *earlier);
+}
+
 void DatabaseManager::checkForDamage()
 {
     const std::shared_ptr<DatabaseQueue> current = queue();
@@ -353,16 +368,20 @@ void DatabaseManager::checkForDamage()
     }
 }
 
-DatabaseManager::Recovery DatabaseManager::recover()
+DatabaseManager::Recovery DatabaseManager::recover(const std::function<void(const StoreRecovery::Progress &)> &progressed,
+                                                   const std::stop_token &stop)
 {
     const std::lock_guard opening(m_openingMutex);
     const std::optional<QString> path = databaseURL();
     if (!path || !isDamaged())
         throw TallowMarkDatabaseError::unavailable(QCoreApplication::translate("Store", "There is no damaged database to recover."));
     const std::optional<QString> kept = keepDamagedCopy();
-    if (!kept)
+    if (!kept) {
+        if (QStorageInfo(QFileInfo(*path).absolutePath()).bytesAvailable() < QFileInfo(*path).size())
+            throw TallowMarkDatabaseError::unavailable(storeProblemSentence(StoreProblem::diskFull), StoreProblem::diskFull);
         throw TallowMarkDatabaseError::unavailable(
             QCoreApplication::translate("Store", "The damaged database could not be copied aside, so it was left as it is."));
+    }
     log(QStringLiteral("recovery started"), TallowMarkDiagnosticsLevel::warning);
     const QString building = recoveringPath(*path);
     if (!removeOwnRegularFile(building) || !removeOwnRegularFile(building + QStringLiteral("-journal")))
@@ -380,14 +399,14 @@ DatabaseManager::Recovery DatabaseManager::recover()
         DatabaseQueue fresh(building);
         fresh.setWaitsStopped(m_waitsStopped);
         Migrations::migrate(fresh, m_clock);
-        // A file whose first page lost its header is read through a copy with the header rebuilt.
+        // A file whose header or schema page was hit is read through a copy with both rebuilt.
         const QString repaired = building + QStringLiteral("-source");
-        const bool readThroughRepair = StoreRecovery::copyWithRebuiltHeader(*kept, repaired);
+        const bool readThroughRepair = StoreFileRepair::writeReadableCopy(*kept, repaired, stop);
         const auto removeRepair = qScopeGuard([&] {
             if (readThroughRepair)
                 removeOwnRegularFile(repaired);
         });
-        recovered = StoreRecovery::copyReadableRows(readThroughRepair ? repaired : *kept, fresh);
+        recovered = StoreRecovery::copyReadableRows(readThroughRepair ? repaired : *kept, fresh, progressed, stop);
     }
     // The damaged store's connection closes before its files move: closed later, it would delete the
     // log and shared memory by name, which by then are the new file's.

@@ -13,9 +13,11 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 namespace tallowmark {
 
@@ -80,6 +82,10 @@ public:
     // Off the thread that draws: SQLite's quick check of the file on a connection of its own, so the
     // windows' reads go on meanwhile. Nothing when no store is open or the file cannot be checked now.
     void checkForDamage();
+    // Off the thread that draws: damage found at an earlier run is known again without a check when
+    // the copy kept aside then holds the very bytes the store holds now (a store found damaged is
+    // never written, a Recover stopped by quitting leaves it so).
+    void recallKeptDamage();
     // Path of the copy kept aside, once it is made.
     std::optional<QString> damagedCopyPath() const;
     struct Recovery {
@@ -91,9 +97,12 @@ public:
     };
     // Off the thread that draws, on a damaged store: builds a new store from every row that can be
     // read, keeps the damaged file aside (nothing is deleted; the images stay where they are),
-    // puts the new one in its place and opens it. Throws when the store is not damaged, or when no
-    // copy could be kept or the new file could not be written (the damaged store then stays).
-    Recovery recover();
+    // puts the new one in its place and opens it. `progressed` hears how far it has come (on this
+    // thread). Throws when the store is not damaged, when no copy could be kept, when the new file
+    // could not be written (a full disk) or when a stop was asked (StoreRecovery::Stopped): the
+    // damaged store then stays as it was, and nothing of the new one is left.
+    Recovery recover(const std::function<void(const StoreRecovery::Progress &)> &progressed = {},
+                     const std::stop_token &stop = {});
     // Waits for the copy of a damaged file to be made.
     void waitForDamagedCopy() { m_worker.waitForDone(); }
 

@@ -8,6 +8,7 @@
 #include "store/TallowMarkDiagnostics.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +108,18 @@ bool moveAside(const fs::path &file, const QString &folder, const FileManager &f
 }
 
 } // namespace
+
+QString movedAsideTitle()
+{
+    return QCoreApplication::translate("Store", "Images moved to Removed Media");
+}
+
+QString movedAsideSentence(int images)
+{
+    return QCoreApplication::translate("Store", "%n images no item named were moved to Removed Media in the data folder, not "
+                                                "deleted. Settings, Data shows them.",
+                                       nullptr, images);
+}
 
 std::optional<QString> reasonToLeaveAlone(const QString &dataFolder)
 {

@@ -28,6 +28,10 @@ struct Result {
     bool operator==(const Result &) const = default;
 };
 
+// What a start that moved files aside tells the user once: a title, and how many images went where.
+QString movedAsideTitle();
+QString movedAsideSentence(int images);
+
 // Why the data folder's media must be left as they are now; nothing when the sweep may run. While
 // another store file lies in the folder (a damaged copy kept aside, a recovery's file) it may
 // still name images the live store has lost.

@@ -63,6 +63,8 @@ std::optional<QString> storeProblemSentence(StoreProblem problem)
         return QCoreApplication::translate("Store", "The database file was moved or deleted; put it back and restart TallowMark to save again.");
     case StoreProblem::missingFolder:
         return QCoreApplication::translate("Store", "The data folder was moved or deleted; put it back and restart TallowMark to save again.");
+    case StoreProblem::linkedFile:
+        return QCoreApplication::translate("Store", "tallowmark.sqlite is a link to another file and was left untouched; put the file itself in its place.");
     case StoreProblem::other: break;
     }
     return std::nullopt;

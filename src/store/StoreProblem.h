@@ -27,6 +27,8 @@ enum class StoreProblem {
     missingFile,
     // The same for the data folder that held it.
     missingFolder,
+    // The database file is a link to another file: never opened through it.
+    linkedFile,
 };
 
 // The kind of a failure thrown by the store or the file layer below it.

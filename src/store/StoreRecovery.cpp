@@ -2,6 +2,7 @@
 
 #include "store/DatabasePageFile.h"
 #include "store/DatabaseQueue.h"
+#include "store/RawSqlite.h"
 #include "store/TallowMarkDatabaseError.h"
 
 #include <QCoreApplication>
@@ -27,15 +28,9 @@ namespace {
 // The tables of the store, parents before the rows that refer to them.
 constexpr const char *tables[] = {"projects", "contexts", "notes", "attachments", "context_project_links"};
 
-struct Connection {
-    sqlite3 *db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
-struct Statement {
-    sqlite3_stmt *statement = nullptr;
-    ~Statement() { sqlite3_finalize(statement); }
-};
+using RawSqlite::Connection;
+using RawSqlite::Statement;
+using RawSqlite::quotedName;
 
 // Opens the file itself read-only. Links in the folders above it are followed (a linked home or data
 // folder is common); a link in the file's own place is refused, as it may point at any file.
@@ -61,24 +56,89 @@ QStringList columnsOf(sqlite3 *db, const char *table)
     return columns;
 }
 
-// The index SQLite keeps for a table's text primary key: every row's key beside its row id.
-QString primaryKeyIndexOf(sqlite3 *db, const char *table)
+// The index of a table's key alone: every row's id beside its row id. SQLite keeps one for a text
+// primary key; a schema rebuilt from the pages names it as a plain index.
+QString keyIndexOf(sqlite3 *db, const char *table)
 {
     Statement list;
-    const std::string sql = std::string("SELECT name FROM pragma_index_list('") + table + "') WHERE origin = 'pk'";
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &list.statement, nullptr) != SQLITE_OK || sqlite3_step(list.statement) != SQLITE_ROW)
+    const std::string sql = std::string("SELECT name FROM pragma_index_list('") + table + "')";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &list.statement, nullptr) != SQLITE_OK)
         return {};
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(list.statement, 0)));
+    while (sqlite3_step(list.statement) == SQLITE_ROW) {
+        const QByteArray name(reinterpret_cast<const char *>(sqlite3_column_text(list.statement, 0)));
+        Statement info;
+        if (sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM pragma_index_info(?)", -1, &info.statement, nullptr) != SQLITE_OK)
+            continue;
+        sqlite3_bind_text(info.statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(info.statement) == SQLITE_ROW && sqlite3_column_type(info.statement, 0) == SQLITE_TEXT
+            && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(info.statement, 0)), "id") == 0)
+            return QString::fromUtf8(name);
+    }
+    return {};
+}
+
+// Tells how far the copy has come now and then, and ends it when a stop was asked.
+class Pace {
+public:
+    Pace(const std::function<void(const StoreRecovery::Progress &)> &progressed, const std::stop_token &stop)
+        : m_progressed(progressed)
+        , m_stop(stop)
+    {
+    }
+
+    // A row was read (copied or not).
+    void rowRead()
+    {
+        if (++m_reads % 1024 == 0)
+            tell();
+    }
+    void rowCopied() { ++m_progress.rows; }
+    void startTable(const QString &table, int number, int count)
+    {
+        m_progress.table = table;
+        m_progress.tableNumber = number;
+        m_progress.tableCount = count;
+        tell();
+    }
+    void pageRead(qint64 read, qint64 count)
+    {
+        m_progress.table.clear();
+        m_progress.pagesRead = read;
+        m_progress.pageCount = count;
+        if (read % 256 == 0 || read == count)
+            tell();
+    }
+
+private:
+    void tell()
+    {
+        if (m_stop.stop_requested())
+            throw StoreRecovery::Stopped();
+        if (m_progressed)
+            m_progressed(m_progress);
+    }
+
+    const std::function<void(const StoreRecovery::Progress &)> &m_progressed;
+    std::stop_token m_stop;
+    StoreRecovery::Progress m_progress;
+    qint64 m_reads = 0;
+};
+
+// Whether SQLite refused a row for its values (the store's rules), rather than failed to store it.
+bool refusedForItsValues(int result)
+{
+    switch (result & 0xff) {
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE: return true;
+    default: return false;
+    }
 }
 
 QString quotedText(const QString &text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-}
-
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
 // Copies the rows of one table from `source` into `target`: what whole scans read in both
@@ -87,10 +147,11 @@ QString quoted(const QString &name)
 // key index vouches for.
 class TableCopy {
 public:
-    TableCopy(sqlite3 *source, sqlite3 *target, const char *table)
+    TableCopy(sqlite3 *source, sqlite3 *target, const char *table, Pace &pace)
         : m_source(source)
         , m_target(target)
         , m_table(QString::fromLatin1(table))
+        , m_pace(pace)
     {
         const QStringList targetColumns = columnsOf(target, table);
         m_sourceColumns = columnsOf(source, table);
@@ -103,10 +164,10 @@ public:
             return;
         QStringList quotedColumns;
         for (const int index : std::as_const(m_common))
-            quotedColumns.append(quoted(m_sourceColumns.at(index)));
+            quotedColumns.append(quotedName(m_sourceColumns.at(index)));
         m_columnList = quotedColumns.join(QLatin1Char(','));
         m_columnCount = int(m_common.size());
-        const QString name = quoted(m_table);
+        const QString name = quotedName(m_table);
         const QByteArray at = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid = ?").arg(m_columnList, name).toUtf8();
         if (sqlite3_prepare_v2(source, at.constData(), -1, &m_at.statement, nullptr) != SQLITE_OK
             || !(m_insert = insertStatement(int(m_sourceColumns.size()))))
@@ -118,13 +179,16 @@ public:
 
     const QString &table() const { return m_table; }
 
+    // A row of the table that the key index names and no read has brought back yet.
+    bool wants(qint64 rowid) const { return m_columnCount > 0 && m_keys.contains(rowid) && !m_seen.contains(rowid); }
+
     // Everything SQLite itself still reads of the table.
     void readThroughTheTree()
     {
         if (m_columnCount == 0)
             return;
         readKeyIndex();
-        const QString name = quoted(m_table);
+        const QString name = quotedName(m_table);
         for (const char *order : {"ASC", "DESC"}) {
             Statement scan;
             const QByteArray sql = QStringLiteral("SELECT rowid,%1 FROM %2 ORDER BY rowid %3")
@@ -206,12 +270,14 @@ private:
             for (const char *order : {"ASC", "DESC"}) {
                 Statement scan;
                 const QByteArray sql = QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY rowid %3")
-                                           .arg(quoted(m_table), quoted(index), QLatin1String(order))
+                                           .arg(quotedName(m_table), quotedName(index), QLatin1String(order))
                                            .toUtf8();
                 if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
                     break;
-                while (sqlite3_step(scan.statement) == SQLITE_ROW)
+                while (sqlite3_step(scan.statement) == SQLITE_ROW) {
+                    m_pace.rowRead();
                     rowids.insert(sqlite3_column_int64(scan.statement, 0));
+                }
             }
         }
         return rowids;
@@ -240,7 +306,7 @@ private:
         Statement &run = upwards ? m_runUp : m_runDown;
         if (!run.statement) {
             const QByteArray sql = QStringLiteral("SELECT rowid,%1 FROM %2 WHERE rowid %3 ? ORDER BY rowid %4")
-                                       .arg(m_columnList, quoted(m_table), QLatin1String(upwards ? ">=" : "<="),
+                                       .arg(m_columnList, quotedName(m_table), QLatin1String(upwards ? ">=" : "<="),
                                             QLatin1String(upwards ? "ASC" : "DESC"))
                                        .toUtf8();
             if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &run.statement, nullptr) != SQLITE_OK)
@@ -285,6 +351,7 @@ private:
         if (read.back() < std::numeric_limits<qint64>::max())
             gaps.append({read.back(), std::numeric_limits<qint64>::max()});
         for (int budget = 1 << 16; !gaps.isEmpty() && budget > 0; --budget) {
+            m_pace.rowRead();
             const auto [low, high] = gaps.takeLast();
             // Counted without a sign, so ids far apart do not overflow.
             const quint64 width = quint64(high) - quint64(low);
@@ -303,17 +370,18 @@ private:
     // The key of every row the key index still reads, by row id, read in both directions.
     void readKeyIndex()
     {
-        const QString index = primaryKeyIndexOf(m_source, m_table.toUtf8().constData());
+        const QString index = keyIndexOf(m_source, m_table.toUtf8().constData());
         if (index.isEmpty() || m_keyField < 0)
             return;
         for (const char *order : {"ASC", "DESC"}) {
             Statement scan;
             const QByteArray sql = QStringLiteral("SELECT rowid,id FROM %1 INDEXED BY %2 ORDER BY id %3")
-                                       .arg(quoted(m_table), quoted(index), QLatin1String(order))
+                                       .arg(quotedName(m_table), quotedName(index), QLatin1String(order))
                                        .toUtf8();
             if (sqlite3_prepare_v2(m_source, sql.constData(), -1, &scan.statement, nullptr) != SQLITE_OK)
                 return;
             while (sqlite3_step(scan.statement) == SQLITE_ROW) {
+                m_pace.rowRead();
                 if (sqlite3_column_type(scan.statement, 1) != SQLITE_TEXT)
                     continue;
                 const char *text = reinterpret_cast<const char *>(sqlite3_column_text(scan.statement, 1));
@@ -332,7 +400,7 @@ private:
         QStringList marks;
         for (const int index : std::as_const(m_common)) {
             if (index < fields) {
-                columns.append(quoted(m_sourceColumns.at(index)));
+                columns.append(quotedName(m_sourceColumns.at(index)));
                 marks.append(QStringLiteral("?"));
             }
         }
@@ -340,7 +408,7 @@ private:
             return nullptr;
         kept = std::make_unique<Statement>();
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(quoted(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .arg(quotedName(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
                                    .toUtf8();
         if (sqlite3_prepare_v2(m_target, sql.constData(), -1, &kept->statement, nullptr) != SQLITE_OK)
             return nullptr;
@@ -349,6 +417,7 @@ private:
 
     void copy(sqlite3_stmt *row)
     {
+        m_pace.rowRead();
         const qint64 rowid = sqlite3_column_int64(row, 0);
         if (m_seen.contains(rowid))
             return;
@@ -361,16 +430,26 @@ private:
     void step(sqlite3_stmt *insert)
     {
         // A row the store refuses (a value out of its rules, a key twice) is left out and counted so;
-        // a reference to a lost row is mended once every table is in (see mendLostReferences).
-        if (sqlite3_step(insert) == SQLITE_DONE)
-            ++m_copied;
+        // a reference to a lost row is mended once every table is in (see mendLostReferences). A row
+        // that cannot be stored (a full disk) ends the copy: SQLite has rolled it back by then.
+        const int result = sqlite3_step(insert);
+        if (result != SQLITE_DONE && !refusedForItsValues(result)) {
+            const SQLite::Exception failure(m_target, result);
+            sqlite3_reset(insert);
+            throw failure;
+        }
         sqlite3_reset(insert);
         sqlite3_clear_bindings(insert);
+        if (result == SQLITE_DONE) {
+            ++m_copied;
+            m_pace.rowCopied();
+        }
     }
 
     sqlite3 *m_source;
     sqlite3 *m_target;
     QString m_table;
+    Pace &m_pace;
     QStringList m_sourceColumns;
     // Indexes into m_sourceColumns of the columns the new store has too.
     QList<int> m_common;
@@ -399,8 +478,11 @@ qint64 mendLostReferences(sqlite3 *target)
         if (sqlite3_prepare_v2(target, sql, -1, &statement.statement, nullptr) != SQLITE_OK)
             return;
         sqlite3_bind_text(statement.statement, 1, title.constData(), int(title.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(statement.statement) == SQLITE_DONE && counts)
+        const int result = sqlite3_step(statement.statement);
+        if (result == SQLITE_DONE && counts)
             made += sqlite3_changes(target);
+        else if (result != SQLITE_DONE && !refusedForItsValues(result))
+            throw SQLite::Exception(target, result);
     };
     run("DELETE FROM context_project_links WHERE context_id NOT IN (SELECT id FROM contexts) "
         "OR project_id NOT IN (SELECT id FROM projects)", false);
@@ -434,12 +516,14 @@ QHash<QString, qint64> dropBrokenReferences(sqlite3 *target)
             return dropped;
         for (const auto &[table, rowid] : std::as_const(broken)) {
             Statement remove;
-            const QByteArray sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(table)).toUtf8();
+            const QByteArray sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quotedName(table)).toUtf8();
             if (sqlite3_prepare_v2(target, sql.constData(), -1, &remove.statement, nullptr) != SQLITE_OK)
                 return dropped;
             sqlite3_bind_int64(remove.statement, 1, rowid);
-            if (sqlite3_step(remove.statement) == SQLITE_DONE)
-                dropped[table] += sqlite3_changes(target);
+            const int result = sqlite3_step(remove.statement);
+            if (result != SQLITE_DONE)
+                throw SQLite::Exception(target, result);
+            dropped[table] += sqlite3_changes(target);
         }
     }
 }
@@ -493,101 +577,24 @@ std::optional<QString> StoreRecovery::damageFound(const QString &path)
     throw SQLite::Exception(connection.db, result);
 }
 
-bool StoreRecovery::looksLikeADamagedDatabase(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    // The schema's pages lie among the first ones made, each table's and index's first page between them.
-    const QByteArray start = file.read(1024 * 1024);
-    if (start.startsWith(QByteArrayLiteral("SQLite format 3")))
-        return true;
-    // Page 1 past its 100-byte header begins with the schema's b-tree page (leaf or interior),
-    // and the schema's own text lies in it.
-    const bool schemaPage = start.size() > 100 && (start.at(100) == 0x0d || start.at(100) == 0x05);
-    return schemaPage && start.contains(QByteArrayLiteral("CREATE TABLE"));
-}
-
-namespace {
-
-void putBigEndian(QByteArray &bytes, int offset, quint32 value, int width)
-{
-    for (int index = 0; index < width; ++index)
-        bytes[offset + index] = char((value >> (8 * (width - 1 - index))) & 0xff);
-}
-
-// The 100 bytes SQLite writes at the start of a file of `pageSize` pages in rollback-journal mode.
-QByteArray rebuiltHeader(int pageSize, qint64 fileSize)
-{
-    QByteArray header(100, '\0');
-    header.replace(0, 16, QByteArray("SQLite format 3\0", 16));
-    putBigEndian(header, 16, pageSize == 65536 ? 1 : quint32(pageSize), 2);
-    header[18] = 1; // write and read versions: rollback journal
-    header[19] = 1;
-    header[21] = 64; // payload fractions, fixed by the format
-    header[22] = 32;
-    header[23] = 32;
-    putBigEndian(header, 24, 1, 4);                           // change counter
-    putBigEndian(header, 28, quint32(fileSize / pageSize), 4); // pages, valid for change counter 1
-    putBigEndian(header, 40, 1, 4);                           // schema cookie
-    putBigEndian(header, 44, 4, 4);                           // schema format
-    putBigEndian(header, 56, 1, 4);                           // UTF-8
-    putBigEndian(header, 92, 1, 4);
-    putBigEndian(header, 96, SQLITE_VERSION_NUMBER, 4);
-    return header;
-}
-
-bool schemaReads(const QString &path)
-{
-    Connection connection;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &connection.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return false;
-    Statement count;
-    return sqlite3_prepare_v2(connection.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1,
-                              &count.statement, nullptr)
-        == SQLITE_OK
-        && sqlite3_step(count.statement) == SQLITE_ROW && sqlite3_column_int(count.statement, 0) > 0;
-}
-
-} // namespace
-
-bool StoreRecovery::copyWithRebuiltHeader(const QString &damagedPath, const QString &copyPath)
-{
-    QFile damaged(damagedPath);
-    if (!damaged.open(QIODevice::ReadOnly) || damaged.peek(15) == QByteArrayLiteral("SQLite format 3"))
-        return false;
-    const qint64 size = damaged.size();
-    damaged.close();
-    for (const int pageSize : {4096, 1024, 2048, 8192, 16384, 32768, 65536, 512}) {
-        if (size < 2 * pageSize || size % pageSize != 0)
-            continue;
-        QFile::remove(copyPath);
-        if (!QFile::copy(damagedPath, copyPath))
-            return false;
-        QFile copy(copyPath);
-        if (!copy.open(QIODevice::ReadWrite) || copy.write(rebuiltHeader(pageSize, size)) != 100)
-            break;
-        copy.close();
-        if (schemaReads(copyPath))
-            return true;
-    }
-    QFile::remove(copyPath);
-    return false;
-}
-
-StoreRecovery::Outcome StoreRecovery::copyReadableRows(const QString &damagedPath, DatabaseQueue &target)
+StoreRecovery::Outcome StoreRecovery::copyReadableRows(const QString &damagedPath, DatabaseQueue &target,
+                                                       const std::function<void(const Progress &)> &progressed,
+                                                       const std::stop_token &stop)
 {
     Connection source;
     openReadOnly(source, damagedPath);
     // Otherwise SQLite refuses a file shorter than its header says before reading a page; the
     // connection stays read-only.
     sqlite3_exec(source.db, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr);
+    Pace pace(progressed, stop);
     return target.write([&](DatabaseConnection &db) {
         // A row whose parent was lost is taken in all the same and mended before the end.
         sqlite3_exec(db.handle(), "PRAGMA defer_foreign_keys = ON", nullptr, nullptr, nullptr);
         std::vector<std::unique_ptr<TableCopy>> copies;
+        const int tableCount = int(std::size(tables));
         for (const char *table : tables) {
-            copies.push_back(std::make_unique<TableCopy>(source.db, db.handle(), table));
+            copies.push_back(std::make_unique<TableCopy>(source.db, db.handle(), table, pace));
+            pace.startTable(copies.back()->table(), int(copies.size()), tableCount);
             copies.back()->readThroughTheTree();
         }
         // The latest pages of a file in write-ahead-log mode lie in its log: a scratch copy with the
@@ -599,13 +606,16 @@ StoreRecovery::Outcome StoreRecovery::copyReadableRows(const QString &damagedPat
                 removeScratchCopy(scratch);
         });
         DatabasePageFile pages(folded ? scratch : damagedPath);
-        if (pages.isReadable()) {
-            for (qint64 page = 1; page <= pages.pageCount(); ++page) {
-                pages.forEachRow(page, [&](const PageRow &row) {
-                    for (const auto &copy : copies)
-                        copy->offer(row);
-                });
-            }
+        // Only rows the key index names and no read brought back are read off the pages.
+        const auto wanted = [&](qint64 rowid) {
+            return std::ranges::any_of(copies, [&](const auto &copy) { return copy->wants(rowid); });
+        };
+        for (qint64 page = 1; page <= pages.pageCount(); ++page) {
+            pages.forEachRow(page, wanted, [&](const PageRow &row) {
+                for (const auto &copy : copies)
+                    copy->offer(row);
+            });
+            pace.pageRead(page, pages.pageCount());
         }
         Outcome outcome;
         outcome.standIns = mendLostReferences(db.handle());

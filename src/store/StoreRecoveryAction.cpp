@@ -2,21 +2,26 @@
 
 #include "store/DatabaseManager.h"
 #include "store/MemoryChangeNotifier.h"
+#include "store/StoreProblem.h"
 #include "store/TallowMarkDatabaseError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 
 namespace tallowmark {
 
 namespace {
 
-// The store's own failures in the user's words; anything else as it describes itself.
+// A failure the user can act on (a full disk) in the store's sentence; the store's own other
+// failures in their words; anything else as it describes itself.
 QString describedError(const std::exception &error)
 {
+    if (const std::optional<QString> sentence = storeProblemSentence(storeProblemOf(error)))
+        return *sentence;
     if (const auto *store = dynamic_cast<const TallowMarkDatabaseError *>(&error))
-        return store->errorDescription();
+        return store->message().value_or(store->errorDescription());
     return QString::fromUtf8(error.what());
 }
 
@@ -51,6 +56,12 @@ StoreRecoveryAction::StoreRecoveryAction(DatabaseManager &database, MemoryChange
     });
 }
 
+StoreRecoveryAction::~StoreRecoveryAction()
+{
+    stop();
+    m_worker.waitForDone();
+}
+
 bool StoreRecoveryAction::isOffered() const
 {
     return !m_running && m_database.isDamaged();
@@ -59,10 +70,15 @@ bool StoreRecoveryAction::isOffered() const
 QString StoreRecoveryAction::recoveredSentence(const DatabaseManager::Recovery &recovery)
 {
     const QString kept = QFileInfo(recovery.keptCopyPath).fileName();
-    QStringList sentences{QCoreApplication::translate(
-                              "Store", "Recovered %Ln records into a new database; the damaged one is kept as %1.", nullptr,
-                              int(recovery.recoveredRows))
-                              .arg(kept)};
+    // Nothing back: the damaged file and the images are all there is, and both stay.
+    QStringList sentences{
+        recovery.recoveredRows == 0
+            ? QCoreApplication::translate("Store", "No record could be read back; the damaged database and the images stay as "
+                                                   "they were (kept as %1).")
+                  .arg(kept)
+            : QCoreApplication::translate("Store", "Recovered %Ln records into a new database; the damaged one is kept as %1.",
+                                          nullptr, int(recovery.recoveredRows))
+                  .arg(kept)};
     // Only the tables that lost rows are named, so the note stays short where all came back.
     const QLocale locale;
     for (const StoreRecovery::TableOutcome &table : recovery.tables) {
@@ -70,7 +86,8 @@ QString StoreRecoveryAction::recoveredSentence(const DatabaseManager::Recovery &
             sentences.append(QCoreApplication::translate("Store", "%1: %2 back, %3 could not be read.")
                                  .arg(tableName(table.table), locale.toString(table.recovered), locale.toString(table.lost)));
     }
-    if (std::ranges::none_of(recovery.tables, [](const StoreRecovery::TableOutcome &table) { return table.lost > 0; }))
+    if (recovery.recoveredRows > 0
+        && std::ranges::none_of(recovery.tables, [](const StoreRecovery::TableOutcome &table) { return table.lost > 0; }))
         sentences.append(QCoreApplication::translate("Store", "Every record found in the damaged database came back."));
     if (recovery.standIns > 0)
         sentences.append(QCoreApplication::translate(
@@ -79,30 +96,74 @@ QString StoreRecoveryAction::recoveredSentence(const DatabaseManager::Recovery &
     return sentences.join(QLatin1Char(' '));
 }
 
+QString StoreRecoveryAction::progressSentence(const StoreRecovery::Progress &progress)
+{
+    const QLocale locale;
+    if (!progress.table.isEmpty())
+        return QCoreApplication::translate("Store", "Recovering %1 (table %2 of %3): %4 records back so far.")
+            .arg(tableName(progress.table), locale.toString(progress.tableNumber), locale.toString(progress.tableCount),
+                 locale.toString(progress.rows));
+    const qint64 percent = progress.pageCount > 0 ? progress.pagesRead * 100 / progress.pageCount : 0;
+    return QCoreApplication::translate("Store", "Recovering: looking through the damaged pages (%1 %): %2 records back so far.")
+        .arg(locale.toString(percent), locale.toString(progress.rows));
+}
+
+QString StoreRecoveryAction::failureSentence(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const StoreRecovery::Stopped &) {
+        return QCoreApplication::translate("Store", "Recovery stopped; the damaged database is as it was.");
+    } catch (const std::exception &failure) {
+        return QCoreApplication::translate("Store", "Recovery failed: %1").arg(describedError(failure));
+    } catch (...) {
+    }
+    return QCoreApplication::translate("Store", "Recovery failed.");
+}
+
+bool StoreRecoveryAction::ProgressPace::due(const QString &step)
+{
+    if (step == m_step && m_told.isValid() && m_told.elapsed() < shownFor.count())
+        return false;
+    m_step = step;
+    m_told.start();
+    return true;
+}
+
 void StoreRecoveryAction::start()
 {
     if (!isOffered())
         return;
     m_running = true;
     m_report.reset();
+    m_progress = QCoreApplication::translate("Store", "Recovering the damaged database…");
+    m_progressPace = {};
     emit changed();
+    const QPointer<StoreRecoveryAction> self(this);
+    const auto progressed = [self](const StoreRecovery::Progress &progress) {
+        // Told from the worker: the sentence is made where it is shown.
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, progress] {
+                if (!self || !self->m_running || !self->m_progressPace.due(progress.table))
+                    return;
+                self->m_progress = progressSentence(progress);
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
+    };
     m_worker.run<DatabaseManager::Recovery>(
-        [this] { return m_database.recover(); },
+        [this, progressed, stop = m_stop.get_token()] { return m_database.recover(progressed, stop); },
         {this, [this](StoreWorker::Outcome<DatabaseManager::Recovery> outcome) {
              m_running = false;
+             m_progress.reset();
+             // Nothing back is told as a failure is: the user must see that the store is empty now.
+             m_failed = !outcome || outcome->recoveredRows == 0;
              if (outcome) {
-                 m_failed = false;
                  m_report = recoveredSentence(*outcome);
                  m_changes.post(this);
              } else {
-                 m_failed = true;
-                 try {
-                     std::rethrow_exception(outcome.error());
-                 } catch (const std::exception &error) {
-                     m_report = QCoreApplication::translate("Store", "Recovery failed: %1").arg(describedError(error));
-                 } catch (...) {
-                     m_report = QCoreApplication::translate("Store", "Recovery failed.");
-                 }
+                 m_report = failureSentence(outcome.error());
              }
              emit changed();
              emit finished();

@@ -54,3 +54,21 @@ TEST(AppServicesTest, StartingSweepsWhatAnUnfinishedImportLeft)
     EXPECT_TRUE(QTest::qWaitFor([] { return !QFileInfo::exists(dataFolder() + QStringLiteral("/.ImportStaging/E2B9F7A0-LEFT-OVER")); }, 20000));
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/Attachments/a.png"))) << "no stored row names it";
 }
+
+// Images no stored row names are moved into "Removed Media" at start, and that start says so once;
+// the next start, which moves nothing, says nothing.
+TEST(AppServicesTest, AStartThatMovedImagesAsideSaysSoOnce)
+{
+    writeFile(dataFolder() + QStringLiteral("/Attachments/unnamed.png"), "an image no row names");
+    for (const bool moves : {true, false}) {
+        AppServices services;
+        QList<int> told;
+        services.onMediaMovedAside = [&](int images) { told.append(images); };
+        // The sweep is the first work the start gives its workers: it runs, and is waited for.
+        services.transfers.stopAndWait();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(told.size(), moves ? 1 : 0);
+        EXPECT_GE(told.value(0, 1), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/Attachments/unnamed.png")));
+}

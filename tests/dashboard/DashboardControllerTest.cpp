@@ -526,9 +526,13 @@ TEST_F(DashboardControllerTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromTh
     EXPECT_EQ(m_controller.currentPage().errorMessage, damaged) << "a load that reads does not hide the damage";
 
     m_controller.recoverStore();
+    // While it runs, its progress stands in the damage's place.
+    EXPECT_EQ(m_controller.currentPage().errorMessage, recovery.progress());
+    EXPECT_EQ(m_controller.currentPage().errorMessage, QStringLiteral("Recovering the damaged database…"));
     recovery.waitForDone();
     ASSERT_TRUE(QTest::qWaitFor([&] { return recovery.report().has_value() && !m_controller.offersStoreRecovery(); }));
     drainPostedEvents();
+    EXPECT_FALSE(m_controller.errorMessage()) << "the progress went with the recovery";
     m_controller.loadDashboardData();
     EXPECT_FALSE(m_controller.errorMessage());
     ASSERT_TRUE(m_controller.notice());

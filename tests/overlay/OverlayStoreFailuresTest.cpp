@@ -329,6 +329,8 @@ TEST_F(OverlayStoreFailuresTest, ADamagedStoreIsSaidWithRecoverAndRecoveredFromT
     EXPECT_EQ(controller->draftNote(), QStringLiteral("not into a damaged file")) << "the draft stays";
 
     controller->recoverStoreFromView();
+    // While it runs, its progress stands in the damage's place.
+    EXPECT_EQ(controller->storageErrorMessage(), QStringLiteral("Recovering the damaged database…"));
     recovery.waitForDone();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->offersStoreRecovery() && recovery.report(); }));
     EXPECT_FALSE(controller->storageErrorMessage());

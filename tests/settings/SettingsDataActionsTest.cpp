@@ -220,6 +220,30 @@ TEST_F(SettingsDataActionsTest, RevealingShowsTheDataFolderInTheFileManager)
     EXPECT_FALSE(service().lastActionFailed());
 }
 
+// What the start-up sweep moved aside is counted with the day of its latest move, opened in the file
+// manager and emptied for good: only inside the folder, never what a link there names.
+TEST_F(SettingsDataActionsTest, RemovedMediaIsCountedOpenedAndEmptied)
+{
+    writeFile(support(QStringLiteral("Removed Media/2026-03-02/Attachments/a.png")), "a");
+    writeFile(support(QStringLiteral("Removed Media/2026-03-14/Attachments/b.png")), "b");
+    writeFile(support(QStringLiteral("Removed Media/2026-03-14/Thumbnails/b.png")), "t");
+    writeFile(outside(QStringLiteral("kept.png")), "k");
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("kept.png")), support(QStringLiteral("Removed Media/2026-03-14/linked.png"))));
+    service().refreshStorageSummary();
+    const RemovedMediaSummary moved{3, QDate(2026, 3, 14)};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service().removedMedia() == moved; }, 10000)) << service().removedMedia().images;
+
+    service().openRemovedMedia();
+    EXPECT_EQ(workspace.openedURLs, QList<QUrl>{QUrl::fromLocalFile(support(QStringLiteral("Removed Media")))});
+
+    service().emptyRemovedMedia();
+    EXPECT_EQ(service().lastActionMessage(), QStringLiteral("Emptied Removed Media."));
+    EXPECT_FALSE(service().lastActionFailed());
+    EXPECT_TRUE(entries(QStringLiteral("Removed Media")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(outside(QStringLiteral("kept.png"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service().removedMedia() == RemovedMediaSummary{}; }, 10000));
+}
+
 TEST_F(SettingsDataActionsTest, TheOnboardingAndHotCornerResetsReport)
 {
     onboarding.markCompleted();

@@ -536,6 +536,33 @@ TEST_F(SettingsWindowTest, ATransferKeepsTheKeyboardOnItsButton)
 #endif
 }
 
+// "Removed Media" shows while it holds images, with how many and when; emptying it asks first and
+// deletes nothing on "Cancel".
+TEST_F(SettingsWindowTest, DataShowsRemovedMediaAndEmptiesItAfterAQuestion)
+{
+    auto &page = pageAt<DataSettingsView>(SettingsSection::data);
+    EXPECT_EQ(page.visibleRemovedMediaRow(), nullptr);
+    const QString image = store.support(QStringLiteral("Removed Media/2026-03-14/Attachments/a.png"));
+    for (const QString &path : {image, store.support(QStringLiteral("Removed Media/2026-03-14/Attachments/b.png"))}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("png");
+    }
+    service().refreshStorageSummary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.visibleRemovedMediaRow(); }, 10000));
+    EXPECT_EQ(page.visibleRemovedMediaRow()->props().detail,
+              QStringLiteral("2 images no item named were moved here, the latest on %1. They stay until you empty the folder.")
+                  .arg(QLocale().toString(QDate(2026, 3, 14), QLocale::LongFormat)));
+    for (const bool yes : {false, true}) {
+        confirmAnswer = yes;
+        QTest::mouseClick(&button(page, QStringLiteral("Empty…")), Qt::LeftButton);
+        EXPECT_EQ(questions.value(yes ? 1 : 0), QStringLiteral("Empty Removed Media?"));
+        EXPECT_EQ(QFileInfo::exists(image), !yes);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.visibleRemovedMediaRow(); }, 10000));
+}
+
 TEST_F(SettingsWindowTest, DataShowsTheStorageAndTheTransfersAndRunsTheActions)
 {
     SettingsService &settings = service();

@@ -295,6 +295,15 @@ TEST_F(StoreFailureTest, OpeningProblemsAreToldInTheUsersWords)
              runSql(t.databasePath(), "INSERT INTO grdb_migrations (identifier) VALUES ('tallowmark-v99-future')");
          },
          StoreProblem::newerVersion, true},
+        // Opened through the link, the file it names would be written.
+        {"a link in the store file's place",
+         [](StoreFailureTest &t) {
+             t.makeStore();
+             const QString elsewhere = QFileInfo(t.folder()).absolutePath() + QStringLiteral("/elsewhere.sqlite");
+             ASSERT_TRUE(QFile::rename(t.databasePath(), elsewhere));
+             ASSERT_TRUE(QFile::link(elsewhere, t.databasePath()));
+         },
+         StoreProblem::linkedFile, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,7 +59,8 @@ void CardErrorLine::recoverStore()
     m_storeRecovery->start();
 }
 
-// Damage found while the card is open is said at once, whatever the card read before.
+// Damage found while the card is open is said at once, whatever the card read before; a running
+// recovery says how far it has come in the damage's place.
 void CardErrorLine::followStoreRecovery()
 {
     const bool offered = m_storeRecovery && m_storeRecovery->isOffered();
@@ -67,6 +68,8 @@ void CardErrorLine::followStoreRecovery()
     publish(this, m_offersStoreRecovery, offered, &CardErrorLine::offersStoreRecoveryChanged);
     if (newlyOffered)
         setMessage(storeProblemSentence(StoreProblem::damaged));
+    else if (m_storeRecovery && m_storeRecovery->isRunning())
+        setMessage(m_storeRecovery->progress());
 }
 
 } // namespace tallowmark
