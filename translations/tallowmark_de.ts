@@ -441,7 +441,7 @@
     </message>
     <message>
         <source>Copy Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz kopieren</translation>
     </message>
 </context>
 <context>
@@ -1422,16 +1422,16 @@
         <translation>Bild kopieren</translation>
     </message>
     <message>
-        <source>App notes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Copy text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text kopieren</translation>
     </message>
     <message>
         <source>Copy link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>App notes</source>
+        <translation>App-Notizen</translation>
     </message>
 </context>
 <context>
@@ -2192,6 +2192,14 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation> Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
     </message>
     <message>
+        <source>%1 is not used: without Ctrl, Alt or Super it would take that key from every app. Choose another shortcut.</source>
+        <translation>%1 wird nicht verwendet: Ohne Strg, Alt oder Super nähme es diese Taste allen anderen Apps weg. Wählen Sie ein anderes Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>Show onboarding</source>
+        <translation>Einführung anzeigen</translation>
+    </message>
+    <message>
         <source>Open</source>
         <translation>Öffnen</translation>
     </message>
@@ -2239,14 +2247,6 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Emptied Removed Media.</source>
         <translation>Removed Media geleert.</translation>
-    </message>
-    <message>
-        <source>%1 is not used: without Ctrl, Alt or Super it would take that key from every app. Choose another shortcut.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show onboarding</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2821,11 +2821,11 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     </message>
     <message>
         <source>Awaiting approval</source>
-        <translation type="unfinished"></translation>
+        <translation>Wartet auf Zustimmung</translation>
     </message>
     <message>
         <source>Optional</source>
-        <translation type="unfinished"></translation>
+        <translation>Optional</translation>
     </message>
 </context>
 </TS>
