@@ -1,11 +1,13 @@
 // The onboarding read by Orca: each step in the order it is seen, the demonstration card unsaid.
 #include "onboarding/OnboardingFixture.h"
 #include "onboarding/OnboardingPage.h"
+#include "onboarding/OnboardingReadyPage.h"
 #include "onboarding/OnboardingStepView.h"
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
+#include "views/BrandViews.h"
 #include "views/KeyboardNavigation.h"
 
 #include <QAbstractButton>
@@ -122,6 +124,34 @@ TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstration
         ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
         session().waitForQuiet(1500, 30000);
     }
+}
+
+// Return on "Start using TallowMark": the window goes with nothing more said of it, so the first
+// words after are those of the window that opens.
+TEST_F(OnboardingSpokenTest, StartingSaysNothingMoreOfTheOnboarding)
+{
+    session().mark();
+    controller().show(QStringLiteral("launch"));
+    QWidget &window = *controller().window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
+    for (int steps = 0; steps < 8 && controller().view()->page()->step() != OnboardingFlowStep::ready; ++steps) {
+        const OnboardingFlowStep step = controller().view()->page()->step();
+        controller().flowController()->advance();
+        ASSERT_TRUE(waitAnswering([&] { return controller().view()->page()->step() != step; }, 10000));
+    }
+    auto *ready = qobject_cast<OnboardingReadyPage *>(controller().view()->page());
+    ASSERT_NE(ready, nullptr);
+    session().waitForQuiet(1500, 30000);
+    session().mark();
+    KeyboardNavigation::focusByKeyboard(ready->startButton());
+    ASSERT_TRUE(session().waitFor(QStringLiteral("Start using TallowMark"), 30000)) << said();
+    ASSERT_TRUE(press(QStringLiteral("Return")));
+    ASSERT_TRUE(waitAnswering([&] { return !window.isVisible(); }, 10000));
+    session().waitForQuiet(2500, 20000);
+    for (const char *after : {"Back", "Open Dashboard", "push button"})
+        EXPECT_EQ(session().count(QString::fromUtf8(after)), 0) << after << " in: " << said();
 }
 
 } // namespace
