@@ -600,7 +600,9 @@ QWidget *nextAnnouncer(QWidget *window)
         announcer->setObjectName(announcerName);
         announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
         announcer->setFocusPolicy(Qt::NoFocus);
-        announcer->setGeometry(0, 0, 1, 1);
+        // Clear of the window's edge: shown, so that a reader says it, but never met in a review of
+        // the window (Orca's flat review reads what touches it), where old sentences would be read.
+        announcer->setGeometry(-4, -4, 1, 1);
         announcer->setProperty("tallowmarkAnnouncerTurn", 0);
         mark(announcer, QAccessible::Notification);
         return announcer;

@@ -78,7 +78,7 @@ protected:
 } // namespace
 
 // The card opened on a context with nothing in it hides its list; notes typed then show it. The
-// review reads the rows shown, then and at the next opening.
+// review reads the rows shown, then and at the next opening, and not the sentences said before.
 TEST_F(ProgramSpokenTest, TheReviewReadsTheRowsShownOnceTheEmptyListFilled)
 {
     ASSERT_TRUE(session().failure().isEmpty()) << session().failure().toStdString();
@@ -101,6 +101,10 @@ TEST_F(ProgramSpokenTest, TheReviewReadsTheRowsShownOnceTheEmptyListFilled)
         for (const QString &note : notes)
             EXPECT_TRUE(heard.contains(note)) << note.toStdString() << " in: " << heard.toStdString();
         EXPECT_LT(heard.indexOf(notes.last()), heard.indexOf(QStringLiteral("Saving to"))) << heard.toStdString();
+        // The sentences said as the notes were saved are not met again in the card opened anew.
+        if (reopened) {
+            EXPECT_FALSE(heard.contains(QStringLiteral("Note saved"))) << heard.toStdString();
+        }
     }
 }
 

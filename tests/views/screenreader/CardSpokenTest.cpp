@@ -190,8 +190,8 @@ TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.rows().first());
 }
 
-// A save's sentence is said once: not again when the card opens again, in either language; two
-// said close together are both said.
+// A save's sentence is said once: not again when the card opens again, nor in a review of the card;
+// two said close together are both said.
 TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
 {
     QuickCardView::Props props;
@@ -228,6 +228,23 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
     session().waitForQuiet(2500, 20000);
     EXPECT_EQ(session().count(QStringLiteral("Task added.")), 0) << said();
     EXPECT_EQ(session().count(QStringLiteral("Note saved.")), 0) << said();
+
+    // Gone from the card, a sentence said is not met again in a review of it.
+    props.saveStatusMessage.reset();
+    card.apply(props);
+    QStringList reviewed;
+    for (int presses = 0; presses < 12; ++presses) {
+        session().waitForQuiet();
+        session().mark();
+        ASSERT_TRUE(ScreenReaderSession::pressKeys({presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up")}));
+        if (!waitAnswering([] { return !session().said().isEmpty(); }, 8000))
+            break;
+        session().waitForQuiet();
+        reviewed += session().said();
+    }
+    const QString review = reviewed.join(QStringLiteral(" | "));
+    EXPECT_TRUE(review.contains(QStringLiteral("Add a task"))) << review.toStdString();
+    EXPECT_FALSE(review.contains(QStringLiteral("Link saved"))) << review.toStdString();
 }
 
 
