@@ -70,8 +70,8 @@ protected:
 } // namespace
 
 // Return on an image's row opens its preview: every place the keyboard goes there is named, the
-// image itself with what it shows.
-TEST_F(CardPanelSpokenTest, EveryStopOfTheImagePreviewIsNamed)
+// image itself with what it shows. Escape gives the keyboard back to the row, which is said.
+TEST_F(CardPanelSpokenTest, EveryStopOfTheImagePreviewIsNamedAndEscapeGoesBackToTheRow)
 {
     store.contexts->getOrCreateContext(editor);
     open();
@@ -112,4 +112,13 @@ TEST_F(CardPanelSpokenTest, EveryStopOfTheImagePreviewIsNamed)
             break;
     }
     EXPECT_EQ(QApplication::focusWidget(), start) << "Tab goes round the preview";
+
+    session().waitForQuiet();
+    session().mark();
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Escape")}));
+    ASSERT_TRUE(waitAnswering([&] { return panel()->isActiveWindow(); }, 15000));
+    EXPECT_TRUE(waitAnswering([&] { return QApplication::focusWidget() == card.rows().first(); }, 10000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
+        << " holds the keyboard";
+    EXPECT_TRUE(session().waitFor(QStringLiteral("whiteboard"), 30000)) << said();
 }
