@@ -37,6 +37,7 @@ class OverlaySavingContextView;
 class OverlayShortcutButton;
 class OverlayShortcutLabel;
 class SearchBar;
+class SpokenSearchOutcome;
 class TextLabel;
 
 // The large form of the overlay card: the whole memory of the locked context on one page. The
@@ -170,7 +171,7 @@ private:
     void refresh();
     void refreshShortcutRow();
     void refreshPreview();
-    // Says what a search found, once for each query and outcome.
+    // Says what a search found, once for each finished query.
     void tellSearchOutcome();
 
     ImageCache &m_images;
@@ -197,7 +198,7 @@ private:
     CapsuleButton *m_recoverStore = nullptr;
     ExpandedItemList *m_list = nullptr;
     MediaPreviewOverlay *m_preview = nullptr;
-    QString m_toldSearch;
+    SpokenSearchOutcome *m_spokenSearch = nullptr;
 };
 
 } // namespace tallowmark
