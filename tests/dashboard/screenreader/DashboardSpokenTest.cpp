@@ -58,6 +58,17 @@ protected:
         ASSERT_TRUE(waitAnswering([&] { return m_dashboard->window().isActiveWindow(); }, 10000));
     }
 
+    // The dashboard opened, heard, and showing the project's page.
+    void openOnTheProject()
+    {
+        session().mark();
+        open();
+        // The reader takes the window in first: keys before it has are not read against it.
+        ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
+        state().setSelection(DashboardSidebarSelection::context(m_project.id));
+        ASSERT_TRUE(waitAnswering([&] { return root().contextPage().isVisible(); }, 10000));
+    }
+
     // A key as a person presses it, once what was said before is over and forgotten.
     static bool press(const QString &key)
     {
@@ -176,12 +187,8 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
 TEST_F(DashboardSpokenTest, ASearchFieldReachedByTabIsSpokenTheFirstTime)
 {
     add("Agenda for Monday");
-    session().mark();
-    open();
-    ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
-    state().setSelection(DashboardSidebarSelection::context(m_project.id));
+    ASSERT_NO_FATAL_FAILURE(openOnTheProject());
     DashboardContextPageView &page = root().contextPage();
-    ASSERT_TRUE(waitAnswering([&] { return page.isVisible(); }, 10000));
     session().waitForQuiet();
     session().mark();
     KeyboardNavigation::focusByKeyboard(&page.header().renameButton());
@@ -201,12 +208,8 @@ TEST_F(DashboardSpokenTest, AListIsCountedByEveryItemItHolds)
     add("Minutes of Friday");
     add("Room booking");
     add("Send the agenda", NoteType::task);
-    session().mark();
-    open();
-    ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
-    state().setSelection(DashboardSidebarSelection::context(m_project.id));
+    ASSERT_NO_FATAL_FAILURE(openOnTheProject());
     DashboardContextPageView &page = root().contextPage();
-    ASSERT_TRUE(waitAnswering([&] { return page.isVisible(); }, 10000));
     session().waitForQuiet();
     session().mark();
     KeyboardNavigation::focusByKeyboard(&page.content().list());
@@ -220,12 +223,8 @@ TEST_F(DashboardSpokenTest, WhatASearchFoundIsSaidOncePerQuery)
     add("Agenda for Monday");
     add("Send the agenda", NoteType::task);
     add("Room booking");
-    session().mark();
-    open();
-    ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
-    state().setSelection(DashboardSidebarSelection::context(m_project.id));
+    ASSERT_NO_FATAL_FAILURE(openOnTheProject());
     DashboardContextPageView &page = root().contextPage();
-    ASSERT_TRUE(waitAnswering([&] { return page.isVisible(); }, 10000));
     const auto typeAndHear = [&](QLineEdit &field, const QString &typed, const QString &outcome) {
         SCOPED_TRACE(typed.toStdString());
         session().waitForQuiet();

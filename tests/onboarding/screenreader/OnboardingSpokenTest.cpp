@@ -75,19 +75,26 @@ protected:
         return *m_controller;
     }
 
+    // The onboarding shown at the program's start, with the keyboard, and heard.
+    void showFromLaunch()
+    {
+        session().mark();
+        controller().show(QStringLiteral("launch"));
+        QWidget &window = *controller().window();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The reader takes the window in first: keys before it has are not read against it.
+        ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
+    }
+
 private:
     std::unique_ptr<OnboardingWindowController> m_controller;
 };
 
 TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstrationIsNotRead)
 {
-    session().mark();
-    controller().show(QStringLiteral("launch"));
+    ASSERT_NO_FATAL_FAILURE(showFromLaunch());
     QWidget &window = *controller().window();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    // The reader takes the window in first: keys before it has are not read against it.
-    ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
     for (int steps = 0; steps < 2; ++steps) {
         OnboardingPage *page = controller().view()->page();
         ASSERT_NE(page, nullptr);
@@ -130,12 +137,8 @@ TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstration
 // words after are those of the window that opens.
 TEST_F(OnboardingSpokenTest, StartingSaysNothingMoreOfTheOnboarding)
 {
-    session().mark();
-    controller().show(QStringLiteral("launch"));
+    ASSERT_NO_FATAL_FAILURE(showFromLaunch());
     QWidget &window = *controller().window();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
     for (int steps = 0; steps < 8 && controller().view()->page()->step() != OnboardingFlowStep::ready; ++steps) {
         const OnboardingFlowStep step = controller().view()->page()->step();
         controller().flowController()->advance();
