@@ -83,6 +83,20 @@
             <numerusform>%Ln saved links from your contexts</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>More than %Ln matches</source>
+        <translation>
+            <numerusform>More than %Ln match</numerusform>
+            <numerusform>More than %Ln matches</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln matches</source>
+        <translation>
+            <numerusform>%Ln match</numerusform>
+            <numerusform>%Ln matches</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ExpandedCard</name>

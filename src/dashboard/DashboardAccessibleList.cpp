@@ -177,14 +177,10 @@ public:
         const QRect local = m_descriptions->rect(m_row);
         return {list().viewport()->mapToGlobal(local.topLeft()), local.size()};
     }
-    // A task reads as a check box, as the card's rows do: Qt before 6.5 does not pass "checkable" on,
-    // and readers tell a check box's state as it turns, not a list item's.
+    // A task is a list item that is checked or not: the reader counts the list by its list items.
     QAccessible::Role role() const override
     {
-        if (!isValid())
-            return QAccessible::NoRole;
-        const QAccessible::Role described = roleOf(data(rowRole));
-        return described == QAccessible::ListItem && data(checkedRole).isValid() ? QAccessible::CheckBox : described;
+        return isValid() ? roleOf(data(rowRole)) : QAccessible::NoRole;
     }
     QAccessible::State state() const override
     {
@@ -225,7 +221,7 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    bool isItem() const { return role() == QAccessible::ListItem || role() == QAccessible::CheckBox; }
+    bool isItem() const { return role() == QAccessible::ListItem; }
     QListView &list() const { return m_descriptions->list(); }
     QVariant data(int role) const { return m_descriptions->data(m_row, role); }
     int keyboardRow() const

@@ -73,7 +73,11 @@ DashboardController::DashboardController(DashboardDataLoader &loader, ContextRep
     , m_notes(notes)
     , m_handoff(handoff)
     , m_isVerboseLoggingEnabled(std::move(isVerboseLoggingEnabled))
+    , m_spokenSearch([this] { return DashboardPages::listedCount(currentPage()); })
 {
+    connect(this, &DashboardController::changed, this, [this] { m_spokenSearch.update(listSearch(), isSearchAnswered()); });
+    connect(&m_spokenSearch, &SpokenSearchOutcome::due, this,
+            [this](qsizetype matches) { emit searchOutcomeDue(matches, m_data.moreRows); });
     // Writes from other threads (an import) arrive queued; the handler runs here.
     connect(&notifier, &MemoryChangeNotifier::tallowMarkMemoryDidChange, this,
             &DashboardController::noteMemoryChanged);
@@ -469,6 +473,12 @@ QString DashboardController::listSearch() const
     return (m_selection.isContext() ? m_contextSearchQuery : m_globalSearchQuery).trimmed();
 }
 
+bool DashboardController::isSearchAnswered() const
+{
+    return !m_data.firstPageOnly && m_data.list == m_selection && m_data.search == listSearch()
+        && !m_wholeTextSearchRunning;
+}
+
 void DashboardController::searchChanged()
 {
     const QString search = listSearch();
@@ -566,6 +576,7 @@ void DashboardController::searchWholeTexts()
         std::ranges::copy_if(m_dashboardItems, std::back_inserter(shortened),
                              [](const DashboardItem &item) { return item.note.isShortened(); });
     const quint64 search = ++m_wholeTextSearch;
+    m_wholeTextSearchRunning = !shortened.empty();
     if (shortened.empty()) {
         if (!m_wholeTextMatches.global.isEmpty() || !m_wholeTextMatches.context.isEmpty()) {
             m_wholeTextMatches = {};
@@ -596,6 +607,7 @@ void DashboardController::searchWholeTexts()
         if (search != m_wholeTextSearch)
             return;
         const ChangeBatch batch(*this);
+        m_wholeTextSearchRunning = false;
         m_wholeTextMatches = std::move(matches);
         markChanged();
     });

@@ -10,6 +10,7 @@
 #include "platform/Logger.h"
 #include "store/NoteRepository.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/SpokenSearchOutcome.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,13 @@ public:
     const std::optional<QString> &notice() const { return m_notice; }
     void setNotice(const std::optional<QString> &notice);
     bool isShown() const { return m_shown; }
+
+    // The search of the page shown (the global one on a utility page, the context's own on a
+    // context's page), trimmed; blank for none.
+    QString listSearch() const;
+    // The page shows the whole answer to that search: its rows were read for it and the whole
+    // texts of shortened rows searched.
+    bool isSearchAnswered() const;
 
     // The detail page of the current state.
     DashboardPage currentPage() const;
@@ -126,6 +134,9 @@ public:
 signals:
     // Something a page shows changed; not emitted when a load brings back what was there.
     void changed();
+    // What the search of the page shown found is to be said: once for each finished query
+    // (SpokenSearchOutcome). `more`: the list holds more matching rows than those read.
+    void searchOutcomeDue(qsizetype matches, bool more);
     // A load ran, whether it succeeded or not.
     void loadFinished();
 
@@ -190,9 +201,6 @@ private:
     bool changeSelection(const DashboardSidebarSelection &selection);
     // The selected page's list in place of the one loaded: its first rows now, the rest on the worker.
     void readSelectedList();
-    // The search the selected list is read for: the global one on a utility page, the context's
-    // own on a context's page; trimmed.
-    QString listSearch() const;
     // A search changed: the list's matching rows are read on the worker, the whole list again at
     // once when the search was cleared.
     void searchChanged();
@@ -250,6 +258,8 @@ private:
     std::optional<std::vector<DashboardSidebarRow>> m_sidebarRows;
     // Counts the whole-text searches: an answer for an older one is dropped.
     quint64 m_wholeTextSearch = 0;
+    bool m_wholeTextSearchRunning = false;
+    SpokenSearchOutcome m_spokenSearch;
 
     // The store's change counts when the loaded per-context counts were last known to hold.
     std::optional<NoteRepository::StoreChanges> m_countsReadAt;

@@ -2,6 +2,8 @@
 
 #include "dashboard/DashboardAccessibleList.h"
 #include "dashboard/DashboardItemCardPainter.h"
+#include "dashboard/DashboardTr.h"
+#include "views/UiWords.h"
 
 #include <QAccessible>
 
@@ -53,8 +55,20 @@ QVariant DashboardItemListModel::data(const QModelIndex &index, int role) const
     case DashboardAccessibleList::rowRole: return int(found->isHeading() ? QAccessible::Heading : QAccessible::ListItem);
     case DashboardAccessibleList::selectedRole: return found->card.isSelected;
     // Told when asked, so the age is never the one of the last paint.
-    case Qt::AccessibleDescriptionRole:
-        return found->isHeading() ? QVariant() : DashboardItemCardPainter::factsText(found->card, QDateTime::currentDateTimeUtc());
+    case Qt::AccessibleDescriptionRole: {
+        if (found->isHeading())
+            return {};
+        QString facts = DashboardItemCardPainter::factsText(found->card, QDateTime::currentDateTimeUtc());
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+        // A task is a list item that is checked or not; the bridge before Qt 6.5 does not pass
+        // "checkable" on, so a reader says nothing of an open task: its state is said here.
+        if (found->card.type == NoteType::task)
+            facts += UiWords::factSeparator.toString()
+                + (found->card.leading == DashboardCardLeading::completedTaskSymbol ? DashboardTr::tr("Completed")
+                                                                                      : DashboardTr::tr("Not completed"));
+#endif
+        return facts;
+    }
     case DashboardAccessibleList::checkedRole:
         if (found->isHeading() || found->card.type != NoteType::task)
             return {};

@@ -189,6 +189,18 @@ DashboardPage links(std::vector<DashboardItem> items, const QString &query)
     return page;
 }
 
+qsizetype listedCount(const DashboardPage &page)
+{
+    if (page.emptyState)
+        return 0;
+    if (page.sections.empty())
+        return qsizetype(page.items.size());
+    qsizetype count = 0;
+    for (const DashboardItemSection &section : page.sections)
+        count += qsizetype(section.items.size());
+    return count;
+}
+
 // The page as the loaded items give it.
 static DashboardPage routeLoaded(const DashboardRouteInput &input)
 {

@@ -101,6 +101,9 @@ DashboardItemActions liveActions(DashboardSidebarSelection::Page page);
 // The page for the current selection, with the items each page is handed.
 DashboardPage route(const DashboardRouteInput &input);
 
+// How many items the page lists (none while it shows its empty state).
+qsizetype listedCount(const DashboardPage &page);
+
 } // namespace DashboardPages
 
 } // namespace tallowmark

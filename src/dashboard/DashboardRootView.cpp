@@ -13,6 +13,8 @@
 #include "dashboard/DashboardSidebarRows.h"
 #include "dashboard/DashboardSidebarView.h"
 #include "dashboard/DashboardTheme.h"
+#include "dashboard/DashboardTr.h"
+#include "views/AccessibleControls.h"
 #include "views/KeyboardNavigation.h"
 #include "views/WindowBackdrop.h"
 
@@ -109,7 +111,19 @@ DashboardRootView::DashboardRootView(DashboardController &controller, ImageCache
         }
     }
     connect(&m_controller, &DashboardController::changed, this, &DashboardRootView::refresh);
+    // What a search found is shown as the list itself: said to a reader, where the keyboard is.
+    connect(&m_controller, &DashboardController::searchOutcomeDue, this, [this](qsizetype matches, bool more) {
+        AccessibleControls::announce(this, searchOutcomeSentence(matches, more));
+    });
     refresh();
+}
+
+QString DashboardRootView::searchOutcomeSentence(qsizetype matches, bool more)
+{
+    if (matches == 0)
+        return DashboardTr::tr("No matches");
+    return more ? DashboardTr::tr("More than %Ln matches", nullptr, int(matches))
+                : DashboardTr::tr("%Ln matches", nullptr, int(matches));
 }
 
 DashboardSearchView &DashboardRootView::searchField()

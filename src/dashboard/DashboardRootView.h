@@ -48,6 +48,8 @@ public:
     DashboardNoticeBand &noticeBand() { return *m_notice; }
     // The page drawn now.
     const DashboardPage &page() const { return m_page; }
+    // What a screen reader is told a search found: "3 matches", "No matches".
+    static QString searchOutcomeSentence(qsizetype matches, bool more);
     QWidget *currentPageWidget() const;
 
 private:

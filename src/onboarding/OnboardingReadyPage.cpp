@@ -47,9 +47,9 @@ OnboardingReadyPage::OnboardingReadyPage(const OnboardingViewState &state, const
         if (onFinish)
             onFinish(OnboardingDestination::quickCard);
     });
-    QWidget *footer = sideBySide({m_dashboard, m_start}, Theme::OnboardingStep::buttonSpacing);
+    m_footer = sideBySide({m_dashboard, m_start}, Theme::OnboardingStep::buttonSpacing);
 
-    setFrame(OnboardingText::tr("TallowMark is ready."), subtitle(state.shortcutText), content, footer, actions);
+    setFrame(OnboardingText::tr("TallowMark is ready."), subtitle(state.shortcutText), content, m_footer, actions);
     apply(state);
 }
 
@@ -70,8 +70,9 @@ void OnboardingReadyPage::apply(const OnboardingViewState &state)
     stepView()->setSubtitle(subtitle(state.shortcutText));
     m_hotCorner->setValue(state.hotCornerText);
     m_shortcut->setValue(state.shortcutText);
-    m_dashboard->setEnabled(!state.isFinishing);
-    m_start->setEnabled(!state.isFinishing);
+    // The pair goes dim together: the keyboard on the button pressed is let go, not handed to the
+    // next button, whose name a reader would say before the window that opens.
+    m_footer->setEnabled(!state.isFinishing);
     m_start->setText(primaryTitle(state));
 }
 

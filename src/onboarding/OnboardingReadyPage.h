@@ -32,6 +32,7 @@ private:
     ReadyInfoChip *m_shortcut;
     OnboardingSecondaryButton *m_dashboard;
     OnboardingPrimaryButton *m_start;
+    QWidget *m_footer;
 };
 
 } // namespace tallowmark

@@ -22,6 +22,21 @@ namespace {
 // The least room between a corner's name and its button's sides.
 constexpr double labelInset = 3;
 
+// The corners in reading order (top row, then bottom row), as a screen reader lists them.
+HotCorner cornerInReadingOrder(int index)
+{
+    return HotCornerPicker::rows[std::size_t(index / 2)][std::size_t(index % 2)];
+}
+
+int readingIndex(HotCorner corner)
+{
+    for (int index = 0; index < 4; ++index) {
+        if (cornerInReadingOrder(index) == corner)
+            return index;
+    }
+    return 0;
+}
+
 } // namespace
 
 HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *parent)
@@ -36,20 +51,26 @@ HotCornerPicker::HotCornerPicker(Props props, Callbacks callbacks, QWidget *pare
     setFocusPolicy(Qt::TabFocus);
     KeyboardNavigation::setRingRadius(this, PickerStyle::cornerRadius);
     setEnabled(m_props.isEnabled);
-    setAccessibleDescription(label(m_props.selection));
+    // Read as a group of four radio buttons named "Corner", the corner chosen checked.
+    AccessibleControls::markPaintedChoices(
+        this, {AccessibleControls::PaintedChoices::Kind::radioButtons, [] { return SettingsText::tr("Corner"); }, 4,
+               [](int index) { return label(cornerInReadingOrder(index)); }, [](int index) { return buttonRect(cornerInReadingOrder(index)); },
+               [this] { return readingIndex(m_props.selection); },
+               [this](int index) {
+                   if (m_props.isEnabled && m_callbacks.onSelect)
+                       m_callbacks.onSelect(cornerInReadingOrder(index));
+               }});
 }
 
 void HotCornerPicker::apply(Props props)
 {
     if (props == m_props)
         return;
-    const bool moved = props.selection != m_props.selection;
+    const HotCorner previous = m_props.selection;
     m_props = props;
     setEnabled(m_props.isEnabled);
-    setAccessibleDescription(label(m_props.selection));
-    // The corner chosen by the arrows is said: a reader does not read a description that changes.
-    if (moved && hasFocus())
-        AccessibleControls::announce(this, label(m_props.selection));
+    if (previous != m_props.selection)
+        AccessibleControls::notifyChoiceChanged(this, readingIndex(previous), readingIndex(m_props.selection));
     update();
 }
 
@@ -145,6 +166,19 @@ void HotCornerPicker::keyPressEvent(QKeyEvent *event)
     event->accept();
     if (*next != m_props.selection && m_callbacks.onSelect)
         m_callbacks.onSelect(*next);
+}
+
+void HotCornerPicker::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // After the focus event Qt sends for the picker itself: the reader then hears the corner chosen.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                AccessibleControls::notifyChoiceChanged(this, readingIndex(m_props.selection), readingIndex(m_props.selection));
+        },
+        Qt::QueuedConnection);
 }
 
 void HotCornerPicker::mouseReleaseEvent(QMouseEvent *event)

@@ -11,7 +11,8 @@
 namespace tallowmark {
 
 // Four buttons placed where their corners are on the screen; the selected one is light. Pressing
-// one reports its corner. Disabled, it ignores input and is drawn faint.
+// one reports its corner. One stop for the keyboard, the arrows choosing the corner; a screen reader
+// reads a group of four radio buttons. Disabled, it ignores input and is drawn faint.
 class HotCornerPicker final : public QWidget {
     Q_OBJECT
 
@@ -48,6 +49,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

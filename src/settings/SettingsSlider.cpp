@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,7 +22,15 @@ namespace SliderStyle = Theme::Slider;
 namespace {
 
 // Read as a slider with its value, range and step, and set by a screen reader as by the arrows.
-class SettingsSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+// Where the bridge passes an object's own attributes on (Qt 6.8), the value is told with its unit
+// ("250 ms") as AT-SPI's value text; before, a reader says the bare number when it meets the slider.
+class SettingsSliderAccessible final : public QAccessibleWidget,
+                                       public QAccessibleValueInterface
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    ,
+                                       public QAccessibleAttributesInterface
+#endif
+{
 public:
     explicit SettingsSliderAccessible(SettingsSlider *slider)
         : QAccessibleWidget(slider, QAccessible::Slider)
@@ -32,8 +41,26 @@ public:
     {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface *>(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface *>(this);
+#endif
         return QAccessibleWidget::interface_cast(type);
     }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return slider().props().valueText.isEmpty() ? QList<QAccessible::Attribute>{}
+                                                    : QList<QAccessible::Attribute>{QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom || slider().props().valueText.isEmpty())
+            return {};
+        return QVariant::fromValue(QHash<QString, QString>{{QStringLiteral("valuetext"), slider().props().valueText}});
+    }
+#endif
 
     QVariant currentValue() const override { return slider().props().value; }
     void setCurrentValue(const QVariant &value) override { slider().setValueFromReader(value.toDouble()); }

@@ -1,12 +1,13 @@
 #include "views/AccessibleControls.h"
 
+#include "platform/AccessibleShowing.h"
+
 #include "views/CapsuleButton.h"
 #include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemCardText.h"
 #include "views/ItemRowText.h"
 #include "views/Mirror.h"
 #include "views/OverlayItemRow.h"
-#include "views/QuickCardSegmentedControl.h"
 #include "views/RelativeAgeFormatter.h"
 #include "views/Symbols.h"
 #include "views/TextLabel.h"
@@ -18,6 +19,7 @@
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -29,50 +31,81 @@ namespace {
 
 const char *const roleProperty = "tallowmarkAccessibleRole";
 const char *const selectedProperty = "tallowmarkAccessibleSelected";
+// Set on a picture read by its name (markPicture); an image without it is decorative.
+const char *const namedPictureProperty = "tallowmarkNamedPicture";
 
-// One tab of the switcher: no widget of its own, so an interface of its own.
-class SegmentTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// A widget's painted choices (markPaintedChoices), kept beside the widget for its descriptions.
+class ChoiceList final : public QObject {
 public:
-    SegmentTabAccessible(QuickCardSegmentedControl &control, QuickCardTab tab)
-        : m_control(&control)
-        , m_tab(tab)
+    ChoiceList(QWidget &widget, AccessibleControls::PaintedChoices choices)
+        : QObject(&widget)
+        , choices(std::move(choices))
     {
     }
 
-    bool isValid() const override { return m_control; }
+    static ChoiceList *of(const QObject *widget)
+    {
+        if (!widget)
+            return nullptr;
+        for (QObject *child : widget->children()) {
+            if (auto *found = dynamic_cast<ChoiceList *>(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    AccessibleControls::PaintedChoices choices;
+};
+
+// One painted choice: no widget of its own, so an interface of its own.
+class ChoiceAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    ChoiceAccessible(QWidget &widget, int index)
+        : m_widget(&widget)
+        , m_index(index)
+    {
+    }
+
+    bool isValid() const override { return list() && m_index < list()->choices.count; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
+    QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_widget); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? QuickCardSegmentedControl::label(m_tab) : QString();
+        return t == QAccessible::Name && isValid() ? list()->choices.name(m_index) : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!m_control)
+        if (!isValid())
             return {};
-        const QRect local = m_control->tabRect(m_tab).toAlignedRect();
-        return {m_control->mapToGlobal(local.topLeft()), local.size()};
+        const QRect local = list()->choices.rect(m_index).toAlignedRect();
+        return {m_widget->mapToGlobal(local.topLeft()), local.size()};
     }
-    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::Role role() const override { return tabs() ? QAccessible::PageTab : QAccessible::RadioButton; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!m_control)
+        if (!isValid())
             return state;
-        state.selectable = true;
-        state.selected = m_control->props().selectedTab == m_tab;
-        state.focusable = m_control->focusPolicy() != Qt::NoFocus;
-        // The switcher is one stop of the Tab chain: while it has the focus, the tab shown has it.
-        state.focused = state.selected && m_control->hasFocus();
-        state.invisible = !m_control->isVisible();
-        state.disabled = !m_control->props().interactive;
+        const bool chosen = list()->choices.chosen() == m_index;
+        if (tabs()) {
+            state.selectable = true;
+            state.selected = chosen;
+        } else {
+            state.checkable = true;
+            state.checked = chosen;
+        }
+        state.focusable = m_widget->focusPolicy() != Qt::NoFocus;
+        // The widget is one stop of the Tab chain: while it has the keyboard, the choice that holds has it.
+        state.focused = chosen && m_widget->hasFocus();
+        state.invisible = !m_widget->isVisible();
+        state.disabled = !m_widget->isEnabled() || m_widget->testAttribute(Qt::WA_TransparentForMouseEvents);
         return state;
     }
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -83,46 +116,56 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &name) override
     {
-        if (name == pressAction() && m_control && m_control->props().interactive)
-            m_control->select(m_tab);
+        if (name == pressAction() && isValid() && !state().disabled && list()->choices.choose)
+            list()->choices.choose(m_index);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<QuickCardSegmentedControl> m_control;
-    QuickCardTab m_tab;
+    ChoiceList *list() const { return ChoiceList::of(m_widget); }
+    bool tabs() const { return isValid() && list()->choices.kind == AccessibleControls::PaintedChoices::Kind::tabs; }
+
+    QPointer<QWidget> m_widget;
+    int m_index;
 };
 
-class SegmentedControlAccessible final : public QAccessibleWidget {
+// The widget that paints the choices: their tab list or their group.
+class ChoiceGroupAccessible final : public QAccessibleWidget {
 public:
-    explicit SegmentedControlAccessible(QuickCardSegmentedControl *control)
-        : QAccessibleWidget(control, QAccessible::PageTabList)
+    ChoiceGroupAccessible(QWidget *widget, const AccessibleControls::PaintedChoices &choices)
+        : QAccessibleWidget(widget, choices.kind == AccessibleControls::PaintedChoices::Kind::tabs ? QAccessible::PageTabList
+                                                                                                   : QAccessible::Grouping)
     {
     }
 
-    ~SegmentedControlAccessible() override
+    ~ChoiceGroupAccessible() override
     {
-        for (const QAccessible::Id id : m_tabIds) {
+        for (const QAccessible::Id id : m_choiceIds) {
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
         }
     }
 
-    int childCount() const override { return int(allQuickCardTabs.size()); }
+    int childCount() const override
+    {
+        const ChoiceList *list = ChoiceList::of(widget());
+        return list ? list->choices.count : 0;
+    }
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        QAccessible::Id &id = m_tabIds[std::size_t(index)];
+        if (index >= m_choiceIds.size())
+            m_choiceIds.resize(index + 1);
+        QAccessible::Id &id = m_choiceIds[index];
         if (!id)
-            id = QAccessible::registerAccessibleInterface(new SegmentTabAccessible(
-                *static_cast<QuickCardSegmentedControl *>(widget()), allQuickCardTabs[std::size_t(index)]));
+            id = QAccessible::registerAccessibleInterface(new ChoiceAccessible(*widget(), index));
         return QAccessible::accessibleInterface(id);
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (int index = 0; index < childCount(); ++index) {
-            if (m_tabIds[std::size_t(index)] && QAccessible::accessibleInterface(m_tabIds[std::size_t(index)]) == child)
+        for (int index = 0; index < int(m_choiceIds.size()); ++index) {
+            if (m_choiceIds[index] && QAccessible::accessibleInterface(m_choiceIds[index]) == child)
                 return index;
         }
         return -1;
@@ -130,29 +173,28 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override
     {
         for (int index = 0; index < childCount(); ++index) {
-            QAccessibleInterface *tab = child(index);
-            if (tab && tab->rect().contains(x, y))
-                return tab;
+            QAccessibleInterface *choice = child(index);
+            if (choice && choice->rect().contains(x, y))
+                return choice;
         }
         return nullptr;
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return QCoreApplication::translate("QuickCard", "Item kinds");
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (const ChoiceList *list = ChoiceList::of(widget()); list && list->choices.groupName)
+                return list->choices.groupName();
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessibleInterface *focusChild() const override
     {
-        if (!widget()->hasFocus())
-            return nullptr;
-        const auto *control = static_cast<const QuickCardSegmentedControl *>(widget());
-        const auto at = std::find(allQuickCardTabs.begin(), allQuickCardTabs.end(), control->props().selectedTab);
-        return at == allQuickCardTabs.end() ? nullptr : child(int(at - allQuickCardTabs.begin()));
+        const ChoiceList *list = ChoiceList::of(widget());
+        return list && widget()->hasFocus() ? child(list->choices.chosen()) : nullptr;
     }
 
 private:
-    mutable std::array<QAccessible::Id, 4> m_tabIds{};
+    mutable QList<QAccessible::Id> m_choiceIds;
 };
 
 class ToggleSwitchAccessible final : public QAccessibleWidget {
@@ -191,7 +233,8 @@ public:
         switch (t) {
         case QAccessible::Name: return ItemRowText::primaryText(row->props().item);
         // The age as it is when asked, not as it was drawn: a row may stay open for minutes.
-        case QAccessible::Description: return ItemRowText::metadataText(row->props().item, row->nowForReader());
+        case QAccessible::Description:
+            return ItemRowText::readerFacts(row->props().item, row->showsImage(), row->nowForReader());
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -373,12 +416,14 @@ public:
         const auto *card = static_cast<ExpandedItemCard *>(widget());
         if (t != QAccessible::Description)
             return QAccessibleWidget::text(t);
-        // What the card draws around its text: its kind, a link's domain or an image's size, its age.
+        // What the card draws around its text: its kind, a link's domain or an image's size, its age,
+        // and the states it paints.
         const NoteRecord &item = card->props().item;
         QStringList facts{ExpandedItemCardText::kindLabel(item)};
         if (const auto secondary = ExpandedItemCardText::secondaryText(item, card->props().attachment))
             facts.append(*secondary);
         facts.append(RelativeAgeFormatter::text(item.updatedAt, card->nowForReader()));
+        facts += ItemRowText::paintedStates(item);
         return facts.join(UiWords::factSeparator);
     }
     // A task reads as a check box, as a card row's does.
@@ -475,13 +520,13 @@ public:
             state.checked = widget()->property(selectedProperty).toBool();
         } else if (role() == QAccessible::AlertMessage || role() == QAccessible::Notification) {
             state.focusable = false;
-        } else if (role() == QAccessible::Graphic) {
+        } else if (role() == QAccessible::Graphic && !widget()->property(namedPictureProperty).toBool()) {
             state.invisible = true;
             state.focusable = false;
         }
         return state;
     }
-    // A decorative picture hides what it is made of.
+    // A picture hides what it is made of.
     int childCount() const override { return role() == QAccessible::Graphic ? 0 : QAccessibleWidget::childCount(); }
     QAccessibleInterface *child(int index) const override
     {
@@ -555,7 +600,9 @@ QWidget *nextAnnouncer(QWidget *window)
         announcer->setObjectName(announcerName);
         announcer->setAttribute(Qt::WA_TransparentForMouseEvents);
         announcer->setFocusPolicy(Qt::NoFocus);
-        announcer->setGeometry(0, 0, 1, 1);
+        // Clear of the window's edge: shown, so that a reader says it, but never met in a review of
+        // the window (Orca's flat review reads what touches it), where old sentences would be read.
+        announcer->setGeometry(-4, -4, 1, 1);
         announcer->setProperty("tallowmarkAnnouncerTurn", 0);
         mark(announcer, QAccessible::Notification);
         return announcer;
@@ -576,8 +623,8 @@ QAccessibleInterface *describe(const QString &, QObject *object)
     }
     if (auto *capsule = qobject_cast<CapsuleButton *>(object); capsule && !capsule->props().interactive)
         return new LabelCapsuleAccessible(capsule);
-    if (auto *control = qobject_cast<QuickCardSegmentedControl *>(object))
-        return new SegmentedControlAccessible(control);
+    if (const ChoiceList *choices = ChoiceList::of(object))
+        return new ChoiceGroupAccessible(static_cast<QWidget *>(object), choices->choices);
     if (auto *toggle = qobject_cast<ToggleSwitch *>(object))
         return new ToggleSwitchAccessible(toggle);
     if (auto *row = qobject_cast<OverlayItemRow *>(object))
@@ -586,6 +633,26 @@ QAccessibleInterface *describe(const QString &, QObject *object)
         return new ExpandedItemCardAccessible(card);
     return nullptr;
 }
+
+// While a reader listens, each widget shown is told visible as well as showing (AccessibleShowing).
+class ShownWidgets final : public QObject, public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        if (active)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            AccessibleShowing::tellVisible(watched);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -596,6 +663,9 @@ void AccessibleControls::install()
         return;
     installed = true;
     QAccessible::installFactory(&describe);
+    static ShownWidgets shown;
+    QAccessible::installActivationObserver(&shown);
+    shown.accessibilityActiveChanged(QAccessible::isActive());
 }
 
 void AccessibleControls::markHeading(QWidget *widget)
@@ -660,19 +730,44 @@ void AccessibleControls::notifyCheckedChanged(QWidget *widget)
     QAccessible::updateAccessibility(&event);
 }
 
-void AccessibleControls::notifySelectedTabChanged(QWidget *tabSwitcher, int previousIndex, int index)
+void AccessibleControls::markPaintedChoices(QWidget *widget, PaintedChoices choices)
 {
-    if (!tabSwitcher)
+    install();
+    if (!widget || ChoiceList::of(widget))
         return;
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(tabSwitcher);
-    if (!list)
+    new ChoiceList(*widget, std::move(choices));
+    // A reader may have asked about the widget already: that description is dropped, so that the
+    // next question gets this one.
+    if (QAccessibleInterface *described = QAccessible::queryAccessibleInterface(widget);
+        described && !dynamic_cast<ChoiceGroupAccessible *>(described))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+}
+
+void AccessibleControls::notifyChoiceChanged(QWidget *widget, int previousIndex, int index)
+{
+    const ChoiceList *list = ChoiceList::of(widget);
+    QAccessibleInterface *group = list ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (!group)
         return;
     if (previousIndex != index) {
-        notifySelected(list->child(previousIndex), false);
-        notifySelected(list->child(index), true);
+        for (const int changed : {previousIndex, index}) {
+            QAccessibleInterface *choice = group->child(changed);
+            if (!choice)
+                continue;
+            // A tab's change is told as a selection, a radio button's as its checked state: the bridge
+            // passes a change on only so.
+            if (list->choices.kind == PaintedChoices::Kind::tabs) {
+                notifySelected(choice, changed == index);
+            } else {
+                QAccessible::State checked;
+                checked.checked = true;
+                QAccessibleStateChangeEvent event(choice, checked);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
     }
-    if (QAccessibleInterface *tab = list->child(index); tab && tabSwitcher->hasFocus()) {
-        QAccessibleEvent focus(tab, QAccessible::Focus);
+    if (QAccessibleInterface *choice = group->child(index); choice && widget->hasFocus()) {
+        QAccessibleEvent focus(choice, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
 }
@@ -685,6 +780,16 @@ void AccessibleControls::markAlert(QWidget *widget)
 void AccessibleControls::markDecorative(QWidget *widget)
 {
     mark(widget, QAccessible::Graphic);
+}
+
+void AccessibleControls::markPicture(QWidget *widget, const QString &name)
+{
+    if (!widget)
+        return;
+    widget->setProperty(namedPictureProperty, true);
+    mark(widget, QAccessible::Graphic);
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
 }
 
 void AccessibleControls::announce(QWidget *source, const QString &text)

@@ -17,6 +17,7 @@
 #include "views/OverlaySavingContextView.h"
 #include "views/PlatformTexts.h"
 #include "views/SearchBar.h"
+#include "views/SpokenSearchOutcome.h"
 #include "views/Symbols.h"
 #include "views/TextLabel.h"
 #include "views/Theme.h"
@@ -51,6 +52,15 @@ ExpandedContextView::ExpandedContextView(ImageCache &images, ImageCache &preview
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(int(View::width), int(View::height));
+    m_spokenSearch = new SpokenSearchOutcome([this] { return m_props.searchResults.size(); }, this);
+    // Shown under the field, not where the keyboard is: said.
+    connect(m_spokenSearch, &SpokenSearchOutcome::due, this, [this](qsizetype matches) {
+        if (!isVisible())
+            return;
+        AccessibleControls::announce(this, matches == 0
+                                               ? QCoreApplication::translate("ExpandedCard", "No matches here.")
+                                               : QCoreApplication::translate("ExpandedCard", "%Ln matches", nullptr, int(matches)));
+    });
     build();
     refresh();
 }
@@ -216,19 +226,9 @@ void ExpandedContextView::refresh()
 void ExpandedContextView::tellSearchOutcome()
 {
     const Props &p = m_props;
-    if (!p.isSearching || p.listsUnreadable) {
-        m_toldSearch.clear();
-        return;
-    }
-    const QString outcome = p.searchResults.isEmpty()
-        ? QCoreApplication::translate("ExpandedCard", "No matches here.")
-        : QCoreApplication::translate("ExpandedCard", "%Ln matches", nullptr, int(p.searchResults.size()));
-    const QString told = p.searchQuery + QLatin1Char('\n') + outcome;
-    if (told == m_toldSearch || !isVisible())
-        return;
-    m_toldSearch = told;
-    // Shown under the field, not where the keyboard is: said.
-    AccessibleControls::announce(this, outcome);
+    // The card searches as the query is typed: each apply holds the answer to the query it shows.
+    const bool searching = p.isSearching && !p.listsUnreadable;
+    m_spokenSearch->update(searching ? p.searchQuery : QString(), isVisible());
 }
 
 OverlayComposerField *ExpandedContextView::composer() const

@@ -37,6 +37,7 @@ class OverlaySavingContextView;
 class OverlayShortcutButton;
 class OverlayShortcutLabel;
 class SearchBar;
+class SpokenSearchOutcome;
 class TextLabel;
 
 // The large form of the overlay card: the whole memory of the locked context on one page. The
@@ -173,7 +174,7 @@ private:
     // lines of its own under the row, as wide as the row.
     void placeStorageError();
     void refreshPreview();
-    // Says what a search found, once for each query and outcome.
+    // Says what a search found, once for each finished query.
     void tellSearchOutcome();
 
     ImageCache &m_images;
@@ -203,7 +204,7 @@ private:
     bool m_storageErrorBeside = true;
     ExpandedItemList *m_list = nullptr;
     MediaPreviewOverlay *m_preview = nullptr;
-    QString m_toldSearch;
+    SpokenSearchOutcome *m_spokenSearch = nullptr;
 };
 
 } // namespace tallowmark

@@ -90,6 +90,31 @@ QString metadataText(const NoteRecord &item, const QDateTime &now)
     return kindWord(item.type) + separator + age;
 }
 
+QStringList paintedStates(const NoteRecord &item)
+{
+    QStringList states;
+    if (item.type == NoteType::task && item.completed)
+        states.append(QCoreApplication::translate("Words", "Completed"));
+    if (item.pinned)
+        states.append(QCoreApplication::translate("Words", "Pinned"));
+    // Only the start of a long text is listed.
+    if (item.isShortened())
+        states.append(QCoreApplication::translate("Words", "Shortened"));
+    return states;
+}
+
+QString readerFacts(const NoteRecord &item, bool showsImage, const QDateTime &now)
+{
+    // The kind is said for every row, a captioned image's too, which writes only its age.
+    QStringList facts{kindWord(item.type), RelativeAgeFormatter::text(item.updatedAt, now)};
+    if (item.type == NoteType::link && item.domain && !item.domain->isEmpty())
+        facts.append(*item.domain);
+    facts += paintedStates(item);
+    if (item.type == NoteType::media && !showsImage)
+        facts.append(QCoreApplication::translate("Words", "No image"));
+    return facts.join(UiWords::factSeparator);
+}
+
 int primaryMaxLines(NoteType type)
 {
     return type == NoteType::note ? Theme::ItemRow::noteMaxLines : Theme::ItemRow::otherMaxLines;

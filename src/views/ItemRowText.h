@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,14 @@ bool contentIsAddress(const NoteRecord &item);
 
 // "Link • 3 min. ago • example.com", "Note • 2 hr. ago"; an image with a caption shows its age alone.
 QString metadataText(const NoteRecord &item, const QDateTime &now);
+
+// The states an item's row or card paints, as words for a screen reader: "Completed" (a done task),
+// "Pinned", "Shortened" (only the start of a long text is listed).
+QStringList paintedStates(const NoteRecord &item);
+// What a screen reader is told beside the row's text: the facts the row writes and every state it
+// paints. "Task • 3 min. ago • Completed • Pinned", "Link • 2 hr. ago • example.com • Shortened";
+// an image says "No image" while none is drawn (its file missing or unreadable).
+QString readerFacts(const NoteRecord &item, bool showsImage, const QDateTime &now);
 
 // The kind's stored word with a capital: Note, Task, Link, Media.
 QString kindWord(NoteType type);

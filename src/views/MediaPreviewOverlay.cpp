@@ -1,5 +1,7 @@
 #include "views/MediaPreviewOverlay.h"
 
+#include "views/AccessibleControls.h"
+
 #include "views/CapsuleButton.h"
 #include "views/ImageCache.h"
 #include "views/MediaThumbnailView.h"
@@ -187,6 +189,8 @@ void MediaPreviewOverlay::refresh()
     const AttachmentRecord &attachment = m_props.mediaItem.attachment;
     m_title->apply({title(m_props.mediaItem.note), Theme::font(Preview::titleFontSize, QFont::DemiBold),
                     Theme::primaryText, Preview::titleMaxLines});
+    // It takes the keyboard as it opens: read as the group of the image it shows.
+    AccessibleControls::markGroup(this, title(m_props.mediaItem.note));
     // The file is looked at on every showing: one deleted since shows the thumbnail instead.
     const bool exists = QFileInfo(attachment.filePath).isFile();
     const std::optional<QImage> image = exists ? m_previews.image(attachment.filePath) : std::nullopt;

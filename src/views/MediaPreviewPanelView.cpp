@@ -1,5 +1,6 @@
 #include "views/MediaPreviewPanelView.h"
 
+#include "views/AccessibleControls.h"
 #include "views/ByteCountFormatter.h"
 #include "views/Painting.h"
 #include "views/PlatformTexts.h"
@@ -270,6 +271,9 @@ void MediaPreviewPanelView::refresh()
     m_metadata->apply({metadataLine(m_props.mediaItem, now), Theme::font(Panel::metadataFontSize, QFont::Medium),
                        Panel::metadata, 1});
     static_cast<ImageCanvas *>(m_canvas)->show(m_props.image, m_props.displayImageSize);
+    // The image area takes the keyboard (the arrows scroll a large image): read as the picture it shows.
+    AccessibleControls::markPicture(m_scroll, m_props.image ? title(m_props.mediaItem.note)
+                                                            : QCoreApplication::translate("QuickCard", "Preview unavailable"));
 }
 
 } // namespace tallowmark

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tallowmark {
@@ -187,6 +188,14 @@ void OverlayItemRow::apply(Props props)
 QDateTime OverlayItemRow::nowForReader() const
 {
     return m_now.addMSecs(m_sinceNow.elapsed());
+}
+
+bool OverlayItemRow::showsImage() const
+{
+    if (m_props.item.type != NoteType::media)
+        return true;
+    const QStringList paths = OverlayItemIcon::imagePaths(m_props.item, m_props.attachment);
+    return std::ranges::any_of(paths, [this](const QString &path) { return !m_images.hasFailed(path); });
 }
 
 QStringList OverlayItemIcon::imagePaths(const NoteRecord &item, const std::optional<AttachmentRecord> &attachment)

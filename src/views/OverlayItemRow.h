@@ -86,6 +86,10 @@ public:
     // time since it was given.
     QDateTime nowForReader() const;
 
+    // Whether the row draws a picture of its image: false for an image whose file is missing or
+    // did not read (the row draws a placeholder), true for every other row.
+    bool showsImage() const;
+
     // A press on the text (select) or on the icon (a task's toggle, else select).
     void activate(bool icon);
     // The context menu as it would open now; the caller owns it.

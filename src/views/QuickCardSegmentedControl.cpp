@@ -31,6 +31,12 @@ double symbolSide()
 // The least of the selected tab's label a short row keeps before "…".
 constexpr double minimumLabelRoom = 48;
 
+int indexOf(QuickCardTab tab)
+{
+    const auto at = std::find(allQuickCardTabs.begin(), allQuickCardTabs.end(), tab);
+    return at == allQuickCardTabs.end() ? 0 : int(at - allQuickCardTabs.begin());
+}
+
 } // namespace
 
 QuickCardSegmentedControl::QuickCardSegmentedControl(Props props, Callbacks callbacks, QWidget *parent)
@@ -38,7 +44,12 @@ QuickCardSegmentedControl::QuickCardSegmentedControl(Props props, Callbacks call
     , m_props(props)
     , m_callbacks(std::move(callbacks))
 {
-    AccessibleControls::install();
+    AccessibleControls::markPaintedChoices(
+        this, {AccessibleControls::PaintedChoices::Kind::tabs, [] { return QCoreApplication::translate("QuickCard", "Item kinds"); },
+               int(allQuickCardTabs.size()), [](int index) { return label(allQuickCardTabs[std::size_t(index)]); },
+               [this](int index) { return tabRect(allQuickCardTabs[std::size_t(index)]); },
+               [this] { return indexOf(m_props.selectedTab); },
+               [this](int index) { select(allQuickCardTabs[std::size_t(index)]); }});
     setAttribute(Qt::WA_TranslucentBackground);
     // As wide as the labels need; where the row has less room, the tabs but the selected one show
     // their symbol alone (compact()).
@@ -54,15 +65,6 @@ void QuickCardSegmentedControl::select(QuickCardTab tab)
         m_callbacks.onSelectTab(tab);
 }
 
-namespace {
-
-int indexOf(QuickCardTab tab)
-{
-    const auto at = std::find(allQuickCardTabs.begin(), allQuickCardTabs.end(), tab);
-    return at == allQuickCardTabs.end() ? 0 : int(at - allQuickCardTabs.begin());
-}
-
-} // namespace
 
 void QuickCardSegmentedControl::apply(Props props)
 {
@@ -71,7 +73,7 @@ void QuickCardSegmentedControl::apply(Props props)
     const QuickCardTab previous = m_props.selectedTab;
     m_props = props;
     if (previous != m_props.selectedTab)
-        AccessibleControls::notifySelectedTabChanged(this, indexOf(previous), indexOf(m_props.selectedTab));
+        AccessibleControls::notifyChoiceChanged(this, indexOf(previous), indexOf(m_props.selectedTab));
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_props.interactive);
     setFocusPolicy(m_props.interactive ? Qt::TabFocus : Qt::NoFocus);
     if (previous != m_props.selectedTab)
@@ -292,7 +294,7 @@ void QuickCardSegmentedControl::focusInEvent(QFocusEvent *event)
         this,
         [this] {
             if (hasFocus())
-                AccessibleControls::notifySelectedTabChanged(this, indexOf(m_props.selectedTab),
+                AccessibleControls::notifyChoiceChanged(this, indexOf(m_props.selectedTab),
                                                              indexOf(m_props.selectedTab));
         },
         Qt::QueuedConnection);

@@ -320,13 +320,16 @@ TEST_F(DashboardSidebarAndPagesTest, AScreenReaderHearsHeadingsAndPressesRowsAsA
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(&sidebar())->child(5)->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&sidebar())->child(0)->state().selected);
     DashboardItemListView &list = root().contextPage().content().list();
-    // A task reads as a check box.
-    const QAccessible::Role task = QAccessible::CheckBox;
+    // A task is one of the list's items (a reader counts the list by them), checked or not.
+    const QAccessible::Role task = QAccessible::ListItem;
     EXPECT_EQ(heard(list), (std::vector<Heard>{{QStringLiteral("Open Tasks"), heading, false, false, false},
                                                {QStringLiteral("Send the notes"), task, false, true, true}}));
     QAccessible::queryAccessibleInterface(&list)->child(1)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     EXPECT_EQ(heard(list)[1], (Heard{QStringLiteral("Send the notes"), task, true, true, true}));
+    const QAccessible::State taskState = QAccessible::queryAccessibleInterface(&list)->child(1)->state();
+    EXPECT_TRUE(taskState.checkable);
+    EXPECT_FALSE(taskState.checked);
 
     // The row the keyboard is on is the focused one while the list has the keyboard.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dashboard->window()));

@@ -153,19 +153,21 @@ TEST_F(OverlayFacesAndPreviewTest, EscapeOrAClickElsewhereClosesThePreviewAndRef
     ASSERT_TRUE(open(editor, editor));
     PanelSurface &preview = controller->parts().mediaPreview.makePanelIfNeeded();
     controller->parts().mediaPreview.present(preview, mainScreen());
-    int focus = controller->inputFocusRequest();
+    const int focus = controller->inputFocusRequest();
 
+    // The card takes the keyboard back where it was (the row the preview came from), not to the composer.
     panels.previewCallbacks.onEscapePressed();
     EXPECT_FALSE(preview.isShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->inputFocusRequest() == focus + 1; }));
-    EXPECT_TRUE(panel().isKey());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel().isKey(); }));
+    EXPECT_EQ(controller->inputFocusRequest(), focus);
     EXPECT_EQ(panels.previewPanel->orderOutCount, 1);
 
     controller->parts().mediaPreview.present(preview, mainScreen());
-    focus = controller->inputFocusRequest();
+    EXPECT_FALSE(panel().isKey());
     panels.previewPanel->resignKey();
     EXPECT_FALSE(preview.isShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller->inputFocusRequest() == focus + 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel().isKey(); }));
+    EXPECT_EQ(controller->inputFocusRequest(), focus);
     EXPECT_EQ(panels.previewPanel->orderOutCount, 2);
 }
 

@@ -264,11 +264,28 @@ TEST_F(SettingsWindowTest, TheCornerASlidersValueAndTheRecordersStatesAreSaid)
             each->hide();
     };
 
+    // The corner picker is a group of four radio buttons named by their corners, the one chosen checked.
     HotCornerPicker &picker = page.cornerPicker();
     picker.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&picker, Qt::Key_Up);
     EXPECT_EQ(picker.props().selection, HotCorner::topRight);
-    EXPECT_TRUE(saysNow(QStringLiteral("Top Right")));
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Corner"));
+    QStringList corners;
+    QString checked;
+    for (int index = 0; index < group->childCount(); ++index) {
+        QAccessibleInterface *corner = group->child(index);
+        EXPECT_EQ(corner->role(), QAccessible::RadioButton);
+        corners.append(corner->text(QAccessible::Name));
+        if (corner->state().checked)
+            checked += corner->text(QAccessible::Name);
+    }
+    EXPECT_EQ(corners, (QStringList{QStringLiteral("Top Left"), QStringLiteral("Top Right"), QStringLiteral("Bottom Left"),
+                                    QStringLiteral("Bottom Right")}));
+    EXPECT_EQ(checked, QStringLiteral("Top Right"));
+    EXPECT_EQ(group->focusChild(), group->child(1)) << "the keyboard is on the corner chosen";
 
     // A slider's step is said with the unit the page shows.
     SettingsSlider *delay = page.findChildren<SettingsSlider *>().value(0);

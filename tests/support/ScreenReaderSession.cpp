@@ -33,10 +33,12 @@ std::unique_ptr<ScreenReaderSession> &current()
 
 } // namespace
 
-ScreenReaderSession &ScreenReaderSession::shared()
+ScreenReaderSession &ScreenReaderSession::shared(const QString &language)
 {
+    if (current() && current()->m_language != language)
+        current().reset();
     if (!current())
-        current().reset(new ScreenReaderSession);
+        current().reset(new ScreenReaderSession(language));
     return *current();
 }
 
@@ -45,7 +47,8 @@ void ScreenReaderSession::stop()
     current().reset();
 }
 
-ScreenReaderSession::ScreenReaderSession()
+ScreenReaderSession::ScreenReaderSession(const QString &language)
+    : m_language(language)
 {
     if (!m_home.isValid()) {
         m_failure = QStringLiteral("no temporary folder");
@@ -72,7 +75,9 @@ ScreenReaderSession::ScreenReaderSession()
           "AddModule \"file\" \"sd_generic\" \"file.conf\"\nDefaultModule file\n");
     write(config + QStringLiteral("/speech-dispatcher/modules/file.conf"),
           QByteArray("GenericExecuteSynth \"printf '%s\\\\n' \\\"$DATA\\\" >> ") + m_spokenFile.toUtf8()
-              + "\"\nGenericCmdDependency \"printf\"\nAddVoice \"en\" \"MALE1\" \"en\"\nDefaultVoice \"en\"\n");
+              + "\"\nGenericCmdDependency \"printf\"\nAddVoice \"en\" \"MALE1\" \"en\"\nAddVoice \"de\" \"MALE1\" \"de\"\n"
+                    "GenericLanguage \"en\" \"en\" \"utf-8\"\nGenericLanguage \"de\" \"de\" \"utf-8\"\n"
+                    "DefaultVoice \"en\"\n");
 
     // Orca refuses to start beside another Orca of the user, or with --replace ends it, found with
     // `pgrep -u <user> -x orca`: here only one on this session's bus counts, so that tests on
@@ -95,6 +100,27 @@ ScreenReaderSession::ScreenReaderSession()
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     // Orca is no Qt program of ours: nothing of the test's platform choice is for it.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // Another language: Orca's own words come from its catalogue, and the names of roles from the
+    // accessibility toolkit's, through the C library's locale, which only a locale that exists
+    // gives: made here in the home when the machine has none (a test machine has C.UTF-8 alone).
+    if (!language.isEmpty()) {
+        const QString locale = language + QLatin1Char('_') + language.toUpper() + QStringLiteral(".UTF-8");
+        const QString folder = home + QStringLiteral("/locale");
+        QDir().mkpath(folder);
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), locale.section(QLatin1Char('.'), 0, 0),
+                                                     QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                                     folder + QLatin1Char('/') + locale});
+        if (!localedef.waitForFinished(60000) || !QFile::exists(folder + QLatin1Char('/') + locale + QStringLiteral("/LC_MESSAGES"))) {
+            m_failure = QStringLiteral("localedef could not make the locale ") + locale + QStringLiteral(" (Debian's locales)");
+            return;
+        }
+        environment.insert(QStringLiteral("LOCPATH"), folder);
+        environment.insert(QStringLiteral("LANG"), locale);
+        environment.insert(QStringLiteral("LANGUAGE"), language);
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+    }
 
     // In the foreground, a child of this process: stopped by its id when the program ends.
     m_speech = std::make_unique<QProcess>();
@@ -123,7 +149,8 @@ ScreenReaderSession::ScreenReaderSession()
     m_orca->setStandardOutputFile(home + QStringLiteral("/orca.log"));
     m_orca->setStandardErrorFile(home + QStringLiteral("/orca.log"), QIODevice::Append);
     m_orca->start();
-    if (!m_orca->waitForStarted(10000) || !waitFor(QStringLiteral("Screen reader on"), 60000)) {
+    // Its first words ("Screen reader on."), in whatever language it speaks.
+    if (!m_orca->waitForStarted(10000) || !waitAnswering([&] { return !allLines().isEmpty(); }, 60000)) {
         m_failure = QStringLiteral("Orca did not come up; it said: ") + allLines().join(QStringLiteral(" | "));
         return;
     }

@@ -15,8 +15,10 @@ namespace tallowmark {
 // in a home of their own, so the user's settings are neither read nor touched.
 class ScreenReaderSession final {
 public:
-    // One at a time, made on first use: Orca takes seconds to come up.
-    static ScreenReaderSession &shared();
+    // One at a time, made on first use: Orca takes seconds to come up. `language` ("de"): Orca
+    // speaks that language, as a user's Orca in a session of that language, its own words and the
+    // names of roles included (a session in another language is stopped first). Empty: English.
+    static ScreenReaderSession &shared(const QString &language = {});
     // Stops Orca and speech-dispatcher while the application still runs (a test's TearDown): a
     // static left to the end of the program would outlive the event loop its processes need.
     static void stop();
@@ -40,9 +42,10 @@ public:
     static bool pressKeys(const QStringList &keys);
 
 private:
-    ScreenReaderSession();
+    explicit ScreenReaderSession(const QString &language);
     QStringList allLines() const;
 
+    QString m_language;
     QTemporaryDir m_home;
     QString m_spokenFile;
     std::unique_ptr<QProcess> m_speech;

@@ -9,6 +9,7 @@
 #include "views/ContextLayerPill.h"
 #include "views/HeaderButtons.h"
 #include "views/ExpandedContextView.h"
+#include "views/SpokenSearchOutcome.h"
 #include "views/ExpandedItemCard.h"
 #include "views/ExpandedItemList.h"
 #include "views/ExpandedSections.h"
@@ -442,8 +443,8 @@ TEST_F(ExpandedContextViewTest, TheShortcutRowFollowsThePendingImageAndCanSave)
 }
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// What a search found is said, once for each outcome: the keyboard stays in the field meanwhile.
-TEST_F(ExpandedContextViewTest, WhatASearchFoundIsSaidOnce)
+// What a search found is said once for each finished query: the keyboard stays in the field meanwhile.
+TEST_F(ExpandedContextViewTest, WhatASearchFoundIsSaidOncePerFinishedQuery)
 {
     ExpandedContextView::Props value = props();
     ExpandedContextView &expanded = view(value);
@@ -457,22 +458,30 @@ TEST_F(ExpandedContextViewTest, WhatASearchFoundIsSaidOnce)
         }
         return texts;
     };
+    const auto forget = [&] {
+        for (QWidget *each : window.findChildren<QWidget *>(QStringLiteral("Announcer")))
+            each->hide();
+    };
+    // Typed letter by letter: said once, when the typing pauses.
     value.isSearching = true;
-    value.searchQuery = QStringLiteral("zebra");
-    expanded.apply(value);
+    for (const char *typed : {"z", "zz", "zzz", "zzzz"}) {
+        value.searchQuery = QString::fromLatin1(typed);
+        expanded.apply(value);
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, SpokenSearchOutcome::pauseMs * 3));
     EXPECT_EQ(shown(), QStringList{QStringLiteral("No matches here.")});
 
+    // The same query answered again (a reload, a tick of the clock) says nothing more: only the
+    // next query's outcome is said.
+    forget();
+    expanded.apply(value);
     value.searchQuery = QStringLiteral("sql");
     value.searchResults = {item(QStringLiteral("a"), NoteType::note, QStringLiteral("sqlite")),
                            item(QStringLiteral("b"), NoteType::note, QStringLiteral("sql notes"))};
     expanded.apply(value);
-    EXPECT_TRUE(shown().contains(QStringLiteral("2 matches"))) << shown().join(u'|').toStdString();
-
-    // The same outcome again (a reload, a tick of the clock): nothing more.
-    for (QWidget *each : window.findChildren<QWidget *>(QStringLiteral("Announcer")))
-        each->hide();
-    expanded.apply(value);
-    EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown().isEmpty(); }, SpokenSearchOutcome::pauseMs * 3));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("2 matches")});
 }
 #endif
 

@@ -13,6 +13,8 @@
 #include "views/QuickCardView.h"
 #include "views/RelativeAgeFormatter.h"
 
+#include <functional>
+
 namespace tallowmark {
 namespace {
 
@@ -403,6 +405,39 @@ TEST(ItemRowTextTest, MetadataLine)
               QStringLiteral("3 min. ago"));
     EXPECT_EQ(ItemRowText::metadataText(record(NoteType::task, QStringLiteral("t")), now),
               QStringLiteral("Task \u2022 3 min. ago"));
+}
+
+// What a reader hears beside a row's text: the facts it writes and every state it paints.
+TEST(ItemRowTextTest, ReaderFacts)
+{
+    const QDateTime now = utcDateTime(QDate(2025, 3, 14), QTime(12, 0));
+    const auto with = [](NoteRecord item, const std::function<void(NoteRecord &)> &change) {
+        change(item);
+        return item;
+    };
+    const struct {
+        const char *name;
+        NoteRecord item;
+        bool showsImage;
+        const char *facts;
+    } cases[] = {
+        {"a note", record(NoteType::note, QStringLiteral("n")), true, "Note \u2022 3 min. ago"},
+        {"a done task", with(record(NoteType::task, QStringLiteral("t")), [](NoteRecord &t) { t.completed = true; }), true,
+         "Task \u2022 3 min. ago \u2022 Completed"},
+        {"a pinned link", with(record(NoteType::link, QString()), [](NoteRecord &l) {
+             l.pinned = true;
+             l.domain = QStringLiteral("example.com");
+         }), true, "Link \u2022 3 min. ago \u2022 example.com \u2022 Pinned"},
+        {"a shortened note", with(record(NoteType::note, QStringLiteral("n")), [](NoteRecord &n) { n.wholeContentBytes = 200000; }),
+         true, "Note \u2022 3 min. ago \u2022 Shortened"},
+        {"a captioned image says its kind", record(NoteType::media, QStringLiteral("Board")), true, "Media \u2022 3 min. ago"},
+        {"an image not drawn", record(NoteType::media, QStringLiteral("Board")), false, "Media \u2022 3 min. ago \u2022 No image"},
+        {"a note has no image to miss", record(NoteType::note, QStringLiteral("n")), false, "Note \u2022 3 min. ago"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ItemRowText::readerFacts(c.item, c.showsImage, now), QString::fromUtf8(c.facts));
+    }
 }
 
 } // namespace

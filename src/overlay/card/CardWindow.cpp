@@ -262,9 +262,9 @@ void CardWindow::takeKeyboardBack()
 {
     if (!isPanelShown() || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
+    // The window gives the keyboard back to what held it when it went: no composer request.
     m_panel->orderFrontRegardless();
     m_panel->makeKeyAndOrderFront(0);
-    requestInputFocus();
 }
 
 void CardWindow::requestInputFocus()

@@ -71,7 +71,8 @@ public:
     // The card's frame, or where the quick card would stand at its corner of the area.
     QRect cardFrame(const QRect &area) const;
     void resizeQuickCardToContentIfNeeded(bool animated);
-    // After another panel closed: the shown card takes the keyboard back, if this program is active.
+    // After another panel closed: the shown card takes the keyboard back, if this program is active,
+    // where it was in the card (the row an image preview was opened from), not the composer.
     void takeKeyboardBack();
 
     int inputFocusRequest() const { return m_inputFocusRequest; }

@@ -9,6 +9,7 @@
 #include "dashboard/DashboardWindow.h"
 #include "dashboard/DashboardWindowWorld.h"
 #include "support/AnsweringWait.h"
+#include "support/XdoTool.h"
 #include "support/ScreenReaderSession.h"
 #include "views/CapsuleButton.h"
 #include "views/InlineEditField.h"
@@ -55,6 +56,17 @@ protected:
         m_dashboard = m_world.makeController();
         m_dashboard->show(std::nullopt, QStringLiteral("menuBar"));
         ASSERT_TRUE(waitAnswering([&] { return m_dashboard->window().isActiveWindow(); }, 10000));
+    }
+
+    // The dashboard opened, heard, and showing the project's page.
+    void openOnTheProject()
+    {
+        session().mark();
+        open();
+        // The reader takes the window in first: keys before it has are not read against it.
+        ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
+        state().setSelection(DashboardSidebarSelection::context(m_project.id));
+        ASSERT_TRUE(waitAnswering([&] { return root().contextPage().isVisible(); }, 10000));
     }
 
     // A key as a person presses it, once what was said before is over and forgotten.
@@ -119,7 +131,9 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
     }
     ASSERT_EQ(QApplication::focusWidget(), &list);
     EXPECT_TRUE(hears(QStringLiteral("Send the agenda"))) << said();
-    EXPECT_TRUE(hears(QStringLiteral("not checked"))) << said();
+    // An open task: the bridge before Qt 6.5 passes no "checkable" on, and the facts say it.
+    EXPECT_TRUE(hears(QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) ? QStringLiteral("not checked") : QStringLiteral("Not completed")))
+        << said();
     EXPECT_TRUE(hears(QStringLiteral("Task"))) << said();
     quietAfterwards();
     EXPECT_EQ(linesSaying(QStringLiteral("Open Tasks")), 0) << said();
@@ -173,12 +187,8 @@ TEST_F(DashboardSpokenTest, FiltersACardsStateAndEditInPlaceAreSpokenOnce)
 TEST_F(DashboardSpokenTest, ASearchFieldReachedByTabIsSpokenTheFirstTime)
 {
     add("Agenda for Monday");
-    session().mark();
-    open();
-    ASSERT_TRUE(hears(QStringLiteral("TallowMark Dashboard"))) << said();
-    state().setSelection(DashboardSidebarSelection::context(m_project.id));
+    ASSERT_NO_FATAL_FAILURE(openOnTheProject());
     DashboardContextPageView &page = root().contextPage();
-    ASSERT_TRUE(waitAnswering([&] { return page.isVisible(); }, 10000));
     session().waitForQuiet();
     session().mark();
     KeyboardNavigation::focusByKeyboard(&page.header().renameButton());
@@ -188,4 +198,52 @@ TEST_F(DashboardSpokenTest, ASearchFieldReachedByTabIsSpokenTheFirstTime)
     EXPECT_TRUE(hears(QStringLiteral("Search this context"))) << said();
     quietAfterwards();
     EXPECT_EQ(linesSaying(QStringLiteral("Search this context")), 1) << said();
+}
+
+// A list holding a task is counted by all its items: the task is one of the list's items, checked
+// or not, not a check box among them.
+TEST_F(DashboardSpokenTest, AListIsCountedByEveryItemItHolds)
+{
+    add("Agenda for Monday");
+    add("Minutes of Friday");
+    add("Room booking");
+    add("Send the agenda", NoteType::task);
+    ASSERT_NO_FATAL_FAILURE(openOnTheProject());
+    DashboardContextPageView &page = root().contextPage();
+    session().waitForQuiet();
+    session().mark();
+    KeyboardNavigation::focusByKeyboard(&page.content().list());
+    EXPECT_TRUE(hears(QStringLiteral("List with 4 items"))) << said();
+}
+
+// What a search found is said once for each finished query, in the context's search and in the
+// global one: a word typed letter by letter is said once, and a query no item matches too.
+TEST_F(DashboardSpokenTest, WhatASearchFoundIsSaidOncePerQuery)
+{
+    add("Agenda for Monday");
+    add("Send the agenda", NoteType::task);
+    add("Room booking");
+    ASSERT_NO_FATAL_FAILURE(openOnTheProject());
+    DashboardContextPageView &page = root().contextPage();
+    const auto typeAndHear = [&](QLineEdit &field, const QString &typed, const QString &outcome) {
+        SCOPED_TRACE(typed.toStdString());
+        session().waitForQuiet();
+        session().mark();
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), typed}));
+        ASSERT_TRUE(waitAnswering([&] { return field.text().endsWith(typed); }, 20000));
+        EXPECT_TRUE(hears(outcome)) << said();
+        quietAfterwards();
+        EXPECT_EQ(linesSaying(outcome), 1) << said();
+    };
+    KeyboardNavigation::focusByKeyboard(&page.searchField().field());
+    ASSERT_TRUE(hears(QStringLiteral("Search this context"))) << said();
+    typeAndHear(page.searchField().field(), QStringLiteral("agenda"), QStringLiteral("2 matches"));
+    typeAndHear(page.searchField().field(), QStringLiteral("zz"), QStringLiteral("No matches"));
+
+    state().setSelection(DashboardSidebarSelection::allNotes());
+    session().waitForQuiet();
+    session().mark();
+    root().focusSearch();
+    ASSERT_TRUE(waitAnswering([&] { return root().searchField().field().hasFocus(); }, 10000));
+    typeAndHear(root().searchField().field(), QStringLiteral("booking"), QStringLiteral("1 match"));
 }

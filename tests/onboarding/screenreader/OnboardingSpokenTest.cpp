@@ -1,11 +1,13 @@
 // The onboarding read by Orca: each step in the order it is seen, the demonstration card unsaid.
 #include "onboarding/OnboardingFixture.h"
 #include "onboarding/OnboardingPage.h"
+#include "onboarding/OnboardingReadyPage.h"
 #include "onboarding/OnboardingStepView.h"
 #include "onboarding/OnboardingView.h"
 #include "onboarding/OnboardingWindowController.h"
 #include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
+#include "views/BrandViews.h"
 #include "views/KeyboardNavigation.h"
 
 #include <QAbstractButton>
@@ -73,19 +75,26 @@ protected:
         return *m_controller;
     }
 
+    // The onboarding shown at the program's start, with the keyboard, and heard.
+    void showFromLaunch()
+    {
+        session().mark();
+        controller().show(QStringLiteral("launch"));
+        QWidget &window = *controller().window();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // The reader takes the window in first: keys before it has are not read against it.
+        ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
+    }
+
 private:
     std::unique_ptr<OnboardingWindowController> m_controller;
 };
 
 TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstrationIsNotRead)
 {
-    session().mark();
-    controller().show(QStringLiteral("launch"));
+    ASSERT_NO_FATAL_FAILURE(showFromLaunch());
     QWidget &window = *controller().window();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    // The reader takes the window in first: keys before it has are not read against it.
-    ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
     for (int steps = 0; steps < 2; ++steps) {
         OnboardingPage *page = controller().view()->page();
         ASSERT_NE(page, nullptr);
@@ -122,6 +131,30 @@ TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstration
         ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
         session().waitForQuiet(1500, 30000);
     }
+}
+
+// Return on "Start using TallowMark": the window goes with nothing more said of it, so the first
+// words after are those of the window that opens.
+TEST_F(OnboardingSpokenTest, StartingSaysNothingMoreOfTheOnboarding)
+{
+    ASSERT_NO_FATAL_FAILURE(showFromLaunch());
+    QWidget &window = *controller().window();
+    for (int steps = 0; steps < 8 && controller().view()->page()->step() != OnboardingFlowStep::ready; ++steps) {
+        const OnboardingFlowStep step = controller().view()->page()->step();
+        controller().flowController()->advance();
+        ASSERT_TRUE(waitAnswering([&] { return controller().view()->page()->step() != step; }, 10000));
+    }
+    auto *ready = qobject_cast<OnboardingReadyPage *>(controller().view()->page());
+    ASSERT_NE(ready, nullptr);
+    session().waitForQuiet(1500, 30000);
+    session().mark();
+    KeyboardNavigation::focusByKeyboard(ready->startButton());
+    ASSERT_TRUE(session().waitFor(QStringLiteral("Start using TallowMark"), 30000)) << said();
+    ASSERT_TRUE(press(QStringLiteral("Return")));
+    ASSERT_TRUE(waitAnswering([&] { return !window.isVisible(); }, 10000));
+    session().waitForQuiet(2500, 20000);
+    for (const char *after : {"Back", "Open Dashboard", "push button"})
+        EXPECT_EQ(session().count(QString::fromUtf8(after)), 0) << after << " in: " << said();
 }
 
 } // namespace

@@ -149,7 +149,8 @@ TEST_F(SettingsSpokenTest, SpaceOnAThemeSaysItIsSelectedAndASliderSaysItsNewValu
 }
 
 // Export JSON by Space: the keyboard stays on the button through the transfer, and the result is
-// said once, where the keyboard is. The corner moved by the arrows is said.
+// said once, where the keyboard is. The corner picker is a radio group; the corner moved by the
+// arrows is said.
 TEST_F(SettingsSpokenTest, ATransfersResultAndTheCornerChosenAreSaidOnce)
 {
     showWindow(SettingsSection::data);
@@ -166,14 +167,22 @@ TEST_F(SettingsSpokenTest, ATransfersResultAndTheCornerChosenAreSaidOnce)
     EXPECT_EQ(QApplication::focusWidget(), &exportJSON);
     EXPECT_EQ(linesSaying(QStringLiteral("Clear")), 0) << said();
 
+    // The corner picker is a group of four radio buttons, the corner chosen the one selected.
     auto &triggers = pageAt<TriggerSettingsView>(SettingsSection::triggers);
     HotCornerPicker &picker = triggers.cornerPicker();
-    reach(picker, QStringLiteral("Bottom Right"));
+    session().mark();
+    KeyboardNavigation::focusByKeyboard(&picker);
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Corner panel"), 45000)) << said();
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Bottom Right"), 30000)) << said();
+    EXPECT_TRUE(session().waitFor(QStringLiteral("selected radio button"), 30000)) << said();
+    session().waitForQuiet();
+    session().mark();
     ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Up")}));
     ASSERT_TRUE(waitAnswering([&] { return picker.props().selection == HotCorner::topRight; }, 10000));
     EXPECT_TRUE(session().waitFor(QStringLiteral("Top Right"), 30000)) << said();
     session().waitForQuiet(2500, 20000);
     EXPECT_EQ(linesSaying(QStringLiteral("Top Right")), 1) << said();
+    EXPECT_EQ(linesSaying(QStringLiteral("Bottom Right")), 0) << said();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "views/QuickCardView.h"
 #include "views/ViewTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -111,6 +112,7 @@ protected:
     static std::string said() { return session().said().join(QStringLiteral(" | ")).toStdString(); }
 
     ImageCache m_images;
+    QuickCardView *card = nullptr;
 };
 
 } // namespace
@@ -188,8 +190,8 @@ TEST_F(CardSpokenTest, TabsRowsTheirStateAndTheArchiveQuestionAreSpokenOnce)
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), card.rows().first());
 }
 
-// A save's sentence is said once: not again when the card opens again, in either language; two
-// said close together are both said.
+// A save's sentence is said once: not again when the card opens again, nor in a review of the card;
+// two said close together are both said.
 TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
 {
     QuickCardView::Props props;
@@ -226,4 +228,102 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
     session().waitForQuiet(2500, 20000);
     EXPECT_EQ(session().count(QStringLiteral("Task added.")), 0) << said();
     EXPECT_EQ(session().count(QStringLiteral("Note saved.")), 0) << said();
+
+    // Gone from the card, a sentence said is not met again in a review of it.
+    props.saveStatusMessage.reset();
+    card.apply(props);
+    QStringList reviewed;
+    for (int presses = 0; presses < 12; ++presses) {
+        session().waitForQuiet();
+        session().mark();
+        ASSERT_TRUE(ScreenReaderSession::pressKeys({presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up")}));
+        if (!waitAnswering([] { return !session().said().isEmpty(); }, 8000))
+            break;
+        session().waitForQuiet();
+        reviewed += session().said();
+    }
+    const QString review = reviewed.join(QStringLiteral(" | "));
+    EXPECT_TRUE(review.contains(QStringLiteral("Add a task"))) << review.toStdString();
+    EXPECT_FALSE(review.contains(QStringLiteral("Link saved"))) << review.toStdString();
+}
+
+
+// A row says every state it paints beside its text: pinned, completed, shortened, an image that is
+// not there. Pinned from its menu, the row is read again with its pin.
+TEST_F(CardSpokenTest, ARowSaysEveryStateItPaints)
+{
+    QuickCardView::Props props;
+    props.placeholder = QStringLiteral("Add a note");
+    props.selectedTab = QuickCardTab::notes;
+    props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 20));
+    NoteRecord pinned = item(QStringLiteral("1"), NoteType::note, QStringLiteral("Measure the door frame"));
+    pinned.pinned = true;
+    NoteRecord done = item(QStringLiteral("2"), NoteType::task, QStringLiteral("Order the hinges"));
+    done.completed = true;
+    NoteRecord shortened = item(QStringLiteral("3"), NoteType::note, QStringLiteral("The whole story begins"));
+    shortened.wholeContentBytes = 200000;
+    NoteRecord image = item(QStringLiteral("4"), NoteType::media, QStringLiteral("Whiteboard"));
+    NoteRecord note = item(QStringLiteral("5"), NoteType::note, QStringLiteral("Sand the shelf"));
+    props.recentItems = {pinned, done, shortened, image, note};
+    // The image's file is gone: the row draws its placeholder.
+    AttachmentRecord gone;
+    gone.noteId = image.id;
+    gone.filePath = QStringLiteral("/nowhere/whiteboard.png");
+    props.mediaAttachmentsByNoteID.insert(image.id, gone);
+    QuickCardView::Callbacks callbacks;
+    callbacks.onTogglePin = [&](const NoteRecord &toggled) {
+        for (NoteRecord &each : props.recentItems) {
+            if (each.id == toggled.id)
+                each.pinned = !each.pinned;
+        }
+        card->apply(props);
+    };
+    QuickCardView view(m_images, props, callbacks);
+    card = &view;
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.composer()->setFocus(Qt::OtherFocusReason);
+    (void)m_images.image(QStringLiteral("/nowhere/whiteboard.png"));
+    m_images.waitForLoads();
+
+    // Down the rows: each row's text, then its facts with what it paints.
+    ASSERT_NE(tabTo<OverlayItemRow>(), nullptr);
+    const struct {
+        const char *text;
+        const char *facts;
+    } rows[] = {{"Measure the door frame", "Pinned"}, {"Order the hinges", "Completed"},
+                {"The whole story begins", "Shortened"}, {"Whiteboard", "No image"}, {"Sand the shelf", "Note"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        if (row.text != rows[0].text) {
+            session().waitForQuiet();
+            session().mark();
+            press(Qt::Key_Down);
+        }
+        EXPECT_TRUE(session().waitFor(QString::fromUtf8(row.text), 20000)) << said();
+        EXPECT_TRUE(session().waitFor(QString::fromUtf8(row.facts), 20000)) << said();
+    }
+    session().waitForQuiet();
+    EXPECT_EQ(session().count(QStringLiteral("Pinned")), 0) << "the last row is not pinned: " << said();
+
+    // Pin from the row's menu: back on the row, it is said pinned.
+    session().waitForQuiet();
+    session().mark();
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Menu")}));
+    auto *menu = static_cast<QMenu *>(nullptr);
+    ASSERT_TRUE(waitAnswering([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 10000));
+    for (int presses = 0; presses < 6 && !(menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Pin"));
+         ++presses) {
+        QAction *before = menu->activeAction();
+        ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Down")}));
+        (void)waitAnswering([&] { return menu->activeAction() != before; }, 10000);
+    }
+    ASSERT_TRUE(menu->activeAction() && menu->activeAction()->text() == QStringLiteral("Pin"));
+    session().waitForQuiet();
+    session().mark();
+    ASSERT_TRUE(ScreenReaderSession::pressKeys({QStringLiteral("Return")}));
+    ASSERT_TRUE(waitAnswering([&] { return view.rows().last()->props().item.pinned; }, 10000));
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Sand the shelf"), 20000)) << said();
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Pinned"), 20000)) << said();
 }

@@ -9,10 +9,12 @@
 #include "views/ImageCache.h"
 #include "views/KeyboardNavigation.h"
 #include "views/OverlayComposerField.h"
+#include "views/SearchBar.h"
 #include "views/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -42,6 +44,15 @@ private:
         props.recentNoteItems = m_notes;
         props.openTasks = m_tasks;
         props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 5));
+        // Searched as it is typed, as the card's lists are.
+        props.searchQuery = m_query;
+        props.isSearching = !m_query.trimmed().isEmpty();
+        for (const QList<NoteRecord> *list : {&m_notes, &m_tasks}) {
+            for (const NoteRecord &each : *list) {
+                if (props.isSearching && each.content.contains(m_query.trimmed(), Qt::CaseInsensitive))
+                    props.searchResults.append(each);
+            }
+        }
         return props;
     }
 
@@ -60,12 +71,17 @@ private:
             m_notes.removeIf([&](const NoteRecord &each) { return each.id == archived.id; });
             m_view.apply(props());
         };
+        callbacks.onSearchQueryChange = [this](const QString &query) {
+            m_query = query;
+            m_view.apply(props());
+        };
         return callbacks;
     }
 
     QList<NoteRecord> m_notes{item(QStringLiteral("1"), NoteType::note, QStringLiteral("Measure the door frame"))};
     QList<NoteRecord> m_tasks{item(QStringLiteral("2"), NoteType::task, QStringLiteral("Order the hinges")),
                               item(QStringLiteral("3"), NoteType::task, QStringLiteral("Sand the shelf"))};
+    QString m_query;
     ExpandedContextView m_view;
 };
 
@@ -182,4 +198,35 @@ TEST_F(ExpandedCardSpokenTest, CardsTheirButtonsSectionsAndATasksStateAreSpokenA
     ASSERT_NE(next, nullptr) << "the keyboard stays in the list";
     EXPECT_EQ(next->props().item.content, QStringLiteral("Sand the shelf"));
     EXPECT_EQ(KeyboardNavigation::focusRingTarget(), next);
+}
+
+// A query no item matches is said once, "No matches here.", however it was typed; a query matching
+// some is said with its count.
+TEST_F(ExpandedCardSpokenTest, WhatASearchFoundIsSaidOncePerQuery)
+{
+    SpokenExpandedCard spoken(m_images, m_previews);
+    ExpandedContextView &view = spoken.view();
+    view.resize(900, 700);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QLineEdit *field = view.searchBar()->field();
+    KeyboardNavigation::focusByKeyboard(field);
+    session().waitForQuiet(3000, 30000);
+
+    const auto typeAndHear = [&](const QStringList &keys, const QString &shown, const QString &outcome) {
+        SCOPED_TRACE(shown.toStdString());
+        session().waitForQuiet();
+        session().mark();
+        ASSERT_TRUE(ScreenReaderSession::pressKeys(keys));
+        ASSERT_TRUE(waitAnswering([&] { return field->text() == shown; }, 20000)) << field->text().toStdString();
+        EXPECT_TRUE(hears(outcome)) << said();
+        session().waitForQuiet(2500, 20000);
+        EXPECT_EQ(linesSaying(outcome), 1) << said();
+    };
+    typeAndHear({QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("z"), QStringLiteral("z")}, QStringLiteral("zzzz"),
+                QStringLiteral("No matches here."));
+    typeAndHear({QStringLiteral("BackSpace"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+                 QStringLiteral("t"), QStringLiteral("h"), QStringLiteral("e")},
+                QStringLiteral("the"), QStringLiteral("3 matches"));
 }
