@@ -439,6 +439,14 @@
         <source>Too long to edit: this item holds more than 100,000 characters. It is shown shortened.</source>
         <translation>Zu lang zum Bearbeiten: Dieser Eintrag hat mehr als 100.000 Zeichen. Er wird gekürzt angezeigt.</translation>
     </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft …</translation>
+    </message>
+    <message>
+        <source>Looking through every memory.</source>
+        <translation>Alle Einträge werden durchsucht.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
