@@ -263,12 +263,15 @@ void AppDelegate::applicationWillTerminate()
     // Quitting never waits for another program's lock: the store's workers give it up at once (what a
     // save could not store is in the kept-drafts file already).
     m_services->database.stopWaitingForOtherPrograms();
+    // The store's background upkeep stops where it is (the next run goes on from there).
+    m_services->storeUpkeep.stop();
     // An export or import still running stops and undoes what it did; quitting waits for it.
     m_services->transfers.stopAndWait();
     // Other workers are not waited for long (see main): what the card holds unsaved is kept first.
     if (OverlayWindowController *overlay = m_windowCoordinator ? m_windowCoordinator->builtOverlayWindowController() : nullptr)
         overlay->keepUnsavedWorkForQuit();
     m_services->database.returnToRollbackJournal();
+    m_services->storeUpkeep.noteCleanEnd();
     log(QStringLiteral("terminated"));
 }
 

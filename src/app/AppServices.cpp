@@ -31,6 +31,7 @@ AppServices::AppServices()
     , attachments(database, clock)
     , projects(database, clock)
     , storeRecovery(database, memoryChanges)
+    , storeUpkeep(database, clock)
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
@@ -44,24 +45,19 @@ AppServices::AppServices()
     , exporter(database, fileManager, fileDialogs, transfers, clock)
     , importer(database, fileManager, fileDialogs, transfers)
 {
-    // SQLite's own check of the whole file, off the thread that draws: a damaged store stops taking
-    // writes before more of them go where no read finds them.
-    // Then the images of a data folder restored under another home are found where they lie now,
-    // and what a killed image save left is cleared: only on a store found whole, and under the
-    // data folder's lock, so that no save (of this run or another program's) is taken for a leftover.
+    // SQLite's check of the whole file reads every page: it runs when it is due (after a run that did
+    // not end cleanly, and weekly), at the lowest priority. On a store it found whole, what a killed
+    // image save left is cleared, under the data folder's lock so that no save (of this run or another
+    // program's) is taken for a leftover. The search index takes in what was stored before it meanwhile.
+    storeUpkeep.start([this] { upkeepImages(true); });
+    // The images of a data folder restored under another home are found where they lie now.
     transfers.start([this](const std::stop_token &) {
-        database.checkForDamage();
         const std::shared_ptr<DatabaseQueue> queue = database.queue();
-        if (!queue || database.problem())
-            return;
         try {
-            const qint64 moved = AttachmentFileLocation::rebaseMovedPaths(
-                *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager));
-            const std::optional<MediaLeftoverSweep::Result> swept = MediaLeftoverSweep::sweep(*queue, fileManager, clock);
-            if (moved > 0 || (swept && swept->itemsRecovered > 0))
-                QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
+            if (queue && !database.problem() && AttachmentFileLocation::newestLooksMoved(*queue))
+                upkeepImages(false);
         } catch (const std::exception &) {
-            // Tried again at the next start; the exports find the images by name meanwhile.
+            // Looked at again at the next start.
         }
     });
     // A store another program held locked at the start was given up at once, so that the tray and
@@ -94,7 +90,25 @@ AppServices::AppServices()
 AppServices::~AppServices()
 {
     activeApp.stopMonitoring();
+    storeUpkeep.stop();
     transfers.stopAndWait();
+}
+
+void AppServices::upkeepImages(bool sweep)
+{
+    const std::shared_ptr<DatabaseQueue> queue = database.queue();
+    if (!queue || database.problem())
+        return;
+    try {
+        const qint64 moved = AttachmentFileLocation::rebaseMovedPaths(
+            *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager));
+        const std::optional<MediaLeftoverSweep::Result> swept =
+            sweep ? MediaLeftoverSweep::sweep(*queue, fileManager, clock) : std::nullopt;
+        if (moved > 0 || (swept && swept->itemsRecovered > 0))
+            QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
+    } catch (const std::exception &) {
+        // Tried again at the next start; the exports find the images by name meanwhile.
+    }
 }
 
 } // namespace tallowmark

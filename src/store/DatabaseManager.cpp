@@ -330,18 +330,18 @@ std::optional<QString> DatabaseManager::keepDamagedCopy()
     return copy;
 }
 
-void DatabaseManager::checkForDamage()
+bool DatabaseManager::checkForDamage(const std::function<bool()> &stopped)
 {
     const std::shared_ptr<DatabaseQueue> current = queue();
     if (!current || isDamaged())
-        return;
+        return false;
     std::optional<QString> damage;
     try {
-        damage = StoreRecovery::damageFound(current->path());
+        damage = StoreRecovery::damageFound(current->path(), stopped);
     } catch (const std::exception &error) {
-        // Locked or unreadable now: the accesses themselves still notice damage.
+        // Locked or unreadable now, or stopped: the accesses themselves still notice damage.
         log(QStringLiteral("database check skipped error=") + QString::fromUtf8(error.what()));
-        return;
+        return false;
     }
     if (damage)
         markDamaged(QStringLiteral("check found ") + *damage);
@@ -351,6 +351,7 @@ void DatabaseManager::checkForDamage()
         // switch.
         current->switchToWriteAheadLog();
     }
+    return true;
 }
 
 DatabaseManager::Recovery DatabaseManager::recover()

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,8 +79,9 @@ public:
     // and a copy of it is kept beside it as "tallowmark.sqlite.damaged-<date>" (on a worker).
     bool isDamaged() const { return problem() == StoreProblem::damaged; }
     // Off the thread that draws: SQLite's quick check of the file on a connection of its own, so the
-    // windows' reads go on meanwhile. Nothing when no store is open or the file cannot be checked now.
-    void checkForDamage();
+    // windows' reads go on meanwhile. Nothing when no store is open or the file cannot be checked now;
+    // `stopped` ends it early (the program's quit). Whether it ran to its end.
+    bool checkForDamage(const std::function<bool()> &stopped = {});
     // Path of the copy kept aside, once it is made.
     std::optional<QString> damagedCopyPath() const;
     struct Recovery {

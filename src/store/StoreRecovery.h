@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace tallowmark {
@@ -15,8 +16,9 @@ namespace StoreRecovery {
 
 // What SQLite's own check says of the file, read on a connection of its own (so the store's queue
 // stays free meanwhile): nothing when the file is whole, else the first lines of what is wrong.
-// Throws SQLite::Exception when the file cannot be checked at all (locked, unreadable).
-std::optional<QString> damageFound(const QString &path);
+// Throws SQLite::Exception when the file cannot be checked at all (locked, unreadable) or when
+// `stopped` said yes while it ran (asked every few thousand steps).
+std::optional<QString> damageFound(const QString &path, const std::function<bool()> &stopped = {});
 
 // Whether a file SQLite refuses as no database is still a database whose start was damaged
 // (its pages are there, its header is not) rather than some other kind of file.
