@@ -31,7 +31,7 @@ AppServices::AppServices()
     , attachments(database, clock)
     , projects(database, clock)
     , storeRecovery(database, memoryChanges)
-    , storeUpkeep(database, clock)
+    , storeUpkeep(database, memoryChanges, clock)
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
@@ -48,7 +48,7 @@ AppServices::AppServices()
     // SQLite's check of the whole file reads every page: it runs when it is due (after a run that did
     // not end cleanly, and weekly), at the lowest priority. On a store it found whole, what a killed
     // image save left is cleared, under the data folder's lock so that no save (of this run or another
-    // program's) is taken for a leftover. The search index takes in what was stored before it meanwhile.
+    // program's) is taken for a leftover. The search index takes in what waits for it meanwhile.
     storeUpkeep.start([this] { upkeepImages(true); });
     // The images of a data folder restored under another home are found where they lie now.
     transfers.start([this](const std::stop_token &) {

@@ -83,8 +83,6 @@ void ItemSearch::plan()
         return;
     const auto queue = m_manager.requireQueue();
     m_narrowed = queue->read([&](DatabaseConnection &db) -> std::optional<std::vector<Rowid>> {
-        if (!NoteSearchIndex::isBuilt(db))
-            return std::nullopt;
         // Each context's searched texts, lower-cased as the match lower-cases them.
         std::vector<std::pair<QString, QStringList>> contexts;
         if (m_reach.contextTexts) {
@@ -97,21 +95,23 @@ void ItemSearch::plan()
             });
         }
         struct Narrowing {
-            QString piece;
+            NoteSearchIndex::Holding items;
+            std::optional<NoteSearchIndex::Holding> images;
             QStringList contextIds;
             qint64 rows = 0;
         };
         std::optional<Narrowing> best;
         for (const QString &piece : std::as_const(pieces)) {
-            Narrowing narrowing{piece, {}, 0};
-            std::optional<qint64> rows = NoteSearchIndex::itemsHolding(db, piece, mostNarrowed);
-            if (rows && m_reach.imagePaths) {
-                const std::optional<qint64> images = NoteSearchIndex::imagesHolding(db, piece, mostNarrowed);
-                rows = images ? std::optional(*rows + *images) : std::nullopt;
-            }
-            if (!rows)
+            const std::optional<NoteSearchIndex::Holding> items = NoteSearchIndex::itemsHolding(db, piece, mostNarrowed);
+            if (!items)
                 continue;
-            narrowing.rows = *rows;
+            Narrowing narrowing{*items, std::nullopt, {}, items->rows};
+            if (m_reach.imagePaths) {
+                narrowing.images = NoteSearchIndex::imageItemsHolding(db, piece, mostNarrowed);
+                if (!narrowing.images)
+                    continue;
+                narrowing.rows += narrowing.images->rows;
+            }
             for (const auto &[id, texts] : contexts) {
                 if (std::ranges::any_of(texts, [&](const QString &text) { return text.contains(piece); }))
                     narrowing.contextIds.append(id);
@@ -133,11 +133,11 @@ void ItemSearch::plan()
         if (!best)
             return std::nullopt;
         DatabaseArguments arguments;
-        std::string sql = "SELECT rowid, id FROM notes" + listFilter(arguments) + " AND (" + NoteSearchIndex::itemHolds();
-        arguments.emplace_back(NoteSearchIndex::matchArgument(best->piece));
-        if (m_reach.imagePaths) {
-            sql += " OR " + NoteSearchIndex::imageHolds();
-            arguments.emplace_back(NoteSearchIndex::matchArgument(best->piece));
+        std::string sql = "SELECT rowid, id FROM notes" + listFilter(arguments) + " AND ((" + best->items.condition + ")";
+        std::ranges::copy(best->items.arguments, std::back_inserter(arguments));
+        if (best->images) {
+            sql += " OR (" + best->images->condition + ")";
+            std::ranges::copy(best->images->arguments, std::back_inserter(arguments));
         }
         if (!best->contextIds.isEmpty()) {
             sql += " OR context_id IN (" + placeholders(best->contextIds.size()) + ")";

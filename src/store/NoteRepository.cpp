@@ -485,21 +485,19 @@ std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, co
     DatabaseArguments arguments{contextId, pattern, pattern, pattern, pattern, pattern};
     // The piece of the pattern that the fewest rows of the store may hold, when few enough do.
     const QStringList pieces = SearchPieces::ofLikePattern(trimmed);
-    const std::optional<QString> narrowing = pieces.isEmpty() ? std::nullopt : m_databaseManager.requireQueue()->read(
-        [&](DatabaseConnection &db) -> std::optional<QString> {
-            if (!NoteSearchIndex::isBuilt(db))
-                return std::nullopt;
-            std::optional<std::pair<qint64, QString>> fewest;
+    const std::optional<NoteSearchIndex::Holding> narrowing = pieces.isEmpty() ? std::nullopt : m_databaseManager.requireQueue()->read(
+        [&](DatabaseConnection &db) {
+            std::optional<NoteSearchIndex::Holding> fewest;
             for (const QString &piece : pieces) {
-                const std::optional<qint64> rows = NoteSearchIndex::itemsHolding(db, piece, mostNarrowedForCard);
-                if (rows && (!fewest || *rows < fewest->first))
-                    fewest = std::pair{*rows, piece};
+                std::optional<NoteSearchIndex::Holding> held = NoteSearchIndex::itemsHolding(db, piece, mostNarrowedForCard);
+                if (held && (!fewest || held->rows < fewest->rows))
+                    fewest = std::move(held);
             }
-            return fewest ? std::optional(fewest->second) : std::nullopt;
+            return fewest;
         });
     if (narrowing) {
-        sql += "AND " + NoteSearchIndex::itemHolds() + "\n";
-        arguments.emplace_back(NoteSearchIndex::matchArgument(*narrowing));
+        sql += "AND (" + narrowing->condition + ")\n";
+        std::ranges::copy(narrowing->arguments, std::back_inserter(arguments));
     }
     sql += "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100";
     return readAsSeen(sql, arguments, OrderGroups::pinnedThenOpen);

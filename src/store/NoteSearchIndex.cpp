@@ -34,74 +34,41 @@ std::string imageText(const char *row)
     return SearchPieces::indexedFormSql("coalesce(" + std::string(row) + ".file_path, '')");
 }
 
-// One indexed table: its index, the columns of the progress row that say how far the rows stored
-// before the index are indexed, and what an entry holds.
+// One indexed table: its index, the note of its changed rows, how far its rows are taken in (the
+// progress row's column: every rowid up to it), and what an entry holds.
 struct Indexed {
     const char *table;
     const char *index;
+    const char *changes;
     const char *done;
-    const char *end;
     std::string (*text)(const char *row);
     const char *textColumns;
 };
 
-const Indexed items{"notes", "tallowmark_item_search", "items_done", "items_end", itemText,
+const Indexed items{"notes", "tallowmark_item_search", "tallowmark_item_search_changes", "items_done", itemText,
                     "title, content, url, domain, link_title"};
-const Indexed images{"attachments", "tallowmark_image_search", "images_done", "images_end", imageText, "file_path"};
+const Indexed images{"attachments", "tallowmark_image_search", "tallowmark_image_search_changes", "images_done",
+                     imageText, "file_path"};
 
-constexpr const char *progressTable = "tallowmark_search_build";
+constexpr const char *progressTable = "tallowmark_search_progress";
 
-// Whether the row's entry is the index's to keep: written after the index was made, or indexed by a
-// build step already. The others are the build's: a trigger that removed their entry would remove
-// what was never added.
-std::string kept(const Indexed &indexed, const char *row)
+std::string done(const Indexed &indexed)
 {
-    const std::string progress = std::string(" FROM ") + progressTable + ")";
-    return std::string(row) + ".rowid <= (SELECT " + indexed.done + progress + " OR " + row + ".rowid > (SELECT "
-        + indexed.end + progress;
+    return std::string("(SELECT ") + indexed.done + " FROM " + progressTable + ")";
 }
 
-std::string addEntry(const Indexed &indexed, const char *row)
-{
-    return std::string("INSERT INTO ") + indexed.index + " (rowid, text) VALUES (" + row + ".rowid, " + indexed.text(row)
-        + ");";
-}
-
-std::string removeEntry(const Indexed &indexed, const char *row)
-{
-    return std::string("INSERT INTO ") + indexed.index + " (" + indexed.index + ", rowid, text) VALUES ('delete', " + row
-        + ".rowid, " + indexed.text(row) + ");";
-}
-
+// A row the index holds changed or went: noted with the text its entry was made of (the first note of
+// a row is what the index holds); a row added at a rowid the index had passed, with none.
 void createTriggers(DatabaseConnection &db, const Indexed &indexed)
 {
     const std::string prefix = std::string("CREATE TRIGGER ") + indexed.index;
-    db.execute(prefix + "_insert AFTER INSERT ON " + indexed.table + " WHEN " + kept(indexed, "new") + " BEGIN "
-               + addEntry(indexed, "new") + " END");
-    db.execute(prefix + "_delete AFTER DELETE ON " + indexed.table + " WHEN " + kept(indexed, "old") + " BEGIN "
-               + removeEntry(indexed, "old") + " END");
-    db.execute(prefix + "_update AFTER UPDATE OF " + indexed.textColumns + " ON " + indexed.table + " WHEN "
-               + kept(indexed, "old") + " BEGIN " + removeEntry(indexed, "old") + " " + addEntry(indexed, "new") + " END");
-}
-
-// Indexes up to `rows` more of the table's rows stored before the index; how many it took.
-qint64 buildStepOf(DatabaseConnection &db, const Indexed &indexed, qint64 rows)
-{
-    const std::string progress = std::string(" FROM ") + progressTable;
-    const qint64 done = db.fetchInteger(std::string("SELECT ") + indexed.done + progress).value_or(0);
-    const qint64 end = db.fetchInteger(std::string("SELECT ") + indexed.end + progress).value_or(0);
-    if (done >= end || rows <= 0)
-        return 0;
-    const qint64 upTo = db.fetchInteger(std::string("SELECT max(rowid) FROM (SELECT rowid FROM ") + indexed.table
-                                            + " WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT ?)",
-                                        {done, end, rows})
-                            .value_or(end);
-    const int added = db.execute(std::string("INSERT INTO ") + indexed.index + " (rowid, text) SELECT rowid, "
-                                     + indexed.text(indexed.table) + " FROM " + indexed.table
-                                     + " WHERE rowid > ? AND rowid <= ?",
-                                 {done, upTo});
-    db.execute(std::string("UPDATE ") + progressTable + " SET " + indexed.done + " = ?", {upTo});
-    return std::max<qint64>(added, 1);
+    const std::string note = std::string(" BEGIN INSERT INTO ") + indexed.changes + " (item, text) VALUES (";
+    db.execute(prefix + "_insert AFTER INSERT ON " + indexed.table + " WHEN new.rowid <= " + done(indexed) + note
+               + "new.rowid, NULL); END");
+    db.execute(prefix + "_delete AFTER DELETE ON " + indexed.table + " WHEN old.rowid <= " + done(indexed) + note
+               + "old.rowid, " + indexed.text("old") + "); END");
+    db.execute(prefix + "_update AFTER UPDATE OF " + indexed.textColumns + " ON " + indexed.table
+               + " WHEN old.rowid <= " + done(indexed) + note + "old.rowid, " + indexed.text("old") + "); END");
 }
 
 std::string matching(const Indexed &indexed)
@@ -109,14 +76,66 @@ std::string matching(const Indexed &indexed)
     return std::string("SELECT rowid FROM ") + indexed.index + " WHERE " + indexed.index + " MATCH ?";
 }
 
-std::optional<qint64> countHolding(DatabaseConnection &db, const Indexed &indexed, const QString &piece, qint64 most)
+// Takes the changed rows and the tail of one table in, up to `rows`; how many it took.
+qint64 foldStepOf(DatabaseConnection &db, const Indexed &indexed, qint64 rows)
 {
-    const qint64 count = db.fetchInteger("SELECT count(*) FROM (" + matching(indexed) + " LIMIT ?)",
-                                         {matchArgument(piece), most + 1})
-                             .value_or(0);
-    if (count > most)
+    const std::string table(indexed.table);
+    const std::string index(indexed.index);
+    const std::string changes(indexed.changes);
+    // The changed rows first: each one's entry as the index holds it goes, its text as it is now comes.
+    const std::string chosen = "WITH chosen AS (SELECT DISTINCT item FROM " + changes + " ORDER BY item LIMIT ?) ";
+    qint64 taken = db.fetchInteger(chosen + "SELECT count(*) FROM chosen", {rows}).value_or(0);
+    if (taken > 0) {
+        db.execute(chosen + "INSERT INTO " + index + " (" + index + ", rowid, text) SELECT 'delete', item, text FROM "
+                       + changes + " AS noted WHERE item IN chosen AND text IS NOT NULL AND seq = (SELECT min(seq) FROM "
+                       + changes + " WHERE item = noted.item)",
+                   {rows});
+        db.execute(chosen + "INSERT INTO " + index + " (rowid, text) SELECT rowid, " + indexed.text(indexed.table)
+                       + " FROM " + table + " WHERE rowid IN chosen",
+                   {rows});
+        db.execute(chosen + "DELETE FROM " + changes + " WHERE item IN chosen", {rows});
+    }
+    // Then the rows added since the last step, in rowid order.
+    const qint64 from = db.fetchInteger(std::string("SELECT ") + indexed.done + " FROM " + progressTable).value_or(0);
+    const std::optional<qint64> upTo = db.fetchInteger(
+        "SELECT max(rowid) FROM (SELECT rowid FROM " + table + " WHERE rowid > ? ORDER BY rowid LIMIT ?)",
+        {from, std::max<qint64>(rows - taken, 0)});
+    if (upTo) {
+        taken += db.execute("INSERT INTO " + index + " (rowid, text) SELECT rowid, " + indexed.text(indexed.table)
+                                + " FROM " + table + " WHERE rowid > ? AND rowid <= ?",
+                            {from, *upTo});
+        db.execute(std::string("UPDATE ") + progressTable + " SET " + indexed.done + " = ?", {*upTo});
+    }
+    return taken;
+}
+
+qint64 waitingIn(DatabaseConnection &db, const Indexed &indexed, qint64 upTo)
+{
+    const qint64 tail = db.fetchInteger(std::string("SELECT count(*) FROM (SELECT 1 FROM ") + indexed.table
+                                            + " WHERE rowid > " + done(indexed) + " LIMIT ?)",
+                                        {upTo})
+                            .value_or(0);
+    return tail
+        + db.fetchInteger(std::string("SELECT count(*) FROM (SELECT DISTINCT item FROM ") + indexed.changes + " LIMIT ?)",
+                          {upTo})
+              .value_or(0);
+}
+
+std::optional<Holding> holding(DatabaseConnection &db, const Indexed &indexed, const QString &piece, qint64 most)
+{
+    if (!db.tableExists(QString::fromLatin1(progressTable)))
         return std::nullopt;
-    return count;
+    const QString query = SearchPieces::trigramQuery(piece);
+    const qint64 indexedRows =
+        db.fetchInteger("SELECT count(*) FROM (" + matching(indexed) + " LIMIT ?)", {query, most + 1}).value_or(0);
+    const qint64 rows = indexedRows + waitingIn(db, indexed, most + 1);
+    if (rows > most)
+        return std::nullopt;
+    const qint64 upTo = db.fetchInteger(std::string("SELECT ") + indexed.done + " FROM " + progressTable).value_or(0);
+    return Holding{"rowid IN (" + matching(indexed) + ") OR rowid > ? OR rowid IN (SELECT item FROM "
+                       + indexed.changes + ")",
+                   {query, upTo},
+                   rows};
 }
 
 const Logger &indexLogger()
@@ -183,33 +202,31 @@ void create(DatabaseConnection &db)
                 db.execute(std::string("DROP TABLE ") + items.index);
             return;
         }
+        db.execute(std::string("CREATE TABLE ") + indexed->changes
+                   + " (seq INTEGER PRIMARY KEY, item INTEGER NOT NULL, text TEXT)");
     }
+    // Every row stored before waits for the steps.
     db.execute(std::string("CREATE TABLE ") + progressTable
-               + " (items_done INTEGER NOT NULL, items_end INTEGER NOT NULL, "
-                 "images_done INTEGER NOT NULL, images_end INTEGER NOT NULL)");
-    db.execute(std::string("INSERT INTO ") + progressTable
-               + " SELECT 0, (SELECT coalesce(max(rowid), 0) FROM notes), 0, (SELECT coalesce(max(rowid), 0) FROM attachments)");
+               + " (items_done INTEGER NOT NULL, images_done INTEGER NOT NULL)");
+    db.execute(std::string("INSERT INTO ") + progressTable + " VALUES (0, 0)");
     createTriggers(db, items);
     createTriggers(db, images);
 }
 
-bool buildStep(DatabaseConnection &db, qint64 rows)
+bool foldStep(DatabaseConnection &db, qint64 rows)
 {
     if (!db.tableExists(QString::fromLatin1(progressTable)))
         return false;
-    const qint64 taken = buildStepOf(db, items, rows);
-    buildStepOf(db, images, rows - taken);
-    return !isBuilt(db);
+    const qint64 taken = foldStepOf(db, items, rows);
+    foldStepOf(db, images, rows - taken);
+    return waiting(db, 1) > 0;
 }
 
-bool isBuilt(DatabaseConnection &db)
+qint64 waiting(DatabaseConnection &db, qint64 upTo)
 {
     if (!db.tableExists(QString::fromLatin1(progressTable)))
-        return false;
-    return db.fetchInteger(std::string("SELECT items_done >= items_end AND images_done >= images_end FROM ")
-                           + progressTable)
-               .value_or(0)
-        != 0;
+        return 0;
+    return waitingIn(db, items, upTo) + waitingIn(db, images, upTo);
 }
 
 const std::optional<QSet<char32_t>> &unsafeCharacters()
@@ -218,29 +235,17 @@ const std::optional<QSet<char32_t>> &unsafeCharacters()
     return unsafe;
 }
 
-std::optional<qint64> itemsHolding(DatabaseConnection &db, const QString &piece, qint64 most)
+std::optional<Holding> itemsHolding(DatabaseConnection &db, const QString &piece, qint64 most)
 {
-    return countHolding(db, items, piece, most);
+    return holding(db, items, piece, most);
 }
 
-std::optional<qint64> imagesHolding(DatabaseConnection &db, const QString &piece, qint64 most)
+std::optional<Holding> imageItemsHolding(DatabaseConnection &db, const QString &piece, qint64 most)
 {
-    return countHolding(db, images, piece, most);
-}
-
-std::string itemHolds()
-{
-    return "rowid IN (" + matching(items) + ")";
-}
-
-std::string imageHolds()
-{
-    return "id IN (SELECT note_id FROM attachments WHERE rowid IN (" + matching(images) + "))";
-}
-
-QString matchArgument(const QString &piece)
-{
-    return SearchPieces::trigramQuery(piece);
+    std::optional<Holding> found = holding(db, images, piece, most);
+    if (found)
+        found->condition = "id IN (SELECT note_id FROM attachments WHERE " + found->condition + ")";
+    return found;
 }
 
 } // namespace tallowmark::NoteSearchIndex

@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundThread.h"
 #include "store/DatabaseManager.h"
+#include "store/MemoryChangeNotifier.h"
 #include "store/NoteSearchIndex.h"
 
 #include <chrono>
@@ -10,50 +11,63 @@
 
 namespace tallowmark {
 
-namespace {
-
-// Indexes the rows stored before the search index, one short write at a time, each followed by a
-// pause as long as it took: the windows' reads and the card's saves find the store free at least half
-// the time. Ends once all are indexed, the store is gone or damaged, or the program quits.
-void buildSearchIndex(DatabaseManager &database, const std::stop_token &stop)
-{
-    std::mutex pausing;
-    std::condition_variable_any pause;
-    while (!stop.stop_requested()) {
-        const std::shared_ptr<DatabaseQueue> queue = database.queue();
-        if (!queue || queue->isReadOnly() || queue->isDamaged())
-            return;
-        const auto started = std::chrono::steady_clock::now();
-        bool more = false;
-        try {
-            more = queue->write([&](DatabaseConnection &db) {
-                // The index's rows leave every item as it was: the lists read before stay good.
-                queue->leavesItems(db);
-                return queue->countInPlace(
-                    db, [&](DatabaseConnection &step) { return NoteSearchIndex::buildStep(step, StoreUpkeep::rowsPerBuildStep); });
-            });
-        } catch (const std::exception &) {
-            // Busy, full or damaged: the next run goes on from here; searches walk their lists meanwhile.
-            return;
-        }
-        if (!more)
-            return;
-        std::unique_lock lock(pausing);
-        pause.wait_for(lock, stop, std::chrono::steady_clock::now() - started, [] { return false; });
-    }
-}
-
-} // namespace
-
-StoreUpkeep::StoreUpkeep(DatabaseManager &database, const Clock &clock)
+StoreUpkeep::StoreUpkeep(DatabaseManager &database, MemoryChangeNotifier &changes, const Clock &clock)
     : m_database(database)
     , m_clock(clock)
 {
+    // On the writer's thread: only the flag and the wake-up.
+    m_hearing = QObject::connect(&changes, &MemoryChangeNotifier::tallowMarkMemoryDidChange, [this] {
+        {
+            const std::lock_guard lock(m_writtenMutex);
+            m_written = true;
+        }
+        m_writtenSignal.notify_all();
+    });
 }
 
 StoreUpkeep::~StoreUpkeep()
 {
+    QObject::disconnect(m_hearing);
     stop();
+}
+
+void StoreUpkeep::keepIndex(const std::stop_token &stop)
+{
+    while (!stop.stop_requested()) {
+        {
+            std::unique_lock lock(m_writtenMutex);
+            if (!m_writtenSignal.wait(lock, stop, [this] { return m_written; }))
+                return;
+            m_written = false;
+        }
+        const std::shared_ptr<DatabaseQueue> queue = m_database.queue();
+        if (!queue || queue->isReadOnly() || queue->isDamaged())
+            continue;
+        try {
+            if (queue->read([](DatabaseConnection &db) { return NoteSearchIndex::waiting(db, rowsLeftWaiting); })
+                < rowsLeftWaiting)
+                continue;
+            // Each step followed by a pause as long as it took: the windows' reads and the card's saves
+            // find the store free at least half the time.
+            std::mutex pausing;
+            std::condition_variable_any pause;
+            bool more = true;
+            while (more && !stop.stop_requested()) {
+                const auto started = std::chrono::steady_clock::now();
+                more = queue->write([&](DatabaseConnection &db) {
+                    // The index's rows leave every item as it was: the lists read before stay good.
+                    queue->leavesItems(db);
+                    return queue->countInPlace(db, [](DatabaseConnection &step) {
+                        return NoteSearchIndex::foldStep(step, rowsPerStep);
+                    });
+                });
+                std::unique_lock lock(pausing);
+                pause.wait_for(lock, stop, std::chrono::steady_clock::now() - started, [] { return false; });
+            }
+        } catch (const std::exception &) {
+            // Busy, full or damaged: searches read the rows still waiting; a later write tries again.
+        }
+    }
 }
 
 void StoreUpkeep::start(std::function<void()> afterCheck)
@@ -71,12 +85,12 @@ void StoreUpkeep::start(std::function<void()> afterCheck)
             });
         }
     }
-    m_build = std::jthread([this](const std::stop_token &stop) { buildSearchIndex(m_database, stop); });
+    m_index = std::jthread([this](const std::stop_token &stop) { keepIndex(stop); });
 }
 
 void StoreUpkeep::stop()
 {
-    for (std::jthread *thread : {&m_check, &m_build}) {
+    for (std::jthread *thread : {&m_check, &m_index}) {
         thread->request_stop();
         if (thread->joinable())
             thread->join();
@@ -91,9 +105,16 @@ void StoreUpkeep::noteCleanEnd()
 
 void StoreUpkeep::waitForDone()
 {
-    for (std::jthread *thread : {&m_check, &m_build}) {
-        if (thread->joinable())
-            thread->join();
+    if (m_check.joinable())
+        m_check.join();
+    const std::shared_ptr<DatabaseQueue> queue = m_database.queue();
+    while (queue && m_index.joinable()) {
+        const bool settled = queue->read([](DatabaseConnection &db) { return NoteSearchIndex::waiting(db, rowsLeftWaiting); })
+            < rowsLeftWaiting;
+        const std::lock_guard lock(m_writtenMutex);
+        if (settled && !m_written)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

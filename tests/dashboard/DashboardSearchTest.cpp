@@ -212,7 +212,7 @@ TEST_F(DashboardSearchTest, EverySearchFindsWhatTheScanFoundInItsOrderWhileTheIn
     int narrowedSearches = 0;
     for (int number = 0; number < 1000; ++number) {
         if (number == 100)
-            buildSearchIndex(queue);
+            foldSearchIndex(queue);
         const QString typed = query();
         const QString search = typed.trimmed();
         SCOPED_TRACE(QStringLiteral("query %1: \"%2\"").arg(number).arg(typed).toStdString());

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -19,12 +20,20 @@ protected:
 
     DatabaseQueue &queue() { return *m_store.manager->queue(); }
 
-    // The items the index names for a piece, and the items whose image path it names.
-    std::set<QString> itemsNamed(const QString &piece, const std::string &holds = NoteSearchIndex::itemHolds())
+    // The items the index names for a piece (those waiting for a step included), and the items whose
+    // image path it names.
+    std::set<QString> itemsNamed(const QString &piece, bool imagePaths = false)
     {
         return queue().read([&](DatabaseConnection &db) {
+            const std::optional<NoteSearchIndex::Holding> holding = imagePaths
+                ? NoteSearchIndex::imageItemsHolding(db, piece, 1'000'000)
+                : NoteSearchIndex::itemsHolding(db, piece, 1'000'000);
             std::set<QString> ids;
-            db.forEachRow("SELECT id FROM notes WHERE " + holds, {NoteSearchIndex::matchArgument(piece)},
+            if (!holding) {
+                ADD_FAILURE() << "no index";
+                return ids;
+            }
+            db.forEachRow("SELECT id FROM notes WHERE " + holding->condition, holding->arguments,
                           [&](const DatabaseRow &row) {
                               ids.insert(row.text(0));
                               return true;
@@ -32,7 +41,8 @@ protected:
             return ids;
         });
     }
-    std::set<QString> imageItemsNamed(const QString &piece) { return itemsNamed(piece, NoteSearchIndex::imageHolds()); }
+    std::set<QString> imageItemsNamed(const QString &piece) { return itemsNamed(piece, true); }
+    qint64 waiting() { return queue().read([](DatabaseConnection &db) { return NoteSearchIndex::waiting(db, 1'000'000); }); }
 
     // SQLite's own check of the index: a removal of what was never added shows here.
     void expectIndexWhole()
@@ -58,7 +68,7 @@ protected:
 TEST_F(SearchIndexTest, ThisSqliteHasTheTrigramIndexAndAFreshStoreHasItWhole)
 {
     ASSERT_TRUE(NoteSearchIndex::unsafeCharacters().has_value()) << "FTS5 with its trigram tokenizer";
-    EXPECT_TRUE(queue().read([](DatabaseConnection &db) { return NoteSearchIndex::isBuilt(db); }));
+    EXPECT_EQ(waiting(), 0);
     // The capital I with a dot is indexed as its lower case, so a lower-case "i" can be looked for.
     EXPECT_FALSE(NoteSearchIndex::unsafeCharacters()->contains(U'i'));
 }
@@ -105,6 +115,11 @@ TEST_F(SearchIndexTest, EveryWriteOfAnItemOrAnImageKeepsTheIndexInStep)
         SCOPED_TRACE(step.name);
         step.write();
         const QString piece = QString::fromUtf8(step.piece).toLower();
+        // Before its step a written row is named whatever it holds: none is missed.
+        EXPECT_TRUE(std::ranges::includes(itemsNamed(piece), step.items));
+        EXPECT_TRUE(std::ranges::includes(imageItemsNamed(piece), step.imageItems));
+        foldSearchIndex(queue());
+        EXPECT_EQ(waiting(), 0);
         EXPECT_EQ(itemsNamed(piece), step.items);
         EXPECT_EQ(imageItemsNamed(piece), step.imageItems);
     }
@@ -113,7 +128,7 @@ TEST_F(SearchIndexTest, EveryWriteOfAnItemOrAnImageKeepsTheIndexInStep)
 
 // A store made before the index gets it by steps on a worker, while the program writes on: each row
 // ends up indexed once, as it stands at the end, whatever was written to it meanwhile.
-TEST_F(SearchIndexTest, TheBuildIndexesEveryEarlierRowOnceWhateverIsWrittenMeanwhile)
+TEST_F(SearchIndexTest, TheStepsIndexEveryEarlierRowOnceWhateverIsWrittenMeanwhile)
 {
     std::vector<NoteRecord> notes;
     for (int i = 0; i < 30; ++i)
@@ -124,18 +139,17 @@ TEST_F(SearchIndexTest, TheBuildIndexesEveryEarlierRowOnceWhateverIsWrittenMeanw
                                     std::nullopt, QStringLiteral("image/png"), 1, 1, 1, m_store.clock.now(),
                                     m_store.clock.now()});
     makeSearchIndexAnew(queue());
-    const auto built = [&] { return queue().read([](DatabaseConnection &db) { return NoteSearchIndex::isBuilt(db); }); };
-    ASSERT_FALSE(built());
+    ASSERT_EQ(waiting(), 32);
 
-    ASSERT_TRUE(queue().write([](DatabaseConnection &db) { return NoteSearchIndex::buildStep(db, 10); }));
+    ASSERT_TRUE(queue().write([](DatabaseConnection &db) { return NoteSearchIndex::foldStep(db, 10); }));
     // Rows 0-9 are indexed now, the others not yet.
     m_store.notes->updateNote(notes[2].id, QStringLiteral("word002 changed"));
     m_store.notes->updateNote(notes[20].id, QStringLiteral("word020 changed"));
     m_store.notes->deleteNote(notes[3].id);
     m_store.notes->deleteNote(notes[21].id);
     const NoteRecord added = m_store.notes->createNote(m_context, QStringLiteral("word100 common"), NoteType::note);
-    buildSearchIndex(queue(), 7);
-    EXPECT_TRUE(built());
+    foldSearchIndex(queue(), 7);
+    EXPECT_EQ(waiting(), 0);
 
     std::set<QString> common;
     for (int i = 0; i < 30; ++i) {

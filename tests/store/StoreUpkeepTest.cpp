@@ -89,7 +89,7 @@ protected:
 TEST_F(StoreUpkeepTest, AStartChecksTheFileOnlyWhenDueAndAQuitLetsTheNextStartSkipIt)
 {
     {
-        StoreUpkeep upkeep(*m_store.manager, m_store.clock);
+        StoreUpkeep upkeep(*m_store.manager, m_store.changes, m_store.clock);
         bool afterCheckRan = false;
         upkeep.start([&] { afterCheckRan = true; });
         upkeep.waitForDone();
@@ -101,7 +101,7 @@ TEST_F(StoreUpkeepTest, AStartChecksTheFileOnlyWhenDueAndAQuitLetsTheNextStartSk
 
     m_store.clock.advance(3'600'000);
     {
-        StoreUpkeep upkeep(*m_store.manager, m_store.clock);
+        StoreUpkeep upkeep(*m_store.manager, m_store.changes, m_store.clock);
         bool afterCheckRan = false;
         upkeep.start([&] { afterCheckRan = true; });
         upkeep.waitForDone();
@@ -109,7 +109,7 @@ TEST_F(StoreUpkeepTest, AStartChecksTheFileOnlyWhenDueAndAQuitLetsTheNextStartSk
         // This run ends without its clean end: the next start checks.
     }
     EXPECT_EQ(contentOf(checkedMarker()), firstCheck);
-    StoreUpkeep upkeep(*m_store.manager, m_store.clock);
+    StoreUpkeep upkeep(*m_store.manager, m_store.changes, m_store.clock);
     upkeep.start();
     upkeep.waitForDone();
     EXPECT_NE(contentOf(checkedMarker()), firstCheck);
@@ -138,11 +138,12 @@ TEST_F(StoreUpkeepTest, TheIndexOfEarlierRowsIsBuiltInTheBackgroundLeavingTheCou
     makeSearchIndexAnew(queue);
     const NoteRepository::StoreChanges before = m_store.notes->storeChanges();
 
-    StoreUpkeep upkeep(*m_store.manager, m_store.clock);
+    StoreUpkeep upkeep(*m_store.manager, m_store.changes, m_store.clock);
     upkeep.start();
     upkeep.waitForDone();
 
-    EXPECT_TRUE(queue.read([](DatabaseConnection &db) { return NoteSearchIndex::isBuilt(db); }));
+    EXPECT_LT(queue.read([](DatabaseConnection &db) { return NoteSearchIndex::waiting(db, StoreUpkeep::rowsLeftWaiting); }),
+              StoreUpkeep::rowsLeftWaiting);
     const NoteRepository::StoreChanges after = m_store.notes->storeChanges();
     // Every row written was an index row: in place, no item moved, so the per-context counts hold.
     EXPECT_GT(after.all, before.all);
