@@ -390,10 +390,10 @@ void measureSizeAndSaves(SearchStore &store, int saves)
     }
     // The index's steps take the saved rows in later, off the save: their share is counted with each save.
     const double foldShare = store.foldIndex() / saves;
-    const double withIndex = median(indexed) + foldShare;
+    const double indexedSave = median(indexed) + foldShare;
     std::printf("a save's processor time (median of %d, in turns): %.3f ms with the index (%.3f of it its share of "
                 "the index's steps), %.3f ms without: %.2f times (goal: at most 1.5); machine load %s\n",
-                saves, withIndex, foldShare, median(plain), withIndex / median(plain), qPrintable(bench::loadAverage()));
+                saves, indexedSave, foldShare, median(plain), indexedSave / median(plain), qPrintable(bench::loadAverage()));
     // The saves above leave the large store as it was asked for.
     store.manager->queue()->write(
         [](DatabaseConnection &db) { db.execute("DELETE FROM notes WHERE content LIKE 'A note typed today, number %'"); });
