@@ -20,6 +20,8 @@ namespace {
 
 // The order of every item list; the rowid last, as each list's index holds its rows of one place.
 constexpr const char *listOrder = " ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC, rowid ASC";
+constexpr const char *qualifiedListOrder =
+    " ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC, notes.rowid ASC";
 
 // A query has few pieces; the longest narrow the most, and asking the index for each costs a read.
 constexpr qsizetype piecesTried = 4;
@@ -132,18 +134,19 @@ void ItemSearch::plan()
         }
         if (!best)
             return std::nullopt;
-        DatabaseArguments arguments;
-        std::string sql = "SELECT rowid, id FROM notes" + listFilter(arguments) + " AND ((" + best->items.condition + ")";
-        std::ranges::copy(best->items.arguments, std::back_inserter(arguments));
+        // The few rows first, each then looked up by its rowid: never a walk of the list's index.
+        DatabaseArguments arguments = best->items.arguments;
+        std::string found = best->items.rowids;
         if (best->images) {
-            sql += " OR (" + best->images->condition + ")";
+            found += " UNION " + best->images->rowids;
             std::ranges::copy(best->images->arguments, std::back_inserter(arguments));
         }
         if (!best->contextIds.isEmpty()) {
-            sql += " OR context_id IN (" + placeholders(best->contextIds.size()) + ")";
+            found += " UNION SELECT rowid FROM notes WHERE context_id IN (" + placeholders(best->contextIds.size()) + ")";
             std::ranges::copy(best->contextIds, std::back_inserter(arguments));
         }
-        sql += std::string(")") + listOrder;
+        const std::string sql = "SELECT notes.rowid, notes.id FROM (" + found + ") AS found CROSS JOIN notes ON notes.rowid = found.item"
+            + listFilter(arguments) + qualifiedListOrder;
         std::vector<Rowid> rows;
         db.forEachRow(sql, arguments, [&](const DatabaseRow &row) {
             rows.push_back({row.integer(0), row.anyValueAsText(1)});

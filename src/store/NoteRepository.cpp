@@ -496,7 +496,7 @@ std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, co
             return fewest;
         });
     if (narrowing) {
-        sql += "AND (" + narrowing->condition + ")\n";
+        sql += "AND rowid IN (" + narrowing->rowids + ")\n";
         std::ranges::copy(narrowing->arguments, std::back_inserter(arguments));
     }
     sql += "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100";

@@ -132,8 +132,8 @@ std::optional<Holding> holding(DatabaseConnection &db, const Indexed &indexed, c
     if (rows > most)
         return std::nullopt;
     const qint64 upTo = db.fetchInteger(std::string("SELECT ") + indexed.done + " FROM " + progressTable).value_or(0);
-    return Holding{"rowid IN (" + matching(indexed) + ") OR rowid > ? OR rowid IN (SELECT item FROM "
-                       + indexed.changes + ")",
+    return Holding{std::string("SELECT rowid AS item FROM ") + indexed.index + " WHERE " + indexed.index + " MATCH ? UNION SELECT rowid FROM "
+                       + indexed.table + " WHERE rowid > ? UNION SELECT item FROM " + indexed.changes,
                    {query, upTo},
                    rows};
 }
@@ -244,7 +244,9 @@ std::optional<Holding> imageItemsHolding(DatabaseConnection &db, const QString &
 {
     std::optional<Holding> found = holding(db, images, piece, most);
     if (found)
-        found->condition = "id IN (SELECT note_id FROM attachments WHERE " + found->condition + ")";
+        found->rowids = "SELECT notes.rowid AS item FROM attachments CROSS JOIN notes ON notes.id = attachments.note_id "
+                        "WHERE attachments.rowid IN ("
+            + found->rowids + ")";
     return found;
 }
 

@@ -35,10 +35,10 @@ qint64 waiting(DatabaseConnection &db, qint64 upTo);
 // once per process by asking this SQLite; nothing when it has no trigram tokenizer.
 const std::optional<QSet<char32_t>> &unsafeCharacters();
 
-// A condition on a row of "notes" for the items that may hold a piece (of SearchPieces), and how many
-// rows it names at most.
+// The rowids of the items that may hold a piece (of SearchPieces), as a query of one column, "item"
+// (those the index names, and those waiting for a step), and how many rows it gives at most.
 struct Holding {
-    std::string condition;
+    std::string rowids;
     DatabaseArguments arguments;
     qint64 rows = 0;
 };

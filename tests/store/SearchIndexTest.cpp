@@ -33,7 +33,7 @@ protected:
                 ADD_FAILURE() << "no index";
                 return ids;
             }
-            db.forEachRow("SELECT id FROM notes WHERE " + holding->condition, holding->arguments,
+            db.forEachRow("SELECT id FROM notes WHERE rowid IN (" + holding->rowids + ")", holding->arguments,
                           [&](const DatabaseRow &row) {
                               ids.insert(row.text(0));
                               return true;
