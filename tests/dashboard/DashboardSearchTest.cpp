@@ -37,10 +37,36 @@ protected:
     {
         fill();
         m_contexts = m_store.contexts->listContexts();
+        readWhole();
+    }
+
+    void readWhole()
+    {
+        m_whole.clear();
+        m_images.clear();
         for (const NoteRecord &note : m_store.all<NoteRecord>("SELECT * FROM notes"))
             m_whole.insert(note.id, note);
         for (const AttachmentRecord &image : m_store.all<AttachmentRecord>("SELECT * FROM attachments"))
             m_images.insert(image.noteId, image);
+    }
+
+    // Rows the index holds written anew or removed, as the windows' edits and deletions do.
+    void rewriteSome()
+    {
+        const QStringList ids = m_whole.keys();
+        m_store.manager->queue()->write([&](DatabaseConnection &db) {
+            for (int i = 0; i < 40; ++i) {
+                const QString id = ids.at(pick(ids.size()));
+                if (chance(20))
+                    db.execute("DELETE FROM notes WHERE id = ?", {id});
+                else
+                    db.execute("UPDATE notes SET content = ?, title = ? WHERE id = ?",
+                               {words(6), chance(30) ? DatabaseArgument(words(2)) : DatabaseArgument(), id});
+                db.execute("UPDATE attachments SET file_path = ? WHERE note_id = ?",
+                           {QStringLiteral("/home/u/TallowMark/Attachments/%1-r%2.png").arg(word()).arg(i), id});
+            }
+        });
+        readWhole();
     }
 
     QString word() { return vocabulary.at(pick(vocabulary.size())); }
@@ -195,7 +221,7 @@ protected:
     DashboardDataLoader m_loader;
     QStringList m_contextIds;
     std::vector<ContextRecord> m_contexts;
-    // Every item whole and every image, by item: the store does not change while the searches run.
+    // Every item whole and every image, by item, as the store holds them.
     QHash<QString, NoteRecord> m_whole;
     QHash<QString, AttachmentRecord> m_images;
 };
@@ -211,8 +237,11 @@ TEST_F(DashboardSearchTest, EverySearchFindsWhatTheScanFoundInItsOrderWhileTheIn
     makeSearchIndexAnew(queue);
     int narrowedSearches = 0;
     for (int number = 0; number < 1000; ++number) {
-        if (number == 100)
+        if (number == 100 || number == 600)
             foldSearchIndex(queue);
+        // Then rows the index holds change: the searches meet them waiting for a step, and taken in.
+        if (number == 300 || number == 500)
+            rewriteSome();
         const QString typed = query();
         const QString search = typed.trimmed();
         SCOPED_TRACE(QStringLiteral("query %1: \"%2\"").arg(number).arg(typed).toStdString());
