@@ -479,7 +479,7 @@
     <name>ExpandedCard</name>
     <message>
         <source>Enter Save</source>
-        <translation>Enter Speichern</translation>
+        <translation>Eingabe Speichern</translation>
     </message>
     <message>
         <source>Esc Remove</source>
@@ -512,10 +512,6 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-    <message>
-        <source>Delete…</source>
-        <translation>Löschen …</translation>
     </message>
     <message>
         <source>It cannot be brought back.</source>
@@ -623,6 +619,10 @@
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1726,7 +1726,7 @@
     </message>
     <message>
         <source>Show dashboard</source>
-        <translation>Übersicht anzeigen</translation>
+        <translation>Dashboard anzeigen</translation>
     </message>
     <message>
         <source>Open the full library and context view.</source>
@@ -2672,10 +2672,6 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation>Zu lang zum Einfügen: Ein Eintrag fasst höchstens 100.000 Zeichen.</translation>
     </message>
     <message>
-        <source>Copy Text</source>
-        <translation>Text kopieren</translation>
-    </message>
-    <message>
         <source>Copy Link</source>
         <translation>Link kopieren</translation>
     </message>
@@ -2686,10 +2682,6 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Open Dashboard</source>
         <translation>Dashboard öffnen</translation>
-    </message>
-    <message>
-        <source>Show Onboarding</source>
-        <translation>Einführung anzeigen</translation>
     </message>
     <message>
         <source>Open Settings</source>
@@ -2730,6 +2722,14 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
     <message>
         <source>Off</source>
         <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Copy Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Onboarding</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
