@@ -5,6 +5,8 @@
 #include "QuickCardSamples.h"
 #include "RenderSupport.h"
 
+#include "capture/ContextLayerResolver.h"
+#include "onboarding/OnboardingText.h"
 #include "store/StoreProblem.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "views/BrandViews.h"
@@ -148,12 +150,14 @@ QWidget *piecesSheet(ImageCache &images, const QDir &folder)
     const ResolvedContext site = samples::websiteContext(QStringLiteral("github.com"));
     const ResolvedContext browser = samples::appContext(QStringLiteral("Firefox"));
     const QList<ContextLayerOption> layers{samples::layer(site, true), samples::layer(browser, false)};
+    // The pill's words as the card's header says them.
+    const auto pill = [](const char *word) { return QCoreApplication::translate("QuickCard", word); };
     auto *pills = new QHBoxLayout;
     pills->setSpacing(10);
-    pills->addWidget(new ContextLayerPill({QStringLiteral("Website"), true, layers, true}, {}, sheet));
-    pills->addWidget(new ContextLayerPill({QStringLiteral("Website"), false, layers, true}, {}, sheet));
-    pills->addWidget(new ContextLayerPill({QStringLiteral("Project"), true, layers, false}, {}, sheet));
-    pills->addWidget(new ContextLayerPill({QStringLiteral("App"), false, layers, false}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({pill("Website"), true, layers, true}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({pill("Website"), false, layers, true}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({pill("Project"), true, layers, false}, {}, sheet));
+    pills->addWidget(new ContextLayerPill({pill("App"), false, layers, false}, {}, sheet));
     pills->addWidget(new ContextLayerAlternateIconButton(samples::layer(browser, false), {}, sheet));
     pills->addStretch(1);
     grid->addLayout(pills, row, 1, 1, 10);
@@ -163,12 +167,11 @@ QWidget *piecesSheet(ImageCache &images, const QDir &folder)
     auto *popover = new DashboardGlassBackground({clearTint, Theme::LayerPopover::cornerRadius, Material::popover}, sheet);
     auto *popoverLayout = new QHBoxLayout(popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);
-    ContextLayerOption longLayer = samples::layer(samples::projectContext(
-        QStringLiteral("a-project-with-a-very-long-name-that-cannot-fit")), false);
-    longLayer.displaySubtitle = QStringLiteral("Project, with a subtitle that runs on to a second line");
-    popoverLayout->addWidget(new ContextLayerPopoverContent({samples::layer(site, true), samples::layer(browser, false),
-                                                             longLayer},
-                                                            {}, popover));
+    // A project's layers with a long title, as the resolver gives them, and a website's.
+    QList<ContextLayerOption> popoverLayers = ContextLayerResolver().resolveLayers(
+        samples::projectContext(QStringLiteral("a-project-with-a-very-long-name-that-cannot-fit")));
+    popoverLayers.append(samples::layer(site, false));
+    popoverLayout->addWidget(new ContextLayerPopoverContent(popoverLayers, {}, popover));
     grid->addWidget(popover, row, 1, 1, 10, Qt::AlignLeft);
     ++row;
 
@@ -176,11 +179,11 @@ QWidget *piecesSheet(ImageCache &images, const QDir &folder)
     auto *hints = new QHBoxLayout;
     hints->setSpacing(8);
     hints->addWidget(new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, sheet));
-    hints->addWidget(new OverlayShortcutButton({QStringLiteral("Enter Save"), true}, {}, sheet));
+    hints->addWidget(new OverlayShortcutButton({QCoreApplication::translate("ExpandedCard", "Enter Save"), true}, {}, sheet));
     hints->addWidget(new OverlayShortcutButton({PlatformTexts::text(u"⌘↵ Task"), false}, {}, sheet));
-    hints->addWidget(new QuickHintChip({QStringLiteral("Hover corner")}, sheet));
-    hints->addWidget(new OnboardingPrimaryButton(QStringLiteral("Continue"), sheet));
-    hints->addWidget(new OnboardingSecondaryButton(QStringLiteral("Back"), sheet));
+    hints->addWidget(new QuickHintChip({OnboardingText::tr("Current app")}, sheet));
+    hints->addWidget(new OnboardingPrimaryButton(OnboardingText::tr("Continue"), sheet));
+    hints->addWidget(new OnboardingSecondaryButton(OnboardingText::tr("Back"), sheet));
     hints->addStretch(1);
     grid->addLayout(hints, row, 1, 1, 10);
     ++row;
@@ -198,8 +201,11 @@ QWidget *piecesSheet(ImageCache &images, const QDir &folder)
 
     caption(QStringLiteral("surface card"));
     auto *card = new OverlaySurfaceCard(sheet);
-    card->addContent(new TextLabel({QStringLiteral("Pinned"), Theme::font(13, QFont::DemiBold), Theme::primaryText, 1}, card));
-    card->addContent(new TextLabel({QStringLiteral("A section of the expanded card groups its items here."),
+    // The expanded card's empty list says it on such a card.
+    card->addContent(new TextLabel({QCoreApplication::translate("ExpandedCard", "No memory here yet."),
+                                    Theme::font(13, QFont::DemiBold), Theme::primaryText, 1},
+                                   card));
+    card->addContent(new TextLabel({QCoreApplication::translate("ExpandedCard", "Add something you'll want to remember next time."),
                                     Theme::font(11.5, QFont::Medium), Theme::secondaryText, 2},
                                    card));
     grid->addWidget(card, row, 1, 1, 10);
@@ -325,6 +331,8 @@ bool renderCardViews(ImageCache &images, const QDir &out)
                       props.draftNote = QStringLiteral("A very long draft pasted from a log file");
                       props.saveStatusMessage = QStringLiteral(
                           "Too long to save: an item holds at most 100,000 characters. Your text is kept.");
+                      // A refusal, in the hint colour the card says it in.
+                      props.saveStatusColor = Theme::QuickCard::hintStatus;
                       return props;
                   }});
     cases.append({QStringLiteral("card-error-disk-full-two-lines"), [&] {

@@ -87,11 +87,9 @@ ExpandedContextView::Props base(const ResolvedContext &context)
 {
     ExpandedContextView::Props props;
     props.context = context;
-    props.contextPillText = context.contextType == AppContextType::project ? QStringLiteral("Project")
-        : context.contextType == AppContextType::app                       ? QStringLiteral("App")
-                                                                           : QStringLiteral("Website");
+    props.contextPillText = samples::pillWord(context);
     props.savingContextTitle = context.displayTitle;
-    props.placeholder = QStringLiteral("Write a note for this project...");
+    props.placeholder = samples::placeholder(context);
     props.now = samples::now();
     return props;
 }

@@ -2,6 +2,7 @@
 
 // Sample values for looking at and measuring the quick card: contexts, items of every kind, and
 // the props of the card in a given tab. Header-only; used by tools/render_views and bench/views_bench.
+#include "capture/ContextLayerResolver.h"
 #include "core/UtcDateTime.h"
 #include "views/QuickCardView.h"
 
@@ -92,18 +93,29 @@ inline ResolvedContext appContext(const QString &name)
     return context;
 }
 
+// The context's own layer, as the program's resolver gives it.
 inline ContextLayerOption layer(const ResolvedContext &context, bool selected)
 {
-    ContextLayerOption option;
-    option.id = context.contextKey;
-    option.contextKey = context.contextKey;
-    option.contextType = context.contextType;
-    option.displayTitle = context.displayTitle;
-    option.displaySubtitle = context.displaySubtitle;
-    option.displayIcon = context.displayIcon;
+    ContextLayerOption option = ContextLayerResolver().resolveLayers(context).first();
     option.isSelected = selected;
-    option.sourceApp = context.activeApp;
     return option;
+}
+
+// The kind pill's word as the card's root view hands it over: English, said in the user's language
+// by the pill.
+inline QString pillWord(const ResolvedContext &context)
+{
+    return context.contextType == AppContextType::project ? QStringLiteral("Project")
+        : context.contextType == AppContextType::app      ? QStringLiteral("App")
+                                                          : QStringLiteral("Website");
+}
+
+// The placeholder the card's composer shows for the context, in the program's words.
+inline QString placeholder(const ResolvedContext &context)
+{
+    return context.contextType == AppContextType::project ? QStringLiteral("Write a note for this project...")
+        : context.contextType == AppContextType::app      ? QStringLiteral("Write a note for this app...")
+                                                          : QStringLiteral("Write a note for this website...");
 }
 
 inline NoteRecord item(const QString &id, NoteType type, const QString &content, qint64 ageSeconds)
@@ -269,14 +281,10 @@ inline QuickCardView::Props card(const ResolvedContext &context, QuickCardTab ta
     QuickCardView::Props props;
     props.context = context;
     props.selectedTab = tab;
-    props.contextPillText = context.contextType == AppContextType::project ? QStringLiteral("Project")
-        : context.contextType == AppContextType::app                       ? QStringLiteral("App")
-                                                                           : QStringLiteral("Website");
+    props.contextPillText = pillWord(context);
     props.savingContextTitle = context.displayTitle;
     // The program's own words, so that a render in another language shows them translated.
-    props.placeholder = context.contextType == AppContextType::project ? QStringLiteral("Write a note for this project...")
-        : context.contextType == AppContextType::app                   ? QStringLiteral("Write a note for this app...")
-                                                                       : QStringLiteral("Write a note for this website...");
+    props.placeholder = placeholder(context);
     props.now = now();
     return props;
 }

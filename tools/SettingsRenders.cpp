@@ -10,6 +10,7 @@
 #include "settings/AppearanceSettingsView.h"
 #include "settings/DataSettingsView.h"
 #include "settings/DebugSettingsView.h"
+#include "settings/ExportProgressView.h"
 #include "settings/GeneralSettingsView.h"
 #include "settings/HotCornerPicker.h"
 #include "settings/PermissionSettingsView.h"
@@ -20,6 +21,7 @@
 #include "settings/ShortcutRecorderChip.h"
 #include "settings/TriggerSettingsView.h"
 #include "views/ConfirmationSheet.h"
+#include "views/ContextTitle.h"
 #include "overlay/GlobalShortcut.h"
 #include "views/PlatformTexts.h"
 #include "views/SettingsTheme.h"
@@ -39,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace tallowmark {
 
@@ -75,7 +78,7 @@ TriggerSettingsView::Props triggers()
 {
     TriggerSettingsView::Props props;
     props.shortcutRegistered = true;
-    props.registrationStatusText = QStringLiteral("Registered ") + props.shortcut.displayString();
+    props.registrationStatusText = QCoreApplication::translate("Settings", "Registered %1").arg(props.shortcut.displayString());
     return props;
 }
 
@@ -120,14 +123,15 @@ DebugSettingsView::Props debug(bool everything)
     props.liveState = {{SettingsText::tr("Current active app"), QStringLiteral("Firefox")},
                        {SettingsText::tr("Current window title"), QStringLiteral("Pull requests · tallowmark/tallowmark — Mozilla Firefox")},
                        {SettingsText::tr("Resolved context key"), QStringLiteral("app:firefox-esr")},
-                       {SettingsText::tr("Selected context layer"), QStringLiteral("Firefox \u00b7 App")},
+                       {SettingsText::tr("Selected context layer"),
+                        QStringLiteral("Firefox \u00b7 ") + ContextTitle::shownSubtitle(QStringLiteral("App"))},
                        {SettingsText::tr("Database path"), QStringLiteral("/home/alexandra/.local/share/TallowMark/tallowmark.sqlite")}};
     props.contextInspector = {{PlatformTexts::text(u"App bundle ID"), QStringLiteral("firefox-esr")},
                               {SettingsText::tr("Context type"), QStringLiteral("app")},
                               {SettingsText::tr("Display title"), QStringLiteral("Firefox")},
-                              {SettingsText::tr("Display subtitle"), QStringLiteral("App notes")}};
-    props.diagnostics = {{SettingsText::tr("Accessibility status"), QStringLiteral("Enabled")},
-                         {QStringLiteral("Active window readable"), QStringLiteral("true")},
+                              {SettingsText::tr("Display subtitle"), ContextTitle::shownSubtitle(QStringLiteral("App notes"))}};
+    props.diagnostics = {{SettingsText::tr("Accessibility status"), UiWords::enabled.toString()},
+                         {PlatformTexts::text(u"AXIsProcessTrusted"), QStringLiteral("true")},
                          {PlatformTexts::text(u"TallowMark bundle ID"), QStringLiteral("com.tallowmark.app")},
                          {SettingsText::tr("TallowMark app path"), QStringLiteral("/usr/bin/tallowmark")},
                          {PlatformTexts::text(u"Code signing"), SettingsText::tr("Unavailable")},
@@ -135,12 +139,38 @@ DebugSettingsView::Props debug(bool everything)
                          {SettingsText::tr("Onboarding version"), SettingsText::tr("Unset")},
                          {SettingsText::tr("Onboarding scope"), QStringLiteral("com.tallowmark.app.applications")},
                          {PlatformTexts::text(u"Application Support"), QStringLiteral("/home/alexandra/.local/share/TallowMark")},
-                         {SettingsText::tr("Browser URL status"), QStringLiteral("Optional")},
+                         {SettingsText::tr("Browser URL status"), UiWords::awaitingApproval.toString()},
                          {SettingsText::tr("Last browser permission detail"), SettingsText::tr("None")}};
     if (everything)
         props.feedback = SettingsFeedbackBanner::Props{SettingsText::tr("Hot corner settings reset."), false};
     return props;
 }
+
+// The progress card in each of its states, at the Data page's width, on the window backdrop.
+DashboardBackdropView *transferProgressSheet()
+{
+    using Kind = TallowMarkDataTransferProgress::Kind;
+    // The transfers' own steps, in the program's words.
+    const auto said = [](const char *text) { return QCoreApplication::translate("Transfer", text); };
+    const TallowMarkDataTransferProgress states[] = {
+        {Kind::exportJSONBackup, said("Exporting JSON backup"), said("Copying media and thumbnails…"), 3, 8},
+        {Kind::exportMarkdown, said("Exporting Markdown"),
+         said("Writing %1…").arg(QStringLiteral("Quarterly planning and roadmap for the infrastructure team, with "
+                                                "every note, task and link it holds")),
+         12, 40},
+        {Kind::importBackup, said("Importing backup"), said("Reading your TallowMark backup…"), 0, 0},
+        {Kind::importBackup, said("Importing backup"), said("Importing media…"), 1250, 1250},
+    };
+    auto *sheet = new DashboardBackdropView;
+    auto *column = new QVBoxLayout(sheet);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(16);
+    for (const TallowMarkDataTransferProgress &state : states)
+        column->addWidget(new ExportProgressView({state}, sheet));
+    sheet->resize(560, sheet->heightForWidth(560) > 0 ? sheet->heightForWidth(560) : sheet->sizeHint().height());
+    return sheet;
+}
+
 
 QList<SettingsCase> settingsCases()
 {
@@ -218,7 +248,15 @@ QList<SettingsCase> settingsCases()
                        props.hotCorner.activationZoneSize = 18.6;
                        props.shortcut = {40, 0x100 | 0x800, QStringLiteral("k"), QStringLiteral("K")};
                        props.shortcutRegistered = false;
-                       props.registrationStatusText = QStringLiteral("Shortcut unavailable. Choose another shortcut.");
+                       props.registrationStatusText = PlatformTexts::text(u"Shortcut unavailable. Choose another shortcut.", false);
+                       return new TriggerSettingsView(props, {});
+                   }, 1000});
+    // A stored key without Ctrl, Alt or Super: shown, not taken, and why.
+    result.append({QStringLiteral("settings-triggers-bare-key"), frame(SettingsSection::triggers), [] {
+                       TriggerSettingsView::Props props = triggers();
+                       props.shortcut = {96, 0, QString(), QStringLiteral("F5")};
+                       props.shortcutRegistered = false;
+                       props.registrationStatusText = GlobalShortcutService::notTakenText(props.shortcut);
                        return new TriggerSettingsView(props, {});
                    }, 1000});
     result.append({QStringLiteral("settings-permissions"), frame(SettingsSection::permissions),
@@ -249,7 +287,7 @@ QList<SettingsCase> settingsCases()
     result.append({QStringLiteral("settings-permissions-switch-on-pending"), frame(SettingsSection::permissions), [] {
                        PermissionSettingsView::Props props = permissions();
                        props.websiteNotesRequested = true;
-                       props.websiteNotesPendingMessage = QStringLiteral("Restart Chromium to finish turning on website notes");
+                       props.websiteNotesPendingMessage = BrowserAutomationPermissionService::restartMessage(QStringLiteral("Chromium"));
                        props.accessibilitySwitchOn = true;
                        return new PermissionSettingsView(props, {});
                    }});
@@ -274,8 +312,9 @@ QList<SettingsCase> settingsCases()
                        DataSettingsView::Props props = data();
                        props.transferInProgress = true;
                        props.transferProgress = TallowMarkDataTransferProgress{
-                           TallowMarkDataTransferProgress::Kind::exportJSONBackup, QStringLiteral("Exporting JSON backup"),
-                           QStringLiteral("Copying media and thumbnails…"), 3, 8};
+                           TallowMarkDataTransferProgress::Kind::exportJSONBackup,
+                           QCoreApplication::translate("Transfer", "Exporting JSON backup"),
+                           QCoreApplication::translate("Transfer", "Copying media and thumbnails…"), 3, 8};
                        props.feedback = std::nullopt;
                        return new DataSettingsView(props, {});
                    }, 1000});
@@ -296,7 +335,7 @@ QList<SettingsCase> settingsCases()
     result.append({QStringLiteral("settings-focus-sidebar-row"), frame(SettingsSection::general), generalPage,
                    Theme::SettingsFrame::height, {}, first<SettingsSectionRow>(SettingsText::tr("Triggers"))});
     result.append({QStringLiteral("settings-focus-button"), frame(SettingsSection::general), generalPage,
-                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(UiWords::showOnboarding.toString())});
+                   Theme::SettingsFrame::height, {}, first<QAbstractButton>(SettingsText::tr("Show onboarding"))});
     result.append({QStringLiteral("settings-focus-switch-on"), frame(SettingsSection::general), [] {
                        GeneralSettingsView::Props props = general();
                        props.launchAtLoginEnabled = true;
@@ -350,6 +389,8 @@ bool renderSettingsViews(const QDir &out)
         ++column;
     }
     bool ok = save(symbols, out, QStringLiteral("settings-symbols"));
+    const std::unique_ptr<DashboardBackdropView> transfers(transferProgressSheet());
+    ok = save(*transfers, out, QStringLiteral("transfer-progress")) && ok;
     for (const bool translucent : {true, false}) {
         ViewEnvironment::setTranslucentWindows(translucent);
         for (const SettingsCase &c : settingsCases()) {

@@ -440,6 +440,10 @@
         <translation>Zu lang zum Bearbeiten: Dieser Eintrag hat mehr als 100.000 Zeichen. Er wird gekürzt angezeigt.</translation>
     </message>
     <message>
+        <source>Copy Note</source>
+        <translation>Notiz kopieren</translation>
+    </message>
+    <message>
         <source>Searching…</source>
         <translation>Suche läuft …</translation>
     </message>
@@ -619,10 +623,6 @@
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
-    </message>
-    <message>
-        <source>Delete…</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1429,6 +1429,18 @@
         <source>Copy image</source>
         <translation>Bild kopieren</translation>
     </message>
+    <message>
+        <source>Copy text</source>
+        <translation>Text kopieren</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>App notes</source>
+        <translation>App-Notizen</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -2187,6 +2199,14 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <source> A saved link’s page is fetched from its own site for its title. The domain of each saved link and of each website you take notes on goes to a favicon service for its icon; the settings file chooses the service or turns it off.</source>
         <translation> Die Seite eines gespeicherten Links wird für ihren Titel von ihrer eigenen Website geladen. Die Domain jedes gespeicherten Links und jeder Website, zu der Sie Notizen machen, geht für ihr Symbol an einen Favicon-Dienst; die Einstellungsdatei wählt den Dienst oder schaltet ihn ab.</translation>
     </message>
+    <message>
+        <source>%1 is not used: without Ctrl, Alt or Super it would take that key from every app. Choose another shortcut.</source>
+        <translation>%1 wird nicht verwendet: Ohne Strg, Alt oder Super nähme es diese Taste allen anderen Apps weg. Wählen Sie ein anderes Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>Show onboarding</source>
+        <translation>Einführung anzeigen</translation>
+    </message>
 </context>
 <context>
     <name>Sizes</name>
@@ -2724,12 +2744,12 @@ KDE Plasma: Systemeinstellungen &gt; Kurzbefehle &gt; Neu hinzufügen &gt; Befeh
         <translation>Aus</translation>
     </message>
     <message>
-        <source>Copy Text</source>
-        <translation type="unfinished"></translation>
+        <source>Awaiting approval</source>
+        <translation>Wartet auf Zustimmung</translation>
     </message>
     <message>
-        <source>Show Onboarding</source>
-        <translation type="unfinished"></translation>
+        <source>Optional</source>
+        <translation>Optional</translation>
     </message>
 </context>
 </TS>

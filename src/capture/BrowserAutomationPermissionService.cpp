@@ -243,7 +243,12 @@ void BrowserAutomationPermissionService::runPermissionProbe(bool final)
         m_probeTarget.reset();
     applyFailure(target.displayName, error);
     log(QStringLiteral("browser URL access request failed; browser=") + target.displayName + QStringLiteral(" error=")
-        + error.message, TallowMarkDiagnosticsLevel::error);
+        + probeFailureDescription(error), TallowMarkDiagnosticsLevel::error);
+}
+
+QString BrowserAutomationPermissionService::probeFailureDescription(const AccessibleTabError &error)
+{
+    return error.message.trimmed().isEmpty() ? QStringLiteral("Browser URL access could not be enabled yet.") : error.message;
 }
 
 void BrowserAutomationPermissionService::turnOffWebsiteNotes()

@@ -96,6 +96,8 @@ private:
     std::optional<BrowserTarget> supportedRunningBrowserTarget();
     // Asks the target of the open request; with final, a browser that has not joined is told to restart.
     void runPermissionProbe(bool final);
+    // What the log says of a failed probe: its message, or a sentence of its own when it has none.
+    static QString probeFailureDescription(const AccessibleTabError &error);
     void applyFailure(const QString &browserName, const AccessibleTabError &error);
     void setAvailable(bool available);
     void setLastFailureMessage(std::optional<QString> message);

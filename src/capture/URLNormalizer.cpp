@@ -20,8 +20,10 @@ const QSet<QString> &unsupportedSchemes()
     return schemes;
 }
 
-// The extension store's pages are browser-internal in practice and never a website context.
+// The extension store's pages are browser-internal in practice and never a website context: at its
+// former address, a path on chrome.google.com, and at its current one, a host of its own.
 const QString chromeWebStoreAddress = QStringLiteral("chrome.google.com/webstore");
+const QString chromeWebStoreHost = QStringLiteral("chromewebstore.google.com");
 
 } // namespace
 
@@ -79,7 +81,7 @@ std::optional<NormalizedBrowserURL> normalizeBrowserURL(const QString &address)
     if (!namesASite(domain) || domain.startsWith(QLatin1String("extensions.")))
         return std::nullopt;
 
-    if ((domain + url.path()).contains(chromeWebStoreAddress))
+    if (domain == chromeWebStoreHost || (domain + url.path()).contains(chromeWebStoreAddress))
         return std::nullopt;
 
     return NormalizedBrowserURL{url, domain};

@@ -155,7 +155,7 @@ std::vector<DashboardMenuEntry> menuActions(const DashboardItem &item, bool verb
     std::vector<DashboardMenuEntry> entries;
     switch (note.type) {
     case NoteType::note:
-        entries = {{DashboardTr::tr("Edit"), select}, {UiWords::copyText.toString(), copyText}, pin, divider,
+        entries = {{DashboardTr::tr("Edit"), select}, {DashboardTr::tr("Copy Note"), copyText}, pin, divider,
                    archiveEntry};
         break;
     case NoteType::task:

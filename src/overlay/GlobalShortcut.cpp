@@ -119,9 +119,12 @@ std::optional<GlobalShortcut> GlobalShortcut::fromJson(const QByteArray &json)
     const QJsonValue display = object->value(keyDisplayKey);
     if (!code || !modifiers || !equivalent.isString() || !display.isString())
         return std::nullopt;
-    if ((*modifiers & (commandModifier | optionModifier | controlModifier)) == 0)
-        return std::nullopt;
     return GlobalShortcut{*code, *modifiers, equivalent.toString(), display.toString()};
+}
+
+bool GlobalShortcut::takesAKeyFromEveryApp() const
+{
+    return (carbonModifiers & (commandModifier | optionModifier | controlModifier)) == 0;
 }
 
 GlobalShortcut GlobalShortcut::load(UserDefaults &userDefaults)
@@ -138,12 +141,13 @@ std::optional<GlobalShortcut> GlobalShortcut::from(const RecordedKeyEvent &event
 {
     if (event.keyCode == escapeKeyCode)
         return std::nullopt;
-    if (!(event.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    GlobalShortcut shortcut{event.keyCode, carbonModifiersFrom(event.modifiers), keyEquivalentFor(event), keyDisplayFor(event)};
+    if (shortcut.takesAKeyFromEveryApp()) {
         if (beep)
             beep();
         return std::nullopt;
     }
-    return GlobalShortcut{event.keyCode, carbonModifiersFrom(event.modifiers), keyEquivalentFor(event), keyDisplayFor(event)};
+    return shortcut;
 }
 
 quint32 GlobalShortcut::carbonModifiersFrom(Qt::KeyboardModifiers modifiers)

@@ -43,9 +43,14 @@ struct GlobalShortcut {
     static QString formerStorageKey();
 
     QByteArray toJson() const;
-    // All four fields with their JSON types are required. A combination without Ctrl, Alt or Super
-    // (only a hand-edited file holds one) is unreadable too: it would take a bare key from the desktop.
+    // All four fields with their JSON types are required. Any combination is read as stored, also
+    // one without Ctrl, Alt or Super (see takesAKeyFromEveryApp()).
     static std::optional<GlobalShortcut> fromJson(const QByteArray &json);
+
+    // Without Ctrl, Alt or Super (Shift alone does not count), taken for the whole desktop, the key
+    // would no longer reach any other app: F5 would reload no page, Shift+A type no capital A. The
+    // recorder never records one; only a hand-edited or former product's setting holds it.
+    bool takesAKeyFromEveryApp() const;
 
     // The stored value, taking over the former product's first; the default when none is readable.
     static GlobalShortcut load(UserDefaults &userDefaults);

@@ -54,6 +54,14 @@ GlobalShortcutService::GlobalShortcutService(UserDefaults &userDefaults, HotKeyC
     connect(&m_hotKeyCenter, &HotKeyCenter::registrationAnswered, this, &GlobalShortcutService::handleRegistrationAnswered);
 }
 
+QString GlobalShortcutService::notTakenText(const GlobalShortcut &shortcut)
+{
+    return QCoreApplication::translate("Settings",
+                                       "%1 is not used: without Ctrl, Alt or Super it would take that key from every "
+                                       "app. Choose another shortcut.")
+        .arg(shortcut.displayString());
+}
+
 GlobalShortcutService::~GlobalShortcutService()
 {
     if (m_hasStarted) {
@@ -117,6 +125,13 @@ void GlobalShortcutService::registerShortcut(const GlobalShortcut &shortcut)
     if (!installEventHandlerIfNeeded()) {
         setRegistration(false, m_desktopLendsNoShortcut ? noKeyboardText() : unavailableText());
         log(QStringLiteral("shortcut failed because event handler is unavailable display=") + display, TallowMarkDiagnosticsLevel::error);
+        return;
+    }
+    // Kept as the user stored it, but never taken from every other app: the settings say why.
+    if (shortcut.takesAKeyFromEveryApp()) {
+        setRegistration(false, notTakenText(shortcut));
+        log(QStringLiteral("shortcut skipped; no Ctrl, Alt or Super display=") + display + codesText(shortcut),
+            TallowMarkDiagnosticsLevel::warning);
         return;
     }
     const int status = m_hotKeyCenter.registerHotKey(shortcut.keyCode, shortcut.carbonModifiers);

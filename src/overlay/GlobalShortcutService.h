@@ -49,6 +49,9 @@ public:
     DesktopConfirmation desktopConfirmation() const { return m_desktopConfirmation; }
     // The desktop's time stamp of the press that last fired, for the focus request that follows.
     quint32 lastPressTimestamp() const;
+    // The status of a stored combination the desktop is never asked for, and why
+    // (GlobalShortcut::takesAKeyFromEveryApp).
+    static QString notTakenText(const GlobalShortcut &shortcut);
 
     std::function<void()> onShortcutPressed;
 

@@ -40,7 +40,7 @@ GeneralSettingsView::GeneralSettingsView(Props props, Callbacks callbacks, QWidg
     addGroupGap(rows);
     rows->addWidget(new SettingsRow({SettingsText::tr("Show onboarding again"),
                                      SettingsText::tr("Replay the first-run setup and permission guide.")},
-                                    secondaryButton(UiWords::showOnboarding.toString(), m_callbacks.onShowOnboarding),
+                                    secondaryButton(SettingsText::tr("Show onboarding"), m_callbacks.onShowOnboarding),
                                     navigation));
     addSpacedDivider(rows, navigation);
     rows->addWidget(new SettingsRow({SettingsText::tr("Show dashboard"), SettingsText::tr("Open the full library and context view.")},

@@ -15,6 +15,7 @@
 #include "store/ContextRepository.h"
 #include "store/TallowMarkReleaseConfiguration.h"
 #include "views/ConfirmationSheet.h"
+#include "views/ContextTitle.h"
 #include "views/PlatformTexts.h"
 
 #include <QApplication>
@@ -285,7 +286,7 @@ DebugSettingsView::Props SettingsPages::debugProps()
     if (!layers.isEmpty()) {
         const auto selected = std::find_if(layers.begin(), layers.end(), [](const auto &option) { return option.isSelected; });
         const ContextLayerOption &shown = selected != layers.end() ? *selected : layers.first();
-        layer = shown.displayTitle + QStringLiteral(" \u00b7 ") + shown.displaySubtitle;
+        layer = shown.displayTitle + QStringLiteral(" \u00b7 ") + ContextTitle::shownSubtitle(shown.displaySubtitle);
     }
     const QString bundleIdentifier = InfoDictionary::main().bundleIdentifier();
 
@@ -305,7 +306,7 @@ DebugSettingsView::Props SettingsPages::debugProps()
         Reading{PlatformTexts::text(u"App bundle ID"), app.bundleIdentifier.value_or(unavailable())},
         Reading{SettingsText::tr("Context type"), ContextRepository::storedTypeWord(context.contextType)},
         Reading{SettingsText::tr("Display title"), context.displayTitle},
-        Reading{SettingsText::tr("Display subtitle"), context.displaySubtitle},
+        Reading{SettingsText::tr("Display subtitle"), ContextTitle::shownSubtitle(context.displaySubtitle)},
     };
     props.diagnostics = {
         Reading{SettingsText::tr("Accessibility status"), PlatformTexts::text(accessibility.accessibilityStatusText())},
@@ -320,7 +321,7 @@ DebugSettingsView::Props SettingsPages::debugProps()
         Reading{SettingsText::tr("Onboarding version"), onboarding.completedVersion().value_or(SettingsText::tr("Unset"))},
         Reading{SettingsText::tr("Onboarding scope"), onboarding.installScope()},
         Reading{PlatformTexts::text(u"Application Support"), applicationSupportPath(settings.fileManager())},
-        Reading{SettingsText::tr("Browser URL status"), browser.statusText()},
+        Reading{SettingsText::tr("Browser URL status"), PlatformTexts::text(browser.statusText())},
         Reading{SettingsText::tr("Last browser permission detail"), browser.lastFailureMessage().value_or(SettingsText::tr("None"))},
     };
     props.feedback = feedback(SettingsSection::debug);

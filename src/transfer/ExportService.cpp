@@ -512,7 +512,7 @@ TallowMarkExportResult ExportService::exportMarkdownSync(const QString &destinat
             const QString fileName = TransferFileNames::uniqueMarkdownFileName(context->title, usedNames[folderName]);
             const QString text = MarkdownExportFormat::markdownDocument(
                 *context, notesByContext.value(context->id), attachmentsByNoteID, mediaDirectory, m_fileManager, &media);
-            TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, text.toUtf8());
+            TransferDestination::writeFileAtomically(folder + QLatin1Char('/') + fileName, MarkdownExportFormat::encoded(text));
             updateProgress(progress, kind, title, QCoreApplication::translate("Transfer", "Writing %1…").arg(context->title),
                            ++written, total);
         }

@@ -4,6 +4,9 @@
 #include "transfer/TransferDestination.h"
 #include "transfer/TransferFileNames.h"
 
+#include "store/TallowMarkDatabaseError.h"
+
+#include <QStringEncoder>
 #include <QStringList>
 
 namespace tallowmark::MarkdownExportFormat {
@@ -145,6 +148,16 @@ QString markdownDocument(const ContextRecord &context, const std::vector<NoteRec
         lines << QString();
     }
     return lines.join(QLatin1Char('\n'));
+}
+
+QByteArray encoded(const QString &document)
+{
+    // Stateless: a half pair at the very end is an error too, not kept back for text that never comes.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes = utf8(document);
+    if (utf8.hasError())
+        throw TallowMarkDatabaseError::unavailable(QStringLiteral("Markdown export could not be encoded."));
+    return bytes;
 }
 
 } // namespace tallowmark::MarkdownExportFormat

@@ -40,6 +40,11 @@ QString markdownDocument(const ContextRecord &context, const std::vector<NoteRec
                          const QString &mediaDirectory,
                          const FileManager &fileManager, MediaCounts *counts = nullptr);
 
+// The file's bytes: the text in UTF-8. A text UTF-8 cannot hold (half of a surrogate pair) is not
+// written with a stand-in character: it throws TallowMarkDatabaseError ("Markdown export could not be
+// encoded.").
+QByteArray encoded(const QString &document);
+
 } // namespace MarkdownExportFormat
 
 } // namespace tallowmark

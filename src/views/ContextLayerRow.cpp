@@ -1,6 +1,7 @@
 #include "views/ContextLayerRow.h"
 
 #include "views/ContextIconView.h"
+#include "views/ContextTitle.h"
 #include "views/Mirror.h"
 #include "views/Painting.h"
 #include "views/Symbols.h"
@@ -49,7 +50,7 @@ RowText rowText(const ContextLayerOption &option, double rowWidth)
 {
     const double width = std::max(1.0, textWidth(rowWidth));
     RowText text{TextBlock::singleLine(option.displayTitle, titleFont(), width),
-                 TextBlock::layout(option.displaySubtitle, subtitleFont(), width, 0), 0};
+                 TextBlock::layout(ContextTitle::shownSubtitle(option.displaySubtitle), subtitleFont(), width, 0), 0};
     text.height = text.title.height + (text.subtitle.lines.isEmpty() ? 0 : Look::lineSpacing + text.subtitle.height);
     return text;
 }

@@ -121,6 +121,7 @@ void ExpandedContextView::build()
         parent);
     composerBlock->addWidget(m_composer);
     auto *shortcuts = new QHBoxLayout;
+    m_shortcutRow = shortcuts;
     shortcuts->setSpacing(int(View::shortcutRowSpacing));
     m_saveButton = new OverlayShortcutButton({QCoreApplication::translate("ExpandedCard", "Enter Save")}, {[this] { call(m_callbacks.onSave); }}, parent);
     m_secondButton = new OverlayShortcutButton({}, {[this] {
@@ -132,7 +133,7 @@ void ExpandedContextView::build()
     m_searchLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘F Search")}, parent);
     m_newLabel = new OverlayShortcutLabel({PlatformTexts::text(u"⌘N New")}, parent);
     m_error = new TextLabel({}, parent);
-    // The whole sentence, on a second line when the row has no room for it.
+    // The whole sentence, on lines of its own under the row when the row has no room for it.
     QSizePolicy errorPolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     errorPolicy.setHeightForWidth(true);
     m_error->setSizePolicy(errorPolicy);
@@ -151,6 +152,9 @@ void ExpandedContextView::build()
     shortcuts->addWidget(m_error, 0, Qt::AlignVCenter);
     shortcuts->addWidget(m_recoverStore, 0, Qt::AlignVCenter);
     composerBlock->addLayout(shortcuts);
+    m_errorRow = new QHBoxLayout;
+    m_errorRow->setSpacing(int(View::shortcutRowSpacing));
+    composerBlock->addLayout(m_errorRow);
     column->addLayout(composerBlock);
 
     // The items.
@@ -248,6 +252,33 @@ void ExpandedContextView::refreshShortcutRow()
                     Theme::QuickCard::storageErrorColor, 0});
     m_error->setVisible(p.storageErrorMessage.has_value());
     m_recoverStore->setVisible(p.offersStoreRecovery && p.storageErrorMessage.has_value());
+    placeStorageError();
+}
+
+void ExpandedContextView::placeStorageError()
+{
+    // The row's width: the view's, inside its padding (the view has one size).
+    const int rowWidth = int(View::width - 2 * View::padding);
+    const int spacing = m_shortcutRow->spacing();
+    int used = 0;
+    for (const QWidget *part : std::initializer_list<const QWidget *>{m_saveButton, m_secondButton, m_removeLabel,
+                                                                       m_searchLabel, m_newLabel, m_recoverStore}) {
+        if (!part->isHidden())
+            used += part->sizeHint().width() + spacing;
+    }
+    const QString &sentence = m_error->props().text;
+    const bool beside = m_error->isHidden()
+        || used + QFontMetrics(m_error->props().font).horizontalAdvance(sentence) + 1 <= rowWidth;
+    if (beside == m_storageErrorBeside)
+        return;
+    m_storageErrorBeside = beside;
+    QHBoxLayout *from = beside ? m_errorRow : m_shortcutRow;
+    QHBoxLayout *to = beside ? m_shortcutRow : m_errorRow;
+    for (QWidget *part : std::initializer_list<QWidget *>{m_error, m_recoverStore}) {
+        from->removeWidget(part);
+        // Beside the captions at the row's end; under them, the sentence from the row's start.
+        to->addWidget(part, beside || part == m_recoverStore ? 0 : 1, Qt::AlignVCenter);
+    }
 }
 
 void ExpandedContextView::refreshPreview()

@@ -169,6 +169,9 @@ private:
     void build();
     void refresh();
     void refreshShortcutRow();
+    // The store's sentence at the end of the shortcut row when it fits there on one line, else on
+    // lines of its own under the row, as wide as the row.
+    void placeStorageError();
     void refreshPreview();
     // Says what a search found, once for each query and outcome.
     void tellSearchOutcome();
@@ -193,8 +196,11 @@ private:
     OverlayShortcutLabel *m_removeLabel = nullptr;
     OverlayShortcutLabel *m_searchLabel = nullptr;
     OverlayShortcutLabel *m_newLabel = nullptr;
+    QHBoxLayout *m_shortcutRow = nullptr;
+    QHBoxLayout *m_errorRow = nullptr;
     TextLabel *m_error = nullptr;
     CapsuleButton *m_recoverStore = nullptr;
+    bool m_storageErrorBeside = true;
     ExpandedItemList *m_list = nullptr;
     MediaPreviewOverlay *m_preview = nullptr;
     QString m_toldSearch;

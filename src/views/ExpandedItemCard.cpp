@@ -546,7 +546,7 @@ QMenu *ExpandedItemCard::buildKeyboardMenu(QWidget *parent)
         if (archive)
             archive();
     });
-    QAction *remove = menu->addAction(QCoreApplication::translate("ExpandedCard", "Delete…"), menu,
+    QAction *remove = menu->addAction(QCoreApplication::translate("ExpandedCard", "Delete"), menu,
                                       [card = QPointer<ExpandedItemCard>(this)] {
                                           if (card)
                                               card->askToDelete();

@@ -313,7 +313,7 @@ QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
     case NoteType::note:
         add(QCoreApplication::translate("QuickCard", "Edit"), m_callbacks.onSelect, Qt::Key_Return);
         add(pin, m_callbacks.onTogglePin);
-        add(UiWords::copyText.toString(), m_callbacks.onCopyText);
+        add(QCoreApplication::translate("QuickCard", "Copy text"), m_callbacks.onCopyText);
         menu->addSeparator();
         add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
@@ -321,13 +321,13 @@ QMenu *OverlayItemRow::buildMenu(QWidget *parent) const
         add(item.completed ? QCoreApplication::translate("QuickCard", "Reopen") : QCoreApplication::translate("QuickCard", "Complete"), m_callbacks.onToggleTask,
             Qt::Key_Space);
         add(pin, m_callbacks.onTogglePin);
-        add(UiWords::copyText.toString(), m_callbacks.onCopyText);
+        add(QCoreApplication::translate("QuickCard", "Copy text"), m_callbacks.onCopyText);
         menu->addSeparator();
         add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);
         break;
     case NoteType::link:
         add(QCoreApplication::translate("QuickCard", "Open"), m_callbacks.onOpenLink, Qt::Key_Return);
-        add(UiWords::copyLink.toString(), m_callbacks.onCopyLink);
+        add(QCoreApplication::translate("QuickCard", "Copy link"), m_callbacks.onCopyLink);
         add(pin, m_callbacks.onTogglePin);
         menu->addSeparator();
         add(QCoreApplication::translate("QuickCard", "Archive"), m_callbacks.onArchive, Qt::Key_Delete);

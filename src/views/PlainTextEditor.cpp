@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -138,6 +139,8 @@ PlainTextEditor::PlainTextEditor(double fontSize, QWidget *parent)
     connect(document(), &QTextDocument::contentsChanged, this, &PlainTextEditor::followLengthForShaping);
     connect(document(), &QTextDocument::contentsChange, this, &PlainTextEditor::fitLongParagraphsSoon);
     connect(this, &QTextEdit::cursorPositionChanged, this, &PlainTextEditor::keepShapingAtCaret);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PlainTextEditor::keepTopLineWhole);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &PlainTextEditor::keepTopLineWhole);
 }
 
 QString PlainTextEditor::toPlainText() const
@@ -310,6 +313,43 @@ bool PlainTextEditor::deleteAcrossPieces(QKeyEvent *event)
     setTextCursor(cursor);
     event->accept();
     return true;
+}
+
+void PlainTextEditor::keepTopLineWhole()
+{
+    if (m_keepingTopLineWhole)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int value = bar->value();
+    int hidden = 0;
+    const QTextBlock block = value > 0 ? cursorForPosition(QPoint(0, 0)).block() : QTextBlock();
+    if (block.isValid() && block.layout()) {
+        const double blockTop = document()->documentLayout()->blockBoundingRect(block).top();
+        for (int index = 0; index < block.layout()->lineCount(); ++index) {
+            const QTextLine line = block.layout()->lineAt(index);
+            const int top = int(std::floor(blockTop + line.y()));
+            const int bottom = int(std::ceil(blockTop + line.y() + line.height()));
+            if (bottom <= value)
+                continue;
+            if (top >= value)
+                break;
+            // Shown whole when the caret's line stays whole; else scrolled out of view as far as
+            // the text goes, and what still shows of it left undrawn.
+            const QRect caret = cursorRect().translated(0, value);
+            const int whole = caret.bottom() < top + viewport()->height() ? top : std::min(bottom, bar->maximum());
+            m_keepingTopLineWhole = true;
+            bar->setValue(whole);
+            m_keepingTopLineWhole = false;
+            hidden = std::max(0, bottom - whole);
+            if (whole == top)
+                hidden = 0;
+            break;
+        }
+    }
+    if (hidden > 0)
+        viewport()->setMask(QRegion(0, hidden, viewport()->width(), viewport()->height() - hidden));
+    else if (!viewport()->mask().isEmpty())
+        viewport()->clearMask();
 }
 
 void PlainTextEditor::keepShapingAtCaret()
@@ -525,6 +565,12 @@ void PlainTextEditor::focusInEvent(QFocusEvent *event)
     setAttribute(Qt::WA_UpdatesDisabled, true);
     QTextEdit::focusInEvent(event);
     setAttribute(Qt::WA_UpdatesDisabled, updatesWereDisabled);
+}
+
+void PlainTextEditor::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    keepTopLineWhole();
 }
 
 void PlainTextEditor::paintEvent(QPaintEvent *event)

@@ -83,6 +83,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     // Plain text only, and nothing at all from a clipboard that nobody owns: Qt 6.4's own insertion
     // reads the first of the source's formats without asking whether there is one, and crashes.
@@ -106,6 +107,11 @@ private:
     void fitLongParagraphsSoon(int position, int charsRemoved, int charsAdded);
     // Backspace and Delete at the seam of two pieces remove a character, as they would without it.
     bool deleteAcrossPieces(QKeyEvent *event);
+    // A line the top edge cuts through (the text scrolls by pixels, and its insets scroll with it) is
+    // scrolled into view whole where the caret's line stays whole, else out of view as far as the
+    // text goes, and what still shows of it is not drawn: a field a few lines high reads from a
+    // line's start.
+    void keepTopLineWhole();
 
     QString m_placeholder;
     // The placeholder as laid out at the last paint.
@@ -117,6 +123,7 @@ private:
     bool m_composing = false;
     bool m_fitting = false;
     bool m_fitPending = false;
+    bool m_keepingTopLineWhole = false;
     int m_fitFrom = 0;
     int m_fitTo = 0;
     // In the block whose shaping is kept; it follows the edits, as every cursor does.

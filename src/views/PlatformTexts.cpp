@@ -179,7 +179,8 @@ QString text(QStringView designText, bool waylandSession, bool accessibilitySwit
             return QCoreApplication::translate("PlatformTexts", wording);
     }
     // The services below the views report a permission's state in the shared words' English.
-    for (const UiWords::Word &word : {UiWords::enabled, UiWords::notEnabled}) {
+    for (const UiWords::Word &word :
+         {UiWords::enabled, UiWords::notEnabled, UiWords::unavailable, UiWords::awaitingApproval, UiWords::optional}) {
         if (designText == QLatin1String(word.source))
             return word.toString();
     }

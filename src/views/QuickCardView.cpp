@@ -250,13 +250,9 @@ void QuickCardView::refresh()
     // Rows first: a focused row that goes hands the focus on before the list may hide.
     refreshRows();
     const bool empty = p.recentItems.isEmpty();
-    // An image waiting in the composer is media on its way: no "Paste an image" beside it. Its
-    // room stays, so the lines below do not move up while the image waits.
-    const bool imageWaits = empty && p.pendingMedia && p.selectedTab == QuickCardTab::media;
-    QSizePolicy emptyPolicy = m_emptyState->sizePolicy();
-    emptyPolicy.setRetainSizeWhenHidden(imageWaits);
-    m_emptyState->setSizePolicy(emptyPolicy);
-    m_emptyState->setVisible(empty && !imageWaits && !p.listsUnreadable);
+    // Also while an image waits in the composer: the card keeps its height then, and a tab with
+    // nothing in it says so rather than leaving a hollow under the composer.
+    m_emptyState->setVisible(empty && !p.listsUnreadable);
     m_list->setVisible(!empty);
     if (empty)
         m_emptyState->apply({p.selectedTab});

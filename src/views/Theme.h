@@ -106,6 +106,8 @@ inline constexpr double statusSpacing = 4;
 inline constexpr double statusFontSize = 10.5;
 inline constexpr Tint storageErrorColor = systemRed.withAlpha(0.9);
 inline constexpr Tint savedStatus = systemGreen.withAlpha(0.85);
+// A hint or a refusal ("Paste a URL to save a link.", "Too long to save: …"): the secondary text at 88 %.
+inline constexpr Tint hintStatus = secondaryText.faded(0.88);
 inline constexpr int statusAnimationMs = 200;
 inline constexpr double statusSlideDistance = 24;
 inline constexpr double sectionTop = 10;

@@ -1,7 +1,9 @@
 // Every window of the program in German and with every text 40 % longer and accented, as a long
-// language makes them: none may cut a text off or shorten one of its own texts with "…". The windows
-// and their states are the render programs' own (tools/*Renders.cpp). TALLOWMARK_PSEUDO_RENDERS=FOLDER
-// writes what the test looked at as PNG files.
+// language makes them: none may cut a text off or shorten one of its own texts with "…", and none may
+// show in German an English text the German catalogue translates (a literal that never went through
+// the catalogue, or a render's sample sentence not taken from it). The windows and their states are
+// the render programs' own (tools/*Renders.cpp). TALLOWMARK_PSEUDO_RENDERS=FOLDER writes what the
+// test looked at as PNG files.
 #include "AppRenders.h"
 #include "CardRenders.h"
 #include "DashboardRenders.h"
@@ -11,6 +13,7 @@
 #include "SettingsRenders.h"
 
 #include "core/Translations.h"
+#include "support/CatalogueEnglish.h"
 #include "support/ClippedTextFinder.h"
 #include "support/PseudoTranslator.h"
 #include "views/ImageCache.h"
@@ -34,6 +37,11 @@
 using namespace tallowmark;
 
 namespace {
+
+QString germanCatalogue()
+{
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/../translations/tallowmark_de.ts");
+}
 
 bool anyText(QStringView)
 {
@@ -122,6 +130,35 @@ TEST(ClippedTextFinderTest, FindsTextCutOffAndLeavesWhatFitsWrapsOrIsElided)
         area.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(findClippedTexts(area, anyText).isEmpty()) << qPrintable(describe(findClippedTexts(area, anyText)));
+    }
+}
+
+TEST(CatalogueEnglishTest, FindsTheCataloguesEnglishWholeOrInPiecesAndLeavesGermanAndData)
+{
+    const CatalogueEnglish english(germanCatalogue());
+    ASSERT_TRUE(english.isLoaded());
+    const struct {
+        const char *line;
+        bool english;
+    } cases[] = {
+        {"Project", true},
+        {"Projekt", false},
+        {"Website", false}, // the same in German
+        {"Dashboard", false},
+        {"Switched to Tallowmark Linux", true},
+        {"Zu Tallowmark Linux gewechselt", false},
+        {"Restart Chromium to finish turning on website notes", true},
+        {"Restart Chromium to finish\u2026", true},
+        {"to finish turning on", true}, // a wrapped line of it
+        {"Copy", true},
+        {"Kopieren", false},
+        {"Ask Mira about the staging database credentials", false},
+        {"Tallowmark Linux", false},
+        {"example.com", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(english.isEnglishLeft(QString::fromUtf8(c.line)), c.english);
     }
 }
 
@@ -232,7 +269,8 @@ private:
 enum class Language { german, pseudo };
 
 // The windows in a long language: a text cut off or shortened names the window's state and where
-// the text was drawn. One test a window and language, so that the test program's shards share them.
+// the text was drawn; in German, so does an English text the catalogue translates. One test a window
+// and language, so that the test program's shards share them.
 void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &render, int atLeast,
                         Language language = Language::pseudo)
 {
@@ -258,7 +296,10 @@ void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &r
     if (!renders.isEmpty())
         QDir().mkpath(renders);
 
+    const CatalogueEnglish catalogueEnglish(germanCatalogue());
+    ASSERT_TRUE(catalogueEnglish.isLoaded());
     QString cutOff;
+    QString english;
     int looked = 0;
     renders::inspector() = [&](QWidget &window, const QString &name) {
         // Without a compositor a window looks the same, only opaque.
@@ -268,6 +309,12 @@ void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &r
         const QList<ClippedText> clipped = findClippedTexts(window, own, cutShort);
         if (!clipped.isEmpty())
             cutOff += QStringLiteral("\n%1:%2").arg(name, describe(clipped));
+        if (language == Language::german) {
+            for (const QString &line : drawnTexts(window)) {
+                if (catalogueEnglish.isEnglishLeft(line))
+                    english += QStringLiteral("\n%1: \"%2\"").arg(name, line);
+            }
+        }
         if (!renders.isEmpty())
             window.grab().save(QDir(renders).filePath(name + QStringLiteral(".png")));
     };
@@ -283,6 +330,7 @@ void expectNoTextCutOff(const std::function<void(ImageCache &, const QDir &)> &r
     ViewEnvironment::setTranslucentWindows(translucent);
     EXPECT_GE(looked, atLeast);
     EXPECT_TRUE(cutOff.isEmpty()) << qPrintable(QStringLiteral("Texts cut off:") + cutOff);
+    EXPECT_TRUE(english.isEmpty()) << qPrintable(QStringLiteral("English the catalogue has in German:") + english);
 }
 
 } // namespace
@@ -317,36 +365,36 @@ TEST(PseudoTranslationTest, OnboardingCutsNoTextOff)
     expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderOnboardingViews(folder); }, 4);
 }
 
-TEST(GermanTextsTest, TheCardCutsNoTextOff)
+TEST(GermanTextsTest, TheCardCutsNoTextOffAndShowsNoEnglish)
 {
     expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderCardViews(images, folder); }, 10,
                        Language::german);
 }
 
-TEST(GermanTextsTest, TheExpandedCardCutsNoTextOff)
+TEST(GermanTextsTest, TheExpandedCardCutsNoTextOffAndShowsNoEnglish)
 {
     expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderExpandedViews(images, folder); }, 3,
                        Language::german);
 }
 
-TEST(GermanTextsTest, TheDashboardCutsNoTextOff)
+TEST(GermanTextsTest, TheDashboardCutsNoTextOffAndShowsNoEnglish)
 {
     expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderDashboard(images, folder); }, 10,
                        Language::german);
 }
 
-TEST(GermanTextsTest, TheTrayMenuAndQuitQuestionCutNoTextOff)
+TEST(GermanTextsTest, TheTrayMenuAndQuitQuestionCutNoTextOffAndShowNoEnglish)
 {
     expectNoTextCutOff([](ImageCache &images, const QDir &folder) { renders::renderAppViews(images, folder); }, 2,
                        Language::german);
 }
 
-TEST(GermanTextsTest, SettingsCutsNoTextOff)
+TEST(GermanTextsTest, SettingsCutsNoTextOffAndShowsNoEnglish)
 {
     expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderSettingsViews(folder); }, 5, Language::german);
 }
 
-TEST(GermanTextsTest, OnboardingCutsNoTextOff)
+TEST(GermanTextsTest, OnboardingCutsNoTextOffAndShowsNoEnglish)
 {
     expectNoTextCutOff([](ImageCache &, const QDir &folder) { renderOnboardingViews(folder); }, 4, Language::german);
 }

@@ -265,7 +265,7 @@ TEST_F(WindowCoordinatorTest, WindowsReachEachOtherThroughTheCoordinator)
               QStringLiteral("[TallowMarkDashboard] open requested source=settings contextId=nil"));
     QTest::mouseClick(&button(general, QStringLiteral("Quit")), Qt::LeftButton);
     EXPECT_EQ(quits, 1);
-    QTest::mouseClick(&button(general, QStringLiteral("Show Onboarding")), Qt::LeftButton);
+    QTest::mouseClick(&button(general, QStringLiteral("Show onboarding")), Qt::LeftButton);
     ASSERT_NE(coordinator->builtOnboardingWindowController(), nullptr);
     EXPECT_TRUE(coordinator->onboardingWindowController().isVisible());
     EXPECT_EQ(linesWith("[TallowMarkOnboarding] onboarding shown"),

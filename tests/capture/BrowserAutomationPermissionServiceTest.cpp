@@ -228,6 +228,10 @@ TEST_F(BrowserAutomationPermissionServiceTest, FailedRequestsSayWhyAndOnlyAMissi
         {"a browser that does not answer", chromium, true,
          std::unexpected(FakeBrowserAccessibility::failure(Kind::timedOut, QStringLiteral("no answer"))), true, unavailable,
          QStringLiteral("browser URL access request failed; browser=Chromium error=no answer")},
+        {"a failure that says nothing", chromium, true,
+         std::unexpected(FakeBrowserAccessibility::failure(Kind::failed, QString())), true, unavailable,
+         QStringLiteral("browser URL access request failed; browser=Chromium error=Browser URL access could not be "
+                        "enabled yet.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

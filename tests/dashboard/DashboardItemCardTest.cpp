@@ -168,8 +168,8 @@ TEST(DashboardItemCardTest, MenuEntriesByKindPinStateAndDeveloperMode)
         NoteRecord note;
         QStringList entries;
     } cases[] = {
-        {note("N"), words({"Edit", "Copy Text", "Pin", "---", "Archive"})},
-        {pinnedNote, words({"Edit", "Copy Text", "Unpin", "---", "Archive"})},
+        {note("N"), words({"Edit", "Copy Note", "Pin", "---", "Archive"})},
+        {pinnedNote, words({"Edit", "Copy Note", "Unpin", "---", "Archive"})},
         {note("T", NoteType::task), words({"Complete", "Pin", "---", "Archive"})},
         {doneTask, words({"Mark Open", "Pin", "---", "Archive"})},
         {note("L", NoteType::link), words({"Open", "Copy Link", "Edit", "Pin", "---", "Archive"})},

@@ -124,7 +124,7 @@ TEST_F(DashboardWindowViewsTest, PinningFromTheMenuStoresItSelectsItAndShowsItFi
         if (action->text() == QStringLiteral("Pin"))
             pin = action;
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Edit"), QStringLiteral("Copy Text"), QStringLiteral("Pin"),
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Edit"), QStringLiteral("Copy Note"), QStringLiteral("Pin"),
                                    QStringLiteral("---"), QStringLiteral("Archive")}));
     ASSERT_TRUE(pin);
     pin->trigger();

@@ -54,27 +54,28 @@ TEST(ContextLockTest, ThisProgramAndThePlaceholderAreNeverLockedButStoodInFor)
     }
 }
 
-TEST(ContextLockTest, ALayerStandsForItsContextWithTheSubtitleOfItsType)
+TEST(ContextLockTest, ALayerStandsForItsContextWithTheSubtitleOfItsKind)
 {
     FakeOverlayContextSource source;
     ContextLock lock(source);
-    struct Case {
-        AppContextType type;
-        const char *subtitle;
-    } cases[] = {{AppContextType::project, "Project"},
-                 {AppContextType::browserDomain, "Website"},
-                 {AppContextType::browserURL, "Website"},
-                 {AppContextType::app, "App"}};
-    for (const Case &c : cases) {
-        ContextLayerOption layer;
-        layer.contextType = c.type;
-        layer.contextKey = QStringLiteral("layer:key");
-        layer.displayTitle = QStringLiteral("Layer");
-        layer.sourceApp.bundleIdentifier = QStringLiteral("code");
-        const std::optional<ResolvedContext> context = lock.contextOf(layer);
+    ResolvedContext project = TemporaryStore::resolved(QStringLiteral("project:garden"), QStringLiteral("garden"),
+                                                       AppContextType::project, QStringLiteral("code"),
+                                                       QStringLiteral("Code"));
+    ResolvedContext website = TemporaryStore::resolved(QStringLiteral("domain:github.com"), QStringLiteral("github.com"),
+                                                       AppContextType::browserDomain, QStringLiteral("firefox"),
+                                                       QStringLiteral("Firefox"));
+    website.displaySubtitle = QStringLiteral("github.com");
+    ContextLayerResolver resolver;
+    const ContextLayerList layers = resolver.resolveLayers(project) + resolver.resolveLayers(website);
+    const QStringList subtitles{QStringLiteral("Project"), QStringLiteral("App"), QStringLiteral("Website"),
+                                QStringLiteral("App")};
+    ASSERT_EQ(layers.size(), subtitles.size());
+    for (qsizetype i = 0; i < layers.size(); ++i) {
+        const std::optional<ResolvedContext> context = lock.contextOf(layers[i]);
         ASSERT_TRUE(context);
-        EXPECT_EQ(context->contextKey, layer.contextKey);
-        EXPECT_EQ(context->displaySubtitle, QString::fromUtf8(c.subtitle));
+        EXPECT_EQ(context->contextKey, layers[i].contextKey);
+        EXPECT_EQ(context->contextType, layers[i].contextType);
+        EXPECT_EQ(context->displaySubtitle, subtitles[i]) << "the kind's word, as the store keeps it";
     }
 
     ContextLayerOption own;

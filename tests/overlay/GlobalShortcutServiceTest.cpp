@@ -86,6 +86,37 @@ TEST_F(GlobalShortcutServiceTest, AShortcutTakenElsewhereReadsUnavailableAndTheN
     EXPECT_EQ(texts.last(), unavailable);
 }
 
+// A stored key without Ctrl, Alt or Super (a hand-edited setting, the former product's) stays the
+// user's: shown as stored, never taken from the other apps, and the reason said where it is shown.
+TEST_F(GlobalShortcutServiceTest, AStoredKeyWithoutCtrlAltOrSuperIsKeptButNeverTaken)
+{
+    for (const GlobalShortcut &bare : {GlobalShortcut{96, 0, QString(), QStringLiteral("F5")},
+                                       GlobalShortcut{40, 0x200, QStringLiteral("k"), QStringLiteral("K")}}) {
+        SCOPED_TRACE(qPrintable(bare.displayString()));
+        m_center.registrations.clear();
+        bare.store(m_defaults);
+        GlobalShortcutService service(m_defaults, m_center);
+        EXPECT_EQ(service.shortcut(), bare);
+        service.start();
+        EXPECT_TRUE(m_center.registrations.isEmpty());
+        EXPECT_FALSE(service.isRegistered());
+        EXPECT_EQ(service.registrationStatusText(),
+                  bare.displayString()
+                      + QStringLiteral(" is not used: without Ctrl, Alt or Super it would take that key from every app. "
+                                       "Choose another shortcut."));
+        EXPECT_EQ(lines().last(), QStringLiteral("[TallowMarkShortcut] shortcut skipped; no Ctrl, Alt or Super display=")
+                                      + bare.displayString() + QStringLiteral(" keyCode=%1 modifiers=%2")
+                                                                   .arg(bare.keyCode)
+                                                                   .arg(bare.carbonModifiers));
+        EXPECT_EQ(m_defaults.data(GlobalShortcut::storageKey()), bare.toJson());
+
+        // A usable one chosen after it is taken as usual.
+        service.updateShortcut(ctrlAltK);
+        EXPECT_TRUE(service.isRegistered());
+        EXPECT_EQ(m_center.registrations, (QList<std::pair<quint32, quint32>>{{40, 0x900}}));
+    }
+}
+
 TEST_F(GlobalShortcutServiceTest, WithoutAKeyboardToListenToNothingIsRegistered)
 {
     m_center.handlerStatus = HotKeyCenter::keyboardUnavailable;

@@ -91,7 +91,7 @@ TEST(GlobalShortcutTest, ShowsTheKeyNamesOfTheUsersLanguage)
     }
 }
 
-TEST(GlobalShortcutTest, StoredFormNeedsFourTypedFieldsAndAModifierThatIsNotShift)
+TEST(GlobalShortcutTest, StoredFormNeedsFourTypedFieldsAndIsReadAsStored)
 {
     InMemoryUserDefaults defaults;
     EXPECT_EQ(GlobalShortcut::load(defaults), GlobalShortcut{});
@@ -110,14 +110,30 @@ TEST(GlobalShortcutTest, StoredFormNeedsFourTypedFieldsAndAModifierThatIsNotShif
         {"text for a number", R"({"keyCode":"40","carbonModifiers":256,"keyEquivalent":"k","keyDisplay":"K"})"},
         {"negative key code", R"({"keyCode":-1,"carbonModifiers":256,"keyEquivalent":"k","keyDisplay":"K"})"},
         {"fractional modifiers", R"({"keyCode":40,"carbonModifiers":256.5,"keyEquivalent":"k","keyDisplay":"K"})"},
-        {"a bare key", R"({"keyCode":40,"carbonModifiers":0,"keyEquivalent":"k","keyDisplay":"K"})"},
-        {"Shift and a key", R"({"keyCode":40,"carbonModifiers":512,"keyEquivalent":"k","keyDisplay":"K"})"},
     };
     for (const Case &testCase : unreadable) {
         SCOPED_TRACE(testCase.name);
         EXPECT_FALSE(GlobalShortcut::fromJson(QByteArray(testCase.json)).has_value());
         defaults.setData(GlobalShortcut::storageKey(), QByteArray(testCase.json));
         EXPECT_EQ(GlobalShortcut::load(defaults), GlobalShortcut{});
+    }
+
+    // A combination that would take a key from every app is still the user's: read as stored.
+    const struct {
+        GlobalShortcut stored;
+        bool takesAKeyFromEveryApp;
+    } readable[] = {
+        {GlobalShortcut{96, 0, QString(), QStringLiteral("F5")}, true},
+        {GlobalShortcut{40, 0x200, QStringLiteral("k"), QStringLiteral("K")}, true},
+        {GlobalShortcut{40, 0x300, QStringLiteral("k"), QStringLiteral("K")}, false},
+        {GlobalShortcut{40, 0xa00, QStringLiteral("k"), QStringLiteral("K")}, false},
+        {GlobalShortcut{40, 0x1000, QStringLiteral("k"), QStringLiteral("K")}, false},
+    };
+    for (const auto &testCase : readable) {
+        SCOPED_TRACE(qPrintable(testCase.stored.displayString()));
+        testCase.stored.store(defaults);
+        EXPECT_EQ(GlobalShortcut::load(defaults), testCase.stored);
+        EXPECT_EQ(testCase.stored.takesAKeyFromEveryApp(), testCase.takesAKeyFromEveryApp);
     }
 }
 

@@ -178,7 +178,7 @@ TEST_F(SettingsWindowTest, GeneralShowsLaunchAtLoginAndHandsItsRequestsOn)
     EXPECT_FALSE(page.launchAtLoginSwitch().isEnabled());
     EXPECT_EQ(page.launchAtLoginBadge().badgeProps().text, QStringLiteral("Unavailable"));
 
-    QTest::mouseClick(&button(page, QStringLiteral("Show Onboarding")), Qt::LeftButton);
+    QTest::mouseClick(&button(page, QStringLiteral("Show onboarding")), Qt::LeftButton);
     QTest::mouseClick(&button(page, QStringLiteral("Open Dashboard")), Qt::LeftButton);
     QTest::mouseClick(&button(page, QStringLiteral("Quit")), Qt::LeftButton);
     EXPECT_EQ(onboardingRequests, 1);
@@ -329,6 +329,22 @@ TEST_F(SettingsWindowTest, ARecordedShortcutIsTakenFromTheDesktopAndARefusalShow
     EXPECT_EQ(chip.label(), QStringLiteral("Ctrl+F5"));
     EXPECT_EQ(rowDetail(page, QStringLiteral("Current shortcut")),
               QStringLiteral("Shortcut unavailable. Choose another shortcut."));
+    const auto badges = page.findChildren<SettingsStatusBadge *>();
+    ASSERT_EQ(badges.size(), 1);
+    EXPECT_EQ(badges.front()->badgeProps(),
+              (SettingsStatusBadge::Props{QStringLiteral("Needs a different shortcut"), SettingsStatusTone::attention}));
+}
+
+// A stored key without Ctrl, Alt or Super: the page shows it, says it is not used and why.
+TEST_F(SettingsWindowTest, AStoredKeyWithoutCtrlAltOrSuperShowsAsUnusableAndWhy)
+{
+    auto &page = pageAt<TriggerSettingsView>(SettingsSection::triggers);
+    shortcut.updateShortcut(GlobalShortcut{96, 0, QString(), QStringLiteral("F5")});
+    EXPECT_EQ(page.recorder().label(), QStringLiteral("F5"));
+    EXPECT_FALSE(hotKeys.registered.has_value());
+    EXPECT_EQ(rowDetail(page, QStringLiteral("Current shortcut")),
+              QStringLiteral("F5 is not used: without Ctrl, Alt or Super it would take that key from every app. "
+                             "Choose another shortcut."));
     const auto badges = page.findChildren<SettingsStatusBadge *>();
     ASSERT_EQ(badges.size(), 1);
     EXPECT_EQ(badges.front()->badgeProps(),

@@ -179,6 +179,16 @@ QList<ClippedText> findClippedTexts(QWidget &window, const std::function<bool(QS
     return device.found();
 }
 
+QStringList drawnTexts(QWidget &window)
+{
+    QStringList texts;
+    findClippedTexts(window, [&texts](QStringView text) {
+        texts.append(text.toString());
+        return false;
+    });
+    return texts;
+}
+
 QString describe(const QList<ClippedText> &clipped)
 {
     QString text;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,5 +31,8 @@ QList<ClippedText> findClippedTexts(QWidget &window, const std::function<bool(QS
                                     const std::function<bool(QStringView)> &elided = {});
 
 QString describe(const QList<ClippedText> &clipped);
+
+// Every text the window draws, painted as findClippedTexts paints it, in the order drawn.
+QStringList drawnTexts(QWidget &window);
 
 } // namespace tallowmark

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Translations.h"
+#include "support/PseudoTranslator.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace tallowmark {
@@ -24,6 +26,27 @@ public:
     ScopedLanguage &operator=(const ScopedLanguage &) = delete;
 
     QString language; // the catalogue's, as install() answers
+};
+
+// A test in the pseudo-language (PseudoTranslator) in place of the catalogue, until the end of the
+// scope, when the tests' English comes back.
+class ScopedPseudoLanguage {
+public:
+    ScopedPseudoLanguage()
+    {
+        Translations::remove();
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    ~ScopedPseudoLanguage()
+    {
+        QCoreApplication::removeTranslator(&m_translator);
+        Translations::install(QLocale::c());
+    }
+    ScopedPseudoLanguage(const ScopedPseudoLanguage &) = delete;
+    ScopedPseudoLanguage &operator=(const ScopedPseudoLanguage &) = delete;
+
+private:
+    PseudoTranslator m_translator;
 };
 
 } // namespace tallowmark

@@ -1,5 +1,6 @@
 #include "TransferFixtures.h"
 
+#include "store/TallowMarkDatabaseError.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordingSystemLog.h"
 #include "support/ScriptedFileManager.h"
@@ -222,6 +223,33 @@ TEST(MarkdownExportFormat, DomainsComeOnlyFromDomainAndUrlKeys)
     EXPECT_EQ(MarkdownExportFormat::readableContextType(QStringLiteral("weird")), QStringLiteral("App"));
     EXPECT_EQ(MarkdownExportFormat::folderName(QStringLiteral("global")), QStringLiteral("Apps"));
     EXPECT_EQ(MarkdownExportFormat::folderName(QStringLiteral("browser_url")), QStringLiteral("Websites"));
+}
+
+TEST(MarkdownExportFormat, ATextUtf8CannotHoldIsRefusedNotWrittenWithAStandIn)
+{
+    const struct {
+        const char *label;
+        QString text;
+        bool encodes;
+    } cases[] = {
+        {"plain", QStringLiteral("# Notes\n- a note\n"), true},
+        {"accents, right-to-left and emoji", QStringLiteral("Grüße \u0645\u0631\u062d\u0628\u0627 \U0001F600"), true},
+        {"a lone high surrogate", QStringLiteral("before ") + QChar(0xd83d) + QStringLiteral(" after"), false},
+        {"a lone low surrogate at the end", QStringLiteral("end ") + QChar(0xde00), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.encodes) {
+            EXPECT_EQ(MarkdownExportFormat::encoded(c.text), c.text.toUtf8());
+            continue;
+        }
+        try {
+            MarkdownExportFormat::encoded(c.text);
+            ADD_FAILURE() << "encoded";
+        } catch (const TallowMarkDatabaseError &error) {
+            EXPECT_STREQ(error.what(), "Local storage unavailable. Markdown export could not be encoded.");
+        }
+    }
 }
 
 TEST_F(MarkdownExportTest, AFailedMediaCopyLeavesTheFormerExportAsItWas)

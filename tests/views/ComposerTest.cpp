@@ -9,6 +9,7 @@
 #include "views/OverlayComposerField.h"
 #include "views/PlainTextEditor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -16,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <cmath>
 
@@ -136,6 +139,49 @@ TEST_F(ComposerTest, HeightStaysForALongLineAndGrowsWithLineBreaks)
     composer.apply({QStringLiteral("one"), QString(), 50, 92, 0});
     EXPECT_EQ(composer.height(), 50);
     EXPECT_GT(composer.textView()->verticalInset(), 7); // one line sits in the middle again
+}
+
+// A text longer than the field, scrolled to its end: the top edge cuts no line in two, whatever the
+// script's line height, and the caret's line shows whole.
+TEST_F(ComposerTest, AScrolledTextShowsItsTopLineWhole)
+{
+    const struct {
+        const char *label;
+        QString text;
+    } cases[] = {
+        {"one long paragraph", QStringLiteral("A long draft pasted from somewhere else. ").repeated(40)},
+        {"one long right-to-left paragraph",
+         QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u0647\u0630\u0627 "
+                        "\u0646\u0635 \u0639\u0631\u0628\u064a \u0637\u0648\u064a\u0644 ")
+             .repeated(60)},
+        {"many lines", QStringLiteral("line\n").repeated(30) + QStringLiteral("last")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        OverlayComposerField &composer = field({c.text, QString(), 50, 92, 0});
+        show(composer);
+        PlainTextEditor &editor = *composer.textView();
+        editor.moveCursor(QTextCursor::End);
+        editor.ensureCursorVisible();
+        QCoreApplication::processEvents();
+        const int scrolled = editor.verticalScrollBar()->value();
+        ASSERT_GT(scrolled, 0) << "the text is longer than the field";
+        // Drawn from the viewport's top, or from below what it leaves undrawn.
+        const QRegion mask = editor.viewport()->mask();
+        const int drawnFrom = scrolled + (mask.isEmpty() ? 0 : mask.boundingRect().top());
+        const QTextBlock block = editor.cursorForPosition(QPoint(0, drawnFrom - scrolled)).block();
+        const double blockTop = editor.document()->documentLayout()->blockBoundingRect(block).top();
+        for (int index = 0; index < block.layout()->lineCount(); ++index) {
+            const QTextLine line = block.layout()->lineAt(index);
+            if (blockTop + line.y() + line.height() <= drawnFrom)
+                continue;
+            EXPECT_GE(blockTop + line.y(), drawnFrom - 0.5) << "the first line drawn is cut by the top edge";
+            break;
+        }
+        const QRect caret = editor.cursorRect();
+        EXPECT_GE(caret.top(), 0);
+        EXPECT_LE(caret.bottom(), editor.viewport()->height());
+    }
 }
 
 // Each opening of a card applies the composer's unchanged text again: that costs no turn of the

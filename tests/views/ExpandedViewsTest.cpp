@@ -261,6 +261,7 @@ TEST_F(ExpandedItemCardTest, EachPartCallsWhatItsKindSays)
     std::unique_ptr<QMenu> menu(imageCard.buildMoreMenu(nullptr));
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Archive"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Delete"));
     EXPECT_EQ(menu->actions()[1]->shortcut(), QKeySequence(Qt::Key_Delete)) << "the key the focused card takes";
     menu->actions()[1]->trigger();
     EXPECT_EQ(calls.last(), QStringLiteral("delete"));

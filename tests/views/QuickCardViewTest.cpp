@@ -472,7 +472,7 @@ TEST_F(QuickCardViewTest, PendingImageReplacesTheTextComposer)
     EXPECT_FALSE(view.mediaComposer()->isHidden());
     EXPECT_TRUE(view.composer()->isHidden());
     EXPECT_EQ(view.mediaComposer()->captionView()->toPlainText(), QStringLiteral("caption"));
-    EXPECT_TRUE(view.emptyState()->isHidden()) << "no \"Paste an image\" beside the image waiting";
+    EXPECT_FALSE(view.emptyState()->isHidden()) << "the empty tab says so under the image, no hollow";
 
     value.pendingMedia.reset();
     value.draftNote.clear();

@@ -1,10 +1,14 @@
 // The small shared views: symbols, icons and thumbnails, the layer switcher, the saving line and
 // shortcut buttons, item row menus, the brand mark.
 #include "ViewTestSupport.h"
+#include "capture/ContextLayerResolver.h"
+#include "support/ClippedTextFinder.h"
+#include "support/ScopedLanguage.h"
 
 #include "views/BrandViews.h"
 #include "views/ContextIconView.h"
 #include "views/ContextLayerPill.h"
+#include "views/ContextLayerPopover.h"
 #include "views/ContextLayerRow.h"
 #include "views/ImageCache.h"
 #include "views/LinkFaviconView.h"
@@ -179,6 +183,47 @@ TEST(ContextLayerTest, PillOpensThePopoverOnlyWhenClickable)
     EXPECT_FALSE(pill.isShowingPopover()); // rebuilt as not clickable
 }
 
+// The kinds the resolver names each layer by reach the popover in the user's language (here the
+// pseudo-language, in which every text that went through the catalogue is accented): only the
+// layers' titles, which are data, stay as they are.
+TEST(ContextLayerTest, ThePopoverSaysTheLayersKindsInTheUsersLanguage)
+{
+    ResolvedContext project;
+    project.contextType = AppContextType::project;
+    project.contextKey = QStringLiteral("project:garden");
+    project.displayTitle = QStringLiteral("garden");
+    project.activeApp.appName = QStringLiteral("Code");
+    project.activeApp.bundleIdentifier = QStringLiteral("code");
+    ResolvedContext website = project;
+    website.contextType = AppContextType::browserDomain;
+    website.contextKey = QStringLiteral("domain:github.com");
+    website.displayTitle = QStringLiteral("github.com");
+    website.activeApp.appName = QStringLiteral("Firefox");
+    website.activeApp.bundleIdentifier = QStringLiteral("firefox");
+    ContextLayerResolver resolver;
+    const QList<ContextLayerOption> layers = resolver.resolveLayers(project) + resolver.resolveLayers(website);
+
+    QStringList drawn;
+    {
+        const ScopedPseudoLanguage pseudo;
+        ContextLayerPopoverContent content(layers, {});
+        content.resize(content.sizeHint());
+        drawn = drawnTexts(content);
+    }
+
+    QStringList untranslated;
+    for (const QString &line : drawn) {
+        // A title, or an icon's initial of one.
+        const bool title = line.size() == 1 || std::any_of(layers.begin(), layers.end(), [&](const ContextLayerOption &layer) {
+                               return layer.displayTitle == line;
+                           });
+        if (!title && !PseudoTranslator::looksPseudo(line))
+            untranslated.append(line);
+    }
+    EXPECT_GE(drawn.size(), 2 * layers.size() + 1) << "the header, and a title and a kind a layer";
+    EXPECT_TRUE(untranslated.isEmpty()) << qPrintable(untranslated.join(QStringLiteral(", ")));
+}
+
 TEST(ContextLayerTest, EscapeClosesThePopoverAndChoosesNothing)
 {
     ViewEnvironment::setMotionEnabled(false);
@@ -291,13 +336,13 @@ TEST(ItemRowTest, MenuFitsTheKind)
         return menuEntries(OverlayItemRow(images, {item, std::nullopt, {}}, {}));
     };
     EXPECT_EQ(entries(NoteType::note, false, false),
-              (QStringList{QStringLiteral("Edit"), QStringLiteral("Pin"), QStringLiteral("Copy Text"),
+              (QStringList{QStringLiteral("Edit"), QStringLiteral("Pin"), QStringLiteral("Copy text"),
                            QStringLiteral("---"), QStringLiteral("Archive")}));
     EXPECT_EQ(entries(NoteType::task, true, true),
-              (QStringList{QStringLiteral("Reopen"), QStringLiteral("Unpin"), QStringLiteral("Copy Text"),
+              (QStringList{QStringLiteral("Reopen"), QStringLiteral("Unpin"), QStringLiteral("Copy text"),
                            QStringLiteral("---"), QStringLiteral("Archive")}));
     EXPECT_EQ(entries(NoteType::link, false, false),
-              (QStringList{QStringLiteral("Open"), QStringLiteral("Copy Link"), QStringLiteral("Pin"),
+              (QStringList{QStringLiteral("Open"), QStringLiteral("Copy link"), QStringLiteral("Pin"),
                            QStringLiteral("---"), QStringLiteral("Archive")}));
     EXPECT_EQ(entries(NoteType::media, false, false),
               (QStringList{QStringLiteral("Preview"), QStringLiteral("Open in Expanded View"),

@@ -40,6 +40,31 @@ TEST(ContextTitleTest, UsefulSubtitle)
     }
 }
 
+// In German the subtitle is compared as shown with the pill as shown, whichever words the caller
+// hands over, and a subtitle the store keeps in English is shown in German.
+TEST(ContextTitleTest, UsefulSubtitleInGerman)
+{
+    const ScopedLanguage german(QLocale(QLocale::German, QLocale::Germany));
+    const struct {
+        QString subtitle;
+        QString pill;
+        std::optional<QString> expected;
+    } cases[] = {
+        {QStringLiteral("Project"), QStringLiteral("Project"), std::nullopt},
+        {QStringLiteral("Project"), QStringLiteral("Projekt"), std::nullopt},
+        {QStringLiteral("Website"), QStringLiteral("Website"), std::nullopt},
+        {QStringLiteral("App notes"), QStringLiteral("App"), std::nullopt},
+        {QStringLiteral("github.com"), QStringLiteral("Website"), QStringLiteral("github.com")},
+        {QStringLiteral("Project"), QStringLiteral("App"), QStringLiteral("Projekt")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.subtitle.toStdString() + " / " + c.pill.toStdString());
+        EXPECT_EQ(ContextTitle::usefulSubtitle(c.subtitle, c.pill), c.expected);
+    }
+    EXPECT_EQ(ContextTitle::shownSubtitle(QStringLiteral("App notes")), QStringLiteral("App-Notizen"));
+    EXPECT_EQ(ContextTitle::shownSubtitle(QStringLiteral("news.ycombinator.com")), QStringLiteral("news.ycombinator.com"));
+}
+
 TEST(ContextTitleTest, InitialIsFirstCharacterUpperCased)
 {
     const QString fallback = QStringLiteral("A");

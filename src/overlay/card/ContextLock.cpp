@@ -24,18 +24,6 @@ QString signatureOf(const ResolvedContext &context)
         + context.displayTitle;
 }
 
-QString subtitleFor(AppContextType type)
-{
-    switch (type) {
-    case AppContextType::project: return QStringLiteral("Project");
-    case AppContextType::browserDomain:
-    case AppContextType::browserURL: return QStringLiteral("Website");
-    case AppContextType::app:
-    case AppContextType::global: return QStringLiteral("App");
-    }
-    return QStringLiteral("App");
-}
-
 } // namespace
 
 ContextLock::ContextLock(OverlayContextSource &source, QObject *parent)
@@ -92,7 +80,9 @@ std::optional<ResolvedContext> ContextLock::contextOf(const ContextLayerOption &
     context.contextType = layer.contextType;
     context.contextKey = layer.contextKey;
     context.displayTitle = layer.displayTitle;
-    context.displaySubtitle = subtitleFor(layer.contextType);
+    // The word the resolver named the layer by, kept in English as the store keeps it; the header and
+    // the popover show it in the user's language and hide it where it repeats the kind pill.
+    context.displaySubtitle = layer.displaySubtitle;
     context.activeApp = layer.sourceApp;
     context.displayIcon = layer.displayIcon;
     context.iconPath = layer.iconPath;
