@@ -465,6 +465,14 @@
             <numerusform>%Ln Treffer</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Suche läuft …</translation>
+    </message>
+    <message>
+        <source>Looking through every memory.</source>
+        <translation>Alle Einträge werden durchsucht.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
@@ -497,7 +505,7 @@
     <name>ExpandedCard</name>
     <message>
         <source>Enter Save</source>
-        <translation>Enter Speichern</translation>
+        <translation>Eingabe Speichern</translation>
     </message>
     <message>
         <source>Esc Remove</source>
@@ -1752,7 +1760,7 @@
     </message>
     <message>
         <source>Show dashboard</source>
-        <translation>Übersicht anzeigen</translation>
+        <translation>Dashboard anzeigen</translation>
     </message>
     <message>
         <source>Open the full library and context view.</source>

@@ -276,12 +276,15 @@ void AppDelegate::applicationWillTerminate()
     m_services->database.stopWaitingForOtherPrograms();
     // A recovery still running ends without keeping anything: the damaged store waits for the next run.
     m_services->storeRecovery.stop();
+    // The store's background upkeep stops where it is (the next run goes on from there).
+    m_services->storeUpkeep.stop();
     // An export or import still running stops and undoes what it did; quitting waits for it.
     m_services->transfers.stopAndWait();
     // Other workers are not waited for long (see main): what the card holds unsaved is kept first.
     if (OverlayWindowController *overlay = m_windowCoordinator ? m_windowCoordinator->builtOverlayWindowController() : nullptr)
         overlay->keepUnsavedWorkForQuit();
     m_services->database.returnToRollbackJournal();
+    m_services->storeUpkeep.noteCleanEnd();
     log(QStringLiteral("terminated"));
 }
 

@@ -31,6 +31,7 @@ AppServices::AppServices()
     , attachments(database, clock)
     , projects(database, clock)
     , storeRecovery(database, memoryChanges)
+    , storeUpkeep(database, memoryChanges, clock)
     , permissions(userDefaults, AccessibilityTrust::shared(), SystemSettingsOpener::shared())
     , windowTitles(permissions, WindowList::shared(), clock)
     , appIcons(fileManager, workspace, websiteIcons)
@@ -44,34 +45,21 @@ AppServices::AppServices()
     , exporter(database, fileManager, fileDialogs, transfers, clock)
     , importer(database, fileManager, fileDialogs, transfers)
 {
-    // SQLite's own check of the whole file, off the thread that draws: a damaged store stops taking
-    // writes before more of them go where no read finds them.
-    // Then the images of a data folder restored under another home are found where they lie now,
-    // and what a killed image save left is cleared: only on a store found whole, and under the
-    // data folder's lock, so that no save (of this run or another program's) is taken for a leftover.
+    // SQLite's check of the whole file reads every page: it runs when it is due (after a run that did
+    // not end cleanly, and weekly), at the lowest priority. On a store it found whole, what a killed
+    // image save left is cleared, under the data folder's lock so that no save (of this run or another
+    // program's) is taken for a leftover. The search index takes in what waits for it meanwhile.
+    storeUpkeep.start([this] { upkeepImages(true); });
+    // The images of a data folder restored under another home are found where they lie now.
     transfers.start([this](const std::stop_token &) {
+        // Damage found at an earlier run is known again without a check.
         database.recallKeptDamage();
-        database.checkForDamage();
         const std::shared_ptr<DatabaseQueue> queue = database.queue();
-        if (!queue || database.problem())
-            return;
         try {
-            const qint64 moved = AttachmentFileLocation::rebaseMovedPaths(
-                *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager));
-            const std::optional<MediaLeftoverSweep::Result> swept = MediaLeftoverSweep::sweep(*queue, fileManager, clock);
-            if (moved > 0 || (swept && swept->itemsRecovered > 0))
-                QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
-            if (const int movedAside = swept ? swept->temporaryFilesMoved + swept->unnamedFilesMoved : 0; movedAside > 0) {
-                QMetaObject::invokeMethod(
-                    &memoryChanges,
-                    [this, movedAside] {
-                        if (onMediaMovedAside)
-                            onMediaMovedAside(movedAside);
-                    },
-                    Qt::QueuedConnection);
-            }
+            if (queue && !database.problem() && AttachmentFileLocation::newestLooksMoved(*queue))
+                upkeepImages(false);
         } catch (const std::exception &) {
-            // Tried again at the next start; the exports find the images by name meanwhile.
+            // Looked at again at the next start.
         }
     });
     // A store another program held locked at the start was given up at once, so that the tray and
@@ -104,7 +92,34 @@ AppServices::AppServices()
 AppServices::~AppServices()
 {
     activeApp.stopMonitoring();
+    storeUpkeep.stop();
     transfers.stopAndWait();
+}
+
+void AppServices::upkeepImages(bool sweep)
+{
+    const std::shared_ptr<DatabaseQueue> queue = database.queue();
+    if (!queue || database.problem())
+        return;
+    try {
+        const qint64 moved = AttachmentFileLocation::rebaseMovedPaths(
+            *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager));
+        const std::optional<MediaLeftoverSweep::Result> swept =
+            sweep ? MediaLeftoverSweep::sweep(*queue, fileManager, clock) : std::nullopt;
+        if (moved > 0 || (swept && swept->itemsRecovered > 0))
+            QMetaObject::invokeMethod(&memoryChanges, [this] { memoryChanges.post(nullptr); }, Qt::QueuedConnection);
+        if (const int movedAside = swept ? swept->temporaryFilesMoved + swept->unnamedFilesMoved : 0; movedAside > 0) {
+            QMetaObject::invokeMethod(
+                &memoryChanges,
+                [this, movedAside] {
+                    if (onMediaMovedAside)
+                        onMediaMovedAside(movedAside);
+                },
+                Qt::QueuedConnection);
+        }
+    } catch (const std::exception &) {
+        // Tried again at the next start; the exports find the images by name meanwhile.
+    }
 }
 
 } // namespace tallowmark

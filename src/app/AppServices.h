@@ -25,6 +25,7 @@
 #include "store/NoteRepository.h"
 #include "store/ProjectRepository.h"
 #include "store/StoreRecoveryAction.h"
+#include "store/StoreUpkeep.h"
 #include "transfer/ExportService.h"
 #include "transfer/ImportService.h"
 #include "transfer/TransferPool.h"
@@ -64,6 +65,8 @@ public:
     ProjectRepository projects;
     // "Recover" for a damaged store, offered by the card and the dashboard.
     StoreRecoveryAction storeRecovery;
+    // The store's whole-file check when it is due and its search index's build, in the background.
+    StoreUpkeep storeUpkeep;
 
     // Capture.
     PermissionService permissions;
@@ -84,6 +87,11 @@ public:
     TransferPool transfers;
     ExportService exporter;
     ImportService importer;
+
+private:
+    // Images whose rows name a data folder that moved are found where they lie now; with `sweep`, what
+    // a killed image save left is cleared too. On a worker.
+    void upkeepImages(bool sweep);
 };
 
 } // namespace tallowmark

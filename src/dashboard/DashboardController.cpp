@@ -95,7 +95,14 @@ DashboardController::RouteState DashboardController::routeState(bool afterLoad) 
     std::optional<QString> error = m_errorMessage;
     if (afterLoad)
         error = storeRecoverySentence();
-    return {m_selection, m_globalSearchQuery, m_contextSearchQuery, m_contextFilter, std::move(error), m_wholeTextMatches};
+    return {m_selection,      m_globalSearchQuery, m_contextSearchQuery, m_contextFilter, std::move(error),
+            m_wholeTextMatches, !afterLoad && isSearching()};
+}
+
+bool DashboardController::isSearching() const
+{
+    const QString search = listSearch();
+    return m_backgroundLoadRunning && !search.isEmpty() && (m_data.list != m_selection || m_data.search != search);
 }
 
 DashboardPage DashboardController::routePage(const RouteState &state, const DashboardData &data,
@@ -103,7 +110,7 @@ DashboardPage DashboardController::routePage(const RouteState &state, const Dash
 {
     return DashboardPages::route({state.selection, data, items, state.globalSearchQuery, state.errorMessage,
                                   state.contextSearchQuery, state.contextFilter, QDateTime::currentDateTimeUtc(),
-                                  state.wholeTextMatches.global, state.wholeTextMatches.context});
+                                  state.wholeTextMatches.global, state.wholeTextMatches.context, state.searching});
 }
 
 DashboardPage DashboardController::currentPage() const
@@ -223,7 +230,8 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
                                                               const std::optional<QString> &selectedItemId,
                                                               const DashboardSidebarSelection &list, qint64 rowLimit,
                                                               const QString &search,
-                                                              const std::optional<RouteState> &route)
+                                                              const std::optional<RouteState> &route,
+                                                              const std::function<bool()> &stillWanted)
 {
     // Taken before the counts are read: a write in between makes the next comparison fail, never pass.
     StoreRead read;
@@ -232,7 +240,7 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
     std::optional<QHash<QString, qint64>> carried;
     if (known && read.changes)
         carried = loader.carriedCounts(known->counts, known->at, *read.changes);
-    read.data = loader.load(list, rowLimit, std::move(carried), search);
+    read.data = loader.load(list, rowLimit, std::move(carried), search, stillWanted);
     if (read.data && selectedItemId)
         loader.readWhole(*read.data, *selectedItemId);
     if (read.data) {
@@ -294,15 +302,23 @@ void DashboardController::loadInBackground()
     // was attached, which put the whole store in place of the first page before it was ever drawn.
     m_pool.start([this, &loader, known = knownCounts(), selected = m_selectedItemId, list = m_selection,
                   rowLimit = m_rowLimit, search = listSearch(), route = routeState(true), generation] {
+        // A search typed on meanwhile ends this one's read at its next page.
+        const auto stillWanted = [this, generation] { return m_loadGeneration.load() == generation; };
         QMetaObject::invokeMethod(
             this,
-            [this, generation, read = readStore(loader, known, selected, list, rowLimit, search, route)]() mutable {
+            [this, generation,
+             read = readStore(loader, known, selected, list, rowLimit, search, route, stillWanted)]() mutable {
+                const bool wasSearching = isSearching();
                 m_backgroundLoadRunning = false;
                 // A load of the main thread since then read a newer store.
+                const bool applied = generation == m_loadGeneration && m_shown && read.data;
                 if (generation == m_loadGeneration && m_shown)
                     finishLoad(std::move(read));
                 if (std::exchange(m_backgroundLoadAgain, false) && m_shown)
                     loadInBackground();
+                // A search whose read failed or was dropped no longer says it is searching.
+                if (wasSearching && !applied && !isSearching())
+                    markChanged();
             },
             Qt::QueuedConnection);
     });

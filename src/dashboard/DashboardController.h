@@ -18,6 +18,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <atomic>
 #include <expected>
 
 #include <functional>
@@ -165,6 +166,7 @@ private:
         DashboardItemFilter contextFilter = DashboardItemFilter::all;
         std::optional<QString> errorMessage;
         WholeTextMatches wholeTextMatches;
+        bool searching = false;
 
         bool operator==(const RouteState &) const = default;
     };
@@ -185,7 +187,8 @@ private:
     // when there is one, is read whole (the editors open on it).
     static StoreRead readStore(DashboardDataLoader &loader, const std::optional<KnownCounts> &known,
                                const std::optional<QString> &selectedItemId, const DashboardSidebarSelection &list,
-                               qint64 rowLimit, const QString &search, const std::optional<RouteState> &route);
+                               qint64 rowLimit, const QString &search, const std::optional<RouteState> &route,
+                               const std::function<bool()> &stillWanted = {});
     // The route state as it is now; `afterLoad` gives the error sentence a load that reads leaves.
     RouteState routeState(bool afterLoad) const;
     static DashboardPage routePage(const RouteState &state, const DashboardData &data,
@@ -201,6 +204,8 @@ private:
     bool changeSelection(const DashboardSidebarSelection &selection);
     // The selected page's list in place of the one loaded: its first rows now, the rest on the worker.
     void readSelectedList();
+    // The worker is reading the rows of a search other than the one the loaded rows were read for.
+    bool isSearching() const;
     // A search changed: the list's matching rows are read on the worker, the whole list again at
     // once when the search was cleared.
     void searchChanged();
@@ -266,8 +271,8 @@ private:
 
     QThreadPool m_pool;
     // Counts the loads of the main thread: a reload from the worker started before one of them is
-    // dropped.
-    quint64 m_loadGeneration = 0;
+    // dropped, and a search's read stops early. Read by the worker.
+    std::atomic<quint64> m_loadGeneration = 0;
     bool m_backgroundLoadRunning = false;
     bool m_backgroundLoadAgain = false;
 

@@ -33,9 +33,9 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(QHa
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(
     const DashboardSidebarSelection &list, qint64 rowLimit, std::optional<QHash<QString, qint64>> knownCounts,
-    const QString &search)
+    const QString &search, const std::function<bool()> &stillWanted)
 {
-    return read(list, rowLimit, std::move(knownCounts), std::nullopt, search);
+    return read(list, rowLimit, std::move(knownCounts), std::nullopt, search, stillWanted);
 }
 
 std::vector<NoteRecord> DashboardDataLoader::listRows(const DashboardSidebarSelection &list, qint64 limit, qint64 offset)
@@ -52,15 +52,29 @@ std::vector<NoteRecord> DashboardDataLoader::listRows(const DashboardSidebarSele
 
 std::vector<NoteRecord> DashboardDataLoader::matchingRows(const DashboardSidebarSelection &list, qint64 limit,
                                                           const QString &search,
-                                                          const std::vector<ContextRecord> &contexts)
+                                                          const std::vector<ContextRecord> &contexts,
+                                                          const std::function<bool()> &stillWanted)
 {
     QHash<QString, const ContextRecord *> contextMap;
     for (const ContextRecord &record : contexts)
         contextMap.emplace(record.id, &record);
+    ItemSearch::List searched;
+    switch (list.page) {
+    case DashboardSidebarSelection::Page::allNotes: break;
+    case DashboardSidebarSelection::Page::tasks: searched.type = NoteType::task; break;
+    case DashboardSidebarSelection::Page::links: searched.type = NoteType::link; break;
+    case DashboardSidebarSelection::Page::media: searched.type = NoteType::media; break;
+    case DashboardSidebarSelection::Page::context: searched.contextId = list.contextId; break;
+    }
+    // The context page's match reads the item's own texts; the global one its image and context too.
+    const ItemSearch::Reach reach = list.isContext() ? ItemSearch::Reach{} : ItemSearch::Reach{true, true};
+    ItemSearch candidates = m_notes.searchItems(std::move(searched), search, reach);
     std::vector<NoteRecord> kept;
-    for (qint64 offset = 0;; offset += itemLimit) {
-        std::vector<NoteRecord> rows = listRows(list, itemLimit, offset);
-        const QHash<QString, AttachmentRecord> images = attachmentsOf(rows);
+    while (!stillWanted || stillWanted()) {
+        std::vector<NoteRecord> rows = candidates.next();
+        if (rows.empty())
+            break;
+        const QHash<QString, AttachmentRecord> images = list.isContext() ? QHash<QString, AttachmentRecord>() : attachmentsOf(rows);
         for (NoteRecord &row : rows) {
             DashboardItem item{row, std::nullopt, std::nullopt};
             if (const ContextRecord *record = contextMap.value(row.contextId))
@@ -80,9 +94,8 @@ std::vector<NoteRecord> DashboardDataLoader::matchingRows(const DashboardSidebar
                     return kept;
             }
         }
-        if (std::ssize(rows) < itemLimit)
-            return kept;
     }
+    return kept;
 }
 
 void DashboardDataLoader::readWhole(DashboardData &data, const QString &itemId)
@@ -217,7 +230,7 @@ QHash<QString, AttachmentRecord> DashboardDataLoader::attachmentsOf(const std::v
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(
     const DashboardSidebarSelection &list, qint64 rowLimit, std::optional<QHash<QString, qint64>> knownCounts,
-    std::optional<std::vector<NoteRecord>> items, const QString &search)
+    std::optional<std::vector<NoteRecord>> items, const QString &search, const std::function<bool()> &stillWanted)
 {
     try {
         DashboardData data;
@@ -229,7 +242,7 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(
         else if (data.search.isEmpty())
             data.items = listRows(list, rowLimit + 1);
         else
-            data.items = matchingRows(list, rowLimit + 1, data.search, data.contexts);
+            data.items = matchingRows(list, rowLimit + 1, data.search, data.contexts, stillWanted);
         data.moreRows = std::ssize(data.items) > rowLimit;
         if (data.moreRows)
             data.items.resize(std::size_t(rowLimit));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace tallowmark {
@@ -41,9 +42,12 @@ public:
     std::expected<DashboardData, DashboardLoadFailure> load(QHash<QString, qint64> knownCounts);
     // The same for the first `rowLimit` rows of `list`; of those that match `search` when it is not
     // blank (the global search's match on a utility page, the context search's on a context's).
+    // `stillWanted` is asked between the pages a search reads: once it says no, the rows found so far
+    // are the answer (a newer search drops it).
     std::expected<DashboardData, DashboardLoadFailure> load(const DashboardSidebarSelection &list, qint64 rowLimit,
                                                             std::optional<QHash<QString, qint64>> knownCounts,
-                                                            const QString &search = {});
+                                                            const QString &search = {},
+                                                            const std::function<bool()> &stillWanted = {});
     // A read whose cost does not grow with the store: the list's first firstPageLimit rows, their
     // contexts (and a context page's own) and images, marked firstPageOnly, with `counts` and
     // `stored` as the counts (a context's page reads its own count beside them); or, when every
@@ -54,10 +58,13 @@ public:
 
     // The first `limit` rows of a list, in its order, after the first `offset`.
     std::vector<NoteRecord> listRows(const DashboardSidebarSelection &list, qint64 limit, qint64 offset = 0);
-    // The first `limit` rows of `list` that match `search`, read a page at a time in the list's
-    // order; a shortened row matches by its whole text. `contexts` name the rows' contexts.
+    // The first `limit` rows of `list` that match `search`, in the list's order: the store's search
+    // index gives the rows that may (ItemSearch), a page at a time, and the page's own match decides;
+    // a shortened row matches by its whole text. `contexts` name the rows' contexts. Stops early once
+    // `stillWanted` says no.
     std::vector<NoteRecord> matchingRows(const DashboardSidebarSelection &list, qint64 limit, const QString &search,
-                                         const std::vector<ContextRecord> &contexts);
+                                         const std::vector<ContextRecord> &contexts,
+                                         const std::function<bool()> &stillWanted = {});
 
     // The listed row of one item as a load reads it, or nothing when it cannot be read.
     std::optional<NoteRecord> listedItem(const QString &itemId);
@@ -86,7 +93,8 @@ private:
     std::expected<DashboardData, DashboardLoadFailure> read(const DashboardSidebarSelection &list, qint64 rowLimit,
                                                             std::optional<QHash<QString, qint64>> knownCounts,
                                                             std::optional<std::vector<NoteRecord>> items = std::nullopt,
-                                                            const QString &search = {});
+                                                            const QString &search = {},
+                                                            const std::function<bool()> &stillWanted = {});
 
     ContextRepository &m_contexts;
     NoteRepository &m_notes;

@@ -245,6 +245,14 @@ DashboardPage route(const DashboardRouteInput &input)
 {
     DashboardPage page = routeLoaded(input);
     countStoredItems(page, input);
+    if (input.searching && page.kind != DashboardPageKind::contextNotFound) {
+        // Never "no match" before the search has ended: the loaded rows that match show meanwhile.
+        if (page.emptyState)
+            page.emptyState = DashboardEmptyState{DashboardTr::tr("Searching…"), DashboardTr::tr("Looking through every memory.")};
+        // A count line of a utility page counts the matches, not yet known.
+        if (page.kind != DashboardPageKind::context)
+            page.subtitle = page.emptyState ? QString() : DashboardTr::tr("Searching…");
+    }
     return page;
 }
 

@@ -82,6 +82,9 @@ struct DashboardRouteInput {
     // thread: the ids that match the global search and the context search as they stand.
     QSet<QString> wholeTextGlobalMatches{};
     QSet<QString> wholeTextContextMatches{};
+    // The list's rows for the search shown are still being read: what the loaded rows lack is not yet
+    // known to be missing.
+    bool searching = false;
 };
 
 namespace DashboardPages {

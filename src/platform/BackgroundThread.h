@@ -9,6 +9,11 @@ namespace BackgroundThread {
 // Lowers the calling thread's scheduling priority (nice 10); nothing where the system cannot.
 void lowerPriority();
 
+// Work that only upkeeps (a check of the whole store) runs when nothing else wants the processor or
+// the disk: the lowest scheduling priority (nice 19) and the idle class of disk access, for the calling
+// thread only; nothing where the system cannot.
+void makeIdle();
+
 } // namespace BackgroundThread
 
 } // namespace tallowmark

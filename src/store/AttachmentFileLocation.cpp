@@ -79,4 +79,12 @@ qint64 AttachmentFileLocation::rebaseMovedPaths(DatabaseQueue &queue, const QStr
     });
 }
 
+bool AttachmentFileLocation::newestLooksMoved(DatabaseQueue &queue)
+{
+    const std::optional<QString> newest = queue.read([](DatabaseConnection &db) {
+        return db.fetchText("SELECT file_path FROM attachments ORDER BY rowid DESC LIMIT 1");
+    });
+    return newest && !QFileInfo(*newest).isFile();
+}
+
 } // namespace tallowmark

@@ -32,6 +32,8 @@ public:
     DatabaseArgument(double value) : m_value(value) {}
     DatabaseArgument(const QDateTime &date) : m_value(DatabaseDateFormat::utf8Text(date)) {}
     DatabaseArgument(Blob blob) : m_value(std::move(blob)) {}
+    // A value as read, bound again unchanged (texts as their stored bytes).
+    explicit DatabaseArgument(Value value) : m_value(std::move(value)) {}
     template <typename T>
     DatabaseArgument(const std::optional<T> &value)
     {

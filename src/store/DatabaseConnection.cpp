@@ -170,12 +170,28 @@ int DatabaseConnection::execute(std::string_view sql, const DatabaseArguments &a
 {
     Lease lease = prepare(sql);
     bind(lease.get(), arguments);
+    const CountChangedRows count(*this, lease.get());
     int result;
     while ((result = sqlite3_step(lease.get())) == SQLITE_ROW) {
     }
     if (result != SQLITE_DONE)
         fail(result);
     return sqlite3_changes(handle());
+}
+
+DatabaseConnection::CountChangedRows::CountChangedRows(DatabaseConnection &connection, sqlite3_stmt *statement)
+    : m_connection(connection)
+    , m_writes(!sqlite3_stmt_readonly(statement))
+    , m_allBefore(sqlite3_total_changes64(connection.handle()))
+{
+}
+
+DatabaseConnection::CountChangedRows::~CountChangedRows()
+{
+    // SQLite's own count of a statement's rows leaves out what its triggers and foreign keys changed,
+    // and keeps the last one's where a statement changes none (a schema change).
+    if (m_writes && sqlite3_total_changes64(m_connection.handle()) != m_allBefore)
+        m_connection.m_changedRows += sqlite3_changes64(m_connection.handle());
 }
 
 void DatabaseConnection::run(std::string_view sql, const DatabaseArguments &arguments,
@@ -185,6 +201,7 @@ void DatabaseConnection::run(std::string_view sql, const DatabaseArguments &argu
     Lease lease = prepare(sql);
     sqlite3_stmt *statement = lease.get();
     bind(statement, arguments);
+    const CountChangedRows count(*this, statement);
 
     // Record columns are found by name once per run.
     std::vector<int> mapping;

@@ -82,6 +82,9 @@ public:
 
     // Rows left out by fetchAll on this connection since it opened.
     qint64 skippedRows() const { return m_skippedRows; }
+    // Rows the statements run here inserted, updated or deleted since it opened: those they named,
+    // not what their triggers (the search index's) or foreign keys changed besides.
+    qint64 changedRows() const { return m_changedRows; }
 
     template <typename R>
     std::optional<R> fetchOne(std::string_view sql, const DatabaseArguments &arguments = {})
@@ -150,6 +153,19 @@ public:
 
 private:
     class Lease;
+    // Adds a statement's own rows to changedRows as it ends.
+    class CountChangedRows {
+    public:
+        CountChangedRows(DatabaseConnection &connection, sqlite3_stmt *statement);
+        ~CountChangedRows();
+        CountChangedRows(const CountChangedRows &) = delete;
+        CountChangedRows &operator=(const CountChangedRows &) = delete;
+
+    private:
+        DatabaseConnection &m_connection;
+        bool m_writes;
+        qint64 m_allBefore;
+    };
 
     void run(std::string_view sql, const DatabaseArguments &arguments, std::span<const char *const> recordColumns,
              const std::function<bool(const DatabaseRow &)> &onRow);
@@ -166,6 +182,7 @@ private:
     SQLite::Database &m_database;
     std::unordered_map<std::string, sqlite3_stmt *> m_statements;
     qint64 m_skippedRows = 0;
+    qint64 m_changedRows = 0;
     bool m_refusesWrites = false;
 };
 

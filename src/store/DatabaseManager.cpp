@@ -345,18 +345,18 @@ void DatabaseManager::recallKeptDamage()
         markDamaged(QStringLiteral("kept copy holds the same damage copy=") + *earlier);
 }
 
-void DatabaseManager::checkForDamage()
+bool DatabaseManager::checkForDamage(const std::function<bool()> &stopped)
 {
     const std::shared_ptr<DatabaseQueue> current = queue();
     if (!current || isDamaged())
-        return;
+        return false;
     std::optional<QString> damage;
     try {
-        damage = StoreRecovery::damageFound(current->path());
+        damage = StoreRecovery::damageFound(current->path(), stopped);
     } catch (const std::exception &error) {
-        // Locked or unreadable now: the accesses themselves still notice damage.
+        // Locked or unreadable now, or stopped: the accesses themselves still notice damage.
         log(QStringLiteral("database check skipped error=") + QString::fromUtf8(error.what()));
-        return;
+        return false;
     }
     if (damage)
         markDamaged(QStringLiteral("check found ") + *damage);
@@ -366,6 +366,7 @@ void DatabaseManager::checkForDamage()
         // switch.
         current->switchToWriteAheadLog();
     }
+    return true;
 }
 
 DatabaseManager::Recovery DatabaseManager::recover(const std::function<void(const StoreRecovery::Progress &)> &progressed,

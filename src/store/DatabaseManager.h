@@ -80,8 +80,9 @@ public:
     // and a copy of it is kept beside it as "tallowmark.sqlite.damaged-<date>" (on a worker).
     bool isDamaged() const { return problem() == StoreProblem::damaged; }
     // Off the thread that draws: SQLite's quick check of the file on a connection of its own, so the
-    // windows' reads go on meanwhile. Nothing when no store is open or the file cannot be checked now.
-    void checkForDamage();
+    // windows' reads go on meanwhile. Nothing when no store is open or the file cannot be checked now;
+    // `stopped` ends it early (the program's quit). Whether it ran to its end.
+    bool checkForDamage(const std::function<bool()> &stopped = {});
     // Off the thread that draws: damage found at an earlier run is known again without a check when
     // the copy kept aside then holds the very bytes the store holds now (a store found damaged is
     // never written, a Recover stopped by quitting leaves it so).

@@ -200,7 +200,7 @@ void DatabaseQueue::returnToRollbackJournal() noexcept
 
 qint64 DatabaseQueue::totalChanges() const
 {
-    return m_connection ? sqlite3_total_changes64(m_connection->handle()) : m_changesWhenClosed;
+    return m_connection ? m_connection->changedRows() : m_changesWhenClosed;
 }
 
 DatabaseQueue::ChangeCounts DatabaseQueue::changeCounts()

@@ -67,8 +67,9 @@ public:
     // Throws what a write would throw on a store that may only be read; nothing otherwise.
     void refuseWriteWhenReadOnly() const;
 
-    // Rows inserted, updated or deleted through this connection since it opened, by any thread, and
-    // how many of them their writers declared in place (see countInPlace).
+    // Rows inserted, updated or deleted through this connection since it opened, by any thread (those
+    // the statements named: not what triggers or foreign keys changed besides), and how many of them
+    // their writers declared in place (see countInPlace).
     struct ChangeCounts {
         qint64 all = 0;
         qint64 inPlace = 0;

@@ -107,6 +107,21 @@ QByteArray DatabaseRow::blob(int column) const
     return QByteArray(bytes, sqlite3_column_bytes(m_statement, index));
 }
 
+DatabaseArgument DatabaseRow::value(int column) const
+{
+    const int index = resolve(column);
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER: return DatabaseArgument(qint64(sqlite3_column_int64(m_statement, index)));
+    case SQLITE_FLOAT: return DatabaseArgument(sqlite3_column_double(m_statement, index));
+    case SQLITE_TEXT: {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+        return DatabaseArgument(DatabaseArgument::Value(QByteArray(bytes, sqlite3_column_bytes(m_statement, index))));
+    }
+    case SQLITE_BLOB: return DatabaseArgument(DatabaseArgument::Blob{blob(column)});
+    default: return {};
+    }
+}
+
 bool DatabaseRow::flag(int column) const
 {
     return integer(column) != 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DatabaseArgument.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -32,6 +34,8 @@ public:
     // Any value as SQLite renders it as text (empty for NULL); for diagnostics and dumps.
     QString anyValueAsText(int column) const;
     QByteArray blob(int column) const;
+    // The value as stored, to be bound again unchanged: a place in a list's order.
+    DatabaseArgument value(int column) const;
     // Integers 0 and 1 (any non-zero integer reads as true).
     bool flag(int column) const;
     QDateTime date(int column) const;

@@ -3,6 +3,7 @@
 #include "platform/Logger.h"
 #include "store/DatabaseMigrator.h"
 #include "store/DatabaseSchema.h"
+#include "store/NoteSearchIndex.h"
 #include "store/RowId.h"
 #include "store/TallowMarkDiagnostics.h"
 
@@ -191,7 +192,7 @@ QStringList identifiers()
     return {QString::fromLatin1(createInitialSchema), QString::fromLatin1(mergeEditorSpecificProjectContexts),
             QString::fromLatin1(addMediaAttachmentsSupport), QString::fromLatin1(listIndexes),
             QString::fromLatin1(dashboardIndexes), QString::fromLatin1(contextOrderIndex),
-            QString::fromLatin1(kindOrderIndex)};
+            QString::fromLatin1(kindOrderIndex), QString::fromLatin1(searchIndex)};
 }
 
 void migrate(DatabaseQueue &queue, const Clock &clock)
@@ -205,6 +206,7 @@ void migrate(DatabaseQueue &queue, const Clock &clock)
     migrator.registerMigration(QString::fromLatin1(dashboardIndexes), dashboardIndexesMigration);
     migrator.registerMigration(QString::fromLatin1(contextOrderIndex), contextOrderIndexMigration);
     migrator.registerMigration(QString::fromLatin1(kindOrderIndex), kindOrderIndexMigration);
+    migrator.registerMigration(QString::fromLatin1(searchIndex), NoteSearchIndex::create);
     migrator.migrate(queue);
 }
 

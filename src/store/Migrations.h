@@ -26,6 +26,9 @@ inline constexpr const char *contextOrderIndex = "tallowmark-v6-context-order-in
 // Ours too: an index that reads one kind's active items (the Tasks, Links and Media pages) in the
 // order of every item list, however old they are, instead of walking every active item.
 inline constexpr const char *kindOrderIndex = "tallowmark-v7-kind-order-index";
+// Ours too: the full-text index that narrows every search to the rows that may match
+// (NoteSearchIndex). It indexes the rows stored before it in steps, after the opening.
+inline constexpr const char *searchIndex = "tallowmark-v8-search-index";
 
 QStringList identifiers();
 

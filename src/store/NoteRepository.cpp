@@ -2,7 +2,9 @@
 
 #include "core/OutsideText.h"
 #include "store/ListedNotes.h"
+#include "store/NoteSearchIndex.h"
 #include "store/RowId.h"
+#include "store/SearchPieces.h"
 #include "store/StoreProblem.h"
 #include "store/TallowMarkDatabaseError.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -478,10 +480,32 @@ std::vector<NoteRecord> NoteRepository::searchNotes(const QString &contextId, co
         return {};
     // Not escaped: a typed "%" or "_" acts as a wildcard.
     const QString pattern = QLatin1Char('%') + trimmed + QLatin1Char('%');
-    return readAsSeen("SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
-                      "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n"
-                      "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100",
-                      {contextId, pattern, pattern, pattern, pattern, pattern}, OrderGroups::pinnedThenOpen);
+    std::string sql = "SELECT * FROM notes\nWHERE context_id = ? AND archived_at IS NULL\n"
+                      "AND (content LIKE ? OR title LIKE ? OR url LIKE ? OR domain LIKE ? OR link_title LIKE ?)\n";
+    DatabaseArguments arguments{contextId, pattern, pattern, pattern, pattern, pattern};
+    // The piece of the pattern that the fewest rows of the store may hold, when few enough do.
+    const QStringList pieces = SearchPieces::ofLikePattern(trimmed);
+    const std::optional<NoteSearchIndex::Holding> narrowing = pieces.isEmpty() ? std::nullopt : m_databaseManager.requireQueue()->read(
+        [&](DatabaseConnection &db) {
+            std::optional<NoteSearchIndex::Holding> fewest;
+            for (const QString &piece : pieces) {
+                std::optional<NoteSearchIndex::Holding> held = NoteSearchIndex::itemsHolding(db, piece, mostNarrowedForCard);
+                if (held && (!fewest || held->rows < fewest->rows))
+                    fewest = std::move(held);
+            }
+            return fewest;
+        });
+    if (narrowing) {
+        sql += "AND rowid IN (" + narrowing->rowids + ")\n";
+        std::ranges::copy(narrowing->arguments, std::back_inserter(arguments));
+    }
+    sql += "ORDER BY pinned DESC, completed ASC, updated_at DESC, created_at DESC\nLIMIT 100";
+    return readAsSeen(sql, arguments, OrderGroups::pinnedThenOpen);
+}
+
+ItemSearch NoteRepository::searchItems(ItemSearch::List list, const QString &query, ItemSearch::Reach reach)
+{
+    return ItemSearch(m_databaseManager, m_clock, std::move(list), query, reach);
 }
 
 } // namespace tallowmark

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Logger.h"
 #include "store/DatabaseManager.h"
+#include "store/ItemSearch.h"
 #include "store/ListedNotes.h"
 #include "store/MemoryChangeNotifier.h"
 #include "store/NoteRecord.h"
@@ -127,7 +128,12 @@ public:
     ItemCountsByKind getActiveItemCountsByKind();
     // Content, title, address, domain or link title containing the trimmed query (LIKE, so "%" and
     // "_" act as wildcards), at most 100. A blank query returns nothing without touching the store.
+    // The search index narrows the context's rows to those that may hold a piece of the query, unless
+    // more than mostNarrowedForCard rows of the store hold every piece: the context is walked then.
     std::vector<NoteRecord> searchNotes(const QString &contextId, const QString &query);
+    static constexpr qint64 mostNarrowedForCard = 2'000;
+    // The rows of a list that may match a search whose match the caller applies (ItemSearch).
+    ItemSearch searchItems(ItemSearch::List list, const QString &query, ItemSearch::Reach reach);
 
     // The lists above hold items in the order their ages show: a date after now (the clock was set
     // back since it was written) counts as now, and among items that show "now" those really written

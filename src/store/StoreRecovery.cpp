@@ -557,10 +557,17 @@ bool foldedLogCopy(const QString &path, const QString &copyPath)
 
 } // namespace
 
-std::optional<QString> StoreRecovery::damageFound(const QString &path)
+std::optional<QString> StoreRecovery::damageFound(const QString &path, const std::function<bool()> &stopped)
 {
     Connection connection;
     openReadOnly(connection, path);
+    std::function<bool()> asked = stopped;
+    if (asked) {
+        constexpr int stepsBetweenAsks = 10'000;
+        sqlite3_progress_handler(
+            connection.db, stepsBetweenAsks,
+            [](void *ask) { return (*static_cast<std::function<bool()> *>(ask))() ? 1 : 0; }, &asked);
+    }
     Statement check;
     int result = sqlite3_prepare_v2(connection.db, "PRAGMA quick_check(8)", -1, &check.statement, nullptr);
     QStringList lines;

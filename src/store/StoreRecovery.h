@@ -18,8 +18,9 @@ namespace StoreRecovery {
 
 // What SQLite's own check says of the file, read on a connection of its own (so the store's queue
 // stays free meanwhile): nothing when the file is whole, else the first lines of what is wrong.
-// Throws SQLite::Exception when the file cannot be checked at all (locked, unreadable).
-std::optional<QString> damageFound(const QString &path);
+// Throws SQLite::Exception when the file cannot be checked at all (locked, unreadable) or when
+// `stopped` said yes while it ran (asked every few thousand steps).
+std::optional<QString> damageFound(const QString &path, const std::function<bool()> &stopped = {});
 
 // What came back of one table: `recovered` rows are in the new store; `lost` rows were known to be
 // there (by a read, or by the table's key index) but could not be read whole or were refused.

@@ -64,7 +64,9 @@ TEST(AppServicesTest, AStartThatMovedImagesAsideSaysSoOnce)
         AppServices services;
         QList<int> told;
         services.onMediaMovedAside = [&](int images) { told.append(images); };
-        // The sweep is the first work the start gives its workers: it runs, and is waited for.
+        // The sweep follows the check of the whole file, due at a first start and after a run that did
+        // not end cleanly: it runs, and is waited for.
+        services.storeUpkeep.waitForDone();
         services.transfers.stopAndWait();
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(told.size(), moves ? 1 : 0);

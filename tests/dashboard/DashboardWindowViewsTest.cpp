@@ -10,6 +10,7 @@
 #include "views/ConfirmationSheet.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -101,6 +102,10 @@ TEST_F(DashboardWindowViewsTest, TypingInTheSearchFieldNarrowsTheListAsTyped)
 
     QTest::keyClicks(&field, QStringLiteral("shake"));
     EXPECT_TRUE(m_dashboard->rootView().itemPage().showsEmptyState());
+    // Until the store has been searched, no row is said to be missing.
+    EXPECT_EQ(m_dashboard->rootView().itemPage().emptyState().props().title, QStringLiteral("Searching…"));
+    m_dashboard->controller().waitForBackgroundLoad();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_dashboard->rootView().itemPage().emptyState().props().title, QStringLiteral("No matching memory."));
 }
 

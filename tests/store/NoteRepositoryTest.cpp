@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -416,7 +417,8 @@ QStringList queryPlan(DatabaseQueue &queue, const QString &sql)
 } // namespace
 
 // The expanded view lists and searches one context on every opening and keystroke: both must read
-// that context's rows through its own index, in list order, never walk every active item.
+// that context's rows through its own index, in list order, never walk every active item; a search
+// the search index can narrow asks it which rows hold the query.
 TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
 {
     item("alpha");
@@ -427,7 +429,7 @@ TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
     } cases[] = {
         {"getAllNotesForContext", [&] { m_store.notes->getAllNotesForContext(m_context); }},
         {"getAllNotesForContext with a limit", [&] { m_store.notes->getAllNotesForContext(m_context, 40); }},
-        {"searchNotes", [&] { m_store.notes->searchNotes(m_context, QStringLiteral("alp")); }},
+        {"searchNotes for less than the index knows", [&] { m_store.notes->searchNotes(m_context, QStringLiteral("al")); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -438,6 +440,15 @@ TEST_F(NoteRepositoryTest, AContextsFullListAndSearchReadTheContextsOwnIndex)
                                                    "(context_id=? AND archived_at=?)")})
             << "no other step: nothing sorted, no other table read";
     }
+
+    QStringList statements = statementsRunBy(queue, [&] { m_store.notes->searchNotes(m_context, QStringLiteral("alp")); });
+    // The search's own statement, beside the index's.
+    statements.removeIf([](const QString &sql) { return !sql.contains(QStringLiteral("content LIKE ?")); });
+    ASSERT_EQ(statements.size(), 1);
+    const QStringList plan = queryPlan(queue, statements.front());
+    EXPECT_TRUE(std::ranges::any_of(plan, [](const QString &step) { return step.contains(QStringLiteral("tallowmark_item_search")); }))
+        << plan.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(std::ranges::any_of(plan, [](const QString &step) { return step.startsWith(QStringLiteral("SCAN notes")); }));
 }
 
 TEST_F(NoteRepositoryTest, TheCardsListsReadTheStartOfALongTitleSiteOrPageTitleAndTheDashboardsTheWholeOne)

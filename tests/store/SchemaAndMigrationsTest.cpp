@@ -239,6 +239,53 @@ TEST_F(MigrationsTest, NewDatabaseSchemaSnapshot)
                        "ON notes(context_id, archived_at, pinned DESC, completed ASC, updated_at DESC, created_at DESC)"),
         QStringLiteral("index idx_notes_kind_active_order notes: CREATE INDEX idx_notes_kind_active_order "
                        "ON notes(archived_at, type, pinned DESC, completed ASC, updated_at DESC, created_at DESC)"),
+        QStringLiteral("table tallowmark_item_search tallowmark_item_search: CREATE VIRTUAL TABLE tallowmark_item_search USI"
+                       "NG fts5(text, content='', columnsize=0, detail=none, tokenize='trigram')"),
+        QStringLiteral("table tallowmark_item_search_data tallowmark_item_search_data: CREATE TABLE 'tallowmark_item_search_"
+                       "data'(id INTEGER PRIMARY KEY, block BLOB)"),
+        QStringLiteral("table tallowmark_item_search_idx tallowmark_item_search_idx: CREATE TABLE 'tallowmark_item_search_id"
+                       "x'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID"),
+        QStringLiteral("table tallowmark_item_search_config tallowmark_item_search_config: CREATE TABLE 'tallowmark_item_sea"
+                       "rch_config'(k PRIMARY KEY, v) WITHOUT ROWID"),
+        QStringLiteral("table tallowmark_item_search_changes tallowmark_item_search_changes: CREATE TABLE tallowmark_item_se"
+                       "arch_changes (seq INTEGER PRIMARY KEY, item INTEGER NOT NULL, text TEXT)"),
+        QStringLiteral("table tallowmark_image_search tallowmark_image_search: CREATE VIRTUAL TABLE tallowmark_image_search "
+                       "USING fts5(text, content='', columnsize=0, detail=none, tokenize='trigram')"),
+        QStringLiteral("table tallowmark_image_search_data tallowmark_image_search_data: CREATE TABLE 'tallowmark_image_sear"
+                       "ch_data'(id INTEGER PRIMARY KEY, block BLOB)"),
+        QStringLiteral("table tallowmark_image_search_idx tallowmark_image_search_idx: CREATE TABLE 'tallowmark_image_search"
+                       "_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID"),
+        QStringLiteral("table tallowmark_image_search_config tallowmark_image_search_config: CREATE TABLE 'tallowmark_image_"
+                       "search_config'(k PRIMARY KEY, v) WITHOUT ROWID"),
+        QStringLiteral("table tallowmark_image_search_changes tallowmark_image_search_changes: CREATE TABLE tallowmark_image"
+                       "_search_changes (seq INTEGER PRIMARY KEY, item INTEGER NOT NULL, text TEXT)"),
+        QStringLiteral("table tallowmark_search_progress tallowmark_search_progress: CREATE TABLE tallowmark_search_progress"
+                       " (items_done INTEGER NOT NULL, images_done INTEGER NOT NULL)"),
+        QStringLiteral("trigger tallowmark_item_search_insert notes: CREATE TRIGGER tallowmark_item_search_insert AFTER INSE"
+                       "RT ON notes WHEN new.rowid <= (SELECT items_done FROM tallowmark_search_progress) BEGIN INSERT INTO "
+                       "tallowmark_item_search_changes (item, text) VALUES (new.rowid, NULL); END"),
+        QStringLiteral("trigger tallowmark_item_search_delete notes: CREATE TRIGGER tallowmark_item_search_delete AFTER DELE"
+                       "TE ON notes WHEN old.rowid <= (SELECT items_done FROM tallowmark_search_progress) BEGIN INSERT INTO "
+                       "tallowmark_item_search_changes (item, text) VALUES (old.rowid, replace(coalesce(old.title, '') || ch"
+                       "ar(10) || coalesce(old.content, '') || char(10) || coalesce(old.url, '') || char(10) || coalesce(old"
+                       ".domain, '') || char(10) || coalesce(old.link_title, ''), 'İ', 'i̇')); END"),
+        QStringLiteral("trigger tallowmark_item_search_update notes: CREATE TRIGGER tallowmark_item_search_update AFTER UPDA"
+                       "TE OF title, content, url, domain, link_title ON notes WHEN old.rowid <= (SELECT items_done FROM tal"
+                       "lowmark_search_progress) BEGIN INSERT INTO tallowmark_item_search_changes (item, text) VALUES (old.r"
+                       "owid, replace(coalesce(old.title, '') || char(10) || coalesce(old.content, '') || char(10) || coales"
+                       "ce(old.url, '') || char(10) || coalesce(old.domain, '') || char(10) || coalesce(old.link_title, ''),"
+                       " 'İ', 'i̇')); END"),
+        QStringLiteral("trigger tallowmark_image_search_insert attachments: CREATE TRIGGER tallowmark_image_search_insert AF"
+                       "TER INSERT ON attachments WHEN new.rowid <= (SELECT images_done FROM tallowmark_search_progress) BEG"
+                       "IN INSERT INTO tallowmark_image_search_changes (item, text) VALUES (new.rowid, NULL); END"),
+        QStringLiteral("trigger tallowmark_image_search_delete attachments: CREATE TRIGGER tallowmark_image_search_delete AF"
+                       "TER DELETE ON attachments WHEN old.rowid <= (SELECT images_done FROM tallowmark_search_progress) BEG"
+                       "IN INSERT INTO tallowmark_image_search_changes (item, text) VALUES (old.rowid, replace(coalesce(old."
+                       "file_path, ''), 'İ', 'i̇')); END"),
+        QStringLiteral("trigger tallowmark_image_search_update attachments: CREATE TRIGGER tallowmark_image_search_update AF"
+                       "TER UPDATE OF file_path ON attachments WHEN old.rowid <= (SELECT images_done FROM tallowmark_search_"
+                       "progress) BEGIN INSERT INTO tallowmark_image_search_changes (item, text) VALUES (old.rowid, replace("
+                       "coalesce(old.file_path, ''), 'İ', 'i̇')); END"),
     };
     EXPECT_EQ(schema, expected);
 }
