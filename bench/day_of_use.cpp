@@ -21,8 +21,9 @@
 //   --dashboard-only    N visits of the dashboard and settings alone, no card
 //   --block N           openings per block of the memory table (500)
 //   --busy N            N busy processes of the bench's own beside the machine's other work (0)
-//   --wrap "CMD ARGS"   the program started under a tool, e.g. "heaptrack -o /tmp/day" (the program
-//                       itself is found among its descendants)
+//   --wrap "CMD ARGS"   the program started under a tool, e.g. "heaptrack -o /tmp/day-{start}" ({start}:
+//                       1 for the day, 2 for the start anew); the program itself is found among the
+//                       tool's descendants, and killed at the end so that the tool shows what it held
 //   --idle-wait S       seconds the idle program is left before its memory is read (45)
 //
 // Needs xdotool. DAY_OF_USE_SHOTS=<dir> keeps pictures of the screen at each step of the visits. The program's log (developer mode) is kept beside the printed figures only when
@@ -40,6 +41,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xinput.h>
@@ -339,6 +341,37 @@ private:
     std::thread m_thread;
 };
 
+// ---- The program's store, read beside it (the log's verbose lines stop after 2 MiB an hour).
+class Store {
+public:
+    explicit Store(std::string path)
+        : m_path(std::move(path))
+    {
+    }
+    ~Store() { sqlite3_close(m_db); }
+    // Rows of the table, 0 while the store cannot be read.
+    long count(const std::string &table)
+    {
+        if (!m_db && sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return 0;
+        }
+        sqlite3_busy_timeout(m_db, 200);
+        sqlite3_stmt *statement = nullptr;
+        long rows = 0;
+        if (sqlite3_prepare_v2(m_db, ("SELECT count(*) FROM " + table).c_str(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            rows = long(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+private:
+    std::string m_path;
+    sqlite3 *m_db = nullptr;
+};
+
 // ---- The desktop, as another X client sees it.
 class Desktop {
 public:
@@ -428,14 +461,15 @@ public:
         return false;
     }
 
-    // A managed window of that process with that title.
-    xcb_window_t windowOf(uint32_t pid, const std::string &title)
+    // The titles of the managed windows of that process.
+    std::vector<std::pair<xcb_window_t, std::string>> windowsOf(uint32_t pid)
     {
+        std::vector<std::pair<xcb_window_t, std::string>> found;
         const benchxcb::Reply<xcb_get_property_reply_t> list(
             xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_root, m_clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr),
             &std::free);
         if (!list)
-            return 0;
+            return found;
         const auto *windows = static_cast<const xcb_window_t *>(xcb_get_property_value(list.get()));
         const int count = xcb_get_property_value_length(list.get()) / 4;
         for (int i = 0; i < count; ++i) {
@@ -444,10 +478,19 @@ public:
             const benchxcb::Reply<xcb_get_property_reply_t> name(
                 xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, windows[i], m_name, m_utf8, 0, 256), nullptr),
                 &std::free);
-            if (name && std::string(static_cast<const char *>(xcb_get_property_value(name.get())),
-                                    size_t(xcb_get_property_value_length(name.get())))
-                            == title)
-                return windows[i];
+            found.emplace_back(windows[i], name ? std::string(static_cast<const char *>(xcb_get_property_value(name.get())),
+                                                              size_t(xcb_get_property_value_length(name.get())))
+                                                : std::string());
+        }
+        return found;
+    }
+
+    // A managed window of that process with that title.
+    xcb_window_t windowOf(uint32_t pid, const std::string &title)
+    {
+        for (const auto &[window, name] : windowsOf(pid)) {
+            if (name == title)
+                return window;
         }
         return 0;
     }
@@ -633,6 +676,7 @@ public:
         : m_options(std::move(options))
         , m_home(std::move(home))
         , m_log(m_home + "/program.log")
+        , m_store(m_home + "/data/TallowMark/tallowmark.sqlite")
     {
     }
 
@@ -649,11 +693,13 @@ private:
     void hideCard();
     Memory sample() { return memoryOf(m_programPid); }
     Memory idleLevel();
+    void keepSmaps(const std::string &name) const;
     void printBlock(int first, int last, const Block &block) const;
 
     Options m_options;
     std::string m_home;
     Log m_log;
+    Store m_store;
     Desktop m_desktop;
     WebServer m_web;
     std::vector<std::string> m_images;
@@ -661,6 +707,7 @@ private:
     pid_t m_startedPid = 0;
     pid_t m_programPid = 0;
     std::optional<Memory> m_levelAt200;
+    int m_starts = 0;
     int m_missedVisits = 0;
     int m_unsaved = 0;
 };
@@ -669,9 +716,13 @@ bool Day::start()
 {
     const size_t from = m_log.size();
     std::vector<std::string> command;
+    ++m_starts;
     std::istringstream wrap(m_options.wrap);
-    for (std::string word; wrap >> word;)
+    for (std::string word; wrap >> word;) {
+        if (const size_t at = word.find("{start}"); at != std::string::npos)
+            word.replace(at, 7, std::to_string(m_starts));
         command.push_back(word);
+    }
     command.push_back(m_options.program);
     std::string shell = "exec";
     for (const std::string &word : command)
@@ -690,13 +741,17 @@ bool Day::start()
     return true;
 }
 
+// Under a tool (--wrap) the program is killed: what it still held shows in the tool as not freed.
 void Day::stop()
 {
-    kill(m_startedPid, SIGTERM);
-    if (m_programPid != m_startedPid)
-        kill(m_programPid, SIGTERM);
+    const int signal = m_options.wrap.empty() ? SIGTERM : SIGKILL;
+    kill(m_programPid, signal);
+    if (m_programPid != m_startedPid && m_options.wrap.empty())
+        kill(m_startedPid, signal);
     int status = 0;
-    for (int i = 0; i < 600 && waitpid(m_startedPid, &status, WNOHANG) == 0; ++i)
+    // A tool may take minutes to write down what it saw.
+    const int waits = m_options.wrap.empty() ? 600 : 6000;
+    for (int i = 0; i < waits && waitpid(m_startedPid, &status, WNOHANG) == 0; ++i)
         std::this_thread::sleep_for(100ms);
     kill(m_startedPid, SIGKILL);
     waitpid(m_startedPid, &status, 0);
@@ -705,7 +760,7 @@ void Day::stop()
 // Typed as a user types them: a note, a task (Ctrl+Return) or a link to the bench's web server.
 bool Day::saveText(int index)
 {
-    const size_t from = m_log.size();
+    const long before = m_store.count("notes");
     switch (index % 3) {
     case 0:
         typeText("Note " + std::to_string(index) + " on the build, with a few more words to keep");
@@ -724,23 +779,23 @@ bool Day::saveText(int index)
         keys("Return");
         break;
     }
-    return !m_log.waitFor(from, {"saved item id=", "save failed"}, 30s).empty();
+    return m_desktop.waitUntil([&] { return m_store.count("notes") > before; }, 30s);
 }
 
 bool Day::pasteImage(int index)
 {
     const std::string &png = m_images[size_t(index / std::max(1, m_options.imagesEvery)) % m_images.size()];
-    const size_t from = m_log.size();
+    const long before = m_store.count("attachments");
     benchclip::Owner owner({"image/png", png.size(), png, png.size() > 256 * 1024});
     keys("ctrl+v");
-    const std::string pasted = m_log.waitFor(
-        from, {"pasted image preview ready", "not readable", "paste refused", "paste found nothing"}, 60s);
-    if (pasted.find("preview ready") == std::string::npos) {
-        std::printf("  opening %d: the image was not taken: %s\n", index, pasted.empty() ? "(nothing said)" : pasted.c_str());
-        return false;
-    }
-    keys("Return");
-    return !m_log.waitFor(from, {"saved media item", "save media failed"}, 60s).empty();
+    // Return stores the image once its bytes have come; before, the card says it is still arriving.
+    const auto deadline = Clock::now() + 60s;
+    do {
+        keys("Return");
+        if (m_desktop.waitUntil([&] { return m_store.count("attachments") > before; }, 2s))
+            return true;
+    } while (Clock::now() < deadline);
+    return false;
 }
 
 void Day::search(int index)
@@ -774,8 +829,10 @@ void Day::opening(int index, Block &block)
     const auto cardActive = [&] { return m_desktop.pidOf(m_desktop.active()) == uint32_t(m_programPid); };
     const bool shown = m_desktop.waitUntil(cardActive, 5s);
     const auto cardMs = [&] {
+        // The server's clock where it saw both; the bench's own otherwise.
         const std::optional<xcb_timestamp_t> pressed = m_desktop.keyPressed();
-        return pressed ? double(xcb_timestamp_t(m_desktop.activeChanged() - *pressed)) : msSince(typed);
+        const auto serverMs = pressed ? int32_t(m_desktop.activeChanged() - *pressed) : -1;
+        return serverMs >= 0 ? double(serverMs) : msSince(typed);
     };
     block.loadSum += loadAverage();
     ++block.loadCount;
@@ -783,8 +840,12 @@ void Day::opening(int index, Block &block)
         ++block.missed;
         const bool late = m_desktop.waitUntil(cardActive, 25s);
         block.late += late ? 1 : 0;
-        std::printf("  opening %d: no card within 5 s (load %.1f, key press %s); %s\n", index, loadAverage(),
-                    m_desktop.keyPressed() ? "seen" : "not seen",
+        std::string shownWindows;
+        for (const auto &[window, name] : m_desktop.windowsOf(uint32_t(m_programPid)))
+            shownWindows += " \"" + name + "\"";
+        std::printf("  opening %d: no card within 5 s (load %.1f, key press %s, the program's windows on screen:%s); %s\n",
+                    index, loadAverage(), m_desktop.keyPressed() ? "seen" : "not seen",
+                    shownWindows.empty() ? " none" : shownWindows.c_str(),
                     late ? ("shown after " + std::to_string(int(cardMs())) + " ms").c_str() : "not shown within 30 s");
         for (const std::string &line : m_log.linesWith(from, "[TallowMark"))
             std::printf("    %s\n", line.substr(0, 200).c_str());
@@ -875,6 +936,27 @@ Memory Day::idleLevel()
     return last.floor;
 }
 
+// With DAY_OF_USE_SMAPS=<dir>, the idle program's mappings after the day and started anew are kept
+// there by bench/smaps_breakdown, and their difference by kind is printed.
+void Day::keepSmaps(const std::string &name) const
+{
+    const char *folder = std::getenv("DAY_OF_USE_SMAPS");
+    if (!folder)
+        return;
+    const std::string tool = std::string(DAY_OF_USE_SOURCE_DIR) + "/smaps_breakdown";
+    runToEnd({"python3", tool, "save", std::to_string(m_programPid), std::string(folder) + "/" + name + ".smaps"});
+    if (name == "idle-fresh") {
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execlp("python3", "python3", tool.c_str(), "diff", (std::string(folder) + "/idle-fresh.smaps").c_str(),
+                   (std::string(folder) + "/idle-after-day.smaps").c_str(), static_cast<char *>(nullptr));
+            std::_Exit(127);
+        }
+        waitpid(pid, nullptr, 0);
+    }
+}
+
 void Day::printBlock(int first, int last, const Block &block) const
 {
     std::printf("%5d-%-5d  RSS floor %6.1f peak %6.1f   USS floor %6.1f peak %6.1f   (PSS floor %6.1f)   card median "
@@ -956,12 +1038,14 @@ int Day::run()
                     end.uss - m_levelAt200->uss);
     }
     const Memory idle = idleLevel();
+    keepSmaps("idle-after-day");
     stop();
     std::printf("every window closed, %d s idle: RSS %.1f USS %.1f PSS %.1f\n", m_options.idleWaitSeconds, idle.rss,
                 idle.uss, idle.pss);
     if (!start())
         return 1;
     const Memory anew = idleLevel();
+    keepSmaps("idle-fresh");
     stop();
     std::printf("started anew on the same store, %d s idle: RSS %.1f USS %.1f PSS %.1f   (idle after the day: %+.1f / "
                 "%+.1f MiB)\n",
