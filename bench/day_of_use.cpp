@@ -19,6 +19,10 @@
 //   --images-every N    a pasted image in every N-th opening (30; 0: no images)
 //   --search-every N    the expanded search in every N-th opening (23; 0: never)
 //   --dashboard-only    N visits of the dashboard and settings alone, no card
+//   --real-windows      the card opens over Firefox ESR (on a page of the bench's web server), zenity
+//                       and GNOME Text Editor, and a terminal's window of the bench's own, in turns;
+//                       run inside dbus-run-session, so the program reads the browser's page as a
+//                       user's session lets it
 //   --block N           openings per block of the memory table (500)
 //   --busy N            N busy processes of the bench's own beside the machine's other work (0)
 //   --wrap "CMD ARGS"   the program started under a tool, e.g. "heaptrack -o /tmp/day-{start}" ({start}:
@@ -33,7 +37,9 @@
 #include "PngMaker.h"
 #include "ProgramHome.h"
 #include "XcbSupport.h"
+#include "support/RealBrowser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,9 +187,10 @@ pid_t findProgram(pid_t ancestor, const std::string &name)
     return 0;
 }
 
-// ---- Memory, from smaps_rollup: resident, unshared (USS) and proportional, in MiB.
+// ---- Memory, from smaps_rollup: resident, unshared (USS), proportional and anonymous, in MiB. Under
+// memory pressure the system drops clean file pages (code) from RSS and USS; anonymous memory stays.
 struct Memory {
-    double rss = 0, uss = 0, pss = 0;
+    double rss = 0, uss = 0, pss = 0, anon = 0;
 };
 
 Memory memoryOf(pid_t pid)
@@ -201,6 +208,8 @@ Memory memoryOf(pid_t pid)
             memory.rss = kib / 1024.0;
         else if (key == "Pss:")
             memory.pss = kib / 1024.0;
+        else if (key == "Anonymous:")
+            memory.anon = kib / 1024.0;
         else if (key == "Private_Clean:" || key == "Private_Dirty:")
             memory.uss += kib / 1024.0;
     }
@@ -568,6 +577,52 @@ private:
     uint32_t m_pingAnswered = 0;
 };
 
+// ---- Other programs' windows, for --real-windows.
+class RealWindows {
+public:
+    RealWindows(Desktop &desktop, int port)
+    {
+        // Website notes are on: the desktop's accessibility switch, then the browser, which follows it.
+        runToEnd({"gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus", "--method",
+                  "org.freedesktop.DBus.Properties.Set", "org.a11y.Status", "IsEnabled", "<true>"});
+        const std::string page = "http://127.0.0.1:" + std::to_string(port) + "/reading/home";
+        m_browser = std::make_unique<tallowmark::RealBrowser>(tallowmark::RealBrowser::Kind::firefox,
+                                                             QStringList{QString::fromStdString(page)});
+        m_programs.push_back(spawn({"zenity", "--entry", "--title=Rename", "--text=New name:"}));
+        m_programs.push_back(spawn({"gnome-text-editor", "--standalone"}));
+        for (const pid_t pid : {pid_t(m_browser->pid()), m_programs[0], m_programs[1]}) {
+            xcb_window_t found = 0;
+            desktop.waitUntil(
+                [&] {
+                    const auto shown = desktop.windowsOf(uint32_t(pid));
+                    // Firefox names its window after the page once it has loaded it.
+                    for (const auto &[window, name] : shown) {
+                        if (pid != m_browser->pid() || name.find("Reading list") != std::string::npos)
+                            found = window;
+                    }
+                    return found != 0;
+                },
+                60s);
+            if (!found)
+                std::fprintf(stderr, "day_of_use: no window of process %d within 60 s\n", pid);
+            windows.push_back(found);
+        }
+    }
+    ~RealWindows()
+    {
+        for (const pid_t pid : m_programs) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    std::vector<xcb_window_t> windows;
+
+private:
+    std::unique_ptr<tallowmark::RealBrowser> m_browser;
+    std::vector<pid_t> m_programs;
+};
+
 // With DAY_OF_USE_SHOTS=<dir>, the screen as the visits walk it, saved there by tools/grab_screen of
 // the same build: to see what the keys did.
 void screenshot(const std::string &name)
@@ -584,7 +639,7 @@ void screenshot(const std::string &name)
 
 // Lowest and highest of a block of openings.
 struct Block {
-    Memory floor{1e9, 1e9, 1e9};
+    Memory floor{1e9, 1e9, 1e9, 1e9};
     Memory peak;
     int missed = 0;
     int late = 0;
@@ -597,6 +652,7 @@ struct Block {
         floor.rss = std::min(floor.rss, memory.rss);
         floor.uss = std::min(floor.uss, memory.uss);
         floor.pss = std::min(floor.pss, memory.pss);
+        floor.anon = std::min(floor.anon, memory.anon);
         any(memory);
     }
     void any(const Memory &memory)
@@ -604,6 +660,7 @@ struct Block {
         peak.rss = std::max(peak.rss, memory.rss);
         peak.uss = std::max(peak.uss, memory.uss);
         peak.pss = std::max(peak.pss, memory.pss);
+        peak.anon = std::max(peak.anon, memory.anon);
     }
 };
 
@@ -621,6 +678,7 @@ struct Options {
     int imagesEvery = 30;
     int searchEvery = 23;
     bool dashboardOnly = false;
+    bool realWindows = false;
     int block = 500;
     int busy = 0;
     std::string wrap;
@@ -656,6 +714,8 @@ std::optional<Options> parse(int argc, char **argv)
             good = number(options.idleWaitSeconds);
         else if (argument == "--dashboard-only")
             options.dashboardOnly = true;
+        else if (argument == "--real-windows")
+            options.realWindows = true;
         else if (argument == "--wrap" && i + 1 < argc)
             options.wrap = argv[++i];
         else if (argument.rfind("--", 0) != 0 && options.program.empty())
@@ -703,6 +763,7 @@ private:
     Desktop m_desktop;
     WebServer m_web;
     std::vector<std::string> m_images;
+    std::unique_ptr<RealWindows> m_realWindows;
     std::vector<xcb_window_t> m_apps;
     pid_t m_startedPid = 0;
     pid_t m_programPid = 0;
@@ -772,10 +833,10 @@ bool Day::saveText(int index)
         break;
     default:
         typeText("http://127.0.0.1:" + std::to_string(m_web.port()) + "/reading/" + std::to_string(index));
-        // The Links tab (Tab to the tabs, Right), then the composer again (Ctrl+N).
-        keys("Tab");
-        keys("Right");
-        keys("ctrl+n");
+        // The Links tab (Tab to the tabs, Right), then the composer again (Ctrl+N), which takes the
+        // keyboard one turn of the program's loop later.
+        keys("Tab Right ctrl+n");
+        m_desktop.settle(m_desktop.active());
         keys("Return");
         break;
     }
@@ -959,9 +1020,9 @@ void Day::keepSmaps(const std::string &name) const
 
 void Day::printBlock(int first, int last, const Block &block) const
 {
-    std::printf("%5d-%-5d  RSS floor %6.1f peak %6.1f   USS floor %6.1f peak %6.1f   (PSS floor %6.1f)   card median "
+    std::printf("%5d-%-5d  RSS floor %6.1f peak %6.1f   USS floor %6.1f peak %6.1f   (anonymous floor %6.1f)   card median "
                 "%5.0f ms p90 %5.0f max %6.0f   missed %d (late %d)   load %.1f\n",
-                first, last, block.floor.rss, block.peak.rss, block.floor.uss, block.peak.uss, block.floor.pss,
+                first, last, block.floor.rss, block.peak.rss, block.floor.uss, block.peak.uss, block.floor.anon,
                 percentile(block.cardMs, 0.5), percentile(block.cardMs, 0.9), percentile(block.cardMs, 1.0),
                 block.missed, block.late, block.loadCount ? block.loadSum / block.loadCount : loadAverage());
     std::fflush(stdout);
@@ -979,16 +1040,26 @@ int Day::run()
         }
         std::printf("\n");
     }
-    m_apps = {m_desktop.makeWindow("main.cpp - alpha - Visual Studio Code", "code", "Code"),
-              m_desktop.makeWindow("user@host: ~/src", "xterm", "XTerm"),
-              m_desktop.makeWindow("notes.md - beta - Visual Studio Code", "code", "Code"),
-              m_desktop.makeWindow("Untitled Document 1 - Text Editor", "gnome-text-editor", "Gnome-text-editor")};
+    if (m_options.realWindows) {
+        m_realWindows = std::make_unique<RealWindows>(m_desktop, m_web.port());
+        m_apps = m_realWindows->windows;
+        m_apps.push_back(m_desktop.makeWindow("user@host: ~/src", "xterm", "XTerm"));
+        if (std::count(m_apps.begin(), m_apps.end(), xcb_window_t(0)) > 0)
+            return 1;
+    } else {
+        m_apps = {m_desktop.makeWindow("main.cpp - alpha - Visual Studio Code", "code", "Code"),
+                  m_desktop.makeWindow("user@host: ~/src", "xterm", "XTerm"),
+                  m_desktop.makeWindow("notes.md - beta - Visual Studio Code", "code", "Code"),
+                  m_desktop.makeWindow("Untitled Document 1 - Text Editor", "gnome-text-editor", "Gnome-text-editor")};
+    }
     // Favicons come from the bench's web server as well.
     QFile defaults(QString::fromStdString(m_home + "/config/com.tallowmark.app/defaults.json"));
     if (!defaults.open(QIODevice::ReadWrite))
         return 1;
     QJsonObject settings = QJsonDocument::fromJson(defaults.readAll()).object();
     settings.insert(QStringLiteral("tallowmark.faviconServiceURL"), QStringLiteral("http://127.0.0.1:%1").arg(m_web.port()));
+    if (m_options.realWindows)
+        settings.insert(QStringLiteral("tallowmark.browserURLAccessAvailable"), true);
     defaults.resize(0);
     defaults.write(QJsonDocument(settings).toJson());
     defaults.close();
@@ -1000,7 +1071,8 @@ int Day::run()
     std::printf("%-11s  (MiB; floor: between the dashboard's visits, each card closed; peak: any moment)\n",
                 m_options.dashboardOnly ? "visits" : "openings");
 
-    Block block, total, upTo200;
+    Block block, upTo200;
+    Memory lastFloor;
     int blockStart = 1;
     int missed = 0, late = 0;
     for (int index = 1; index <= m_options.openings; ++index) {
@@ -1021,35 +1093,35 @@ int Day::run()
             printBlock(blockStart, index, block);
             missed += block.missed;
             late += block.late;
-            total.closed(block.floor);
-            total.any(block.peak);
+            lastFloor = block.floor;
             block = Block();
             blockStart = index + 1;
         }
     }
-    const Memory end = sample();
     std::printf("\nmissed openings: %d of %d (of them shown later: %d); dashboard visits that did not open: %d; "
                 "openings without a saved word: %d\n",
                 missed, m_options.openings, late, m_missedVisits, m_unsaved);
     if (m_levelAt200) {
-        std::printf("between visits: after openings 101-200 RSS %.1f USS %.1f; at the end RSS %.1f USS %.1f "
-                    "(change %+.1f / %+.1f MiB)\n",
-                    m_levelAt200->rss, m_levelAt200->uss, end.rss, end.uss, end.rss - m_levelAt200->rss,
-                    end.uss - m_levelAt200->uss);
+        const Memory &end = lastFloor;
+        std::printf("between visits (floor): openings 101-200 RSS %.1f USS %.1f anonymous %.1f; the last block RSS %.1f "
+                    "USS %.1f anonymous %.1f (change %+.1f / %+.1f / %+.1f MiB)\n",
+                    m_levelAt200->rss, m_levelAt200->uss, m_levelAt200->anon, end.rss, end.uss, end.anon,
+                    end.rss - m_levelAt200->rss, end.uss - m_levelAt200->uss, end.anon - m_levelAt200->anon);
     }
     const Memory idle = idleLevel();
     keepSmaps("idle-after-day");
     stop();
-    std::printf("every window closed, %d s idle: RSS %.1f USS %.1f PSS %.1f\n", m_options.idleWaitSeconds, idle.rss,
-                idle.uss, idle.pss);
+    std::printf("every window closed, %d s idle: RSS %.1f USS %.1f anonymous %.1f\n", m_options.idleWaitSeconds,
+                idle.rss, idle.uss, idle.anon);
     if (!start())
         return 1;
     const Memory anew = idleLevel();
     keepSmaps("idle-fresh");
     stop();
-    std::printf("started anew on the same store, %d s idle: RSS %.1f USS %.1f PSS %.1f   (idle after the day: %+.1f / "
-                "%+.1f MiB)\n",
-                m_options.idleWaitSeconds, anew.rss, anew.uss, anew.pss, idle.rss - anew.rss, idle.uss - anew.uss);
+    std::printf("started anew on the same store, %d s idle: RSS %.1f USS %.1f anonymous %.1f   (idle after the day: "
+                "%+.1f / %+.1f / %+.1f MiB)\n",
+                m_options.idleWaitSeconds, anew.rss, anew.uss, anew.anon, idle.rss - anew.rss, idle.uss - anew.uss,
+                idle.anon - anew.anon);
     std::ifstream loads("/proc/loadavg");
     std::string line;
     std::getline(loads, line);
@@ -1078,6 +1150,9 @@ int main(int argc, char **argv)
                              "[--dashboard-only] [--block N] [--busy N] [--wrap CMD] [--idle-wait S] <tallowmark>\n");
         return 2;
     }
+    QCoreApplication application(argc, argv);
+    // Each line as it is written: a run takes an hour, and its lines tell how far it is.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/day-of-use-XXXXXX"));
     const QProcessEnvironment environment = tallowmark::bench::programHome(home.path());
     for (const QString &key : environment.keys())
