@@ -10,8 +10,8 @@
 
 namespace tallowmark {
 
-// What the floating preview panel shows for one stored image, and its four actions. The overlay
-// controller fills it; the content widget is made by whoever set makeMediaPreviewContent.
+// What the floating preview panel shows for one stored image, and its four actions. The card's media
+// preview fills it; the content widget is made by whoever set makeMediaPreviewContent.
 struct MediaPreviewContent {
     MediaItem mediaItem;
     // Absent when the file did not read: the content shows its placeholder.

@@ -70,7 +70,7 @@ TEST_F(OverlayDraftsElsewhereTest, ADraftOutlivesTheDataFoldersDiskInTheStateFol
     ASSERT_NO_FATAL_FAILURE(getTheDiskBack());
     ASSERT_TRUE(open(editor, editor));
     EXPECT_EQ(controller->draftNote(), QStringLiteral("typed as the disk went"));
-    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+    EXPECT_EQ(controller->saveStatusMessage(), ComposerDraft::keptDraftRestoredMessage);
     controller->saveDraftFromView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller->draftNote().isEmpty(); }));
     EXPECT_FALSE(QFile::exists(keptInState)) << "saved: kept nowhere any more";

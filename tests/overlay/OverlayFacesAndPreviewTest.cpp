@@ -38,7 +38,7 @@ TEST_F(OverlayFacesAndPreviewTest, TheCardGrowsWithItsRowsAtItsCorner)
     EXPECT_EQ(linesContaining(QStringLiteral("quick card height updated")), updates);
 
     // A pasted image makes room for itself, whatever the tab.
-    controller->setPendingMedia(ClipboardImagePayload{});
+    controller->parts().draft.setPendingMedia(ClipboardImagePayload{});
     controller->resizeQuickCardToContentIfNeeded(false);
     EXPECT_EQ(panel().frame(), QRect(996, 53, 416, 420));
 }
@@ -114,16 +114,16 @@ TEST_F(OverlayFacesAndPreviewTest, AClosedOverlayHasNoFaceToSwitch)
 TEST_F(OverlayFacesAndPreviewTest, ThePreviewPanelIsBuiltOncePresentedAsKeyAndClosedWithoutRefocus)
 {
     ASSERT_TRUE(open(editor, editor));
-    PanelSurface &preview = controller->makeMediaPreviewPanelIfNeeded();
-    EXPECT_EQ(&preview, &controller->makeMediaPreviewPanelIfNeeded());
+    PanelSurface &preview = controller->parts().mediaPreview.makePanelIfNeeded();
+    EXPECT_EQ(&preview, &controller->parts().mediaPreview.makePanelIfNeeded());
     EXPECT_EQ(panels.previewPanelsMade, 1);
     EXPECT_EQ(preview.level(), PanelLevel::status);
 
-    const QRect frame = controller->mediaPreviewFrame(QSize(480, 320), mainScreen());
+    const QRect frame = controller->parts().mediaPreview.frame(QSize(480, 320), mainScreen());
     EXPECT_EQ(frame, QRect(498, 560, 480, 320)) << "left of the bottom-right card, 18 away";
     preview.setFrame(frame);
-    controller->presentMediaPreviewPanel(preview, mainScreen());
-    controller->setPreviewPanelMediaNoteID(QStringLiteral("M"));
+    controller->parts().mediaPreview.present(preview, mainScreen());
+    controller->parts().mediaPreview.setShownItemID(QStringLiteral("M"));
     EXPECT_TRUE(preview.isKey());
     EXPECT_FALSE(panel().isKey());
     EXPECT_TRUE(controller->containsTallowMarkOwnedWindow(QPointF(500, 600)));
@@ -135,7 +135,7 @@ TEST_F(OverlayFacesAndPreviewTest, ThePreviewPanelIsBuiltOncePresentedAsKeyAndCl
     const int focus = controller->inputFocusRequest();
     controller->transition(OverlayMode::expandedContext);
     EXPECT_FALSE(preview.isShown());
-    EXPECT_FALSE(controller->previewPanelMediaNoteID());
+    EXPECT_FALSE(controller->parts().mediaPreview.shownItemID());
     settle();
     EXPECT_EQ(panels.previewPanel->orderOutCount, 1) << "ordering it out did not close it twice";
     EXPECT_EQ(controller->inputFocusRequest(), focus);
@@ -151,8 +151,8 @@ TEST_F(OverlayFacesAndPreviewTest, EscapeOrAClickElsewhereClosesThePreviewAndRef
     ASSERT_TRUE(QTest::qWaitForWindowActive(&active));
 
     ASSERT_TRUE(open(editor, editor));
-    PanelSurface &preview = controller->makeMediaPreviewPanelIfNeeded();
-    controller->presentMediaPreviewPanel(preview, mainScreen());
+    PanelSurface &preview = controller->parts().mediaPreview.makePanelIfNeeded();
+    controller->parts().mediaPreview.present(preview, mainScreen());
     int focus = controller->inputFocusRequest();
 
     panels.previewCallbacks.onEscapePressed();
@@ -161,7 +161,7 @@ TEST_F(OverlayFacesAndPreviewTest, EscapeOrAClickElsewhereClosesThePreviewAndRef
     EXPECT_TRUE(panel().isKey());
     EXPECT_EQ(panels.previewPanel->orderOutCount, 1);
 
-    controller->presentMediaPreviewPanel(preview, mainScreen());
+    controller->parts().mediaPreview.present(preview, mainScreen());
     focus = controller->inputFocusRequest();
     panels.previewPanel->resignKey();
     EXPECT_FALSE(preview.isShown());
@@ -171,16 +171,16 @@ TEST_F(OverlayFacesAndPreviewTest, EscapeOrAClickElsewhereClosesThePreviewAndRef
 
 TEST_F(OverlayFacesAndPreviewTest, ClosingThePreviewOfAHiddenOverlayOrdersNothingFront)
 {
-    controller->setPreviewPanelMediaNoteID(QStringLiteral("M"));
-    controller->closeMediaPreviewPanel(true);
-    EXPECT_FALSE(controller->previewPanelMediaNoteID()) << "no panel yet: only the id is forgotten";
+    controller->parts().mediaPreview.setShownItemID(QStringLiteral("M"));
+    controller->parts().mediaPreview.close(true);
+    EXPECT_FALSE(controller->parts().mediaPreview.shownItemID()) << "no panel yet: only the id is forgotten";
     EXPECT_EQ(panels.previewPanelsMade, 0);
 
     ASSERT_TRUE(open(editor, editor));
-    controller->presentMediaPreviewPanel(controller->makeMediaPreviewPanelIfNeeded(), mainScreen());
+    controller->parts().mediaPreview.present(controller->parts().mediaPreview.makePanelIfNeeded(), mainScreen());
     controller->hideOverlay();
     const int fronts = panel().orderFrontCount;
-    controller->closeMediaPreviewPanel(true);
+    controller->parts().mediaPreview.close(true);
     settle();
     EXPECT_EQ(panel().orderFrontCount, fronts);
     EXPECT_FALSE(panel().isShown());
@@ -189,5 +189,5 @@ TEST_F(OverlayFacesAndPreviewTest, ClosingThePreviewOfAHiddenOverlayOrdersNothin
 TEST_F(OverlayFacesAndPreviewTest, WithoutACardPanelThePreviewGoesBesideWhereTheCardWouldStand)
 {
     // A 4000 x 3000 image on the main screen, the card (never built) at the bottom-right corner.
-    EXPECT_EQ(controller->mediaPreviewFrame(QSize(760, 645), mainScreen()), QRect(218, 235, 760, 645));
+    EXPECT_EQ(controller->parts().mediaPreview.frame(QSize(760, 645), mainScreen()), QRect(218, 235, 760, 645));
 }

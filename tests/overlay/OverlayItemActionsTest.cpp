@@ -63,7 +63,7 @@ TEST_F(OverlayItemActionsTest, OnlyWebLinksReachTheBrowser)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
         workspace.openedURLs.clear();
-        controller->setStorageErrorMessage(std::nullopt);
+        controller->parts().errorLine.setMessage(std::nullopt);
         NoteRecord link = addItem(NoteType::note, QStringLiteral("link"));
         link.type = NoteType::link;
         link.url = c.url;
@@ -75,7 +75,7 @@ TEST_F(OverlayItemActionsTest, OnlyWebLinksReachTheBrowser)
     }
 
     workspace.opensURLs = false;
-    controller->setStorageErrorMessage(std::nullopt);
+    controller->parts().errorLine.setMessage(std::nullopt);
     controller->openLinkFromView(addItem(NoteType::link, QStringLiteral("l"), QStringLiteral("https://example.com")));
     EXPECT_EQ(controller->storageErrorMessage(), QStringLiteral("Couldn’t open that link."));
 }
@@ -110,7 +110,7 @@ TEST_F(OverlayItemActionsTest, OnlyOurOwnImageFilesAreRevealedOrOpened)
         const NoteRecord item = addImage(c.path, 10, 10, c.write);
 
         controller->revealMediaFromView(item);
-        controller->openMediaExternallyFromView(item);
+        controller->parts().mediaPreview.openExternally(item);
         EXPECT_EQ(controller->selectedItemID(), item.id);
         EXPECT_EQ(workspace.revealedPaths, c.revealed ? QStringList{c.path} : QStringList{});
         EXPECT_EQ(workspace.openedURLs, c.opened ? QList<QUrl>{QUrl::fromLocalFile(c.path)} : QList<QUrl>{});
@@ -178,12 +178,12 @@ TEST_F(OverlayItemActionsTest, ArchiveAndDeleteLetGoOfTheItemEverywhere)
     writeFile(thumbnail, {});
     const NoteRecord image = addImage(file, 10, 10, true, thumbnail);
     controller->openMediaPreviewFromView(image);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->previewPanelMediaNoteID() == image.id; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->parts().mediaPreview.shownItemID() == image.id; }));
     const int focus = controller->inputFocusRequest();
 
     controller->deleteItemFromView(image);
     EXPECT_FALSE(panels.previewPanel->isShown());
-    EXPECT_FALSE(controller->previewPanelMediaNoteID());
+    EXPECT_FALSE(controller->parts().mediaPreview.shownItemID());
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(QFile::exists(thumbnail));
     EXPECT_EQ(count("SELECT COUNT(*) FROM attachments"), 0);
@@ -219,7 +219,7 @@ TEST_F(OverlayItemActionsTest, InlineEdits)
     store.notes->deleteNote(note.id);
     EXPECT_FALSE(controller->updateItemFromView(note, QStringLiteral("lost?")));
     EXPECT_EQ(controller->activeInlineEditingItemID(), note.id);
-    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::editedItemGoneMessage);
+    EXPECT_EQ(controller->storageErrorMessage(), CardErrorLine::editedItemGoneMessage);
 }
 
 TEST_F(OverlayItemActionsTest, TheExpandedViewsRecentNotes)
@@ -250,13 +250,13 @@ TEST_F(OverlayItemActionsTest, AnItemLongerThanAnItemHoldsIsNotOpenedForEditing)
     controller->selectQuickItemFromView(huge);
     EXPECT_EQ(controller->selectedItemID(), huge.id);
     EXPECT_TRUE(controller->draftNote().isEmpty()) << "the composer is not given ten megabytes";
-    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::itemTooLongToEditMessage);
+    EXPECT_EQ(controller->storageErrorMessage(), ItemEditing::itemTooLongToEditMessage);
     controller->editItemInlineFromView(huge);
     EXPECT_FALSE(controller->activeInlineEditingItemID());
     controller->copyItemTextFromView(huge);
     EXPECT_EQ(pasteboard.text, std::optional<QString>(huge.content));
 
-    controller->setStorageErrorMessage(std::nullopt);
+    controller->parts().errorLine.setMessage(std::nullopt);
     controller->selectQuickItemFromView(atLimit);
     EXPECT_EQ(controller->draftNote(), atLimit.content);
     controller->clearDraft();
@@ -285,7 +285,7 @@ TEST_F(OverlayItemActionsTest, ListedRowsOfLongTextsAreOpenedAndCopiedWhole)
         SCOPED_TRACE(c.name);
         controller->transition(OverlayMode::quickCard);
         controller->clearDraft();
-        controller->setStorageErrorMessage(std::nullopt);
+        controller->parts().errorLine.setMessage(std::nullopt);
         controller->setActiveInlineEditingItemID(std::nullopt);
         const NoteRecord stored = addItem(NoteType::note, c.content);
         ASSERT_FALSE(controller->recentItems().empty());
@@ -297,7 +297,7 @@ TEST_F(OverlayItemActionsTest, ListedRowsOfLongTextsAreOpenedAndCopiedWhole)
         controller->selectQuickItemFromView(row);
         EXPECT_TRUE(controller->draftNote() == (c.editable ? c.content : QString()));
         EXPECT_EQ(controller->storageErrorMessage(),
-                  c.editable ? std::nullopt : std::optional(OverlayWindowController::itemTooLongToEditMessage));
+                  c.editable ? std::nullopt : std::optional(ItemEditing::itemTooLongToEditMessage));
         controller->clearDraft();
 
         controller->transition(OverlayMode::expandedContext);
@@ -336,7 +336,7 @@ TEST_F(OverlayItemActionsTest, ListedCaptionsOfImagesAreEditedWhole)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         controller->transition(OverlayMode::quickCard);
-        controller->setStorageErrorMessage(std::nullopt);
+        controller->parts().errorLine.setMessage(std::nullopt);
         controller->setActiveInlineEditingItemID(std::nullopt);
         const NoteRecord stored = addCaptionedImage(c.caption);
         const bool shortened = c.caption.size() > NoteRecord::listedContentLength;
@@ -356,7 +356,7 @@ TEST_F(OverlayItemActionsTest, ListedCaptionsOfImagesAreEditedWhole)
         controller->editItemInlineFromView(listed->note);
         EXPECT_EQ(controller->activeInlineEditingItemID(), c.editable ? std::optional(stored.id) : std::nullopt);
         EXPECT_EQ(controller->storageErrorMessage(),
-                  c.editable ? std::nullopt : std::optional(OverlayWindowController::itemTooLongToEditMessage));
+                  c.editable ? std::nullopt : std::optional(ItemEditing::itemTooLongToEditMessage));
         const auto shown = std::ranges::find(controller->mediaItems(), stored.id, &MediaItem::id);
         ASSERT_NE(shown, controller->mediaItems().end());
         if (c.editable) {

@@ -230,13 +230,13 @@ TEST_F(OverlayItemListsTest, ArchivingForgetsWhatShowedTheItem)
     const NoteRecord picture = addMedia(id, QStringLiteral("picture"));
     ASSERT_TRUE(open(editor, editor));
     controller->setPreviewedMediaNoteID(picture.id);
-    controller->makeMediaPreviewPanelIfNeeded().orderFrontRegardless();
-    controller->setPreviewPanelMediaNoteID(picture.id);
+    controller->parts().mediaPreview.makePanelIfNeeded().orderFrontRegardless();
+    controller->parts().mediaPreview.setShownItemID(picture.id);
 
     controller->archiveItemFromView(picture);
 
     EXPECT_FALSE(controller->previewedMediaNoteID());
-    EXPECT_FALSE(controller->previewPanelMediaNoteID());
+    EXPECT_FALSE(controller->parts().mediaPreview.shownItemID());
     EXPECT_FALSE(panels.previewPanel->isShown());
     EXPECT_TRUE(controller->mediaItems().empty());
 }

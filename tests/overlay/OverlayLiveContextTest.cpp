@@ -80,7 +80,7 @@ TEST_F(OverlayLiveContextTest, SwitchingToTheLiveContextMovesTheLockAndReloads)
     publish(mail);
     controller->setSelectedItemID(QStringLiteral("S"));
     controller->setActiveInlineEditingItemID(QStringLiteral("S"));
-    controller->makeMediaPreviewPanelIfNeeded().orderFrontRegardless();
+    controller->parts().mediaPreview.makePanelIfNeeded().orderFrontRegardless();
 
     controller->switchToCurrentContext();
 

@@ -16,7 +16,7 @@ protected:
 
     bool waitForPreviewOf(const NoteRecord &item)
     {
-        return QTest::qWaitFor([&] { return controller->previewPanelMediaNoteID() == item.id; });
+        return QTest::qWaitFor([&] { return controller->parts().mediaPreview.shownItemID() == item.id; });
     }
 
     const ResolvedContext editor = app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"));

@@ -1,8 +1,6 @@
 #include "OverlayControllerFixture.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QThread>
 
 using namespace tallowmark;
 
@@ -134,8 +132,8 @@ TEST_F(OverlayOpeningTest, HidingClearsEverythingOfTheLockAndCoolsTheCornerOnce)
     ASSERT_TRUE(open(editor, editor));
     ASSERT_EQ(controller->recentItems().size(), 1u);
     controller->setDraftNote(QStringLiteral("draft"));
-    controller->setPendingMedia(ClipboardImagePayload{});
-    controller->showSaveStatus(QStringLiteral("Note saved"), OverlayWindowController::successStatusColor());
+    controller->parts().draft.setPendingMedia(ClipboardImagePayload{});
+    controller->parts().statusLine.show(QStringLiteral("Note saved"), CardStatusLine::successColor());
     source.lastReal = fallback;
 
     controller->hideOverlay();
@@ -167,7 +165,7 @@ TEST_F(OverlayOpeningTest, EscapeUndoesOneThingAtATime)
 {
     ASSERT_TRUE(open(app(QStringLiteral("com.example.editor"), QStringLiteral("Editor"))));
     controller->setPreviewedMediaNoteID(QStringLiteral("M"));
-    controller->setPendingMedia(ClipboardImagePayload{});
+    controller->parts().draft.setPendingMedia(ClipboardImagePayload{});
     controller->setActiveInlineEditingItemID(QStringLiteral("E"));
     controller->setSearchQuery(QStringLiteral("kept"));
 
@@ -213,31 +211,4 @@ TEST_F(OverlayOpeningTest, OwnedWindowsAreKnownWhileShown)
     EXPECT_FALSE(controller->containsTallowMarkOwnedWindow(QPointF(10, 10)));
     controller->hideOverlay();
     EXPECT_FALSE(controller->containsTallowMarkOwnedWindow(QPointF(1000, 600)));
-}
-
-TEST_F(OverlayOpeningTest, StatusLinesReplaceEachOtherAndFadeAfterTheirTime)
-{
-    controller->showSaveStatus(QStringLiteral("Note saved"), OverlayWindowController::successStatusColor());
-    QColor hint(Qt::gray);
-    controller->showSaveStatus(QStringLiteral("Paste a URL to save a link."), hint);
-    EXPECT_EQ(controller->saveStatusMessage(), QStringLiteral("Paste a URL to save a link."));
-    EXPECT_EQ(controller->saveStatusColor(), hint);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->saveStatusMessage(); }, 5000));
-    EXPECT_EQ(controller->saveStatusColor(), hint) << "the colour is not reset";
-}
-
-// Time the window thread could not run (a stalled machine, say) does not count as the line's time:
-// after a stall longer than the whole time the line is still there to be read, and goes after its
-// time of free running.
-TEST_F(OverlayOpeningTest, AStatusLineOutlastsAStallOfTheWindowThread)
-{
-    controller->showSaveStatus(OverlayWindowController::pasteTooLongMessage, QColor(Qt::gray));
-    // The stall: the thread does nothing else meanwhile, as a blocked window thread.
-    QThread::msleep(OverlayWindowController::saveStatusDuration.count() + 300);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::pasteTooLongMessage);
-    QElapsedTimer shown;
-    shown.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->saveStatusMessage(); }, 5000));
-    EXPECT_GE(shown.elapsed(), OverlayWindowController::saveStatusDuration.count() / 2);
 }

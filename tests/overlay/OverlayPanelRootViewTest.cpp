@@ -261,9 +261,9 @@ TEST_F(OverlayPanelRootViewTest, ALongContextIsReadAPageAtATimeAsTheUserScrolls)
         store.notes->createNote(contextId(), QStringLiteral("note %1").arg(index), NoteType::note);
     }
     controller->transition(OverlayMode::expandedContext);
-    EXPECT_EQ(std::ssize(controller->allItems()), OverlayWindowController::expandedFirstPage);
+    EXPECT_EQ(std::ssize(controller->allItems()), CardLists::expandedFirstPage);
     ExpandedItemList *list = m_root->expandedView().itemList();
-    ASSERT_TRUE(eventually([&] { return list->entryCount() == 1 + OverlayWindowController::expandedFirstPage; }));
+    ASSERT_TRUE(eventually([&] { return list->entryCount() == 1 + CardLists::expandedFirstPage; }));
 
     QScrollBar *bar = list->verticalScrollBar();
     ASSERT_TRUE(eventually([&] {
@@ -275,7 +275,7 @@ TEST_F(OverlayPanelRootViewTest, ALongContextIsReadAPageAtATimeAsTheUserScrolls)
     // Back in the quick card and out again: the first page only.
     controller->transition(OverlayMode::quickCard);
     controller->transition(OverlayMode::expandedContext);
-    EXPECT_EQ(std::ssize(controller->allItems()), OverlayWindowController::expandedFirstPage);
+    EXPECT_EQ(std::ssize(controller->allItems()), CardLists::expandedFirstPage);
 }
 
 TEST_F(OverlayPanelRootViewTest, AnInlineEditSavesOnReturnAndCancelsOnEscape)

@@ -40,9 +40,9 @@ TEST_F(OverlayPastedImagesTest, APasteEndsAnEditAndKeepsOrTakesTheCaption)
     ASSERT_TRUE(open(editor, editor));
     const NoteRecord note =
         store.notes->createNote(store.contexts->getOrCreateContext(editor).id, QStringLiteral("my note"), NoteType::note);
-    controller->selectItemForEditingFromView(note);
+    controller->parts().editing.editInComposer(note);
     controller->setActiveInlineEditingItemID(QStringLiteral("other"));
-    controller->setStorageErrorMessage(QStringLiteral("old error"));
+    controller->parts().errorLine.setMessage(QStringLiteral("old error"));
 
     controller->handlePasteImageFromView(payload(QStringLiteral("from the clipboard")));
     EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
@@ -179,7 +179,7 @@ TEST_F(OverlayPastedImagesTest, AFailedSaveLeavesNoRowNoFileAndTheImagePending)
     EXPECT_EQ(linesContaining(QStringLiteral("save media failed error=disk full")), 1);
 
     // The files were written but the attachment row cannot be: the stored context went away.
-    controller->setStorageErrorMessage(std::nullopt);
+    controller->parts().errorLine.setMessage(std::nullopt);
     controller->saveDraftFromView();
     ASSERT_EQ(media.held.size(), 2u);
     store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM contexts"); });

@@ -104,15 +104,15 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
         // Refused, never destroyed: the text may be the user's own.
         {"our own log line is refused and kept", QuickCardTab::notes, Key::returnKey,
          QStringLiteral("[TallowMarkOverlay] opened mode=quickCard trigger=hotCorner"), std::nullopt, {},
-         std::nullopt, OverlayWindowController::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
+         std::nullopt, ComposerRefusals::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
          QStringLiteral("[TallowMarkOverlay] opened mode=quickCard trigger=hotCorner")},
         {"log words are refused on the links tab too", QuickCardTab::links, Key::returnKey,
          QStringLiteral("source=menu trigger=x https://example.com"), std::nullopt, {}, std::nullopt,
-         OverlayWindowController::diagnosticTextSkippedMessage, true, QuickCardTab::links,
+         ComposerRefusals::diagnosticTextSkippedMessage, true, QuickCardTab::links,
          QStringLiteral("source=menu trigger=x https://example.com")},
         {"a task of log words is refused and kept", QuickCardTab::notes, Key::ctrlReturn,
          QStringLiteral("check source= and trigger= in the config"), std::nullopt, {}, std::nullopt,
-         OverlayWindowController::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
+         ComposerRefusals::diagnosticTextSkippedMessage, true, QuickCardTab::notes,
          QStringLiteral("check source= and trigger= in the config")},
         {"one log word alone is a note", QuickCardTab::notes, Key::returnKey, QStringLiteral("set trigger=3"),
          NoteType::note, QStringLiteral("set trigger=3"), std::nullopt, QStringLiteral("Note saved"), false,
@@ -143,12 +143,12 @@ TEST_F(OverlaySavingTest, ReturnAndCtrlReturnSaveByTab)
         }
         EXPECT_EQ(controller->saveStatusMessage(), c.status);
         if (c.status) {
-            EXPECT_EQ(controller->saveStatusColor(), c.hint ? OverlayWindowController::hintStatusColor()
-                                                            : OverlayWindowController::successStatusColor());
+            EXPECT_EQ(controller->saveStatusColor(), c.hint ? CardStatusLine::hintColor()
+                                                            : CardStatusLine::successColor());
         }
         EXPECT_EQ(controller->quickCardTab(), c.tabAfter);
         EXPECT_EQ(controller->draftNote(), c.draftAfter);
-        const bool refused = c.status == OverlayWindowController::diagnosticTextSkippedMessage;
+        const bool refused = c.status == ComposerRefusals::diagnosticTextSkippedMessage;
         EXPECT_EQ(controller->inputFocusRequest() > focus, c.stored.has_value() || refused)
             << "saves and refusals give the composer the keyboard again; hints do not";
         EXPECT_FALSE(controller->storageErrorMessage());
@@ -182,8 +182,8 @@ TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
         EXPECT_EQ(storedItems().size(), c.stored ? 1u : 0u);
         if (!c.stored) {
             EXPECT_EQ(controller->draftNote(), c.draft) << "the text stays in the composer";
-            EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::textTooLongMessage);
-            EXPECT_EQ(controller->saveStatusColor(), OverlayWindowController::hintStatusColor());
+            EXPECT_EQ(controller->saveStatusMessage(), ComposerRefusals::textTooLongMessage);
+            EXPECT_EQ(controller->saveStatusColor(), CardStatusLine::hintColor());
         }
     }
 
@@ -195,12 +195,12 @@ TEST_F(OverlaySavingTest, TextLongerThanAnItemHoldsIsRefusedAndKept)
     ASSERT_EQ(before.size(), 1u);
     EXPECT_FALSE(controller->updateItemFromView(before[0], QString(limit + 1, QLatin1Char('e'))));
     EXPECT_EQ(storedItems()[0].content, QStringLiteral("short"));
-    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::textTooLongMessage);
+    EXPECT_EQ(controller->saveStatusMessage(), ComposerRefusals::textTooLongMessage);
 
     // A paste the composer refused says why and leaves the draft alone.
     controller->setDraftNote(QStringLiteral("draft"));
     controller->refusePasteTooLongFromView();
-    EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::pasteTooLongMessage);
+    EXPECT_EQ(controller->saveStatusMessage(), ComposerRefusals::pasteTooLongMessage);
     EXPECT_EQ(controller->draftNote(), QStringLiteral("draft"));
 }
 
@@ -215,12 +215,12 @@ TEST_F(OverlaySavingTest, ARefusedTextSurvivesTheHide)
         QString status;
     } cases[] = {
         {"a note too long", QuickCardTab::notes, QString(ComposerRules::maximumItemTextLength + 15, QLatin1Char('a')),
-         OverlayWindowController::textTooLongMessage},
+         ComposerRefusals::textTooLongMessage},
         {"a link with a comment too long", QuickCardTab::links,
          QStringLiteral("https://example.com/ ") + QString(ComposerRules::maximumItemTextLength, QLatin1Char('c')),
-         OverlayWindowController::textTooLongMessage},
+         ComposerRefusals::textTooLongMessage},
         {"text that reads like our log", QuickCardTab::notes, QStringLiteral("source=hotCorner trigger=x"),
-         OverlayWindowController::diagnosticTextSkippedMessage},
+         ComposerRefusals::diagnosticTextSkippedMessage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.intent);
@@ -234,7 +234,7 @@ TEST_F(OverlaySavingTest, ARefusedTextSurvivesTheHide)
         ASSERT_FALSE(controller->isShowingOrPresenting());
         ASSERT_TRUE(open(editor, editor));
         EXPECT_EQ(controller->draftNote(), c.draft);
-        EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+        EXPECT_EQ(controller->saveStatusMessage(), ComposerDraft::keptDraftRestoredMessage);
         controller->clearDraft();
     }
 
@@ -263,7 +263,7 @@ TEST_F(OverlaySavingTest, DiagnosticTextAndPlaceholders)
         {"   ", false},
     };
     for (const auto &d : drafts)
-        EXPECT_EQ(OverlayWindowController::isInternalDiagnosticDraft(QString::fromUtf8(d.text)), d.refused) << d.text;
+        EXPECT_EQ(ComposerRefusals::isInternalDiagnosticDraft(QString::fromUtf8(d.text)), d.refused) << d.text;
 
     ResolvedContext global = TemporaryStore::resolved(QStringLiteral("global"), QStringLiteral("Everywhere"),
                                                       AppContextType::global);
@@ -318,13 +318,13 @@ TEST_F(OverlaySavingTest, AnEditWhoseItemWasDeletedElsewhereKeepsTheTextAndSaysS
     const NoteRecord note = store.notes->createNote(editorId(), QStringLiteral("Old text"), NoteType::note);
     controller->selectQuickItemFromView(note);
     controller->setDraftNote(QStringLiteral("Carefully rewritten text"));
-    controller->showSaveStatus(QStringLiteral("Copied"), OverlayWindowController::successStatusColor());
+    controller->parts().statusLine.show(QStringLiteral("Copied"), CardStatusLine::successColor());
 
     store.notes->deleteNote(note.id); // a data clear or an import, elsewhere
     controller->saveDraftFromView();
 
     EXPECT_EQ(controller->draftNote(), QStringLiteral("Carefully rewritten text"));
-    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::editedItemGoneMessage);
+    EXPECT_EQ(controller->storageErrorMessage(), CardErrorLine::editedItemGoneMessage);
     EXPECT_FALSE(controller->saveStatusMessage()) << "never reported as saved";
     EXPECT_TRUE(storedItems().empty());
     EXPECT_EQ(linesContaining(QStringLiteral("save failed itemId=") + note.id
@@ -342,7 +342,7 @@ TEST_F(OverlaySavingTest, AnEditWhoseItemWasDeletedElsewhereKeepsTheTextAndSaysS
 TEST_F(OverlaySavingTest, AStoreFailureKeepsTheDraftAndClearsTheStatusLine)
 {
     ASSERT_TRUE(open(editor, editor));
-    controller->showSaveStatus(QStringLiteral("Copied"), OverlayWindowController::successStatusColor());
+    controller->parts().statusLine.show(QStringLiteral("Copied"), CardStatusLine::successColor());
     // The stored context goes away under the card: the insert fails by its foreign key.
     store.manager->queue()->write([](DatabaseConnection &db) { db.execute("DELETE FROM contexts"); });
 

@@ -148,7 +148,7 @@ TEST_F(OverlayStoreFailuresTest, ADraftWhoseSaveFailedSurvivesTheHide)
             if (c.image) {
                 EXPECT_EQ(controller->quickCardTab(), QuickCardTab::media);
             }
-            EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+            EXPECT_EQ(controller->saveStatusMessage(), ComposerDraft::keptDraftRestoredMessage);
             // Saved now, it is gone for good.
             controller->saveDraftFromView();
             ASSERT_TRUE(QTest::qWaitFor([&] { return controller->draftNote().isEmpty(); }));
@@ -174,7 +174,7 @@ TEST_F(OverlayStoreFailuresTest, FailedSavesSayWhyInTheUsersWords)
         return controller->storageErrorMessage() == QStringLiteral("Couldn’t save image. ") + diskFull;
     }));
 
-    controller->setStorageErrorMessage(std::nullopt);
+    controller->parts().errorLine.setMessage(std::nullopt);
     controller->saveDraftFromView();
     media.fail(1, QStringLiteral("Couldn't write: Input/output error"), EIO);
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -197,7 +197,7 @@ TEST_F(OverlayStoreFailuresTest, AFailedReadShowsTheErrorAndNoEmptyState)
     failItemReads(true);
     controller->loadItemsForCurrentDatabaseContext(false);
     EXPECT_TRUE(controller->listsUnreadable());
-    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::storageUnavailableMessage);
+    EXPECT_EQ(controller->storageErrorMessage(), CardErrorLine::storageUnavailableMessage);
 
     ImageCache images;
     QuickCardView::Props props;
@@ -231,7 +231,7 @@ TEST_F(OverlayStoreFailuresTest, AFailedSearchLogsTheQueryShortenedAtDebugLevel)
     failItemReads(true);
     const QString query = QStringLiteral("my bank password is hunter2 and more");
     controller->setSearchQuery(query);
-    EXPECT_EQ(controller->storageErrorMessage(), OverlayWindowController::storageUnavailableMessage);
+    EXPECT_EQ(controller->storageErrorMessage(), CardErrorLine::storageUnavailableMessage);
 
     const QStringList lines = log.linesWith(QStringLiteral("search failed"));
     ASSERT_EQ(lines.size(), 1);
@@ -281,7 +281,7 @@ TEST_F(OverlayStoreFailuresTest, AFailedDraftOutlivesARestartAndLeavesTheFileOnc
         controller->hideOverlay();
         ASSERT_TRUE(open(editor, editor));
         EXPECT_EQ(controller->draftNote(), QStringLiteral("do not lose me"));
-        EXPECT_EQ(controller->saveStatusMessage(), OverlayWindowController::keptDraftRestoredMessage);
+        EXPECT_EQ(controller->saveStatusMessage(), ComposerDraft::keptDraftRestoredMessage);
         ASSERT_EQ(controller->pendingMedia().has_value(), c.image);
         if (c.image) {
             EXPECT_EQ(controller->pendingMedia()->imageData, image.imageData);
