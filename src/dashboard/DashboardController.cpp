@@ -311,6 +311,8 @@ void DashboardController::waitForBackgroundLoad()
     do {
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
+        // A whole-text search's or a read's answer is posted to the application.
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     } while (m_backgroundLoadRunning || !m_pool.waitForDone(0));
 }
 
