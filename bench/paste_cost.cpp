@@ -14,8 +14,10 @@
 //   scripts/with-virtual-display build/release-check/bench/paste_cost build/release-check/src/app/tallowmark-app [row...]
 //
 // The images are made by the bench (gradients, deflated as they are written). Needs xdotool.
+#include "ClipboardOwner.h"
+#include "PngMaker.h"
+
 #include <xcb/xcb.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -31,9 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <spawn.h>
-#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,68 +42,14 @@ extern char **environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using benchclip::Offer;
+using benchclip::Owner;
+using benchpng::makePng;
+using benchxcb::atom;
 
 double msSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
-
-// ---- PNG made as it is written: 8-bit RGB gradients.
-void chunk(std::string &out, const char *type, const std::string &data)
-{
-    const uint32_t length = htonl(uint32_t(data.size()));
-    out.append(reinterpret_cast<const char *>(&length), 4);
-    std::string typed(type, 4);
-    typed += data;
-    out += typed;
-    const uint32_t crc = htonl(uint32_t(crc32(0, reinterpret_cast<const Bytef *>(typed.data()), uInt(typed.size()))));
-    out.append(reinterpret_cast<const char *>(&crc), 4);
-}
-
-std::string makePng(uint32_t width, uint32_t height)
-{
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header(13, '\0');
-    const uint32_t w = htonl(width), h = htonl(height);
-    std::memcpy(header.data(), &w, 4);
-    std::memcpy(header.data() + 4, &h, 4);
-    header[8] = 8; // bits
-    header[9] = 2; // RGB
-    chunk(png, "IHDR", header);
-    z_stream stream{};
-    deflateInit(&stream, 1);
-    std::string row(1 + size_t(width) * 3, '\0');
-    std::string compressed;
-    std::vector<unsigned char> buffer(1 << 20);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x) {
-            row[1 + x * 3] = char(x * 255 / width);
-            row[2 + x * 3] = char(y * 255 / height);
-            row[3 + x * 3] = char(((x / 97) + (y / 89)) * 37);
-        }
-        stream.next_in = reinterpret_cast<Bytef *>(row.data());
-        stream.avail_in = uInt(row.size());
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, flush);
-            compressed.append(reinterpret_cast<const char *>(buffer.data()), buffer.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    for (size_t offset = 0; offset < compressed.size(); offset += 1 << 20)
-        chunk(png, "IDAT", compressed.substr(offset, 1 << 20));
-    chunk(png, "IEND", {});
-    return png;
 }
 
 // An uncompressed 24-bit BMP, as some programs offer images.
@@ -138,193 +84,6 @@ std::string makeBmp(uint32_t width, uint32_t height)
     }
     return bmp;
 }
-
-// ---- Another program holding the clipboard: its data under one target, in one property or in parts.
-struct Offer {
-    std::string target;
-    // What it gives: `size` bytes, from `data` when set, else `pattern` repeated.
-    size_t size = 0;
-    std::string data;
-    bool incremental = false;
-    // Put together on the reader's window before the clipboard is taken, and handed over at the
-    // request at once (RotateProperties): the X server takes seconds to grow a property of 100 MB
-    // (every append copies it whole), far past the reader's answer deadline.
-    bool prebuilt = false;
-};
-
-// The window the program reads the clipboard into, as the first (floor) row's request named it.
-xcb_window_t g_readerWindow = 0;
-
-class Owner {
-public:
-    explicit Owner(Offer offer)
-        : m_offer(std::move(offer))
-    {
-        m_c = xcb_connect(nullptr, nullptr);
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
-        m_window = xcb_generate_id(m_c);
-        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, 0, nullptr);
-        m_clipboard = atom(m_c, "CLIPBOARD");
-        m_targets = atom(m_c, "TARGETS");
-        m_target = atom(m_c, m_offer.target.c_str());
-        m_incr = atom(m_c, "INCR");
-        if (m_offer.prebuilt)
-            prebuild();
-        xcb_set_selection_owner(m_c, m_window, m_clipboard, XCB_CURRENT_TIME);
-        xcb_flush(m_c);
-        m_thread = std::thread([this] { run(); });
-    }
-    ~Owner()
-    {
-        m_stop = true;
-        m_thread.join();
-        if (m_spare)
-            xcb_delete_property(m_c, g_readerWindow, m_spare);
-        xcb_disconnect(m_c);
-    }
-    size_t sent() const { return m_sent; }
-    // Milliseconds the X server took to put the prebuilt property together; negative when it could not.
-    double prebuiltMs() const { return m_prebuiltMs; }
-
-private:
-    // The whole value under a spare name on the reader's window, in pieces near the largest request
-    // (BIG-REQUESTS: 4,194,303 units of 4 bytes, 16 MB), each checked.
-    void prebuild()
-    {
-        if (!g_readerWindow) {
-            m_prebuiltMs = -1;
-            return;
-        }
-        m_spare = atom(m_c, "PASTE_COST_PREBUILT");
-        const auto start = Clock::now();
-        for (size_t offset = 0; offset < m_offer.size; offset += 15 << 20) {
-            const std::string part = piece(offset, 15 << 20);
-            xcb_generic_error_t *error = xcb_request_check(
-                m_c, xcb_change_property_checked(m_c, offset == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
-                                                 g_readerWindow, m_spare, m_target, 8, uint32_t(part.size()),
-                                                 part.data()));
-            if (error) {
-                std::fprintf(stderr, "paste_cost: the X server refused a part at %zu MB (error %d)\n", offset >> 20,
-                             error->error_code);
-                std::free(error);
-                m_prebuiltMs = -1;
-                return;
-            }
-        }
-        m_prebuiltMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
-
-    // The bytes from `offset`, at most `length`.
-    std::string piece(size_t offset, size_t length) const
-    {
-        length = std::min(length, m_offer.size - offset);
-        if (!m_offer.data.empty())
-            return m_offer.data.substr(offset, length);
-        static const std::string sentence = "The quick brown fox jumps over the lazy dog. ";
-        std::string out;
-        out.reserve(length);
-        while (out.size() < length)
-            out += sentence[(offset + out.size()) % sentence.size()];
-        return out;
-    }
-    void run()
-    {
-        const int socket = xcb_get_file_descriptor(m_c);
-        while (!m_stop) {
-            while (xcb_generic_event_t *event = xcb_poll_for_event(m_c)) {
-                handle(event);
-                std::free(event);
-            }
-            if (xcb_connection_has_error(m_c))
-                return;
-            fd_set read;
-            FD_ZERO(&read);
-            FD_SET(socket, &read);
-            timeval wait{0, 20000};
-            select(socket + 1, &read, nullptr, nullptr, &wait);
-        }
-    }
-    void handle(xcb_generic_event_t *event)
-    {
-        const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_PROPERTY_NOTIFY) {
-            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            if (m_requestor && notify->window == m_requestor && notify->atom == m_property
-                && notify->state == XCB_PROPERTY_DELETE) {
-                const std::string part = piece(m_sent, 256 * 1024);
-                xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_target, 8,
-                                    uint32_t(part.size()), part.data());
-                m_sent += part.size();
-                if (part.empty())
-                    m_requestor = 0;
-                xcb_flush(m_c);
-            }
-            return;
-        }
-        if (type != XCB_SELECTION_REQUEST)
-            return;
-        const auto *request = reinterpret_cast<const xcb_selection_request_event_t *>(event);
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request->time;
-        notify.requestor = request->requestor;
-        notify.selection = request->selection;
-        notify.target = request->target;
-        notify.property = request->property;
-        if (request->target == m_target && !m_offer.prebuilt)
-            g_readerWindow = request->requestor;
-        if (request->target == m_targets) {
-            const xcb_atom_t offered[] = {m_targets, m_target};
-            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, XCB_ATOM_ATOM, 32, 2,
-                                offered);
-        } else if (request->target == m_target && m_offer.prebuilt && m_prebuiltMs >= 0
-                   && request->requestor == g_readerWindow) {
-            // The requested property exists (empty), then trades values with the prebuilt one.
-            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, request->requestor, request->property, m_target, 8, 0,
-                                nullptr);
-            const xcb_atom_t traded[] = {request->property, m_spare};
-            xcb_rotate_properties(m_c, request->requestor, 2, 1, traded);
-            m_sent = m_offer.size;
-        } else if (request->target == m_target && m_offer.incremental) {
-            m_requestor = request->requestor;
-            m_property = request->property;
-            m_sent = 0;
-            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(m_c, m_requestor, XCB_CW_EVENT_MASK, &mask);
-            const uint32_t size = uint32_t(m_offer.size);
-            xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_requestor, m_property, m_incr, 32, 1, &size);
-        } else if (request->target == m_target) {
-            // One property, put together in pieces a request can carry.
-            // Pieces near the largest request (16 MB), so the server copies the growing property few times.
-            for (size_t offset = 0; offset < m_offer.size || offset == 0; offset += 15 << 20) {
-                const std::string part = piece(offset, 15 << 20);
-                xcb_change_property(m_c, offset == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
-                                    request->requestor, request->property, m_target, 8, uint32_t(part.size()),
-                                    part.data());
-                if (part.empty())
-                    break;
-            }
-            m_sent = m_offer.size;
-        } else {
-            notify.property = XCB_ATOM_NONE;
-        }
-        xcb_send_event(m_c, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&notify));
-        xcb_flush(m_c);
-    }
-
-    Offer m_offer;
-    xcb_connection_t *m_c = nullptr;
-    xcb_window_t m_window = 0;
-    xcb_atom_t m_clipboard = 0, m_targets = 0, m_target = 0, m_incr = 0;
-    xcb_window_t m_requestor = 0;
-    xcb_atom_t m_property = 0;
-    xcb_atom_t m_spare = 0;
-    double m_prebuiltMs = 0;
-    std::atomic<size_t> m_sent{0};
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // ---- The window's answers to pings, and the program's memory, while a row runs.
 class Watch {

@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "core/Translations.h"
 #include "platform/DesktopSession.h"
+#include "platform/FreedMemory.h"
 #include "platform/Logger.h"
 #include "platform/linux/DesktopNotice.h"
 #include "platform/linux/QtMessageFilter.h"
@@ -76,6 +77,7 @@ int main(int argc, char **argv)
     using tallowmark::SingleInstance;
     using tallowmark::UnixTerminationSignals;
 
+    tallowmark::FreedMemory::mapLargeBlocksApart();
     if (hasArgument(argc, argv, "--toggle-card"))
         return toggleCardOfRunningInstance(argc, argv);
 

@@ -3,12 +3,12 @@
 #include "capture/DomainDisplayNameFormatter.h"
 #include "capture/WebsiteIconService.h"
 #include "core/GuardedCompletion.h"
+#include "core/RunAndPost.h"
 #include "platform/ProcessWide.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tallowmark {
 
@@ -168,12 +168,15 @@ void LinkMetadataService::fetchHTML(const QUrl &url, Completion<std::optional<Li
         }
         const QByteArray body = result->body;
         const bool truncated = result->truncated;
-        QtConcurrent::run(&m_readerPool, [body, truncated, url]() -> std::optional<LinkTitleExtractor::PageTitles> {
-            const std::optional<QString> text = LinkTitleExtractor::decodePageText(body, truncated);
-            if (!text)
-                return std::nullopt;
-            return LinkTitleExtractor::extractPageTitles(*text, url);
-        }).then(this, [completion](std::optional<LinkTitleExtractor::PageTitles> titles) { completion(titles); });
+        runAndPost(
+            &m_readerPool, this,
+            [body, truncated, url]() -> std::optional<LinkTitleExtractor::PageTitles> {
+                const std::optional<QString> text = LinkTitleExtractor::decodePageText(body, truncated);
+                if (!text)
+                    return std::nullopt;
+                return LinkTitleExtractor::extractPageTitles(*text, url);
+            },
+            [completion](std::optional<LinkTitleExtractor::PageTitles> titles) { completion(titles); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "dashboard/DashboardController.h"
 
 #include "core/OutsideText.h"
+#include "core/RunAndPost.h"
 #include "dashboard/DashboardContextPage.h"
 #include "dashboard/DashboardDataLoader.h"
 #include "dashboard/DashboardHandoffActions.h"
@@ -15,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QtConcurrent>
 #include <QTimer>
 
 #include <algorithm>
@@ -331,6 +331,8 @@ void DashboardController::waitForBackgroundLoad()
     do {
         m_pool.waitForDone();
         QCoreApplication::sendPostedEvents(this);
+        // A whole-text search's or a read's answer is posted to the application.
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
     } while (m_backgroundLoadRunning || !m_pool.waitForDone(0));
 }
 
@@ -538,19 +540,22 @@ void DashboardController::perform(DashboardItemAction action, const DashboardIte
             break;
         }
         // The whole text, read on the worker; the clipboard takes it back here.
-        QtConcurrent::run(&m_pool, [&notes = m_notes, id = item.id()] {
-            try {
-                return notes.note(id);
-            } catch (const std::exception &) {
-                return std::optional<NoteRecord>();
-            }
-        }).then(this, [this, item](std::optional<NoteRecord> whole) {
-            if (!whole)
-                return;
-            DashboardItem copied = item;
-            copied.note = std::move(*whole);
-            m_handoff.copyText(copied);
-        });
+        runAndPost(
+            &m_pool, this,
+            [&notes = m_notes, id = item.id()] {
+                try {
+                    return notes.note(id);
+                } catch (const std::exception &) {
+                    return std::optional<NoteRecord>();
+                }
+            },
+            [this, item](std::optional<NoteRecord> whole) {
+                if (!whole)
+                    return;
+                DashboardItem copied = item;
+                copied.note = std::move(*whole);
+                m_handoff.copyText(copied);
+            });
         break;
     case DashboardItemAction::copyLink: m_handoff.copyLink(item); break;
     case DashboardItemAction::copyContextKey: m_handoff.copyContextKey(item); break;
@@ -601,7 +606,7 @@ void DashboardController::searchWholeTexts()
         return;
     }
     // One whole text at a time, never kept: the search holds no more than the longest of them.
-    QtConcurrent::run(&m_pool, [&notes = m_notes, shortened = std::move(shortened), global, context] {
+    runAndPost(&m_pool, this, [&notes = m_notes, shortened = std::move(shortened), global, context] {
         WholeTextMatches matches;
         for (DashboardItem row : shortened) {
             std::optional<NoteRecord> whole;
@@ -619,7 +624,7 @@ void DashboardController::searchWholeTexts()
                 matches.context.insert(row.id());
         }
         return matches;
-    }).then(this, [this, search](WholeTextMatches matches) {
+    }, [this, search](WholeTextMatches matches) {
         if (search != m_wholeTextSearch)
             return;
         const ChangeBatch batch(*this);

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardHandoffActions.h"
 
+#include "core/RunAndPost.h"
 #include "dashboard/DashboardSidebarRows.h"
 #include "platform/OpenableLink.h"
 #include "platform/Pasteboard.h"
@@ -9,7 +10,6 @@
 
 #include <QImage>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace tallowmark {
 
@@ -69,21 +69,24 @@ void DashboardHandoffActions::copyMedia(const DashboardItem &item)
         return;
     const QString path = item.attachment->filePath;
     const MediaStorageService &mediaStorage = m_mediaStorage;
-    QtConcurrent::run(&m_pool, [path, &mediaStorage] {
-        if (!mediaStorage.isAttachmentFile(path))
-            return QImage();
-        try {
-            // Read without following a link or blocking: the name may have changed since the check.
-            return QImage::fromData(RegularFile::read(path, maximumImageBytes));
-        } catch (const FileManagerError &) {
-            return QImage();
-        }
-    }).then(this, [this](const QImage &image) {
-        if (image.isNull())
-            return;
-        m_pasteboard.writeImage(image);
-        emit imageCopied();
-    });
+    runAndPost(
+        &m_pool, this,
+        [path, &mediaStorage] {
+            if (!mediaStorage.isAttachmentFile(path))
+                return QImage();
+            try {
+                // Read without following a link or blocking: the name may have changed since the check.
+                return QImage::fromData(RegularFile::read(path, maximumImageBytes));
+            } catch (const FileManagerError &) {
+                return QImage();
+            }
+        },
+        [this](const QImage &image) {
+            if (image.isNull())
+                return;
+            m_pasteboard.writeImage(image);
+            emit imageCopied();
+        });
 }
 
 void DashboardHandoffActions::openLink(const DashboardItem &item)

@@ -102,6 +102,7 @@ void DashboardWindowController::releaseWhileHidden()
     m_rootView = nullptr;
     m_hasShownWindow = false;
     m_contextIcons.clear();
+    m_services.images.keepAtMost(0);
     if (m_services.releaseStoreMemory)
         m_services.releaseStoreMemory();
     // After the views' deferred deletions have run. An empty window is built again, as at start, so

@@ -61,8 +61,8 @@ struct DashboardServices {
 // Owns the one dashboard window of the program and its state. Made on the first request to show
 // the dashboard and kept until the program ends; every request ends in show(). A while after the
 // window was closed, it lets go of what the window loaded and drew (the items, the whole window
-// with its content, the icons, the store's cached pages) and gives the freed memory back; the next
-// show() builds, loads and draws afresh.
+// with its content, the thumbnails and icons, the store's cached pages) and gives the freed memory
+// back; the next show() builds, loads and draws afresh.
 class DashboardWindowController final : public QObject {
     Q_OBJECT
 

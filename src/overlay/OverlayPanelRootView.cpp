@@ -1,12 +1,14 @@
 #include "overlay/OverlayPanelRootView.h"
 
 #include "overlay/PanelKeyMap.h"
+#include "platform/FreedMemory.h"
 #include "views/CardCrossFade.h"
 #include "views/ExpandedSections.h"
 #include "views/KeyboardNavigation.h"
 #include "views/CardComposer.h"
 #include "views/MediaPreviewPanelView.h"
 #include "views/OverlayHostingContainerController.h"
+#include "views/Painting.h"
 #include "views/ViewEnvironment.h"
 
 #include <QCoreApplication>
@@ -81,6 +83,15 @@ OverlayPanelRootView::OverlayPanelRootView(OverlayWindowController &controller,
             connect(&m_controller, property.notifySignal(), this, redraw);
     }
     connect(&m_controller, &OverlayWindowController::inputFocusRequestChanged, this, &OverlayPanelRootView::serveFocusRequest);
+    connect(&m_controller, &OverlayWindowController::presentationStateChanged, this, [this] {
+        if (m_controller.presentationState() == OverlayPresentationState::closed)
+            releaseWhileClosed();
+        else
+            m_giveBack.stop();
+    });
+    m_giveBack.setSingleShot(true);
+    m_giveBack.setInterval(giveBackDelay);
+    connect(&m_giveBack, &QTimer::timeout, this, [] { FreedMemory::giveBack(); });
     // The draft is shown at once: keys already on their way (typed right after Return) must land
     // in the emptied composer, not be appended to the saved text one turn before it is emptied.
     connect(&m_controller, &OverlayWindowController::draftNoteChanged, this, &OverlayPanelRootView::showDraftAtOnce);
@@ -107,6 +118,16 @@ ExpandedContextView &OverlayPanelRootView::expandedView()
 }
 
 // --- Following the controller ---
+
+// Each opening of another size, each thumbnail shown and each image previewed adds to what the card
+// keeps; a closed card keeps only what its next opening most likely draws again.
+void OverlayPanelRootView::releaseWhileClosed()
+{
+    m_previews.keepAtMost(0);
+    m_images.keepAtMost(closedCardImageBytes);
+    Painting::keepOnlyRecent(closedCardPaintedBytes);
+    m_giveBack.start();
+}
 
 void OverlayPanelRootView::showDraftAtOnce()
 {

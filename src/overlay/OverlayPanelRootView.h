@@ -7,8 +7,10 @@
 #include "views/ImageCache.h"
 #include "views/QuickCardView.h"
 
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -29,6 +31,12 @@ public:
     // Decoded thumbnails and previewed images are kept in bounded caches of the view's own.
     static constexpr int previewMaximumSide = 1600;
     static constexpr qint64 previewMaximumBytes = 64LL * 1024 * 1024;
+    // What a closed card keeps for its next opening: the thumbnails and icons it showed last, and the
+    // copies of its frame at the last sizes it took. Previewed images are let go.
+    static constexpr qint64 closedCardImageBytes = 4LL * 1024 * 1024;
+    static constexpr qsizetype closedCardPaintedBytes = 1024 * 1024;
+    // The freed memory goes back to the system once the card has stayed closed this long.
+    static constexpr std::chrono::milliseconds giveBackDelay{2000};
 
     OverlayPanelRootView(OverlayWindowController &controller, std::function<bool()> isVerboseLoggingEnabled,
                          QWidget *parent = nullptr);
@@ -62,6 +70,7 @@ private:
     void rebuildIfShown();
     void showCard(OverlayMode mode);
     void placeCards();
+    void releaseWhileClosed();
     QuickCardView::Props quickCardProps() const;
     ExpandedContextView::Props expandedProps();
     QuickCardView::Callbacks quickCardCallbacks();
@@ -78,6 +87,7 @@ private:
     int m_searchFocusRequestAtStart = 0;
     OverlayMode m_shownMode = OverlayMode::quickCard;
     bool m_rebuildPending = false;
+    QTimer m_giveBack;
 
     // The expanded card's long lists, converted again only after the controller changed them.
     struct ExpandedLists {

@@ -6,6 +6,14 @@
 
 namespace tallowmark::FreedMemory {
 
+void mapLargeBlocksApart()
+{
+#if defined(__GLIBC__)
+    // A fixed bound also keeps the library from moving it.
+    mallopt(M_MMAP_THRESHOLD, int(separateBlockBytes));
+#endif
+}
+
 void giveBack()
 {
 #if defined(__GLIBC__)

@@ -79,8 +79,13 @@ void CardComposer::refresh()
             m_composer->textView()->requestFocusSoon();
     }
     m_composer->setVisible(true);
-    if (m_mediaComposer)
+    if (m_mediaComposer) {
         m_mediaComposer->setVisible(false);
+        // The image saved or dropped goes with it: a pasted image's bytes run to megabytes.
+        const MediaComposerView::Props &shown = m_mediaComposer->props();
+        if (!shown.pendingMedia.imageData.isNull() || !shown.pendingMedia.previewImage.isNull())
+            m_mediaComposer->apply({shown.caption, {}, shown.focusRequest});
+    }
 }
 
 } // namespace tallowmark

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace tallowmark {
 
 namespace {
@@ -84,6 +86,14 @@ void ImageCache::deliver(const QString &path, const QImage &image)
         m_images.insert(path, new QImage(image), int(kilobytes));
     }
     emit imageLoaded(path);
+}
+
+void ImageCache::keepAtMost(qint64 bytes)
+{
+    // Lowering the bound drops the least recently used first.
+    const qsizetype bound = m_images.maxCost();
+    m_images.setMaxCost(qsizetype(std::clamp<qint64>(bytes / 1024, 0, bound)));
+    m_images.setMaxCost(bound);
 }
 
 void ImageCache::waitForLoads()

@@ -37,6 +37,10 @@ public:
     qint64 cachedBytes() const { return qint64(m_images.totalCost()) * 1024; }
     qint64 maximumBytes() const { return qint64(m_images.maxCost()) * 1024; }
 
+    // Lets go of the decoded images beyond the most recently used `bytes` (all of them at 0), for a
+    // window that closed; what is let go is read again when asked for.
+    void keepAtMost(qint64 bytes);
+
     // Waits for every running read and delivers its result (tests and benchmarks).
     void waitForLoads();
 

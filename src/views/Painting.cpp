@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -315,7 +316,32 @@ std::unique_ptr<Stack> stacked(const std::vector<const Copy *> &layers, QSize pi
     return stack;
 }
 
+// In kilobytes: the card's frames at a scale of 2 take a few hundred.
+constexpr qsizetype keptKilobytes = 16 * 1024;
+
+QCache<QString, Copy> &keptCopies()
+{
+    static QCache<QString, Copy> copies(keptKilobytes);
+    return copies;
+}
+
+QCache<QString, Stack> &keptStacks()
+{
+    static QCache<QString, Stack> stacks(keptKilobytes);
+    return stacks;
+}
+
 } // namespace
+
+void keepOnlyRecent(qsizetype bytes)
+{
+    // Lowering the bound lets go of the least recently used first.
+    const qsizetype kilobytes = std::clamp<qsizetype>(bytes / 1024, 0, keptKilobytes);
+    keptCopies().setMaxCost(kilobytes);
+    keptCopies().setMaxCost(keptKilobytes);
+    keptStacks().setMaxCost(kilobytes);
+    keptStacks().setMaxCost(keptKilobytes);
+}
 
 void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
                  const std::function<void(QPainter &)> &draw)
@@ -353,9 +379,8 @@ void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<
         std::memcpy(key.data() + looks.size() + 1, figures, sizeof(figures));
         return key;
     };
-    // In kilobytes: the card's frames at a scale of 2 take a few hundred.
-    static QCache<QString, Copy> cache(16 * 1024);
-    static QCache<QString, Stack> stacks(16 * 1024);
+    QCache<QString, Copy> &cache = keptCopies();
+    QCache<QString, Stack> &stacks = keptStacks();
     std::vector<const Copy *> copies;
     QString stackKey;
     if (layers.size() > 1) {

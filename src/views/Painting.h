@@ -44,6 +44,10 @@ struct CachedLayer {
 void paintCachedLayers(QPainter &painter, const QRectF &rect, const std::vector<CachedLayer> &layers);
 // How many copies paintCached has drawn anew since the start (tests see reuse by it).
 int cachedDrawings();
+// Lets go of all but the most recently used copies that fit in `bytes`, of each kind (one layer's,
+// layers' kept as one): each size a window took keeps its own, so a window that closed lets go of
+// those of its earlier sizes.
+void keepOnlyRecent(qsizetype bytes);
 
 } // namespace tallowmark::Painting
 

@@ -1,4 +1,5 @@
 #include "core/GuardedCompletion.h"
+#include "core/RunAndPost.h"
 
 #include <QObject>
 #include <QTest>
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <thread>
 
 using namespace tallowmark;
@@ -56,4 +59,32 @@ TEST(GuardedCompletionTest, PostsFromAnyThreadToTheMainThreadInOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.contains(QStringLiteral("last")); }, 5000));
     EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("last")}));
     EXPECT_EQ(onMainThread, (std::vector<bool>{true, true}));
+}
+
+TEST(GuardedCompletionTest, WorkRunOnAPoolHandsEachResultOnceToTheMainThread)
+{
+    QThreadPool pool;
+    pool.setMaxThreadCount(2);
+    auto gone = std::make_unique<QObject>();
+    QObject kept;
+    constexpr int jobs = 500;
+    std::vector<int> results;
+    bool allOnMainThread = true;
+    for (int job = 0; job < jobs; ++job) {
+        runAndPost(&pool, &kept, [job] { return job; }, [&](int result) {
+            results.push_back(result);
+            allOnMainThread = allOnMainThread && QThread::currentThread() == kept.thread();
+        });
+    }
+    runAndPost(&pool, gone.get(), [] { return -1; }, [&](int result) { results.push_back(result); });
+    gone.reset();
+    pool.waitForDone();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() >= std::size_t(jobs); }, 10000));
+    QCoreApplication::sendPostedEvents();
+    std::sort(results.begin(), results.end());
+    std::vector<int> each(jobs);
+    std::iota(each.begin(), each.end(), 0);
+    EXPECT_EQ(results, each) << "each once, none for a receiver that is gone";
+    EXPECT_TRUE(allOnMainThread);
 }

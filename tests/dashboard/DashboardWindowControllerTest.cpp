@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,12 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     ASSERT_EQ(state.data().items.size(), 2u);
     const QPointer<DashboardWindow> drawn(&controller->window());
     EXPECT_EQ(m_world.windowsBuilt, 1);
+    QTemporaryDir folder;
+    const QString thumbnail = folder.filePath(QStringLiteral("thumbnail.png"));
+    ASSERT_TRUE(QImage(64, 40, QImage::Format_RGB32).save(thumbnail));
+    m_world.images.image(thumbnail);
+    m_world.images.waitForLoads();
+    ASSERT_GT(m_world.images.cachedBytes(), 0);
 
     controller->window().close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.data().items.empty(); },
@@ -95,6 +102,7 @@ TEST_F(DashboardWindowControllerTest, AClosedWindowLetsGoOfWhatItLoadedAndShowsI
     EXPECT_TRUE(state.data().contexts.empty());
     EXPECT_TRUE(drawn.isNull()) << "the window, with its lists' rows and its image to draw into, is let go";
     EXPECT_EQ(m_world.storeMemoryReleases, 1);
+    EXPECT_EQ(m_world.images.cachedBytes(), 0) << "the thumbnails and favicons it decoded";
     EXPECT_FALSE(dashboardLines().filter(QStringLiteral("loaded items and icons released")).isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_world.windowsBuilt == 2; })) << "an empty window is built while closed";
     EXPECT_FALSE(controller->window().isVisible());

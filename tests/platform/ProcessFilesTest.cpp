@@ -86,6 +86,16 @@ TEST(ProcessFilesTest, AProcessesFilesAreReadOnceWhileItRunsAndAgainUnderItsPidO
     EXPECT_EQ(kept.executableName(child), QStringLiteral("second"));
 }
 
+// The system's files of a process tell no size: what is kept of one takes its own size, not the
+// bound of the read (a quarter of a megabyte), for each of a desktop's many processes.
+TEST(ProcessFilesTest, WhatIsKeptOfAFileTakesItsOwnSize)
+{
+    ProcessFiles files;
+    const QByteArray status = files.read(getpid(), QStringLiteral("status"));
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_LT(status.capacity(), 2 * status.size() + 64);
+}
+
 // The questions of one look (the app in front, then its title) ask once whether the process runs; the
 // next look asks again.
 TEST(ProcessFilesTest, ALookAsksOnceWhetherAProcessRunsAndTheNextAsksAgain)

@@ -341,5 +341,25 @@ TEST_F(CardBodyCopy, IsKeptAcrossPaintsAndDrawnAnewForEachLookSizeAndScale)
     EXPECT_EQ(paint(body, 1), 0);
 }
 
+// A closed card lets go of the copies of its earlier sizes; the bound stays for the next opening.
+TEST_F(CardBodyCopy, CopiesBeyondWhatIsKeptAreDrawnAgain)
+{
+    ViewEnvironment::setTranslucentWindows(false);
+    OverlayHostingContainerController body(new QWidget);
+    constexpr int layers = 4;
+    body.resize(361, 300);
+    paint(body, 1);
+    body.resize(361, 340);
+    paint(body, 1);
+
+    Painting::keepOnlyRecent(64 * 1024 * 1024);
+    EXPECT_EQ(paint(body, 1), 0) << "within what is kept";
+    Painting::keepOnlyRecent(0);
+    EXPECT_EQ(paint(body, 1), layers);
+    body.resize(361, 300);
+    EXPECT_EQ(paint(body, 1), layers);
+    EXPECT_EQ(paint(body, 1), 0) << "kept again";
+}
+
 } // namespace
 } // namespace tallowmark

@@ -466,6 +466,8 @@ TEST_F(QuickCardViewTest, PendingImageReplacesTheTextComposer)
     EXPECT_FALSE(view.emptyState()->isHidden());
 
     value.pendingMedia = ClipboardImagePayload{};
+    value.pendingMedia->imageData = QByteArray(4096, 'x');
+    value.pendingMedia->previewImage = QImage(8, 8, QImage::Format_RGB32);
     value.draftNote = QStringLiteral("caption");
     view.apply(value);
     ASSERT_NE(view.mediaComposer(), nullptr);
@@ -480,6 +482,8 @@ TEST_F(QuickCardViewTest, PendingImageReplacesTheTextComposer)
     EXPECT_TRUE(view.mediaComposer()->isHidden());
     EXPECT_FALSE(view.composer()->isHidden());
     EXPECT_FALSE(view.emptyState()->isHidden());
+    const ClipboardImagePayload &kept = view.mediaComposer()->props().pendingMedia;
+    EXPECT_TRUE(kept.imageData.isNull() && kept.previewImage.isNull()) << "the image saved goes with its composer";
 }
 
 TEST_F(QuickCardViewTest, TabsShowAllAndCloseReportTheirActions)

@@ -111,6 +111,28 @@ TEST_F(ImageFiles, ThumbnailIsReadOffTheMainThreadAndFallsBackToTheImageFile)
     EXPECT_EQ(MediaThumbnailView::thumbnailImage({std::nullopt, std::nullopt, 42, 9}, images), std::nullopt);
 }
 
+TEST_F(ImageFiles, AClosedWindowKeepsOnlyTheImagesShownLast)
+{
+    const QStringList paths{write(QStringLiteral("a.png"), Qt::red), write(QStringLiteral("b.png"), Qt::green),
+                            write(QStringLiteral("c.png"), Qt::blue)};
+    for (const QString &path : paths)
+        images.image(path);
+    images.waitForLoads();
+    const qint64 one = images.cachedBytes() / 3;
+    ASSERT_TRUE(images.image(paths[0])) << "the one shown last";
+
+    images.keepAtMost(one);
+    EXPECT_EQ(images.cachedBytes(), one);
+    EXPECT_TRUE(images.image(paths[0]));
+    EXPECT_EQ(images.image(paths[2]), std::nullopt) << "let go, and read again when asked for";
+    images.waitForLoads();
+    EXPECT_TRUE(images.image(paths[2]));
+    EXPECT_EQ(images.maximumBytes(), ImageCache::defaultMaximumBytes) << "the bound is the same for the next opening";
+
+    images.keepAtMost(0);
+    EXPECT_EQ(images.cachedBytes(), 0);
+}
+
 TEST_F(ImageFiles, LinkFaviconShowsTheFileOrTheDomainsLetter)
 {
     const QString favicon = write(QStringLiteral("favicon.png"), Qt::green);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/GuardedCompletion.h"
 #include "store/TallowMarkDiagnostics.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QString>
 
 #include <exception>
@@ -29,14 +29,19 @@ void publish(Owner *owner, T &field, T value, void (Owner::*changed)())
     emit(owner->*changed)();
 }
 
-// Hands the finished future to the handler on the main thread, unless the context is gone by then.
-// (A context object given to QFuture::then must outlive the future in Qt 6.4.)
+// Hands the finished future to the handler on the main thread, in a later turn of its loop, unless the
+// context is gone by then. A watcher, not QFuture::then: Qt 6.4 now and then runs a continuation twice
+// when the work ends just as it is attached, and the second run crashes the program.
 template <typename T, typename Handler>
 void whenFinished(QObject *context, QFuture<T> future, Handler handler)
 {
-    future.then([done = GuardedCompletion<QFuture<T>>(context, std::move(handler))](QFuture<T> finished) {
-        done.post(finished);
-    });
+    auto *watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher,
+                     [watcher, handler = std::move(handler)]() mutable {
+                         watcher->deleteLater();
+                         handler(watcher->future());
+                     });
+    watcher->setFuture(std::move(future));
 }
 
 } // namespace tallowmark

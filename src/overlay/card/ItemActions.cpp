@@ -1,5 +1,6 @@
 #include "overlay/card/ItemActions.h"
 
+#include "core/GuardedCompletion.h"
 #include "overlay/card/CardErrorLine.h"
 #include "overlay/card/CardLists.h"
 #include "overlay/card/CardMediaPreview.h"

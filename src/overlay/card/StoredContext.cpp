@@ -1,5 +1,6 @@
 #include "overlay/card/StoredContext.h"
 
+#include "core/GuardedCompletion.h"
 #include "overlay/card/CardErrorLine.h"
 #include "overlay/card/CardLists.h"
 #include "overlay/card/CardSupport.h"

@@ -157,8 +157,11 @@ QByteArray ProcessFiles::read(qint32 pid, const QString &name)
     }
     QByteArray content;
     QFile file(m_procRoot + QLatin1Char('/') + QString::number(pid) + QLatin1Char('/') + name);
-    if (file.open(QIODevice::ReadOnly))
+    // A read of a file of unknown size takes room for the whole bound; what is kept takes its size.
+    if (file.open(QIODevice::ReadOnly)) {
         content = file.read(maximumRead);
+        content.squeeze();
+    }
     if (process)
         process->files.insert(name, content);
     return content;

@@ -1,5 +1,6 @@
 #include "platform/linux/QtPasteboard.h"
 
+#include "core/RunAndPost.h"
 #include "platform/BackgroundThread.h"
 #include "platform/linux/X11ClipboardReader.h"
 
@@ -10,7 +11,6 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -186,11 +186,14 @@ void QtPasteboard::read(QClipboard::Mode mode, QObject *receiver, std::function<
         return;
     }
     // An image the program copied itself: encoded on a worker, as large as it may be.
-    QtConcurrent::run([contents = std::move(contents), image]() mutable {
-        BackgroundThread::lowerPriority();
-        addEncoded(contents, image);
-        return contents;
-    }).then(receiver, [deliver = std::move(deliver)](const PasteboardContents &encoded) { deliver(encoded); });
+    runAndPost(
+        QThreadPool::globalInstance(), receiver,
+        [contents = std::move(contents), image]() mutable {
+            BackgroundThread::lowerPriority();
+            addEncoded(contents, image);
+            return contents;
+        },
+        [deliver = std::move(deliver)](const PasteboardContents &encoded) { deliver(encoded); });
 }
 
 Pasteboard &Pasteboard::general()
