@@ -133,6 +133,8 @@ protected:
         return files;
     }
 
+    void checkAtNextStart() { QFile::remove(QDir(folder()).filePath(QStringLiteral("tallowmark.sqlite-checked"))); }
+
     // Starts the program, waits until it has gone through `what` and quits it.
     void startAndQuit(const QString &what)
     {
@@ -179,8 +181,12 @@ TEST_F(ProgramDamagedStoreMediaX11Test, NoImageFileGoesAfterDamageAndRecover)
         }
         EXPECT_EQ(imageFiles(), before) << "by the Recover";
 
+        // The sweep follows the start's check of the whole file, which a clean quit lets the next week's
+        // starts skip: each of these starts is one a week later.
+        checkAtNextStart();
         startAndQuit(QStringLiteral("start-up sweep"));
         EXPECT_EQ(imageFiles(), before) << "at the next start";
+        checkAtNextStart();
         startAndQuit(QStringLiteral("start-up sweep"));
         EXPECT_EQ(imageFiles(), before) << "at the start after";
     }
