@@ -42,7 +42,9 @@ CatalogueEnglish::Text::Text(const QString &text)
             fixedParts.append(part.trimmed());
         fixedLetters += std::count_if(part.begin(), part.end(), [](QChar c) { return c.isLetter(); });
     }
-    startsFixed = !parts.first().trimmed().isEmpty();
+    // "The %n images…" tells nothing by its "The": any shortened sentence would start it.
+    const QString start = parts.first().trimmed();
+    startsFixed = std::count_if(start.begin(), start.end(), [](QChar c) { return c.isLetter(); }) >= 6;
     whole = QRegularExpression(QStringLiteral("\\A") + patterns.join(QStringLiteral(".+")) + QStringLiteral("\\z"));
 }
 

@@ -28,6 +28,7 @@ public:
 
         QStringList fixedParts; // the words between placeholders
         QRegularExpression whole;
+        // The text starts with words of its own, enough of them to tell it by its start (a shortened line).
         bool startsFixed = false;
         qsizetype fixedLetters = 0;
     };
