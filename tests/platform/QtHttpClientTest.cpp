@@ -34,7 +34,7 @@ protected:
     {
         std::optional<HttpResult> result;
         QEventLoop loop;
-        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+        QTimer::singleShot(request.timeout + 5s, &loop, &QEventLoop::quit);
         client.get(request, &loop, [&](HttpResult answer) {
             result = std::move(answer);
             loop.quit();
@@ -129,6 +129,8 @@ TEST_F(QtHttpClientTest, ALargeBodyIsCutOffAtTheCap)
                          LocalHttpServer::Response::withBody("text/html", QByteArray(10 * 1024 * 1024, 'a')));
     HttpRequest huge = request(QStringLiteral("/huge"));
     huge.maxBodyBytes = 2 * 1024 * 1024;
+    // Megabytes through a sanitized build on a busy machine: the cap is what is tried, not the timeout.
+    huge.timeout = 60s;
     const auto result = fetch(huge);
     ASSERT_TRUE(result && result->has_value());
     EXPECT_TRUE((*result)->truncated);
