@@ -146,6 +146,9 @@ TEST_F(OnboardingSpokenTest, StartingSaysNothingMoreOfTheOnboarding)
     }
     auto *ready = qobject_cast<OnboardingReadyPage *>(controller().view()->page());
     ASSERT_NE(ready, nullptr);
+    // The keyboard comes to the start button from another, so the reader says it whichever had it first.
+    KeyboardNavigation::focusByKeyboard(ready->dashboardButton());
+    ASSERT_TRUE(session().waitFor(QStringLiteral("Open Dashboard"), 30000)) << said();
     session().waitForQuiet(1500, 30000);
     session().mark();
     KeyboardNavigation::focusByKeyboard(ready->startButton());
