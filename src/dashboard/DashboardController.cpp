@@ -240,7 +240,11 @@ DashboardController::StoreRead DashboardController::readStore(DashboardDataLoade
     std::optional<QHash<QString, qint64>> carried;
     if (known && read.changes)
         carried = loader.carriedCounts(known->counts, known->at, *read.changes);
-    read.data = loader.load(list, rowLimit, std::move(carried), search, stillWanted);
+    // The kinds' counts go over every stored item too: kept while nothing was written since.
+    std::optional<NoteRepository::ItemCountsByKind> stored;
+    if (known && read.changes && known->at == *read.changes)
+        stored = known->stored;
+    read.data = loader.load(list, rowLimit, std::move(carried), search, stillWanted, stored);
     if (read.data && selectedItemId)
         loader.readWhole(*read.data, *selectedItemId);
     if (read.data) {
@@ -269,12 +273,16 @@ std::optional<DashboardController::KnownCounts> DashboardController::knownCounts
 {
     if (!m_countsReadAt)
         return std::nullopt;
-    return KnownCounts{*m_countsReadAt, m_data.contextMemoryCounts};
+    std::optional<NoteRepository::ItemCountsByKind> stored;
+    if (m_storedCountsReadAt == m_countsReadAt)
+        stored = m_data.storedCounts;
+    return KnownCounts{*m_countsReadAt, m_data.contextMemoryCounts, stored};
 }
 
 void DashboardController::finishLoad(StoreRead read)
 {
     m_countsReadAt = read.data ? read.changes : std::nullopt;
+    m_storedCountsReadAt = read.data && read.data->storedCounts ? read.changes : std::nullopt;
     std::optional<RouteState> routedFor;
     if (read.page)
         routedFor = std::move(read.routedFor);
@@ -756,6 +764,7 @@ void DashboardController::runStoreAction(const std::function<void()> &write, con
     }
     // The write's own notification is answered here; a read started before the write is stale.
     m_reloadQueued = false;
+    m_storedCountsReadAt.reset();
     ++m_loadGeneration;
     // What the write changed is shown at once, a read bounded by the one row; reading the whole
     // again (counts, the rows around it, other contexts) grows with the store and is the worker's.

@@ -149,6 +149,8 @@ private:
     struct KnownCounts {
         NoteRepository::StoreChanges at;
         QHash<QString, qint64> counts;
+        // The kinds' counts, when they were read at `at` too.
+        std::optional<NoteRepository::ItemCountsByKind> stored;
     };
     // Rows whose text was shortened are searched by their whole texts on the worker.
     struct WholeTextMatches {
@@ -268,6 +270,8 @@ private:
 
     // The store's change counts when the loaded per-context counts were last known to hold.
     std::optional<NoteRepository::StoreChanges> m_countsReadAt;
+    // The same for the loaded kinds' counts; any action's write leaves it unknown.
+    std::optional<NoteRepository::StoreChanges> m_storedCountsReadAt;
 
     QThreadPool m_pool;
     // Counts the loads of the main thread: a reload from the worker started before one of them is

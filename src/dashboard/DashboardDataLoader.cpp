@@ -33,9 +33,10 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(QHa
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::load(
     const DashboardSidebarSelection &list, qint64 rowLimit, std::optional<QHash<QString, qint64>> knownCounts,
-    const QString &search, const std::function<bool()> &stillWanted)
+    const QString &search, const std::function<bool()> &stillWanted,
+    std::optional<NoteRepository::ItemCountsByKind> knownStored)
 {
-    return read(list, rowLimit, std::move(knownCounts), std::nullopt, search, stillWanted);
+    return read(list, rowLimit, std::move(knownCounts), std::nullopt, search, stillWanted, knownStored);
 }
 
 std::vector<NoteRecord> DashboardDataLoader::listRows(const DashboardSidebarSelection &list, qint64 limit, qint64 offset)
@@ -230,7 +231,8 @@ QHash<QString, AttachmentRecord> DashboardDataLoader::attachmentsOf(const std::v
 
 std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(
     const DashboardSidebarSelection &list, qint64 rowLimit, std::optional<QHash<QString, qint64>> knownCounts,
-    std::optional<std::vector<NoteRecord>> items, const QString &search, const std::function<bool()> &stillWanted)
+    std::optional<std::vector<NoteRecord>> items, const QString &search, const std::function<bool()> &stillWanted,
+    std::optional<NoteRepository::ItemCountsByKind> knownStored)
 {
     try {
         DashboardData data;
@@ -250,7 +252,7 @@ std::expected<DashboardData, DashboardLoadFailure> DashboardDataLoader::read(
         data.attachmentMap = attachmentsOf(data.items);
         // Count lines and badges count from the rows only when they are every stored item.
         if (list != DashboardSidebarSelection::allNotes() || data.moreRows)
-            data.storedCounts = m_notes.getActiveItemCountsByKind();
+            data.storedCounts = knownStored ? *knownStored : m_notes.getActiveItemCountsByKind();
         return data;
     } catch (const std::exception &error) {
         return std::unexpected(DashboardLoadFailure{QString::fromUtf8(error.what()), storeProblemOf(error)});

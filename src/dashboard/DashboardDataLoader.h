@@ -43,11 +43,13 @@ public:
     // The same for the first `rowLimit` rows of `list`; of those that match `search` when it is not
     // blank (the global search's match on a utility page, the context search's on a context's).
     // `stillWanted` is asked between the pages a search reads: once it says no, the rows found so far
-    // are the answer (a newer search drops it).
+    // are the answer (a newer search drops it). `knownStored`: the kinds' counts when they still hold
+    // (no write since they were read), in place of counting every stored item again.
     std::expected<DashboardData, DashboardLoadFailure> load(const DashboardSidebarSelection &list, qint64 rowLimit,
                                                             std::optional<QHash<QString, qint64>> knownCounts,
                                                             const QString &search = {},
-                                                            const std::function<bool()> &stillWanted = {});
+                                                            const std::function<bool()> &stillWanted = {},
+                                                            std::optional<NoteRepository::ItemCountsByKind> knownStored = {});
     // A read whose cost does not grow with the store: the list's first firstPageLimit rows, their
     // contexts (and a context page's own) and images, marked firstPageOnly, with `counts` and
     // `stored` as the counts (a context's page reads its own count beside them); or, when every
@@ -94,7 +96,8 @@ private:
                                                             std::optional<QHash<QString, qint64>> knownCounts,
                                                             std::optional<std::vector<NoteRecord>> items = std::nullopt,
                                                             const QString &search = {},
-                                                            const std::function<bool()> &stillWanted = {});
+                                                            const std::function<bool()> &stillWanted = {},
+                                                            std::optional<NoteRepository::ItemCountsByKind> knownStored = {});
 
     ContextRepository &m_contexts;
     NoteRepository &m_notes;

@@ -29,6 +29,11 @@ constexpr qsizetype piecesTried = 4;
 // Too many contexts hold the piece to name them all in one statement: the list is walked.
 constexpr qsizetype mostContexts = 500;
 
+// Looking a row up by its rowid costs about as much as reading this many entries of a list's own
+// index in order (which holds each row's place): a list up to this many times the rows found is
+// read by its index, testing each entry, in place of looking each found row up and ordering them.
+constexpr qint64 entriesPerLookup = 4;
+
 std::string placeholders(qsizetype count)
 {
     std::string marks;
@@ -57,15 +62,17 @@ ItemSearch::ItemSearch(DatabaseManager &manager, const Clock &clock, List list, 
 {
 }
 
-std::string ItemSearch::listFilter(DatabaseArguments &arguments) const
+std::string ItemSearch::listFilter(DatabaseArguments &arguments, bool byRowid) const
 {
-    std::string filter = " WHERE archived_at IS NULL";
+    // A column under a unary plus is no index's.
+    const std::string column = byRowid ? "+" : "";
+    std::string filter = " WHERE " + column + "archived_at IS NULL";
     if (m_list.type) {
-        filter += " AND type = ?";
+        filter += " AND " + column + "type = ?";
         arguments.emplace_back(rawValue(*m_list.type));
     }
     if (m_list.contextId) {
-        filter += " AND context_id = ?";
+        filter += " AND " + column + "context_id = ?";
         arguments.emplace_back(*m_list.contextId);
     }
     return filter;
@@ -84,7 +91,7 @@ void ItemSearch::plan()
     if (pieces.isEmpty())
         return;
     const auto queue = m_manager.requireQueue();
-    m_narrowed = queue->read([&](DatabaseConnection &db) -> std::optional<std::vector<Rowid>> {
+    m_narrowed = queue->read([&](DatabaseConnection &db) -> std::optional<std::vector<qint64>> {
         // Each context's searched texts, lower-cased as the match lower-cases them.
         std::vector<std::pair<QString, QStringList>> contexts;
         if (m_reach.contextTexts) {
@@ -134,7 +141,6 @@ void ItemSearch::plan()
         }
         if (!best)
             return std::nullopt;
-        // The few rows first, each then looked up by its rowid: never a walk of the list's index.
         DatabaseArguments arguments = best->items.arguments;
         std::string found = best->items.rowids;
         if (best->images) {
@@ -145,34 +151,54 @@ void ItemSearch::plan()
             found += " UNION SELECT rowid FROM notes WHERE context_id IN (" + placeholders(best->contextIds.size()) + ")";
             std::ranges::copy(best->contextIds, std::back_inserter(arguments));
         }
-        const std::string sql = "SELECT notes.rowid, notes.id FROM (" + found + ") AS found CROSS JOIN notes ON notes.rowid = found.item"
-            + listFilter(arguments) + qualifiedListOrder;
-        std::vector<Rowid> rows;
+        // A short list (a context's, a kind's) is read by its own index, which holds each row's place;
+        // else the few rows come first, each then looked up by its rowid: never a walk of a long list.
+        bool readByList = false;
+        if (m_list.contextId || m_list.type) {
+            DatabaseArguments counted;
+            const std::string filter = listFilter(counted);
+            const qint64 most = entriesPerLookup * best->rows;
+            counted.emplace_back(most + 1);
+            readByList = db.fetchInteger("SELECT count(*) FROM (SELECT 1 FROM notes" + filter + " LIMIT ?)", counted)
+                             .value_or(most + 1)
+                <= most;
+        }
+        std::string sql;
+        if (readByList) {
+            DatabaseArguments listed;
+            sql = "SELECT rowid FROM notes" + listFilter(listed) + " AND +rowid IN (" + found + ")" + listOrder;
+            std::ranges::move(arguments, std::back_inserter(listed));
+            arguments = std::move(listed);
+        } else {
+            sql = "SELECT notes.rowid FROM (" + found + ") AS found CROSS JOIN notes ON notes.rowid = found.item"
+                + listFilter(arguments) + qualifiedListOrder;
+        }
+        std::vector<qint64> rows;
         db.forEachRow(sql, arguments, [&](const DatabaseRow &row) {
-            rows.push_back({row.integer(0), row.anyValueAsText(1)});
+            rows.push_back(row.integer(0));
             return true;
         });
         return rows;
     });
 }
 
-std::vector<ItemSearch::Rowid> ItemSearch::nextWalked()
+std::vector<qint64> ItemSearch::nextWalked()
 {
     if (m_walkEnded)
         return {};
     const auto queue = m_manager.requireQueue();
     return queue->read([&](DatabaseConnection &db) {
-        std::vector<Rowid> rows;
+        std::vector<qint64> rows;
         std::optional<Place> last;
         const auto readAfter = [&](const char *condition, DatabaseArguments place) {
             DatabaseArguments arguments;
-            const std::string sql = "SELECT rowid, id, pinned, completed, updated_at, created_at FROM notes"
+            const std::string sql = "SELECT rowid, pinned, completed, updated_at, created_at FROM notes"
                 + listFilter(arguments) + condition + listOrder + " LIMIT ?";
             std::ranges::move(place, std::back_inserter(arguments));
             arguments.emplace_back(pageRows - std::ssize(rows));
             db.forEachRow(sql, arguments, [&](const DatabaseRow &row) {
-                rows.push_back({row.integer(0), row.anyValueAsText(1)});
-                last = Place{row.value(2), row.value(3), row.value(4), row.value(5), row.integer(0)};
+                rows.push_back(row.integer(0));
+                last = Place{row.value(1), row.value(2), row.value(3), row.value(4), row.integer(0)};
                 return true;
             });
         };
@@ -207,41 +233,46 @@ std::vector<ItemSearch::Rowid> ItemSearch::nextWalked()
     });
 }
 
-std::vector<NoteRecord> ItemSearch::listed(const std::vector<Rowid> &rows)
+std::vector<NoteRecord> ItemSearch::listed(const std::vector<qint64> &rowids)
 {
-    std::vector<qint64> rowids;
-    rowids.reserve(rows.size());
-    for (const Rowid &row : rows)
-        rowids.push_back(row.rowid);
     const auto queue = m_manager.requireQueue();
     DatabaseArguments arguments;
-    const std::string sql = "SELECT * FROM notes" + listFilter(arguments) + " AND rowid IN (SELECT value FROM json_each(?))";
+    const std::string sql =
+        "SELECT * FROM notes" + listFilter(arguments, true) + " AND rowid IN (SELECT value FROM json_each(?))";
+    arguments.emplace_back(QString());
+    // Each row's place among `rowids`, by its rowid and by its id.
+    QHash<qint64, std::size_t> rowPlaces;
+    for (std::size_t place = 0; place < rowids.size(); ++place)
+        rowPlaces.insert(rowids[place], place);
+    QHash<QString, std::size_t> places;
+    const auto read = [&](std::span<const qint64> some) {
+        arguments.back() = DatabaseArgument(rowidList(some));
+        return queue->read([&](DatabaseConnection &db) {
+            std::vector<NoteRecord> records = ListedNotes::read(db, sql, arguments, ListedNotes::Texts::content);
+            db.forEachRow("SELECT rowid, id FROM notes WHERE rowid IN (SELECT value FROM json_each(?))",
+                          {arguments.back()}, [&](const DatabaseRow &row) {
+                              places.insert(row.anyValueAsText(1), rowPlaces.value(row.integer(0)));
+                              return true;
+                          });
+            return records;
+        });
+    };
     std::vector<NoteRecord> found;
     try {
-        arguments.emplace_back(rowidList(rowids));
-        found = queue->read([&](DatabaseConnection &db) {
-            return ListedNotes::read(db, sql, arguments, ListedNotes::Texts::content);
-        });
+        found = read(rowids);
     } catch (const std::exception &error) {
         if (storeProblemOf(error) != StoreProblem::damaged)
             throw;
         // A damaged store: each row read on its own, one that cannot be read left out.
-        for (const qint64 rowid : rowids) {
+        for (const qint64 &rowid : rowids) {
             try {
-                arguments.back() = DatabaseArgument(rowidList({&rowid, 1}));
-                std::ranges::move(queue->read([&](DatabaseConnection &db) {
-                    return ListedNotes::read(db, sql, arguments, ListedNotes::Texts::content);
-                }),
-                                  std::back_inserter(found));
+                std::ranges::move(read({&rowid, 1}), std::back_inserter(found));
             } catch (const std::exception &) {
                 // Left out: its page cannot be read.
             }
         }
     }
     // In the order the rows were found in.
-    QHash<QString, std::size_t> places;
-    for (std::size_t place = 0; place < rows.size(); ++place)
-        places.insert(rows[place].id, place);
     std::ranges::sort(found, {}, [&](const NoteRecord &record) { return places.value(record.id); });
     NoteRepository::orderAsSeen(found, m_clock.now(), NoteRepository::OrderGroups::pinnedThenOpen);
     return found;
@@ -252,7 +283,7 @@ std::vector<NoteRecord> ItemSearch::next()
     if (!m_planned)
         plan();
     while (true) {
-        std::vector<Rowid> rows;
+        std::vector<qint64> rows;
         if (m_narrowed) {
             const std::size_t end = std::min(m_narrowed->size(), m_given + std::size_t(pageRows));
             rows.assign(m_narrowed->begin() + std::ptrdiff_t(m_given), m_narrowed->begin() + std::ptrdiff_t(end));

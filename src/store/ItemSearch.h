@@ -58,16 +58,13 @@ private:
         DatabaseArgument createdAt;
         qint64 rowid = 0;
     };
-    struct Rowid {
-        qint64 rowid;
-        QString id;
-    };
-
     void plan();
-    std::vector<Rowid> nextWalked();
-    std::vector<NoteRecord> listed(const std::vector<Rowid> &rows);
-    // " WHERE ..." of the list, and its arguments appended.
-    std::string listFilter(DatabaseArguments &arguments) const;
+    std::vector<qint64> nextWalked();
+    // The rows of `rowids` still in the list, in that order.
+    std::vector<NoteRecord> listed(const std::vector<qint64> &rowids);
+    // " WHERE ..." of the list, and its arguments appended. `byRowid`: the rows are named by their
+    // rowids, so the test is kept from the list's indexes (a read of a few rows never walks one).
+    std::string listFilter(DatabaseArguments &arguments, bool byRowid = false) const;
 
     DatabaseManager &m_manager;
     const Clock &m_clock;
@@ -76,7 +73,7 @@ private:
     Reach m_reach;
     bool m_planned = false;
     // The narrowed rows in the list's order, and how many were given.
-    std::optional<std::vector<Rowid>> m_narrowed;
+    std::optional<std::vector<qint64>> m_narrowed;
     std::size_t m_given = 0;
     // The walk's last row, and whether it reached the list's end.
     std::optional<Place> m_after;

@@ -974,3 +974,27 @@ TEST(DashboardDamagedStoreTest, ADamagedStoreThatStillReadsShowsWhatReads)
     EXPECT_EQ(page.subtitle, QStringLiteral("%1 memories across your workspace").arg(page.items.size()));
     EXPECT_EQ(controller.data().contextSummaries().size(), 1u);
 }
+
+TEST_F(DashboardControllerTest, ASearchKeepsTheKindsCountsOnlyWhileNothingWasWrittenSinceTheyWereRead)
+{
+    add("apple");
+    add("apricot", NoteType::task);
+    m_controller.appear(DashboardSidebarSelection::context(m_context.id));
+    m_controller.setContextSearchQuery(QStringLiteral("a"));
+    m_controller.waitForBackgroundLoad();
+    ASSERT_TRUE(m_controller.data().storedCounts);
+    EXPECT_EQ(m_controller.data().storedCounts->notes, 1);
+
+    m_controller.setContextSearchQuery(QStringLiteral("ap"));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(m_controller.data().storedCounts->notes, 1);
+    EXPECT_EQ(m_controller.data().storedCounts->openTasks, 1);
+
+    // Written by another writer (the card) between two keys: the next search counts again.
+    add("april");
+    m_controller.setContextSearchQuery(QStringLiteral("apr"));
+    m_controller.waitForBackgroundLoad();
+    EXPECT_EQ(ids(m_controller.dashboardItems()).size(), 2);
+    EXPECT_EQ(m_controller.data().storedCounts->notes, 2);
+    EXPECT_EQ(m_controller.data().storedCounts->openTasks, 1);
+}
