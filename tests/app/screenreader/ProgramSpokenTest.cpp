@@ -125,9 +125,9 @@ TEST_F(ProgramSpokenTest, RolesAreSaidInTheUsersLanguage)
         heard += session().said();
     }
     const QString lines = heard.join(QStringLiteral(" | "));
-    // A button's role in German: the accessibility toolkit's word ("Druckknopf", Orca 43) or the
-    // program's own (Qt's "Schaltfläche", which newer readers ask the program for).
-    EXPECT_TRUE(lines.contains(QStringLiteral("Druckknopf")) || lines.contains(QStringLiteral("Schaltfläche")))
+    // A button's role in German: the accessibility toolkit's word ("Druckknopf" in at-spi2-core 2.46,
+    // "Knopf" in 2.62) or the program's own (Qt's "Schaltfläche", which newer readers may ask for).
+    EXPECT_TRUE(lines.contains(QStringLiteral("knopf"), Qt::CaseInsensitive) || lines.contains(QStringLiteral("Schaltfläche")))
         << lines.toStdString();
     for (const char *english : {"push button", "page tab", "label"})
         EXPECT_FALSE(lines.contains(QString::fromUtf8(english))) << english << " in: " << lines.toStdString();
