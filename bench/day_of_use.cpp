@@ -23,6 +23,8 @@
 //                       and GNOME Text Editor, and a terminal's window of the bench's own, in turns;
 //                       run inside dbus-run-session, so the program reads the browser's page as a
 //                       user's session lets it
+//   --per-minute N      openings a minute at most, as a heavy user's day: 1,500 in 30 minutes (50;
+//                       0: as fast as the bench goes)
 //   --block N           openings per block of the memory table (500)
 //   --busy N            N busy processes of the bench's own beside the machine's other work (0)
 //   --wrap "CMD ARGS"   the program started under a tool, e.g. "heaptrack -o /tmp/day-{start}" ({start}:
@@ -62,6 +64,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -139,6 +142,19 @@ bool runToEnd(const std::vector<std::string> &arguments, std::chrono::millisecon
     return false;
 }
 
+// The time spent in xdotool, in seconds, and its calls: part of every step's time.
+double g_xdotoolSeconds = 0;
+int g_xdotoolCalls = 0;
+
+bool xdotool(const std::vector<std::string> &arguments)
+{
+    const auto start = Clock::now();
+    const bool ran = runToEnd(arguments);
+    g_xdotoolSeconds += msSince(start) / 1000;
+    ++g_xdotoolCalls;
+    return ran;
+}
+
 // Key combinations apart by spaces, typed in turn.
 void keys(const std::string &combinations)
 {
@@ -146,12 +162,12 @@ void keys(const std::string &combinations)
     std::istringstream words(combinations);
     for (std::string word; words >> word;)
         command.push_back(word);
-    runToEnd(command);
+    xdotool(command);
 }
 
 void typeText(const std::string &text)
 {
-    runToEnd({"xdotool", "type", "--delay", "4", "--", text});
+    xdotool({"xdotool", "type", "--delay", "4", "--", text});
 }
 
 // The program's own process below `ancestor` (itself, or a child of a tool that started it).
@@ -214,6 +230,27 @@ Memory memoryOf(pid_t pid)
             memory.uss += kib / 1024.0;
     }
     return memory;
+}
+
+// Whether the process's main thread and Qt's X event reader both sleep in poll: nothing of what the
+// window system sent is left to handle, nor anything it posted to itself.
+bool waitsForInput(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    for (const auto &entry : QDir(QString::fromStdString(tasks)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const std::string task = tasks + entry.toStdString();
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (entry.toInt() != pid && name != "QXcbEventQueue")
+            continue;
+        std::ifstream wchan(task + "/wchan");
+        std::string waiting;
+        std::getline(wchan, waiting);
+        if (waiting.find("poll") == std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 // ---- The program's log, read as it grows.
@@ -402,8 +439,6 @@ public:
         m_clientList = atom(m_c, "_NET_CLIENT_LIST");
         m_name = atom(m_c, "_NET_WM_NAME");
         m_utf8 = atom(m_c, "UTF8_STRING");
-        m_protocols = atom(m_c, "WM_PROTOCOLS");
-        m_ping = atom(m_c, "_NET_WM_PING");
         const xcb_query_extension_reply_t *input = xcb_get_extension_data(m_c, &xcb_input_id);
         if (!input || !input->present) {
             std::fprintf(stderr, "day_of_use: no XInput extension\n");
@@ -421,8 +456,8 @@ public:
             uint32_t mask;
         } rawKeys{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS};
         xcb_input_xi_select_events(m_c, m_root, 1, &rawKeys.head);
-        // Active window changes, and the answers to pings (sent to the root by the pinged client).
-        const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        // Active window changes.
+        const uint32_t rootMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &rootMask);
         xcb_flush(m_c);
     }
@@ -525,22 +560,8 @@ public:
     std::optional<xcb_timestamp_t> keyPressed() const { return m_keyPressed; }
     xcb_timestamp_t activeChanged() const { return m_activeChanged; }
 
-    // Waits until the window's client has handled every event sent to it before (a ping answered).
-    bool settle(xcb_window_t window, std::chrono::milliseconds wait = 10s)
-    {
-        const uint32_t serial = ++m_pingSerial;
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = m_protocols;
-        message.data.data32[0] = m_ping;
-        message.data.data32[1] = serial;
-        message.data.data32[2] = window;
-        xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
-        xcb_flush(m_c);
-        return waitUntil([&] { return m_pingAnswered >= serial; }, wait);
-    }
+    // Once the server has answered, it has handled every request this connection sent before.
+    void roundTrip() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
 
 private:
     void drain()
@@ -557,10 +578,6 @@ private:
                 const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
                 if (notify->atom == m_activeWindow)
                     m_activeChanged = notify->time;
-            } else if (type == XCB_CLIENT_MESSAGE) {
-                const auto *answer = reinterpret_cast<const xcb_client_message_event_t *>(event);
-                if (answer->type == m_protocols && answer->data.data32[0] == m_ping)
-                    m_pingAnswered = std::max(m_pingAnswered, answer->data.data32[1]);
             }
             std::free(event);
         }
@@ -568,13 +585,11 @@ private:
     xcb_connection_t *m_c = nullptr;
     xcb_screen_t *m_screen = nullptr;
     xcb_window_t m_root = 0;
-    xcb_atom_t m_pid = 0, m_activeWindow = 0, m_clientList = 0, m_name = 0, m_utf8 = 0, m_protocols = 0, m_ping = 0;
+    xcb_atom_t m_pid = 0, m_activeWindow = 0, m_clientList = 0, m_name = 0, m_utf8 = 0;
     uint8_t m_inputOpcode = 0;
     xcb_keycode_t m_space = 0;
     std::optional<xcb_timestamp_t> m_keyPressed;
     xcb_timestamp_t m_activeChanged = 0;
-    uint32_t m_pingSerial = 0;
-    uint32_t m_pingAnswered = 0;
 };
 
 // ---- Other programs' windows, for --real-windows.
@@ -646,6 +661,8 @@ struct Block {
     std::vector<double> cardMs;
     double loadSum = 0;
     int loadCount = 0;
+    // Where the block's time went, in seconds: the bench's own steps, to tell its pace from the card's.
+    std::map<std::string, double> seconds;
 
     void closed(const Memory &memory)
     {
@@ -664,6 +681,24 @@ struct Block {
     }
 };
 
+// Adds the time since the last step to the block's count under the step's name.
+class StepClock {
+public:
+    explicit StepClock(Block &block)
+        : m_block(block)
+    {
+    }
+    void operator()(const std::string &name)
+    {
+        m_block.seconds[name] += msSince(m_start) / 1000;
+        m_start = Clock::now();
+    }
+
+private:
+    Block &m_block;
+    Clock::time_point m_start = Clock::now();
+};
+
 double percentile(std::vector<double> values, double share)
 {
     if (values.empty())
@@ -679,6 +714,7 @@ struct Options {
     int searchEvery = 23;
     bool dashboardOnly = false;
     bool realWindows = false;
+    int perMinute = 50;
     int block = 500;
     int busy = 0;
     std::string wrap;
@@ -706,6 +742,8 @@ std::optional<Options> parse(int argc, char **argv)
             good = number(options.imagesEvery);
         else if (argument == "--search-every")
             good = number(options.searchEvery);
+        else if (argument == "--per-minute")
+            good = number(options.perMinute);
         else if (argument == "--block")
             good = number(options.block) && options.block > 0;
         else if (argument == "--busy")
@@ -751,6 +789,7 @@ private:
     void search(int index);
     void visit(int index, Block &block);
     void hideCard();
+    bool settle();
     Memory sample() { return memoryOf(m_programPid); }
     Memory idleLevel();
     void keepSmaps(const std::string &name) const;
@@ -818,6 +857,21 @@ void Day::stop()
     waitpid(m_startedPid, &status, 0);
 }
 
+// Waits until the program has handled what it was sent: its main thread and its X event reader
+// asleep in poll, three looks in a row. (Its windows answer a ping to the window manager alone, so a
+// ping tells the bench nothing.)
+bool Day::settle()
+{
+    m_desktop.roundTrip();
+    const auto deadline = Clock::now() + 10s;
+    for (int quiet = 0; Clock::now() < deadline; std::this_thread::sleep_for(10ms)) {
+        quiet = waitsForInput(m_programPid) ? quiet + 1 : 0;
+        if (quiet == 3)
+            return true;
+    }
+    return false;
+}
+
 // Typed as a user types them: a note, a task (Ctrl+Return) or a link to the bench's web server.
 bool Day::saveText(int index)
 {
@@ -836,7 +890,7 @@ bool Day::saveText(int index)
         // The Links tab (Tab to the tabs, Right), then the composer again (Ctrl+N), which takes the
         // keyboard one turn of the program's loop later.
         keys("Tab Right ctrl+n");
-        m_desktop.settle(m_desktop.active());
+        settle();
         keys("Return");
         break;
     }
@@ -863,7 +917,7 @@ void Day::search(int index)
 {
     keys("ctrl+f");
     typeText(index % 2 ? "note" : "task");
-    m_desktop.settle(m_desktop.active());
+    settle();
 }
 
 void Day::hideCard()
@@ -880,15 +934,18 @@ void Day::hideCard()
 
 void Day::opening(int index, Block &block)
 {
+    StepClock step(block);
     const xcb_window_t app = m_apps[size_t(index) % m_apps.size()];
     if (!m_desktop.activate(app))
         std::printf("  opening %d: the window in front did not become active\n", index);
+    step("activate");
     const size_t from = m_log.size();
     m_desktop.forgetKeyPress();
     const auto typed = Clock::now();
     keys("ctrl+shift+space");
     const auto cardActive = [&] { return m_desktop.pidOf(m_desktop.active()) == uint32_t(m_programPid); };
     const bool shown = m_desktop.waitUntil(cardActive, 5s);
+    step("card");
     const auto cardMs = [&] {
         // The server's clock where it saw both; the bench's own otherwise.
         const std::optional<xcb_timestamp_t> pressed = m_desktop.keyPressed();
@@ -916,6 +973,7 @@ void Day::opening(int index, Block &block)
         block.cardMs.push_back(cardMs());
     }
     block.any(sample());
+    step("sample");
 
     bool saved = true;
     if (m_options.imagesEvery > 0 && index % m_options.imagesEvery == 0)
@@ -928,51 +986,64 @@ void Day::opening(int index, Block &block)
         ++m_unsaved;
         std::printf("  opening %d: nothing said saved within the wait\n", index);
     }
+    step(m_options.imagesEvery > 0 && index % m_options.imagesEvery == 0 ? "image"
+         : m_options.searchEvery > 0 && index % m_options.searchEvery == 0 ? "search"
+         : std::array{"note", "task", "link"}[index % 3]);
     block.any(sample());
     hideCard();
+    step("hide");
 }
 
 // The dashboard by a second start, its pages walked, its search typed into; the settings from it; both closed.
 void Day::visit(int index, Block &block)
 {
     const uint32_t pid = uint32_t(m_programPid);
+    StepClock step(block);
     runToEnd({m_options.program}, 30s);
+    step("visit: second start");
     xcb_window_t dashboard = 0;
-    if (!m_desktop.waitUntil([&] { return (dashboard = m_desktop.windowOf(pid, "TallowMark Dashboard")) != 0; }, 15s)) {
+    const bool shown = m_desktop.waitUntil([&] { return (dashboard = m_desktop.windowOf(pid, "TallowMark Dashboard")) != 0; }, 15s);
+    step("visit: dashboard shown");
+    if (!shown) {
         ++m_missedVisits;
         std::printf("  visit after opening %d: the dashboard did not open within 15 s\n", index);
         return;
     }
     m_desktop.activate(dashboard);
-    m_desktop.settle(dashboard);
+    settle();
     const auto shot = [&](const std::string &name) { screenshot(std::to_string(index) + "-" + name); };
     shot("dashboard");
     // The window opens with its search field focused: a search, the field emptied again, then Tab to
     // the sidebar and down its pages and contexts.
     typeText("build");
-    m_desktop.settle(dashboard);
+    settle();
     shot("search");
+    step("visit: search");
     // The first Tab shows where the focus is, the second moves it.
     keys("ctrl+a BackSpace Tab Tab");
-    for (int step = 0; step < 6; ++step) {
+    for (int down = 0; down < 6; ++down) {
         keys("Down");
-        m_desktop.settle(dashboard);
+        settle();
         block.any(sample());
-        shot("down" + std::to_string(step));
+        shot("down" + std::to_string(down));
     }
+    step("visit: sidebar");
     keys("ctrl+comma");
     xcb_window_t settings = 0;
     if (m_desktop.waitUntil([&] { return (settings = m_desktop.windowOf(pid, "TallowMark Settings")) != 0; }, 15s)) {
+        step("visit: settings shown");
         m_desktop.activate(settings);
-        for (int step = 0; step < 4; ++step) {
+        for (int section = 0; section < 4; ++section) {
             keys("Down Return");
-            m_desktop.settle(settings);
+            settle();
         }
+        step("visit: settings walked");
         shot("settings");
         block.any(sample());
         keys("alt+F4");
         if (!m_desktop.waitUntil([&] { return m_desktop.windowOf(pid, "TallowMark Settings") == 0; }, 15s))
             std::printf("  visit after opening %d: the settings did not close\n", index);
+        step("visit: settings closed");
     } else {
         std::printf("  visit after opening %d: the settings did not open\n", index);
     }
@@ -980,6 +1051,7 @@ void Day::visit(int index, Block &block)
     keys("alt+F4");
     if (!m_desktop.waitUntil([&] { return m_desktop.windowOf(pid, "TallowMark Dashboard") == 0; }, 15s))
         std::printf("  visit after opening %d: the dashboard did not close\n", index);
+    step("visit: dashboard closed");
 }
 
 // The idle program's memory once the idle threads of its pools have ended: the lowest of the last
@@ -1025,6 +1097,10 @@ void Day::printBlock(int first, int last, const Block &block) const
                 first, last, block.floor.rss, block.peak.rss, block.floor.uss, block.peak.uss, block.floor.anon,
                 percentile(block.cardMs, 0.5), percentile(block.cardMs, 0.9), percentile(block.cardMs, 1.0),
                 block.missed, block.late, block.loadCount ? block.loadSum / block.loadCount : loadAverage());
+    std::printf("             time:");
+    for (const auto &[name, seconds] : block.seconds)
+        std::printf(" %s %.1f s,", name.c_str(), seconds);
+    std::printf("; of all, xdotool %.0f s in %d calls\n", g_xdotoolSeconds, g_xdotoolCalls);
     std::fflush(stdout);
 }
 
@@ -1075,7 +1151,10 @@ int Day::run()
     Memory lastFloor;
     int blockStart = 1;
     int missed = 0, late = 0;
+    const auto dayStart = Clock::now();
     for (int index = 1; index <= m_options.openings; ++index) {
+        if (m_options.perMinute > 0)
+            std::this_thread::sleep_until(dayStart + (index - 1) * 60000ms / m_options.perMinute);
         if (m_options.dashboardOnly) {
             visit(index, block);
         } else {
@@ -1147,7 +1226,7 @@ int main(int argc, char **argv)
     const std::optional<Options> options = parse(argc, argv);
     if (!options) {
         std::fprintf(stderr, "usage: day_of_use [--openings N] [--every N] [--images-every N] [--search-every N] "
-                             "[--dashboard-only] [--block N] [--busy N] [--wrap CMD] [--idle-wait S] <tallowmark>\n");
+                             "[--dashboard-only] [--per-minute N] [--block N] [--busy N] [--wrap CMD] [--idle-wait S] <tallowmark>\n");
         return 2;
     }
     QCoreApplication application(argc, argv);
