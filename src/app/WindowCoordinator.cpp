@@ -10,6 +10,7 @@
 #include "overlay/OverlayPanelRootView.h"
 #include "overlay/OverlayWindowController.h"
 #include "overlay/ScreenLocator.h"
+#include "platform/FreedMemory.h"
 #include "settings/SettingsWindowController.h"
 #include "store/KeptDraftFile.h"
 #include "store/TallowMarkDiagnostics.h"
@@ -17,6 +18,7 @@
 #include "views/PlatformTexts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,6 +40,9 @@ WindowCoordinator::WindowCoordinator(Services services, Callbacks callbacks, QOb
     , m_callbacks(std::move(callbacks))
 {
     installHotCornerHooks();
+    m_settingsRelease.setSingleShot(true);
+    m_settingsRelease.setInterval(settingsReleaseDelay);
+    connect(&m_settingsRelease, &QTimer::timeout, this, &WindowCoordinator::releaseHiddenSettings);
 }
 
 WindowCoordinator::~WindowCoordinator() = default;
@@ -205,7 +210,43 @@ SettingsWindowController &WindowCoordinator::settingsWindowController()
                                            m_services.browserPermissionService, m_services.workspace},
         std::move(callbacks));
     windowBuilt(m_settingsWindowController->window());
+    m_settingsWindow = &m_settingsWindowController->window();
+    m_settingsWindow->installEventFilter(this);
     return *m_settingsWindowController;
+}
+
+bool WindowCoordinator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_settingsWindow) {
+        if (event->type() == QEvent::Hide)
+            m_settingsRelease.start();
+        else if (event->type() == QEvent::Show)
+            m_settingsRelease.stop();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowCoordinator::releaseHiddenSettings()
+{
+    if (!m_settingsWindowController)
+        return;
+    const QWidget &window = m_settingsWindowController->window();
+    if (window.isVisible())
+        return;
+    const auto log = [this](const QString &message) {
+        TallowMarkDiagnostics::log(message, QStringLiteral("[TallowMarkSettings]"), m_settingsLogger);
+    };
+    for (const QWidget *child : window.findChildren<QWidget *>()) {
+        if (child->isWindow() && child->isVisible()) {
+            log(QStringLiteral("hidden window kept; a sheet of it is open"));
+            return;
+        }
+    }
+    m_settingsWindow = nullptr;
+    m_settingsWindowController.reset();
+    log(QStringLiteral("hidden window let go"));
+    // After the pages' deferred deletions have run.
+    QTimer::singleShot(0, this, [] { FreedMemory::giveBack(); });
 }
 
 ImageCache &WindowCoordinator::imageCache()

@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +99,8 @@ public:
     };
 
     // Builds no window; installs the hot corner's four hooks.
+    static constexpr std::chrono::milliseconds settingsReleaseDelay{2000};
+
     WindowCoordinator(Services services, Callbacks callbacks, QObject *parent = nullptr);
     ~WindowCoordinator() override;
 
@@ -128,8 +132,12 @@ public:
     // A window of the program has the keyboard and is on screen.
     static bool hasVisibleKeyWindow();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void installHotCornerHooks();
+    void releaseHiddenSettings();
     void captureAndOpen(OverlayTriggerSource source, const std::optional<HotCornerActivation> &activation,
                         quint32 userTime);
     void logTriggerEvent(const QString &line, TallowMarkDiagnosticsLevel level = TallowMarkDiagnosticsLevel::verbose);
@@ -144,9 +152,15 @@ private:
     Callbacks m_callbacks;
     Logger m_dashboardLogger{QStringLiteral("Dashboard")};
     Logger m_triggerLogger{QStringLiteral("Trigger")};
+    Logger m_settingsLogger{QStringLiteral("Settings")};
     std::optional<QString> m_lastTriggerLogSignature;
     // Thumbnails and icons of the windows, decoded off the main thread; made with the first window.
     std::unique_ptr<ImageCache> m_imageCache;
+    // A hidden settings window is let go a short while after it hid, as the dashboard's is: its
+    // image to draw into and its page stayed for nothing, and it is built again in a moment. Made
+    // before the windows, so that it outlives them: a window ending hides.
+    QTimer m_settingsRelease;
+    QWidget *m_settingsWindow = nullptr;
     std::unique_ptr<OverlayWindowController> m_overlayWindowController;
     std::unique_ptr<DashboardWindowController> m_dashboardWindowController;
     std::unique_ptr<SettingsWindowController> m_settingsWindowController;

@@ -255,6 +255,30 @@ TEST_F(WindowCoordinatorTest, DashboardAndSettingsAreBuiltOnFirstRequestAndTheCa
     EXPECT_EQ(builtWindows.size(), 2);
 }
 
+TEST_F(WindowCoordinatorTest, AHiddenSettingsWindowIsLetGoUnlessASheetOfItStillAsks)
+{
+    coordinator->showSettings(SettingsSection::about);
+    QWidget *window = &coordinator->settingsWindowController().window();
+    {
+        QWidget sheet(window, Qt::Dialog);
+        sheet.show();
+        window->hide();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !linesWith("[TallowMarkSettings] hidden window kept").isEmpty(); }));
+        EXPECT_NE(coordinator->builtSettingsWindowController(), nullptr);
+    }
+    coordinator->showSettings(std::nullopt);
+    window->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator->builtSettingsWindowController() == nullptr; }));
+    EXPECT_EQ(linesWith("[TallowMarkSettings] hidden window let go").size(), 1);
+
+    // Built again on the next request, with the application's commands, at General.
+    coordinator->showSettings(std::nullopt);
+    ASSERT_NE(coordinator->builtSettingsWindowController(), nullptr);
+    EXPECT_TRUE(coordinator->settingsWindowController().window().isVisible());
+    EXPECT_EQ(coordinator->settingsWindowController().selectedSection(), SettingsSection::general);
+    EXPECT_EQ(builtWindows.last(), &coordinator->settingsWindowController().window());
+}
+
 TEST_F(WindowCoordinatorTest, WindowsReachEachOtherThroughTheCoordinator)
 {
     coordinator->showSettings(std::nullopt);
