@@ -975,10 +975,12 @@ void Day::opening(int index, Block &block)
     block.any(sample());
     step("sample");
 
+    const bool image = m_options.imagesEvery > 0 && index % m_options.imagesEvery == 0;
+    const bool searching = !image && m_options.searchEvery > 0 && index % m_options.searchEvery == 0;
     bool saved = true;
-    if (m_options.imagesEvery > 0 && index % m_options.imagesEvery == 0)
+    if (image)
         saved = pasteImage(index);
-    else if (m_options.searchEvery > 0 && index % m_options.searchEvery == 0)
+    else if (searching)
         search(index);
     else
         saved = saveText(index);
@@ -986,9 +988,7 @@ void Day::opening(int index, Block &block)
         ++m_unsaved;
         std::printf("  opening %d: nothing said saved within the wait\n", index);
     }
-    step(m_options.imagesEvery > 0 && index % m_options.imagesEvery == 0 ? "image"
-         : m_options.searchEvery > 0 && index % m_options.searchEvery == 0 ? "search"
-         : std::array{"note", "task", "link"}[index % 3]);
+    step(image ? "image" : searching ? "search" : std::array{"note", "task", "link"}[index % 3]);
     block.any(sample());
     hideCard();
     step("hide");
@@ -1097,10 +1097,13 @@ void Day::printBlock(int first, int last, const Block &block) const
                 first, last, block.floor.rss, block.peak.rss, block.floor.uss, block.peak.uss, block.floor.anon,
                 percentile(block.cardMs, 0.5), percentile(block.cardMs, 0.9), percentile(block.cardMs, 1.0),
                 block.missed, block.late, block.loadCount ? block.loadSum / block.loadCount : loadAverage());
-    std::printf("             time:");
-    for (const auto &[name, seconds] : block.seconds)
-        std::printf(" %s %.1f s,", name.c_str(), seconds);
-    std::printf("; of all, xdotool %.0f s in %d calls\n", g_xdotoolSeconds, g_xdotoolCalls);
+    std::printf("             time (s):");
+    const char *separator = " ";
+    for (const auto &[name, seconds] : block.seconds) {
+        std::printf("%s%s %.1f", separator, name.c_str(), seconds);
+        separator = ", ";
+    }
+    std::printf("; xdotool since the start %.0f s in %d calls\n", g_xdotoolSeconds, g_xdotoolCalls);
     std::fflush(stdout);
 }
 
