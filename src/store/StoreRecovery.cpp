@@ -204,10 +204,16 @@ public:
         QSet<qint64> listed = rowidsListedByIndexes();
         for (auto row = m_keys.cbegin(); row != m_keys.cend(); ++row)
             listed.insert(row.key());
+        // In row id order: each page of the damaged file is read once, and the new store's indexes
+        // grow as in a plain copy rather than at random places, which would spill its page cache.
+        QList<qint64> missed;
         for (const qint64 rowid : std::as_const(listed)) {
             if (!m_seen.contains(rowid))
-                readAt(rowid);
+                missed.append(rowid);
         }
+        std::ranges::sort(missed);
+        for (const qint64 rowid : std::as_const(missed))
+            readAt(rowid);
         probeGaps();
     }
 

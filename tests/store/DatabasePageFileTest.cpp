@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -57,6 +58,8 @@ protected:
     // One pass as Recover makes it: every page, every row wanted.
     struct Pass {
         qint64 rows = 0;
+        // Rows a page gave more than once (a cell read again for each pointer at it).
+        qint64 repeated = 0;
         qint64 pagesRead = 0;
         qint64 pageCount = 0;
     };
@@ -65,8 +68,15 @@ protected:
         DatabasePageFile pages(bytes);
         Pass pass;
         pass.pageCount = pages.pageCount();
-        for (qint64 page = 1; page <= pages.pageCount(); ++page)
-            pages.forEachRow(page, [](qint64) { return true; }, [&](const PageRow &) { ++pass.rows; });
+        for (qint64 page = 1; page <= pages.pageCount(); ++page) {
+            QSet<qint64> found;
+            pages.forEachRow(page, [](qint64) { return true; }, [&](const PageRow &row) {
+                ++pass.rows;
+                if (found.contains(row.rowid))
+                    ++pass.repeated;
+                found.insert(row.rowid);
+            });
+        }
         pass.pagesRead = pages.pagesRead();
         return pass;
     }
@@ -78,8 +88,8 @@ protected:
 } // namespace
 
 // Each page is read for its cells once, and each overflow page at most once more, however the cells
-// point into one another, loop their chains or claim more than the file holds; rows on pages the
-// shape left alone still read.
+// loop their chains or claim more than the file holds; a cell that many pointers name is read once;
+// rows on pages the shape left alone still read.
 TEST_F(DatabasePageFileTest, APassOverAnyBytesReadsEachPageABoundedNumberOfTimes)
 {
     struct Case {
@@ -104,18 +114,28 @@ TEST_F(DatabasePageFileTest, APassOverAnyBytesReadsEachPageABoundedNumberOfTimes
         {"one page's cells claim a looping chain", [](const QString &path) { CraftedStoreFile::loopOverflowChains(path, 1); }, 0.9},
         {"every leaf's cells claim a looping chain",
          [](const QString &path) { CraftedStoreFile::loopOverflowChains(path, 1000); }, 0.0},
-        {"cell pointers into one another",
+        {"every cell pointer at one cell",
          [&](const QString &path) {
              onLeaf(path, [](QByteArray &page) {
                  const int cells = qFromBigEndian<quint16>(page.constData() + 3);
-                 const int first = qFromBigEndian<quint16>(page.constData() + 8);
-                 for (int cell = 0; cell < cells; ++cell)
-                     qToBigEndian<quint16>(quint16(first + cell), page.data() + 8 + 2 * cell);
+                 const quint16 first = qFromBigEndian<quint16>(page.constData() + 8);
+                 for (int cell = 1; cell < cells; ++cell)
+                     qToBigEndian<quint16>(first, page.data() + 8 + 2 * cell);
              });
          },
          0.9},
-        {"a cell count beyond the page",
-         [&](const QString &path) { onLeaf(path, [](QByteArray &page) { qToBigEndian<quint16>(65535, page.data() + 3); }); }, 0.9},
+        {"a cell count beyond the page, the free space full of pointers at one cell",
+         [&](const QString &path) {
+             onLeaf(path, [](QByteArray &page) {
+                 const int cells = qFromBigEndian<quint16>(page.constData() + 3);
+                 const quint16 first = qFromBigEndian<quint16>(page.constData() + 8);
+                 const int content = qFromBigEndian<quint16>(page.constData() + 5);
+                 for (int at = 8 + 2 * cells; at + 2 <= content; at += 2)
+                     qToBigEndian<quint16>(first, page.data() + at);
+                 qToBigEndian<quint16>(65535, page.data() + 3);
+             });
+         },
+         0.9},
     };
     const Pass whole = readWhole(bytesOf(makeStore(600)));
     for (const Case &c : cases) {
@@ -125,6 +145,7 @@ TEST_F(DatabasePageFileTest, APassOverAnyBytesReadsEachPageABoundedNumberOfTimes
         c.craft(path);
         const Pass pass = readWhole(bytesOf(path));
         EXPECT_LE(pass.pagesRead, 2 * pass.pageCount);
+        EXPECT_EQ(pass.repeated, 0);
         EXPECT_GE(pass.rows, qint64(c.rowsKept * double(whole.rows)));
     }
 }
