@@ -419,7 +419,8 @@ void measureSizeAndSaves(SearchStore &store, int saves, int rounds)
     std::printf("a save's processor time with the index beside the same save without it (goal: at most 1.5 times), "
                 "median of %d saves in turns, %d rounds:\n",
                 saves, rounds);
-    std::vector<double> ratios;
+    std::vector<double> allIndexed, allPlain;
+    double allFolds = 0;
     for (int round = 0; round < rounds; ++round) {
         std::vector<double> indexed, plain;
         for (int i = 0; i < saves; ++i) {
@@ -433,14 +434,20 @@ void measureSizeAndSaves(SearchStore &store, int saves, int rounds)
                 indexed.push_back(saveWithIndex(*indexedCopy.notes, *indexedCopy.manager, n));
             }
         }
-        const double foldShare = foldWaitingRows(*indexedCopy.manager) / saves;
-        const double indexedSave = median(indexed) + foldShare;
-        ratios.push_back(indexedSave / median(plain));
+        const double fold = foldWaitingRows(*indexedCopy.manager);
+        const double indexedSave = median(indexed) + fold / saves;
         std::printf("  %.3f ms with the index (%.3f of it its share of the index's steps), %.3f ms without: %.2f "
                     "times; machine load %s\n",
-                    indexedSave, foldShare, median(plain), ratios.back(), qPrintable(bench::loadAverage()));
+                    indexedSave, fold / saves, median(plain), indexedSave / median(plain), qPrintable(bench::loadAverage()));
+        allIndexed.insert(allIndexed.end(), indexed.begin(), indexed.end());
+        allPlain.insert(allPlain.end(), plain.begin(), plain.end());
+        allFolds += fold;
     }
-    std::printf("  median of the rounds: %.2f times (goal: at most 1.5)\n", median(ratios));
+    // The index's merges fall on some steps only: every step's time is shared over every save.
+    const double indexedSave = median(allIndexed) + allFolds / double(allIndexed.size());
+    std::printf("  all rounds: %.3f ms with the index (%.3f of it its share of the index's steps), %.3f ms without: "
+                "%.2f times (goal: at most 1.5)\n",
+                indexedSave, allFolds / double(allIndexed.size()), median(allPlain), indexedSave / median(allPlain));
 }
 
 } // namespace
