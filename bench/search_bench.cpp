@@ -7,8 +7,9 @@
 //     apart, 120 by default), from the last key to the page drawn with its first results (goal: within
 //     150 ms), the wall time and the window thread's processor time;
 //   - the store's size with its search index beside the same rows without it (goal: at most twice);
-//   - a save's processor time with the index beside the same save into a copy without it (goal: at most
-//     1.5 times).
+//   - a save's processor time with the index beside the same save without it, each into a compacted copy
+//     of the store, several rounds (SEARCH_SAVE_ROUNDS, 5 by default) (goal: at most 1.5 times);
+//     SEARCH_PARTS=saves measures only the size and the saves.
 // SEARCH_STORE_DIR keeps the large store in that folder, filled by the first run only (a million items
 // take some minutes). Offscreen unless QT_QPA_PLATFORM says otherwise.
 //
@@ -41,6 +42,7 @@
 #include "store/NoteRepository.h"
 #include "store/NoteSearchIndex.h"
 #include "store/ProjectRepository.h"
+#include "store/StoreUpkeep.h"
 #include "views/ImageCache.h"
 #include "views/OverlayHostingContainerController.h"
 
@@ -89,6 +91,18 @@ int itemsAsked()
     return asked > 0 ? asked : 100'000;
 }
 
+// Takes every row waiting into the search index, as the program's upkeep does in its steps; the
+// processor time it took, in ms.
+double foldWaitingRows(DatabaseManager &manager)
+{
+    const double start = threadMilliseconds();
+    while (manager.queue()->write([](DatabaseConnection &db) {
+        return NoteSearchIndex::foldStep(db, StoreUpkeep::rowsPerStep);
+    })) {
+    }
+    return threadMilliseconds() - start;
+}
+
 // The store, made by the program's own migrations, filled by SQL in one write, then taken into the search
 // index by its steps as the program's upkeep takes them.
 struct SearchStore {
@@ -129,14 +143,7 @@ struct SearchStore {
         }
     }
 
-    // Takes every row waiting into the search index; the processor time it took, in ms.
-    double foldIndex()
-    {
-        const double start = threadMilliseconds();
-        while (manager->queue()->write([](DatabaseConnection &db) { return NoteSearchIndex::foldStep(db, 5000); })) {
-        }
-        return threadMilliseconds() - start;
-    }
+    double foldIndex() { return foldWaitingRows(*manager); }
 
     // Items of each large context; the locked context of the card is the first.
     int largeContextItems() const { return items / 50; }
@@ -358,7 +365,41 @@ QString copyWithoutIndex(SearchStore &store, const QString &folder)
     return copy;
 }
 
-void measureSizeAndSaves(SearchStore &store, int saves)
+// A copy of a store file opened as the program opens its store.
+struct OpenedCopy {
+    QTemporaryDir base;
+    MemoryChangeNotifier changes;
+    std::unique_ptr<DatabaseManager> manager;
+    std::unique_ptr<NoteRepository> notes;
+
+    explicit OpenedCopy(const QString &file)
+    {
+        QDir(base.path()).mkpath(QStringLiteral("TallowMark"));
+        QFile::copy(file, base.filePath(QStringLiteral("TallowMark/tallowmark.sqlite")));
+        manager = std::make_unique<DatabaseManager>(base.path(), Clock::system());
+        notes = std::make_unique<NoteRepository>(*manager, changes, Clock::system());
+    }
+};
+
+double saveOnce(NoteRepository &notes, int i)
+{
+    const double start = threadMilliseconds();
+    notes.createNote(QStringLiteral("C0005"), QStringLiteral("A note typed today, number %1, with a few words").arg(i),
+                     NoteType::note);
+    return threadMilliseconds() - start;
+}
+
+// A save as the program pays for it with the index: the save, the upkeep's look at how many rows
+// wait, which every save wakes, and (below) its share of the step that takes the rows in.
+double saveWithIndex(NoteRepository &notes, DatabaseManager &manager, int i)
+{
+    const double saved = saveOnce(notes, i);
+    const double start = threadMilliseconds();
+    manager.queue()->read([](DatabaseConnection &db) { return NoteSearchIndex::waiting(db, StoreUpkeep::rowsLeftWaiting); });
+    return saved + threadMilliseconds() - start;
+}
+
+void measureSizeAndSaves(SearchStore &store, int saves, int rounds)
 {
     QTemporaryDir folder;
     const QString withIndex = folder.filePath(QStringLiteral("with-index.sqlite"));
@@ -371,32 +412,42 @@ void measureSizeAndSaves(SearchStore &store, int saves)
                 "(goal: at most 2)\n",
                 store.items, withBytes / 1e6, withoutBytes / 1e6, withBytes / withoutBytes);
 
-    // Saves into the copy without the index go through a store opened on it, as the program's.
-    QTemporaryDir plainBase;
-    QDir(plainBase.path()).mkpath(QStringLiteral("TallowMark"));
-    QFile::rename(withoutIndex, QDir(plainBase.path()).filePath(QStringLiteral("TallowMark/tallowmark.sqlite")));
-    DatabaseManager plainManager(plainBase.path(), Clock::system());
-    NoteRepository plainNotes(plainManager, store.changes, Clock::system());
-    const auto saveOnce = [](NoteRepository &notes, int i) {
-        const double start = threadMilliseconds();
-        notes.createNote(QStringLiteral("C0005"), QStringLiteral("A note typed today, number %1, with a few words").arg(i),
-                         NoteType::note);
-        return threadMilliseconds() - start;
-    };
-    std::vector<double> indexed, plain;
-    for (int i = 0; i < saves; ++i) {
-        indexed.push_back(saveOnce(*store.notes, i));
-        plain.push_back(saveOnce(plainNotes, i));
+    // Both sides save into a compacted copy opened as the program opens its store, so they differ in
+    // the index alone, not in what earlier runs left in the kept store.
+    OpenedCopy indexedCopy(withIndex);
+    OpenedCopy plainCopy(withoutIndex);
+    std::printf("a save's processor time with the index beside the same save without it (goal: at most 1.5 times), "
+                "median of %d saves in turns, %d rounds:\n",
+                saves, rounds);
+    std::vector<double> allIndexed, allPlain;
+    double allFolds = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<double> indexed, plain;
+        for (int i = 0; i < saves; ++i) {
+            const int n = round * saves + i;
+            // Each side first every other time: neither pays more for coming second.
+            if (i % 2 == 0) {
+                indexed.push_back(saveWithIndex(*indexedCopy.notes, *indexedCopy.manager, n));
+                plain.push_back(saveOnce(*plainCopy.notes, n));
+            } else {
+                plain.push_back(saveOnce(*plainCopy.notes, n));
+                indexed.push_back(saveWithIndex(*indexedCopy.notes, *indexedCopy.manager, n));
+            }
+        }
+        const double fold = foldWaitingRows(*indexedCopy.manager);
+        const double indexedSave = median(indexed) + fold / saves;
+        std::printf("  %.3f ms with the index (%.3f of it its share of the index's steps), %.3f ms without: %.2f "
+                    "times; machine load %s\n",
+                    indexedSave, fold / saves, median(plain), indexedSave / median(plain), qPrintable(bench::loadAverage()));
+        allIndexed.insert(allIndexed.end(), indexed.begin(), indexed.end());
+        allPlain.insert(allPlain.end(), plain.begin(), plain.end());
+        allFolds += fold;
     }
-    // The index's steps take the saved rows in later, off the save: their share is counted with each save.
-    const double foldShare = store.foldIndex() / saves;
-    const double indexedSave = median(indexed) + foldShare;
-    std::printf("a save's processor time (median of %d, in turns): %.3f ms with the index (%.3f of it its share of "
-                "the index's steps), %.3f ms without: %.2f times (goal: at most 1.5); machine load %s\n",
-                saves, indexedSave, foldShare, median(plain), indexedSave / median(plain), qPrintable(bench::loadAverage()));
-    // The saves above leave the large store as it was asked for.
-    store.manager->queue()->write(
-        [](DatabaseConnection &db) { db.execute("DELETE FROM notes WHERE content LIKE 'A note typed today, number %'"); });
+    // The index's merges fall on some steps only: every step's time is shared over every save.
+    const double indexedSave = median(allIndexed) + allFolds / double(allIndexed.size());
+    std::printf("  all rounds: %.3f ms with the index (%.3f of it its share of the index's steps), %.3f ms without: "
+                "%.2f times (goal: at most 1.5)\n",
+                indexedSave, allFolds / double(allIndexed.size()), median(allPlain), indexedSave / median(allPlain));
 }
 
 } // namespace
@@ -415,8 +466,10 @@ int main(int argc, char **argv)
         World large(itemsAsked(), qEnvironmentVariable("SEARCH_STORE_DIR"));
         World floor(1000, {});
         const int rounds = std::max(1, qEnvironmentVariableIntValue("SEARCH_ROUNDS"));
-        runSearches(large, floor, rounds > 1 ? rounds : 5);
-        measureSizeAndSaves(large.store, 200);
+        if (qEnvironmentVariable("SEARCH_PARTS") != QLatin1String("saves"))
+            runSearches(large, floor, rounds > 1 ? rounds : 5);
+        const int saveRounds = qEnvironmentVariableIntValue("SEARCH_SAVE_ROUNDS");
+        measureSizeAndSaves(large.store, 200, saveRounds > 0 ? saveRounds : 5);
     }
     SystemLog::setShared(nullptr);
     return 0;

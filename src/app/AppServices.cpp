@@ -56,7 +56,9 @@ AppServices::AppServices()
         database.recallKeptDamage();
         const std::shared_ptr<DatabaseQueue> queue = database.queue();
         try {
-            if (queue && !database.problem() && AttachmentFileLocation::newestLooksMoved(*queue))
+            if (queue && !database.problem()
+                && AttachmentFileLocation::newestLooksMoved(
+                    *queue, TallowMarkReleaseConfiguration::applicationSupportURL(fileManager)))
                 upkeepImages(false);
         } catch (const std::exception &) {
             // Looked at again at the next start.

@@ -4,6 +4,7 @@
 #include "store/DatabaseQueue.h"
 #include "store/DatabaseRow.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,12 +80,15 @@ qint64 AttachmentFileLocation::rebaseMovedPaths(DatabaseQueue &queue, const QStr
     });
 }
 
-bool AttachmentFileLocation::newestLooksMoved(DatabaseQueue &queue)
+bool AttachmentFileLocation::newestLooksMoved(DatabaseQueue &queue, const QString &dataFolder)
 {
     const std::optional<QString> newest = queue.read([](DatabaseConnection &db) {
         return db.fetchText("SELECT file_path FROM attachments ORDER BY rowid DESC LIMIT 1");
     });
-    return newest && !QFileInfo(*newest).isFile();
+    // A file missing from this data folder's own images is lost, not moved: looking at every row
+    // would find nothing to write, at every start.
+    const QString ownFolder = QDir::cleanPath(dataFolder + QLatin1String("/Attachments"));
+    return newest && !QFileInfo(*newest).isFile() && QDir::cleanPath(QFileInfo(*newest).path()) != ownFolder;
 }
 
 } // namespace tallowmark

@@ -23,9 +23,10 @@ std::optional<QString> located(const QString &storedPath, const QString &dataFol
 // rows it changed; their other columns are left as they were.
 qint64 rebaseMovedPaths(DatabaseQueue &queue, const QString &dataFolder);
 
-// Whether the newest image is not where its row says: a sign of a moved data folder that costs one
-// row and one look at the disk, where rebaseMovedPaths reads every row.
-bool newestLooksMoved(DatabaseQueue &queue);
+// Whether the newest image is not where its row says and its row names another folder than
+// `dataFolder`'s own: a sign of a moved data folder that costs one row and one look at the disk,
+// where rebaseMovedPaths reads every row.
+bool newestLooksMoved(DatabaseQueue &queue, const QString &dataFolder);
 
 } // namespace AttachmentFileLocation
 

@@ -13,6 +13,8 @@
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
+#include <mutex>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,6 +51,18 @@ std::string ownerOnlyDatabasePath(const QString &path)
 // thread at a time uses it; SQLite's own lock around each call of it would only cost time.
 const int connectionWithoutLocking = SQLite::OPEN_NOMUTEX;
 
+// SQLite keeps the pages a statement changes in a journal of the statement's own, so that a failed
+// statement is undone alone; past 64 KiB it goes to a new temporary file. A write of an item meets the
+// search index's triggers, which need that journal, and a file made and removed at each save cost
+// more than the index itself. 1 MiB holds any save or edit of a note in memory; a statement changing
+// more still spills. SQLite takes the setting only before its first use: made before any connection.
+const char *connectionLayer()
+{
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20); });
+    return PageWriteWatch::layerName();
+}
+
 // Versions of different queues (a store opened again, or recovered) never compare equal.
 quint64 nextQueueSerial()
 {
@@ -62,7 +76,7 @@ DatabaseQueue::DatabaseQueue(const QString &path)
     : m_path(path)
     , m_database(std::make_unique<SQLite::Database>(ownerOnlyDatabasePath(path), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE
                                                                                     | connectionWithoutLocking,
-                                                    0, PageWriteWatch::layerName()))
+                                                    0, connectionLayer()))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
     , m_serial(nextQueueSerial())
 {
@@ -78,7 +92,7 @@ DatabaseQueue::DatabaseQueue(const QString &path, QString readOnlyReason, StoreP
     , m_readOnlyReason(std::move(readOnlyReason))
     , m_readOnlyProblem(problem)
     , m_database(std::make_unique<SQLite::Database>(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY | connectionWithoutLocking,
-                                                    0, PageWriteWatch::layerName()))
+                                                    0, connectionLayer()))
     , m_connection(std::make_unique<DatabaseConnection>(*m_database))
     , m_serial(nextQueueSerial())
 {

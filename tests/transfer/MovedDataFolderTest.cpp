@@ -113,6 +113,24 @@ TEST_F(MovedDataFolderTest, TheStartUpPassWritesThePathsWhereTheImagesLieNow)
     EXPECT_EQ(AttachmentFileLocation::rebaseMovedPaths(*m_store.manager->requireQueue(), folder), 0);
 }
 
+// The start looks at every row only when the newest names another folder: an image lost from this
+// data folder would otherwise have every start read them all, finding nothing to write.
+TEST_F(MovedDataFolderTest, TheNewestImageLooksMovedOnlyWhenItsRowNamesAnotherFolder)
+{
+    fillMovedStore();
+    DatabaseQueue &queue = *m_store.manager->requireQueue();
+    const QString folder = m_store.support();
+    EXPECT_TRUE(AttachmentFileLocation::newestLooksMoved(queue, folder));
+
+    m_store.insert(note(QStringLiteral("N4"), QStringLiteral("C1"), NoteType::media, QString(), at(1, 9, 4)));
+    m_store.insert(attachment(QStringLiteral("A4"), QStringLiteral("N4"), QStringLiteral("C1"),
+                              m_store.support(QStringLiteral("Attachments/gone.png")), std::nullopt,
+                              QStringLiteral("image/png"), at(1, 9, 4)));
+    EXPECT_FALSE(AttachmentFileLocation::newestLooksMoved(queue, folder));
+    writeFile(m_store.support(QStringLiteral("Attachments/gone.png")), image("gone"));
+    EXPECT_FALSE(AttachmentFileLocation::newestLooksMoved(queue, folder));
+}
+
 // Only a plain name directly inside the data folder's own folder, never through a link.
 TEST_F(MovedDataFolderTest, AFileIsFoundByItsPlainNameInsideItsFolderOnly)
 {
