@@ -1,6 +1,6 @@
 #include "support/WaylandVirtualKeyboard.h"
 
-#include <QByteArray>
+#include "support/WaylandSeatGlobals.h"
 
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
@@ -46,10 +46,7 @@ constexpr quint32 evdevOffset = 8;
 } // namespace
 
 struct WaylandVirtualKeyboard::Data {
-    wl_display *display = nullptr;
-    wl_registry *registry = nullptr;
-    wl_seat *seat = nullptr;
-    wl_proxy *manager = nullptr;
+    WaylandSeatGlobals globals{virtualKeyboardManagerInterface};
     wl_proxy *keyboard = nullptr;
     xkb_context *context = nullptr;
     xkb_keymap *keymap = nullptr;
@@ -58,22 +55,7 @@ struct WaylandVirtualKeyboard::Data {
 
 namespace {
 
-void keyboardGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface, uint32_t)
-{
-    auto *d = static_cast<WaylandVirtualKeyboard::Data *>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !d->seat)
-        d->seat = static_cast<wl_seat *>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, virtualKeyboardManagerInterface.name) == 0)
-        d->manager = static_cast<wl_proxy *>(wl_registry_bind(registry, name, &virtualKeyboardManagerInterface, 1));
-}
-
-void keyboardGlobalRemoved(void *, wl_registry *, uint32_t)
-{
-}
-
-const wl_registry_listener keyboardRegistryListener{keyboardGlobal, keyboardGlobalRemoved};
-
-// Hands the keymap's text to the compositor in a sealed memory file.
+// Hands the keymap's text to the compositor in a memory file.
 bool sendKeymap(wl_proxy *keyboard, xkb_keymap *keymap)
 {
     char *text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
@@ -98,17 +80,11 @@ WaylandVirtualKeyboard::WaylandVirtualKeyboard()
     d->context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const xkb_rule_names us{"evdev", "pc105", "us", "", ""};
     d->keymap = d->context ? xkb_keymap_new_from_names(d->context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
-    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
-    d->display = wl_display_connect(name.isEmpty() ? nullptr : name.constData());
-    if (!d->display || !d->keymap)
+    if (!d->globals.manager || !d->globals.seat || !d->keymap)
         return;
-    d->registry = wl_display_get_registry(d->display);
-    wl_registry_add_listener(d->registry, &keyboardRegistryListener, d.get());
-    wl_display_roundtrip(d->display);
-    if (!d->manager || !d->seat)
-        return;
-    d->keyboard = wl_proxy_marshal_flags(d->manager, 0, &virtualKeyboardInterface, 1, 0, d->seat, nullptr);
-    if (!sendKeymap(d->keyboard, d->keymap) || wl_display_roundtrip(d->display) < 0) {
+    d->keyboard = wl_proxy_marshal_flags(static_cast<wl_proxy *>(d->globals.manager), 0, &virtualKeyboardInterface, 1,
+                                         0, d->globals.seat, nullptr);
+    if (!sendKeymap(d->keyboard, d->keymap) || wl_display_roundtrip(d->globals.display) < 0) {
         wl_proxy_marshal_flags(d->keyboard, destroyRequest, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
         d->keyboard = nullptr;
     }
@@ -118,14 +94,6 @@ WaylandVirtualKeyboard::~WaylandVirtualKeyboard()
 {
     if (d->keyboard)
         wl_proxy_marshal_flags(d->keyboard, destroyRequest, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
-    if (d->manager)
-        wl_proxy_destroy(d->manager);
-    if (d->seat)
-        wl_seat_destroy(d->seat);
-    if (d->registry)
-        wl_registry_destroy(d->registry);
-    if (d->display)
-        wl_display_disconnect(d->display);
     xkb_keymap_unref(d->keymap);
     xkb_context_unref(d->context);
 }
@@ -166,7 +134,7 @@ bool WaylandVirtualKeyboard::tap(quint32 keysym)
             send(code, released);
             if (level == 1)
                 send(shift, released);
-            return wl_display_roundtrip(d->display) >= 0;
+            return wl_display_roundtrip(d->globals.display) >= 0;
         }
     }
     return false;
