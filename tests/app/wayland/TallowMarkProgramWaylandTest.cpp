@@ -4,6 +4,7 @@
 #include "support/ProgramTest.h"
 #include "support/RealBrowser.h"
 #include "support/WaylandTestWindow.h"
+#include "support/WaylandVirtualKeyboard.h"
 #include "support/WaylandVirtualPointer.h"
 #include "support/X11Query.h"
 #include "support/X11TestClient.h"
@@ -48,6 +49,13 @@ protected:
             GTEST_SKIP() << "needs a Wayland session with Xwayland and foot (scripts/with-wayland-session)";
         toplevels = WaylandToplevels::connect();
         ASSERT_TRUE(toplevels);
+        // labwc's keyboard from the start, as a user's is plugged in before the session's programs
+        // start: a seat that gains its first keyboard while the card waits for keys was seen to lose the
+        // first one.
+        if (!onSway()) {
+            keyboard = std::make_unique<WaylandVirtualKeyboard>();
+            ASSERT_TRUE(keyboard->isValid()) << "labwc offers no virtual keyboard";
+        }
         ASSERT_NO_FATAL_FAILURE(prepareHome(true));
     }
 
@@ -69,6 +77,17 @@ protected:
 
     // sway, whose keyboard follows the pointer by default; labwc's does not.
     static bool onSway() { return !qEnvironmentVariableIsEmpty("SWAYSOCK"); }
+
+    // Types a note into the card, which has the compositor's keyboard, and waits until `savedCount`
+    // items are saved. On labwc (0.20.2) keys typed by XTEST into Xwayland were seen lost or without
+    // their Shift: there they go through the compositor's virtual keyboard, as a user's keys do.
+    bool typeIntoCard(QProcess &program, const QString &text, int savedCount)
+    {
+        if (onSway())
+            return typeNote(program, text, savedCount);
+        return keyboard->typeLine(text)
+            && waitForLine(program, QStringLiteral("[TallowMarkOverlay] saved item id="), savedCount);
+    }
 
     // A sway command (`swaymsg`); its output.
     static QByteArray sway(const QStringList &arguments)
@@ -105,6 +124,7 @@ protected:
     }
 
     std::unique_ptr<WaylandToplevels> toplevels;
+    std::unique_ptr<WaylandVirtualKeyboard> keyboard;
 };
 
 } // namespace
@@ -142,12 +162,7 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     // The card has the keyboard: Xwayland reports it the active window.
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
     ASSERT_TRUE(waitUntilCompositorLeaves(editorWindowTitle));
-    // On labwc 0.20.2 the first keys typed (XTEST) into the card were seen lost or without their Shift
-    // (3 of 6 runs of this test and the next): what a user types reaches the card through the
-    // compositor, not XTEST, so the typing is left to sway until the test knows what to wait for.
-    if (!onSway())
-        GTEST_SKIP() << "the card opened on labwc's window in front; typing into it by XTEST is tried on sway";
-    ASSERT_TRUE(typeNote(program, QStringLiteral("Ship the release notes"), 1)) << logOf(program).toStdString();
+    ASSERT_TRUE(typeIntoCard(program, QStringLiteral("Ship the release notes"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return storedItems() == QStringList{QStringLiteral("note|Ship the release notes|project:my-project")}; }, 5000))
         << storedItems().join(u'\n').toStdString();
@@ -175,7 +190,7 @@ TEST_F(TallowMarkProgramWaylandTest, ToggleCommandOverANativeEditorTakesANoteOnI
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000))
         << logOf(program).toStdString();
-    ASSERT_TRUE(typeNote(program, QStringLiteral("Tag the release"), 2)) << logOf(program).toStdString();
+    ASSERT_TRUE(typeIntoCard(program, QStringLiteral("Tag the release"), 2)) << logOf(program).toStdString();
 
     // The command toggles: a second one closes the card.
     ASSERT_EQ(toggleCard(), 0);
@@ -213,9 +228,7 @@ TEST_F(TallowMarkProgramWaylandTest, AnUnreadableNativeWindowDoesNotFileOnTheX11
         << logOf(program).toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 5000));
     ASSERT_TRUE(waitUntilCompositorLeaves(QStringLiteral("a window without an app id")));
-    if (!onSway())
-        GTEST_SKIP() << "the card opened on the file manager's context on labwc; typing into it by XTEST is tried on sway";
-    ASSERT_TRUE(typeNote(program, QStringLiteral("Call the printer shop"), 1)) << logOf(program).toStdString();
+    ASSERT_TRUE(typeIntoCard(program, QStringLiteral("Call the printer shop"), 1)) << logOf(program).toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             return storedItems() == QStringList{QStringLiteral("note|Call the printer shop|app:com.apple.finder")};
@@ -262,10 +275,14 @@ TEST_F(TallowMarkProgramWaylandTest, WebsiteNotesOverFirefoxAndChromiumNativeOnW
     for (const Case &c : cases) {
         SCOPED_TRACE(c.appId);
         RealBrowser browser(c.kind, {server.url(QStringLiteral("/notes.html")).toString()}, RealBrowser::Backend::wayland, withBus);
+        QString pageTitle;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 const auto front = toplevels->activated();
-                return front && front->appId == QLatin1String(c.appId) && front->title.startsWith(QStringLiteral("Local notes page"));
+                if (!front || front->appId != QLatin1String(c.appId) || !front->title.startsWith(QStringLiteral("Local notes page")))
+                    return false;
+                pageTitle = front->title;
+                return true;
             },
             120000))
             << "in front: " << (toplevels->activated() ? toplevels->activated()->appId.toStdString() + " | "
@@ -292,22 +309,15 @@ TEST_F(TallowMarkProgramWaylandTest, WebsiteNotesOverFirefoxAndChromiumNativeOnW
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return activeWindowPid() == program.processId(); }, 10000))
             << logOf(program).toStdString();
-        ASSERT_TRUE(typeNote(program, QString::fromLatin1(c.note), ++saved)) << logOf(program).toStdString();
+        ASSERT_TRUE(waitUntilCompositorLeaves(pageTitle));
+        ASSERT_TRUE(typeIntoCard(program, QString::fromLatin1(c.note), ++saved)) << logOf(program).toStdString();
         ASSERT_EQ(toggleCard(), 0);
         ASSERT_TRUE(waitForLine(program, QStringLiteral("[TallowMarkOverlay] closed"), opened)) << logOf(program).toStdString();
     }
-    // Each note under the page's site. Its words as typed on sway: on labwc the first keys typed by
-    // XTEST into the card were seen lost or without their Shift (see above).
-    QStringList contexts;
-    for (const QString &item : storedItems())
-        contexts.append(item.section(QLatin1Char('|'), -1));
-    EXPECT_EQ(contexts, (QStringList{QStringLiteral("domain:127.0.0.1"), QStringLiteral("domain:127.0.0.1")}))
+    // Each note, as typed, under the page's site.
+    EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("note|Read the page in Firefox|domain:127.0.0.1"),
+                                          QStringLiteral("note|Read the page in Chromium|domain:127.0.0.1")}))
         << storedItems().join(u'\n').toStdString();
-    if (onSway()) {
-        EXPECT_EQ(storedItems(), (QStringList{QStringLiteral("note|Read the page in Firefox|domain:127.0.0.1"),
-                                              QStringLiteral("note|Read the page in Chromium|domain:127.0.0.1")}))
-            << storedItems().join(u'\n').toStdString();
-    }
 }
 
 TEST_F(TallowMarkProgramWaylandTest, WithoutXwaylandItSaysWhatIsMissingInsteadOfAborting)
