@@ -82,8 +82,17 @@
 //   after, 8 busy       3.45 s (its end), 1.07x 1.23 s, first step 0.26 s, 1.10x     5.36 s (reading), 1.76x
 // Left: that wait of the import's reading under load (0.75 s at load 18), where the document without
 // its items is copied and its records (the images' above all) parsed as one before the first is told.
+// Since, the import reads those records one at a time as it reads the items, each told; it removes
+// its staging's emptied folders as steps of their own (strace: 1.2 s in the two rmdirs after its
+// last step, load 45); the export lets its document's text go piece by piece as it is written
+// (strace: a munmap per MiB after its last step). At 1,000,000 items, longest wait (where):
+//                       import's reading                 import's end
+//   before  8 busy      2.69 s (65.7 %), load 25-35       (last round: 1.57 s, load 23)
+//   after   8 busy      1.52 s (99.3 %: steps each 1-1.5 s), load 28-41
+//   after   no loops    0.62 s, load 25-45                2.56 s before the folders were steps
 // TRANSFER_STEPS=1 prints every step with its time; TMPDIR places the stores and the package (3 GB at
-// a million items); TRANSFER_PARTS picks some of export, markdown and import.
+// a million items); TRANSFER_PARTS picks some of export, markdown and import (import without export
+// reads the package TRANSFER_PACKAGE names, kept from a run before).
 #include "BenchSupport.h"
 #include "LargeStore.h"
 
@@ -98,6 +107,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -255,9 +265,11 @@ int main(int argc, char **argv)
         ? qEnvironmentVariable("TRANSFER_PACKAGE")
         : out.filePath(QStringLiteral("bench.tallowmarkbackup"));
     // TRANSFER_PARTS: which of export, markdown and import run (all by default; the import reads
-    // what the export wrote).
+    // what the export wrote, or, without export, the package TRANSFER_PACKAGE kept from a run before).
     const QStringList parts = qEnvironmentVariable("TRANSFER_PARTS", QStringLiteral("export,markdown,import"))
                                   .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool keptPackage = !parts.contains(QStringLiteral("export")) && qEnvironmentVariableIsSet("TRANSFER_PACKAGE")
+        && QFileInfo(package).isDir();
     NoDialogs dialogs;
     TransferPool pool;
     qint64 packageBytes = 0;
@@ -265,7 +277,9 @@ int main(int argc, char **argv)
         bench::LargeStore store(bench::LargeStore::Images::files);
         FileManager fileManager(store.root());
         ExportService exporter(*store.manager, fileManager, dialogs, pool, Clock::system());
-        if (parts.contains(QStringLiteral("export")) || parts.contains(QStringLiteral("import"))) {
+        if (keptPackage) {
+            packageBytes = folderBytes(package);
+        } else if (parts.contains(QStringLiteral("export")) || parts.contains(QStringLiteral("import"))) {
             measured(
                 "export", [&](const TransferProgressHandler &handler) { return exporter.exportJSONBackupSync(package, handler); },
                 [&] { return packageBytes = folderBytes(package); });

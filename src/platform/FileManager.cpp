@@ -72,7 +72,7 @@ fs::path FileManager::nativePath(const QString &path)
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-void FileManager::writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize,
+void FileManager::writeAtomically(const QString &path, QByteArrayList pieces, bool synchronize,
                                   const std::function<void(qint64, qint64)> &wrote)
 {
     // Named apart from the target, whose own name may already be as long as a name can be.
@@ -95,10 +95,11 @@ void FileManager::writeAtomically(const QString &path, const QByteArrayList &pie
     for (const QByteArray &piece : pieces)
         whole += piece.size();
     qint64 written = 0;
-    for (const QByteArray &piece : pieces) {
+    for (QByteArray &piece : pieces) {
         if (file.write(piece) != piece.size())
             failWith(lastError());
         written += piece.size();
+        piece = QByteArray();
         if (wrote)
             wrote(written, whole);
     }

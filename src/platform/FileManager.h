@@ -45,8 +45,9 @@ public:
     // the name never holds a partial file and a link there is replaced, never written through.
     // `synchronize` flushes the file to disk before the rename. Throws FileManagerError.
     // The file is the user's alone (0600), whatever the umask. `wrote` is told the bytes written so
-    // far and the whole after each piece.
-    static void writeAtomically(const QString &path, const QByteArrayList &pieces, bool synchronize,
+    // far and the whole after each piece. Each piece is let go once written, so that the text of a
+    // large file held nowhere else is given back as it is written, not all at once after it.
+    static void writeAtomically(const QString &path, QByteArrayList pieces, bool synchronize,
                                 const std::function<void(qint64 written, qint64 whole)> &wrote = {});
     // Makes an open file the user's alone (0600). Best effort: a file system without owners
     // (a FAT stick) refuses, and the file is written all the same.

@@ -1,11 +1,9 @@
 #include "transfer/BackupItemStream.h"
 
-#include "transfer/BackupPackagePaths.h"
 #include "transfer/TallowMarkImportError.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -51,7 +49,7 @@ public:
     }
 
     // A string's raw text between its quotes.
-    QByteArray string()
+    QByteArrayView string()
     {
         skipSpace();
         if (peek() != '"')
@@ -62,7 +60,7 @@ public:
             if (c == '\\')
                 ++m_at;
             else if (c == '"')
-                return m_text.mid(start, m_at - 1 - start);
+                return QByteArrayView(m_text).sliced(start, m_at - 1 - start);
         }
         unreadablePayload();
     }
@@ -101,13 +99,6 @@ private:
     qsizetype m_at;
 };
 
-struct TextSpan {
-    qsizetype start = -1;
-    qsizetype end = -1;
-    // The array's elements.
-    qint64 count = 0;
-};
-
 // Told where the scanner is after each element.
 using Passing = std::function<void(qsizetype at)>;
 
@@ -135,26 +126,35 @@ qint64 countedElements(JsonSpanScanner &scanner, const Passing &passing)
     return count;
 }
 
-// Where the top-level member "notes" holds its array; none when the document is laid out otherwise
-// (the whole document is then read at once, as before).
-std::optional<TextSpan> itemsArray(const QByteArray &data, const Passing &passing)
+// The document's arrays of records, in the order the whole read decodes them.
+constexpr std::array<const char *, 5> recordArrayKeys{"contexts", "notes", "attachments", "projects", "contextProjectLinks"};
+enum class RecordArray : size_t { contexts, notes, attachments, projects, contextProjectLinks };
+using RecordArraySpans = std::array<std::optional<BackupItemStream::TextSpan>, recordArrayKeys.size()>;
+
+// Where each top-level array of records lies; none when the document is laid out otherwise (a key
+// written with an escape or twice, an array that is none): it is then read whole at once, as before.
+std::optional<RecordArraySpans> recordArrays(const QByteArray &data, const Passing &passing)
 {
     JsonSpanScanner scanner(data, 0);
     scanner.expect('{');
-    std::optional<TextSpan> items;
+    RecordArraySpans spans;
     scanner.skipSpace();
     if (scanner.peek() == '}')
         return std::nullopt;
     for (;;) {
-        const QByteArray key = scanner.string();
+        const QByteArrayView key = scanner.string();
+        if (key.contains('\\'))
+            return std::nullopt;
         scanner.expect(':');
         scanner.skipSpace();
         const qsizetype start = scanner.at();
-        if (key == "notes") {
-            if (items || data.at(start) != '[')
+        const auto named = std::ranges::find(recordArrayKeys, key, [](const char *name) { return QByteArrayView(name); });
+        if (named != recordArrayKeys.end()) {
+            std::optional<BackupItemStream::TextSpan> &span = spans[size_t(named - recordArrayKeys.begin())];
+            if (span || scanner.peek() != '[')
                 return std::nullopt;
             const qint64 count = countedElements(scanner, passing);
-            items = TextSpan{start, scanner.at(), count};
+            span = BackupItemStream::TextSpan{start, scanner.at(), count};
         } else {
             scanner.skipValue();
         }
@@ -164,15 +164,60 @@ std::optional<TextSpan> itemsArray(const QByteArray &data, const Passing &passin
             continue;
         }
         scanner.expect('}');
-        return items;
+        return spans;
     }
 }
 
-bool safeItemIdentifiers(const NoteRecord &note)
+// The document's text with each array of records in it left empty.
+QByteArray withoutRecords(const QByteArray &data, const RecordArraySpans &spans)
 {
-    using BackupPackagePaths::isSafeIdentifier;
-    return isSafeIdentifier(note.id) && isSafeIdentifier(note.contextId)
-           && (!note.projectId || isSafeIdentifier(*note.projectId));
+    std::vector<BackupItemStream::TextSpan> present;
+    for (const auto &span : spans) {
+        if (span)
+            present.push_back(*span);
+    }
+    std::ranges::sort(present, {}, &BackupItemStream::TextSpan::start);
+    QByteArray rest;
+    qsizetype from = 0;
+    for (const BackupItemStream::TextSpan &span : present) {
+        rest.append(QByteArrayView(data).sliced(from, span.start - from));
+        rest.append("[]");
+        from = span.end;
+    }
+    rest.append(QByteArrayView(data).sliced(from));
+    return rest;
+}
+
+// Each record of the array at `span`, decoded from its own text and refused as the whole read
+// refuses it. `take(record, end)`: `end` where the record's text ends in the document.
+template <typename R>
+void readRecords(const QByteArray &data, const BackupItemStream::TextSpan &span, RecordArray array,
+                 const std::function<void(R &, qsizetype end)> &take)
+{
+    const KeyedDateCoding dates = TallowMarkExportBundle::dateCoding();
+    JsonSpanScanner scanner(data, span.start);
+    scanner.expect('[');
+    scanner.skipSpace();
+    if (scanner.peek() == ']')
+        return;
+    qsizetype position = 0;
+    for (;;) {
+        scanner.skipSpace();
+        const qsizetype start = scanner.at();
+        scanner.skipValue();
+        if (scanner.at() > span.end)
+            unreadablePayload();
+        R record = TallowMarkExportBundle::decodedRecord<R>(QByteArrayView(data).sliced(start, scanner.at() - start),
+                                                            recordArrayKeys[size_t(array)], ++position, dates);
+        take(record, scanner.at());
+        scanner.skipSpace();
+        if (scanner.peek() == ',') {
+            scanner.expect(',');
+            continue;
+        }
+        scanner.expect(']');
+        return;
+    }
 }
 
 } // namespace
@@ -186,46 +231,63 @@ BackupItemStream::BackupItemStream(const QByteArray &data, const Checking &check
             checking(done, whole);
     };
     tell(0);
-    std::optional<TextSpan> items;
+    std::optional<RecordArraySpans> arrays;
     try {
-        items = itemsArray(data, checking ? Passing([&](qsizetype at) { tell(at); }) : Passing());
+        arrays = recordArrays(data, checking ? Passing([&](qsizetype at) { tell(at); }) : Passing());
     } catch (const TallowMarkImportError &) {
         // Not JSON: said as the whole read says it.
-        items.reset();
+        arrays.reset();
     }
-    if (!items) {
+    if (!arrays) {
         m_bundle = TallowMarkExportBundle::decoded(data);
         m_decodedItems = std::exchange(m_bundle.notes, {});
         m_itemCount = qint64(m_decodedItems.size());
         tell(whole);
         return;
     }
-    // The rest of the document with an empty list of items, read and checked as a whole.
-    QByteArray rest;
-    rest.reserve(data.size() - (items->end - items->start) + 2);
-    rest.append(QByteArrayView(data).first(items->start));
-    rest.append("[]");
-    rest.append(QByteArrayView(data).sliced(items->end));
-    // Its records (thousands of images' among them) told as the bytes before the items, which they
-    // mostly are; the items' check goes on from there.
-    const qsizetype itemsStart = items->start;
-    m_bundle = TallowMarkExportBundle::decoded(rest, [&](qint64 done, qint64 all) {
-        if (all > 0)
-            tell(data.size() + itemsStart * done / all);
-    });
-    m_itemsStart = items->start;
-    m_itemsEnd = items->end;
+    // The rest of the document, read and checked as a whole: what it lacks is refused before any
+    // record is read. Its records, thousands of images' among them, are then read one at a time as
+    // the items are, each told, so that no one parse of them all stands between two steps.
+    m_bundle = TallowMarkExportBundle::decoded(withoutRecords(data, *arrays));
+    // The bytes gone through in this pass: the rest's, then each record's as it is checked.
+    qint64 checked = data.size();
+    for (const auto &span : *arrays)
+        checked -= span->end - span->start;
+    tell(data.size() + checked);
+    const auto told = [&](const TextSpan &span) {
+        return [&, last = span.start](qsizetype end) mutable {
+            checked += end - std::exchange(last, end);
+            tell(data.size() + checked);
+        };
+    };
+    const auto readInto = [&]<typename R>(std::vector<R> &records, RecordArray array) {
+        const TextSpan &span = *(*arrays)[size_t(array)];
+        records.reserve(size_t(span.count));
+        auto recordEnds = told(span);
+        readRecords<R>(data, span, array, [&](R &record, qsizetype end) {
+            records.push_back(std::move(record));
+            recordEnds(end);
+        });
+        recordEnds(span.end);
+    };
+    readInto(m_bundle.contexts, RecordArray::contexts);
+    m_items = (*arrays)[size_t(RecordArray::notes)];
     // Every item read once now, so that a bad one refuses the backup before anything is copied.
+    auto itemEnds = told(*m_items);
     readItems([&](NoteRecord &, qsizetype end) {
         ++m_itemCount;
-        tell(data.size() + end);
+        itemEnds(end);
     });
+    itemEnds(m_items->end);
+    readInto(m_bundle.attachments, RecordArray::attachments);
+    readInto(m_bundle.projects, RecordArray::projects);
+    readInto(m_bundle.contextProjectLinks, RecordArray::contextProjectLinks);
     tell(whole);
 }
 
 void BackupItemStream::forEachItem(const std::function<void(NoteRecord &)> &take) const
 {
-    if (m_itemsStart < 0) {
+    if (!m_items) {
         for (NoteRecord note : m_decodedItems)
             take(note);
         return;
@@ -235,48 +297,7 @@ void BackupItemStream::forEachItem(const std::function<void(NoteRecord &)> &take
 
 void BackupItemStream::readItems(const std::function<void(NoteRecord &, qsizetype end)> &take) const
 {
-    const KeyedDateCoding dates = TallowMarkExportBundle::dateCoding();
-    JsonSpanScanner scanner(m_data, m_itemsStart);
-    scanner.expect('[');
-    scanner.skipSpace();
-    if (scanner.peek() == ']')
-        return;
-    qsizetype index = 0;
-    for (;;) {
-        scanner.skipSpace();
-        const qsizetype start = scanner.at();
-        scanner.skipValue();
-        if (scanner.at() > m_itemsEnd)
-            unreadablePayload();
-        QJsonParseError error;
-        const QJsonDocument element =
-            QJsonDocument::fromJson(QByteArray::fromRawData(m_data.constData() + start, scanner.at() - start), &error);
-        if (error.error != QJsonParseError::NoError || !element.isObject())
-            unreadablePayload();
-        const QJsonObject object = element.object();
-        ++index;
-        std::optional<NoteRecord> note;
-        try {
-            note = NoteRecord::decode(object, dates);
-        } catch (const RecordDecodingError &failure) {
-            // One bad record refuses the whole backup; the user is told which and why.
-            const QJsonValue id = object.value(QLatin1String("id"));
-            throw TallowMarkImportError::unreadableRecord(QStringLiteral("item"), id.isString() ? id.toString() : QString(),
-                                                          index, QString::fromUtf8(failure.what()));
-        } catch (const std::exception &) {
-            unreadablePayload();
-        }
-        if (!safeItemIdentifiers(*note))
-            unreadablePayload();
-        take(*note, scanner.at());
-        scanner.skipSpace();
-        if (scanner.peek() == ',') {
-            scanner.expect(',');
-            continue;
-        }
-        scanner.expect(']');
-        return;
-    }
+    readRecords<NoteRecord>(m_data, *m_items, RecordArray::notes, take);
 }
 
 } // namespace tallowmark

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace tallowmark {
 
@@ -431,7 +432,10 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
         bundle.schemaVersion = 1;
         bundle.app = TallowMarkExportBundle::AppMetadata::current();
         bundle.exportedAt = m_clock.now();
-        const QByteArrayList document = bundle.encodedPieces(snapshot.arrays);
+        QByteArrayList document = bundle.encodedPieces(snapshot.arrays);
+        // The document holds the only copy of its text, let go piece by piece as it is written:
+        // freeing its hundreds of megabytes at once took seconds under load after the last step.
+        snapshot.arrays = {};
         qint64 documentBytes = 0;
         for (const QByteArray &piece : document)
             documentBytes += piece.size();
@@ -441,7 +445,7 @@ TallowMarkExportResult ExportService::exportJSONBackupSync(const QString &destin
             writingSteps->tell(writing);
         }
         TransferDestination::writeFileAtomically(
-            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), document,
+            staging.path() + QLatin1Char('/') + QLatin1String(BackupPackagePaths::documentName), std::move(document),
             [&](qint64 written, qint64 whole) {
                 if (writingSteps)
                     writingSteps->advanceTo(documentWhole * written / whole, writing);

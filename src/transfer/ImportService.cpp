@@ -634,10 +634,14 @@ TallowMarkImportSummary ImportService::importBackupSync(const QString &source,
         // Then the images are moved into place: tens of thousands take seconds, told file by file.
         std::optional<PacedProgress> movingSteps;
         if (savingSteps && !committedFiles.isEmpty()) {
-            movingSteps.emplace(progress, kind, title, committedFiles.size());
+            movingSteps.emplace(progress, kind, title, committedFiles.size() + staging->folderCount());
             movingSteps->tell(saving);
         }
         staging->moveIn(committedFiles, [&] {
+            if (movingSteps)
+                movingSteps->advance(saving);
+        });
+        staging->removeEmptiedFolders([&] {
             if (movingSteps)
                 movingSteps->advance(saving);
         });

@@ -145,6 +145,20 @@ void ImportStaging::moveIn(const QStringList &finalPaths, const std::function<vo
     }
 }
 
+qsizetype ImportStaging::folderCount() const
+{
+    return entries(m_folder, QDir::Dirs).size();
+}
+
+void ImportStaging::removeEmptiedFolders(const std::function<void()> &removed)
+{
+    for (const QString &name : entries(m_folder, QDir::Dirs)) {
+        // Only an empty one: whatever could not move goes with the staging.
+        QDir(m_folder).rmdir(name);
+        removed();
+    }
+}
+
 void ImportStaging::removeLeftovers(const QString &dataFolder, DatabaseQueue &queue, const FileManager &fileManager)
 {
     // Another program's import on the same folder holds it meanwhile: its staging is no leftover.

@@ -49,6 +49,11 @@ public:
     // After the rows that name them are committed: moves the staged files of these final paths into
     // place, calling `moved` after each. A file that cannot move is logged and left for the sweep.
     void moveIn(const QStringList &finalPaths, const std::function<void()> &moved = {});
+    // Then removes the staging's folders that are empty now, calling `removed` after each of its
+    // folderCount(): emptied of tens of thousands of files, each takes a while to go (1.2 s for two
+    // at a million items).
+    qsizetype folderCount() const;
+    void removeEmptiedFolders(const std::function<void()> &removed);
 
     // Removes what earlier runs left in the staging folder, except folders of imports running in this
     // process; a staged file whose final place is free while a stored attachment names it (the run

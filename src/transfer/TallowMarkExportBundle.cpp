@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tallowmark {
 
@@ -46,9 +48,59 @@ QString recordKind(const char *key)
     return QStringLiteral("project link");
 }
 
+bool safeIdentifier(const std::optional<QString> &id)
+{
+    return !id || BackupPackagePaths::isSafeIdentifier(*id);
+}
+
+// Every id a record names could serve as a file name.
+bool safeIdentifiers(const ContextRecord &context)
+{
+    return BackupPackagePaths::isSafeIdentifier(context.id);
+}
+
+bool safeIdentifiers(const NoteRecord &note)
+{
+    using BackupPackagePaths::isSafeIdentifier;
+    return isSafeIdentifier(note.id) && isSafeIdentifier(note.contextId) && safeIdentifier(note.projectId);
+}
+
+bool safeIdentifiers(const TallowMarkBackupAttachmentRecord &attachment)
+{
+    using BackupPackagePaths::isSafeIdentifier;
+    return isSafeIdentifier(attachment.id) && isSafeIdentifier(attachment.noteId) && isSafeIdentifier(attachment.contextId);
+}
+
+bool safeIdentifiers(const ProjectRecord &project)
+{
+    return BackupPackagePaths::isSafeIdentifier(project.id);
+}
+
+bool safeIdentifiers(const TallowMarkContextProjectLinkRecord &link)
+{
+    using BackupPackagePaths::isSafeIdentifier;
+    return isSafeIdentifier(link.id) && isSafeIdentifier(link.contextId) && isSafeIdentifier(link.projectId);
+}
+
+// One element of the array under `key`, the `position`th (from 1).
 template <typename R>
-std::vector<R> decodedArray(const QJsonObject &document, const char *key, const KeyedDateCoding &dates,
-                            const std::function<void()> &recordDecoded)
+R decodedElement(const QJsonValue &element, const char *key, qsizetype position, const KeyedDateCoding &dates)
+{
+    if (!element.isObject())
+        unreadable();
+    const QJsonObject object = element.toObject();
+    try {
+        return R::decode(object, dates);
+    } catch (const RecordDecodingError &error) {
+        // One bad record refuses the whole backup; the user is told which and why.
+        const QJsonValue id = object.value(QLatin1String("id"));
+        throw TallowMarkImportError::unreadableRecord(recordKind(key), id.isString() ? id.toString() : QString(), position,
+                                                      QString::fromUtf8(error.what()));
+    }
+}
+
+template <typename R>
+std::vector<R> decodedArray(const QJsonObject &document, const char *key, const KeyedDateCoding &dates)
 {
     const QJsonValue value = requiredMember(document, key);
     if (!value.isArray())
@@ -56,49 +108,18 @@ std::vector<R> decodedArray(const QJsonObject &document, const char *key, const 
     std::vector<R> records;
     const QJsonArray array = value.toArray();
     records.reserve(static_cast<size_t>(array.size()));
-    for (const QJsonValue &element : array) {
-        if (!element.isObject())
-            unreadable();
-        const QJsonObject object = element.toObject();
-        try {
-            records.push_back(R::decode(object, dates));
-        } catch (const RecordDecodingError &error) {
-            // One bad record refuses the whole backup; the user is told which and why.
-            const QJsonValue id = object.value(QLatin1String("id"));
-            throw TallowMarkImportError::unreadableRecord(recordKind(key), id.isString() ? id.toString() : QString(),
-                                                          records.size() + 1, QString::fromUtf8(error.what()));
-        }
-        recordDecoded();
-    }
+    for (const QJsonValue &element : array)
+        records.push_back(decodedElement<R>(element, key, qsizetype(records.size()) + 1, dates));
     return records;
 }
 
 bool allIdentifiersSafe(const TallowMarkExportBundle &bundle)
 {
-    using BackupPackagePaths::isSafeIdentifier;
-    const auto safeOptional = [](const std::optional<QString> &id) { return !id || isSafeIdentifier(*id); };
-    for (const ContextRecord &context : bundle.contexts) {
-        if (!isSafeIdentifier(context.id))
-            return false;
-    }
-    for (const NoteRecord &note : bundle.notes) {
-        if (!isSafeIdentifier(note.id) || !isSafeIdentifier(note.contextId) || !safeOptional(note.projectId))
-            return false;
-    }
-    for (const TallowMarkBackupAttachmentRecord &attachment : bundle.attachments) {
-        if (!isSafeIdentifier(attachment.id) || !isSafeIdentifier(attachment.noteId)
-            || !isSafeIdentifier(attachment.contextId))
-            return false;
-    }
-    for (const ProjectRecord &project : bundle.projects) {
-        if (!isSafeIdentifier(project.id))
-            return false;
-    }
-    for (const TallowMarkContextProjectLinkRecord &link : bundle.contextProjectLinks) {
-        if (!isSafeIdentifier(link.id) || !isSafeIdentifier(link.contextId) || !isSafeIdentifier(link.projectId))
-            return false;
-    }
-    return true;
+    const auto allSafe = [](const auto &records) {
+        return std::ranges::all_of(records, [](const auto &record) { return safeIdentifiers(record); });
+    };
+    return allSafe(bundle.contexts) && allSafe(bundle.notes) && allSafe(bundle.attachments) && allSafe(bundle.projects)
+           && allSafe(bundle.contextProjectLinks);
 }
 
 } // namespace
@@ -157,7 +178,7 @@ QByteArrayList TallowMarkExportBundle::encodedPieces(const EncodedRecordArrays &
         0);
 }
 
-TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data, const RecordDecoded &recordDecoded)
+TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data)
 {
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(data, &parseError);
@@ -167,14 +188,6 @@ TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data, c
     const KeyedDateCoding dates = dateCoding();
 
     TallowMarkExportBundle bundle;
-    qint64 recordsDone = 0;
-    qint64 recordsWhole = 0;
-    for (const char *key : {"contexts", "notes", "attachments", "projects", "contextProjectLinks"})
-        recordsWhole += document.value(QLatin1String(key)).toArray().size();
-    const std::function<void()> counted = [&] {
-        if (recordDecoded)
-            recordDecoded(++recordsDone, recordsWhole);
-    };
     try {
         const QJsonValue version = requiredMember(document, "schemaVersion");
         const double number = version.toDouble();
@@ -188,11 +201,11 @@ TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data, c
         const QJsonObject appObject = app.toObject();
         bundle.app = {KeyedDocument::requireText(appObject, "name"), KeyedDocument::requireText(appObject, "version"),
                       KeyedDocument::requireText(appObject, "build")};
-        bundle.contexts = decodedArray<ContextRecord>(document, "contexts", dates, counted);
-        bundle.notes = decodedArray<NoteRecord>(document, "notes", dates, counted);
-        bundle.attachments = decodedArray<TallowMarkBackupAttachmentRecord>(document, "attachments", dates, counted);
-        bundle.projects = decodedArray<ProjectRecord>(document, "projects", dates, counted);
-        bundle.contextProjectLinks = decodedArray<TallowMarkContextProjectLinkRecord>(document, "contextProjectLinks", dates, counted);
+        bundle.contexts = decodedArray<ContextRecord>(document, "contexts", dates);
+        bundle.notes = decodedArray<NoteRecord>(document, "notes", dates);
+        bundle.attachments = decodedArray<TallowMarkBackupAttachmentRecord>(document, "attachments", dates);
+        bundle.projects = decodedArray<ProjectRecord>(document, "projects", dates);
+        bundle.contextProjectLinks = decodedArray<TallowMarkContextProjectLinkRecord>(document, "contextProjectLinks", dates);
     } catch (const TallowMarkImportError &) {
         throw;
     } catch (const std::exception &) {
@@ -202,6 +215,34 @@ TallowMarkExportBundle TallowMarkExportBundle::decoded(const QByteArray &data, c
         unreadable();
     return bundle;
 }
+
+template <typename R>
+R TallowMarkExportBundle::decodedRecord(QByteArrayView text, const char *key, qsizetype position, const KeyedDateCoding &dates)
+{
+    QJsonParseError parseError;
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !json.isObject())
+        unreadable();
+    std::optional<R> record;
+    try {
+        record = decodedElement<R>(json.object(), key, position, dates);
+    } catch (const TallowMarkImportError &) {
+        throw;
+    } catch (const std::exception &) {
+        unreadable();
+    }
+    if (!safeIdentifiers(*record))
+        unreadable();
+    return std::move(*record);
+}
+
+template ContextRecord TallowMarkExportBundle::decodedRecord(QByteArrayView, const char *, qsizetype, const KeyedDateCoding &);
+template NoteRecord TallowMarkExportBundle::decodedRecord(QByteArrayView, const char *, qsizetype, const KeyedDateCoding &);
+template TallowMarkBackupAttachmentRecord TallowMarkExportBundle::decodedRecord(QByteArrayView, const char *, qsizetype,
+                                                                                 const KeyedDateCoding &);
+template ProjectRecord TallowMarkExportBundle::decodedRecord(QByteArrayView, const char *, qsizetype, const KeyedDateCoding &);
+template TallowMarkContextProjectLinkRecord TallowMarkExportBundle::decodedRecord(QByteArrayView, const char *, qsizetype,
+                                                                                   const KeyedDateCoding &);
 
 size_t qHash(const TallowMarkExportBundle::AppMetadata &app, size_t seed)
 {

@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -64,10 +65,12 @@ struct TallowMarkExportBundle {
 
     // Reads a whole document or nothing: any missing key, wrong type, unknown item type, date
     // without zone, or id that could not serve as a file name throws
-    // TallowMarkImportError::unreadableBackupPayload. Unknown keys are ignored. `recordDecoded`,
-    // when given, is told (done, whole) after each record, so that thousands of them show progress.
-    using RecordDecoded = std::function<void(qint64 done, qint64 whole)>;
-    static TallowMarkExportBundle decoded(const QByteArray &data, const RecordDecoded &recordDecoded = {});
+    // TallowMarkImportError::unreadableBackupPayload. Unknown keys are ignored.
+    static TallowMarkExportBundle decoded(const QByteArray &data);
+    // One record of the array under `key` (its `position`th, from 1) from its own text, refused as
+    // decoded() refuses it there: a large document can then be read a record at a time.
+    template <typename R>
+    static R decodedRecord(QByteArrayView text, const char *key, qsizetype position, const KeyedDateCoding &dates);
 
     // Dates as "2025-03-01T09:15:00Z".
     static KeyedDateCoding dateCoding();

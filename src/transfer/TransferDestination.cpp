@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace tallowmark {
 
@@ -387,11 +388,11 @@ void copyItemIfPresent(const QString &fromPath, const QString &to, const FileMan
     fileManager.copyItem(source.isSymLink() ? source.canonicalFilePath() : fromPath, to);
 }
 
-void writeFileAtomically(const QString &path, const QByteArrayList &pieces,
+void writeFileAtomically(const QString &path, QByteArrayList pieces,
                          const std::function<void(qint64, qint64)> &wrote)
 {
     // No fsync: the file lies in a staging folder that appears at its destination only by a later rename.
-    FileManager::writeAtomically(path, pieces, false, wrote);
+    FileManager::writeAtomically(path, std::move(pieces), false, wrote);
 }
 
 bool isFile(const QString &path)

@@ -82,8 +82,8 @@ void removeItem(const QString &path);
 void copyItemIfPresent(const QString &fromPath, const QString &to, const FileManager &fileManager);
 
 // Writes the whole file through a temporary file and a rename; throws FileManagerError. `wrote` is
-// told the bytes written so far and the whole after each piece.
-void writeFileAtomically(const QString &path, const QByteArrayList &pieces,
+// told the bytes written so far and the whole after each piece, each let go once written.
+void writeFileAtomically(const QString &path, QByteArrayList pieces,
                          const std::function<void(qint64 written, qint64 whole)> &wrote = {});
 inline void writeFileAtomically(const QString &path, const QByteArray &data)
 {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <variant>
 
@@ -26,6 +27,19 @@ TallowMarkExportBundle smallBundle()
     for (int i = 0; i < 3; ++i)
         bundle.notes.push_back(note(QStringLiteral("N%1").arg(i), QStringLiteral("C1"), NoteType::note,
                                     QStringLiteral("item \"%1\" [with] {brackets}, commas").arg(i), at(1, 9, i)));
+    for (int i = 1; i <= 2; ++i) {
+        TallowMarkBackupAttachmentRecord image;
+        image.id = QStringLiteral("A%1").arg(i);
+        image.noteId = QStringLiteral("N%1").arg(i);
+        image.contextId = QStringLiteral("C1");
+        image.mimeType = QStringLiteral("image/png");
+        image.originalFilename = QStringLiteral("a [1], {b}.png");
+        image.bundleFilePath = QStringLiteral("attachments/A%1.png").arg(i);
+        image.createdAt = image.updatedAt = at(1, 9, i);
+        bundle.attachments.push_back(image);
+    }
+    bundle.projects.push_back(project(QStringLiteral("P1"), QStringLiteral("Work"), QStringLiteral("work"), at(1, 8, 0)));
+    bundle.contextProjectLinks.push_back({QStringLiteral("L1"), QStringLiteral("C1"), QStringLiteral("P1"), at(1, 8, 0)});
     return bundle;
 }
 
@@ -66,6 +80,7 @@ TEST(BackupItemStreamTest, ReadsAndRefusesWhatTheWholeReadDoes)
     unsafeId.replace("\"N1\"", "\"../N1\"");
     QByteArray escapedKey = written;
     escapedKey.replace("\"notes\"", "\"\\u006eotes\"");
+    const auto replaced = [&](const char *from, const char *to) { return QByteArray(written).replace(from, to); };
     struct Case {
         const char *name;
         QByteArray data;
@@ -79,6 +94,15 @@ TEST(BackupItemStreamTest, ReadsAndRefusesWhatTheWholeReadDoes)
         {"an item id that is no file name", unsafeId, false},
         {"items that are no list", QByteArray(written).replace("\"notes\" : [", "\"notes\" : {\"a\":[").replace("\n  ],\n  \"projects\"", "\n  ]},\n  \"projects\""), false},
         {"no items at all", QByteArray(written).replace("\"notes\"", "\"others\""), false},
+        {"an image's key written with an escape", replaced("\"attachments\"", "\"\\u0061ttachments\""), true},
+        {"an image without its item", replaced("\"noteId\" : \"N2\"", "\"noteId\" : 2"), false},
+        {"an image id that is no file name", replaced("\"A2\"", "\"../A2\""), false},
+        {"images that are no list", replaced("\"attachments\" : [", "\"attachments\" : \"none\", \"old\" : ["), false},
+        {"images twice", replaced("\"attachments\" : [", "\"attachments\" : [], \"attachments\" : ["), true},
+        {"no images at all", replaced("\"attachments\"", "\"others\""), false},
+        {"a project without its name", replaced("\"name\" : \"Work\"", "\"name\" : null"), false},
+        {"a link to a project id that is no file name", replaced("\"project_id\" : \"P1\"", "\"project_id\" : \"../P1\""), false},
+        {"a context that is no record", replaced("\"contexts\" : [", "\"contexts\" : [ 1,"), false},
         {"cut short", written.first(written.size() / 2), false},
         {"not JSON", QByteArray("hello"), false},
     };
@@ -97,18 +121,23 @@ TEST(BackupItemStreamTest, ReadsAndRefusesWhatTheWholeReadDoes)
     }
 }
 
-// The records beside the items (thousands of images' in a large backup) are told as they are
-// checked, before the items are: a step each, in order, not one wait for all of them.
-TEST(BackupItemStreamTest, TheOtherRecordsAreToldAsTheyAreChecked)
+// The records beside the items (thousands of images' in a large backup) are told one by one as they
+// are checked, in order, not after one wait for all of them.
+TEST(BackupItemStreamTest, EveryRecordIsToldAsItIsChecked)
 {
     TallowMarkExportBundle bundle = smallBundle();
     constexpr int contexts = 300;
+    constexpr int images = 500;
     for (int i = 2; i <= contexts; ++i)
         bundle.contexts.push_back(context(QStringLiteral("C%1").arg(i), QStringLiteral("app"),
                                           QStringLiteral("app:x%1").arg(i), QStringLiteral("X"), at(1, 9, 0)));
+    const TallowMarkBackupAttachmentRecord image = bundle.attachments.front();
+    bundle.attachments.clear();
+    for (int i = 0; i < images; ++i) {
+        bundle.attachments.push_back(image);
+        bundle.attachments.back().id = QStringLiteral("A%1").arg(i);
+    }
     const QByteArray data = bundle.encoded();
-    const qint64 itemsAt = data.indexOf('[', data.indexOf("\"notes\""));
-    ASSERT_GT(itemsAt, 0);
 
     std::vector<qint64> told;
     BackupItemStream stream(data, [&](qint64 done, qint64 whole) {
@@ -116,8 +145,11 @@ TEST(BackupItemStreamTest, TheOtherRecordsAreToldAsTheyAreChecked)
         told.push_back(done);
     });
     EXPECT_TRUE(std::ranges::is_sorted(told));
-    const auto beforeTheItems = std::ranges::count_if(told, [&](qint64 done) {
-        return done > data.size() && done <= data.size() + itemsAt;
-    });
-    EXPECT_GE(beforeTheItems, contexts);
+    std::vector<qint64> checking;
+    std::ranges::copy_if(told, std::back_inserter(checking),
+                         [&](qint64 done) { return done > data.size() && done < 2 * data.size(); });
+    checking.erase(std::ranges::unique(checking).begin(), checking.end());
+    EXPECT_GE(checking.size(), size_t(contexts + images + stream.itemCount()));
+    EXPECT_EQ(told.back(), 2 * qint64(data.size()));
+    EXPECT_EQ(stream.bundle().attachments.size(), size_t(images));
 }

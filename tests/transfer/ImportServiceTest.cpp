@@ -410,8 +410,8 @@ TEST_F(ImportServiceTest, ALargeImportTellsItsReadingAndItsSavingAsTheyGo)
         EXPECT_EQ(saved.back().completedUnitCount, saved.back().totalUnitCount);
         const auto &moved = phases[3];
         EXPECT_EQ(moved.front().detail, saving);
-        EXPECT_EQ(moved.back().totalUnitCount, 6) << "each file moved in";
-        EXPECT_EQ(moved.back().completedUnitCount, 6);
+        EXPECT_EQ(moved.back().totalUnitCount, 6 + 2) << "each file moved in, then the staging's two emptied folders removed";
+        EXPECT_EQ(moved.back().completedUnitCount, 6 + 2);
         EXPECT_EQ(storedFiles().size(), 6);
         // The first and the last are told before and after the commit; the rest came from its writes.
         EXPECT_GT(saved.size(), 10u);
