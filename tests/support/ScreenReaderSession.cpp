@@ -5,9 +5,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <xcb/xcb_keysyms.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
 
 namespace tallowmark {
 
@@ -19,6 +25,24 @@ void write(const QString &path, const QByteArray &text)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text);
+}
+
+// A key named by its key code where the name is that key's unshifted symbol. xdotool 3.20160805
+// looks a name up in every level of the keymap and, on newer keymaps, sends F2 as Alt+F2 (the
+// function keys' level five is Ctrl+Alt there); a key code goes as it is, without modifiers.
+QString byKeyCode(xcb_key_symbols_t *symbols, const QString &name)
+{
+    const xkb_keysym_t symbol = xkb_keysym_from_name(name.toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
+    if (!symbols || symbol == XKB_KEY_NoSymbol)
+        return name;
+    const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, symbol),
+                                                                      &std::free);
+    for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
+        // xdotool reads one digit as that digit's key: Escape's code 9 keeps its name.
+        if (*code >= 10 && xcb_key_symbols_get_keysym(symbols, *code, 0) == symbol)
+            return QString::number(*code);
+    }
+    return name;
 }
 
 } // namespace
@@ -225,8 +249,18 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
 
 bool ScreenReaderSession::pressKeys(const QStringList &keys)
 {
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
+        x11 ? xcb_key_symbols_alloc(x11->connection()) : nullptr, &xcb_key_symbols_free);
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+    for (const QString &combination : keys) {
+        QStringList parts = combination.split(u'+');
+        for (QString &part : parts)
+            part = byKeyCode(symbols.get(), part);
+        arguments << parts.join(u'+');
+    }
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
     // The keys reach the window after this returns, through its event loop: nothing here waits on it.
     if (!xdotool.waitForFinished(10000)) {
         xdotool.kill();
