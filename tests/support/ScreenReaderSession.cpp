@@ -27,10 +27,11 @@ void write(const QString &path, const QByteArray &text)
         file.write(text);
 }
 
-// A key named by its key code where the name is that key's unshifted symbol. xdotool 3.20160805
-// looks a name up in every level of the keymap and, on newer keymaps, sends F2 as Alt+F2 (the
-// function keys' level five is Ctrl+Alt there); a key code goes as it is, without modifiers.
-QString byKeyCode(xcb_key_symbols_t *symbols, const QString &name)
+// xdotool 3.20160805 looks a key's name up in every level of the keymap and, on newer keymaps,
+// sends F2 as Alt+F2 (the function keys have a Ctrl+Alt level there, XF86Switch_VT_2). Such a
+// key goes by its key code, which xdotool sends without modifiers; the others keep their names,
+// which Orca meets as before.
+QString byKeyCodeWhereNeeded(xcb_key_symbols_t *symbols, const QString &name)
 {
     const xkb_keysym_t symbol = xkb_keysym_from_name(name.toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
     if (!symbols || symbol == XKB_KEY_NoSymbol)
@@ -38,9 +39,15 @@ QString byKeyCode(xcb_key_symbols_t *symbols, const QString &name)
     const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, symbol),
                                                                       &std::free);
     for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
-        // xdotool reads one digit as that digit's key: Escape's code 9 keeps its name.
-        if (*code >= 10 && xcb_key_symbols_get_keysym(symbols, *code, 0) == symbol)
-            return QString::number(*code);
+        if (xcb_key_symbols_get_keysym(symbols, *code, 0) != symbol)
+            continue;
+        // Columns 4 and on are the levels past Shift and AltGr in the first group.
+        for (int column = 4; column < 8; ++column) {
+            const xcb_keysym_t other = xcb_key_symbols_get_keysym(symbols, *code, column);
+            if (other != XCB_NO_SYMBOL && other != symbol)
+                return QString::number(*code);
+        }
+        return name;
     }
     return name;
 }
@@ -256,7 +263,7 @@ bool ScreenReaderSession::pressKeys(const QStringList &keys)
     for (const QString &combination : keys) {
         QStringList parts = combination.split(u'+');
         for (QString &part : parts)
-            part = byKeyCode(symbols.get(), part);
+            part = byKeyCodeWhereNeeded(symbols.get(), part);
         arguments << parts.join(u'+');
     }
     QProcess xdotool;
