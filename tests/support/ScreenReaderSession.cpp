@@ -177,6 +177,8 @@ ScreenReaderSession::ScreenReaderSession(const QString &language)
     if (const QString debug = qEnvironmentVariable("TALLOWMARK_ORCA_DEBUG_FILE"); !debug.isEmpty())
         orcaArguments << QStringLiteral("--debug-file=") + debug;
     m_orca->setArguments(orcaArguments);
+    // A key held down (holdKeysUntilSaid) is pressed once, as a person's is, not repeated.
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
     m_orca->setStandardOutputFile(home + QStringLiteral("/orca.log"));
     m_orca->setStandardErrorFile(home + QStringLiteral("/orca.log"), QIODevice::Append);
     m_orca->start();
@@ -256,10 +258,36 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
 
 bool ScreenReaderSession::pressKeys(const QStringList &keys)
 {
+    return xdotool(QStringLiteral("key"), keys);
+}
+
+bool ScreenReaderSession::holdKeysUntilSaid(const QString &keys, int timeoutMs)
+{
+    QStringList modifiers = keys.split(u'+');
+    const QString key = modifiers.takeLast();
+    const QString held = modifiers.join(u'+');
+    // The reader echoes its own modifier (Insert: "insert") as it goes down: what the key makes it
+    // say comes after that.
+    if (!held.isEmpty()) {
+        if (!xdotool(QStringLiteral("keydown"), {held}))
+            return false;
+        waitForQuiet();
+        mark();
+    }
+    bool spoke = false;
+    if (xdotool(QStringLiteral("keydown"), {key})) {
+        spoke = waitAnswering([&] { return !said().isEmpty(); }, timeoutMs);
+        spoke = xdotool(QStringLiteral("keyup"), {key}) && spoke;
+    }
+    return (held.isEmpty() || xdotool(QStringLiteral("keyup"), {held})) && spoke;
+}
+
+bool ScreenReaderSession::xdotool(const QString &command, const QStringList &keys)
+{
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
         x11 ? xcb_key_symbols_alloc(x11->connection()) : nullptr, &xcb_key_symbols_free);
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+    QStringList arguments{command, QStringLiteral("--clearmodifiers")};
     for (const QString &combination : keys) {
         QStringList parts = combination.split(u'+');
         for (QString &part : parts)

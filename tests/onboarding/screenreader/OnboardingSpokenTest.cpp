@@ -55,11 +55,12 @@ protected:
             // The quiet that ended the line before is the quiet before the next key.
             if (presses > 0)
                 session().mark();
-            if (!(presses == 0 ? press(QStringLiteral("Insert+KP_Home"))
-                               : ScreenReaderSession::pressKeys({QStringLiteral("KP_Page_Up")})))
-                break;
+            if (presses == 0) {
+                session().waitForQuiet();
+                session().mark();
+            }
             // Under load the reader may take seconds to speak; past the last line it says nothing.
-            if (!waitAnswering([] { return !session().said().isEmpty(); }, 15000))
+            if (!session().holdKeysUntilSaid(presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up"), 15000))
                 break;
             session().waitForQuiet();
             lines += session().said();
