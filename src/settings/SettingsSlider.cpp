@@ -106,10 +106,15 @@ void SettingsSlider::apply(Props props)
     m_props = props;
     setEnabled(m_props.enabled);
     update();
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     if (moved && hasFocus() && !m_props.valueText.isEmpty()) {
-        // Said with its unit; a reader says a bare number for a value change.
+        // Said with its unit; a reader says a bare number for a value change. (From Qt 6.8 on the
+        // reader says the value text itself: said here as well, it was heard twice.)
         AccessibleControls::announce(this, m_props.valueText);
-    } else if (moved) {
+        return;
+    }
+#endif
+    if (moved) {
         QAccessibleValueChangeEvent event(this, m_props.value);
         QAccessible::updateAccessibility(&event);
     }

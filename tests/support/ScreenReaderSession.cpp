@@ -5,9 +5,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <xcb/xcb_keysyms.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
 
 namespace tallowmark {
 
@@ -19,6 +25,31 @@ void write(const QString &path, const QByteArray &text)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(text);
+}
+
+// xdotool 3.20160805 looks a key's name up in every level of the keymap and, on newer keymaps,
+// sends F2 as Alt+F2 (the function keys have a Ctrl+Alt level there, XF86Switch_VT_2). Such a
+// key goes by its key code, which xdotool sends without modifiers; the others keep their names,
+// which Orca meets as before.
+QString byKeyCodeWhereNeeded(xcb_key_symbols_t *symbols, const QString &name)
+{
+    const xkb_keysym_t symbol = xkb_keysym_from_name(name.toUtf8().constData(), XKB_KEYSYM_NO_FLAGS);
+    if (!symbols || symbol == XKB_KEY_NoSymbol)
+        return name;
+    const std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, symbol),
+                                                                      &std::free);
+    for (const xcb_keycode_t *code = codes.get(); code && *code != XCB_NO_SYMBOL; ++code) {
+        if (xcb_key_symbols_get_keysym(symbols, *code, 0) != symbol)
+            continue;
+        // Columns 4 and on are the levels past Shift and AltGr in the first group.
+        for (int column = 4; column < 8; ++column) {
+            const xcb_keysym_t other = xcb_key_symbols_get_keysym(symbols, *code, column);
+            if (other != XCB_NO_SYMBOL && other != symbol)
+                return QString::number(*code);
+        }
+        return name;
+    }
+    return name;
 }
 
 } // namespace
@@ -146,6 +177,8 @@ ScreenReaderSession::ScreenReaderSession(const QString &language)
     if (const QString debug = qEnvironmentVariable("TALLOWMARK_ORCA_DEBUG_FILE"); !debug.isEmpty())
         orcaArguments << QStringLiteral("--debug-file=") + debug;
     m_orca->setArguments(orcaArguments);
+    // A key held down (holdKeysUntilSaid) is pressed once, as a person's is, not repeated.
+    QProcess::execute(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("off")});
     m_orca->setStandardOutputFile(home + QStringLiteral("/orca.log"));
     m_orca->setStandardErrorFile(home + QStringLiteral("/orca.log"), QIODevice::Append);
     m_orca->start();
@@ -225,8 +258,44 @@ void ScreenReaderSession::waitForQuiet(int quietMs, int timeoutMs) const
 
 bool ScreenReaderSession::pressKeys(const QStringList &keys)
 {
+    return xdotool(QStringLiteral("key"), keys);
+}
+
+bool ScreenReaderSession::holdKeysUntilSaid(const QString &keys, int timeoutMs)
+{
+    QStringList modifiers = keys.split(u'+');
+    const QString key = modifiers.takeLast();
+    const QString held = modifiers.join(u'+');
+    // The reader echoes its own modifier (Insert: "insert") as it goes down: what the key makes it
+    // say comes after that.
+    if (!held.isEmpty()) {
+        if (!xdotool(QStringLiteral("keydown"), {held}))
+            return false;
+        waitForQuiet();
+        mark();
+    }
+    bool spoke = false;
+    if (xdotool(QStringLiteral("keydown"), {key})) {
+        spoke = waitAnswering([&] { return !said().isEmpty(); }, timeoutMs);
+        spoke = xdotool(QStringLiteral("keyup"), {key}) && spoke;
+    }
+    return (held.isEmpty() || xdotool(QStringLiteral("keyup"), {held})) && spoke;
+}
+
+bool ScreenReaderSession::xdotool(const QString &command, const QStringList &keys)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(
+        x11 ? xcb_key_symbols_alloc(x11->connection()) : nullptr, &xcb_key_symbols_free);
+    QStringList arguments{command, QStringLiteral("--clearmodifiers")};
+    for (const QString &combination : keys) {
+        QStringList parts = combination.split(u'+');
+        for (QString &part : parts)
+            part = byKeyCodeWhereNeeded(symbols.get(), part);
+        arguments << parts.join(u'+');
+    }
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
     // The keys reach the window after this returns, through its event loop: nothing here waits on it.
     if (!xdotool.waitForFinished(10000)) {
         xdotool.kill();

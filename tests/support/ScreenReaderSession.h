@@ -40,9 +40,14 @@ public:
     // Presses keys (X key names, "Tab", "KP_Up") on the display as a person does, through the X
     // server: the reader meets them as it meets a user's, with their key codes. True when sent.
     static bool pressKeys(const QStringList &keys);
+    // Holds keys ("KP_Page_Up") down until the reader says something since the mark, then lets them
+    // go; true when it spoke. Orca 51 handles a key once its release has come too, and takes a review
+    // key whose release came first for a new review from the focus; a person's key is still down.
+    bool holdKeysUntilSaid(const QString &keys, int timeoutMs);
 
 private:
     explicit ScreenReaderSession(const QString &language);
+    static bool xdotool(const QString &command, const QStringList &keys);
     QStringList allLines() const;
 
     QString m_language;

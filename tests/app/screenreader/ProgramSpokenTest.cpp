@@ -63,10 +63,8 @@ protected:
         for (int presses = 0; presses < 16; ++presses) {
             session().waitForQuiet();
             session().mark();
-            if (!ScreenReaderSession::pressKeys({presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up")}))
-                break;
             // Under load the reader may take seconds to speak; past the last line it says nothing.
-            if (!waitAnswering([] { return !session().said().isEmpty(); }, 8000))
+            if (!session().holdKeysUntilSaid(presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up"), 8000))
                 break;
             session().waitForQuiet();
             lines += session().said();

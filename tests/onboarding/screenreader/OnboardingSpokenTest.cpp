@@ -55,11 +55,12 @@ protected:
             // The quiet that ended the line before is the quiet before the next key.
             if (presses > 0)
                 session().mark();
-            if (!(presses == 0 ? press(QStringLiteral("Insert+KP_Home"))
-                               : ScreenReaderSession::pressKeys({QStringLiteral("KP_Page_Up")})))
-                break;
+            if (presses == 0) {
+                session().waitForQuiet();
+                session().mark();
+            }
             // Under load the reader may take seconds to speak; past the last line it says nothing.
-            if (!waitAnswering([] { return !session().said().isEmpty(); }, 15000))
+            if (!session().holdKeysUntilSaid(presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up"), 15000))
                 break;
             session().waitForQuiet();
             lines += session().said();
@@ -83,8 +84,9 @@ protected:
         QWidget &window = *controller().window();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        // The reader takes the window in first: keys before it has are not read against it.
-        ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
+        // The reader takes the window in first: keys before it has are not read against it. (A
+        // button's role is "push button" to Orca 43, "button" to Orca 51.)
+        ASSERT_TRUE(session().waitFor(QStringLiteral("button"), 30000)) << said();
     }
 
 private:
@@ -128,7 +130,7 @@ TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstration
         controller().flowController()->advance();
         ASSERT_TRUE(waitAnswering([&] { return controller().view()->page()->step() != step; }, 10000));
         // The reader has taken the new step in once it names the control the keyboard is on.
-        ASSERT_TRUE(session().waitFor(QStringLiteral("push button"), 30000)) << said();
+        ASSERT_TRUE(session().waitFor(QStringLiteral("button"), 30000)) << said();
         session().waitForQuiet(1500, 30000);
     }
 }
@@ -156,7 +158,7 @@ TEST_F(OnboardingSpokenTest, StartingSaysNothingMoreOfTheOnboarding)
     ASSERT_TRUE(press(QStringLiteral("Return")));
     ASSERT_TRUE(waitAnswering([&] { return !window.isVisible(); }, 10000));
     session().waitForQuiet(2500, 20000);
-    for (const char *after : {"Back", "Open Dashboard", "push button"})
+    for (const char *after : {"Back", "Open Dashboard", "button"})
         EXPECT_EQ(session().count(QString::fromUtf8(after)), 0) << after << " in: " << said();
 }
 

@@ -167,12 +167,13 @@ TEST_F(SettingsSpokenTest, ATransfersResultAndTheCornerChosenAreSaidOnce)
     EXPECT_EQ(QApplication::focusWidget(), &exportJSON);
     EXPECT_EQ(linesSaying(QStringLiteral("Clear")), 0) << said();
 
-    // The corner picker is a group of four radio buttons, the corner chosen the one selected.
+    // The corner picker is a group of four radio buttons, the corner chosen the one selected: the
+    // group is said by its name (with its role, "panel", by Orca 43; Orca 51 says no role for it).
     auto &triggers = pageAt<TriggerSettingsView>(SettingsSection::triggers);
     HotCornerPicker &picker = triggers.cornerPicker();
     session().mark();
     KeyboardNavigation::focusByKeyboard(&picker);
-    EXPECT_TRUE(session().waitFor(QStringLiteral("Corner panel"), 45000)) << said();
+    EXPECT_TRUE(session().waitFor(QStringLiteral("Corner"), 45000)) << said();
     EXPECT_TRUE(session().waitFor(QStringLiteral("Bottom Right"), 30000)) << said();
     EXPECT_TRUE(session().waitFor(QStringLiteral("selected radio button"), 30000)) << said();
     session().waitForQuiet();

@@ -236,8 +236,7 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
     for (int presses = 0; presses < 12; ++presses) {
         session().waitForQuiet();
         session().mark();
-        ASSERT_TRUE(ScreenReaderSession::pressKeys({presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up")}));
-        if (!waitAnswering([] { return !session().said().isEmpty(); }, 8000))
+        if (!session().holdKeysUntilSaid(presses == 0 ? QStringLiteral("Insert+KP_Home") : QStringLiteral("KP_Page_Up"), 8000))
             break;
         session().waitForQuiet();
         reviewed += session().said();

@@ -150,8 +150,9 @@ TEST_F(ExpandedCardSpokenTest, CardsTheirButtonsSectionsAndATasksStateAreSpokenA
     // Reviewed line by line from the card: its text, its painted buttons, the next section's title.
     QStringList reviewed;
     for (int lines = 0; lines < 5 && !reviewed.join(u' ').contains(QStringLiteral("OPEN TASKS")); ++lines) {
-        ASSERT_TRUE(press(lines == 0 ? QStringLiteral("KP_Up") : QStringLiteral("KP_Page_Up")));
-        (void)waitAnswering([] { return !session().said().isEmpty(); }, 30000);
+        session().waitForQuiet();
+        session().mark();
+        (void)session().holdKeysUntilSaid(lines == 0 ? QStringLiteral("KP_Up") : QStringLiteral("KP_Page_Up"), 30000);
         session().waitForQuiet();
         reviewed += session().said();
     }
