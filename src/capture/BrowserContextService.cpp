@@ -106,12 +106,29 @@ void BrowserContextService::pause(const ActiveAppContext &app, const QString &ke
                                   bool askAgain, bool untilJoined)
 {
     m_pauses.insert(key, Pause{m_clock.monotonicNow() + length, app.processIdentifier, untilJoined, false, std::nullopt});
-    if (!askAgain)
-        return;
-    QTimer::singleShot(length, Qt::PreciseTimer, &m_retryContext, [this] {
+    if (askAgain)
+        askAgainAfter(length);
+}
+
+void BrowserContextService::askAgainAfter(std::chrono::milliseconds delay)
+{
+    QTimer::singleShot(delay, Qt::PreciseTimer, &m_retryContext, [this] {
         if (onRetryDue)
             onRetryDue();
     });
+}
+
+std::optional<std::chrono::milliseconds> BrowserContextService::takeShortAsk(const ActiveAppContext &app, const QString &key)
+{
+    PageRetries retries = m_pageRetries.value(key);
+    if (retries.processIdentifier != app.processIdentifier)
+        retries = PageRetries{app.processIdentifier, 0};
+    if (retries.made >= pageRetries)
+        return std::nullopt;
+    const std::chrono::milliseconds delay = m_pageRetryDelay * (1 << retries.made);
+    ++retries.made;
+    m_pageRetries.insert(key, retries);
+    return delay;
 }
 
 void BrowserContextService::pauseWhileTitled(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
@@ -298,18 +315,12 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     // that keeps coming late is paused in full once the asks are spent.
     const bool late = error.kind == Kind::timedOut && !building;
     if (building || late) {
-        PageRetries retries = m_pageRetries.value(key);
-        if (retries.processIdentifier != app.processIdentifier)
-            retries = PageRetries{app.processIdentifier, 0};
-        if (retries.made < pageRetries) {
-            const std::chrono::milliseconds delay = m_pageRetryDelay * (1 << retries.made);
+        if (const auto delay = takeShortAsk(app, key)) {
             if (error.kind == Kind::pageNotReady)
-                pauseWhileTitled(app, window, key, delay);
+                pauseWhileTitled(app, window, key, *delay);
             else
-                pause(app, key, delay, true);
+                pause(app, key, *delay, true);
             m_pauses[key].holdsCards = false;
-            ++retries.made;
-            m_pageRetries.insert(key, retries);
             log(QStringLiteral("fallback to app context; browser=") + name
                 + (building ? QStringLiteral(" reason=page not built yet") : QStringLiteral(" reason=read came late")));
             return;
@@ -318,9 +329,13 @@ void BrowserContextService::recordReadFailure(const ActiveAppContext &app, const
     error = toldApart(app, std::move(error));
     // None of the browser's windows matching the window in front is the program's own lookup failing
     // (the browser names its window a moment after the desktop does): a pause would spare the browser
-    // nothing and hold back a card over the page the user sees.
+    // nothing and hold back a card over the page the user sees. Nothing else wakes a read once the
+    // browser's frame takes the title (Firefox under load names it seconds after the desktop): it is
+    // asked again shortly, a few times.
     if (error.kind == Kind::noWindow) {
         m_pauses.remove(key);
+        if (const auto delay = takeShortAsk(app, key))
+            askAgainAfter(*delay);
         recordFailure(key, name, error);
         return;
     }

@@ -23,7 +23,8 @@ class WebsiteIconService;
 
 // Reads the URL and title of the frontmost browser's active tab through the desktop's
 // accessibility service. A browser whose read failed is not asked again for ten seconds; one whose
-// page was not built yet, or whose answer came late, is asked again shortly a few times first.
+// page was not built yet, or whose answer came late, is asked again shortly a few times first; one
+// showing no frame of the window's title yet is asked again the same way, held back meanwhile by nothing.
 // Where a read comes late, finds the page being built anew or is held back, the page read moments
 // before for the same window under the same title (one that names a page) stands.
 class BrowserContextService final : public BrowserTabReader {
@@ -99,6 +100,11 @@ private:
     // page stays the same.
     void pause(const ActiveAppContext &app, const QString &key, std::chrono::milliseconds length, bool askAgain,
                bool untilJoined = false);
+    // Wakes a refresh after the delay, holding nothing back meanwhile.
+    void askAgainAfter(std::chrono::milliseconds delay);
+    // The delay before the next of the browser's few short asks, each twice the last; nothing once
+    // they are spent. An answer gives them back.
+    std::optional<std::chrono::milliseconds> takeShortAsk(const ActiveAppContext &app, const QString &key);
     void pauseWhileTitled(const ActiveAppContext &app, const BrowserWindow &window, const QString &key,
                           std::chrono::milliseconds length);
     void applicationsChanged();

@@ -769,6 +769,39 @@ TEST_F(BrowserContextServiceTest, AWindowOrPageNotBuiltYetHoldsBackOnlyItsOwnTit
     }
 }
 
+TEST_F(BrowserContextServiceTest, AFrameNamedLaterThanItsWindowIsAskedForAgainShortlyWithoutAPause)
+{
+    // Firefox under load names its frame for the page a while after the desktop names its window:
+    // nothing else wakes a read once it does, so the browser is asked again shortly, a few times,
+    // while every other read goes through at once.
+    constexpr std::chrono::milliseconds firstDelay{10};
+    m_service.setPageRetryDelay(firstDelay);
+    int retries = 0;
+    m_service.onRetryDue = [&] { ++retries; };
+    const QString pageWindow = QStringLiteral("Local notes page - Chromium");
+    m_accessibility.defaultTab = failure(Kind::noWindow, QStringLiteral("No accessible window of the browser matches its window in front"));
+    for (int ask = 1; ask <= BrowserContextService::pageRetries; ++ask) {
+        SCOPED_TRACE(ask);
+        EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+        EXPECT_EQ(m_accessibility.reads.size(), ask);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return retries == ask; }));
+    }
+    // The short asks are the same few a page being built has: once spent, the browser's next failure
+    // is an ordinary one.
+    m_accessibility.defaultTab = failure(Kind::pageNotReady, QStringLiteral("Browser did not return an active tab URL"));
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    EXPECT_EQ(lines().at(lines().size() - 2),
+              QStringLiteral("AppleScript failure; browser=Chromium error=Browser did not return an active tab URL"));
+    m_clock.advance(BrowserContextService::failurePause.count());
+
+    // An answer gives the asks back.
+    m_accessibility.tabAnswers.push_back(tab(QStringLiteral("http://127.0.0.1:8080/notes.html"), QStringLiteral("Local notes page")));
+    ASSERT_TRUE(chromiumTabUnderWindowTitled(pageWindow).has_value());
+    m_accessibility.defaultTab = failure(Kind::noWindow, QStringLiteral("No accessible window of the browser matches its window in front"));
+    EXPECT_FALSE(chromiumTabUnderWindowTitled(QStringLiteral("Other page - Chromium")).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return retries == BrowserContextService::pageRetries + 1; }));
+}
+
 TEST_F(BrowserContextServiceTest, WithTheSwitchOffABrowserIsItsAppAndNothingIsWrong)
 {
     m_permission.recordSuccess(QStringLiteral("Chromium"));
