@@ -54,12 +54,14 @@ const int connectionWithoutLocking = SQLite::OPEN_NOMUTEX;
 // SQLite keeps the pages a statement changes in a journal of the statement's own, so that a failed
 // statement is undone alone; past 64 KiB it goes to a new temporary file. A write of an item meets the
 // search index's triggers, which need that journal, and a file made and removed at each save cost
-// more than the index itself. 1 MiB holds any save or edit of a note in memory; a statement changing
-// more still spills. SQLite takes the setting only before its first use: made before any connection.
+// more than the index itself. 120 KiB holds a save or edit of a note (about 20 pages) in memory; a
+// statement changing more still spills. SQLite takes the whole threshold as one allocation: at 1 MiB
+// each statement mapped and unmapped memory of its own, which cost more than the file. SQLite takes
+// the setting only before its first use: made before any connection.
 const char *connectionLayer()
 {
     static std::once_flag configured;
-    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 1 << 20); });
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 120 * 1024); });
     return PageWriteWatch::layerName();
 }
 
