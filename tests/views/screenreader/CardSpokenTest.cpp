@@ -218,6 +218,9 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
     props.saveStatusMessage = QStringLiteral("Task added.");
     card.apply(props);
     EXPECT_TRUE(session().waitFor(QStringLiteral("Task added."), 30000)) << said();
+    // The next save once this one is over, as a person's comes: Orca 51 drops an announcement that
+    // follows another of the program's within a tenth of a second.
+    session().waitForQuiet();
     props.saveStatusMessage = QStringLiteral("Note saved.");
     card.apply(props);
     EXPECT_TRUE(session().waitFor(QStringLiteral("Note saved."), 30000)) << said();
