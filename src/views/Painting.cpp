@@ -331,8 +331,9 @@ QCache<QString, Stack> &keptStacks()
     return stacks;
 }
 
-// In kilobytes: about 150 of the card's thumbnails at a scale of 2.
-constexpr qsizetype scaledKilobytes = 8 * 1024;
+// In kilobytes: a screenful of the dashboard's grid at a scale of 2 is some 50 thumbnails of 350 each,
+// which must not push each other out while it scrolls.
+constexpr qsizetype scaledKilobytes = 32 * 1024;
 
 // Keyed by the source image's own key: a source decoded again is another image, so what was scaled
 // from one that left its cache is only let go as the least recently drawn.
