@@ -5,6 +5,7 @@
 #include "dashboard/DashboardWindow.h"
 #include "platform/FreedMemory.h"
 #include "store/TallowMarkDiagnostics.h"
+#include "views/Painting.h"
 #include "views/PlatformTexts.h"
 #include "views/Symbols.h"
 
@@ -124,6 +125,8 @@ void DashboardWindowController::forgetDrawingCaches()
     // The symbols last drawn stay: the next opening draws the same few, and reading them again from
     // their SVGs was a fifth of its first frame.
     Symbols::keepOnlyRecent(keptSymbolBytes);
+    // Its decoded images went with the window, and with them what was scaled from them.
+    Painting::keepOnlyRecentScaled(0);
 }
 
 void DashboardWindowController::log(const QString &message, TallowMarkDiagnosticsLevel level) const

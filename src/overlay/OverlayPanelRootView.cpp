@@ -9,6 +9,7 @@
 #include "views/MediaPreviewPanelView.h"
 #include "views/OverlayHostingContainerController.h"
 #include "views/Painting.h"
+#include "views/TextBlock.h"
 #include "views/ViewEnvironment.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,7 @@ void OverlayPanelRootView::releaseWhileClosed()
     m_previews.keepAtMost(0);
     m_images.keepAtMost(closedCardImageBytes);
     Painting::keepOnlyRecent(closedCardPaintedBytes);
+    TextBlock::keepOnlyRecentShapes(closedCardShapedLines);
     m_giveBack.start();
 }
 

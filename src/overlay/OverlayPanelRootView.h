@@ -31,10 +31,12 @@ public:
     // Decoded thumbnails and previewed images are kept in bounded caches of the view's own.
     static constexpr int previewMaximumSide = 1600;
     static constexpr qint64 previewMaximumBytes = 64LL * 1024 * 1024;
-    // What a closed card keeps for its next opening: the thumbnails and icons it showed last, and the
-    // copies of its frame at the last sizes it took. Previewed images are let go.
-    static constexpr qint64 closedCardImageBytes = 4LL * 1024 * 1024;
+    // What a closed card keeps for its next opening: the thumbnails and icons it showed last (a row's
+    // decoded thumbnail takes about 120 KiB), the copies of its frame at the last sizes it took, and
+    // the shaped glyphs of the lines it drew last. Previewed images are let go.
+    static constexpr qint64 closedCardImageBytes = 1024 * 1024;
     static constexpr qsizetype closedCardPaintedBytes = 1024 * 1024;
+    static constexpr int closedCardShapedLines = 256;
     // The freed memory goes back to the system once the card has stayed closed this long.
     static constexpr std::chrono::milliseconds giveBackDelay{2000};
 

@@ -331,6 +331,18 @@ QCache<QString, Stack> &keptStacks()
     return stacks;
 }
 
+// In kilobytes: a screenful of the dashboard's grid at a scale of 2 is some 50 thumbnails of 350 each,
+// which must not push each other out while it scrolls.
+constexpr qsizetype scaledKilobytes = 32 * 1024;
+
+// Keyed by the source image's own key: a source decoded again is another image, so what was scaled
+// from one that left its cache is only let go as the least recently drawn.
+QCache<QString, QPixmap> &scaledPixmaps()
+{
+    static QCache<QString, QPixmap> scaled(scaledKilobytes);
+    return scaled;
+}
+
 } // namespace
 
 void keepOnlyRecent(qsizetype bytes)
@@ -341,6 +353,13 @@ void keepOnlyRecent(qsizetype bytes)
     keptCopies().setMaxCost(keptKilobytes);
     keptStacks().setMaxCost(kilobytes);
     keptStacks().setMaxCost(keptKilobytes);
+    keepOnlyRecentScaled(bytes);
+}
+
+void keepOnlyRecentScaled(qsizetype bytes)
+{
+    scaledPixmaps().setMaxCost(std::clamp<qsizetype>(bytes / 1024, 0, scaledKilobytes));
+    scaledPixmaps().setMaxCost(scaledKilobytes);
 }
 
 void paintCached(QPainter &painter, const QRectF &rect, const QString &look,
@@ -480,18 +499,21 @@ namespace {
 
 enum class Fit { fit, fill };
 
+int scalings = 0;
+
 QPixmap scaledPixmap(const QImage &image, QSize pixels, Fit fit)
 {
     const QString key = QString::number(image.cacheKey()) + QLatin1Char('@') + QString::number(pixels.width())
         + QLatin1Char('x') + QString::number(pixels.height()) + (fit == Fit::fit ? u'f' : u'c');
-    static QCache<QString, QPixmap> cache(128);
+    QCache<QString, QPixmap> &cache = scaledPixmaps();
     if (const QPixmap *cached = cache.object(key))
         return *cached;
     const QImage scaled = image.scaled(pixels, fit == Fit::fit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding,
                                        Qt::SmoothTransformation);
+    ++scalings;
     auto *pixmap = new QPixmap(QPixmap::fromImage(scaled));
     const QPixmap copy = *pixmap;
-    cache.insert(key, pixmap);
+    cache.insert(key, pixmap, std::max<qsizetype>(1, scaled.sizeInBytes() / 1024));
     return copy;
 }
 
@@ -524,6 +546,11 @@ void drawImageFit(QPainter &painter, const QRectF &rect, const QImage &image)
 void drawImageFill(QPainter &painter, const QRectF &rect, const QImage &image)
 {
     drawImage(painter, rect, image, Fit::fill);
+}
+
+int scaledImages()
+{
+    return scalings;
 }
 
 } // namespace tallowmark::Painting

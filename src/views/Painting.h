@@ -48,6 +48,9 @@ int cachedDrawings();
 // layers' kept as one): each size a window took keeps its own, so a window that closed lets go of
 // those of its earlier sizes.
 void keepOnlyRecent(qsizetype bytes);
+// The same for the images drawImageFit and drawImageFill scaled, which keepOnlyRecent trims too: a
+// window whose decoded images went can no longer draw from those scaled from them.
+void keepOnlyRecentScaled(qsizetype bytes);
 
 } // namespace tallowmark::Painting
 
@@ -60,5 +63,7 @@ namespace tallowmark::Painting {
 void drawImageFit(QPainter &painter, const QRectF &rect, const QImage &image);
 // The image scaled to fill the rectangle (aspect kept, overflow cut off), centred.
 void drawImageFill(QPainter &painter, const QRectF &rect, const QImage &image);
+// How many images those two have scaled anew since the start (tests see reuse by it).
+int scaledImages();
 
 } // namespace tallowmark::Painting

@@ -223,6 +223,14 @@ size_t qHash(const ShapedKey &key, size_t seed = 0)
     return qHashMulti(seed, key.text, key.font, key.dpi, int(key.direction));
 }
 
+constexpr int keptShapedLines = 2048;
+
+QCache<ShapedKey, QList<QGlyphRun>> &shapedLines()
+{
+    static QCache<ShapedKey, QList<QGlyphRun>> lines(keptShapedLines);
+    return lines;
+}
+
 // The glyphs of the text as drawText would place them, the baseline at y 0.
 QList<QGlyphRun> shaped(const QString &text, const QFont &font, Qt::LayoutDirection direction)
 {
@@ -257,7 +265,7 @@ void drawShaped(QPainter &painter, const QPointF &baseline, const QString &text)
         painter.drawText(baseline, text);
         return;
     }
-    static QCache<ShapedKey, QList<QGlyphRun>> cache(2048);
+    QCache<ShapedKey, QList<QGlyphRun>> &cache = shapedLines();
     ShapedKey key{text, font, painter.device() ? painter.device()->logicalDpiY() : 0,
                   painter.layoutDirection()};
     const QList<QGlyphRun> *runs = cache.object(key);
@@ -274,6 +282,13 @@ void drawShaped(QPainter &painter, const QPointF &baseline, const QString &text)
 }
 
 } // namespace
+
+void TextBlock::keepOnlyRecentShapes(int lines)
+{
+    // Lowering the bound lets go of the least recently drawn first.
+    shapedLines().setMaxCost(std::clamp(lines, 0, keptShapedLines));
+    shapedLines().setMaxCost(keptShapedLines);
+}
 
 void TextBlock::paintRightAligned(QPainter &painter, const QPointF &topRight, const QColor &color) const
 {

@@ -38,6 +38,9 @@ struct TextBlock {
     static TextBlock tabularLine(const QString &text, const QFont &font);
     static double tabularWidth(const QString &text, const QFont &font);
     static double lineHeight(const QFont &font);
+    // Painting keeps each line's shaped glyphs for the next paint of it; a closed window keeps those of
+    // the `lines` it drew last. Every saved text adds its own, so they would otherwise fill the bound.
+    static void keepOnlyRecentShapes(int lines);
 
     void paint(QPainter &painter, const QPointF &topLeft, const QColor &color) const;
     // Each line ending at topRight's x, as a right-to-left layout sets it.

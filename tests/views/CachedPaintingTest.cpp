@@ -361,5 +361,36 @@ TEST_F(CardBodyCopy, CopiesBeyondWhatIsKeptAreDrawnAgain)
     EXPECT_EQ(paint(body, 1), 0) << "kept again";
 }
 
+// A window that let go of its decoded images lets go of what was scaled from them: a source decoded
+// again is another image, so those copies could only wait to be pushed out.
+TEST(CachedPaintingTest, ScaledImagesBeyondWhatIsKeptAreScaledAgain)
+{
+    QImage canvas(200, 200, QImage::Format_ARGB32_Premultiplied);
+    const auto draw = [&](const QImage &image, const QRectF &rect) {
+        const int before = Painting::scaledImages();
+        QPainter painter(&canvas);
+        Painting::drawImageFit(painter, rect, image);
+        return Painting::scaledImages() - before;
+    };
+    QImage older(400, 300, QImage::Format_ARGB32_Premultiplied);
+    older.fill(Qt::red);
+    QImage newer(300, 400, QImage::Format_ARGB32_Premultiplied);
+    newer.fill(Qt::blue);
+    const QRectF thumbnail(0, 0, 58, 58);
+    EXPECT_EQ(draw(older, QRectF(0, 0, 120, 120)), 1);
+    EXPECT_EQ(draw(older, thumbnail), 1) << "another size";
+    EXPECT_EQ(draw(newer, thumbnail), 1);
+    EXPECT_EQ(draw(older, thumbnail), 0) << "kept";
+
+    // Room for one thumbnail's copy (58 x 44 pixels of four bytes): the most recently drawn.
+    Painting::keepOnlyRecentScaled(58 * 58 * 4);
+    EXPECT_EQ(draw(older, thumbnail), 0);
+    EXPECT_EQ(draw(newer, thumbnail), 1);
+    Painting::keepOnlyRecent(0);
+    EXPECT_EQ(draw(newer, thumbnail), 1) << "the card's closing lets go of them too";
+    EXPECT_EQ(draw(older, thumbnail), 1);
+    EXPECT_EQ(draw(older, thumbnail), 0) << "kept again: the bound is back";
+}
+
 } // namespace
 } // namespace tallowmark
