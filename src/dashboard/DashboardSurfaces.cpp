@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace tallowmark::DashboardSurfaces {
 
@@ -30,13 +31,19 @@ struct SurfaceKey {
     // For a drawing kept in place, which one it is (its caller's name for it).
     size_t drawing = 0;
 
-    friend bool operator==(const SurfaceKey &, const SurfaceKey &) = default;
+    // Compared exactly, as hashed: QSizeF's and QPointF's own == are fuzzy, and two keys equal but
+    // hashed apart break the cache's table (both kept, and a later insertion finds the other).
+    auto values() const
+    {
+        return std::tuple(pixels.width(), pixels.height(), size.width(), size.height(), offset.x(), offset.y(), radius,
+                          devicePixelRatio, quint64(fill), quint64(outline), drawing);
+    }
+    friend bool operator==(const SurfaceKey &a, const SurfaceKey &b) { return a.values() == b.values(); }
 };
 
 size_t qHash(const SurfaceKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.pixels.width(), key.pixels.height(), key.size.width(), key.size.height(), key.offset.x(),
-                      key.offset.y(), key.radius, key.devicePixelRatio, quint64(key.fill), quint64(key.outline), key.drawing);
+    return std::apply([seed](const auto &...value) { return qHashMulti(seed, value...); }, key.values());
 }
 
 QCache<SurfaceKey, QPixmap> &kept()
