@@ -114,7 +114,9 @@ void SettingsSlider::apply(Props props)
         return;
     }
 #endif
-    if (moved) {
+    // The value a page is built with is no move: told as one, it reached Orca 51 after the
+    // keyboard had, and cut the slider's name and role off its first reading.
+    if (moved && isVisible()) {
         QAccessibleValueChangeEvent event(this, m_props.value);
         QAccessible::updateAccessibility(&event);
     }

@@ -125,9 +125,12 @@ TEST_F(OnboardingSpokenTest, EachStepIsReadInTheOrderItIsSeenAndTheDemonstration
         // The card drawn as a demonstration is a picture: nothing of it is read.
         for (const char *demo : {"page tab", "Current app", "Capture this design feedback", "Adjust spacing"})
             EXPECT_FALSE(heard.contains(QString::fromUtf8(demo))) << demo << " in: " << heard.toStdString();
+        // On by Return on the step's own button, as a person goes on: Orca 51 keeps a review for as
+        // long as no other key comes between two review keys, so a step changed without a key would
+        // be reviewed as the step before.
         const OnboardingFlowStep step = page->step();
-        session().mark();
-        controller().flowController()->advance();
+        ASSERT_EQ(QApplication::focusWidget(), KeyboardNavigation::defaultButton(page));
+        ASSERT_TRUE(press(QStringLiteral("Return")));
         ASSERT_TRUE(waitAnswering([&] { return controller().view()->page()->step() != step; }, 10000));
         // The reader has taken the new step in once it names the control the keyboard is on.
         ASSERT_TRUE(session().waitFor(QStringLiteral("button"), 30000)) << said();

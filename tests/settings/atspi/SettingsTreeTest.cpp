@@ -3,10 +3,13 @@
 // tests/support/with-accessibility-bus).
 #include "settings/SettingsGroupTitle.h"
 #include "settings/SettingsPageHeader.h"
+#include "settings/SettingsSlider.h"
 #include "settings/SettingsWindowFixture.h"
+#include "settings/TriggerSettingsView.h"
 #include "support/AccessibleTree.h"
 #include "support/QtPrinters.h"
 
+#include <QAccessible>
 #include <QTest>
 
 namespace tallowmark {
@@ -55,6 +58,35 @@ TEST_F(SettingsTreeTest, EveryPageReadsWhole)
                                       << faults.join(QLatin1Char('\n')).toStdString() << "\nin\n"
                                       << AccessibleTree::describe(nodes).toStdString();
     }
+}
+
+// A page's sliders are built with their values: a reader is told of no move then, only of one made
+// while the slider is shown.
+TEST_F(SettingsTreeTest, ASliderTellsOfAMoveOnlyOnceShown)
+{
+    // Another page first, so that the bridge is listening when the sliders' page is built.
+    controller().show(SettingsSection::appearance);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller().window()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }));
+    static QList<QObject *> moved;
+    moved.clear();
+    const QAccessible::UpdateHandler bridge = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::ValueChanged)
+            moved.append(event->object());
+    });
+    auto &triggers = pageAt<TriggerSettingsView>(SettingsSection::triggers);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controller().window()));
+    const QList<SettingsSlider *> sliders = triggers.findChildren<SettingsSlider *>();
+    ASSERT_FALSE(sliders.isEmpty());
+    const QList<QObject *> whileBuilt = moved;
+    SettingsSlider &slider = *sliders.first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider.isVisible(); }));
+    SettingsSlider::Props props = slider.props();
+    props.value = props.value == props.maximum ? props.minimum : props.maximum;
+    slider.apply(props);
+    QAccessible::installUpdateHandler(bridge);
+    EXPECT_TRUE(whileBuilt.isEmpty()) << whileBuilt.size() << " told while the page was built";
+    EXPECT_EQ(moved, QList<QObject *>{&slider});
 }
 
 } // namespace

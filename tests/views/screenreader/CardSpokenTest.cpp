@@ -2,6 +2,8 @@
 #include "support/AnsweringWait.h"
 #include "support/ScreenReaderSession.h"
 #include "core/UtcDateTime.h"
+#include "overlay/FloatingPanel.h"
+#include "platform/PanelWindowSystem.h"
 #include "views/ConfirmationSheet.h"
 #include "views/ImageCache.h"
 #include "views/KeyboardNavigation.h"
@@ -198,10 +200,17 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
     props.placeholder = QStringLiteral("Add a task");
     props.selectedTab = QuickCardTab::tasks;
     props.now = utcDateTime(QDate(2025, 1, 1), QTime(10, 20));
-    QuickCardView card(m_images, props, {});
-    card.show();
-    card.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    // In the panel the application shows it in, opened and closed as between two uses: on Qt 6.11
+    // a window shown again is given the keyboard by the window system while Qt's widgets keep no
+    // active window, which the panel mends; the reader hears of the window only then.
+    FloatingPanel panel(PanelWindowSystem::shared(), QStringLiteral("TallowMark"));
+    QuickCardView &card = *new QuickCardView(m_images, props, {});
+    panel.setContent(&card);
+    const auto open = [&] {
+        panel.makeKeyAndOrderFront(0);
+        return waitAnswering([&] { return panel.isActiveWindow(); }, 10000);
+    };
+    ASSERT_TRUE(open());
     card.composer()->setFocus(Qt::OtherFocusReason);
     session().waitForQuiet(1500, 30000);
 
@@ -209,6 +218,9 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
     props.saveStatusMessage = QStringLiteral("Task added.");
     card.apply(props);
     EXPECT_TRUE(session().waitFor(QStringLiteral("Task added."), 30000)) << said();
+    // The next save once this one is over, as a person's comes: Orca 51 drops an announcement that
+    // follows another of the program's within a tenth of a second.
+    session().waitForQuiet();
     props.saveStatusMessage = QStringLiteral("Note saved.");
     card.apply(props);
     EXPECT_TRUE(session().waitFor(QStringLiteral("Note saved."), 30000)) << said();
@@ -216,11 +228,9 @@ TEST_F(CardSpokenTest, ASavesSentenceIsSaidOnceAndNotAgainAtTheNextOpening)
 
     // Closed and opened again, as the card is between two uses.
     session().mark();
-    card.hide();
-    ASSERT_TRUE(waitAnswering([&] { return !card.isVisible(); }));
-    card.show();
-    card.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    panel.orderOut();
+    ASSERT_TRUE(waitAnswering([&] { return !panel.isVisible(); }));
+    ASSERT_TRUE(open());
     // A sentence after the opening: once it is said, what the opening brought has been said too.
     props.saveStatusMessage = QStringLiteral("Link saved.");
     card.apply(props);
