@@ -103,6 +103,12 @@ function(tallowmark_unity_build target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(LENGTH sources count)
+  # Newer CMake (Debian 13's on) batches the moc output too: counted, or it spills into a batch of
+  # one source of its own. Older CMake compiles it apart whatever the size.
+  get_target_property(automoc ${target} AUTOMOC)
+  if(automoc)
+    math(EXPR count "${count} + 1")
+  endif()
   set(size ${TALLOWMARK_UNITY_BATCH_MAX})
   if(count GREATER 0)
     math(EXPR batches "(${count} + ${size} - 1) / ${size}")

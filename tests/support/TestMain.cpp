@@ -2,6 +2,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/SystemLog.h"
 #include "support/SilentSystemLog.h"
+#include "support/TestPlatform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,13 +28,12 @@ int main(int argc, char **argv)
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
     // A test may start this program again as a window of another program on another platform.
-    qputenv("QT_QPA_PLATFORM", qgetenv("TALLOWMARK_TEST_QT_PLATFORM").isEmpty() ? QByteArray(TALLOWMARK_TEST_PLATFORM)
+    qputenv("QT_QPA_PLATFORM", qgetenv("TALLOWMARK_TEST_QT_PLATFORM").isEmpty() ? QByteArray(tallowmark::test::qtPlatform)
                                                                               : qgetenv("TALLOWMARK_TEST_QT_PLATFORM"));
     // The session the tests see is the one they were written for, whatever desktop runs them:
     // the Wayland tests take the session they run in, every other test an X11 one.
-#ifndef TALLOWMARK_TEST_WAYLAND_SESSION
-    tallowmark::DesktopSession::setCurrent({tallowmark::DesktopSession::Kind::x11, true, QString()});
-#endif
+    if (!tallowmark::test::takesRunningSession)
+        tallowmark::DesktopSession::setCurrent({tallowmark::DesktopSession::Kind::x11, true, QString()});
 
     tallowmark::SilentSystemLog silentLog;
     tallowmark::SystemLog::setShared(&silentLog);
