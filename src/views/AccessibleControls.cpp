@@ -279,7 +279,7 @@ public:
 class CardPartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CardPartAccessible(ExpandedItemCard &card, qsizetype index)
-        : m_card(&card)
+        : m_widget(&card)
         , m_index(index)
     {
     }
@@ -290,12 +290,12 @@ public:
         return card.editor() ? 0 : card.cardLayout().buttons.size() + 2;
     }
 
-    bool isValid() const override { return m_card && m_index < partCount(*m_card); }
+    bool isValid() const override { return card() && m_index < partCount(*card()); }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_card ? m_card->window()->windowHandle() : nullptr; }
+    QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
     QAccessibleInterface *focusChild() const override { return nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_card); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_widget); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -304,8 +304,8 @@ public:
         if (t != QAccessible::Name || !isValid())
             return {};
         if (isText()) {
-            QString text = ItemRowText::primaryText(m_card->props().item);
-            if (const auto secondary = ExpandedItemCardText::secondaryText(m_card->props().item, m_card->props().attachment))
+            QString text = ItemRowText::primaryText(card()->props().item);
+            if (const auto secondary = ExpandedItemCardText::secondaryText(card()->props().item, card()->props().attachment))
                 text += QLatin1Char('\n') + *secondary;
             return text;
         }
@@ -316,11 +316,11 @@ public:
     {
         if (!isValid())
             return {};
-        const ExpandedItemCardLayout &layout = m_card->cardLayout();
+        const ExpandedItemCardLayout &layout = card()->cardLayout();
         const QRectF frame = isText() ? layout.content : isMenu() ? layout.more : button().frame;
         // Where the card draws it: mirrored right to left.
-        const QRect local = Mirror(m_card->isRightToLeft(), m_card->width()).place(frame).toAlignedRect();
-        return {m_card->mapToGlobal(local.topLeft()), local.size()};
+        const QRect local = Mirror(m_widget->isRightToLeft(), m_widget->width()).place(frame).toAlignedRect();
+        return {m_widget->mapToGlobal(local.topLeft()), local.size()};
     }
     QAccessible::Role role() const override
     {
@@ -329,7 +329,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !isValid() || !m_card->isVisible();
+        state.invisible = !isValid() || !m_widget->isVisible();
         state.hasPopup = isMenu();
         return state;
     }
@@ -347,16 +347,20 @@ public:
     void doAction(const QString &name) override
     {
         if (isValid() && actionNames().contains(name))
-            m_card->pressActionButton(m_index - 1);
+            card()->pressActionButton(m_index - 1);
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    // The card while it is whole. Its interface deletes its parts as the card is taken down, the
+    // card's own members already gone, and Qt 6.11 tells a listening reader of each, its bridge
+    // asking the part whether it is valid: from its destructor on the card is a bare QWidget.
+    ExpandedItemCard *card() const { return qobject_cast<ExpandedItemCard *>(m_widget.data()); }
     bool isText() const { return m_index == 0; }
-    bool isMenu() const { return m_card && m_index == partCount(*m_card) - 1; }
-    const ExpandedItemCardLayout::Button &button() const { return m_card->cardLayout().buttons[m_index - 1]; }
+    bool isMenu() const { return card() && m_index == partCount(*card()) - 1; }
+    const ExpandedItemCardLayout::Button &button() const { return card()->cardLayout().buttons[m_index - 1]; }
 
-    QPointer<ExpandedItemCard> m_card;
+    QPointer<QWidget> m_widget;
     qsizetype m_index;
 };
 

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -304,6 +305,47 @@ TEST_F(ExposedStatesTest, AnExpandedCardsPaintedButtonsArePushButtonsAfterItsTex
     ASSERT_NE(menu, nullptr);
     EXPECT_LT(menu->rect().center().x(), mirrored.mapToGlobal(mirrored.rect().center()).x());
     EXPECT_EQ(described->childAt(menu->rect().center().x(), menu->rect().center().y()), menu);
+}
+
+// While a reader listens, Qt 6.11 tells it of each interface deleted, and its bridge asks the
+// interface whether it is valid; the card's interface deletes its painted parts as the card is taken
+// down, when the card's own members are gone. Asked then, a part reads nothing of the card (the
+// sanitizers fail a read of it). Qt 6.4 tells nothing there.
+TEST_F(ExposedStatesTest, AnExpandedCardsPartsAreToldGoneWithTheCardAndReadNothingOfIt)
+{
+    QAccessible::setActive(true);
+    static int toldGone = 0;
+    static int validWhenGone = 0;
+    toldGone = validWhenGone = 0;
+    // Asks what Qt's AT-SPI bridge asks of an interface it is told is gone.
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() != QAccessible::ObjectDestroyed)
+            return;
+        ++toldGone;
+        if (QAccessibleInterface *gone = event->accessibleInterface(); gone && gone->isValid()) {
+            ++validWhenGone;
+            (void)gone->text(QAccessible::Name);
+        }
+    });
+    const auto quiet = qScopeGuard([before] {
+        QAccessible::installUpdateHandler(before);
+        QAccessible::setActive(false);
+    });
+    {
+        ExpandedItemCard card(m_images, {item(QStringLiteral("1"), NoteType::task, QStringLiteral("Sand the shelf")), std::nullopt, false, {}}, {});
+        card.resize(420, card.heightForWidth(420));
+        card.show();
+        QAccessibleInterface *described = QAccessible::queryAccessibleInterface(&card);
+        ASSERT_NE(described, nullptr);
+        // Its text, Complete, Edit, Pin and Options, each registered as the reader meets it.
+        ASSERT_EQ(described->childCount(), 5);
+        for (int index = 0; index < described->childCount(); ++index)
+            ASSERT_NE(described->child(index), nullptr);
+    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+    EXPECT_GE(toldGone, 6) << "the card and its five parts";
+#endif
+    EXPECT_EQ(validWhenGone, 0);
 }
 
 TEST_F(ExposedStatesTest, ADecorativePictureHidesWhatItIsMadeOf)
